@@ -1,0 +1,5 @@
+// Entry of the PlumaReader program.
+int main()
+{
+    return 0;
+}

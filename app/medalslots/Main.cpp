@@ -1,0 +1,5 @@
+// Entry of the medalslots program.
+int main()
+{
+    return 0;
+}

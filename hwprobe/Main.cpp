@@ -1,0 +1,5 @@
+// Entry of the hwprobe program.
+int main()
+{
+    return 0;
+}

@@ -1,0 +1,5 @@
+// Entry of the vaultlink program.
+int main()
+{
+    return 0;
+}
