@@ -32,7 +32,7 @@ public:
         pthread_attr_t attr;
         pthread_attr_init(&attr);
         if (stackSize != 0) {
-            SIZE_T size = stackSize < PTHREAD_STACK_MIN ? PTHREAD_STACK_MIN : stackSize;
+            SIZE_T size = stackSize < SIZE_T(PTHREAD_STACK_MIN) ? SIZE_T(PTHREAD_STACK_MIN) : stackSize;
             pthread_attr_setstacksize(&attr, size);
         }
         int rc = pthread_create(&_thread, &attr, &Thread::entry, this);
