@@ -18,6 +18,12 @@ public:
     virtual bool isSignalled() const { return false; }
     virtual void consume() {}
     virtual bool isWaitable() const { return false; }
+
+    // Objects whose state lives outside this process (named mutexes in shared
+    // memory) cannot be woken through the wait lock; WaitForSingleObject hands
+    // them the timeout and they wait by themselves.
+    virtual bool waitsBySelf() const { return false; }
+    virtual DWORD waitBySelf(DWORD /*milliseconds*/) { return WAIT_FAILED; }
 };
 
 inline HANDLE toHandle(HandleObject* object) { return object; }

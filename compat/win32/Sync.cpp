@@ -61,6 +61,8 @@ BOOL ResetEvent(HANDLE event) { return setEventState(event, false); }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
 {
+    if (win32::HandleObject* object = win32::fromHandle(handle); object != nullptr && object->waitsBySelf())
+        return object->waitBySelf(milliseconds);
     return WaitForMultipleObjects(1, &handle, FALSE, milliseconds);
 }
 
