@@ -1,5 +1,16 @@
-// Entry of the hwprobe program.
-int main()
+// Entry of the hardware requirements tool.
+#include <cstdio>
+#include <cstdlib>
+
+#include "HwTool.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    // HWPROBE_ROOT points the probes at another machine's tree (default: this one).
+    const char* root = std::getenv("HWPROBE_ROOT");
+    hwprobe::HwProbes probes(root ? root : "/");
+    hwprobe::HwTool tool(hwprobe::platformLibrary(), probes, stdout);
+    int code = tool.run(argc, argv);
+    std::fflush(stdout);
+    return code;
 }

@@ -1,0 +1,169 @@
+// The tool's program: command line, start-up of the platform services, report and clean-up.
+#include "HwTool.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace hwprobe {
+
+namespace {
+
+constexpr std::size_t kMaxPath = 260;
+
+void printUsage(std::FILE* out)
+{
+    std::fputs("\nUSAGE:\n", out);
+    std::fputs("\thwprobe [Option] [FilePath]\n\n", out);
+    std::fputs("\tOption:\n", out);
+    std::fputs("\t-h\tDisplay this help message.\n", out);
+    std::fputs("\t-s\tSend to vzboot a error message.\n\n", out);
+    std::fputs("EXAMPLES:\n", out);
+    std::fputs("\t> hwprobe -h\t\t... Show Usage.\n", out);
+    std::fputs("\t> hwprobe \"C:\\file.ini\"\t... Get hardware infomation.\n", out);
+    std::fputs("\t> hwprobe -s \"C:\\file.ini\"\t... Send to vzboot a error message.\n", out);
+}
+
+// The absolute form of an existing path, or empty.
+std::string absoluteExisting(const char* path)
+{
+    char resolved[PATH_MAX];
+    if (realpath(path, resolved) == nullptr || std::strlen(resolved) > kMaxPath)
+        return {};
+    struct stat st {};
+    return stat(resolved, &st) == 0 ? std::string(resolved) : std::string();
+}
+
+// "%04d\n%s" with a leading text, formatted into UTF-16.
+std::u16string wideMessage(const char16_t* lead, std::uint32_t code, const char16_t* text)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04u", code);
+    std::u16string message = lead;
+    for (const char* d = digits; *d; ++d)
+        message.push_back(char16_t(*d));
+    message.push_back(u'\n');
+    message += text;
+    if (message.size() > 1023)
+        message.resize(1023);
+    return message;
+}
+
+} // namespace
+
+HwTool::HwTool(HwPlatform& platform, HwProbes& probes, std::FILE* out) : _platform(platform), _probes(probes), _out(out)
+{
+}
+
+int HwTool::readRegion()
+{
+    std::uint8_t record[32] = {};
+    if (_platform.readSystemRecord(record) != 0)
+        return -1;
+    _state.region = record[12];
+    return 0;
+}
+
+bool HwTool::startUp(bool toMaster)
+{
+    // Sockets and COM have nothing to start here; their bits keep the order of
+    // the clean-up the same as on the cabinet.
+    _state.started |= kStartSockets;
+    _state.started |= kStartCom;
+    if (_platform.sramInit() != 0)
+        return false;
+    _state.started |= kStartSram;
+    if (_platform.installInit() != 0)
+        return false;
+    _state.started |= kStartInstaller;
+    if (_platform.eepromInit() != 0)
+        return false;
+    _state.started |= kStartEeprom;
+    if (_platform.backupInit() != 0)
+        return false;
+    _state.started |= kStartBackup;
+    _state.region = 1;
+    if (_platform.dipswInit() != 0)
+        return false;
+    _state.started |= kStartDipsw;
+    if (toMaster) {
+        if (_platform.masterInit() != 0)
+            return false;
+        _state.started |= kStartMaster;
+    }
+    return true;
+}
+
+void HwTool::reportAndCleanUp()
+{
+    if (_state.started & kStartMaster) {
+        if (_state.errorCode == 0) {
+            _platform.masterExitA(0, nullptr);
+        } else {
+            bool own = _state.errorCode == kPlatformUnreadableCode;
+            const HwCheckEntry& row = kCheckTable[_state.failedRow < 12 ? _state.failedRow : 0];
+            if (_state.region == 8) {
+                std::u16string text =
+                    wideMessage(u"?? ", _state.errorCode, own ? kPlatformUnreadableLocalised : row.localised);
+                _platform.masterExitW(1, text.c_str());
+            } else {
+                char text[1024];
+                std::snprintf(text, sizeof text, "ERROR %04u\n%s", _state.errorCode,
+                              own ? kPlatformUnreadableText : row.english);
+                _platform.masterExitA(1, text);
+            }
+        }
+    }
+    if (_state.started & kStartDipsw)
+        _platform.dipswExit();
+    if (_state.started & kStartBackup)
+        _platform.backupExit();
+    if (_state.started & kStartEeprom)
+        _platform.eepromExit();
+    if (_state.started & kStartInstaller)
+        _platform.installExit();
+    if (_state.started & kStartSram)
+        _platform.sramExit();
+    _state.started = 0;
+}
+
+int HwTool::run(int argc, char** argv)
+{
+    std::fprintf(_out, "\nhwprobe Ver.1.10 Build:%s %s\n", __DATE__, __TIME__);
+    if (argc < 1 || argv == nullptr)
+        return 1;
+    bool help = false, toMaster = false;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-') {
+            if (arg[1] == 'h')
+                help = true;
+            else if (arg[1] == 's')
+                toMaster = true;
+            continue;
+        }
+        path = absoluteExisting(arg);
+        if (path.empty())
+            return -1;
+    }
+    if (help) {
+        printUsage(_out);
+        return 0;
+    }
+    if (path.empty()) {
+        printUsage(_out);
+        return -1;
+    }
+    if (!startUp(toMaster)) {
+        reportAndCleanUp();
+        return 1;
+    }
+    int result = gethwinfo(path);
+    reportAndCleanUp();
+    return result == 0 ? 0 : 1;
+}
+
+} // namespace hwprobe
