@@ -1,0 +1,565 @@
+// Loading, spinning and scoring of the slot reel engine.
+#include "framework/SlotLogic.h"
+
+#include <algorithm>
+
+#include "framework/Random.h"
+
+namespace app {
+
+namespace {
+
+template <typename T, typename Ended>
+int32_t countUntil(const T* table, Ended isEnd)
+{
+    int32_t n = 0;
+    if (table)
+        while (!isEnd(table[n]))
+            ++n;
+    return n;
+}
+
+int32_t listLength(const uint32_t* list)
+{
+    return countUntil(list, [](uint32_t w) { return w == kSlotEnd; });
+}
+
+}  // namespace
+
+bool SlotLogic::SymbolSet::contains(uint32_t s) const
+{
+    if (s < 64)
+        return (mask >> s) & 1u;
+    if (maskOnly)
+        return false;
+    for (const uint32_t* p = list; *p != kSlotEnd; ++p)
+        if (*p == s)
+            return true;
+    return false;
+}
+
+namespace {
+
+void buildSet(const uint32_t* list, uint64_t& mask, bool& maskOnly)
+{
+    mask = 0;
+    maskOnly = true;
+    if (!list)
+        return;
+    for (const uint32_t* p = list; *p != kSlotEnd; ++p) {
+        if (*p < 64)
+            mask |= uint64_t{1} << *p;
+        else
+            maskOnly = false;
+    }
+}
+
+}  // namespace
+
+SlotLogic::SlotLogic(int32_t symbolCount) : symbolCount_(symbolCount) {}
+
+SlotLogic::~SlotLogic() = default;
+
+uint32_t SlotLogic::setSlotData(const SlotDataRecord& record)
+{
+    setReels(record.reels, record.weightTotals);
+    setWindowCells(record.cells);
+    setLines(record.lines);
+    setPayTable(record.payTable);
+    setScatterCells(record.scatterCells);
+    setScatterGroups(record.scatterGroups);
+    setMultipliers(record.multipliers);
+    if (record.bonusTable)
+        setBonusTable(record.bonusTable, record.bonusValue, record.bonusPool);
+    std::fill(stops_.begin(), stops_.end(), 0);
+    updateWindow();
+    evaluateLines();
+    return evaluateScatters();
+}
+
+void SlotLogic::setReels(const SlotStop* const* reels, const uint32_t* weightTotals)
+{
+    reelCount_ = countUntil(reels, [](const SlotStop* strip) { return strip == nullptr; });
+    strips_.assign(reelCount_, {});
+    stripLengths_.assign(reelCount_, 0);
+    weightTotals_.assign(reelCount_, 0);
+    for (int32_t r = 0; r < reelCount_; ++r) {
+        const int32_t length = countUntil(reels[r], [](const SlotStop& s) { return s.symbol == kSlotEnd; });
+        strips_[r].assign(reels[r], reels[r] + length);
+        strips_[r].push_back({kSlotEnd, 0});
+        stripLengths_[r] = length;
+        if (weightTotals)
+            weightTotals_[r] = weightTotals[r];
+    }
+    stops_.assign(reelCount_, 0);
+    forcedStops_.assign(reelCount_, 0);
+}
+
+void SlotLogic::setWindowCells(const SlotCell* cells)
+{
+    cells_ = cells;
+    cellCount_ = countUntil(cells, [](const SlotCell& c) { return static_cast<uint32_t>(c.reel) == kSlotEnd; });
+    window_.assign(cellCount_, 0);
+}
+
+void SlotLogic::setLines(const uint32_t* const* lines)
+{
+    lines_ = lines;
+    lineCount_ = countUntil(lines, [](const uint32_t* line) { return line == nullptr; });
+    lineLengths_.assign(lineCount_, 0);
+    int32_t longest = 0;
+    for (int32_t l = 0; l < lineCount_; ++l) {
+        lineLengths_[l] = listLength(lines[l]);
+        longest = std::max(longest, lineLengths_[l]);
+    }
+    lineScratch_.assign(longest, 0);
+    lineWins_.assign(lineCount_, 0);
+    lineWinRows_.assign(lineCount_, -1);
+}
+
+void SlotLogic::setPayTable(const SlotPayRow* rows)
+{
+    payTable_ = rows;
+    payRowCount_ = countUntil(rows, [](const SlotPayRow& r) { return r.symbols == nullptr; });
+    paySets_.assign(payRowCount_, {});
+    for (int32_t r = 0; r < payRowCount_; ++r) {
+        paySets_[r].list = rows[r].symbols;
+        buildSet(rows[r].symbols, paySets_[r].mask, paySets_[r].maskOnly);
+    }
+}
+
+void SlotLogic::setScatterCells(const uint32_t* cells)
+{
+    scatterCells_ = cells;
+    scatterCellCount_ = listLength(cells);
+}
+
+void SlotLogic::setScatterGroups(const SlotScatterGroup* groups)
+{
+    scatterGroups_ = groups;
+    groupCount_ = countUntil(groups, [](const SlotScatterGroup& g) { return g.symbols == nullptr; });
+    groupSets_.assign(groupCount_, {});
+    for (int32_t g = 0; g < groupCount_; ++g) {
+        groupSets_[g].list = groups[g].symbols;
+        buildSet(groups[g].symbols, groupSets_[g].mask, groupSets_[g].maskOnly);
+    }
+    scatterWins_.assign(groupCount_, 0);
+    scatterCounts_.assign(groupCount_, 0);
+}
+
+void SlotLogic::setMultipliers(const SlotMultiplier* rows)
+{
+    multipliers_ = rows;
+    multiplierCount_ = countUntil(rows, [](const SlotMultiplier& m) { return m.symbol == 0; });
+}
+
+void SlotLogic::setBonusTable(const SlotBonusRow* rows, uint32_t value, const void* pool)
+{
+    bonusTable_ = rows;
+    bonusValue_ = value;
+    bonusPool_ = pool;
+}
+
+void SlotLogic::spin(Random& random)
+{
+    if (stopForced_ == 1) {
+        std::copy(forcedStops_.begin(), forcedStops_.end(), stops_.begin());
+        return;
+    }
+    for (int32_t r = 0; r < reelCount_; ++r) {
+        const uint32_t v = random.nextBelow(weightTotals_[r]);
+        const SlotStop* strip = strips_[r].data();
+        const int32_t length = stripLengths_[r];
+        // A total above the strip's weights would run past its end: stop on
+        // the last position instead.
+        int32_t stop = length > 0 ? length - 1 : 0;
+        uint32_t sum = 0;
+        for (int32_t i = 0; i < length; ++i) {
+            sum += strip[i].weight;
+            if (sum > v) {
+                stop = i;
+                break;
+            }
+        }
+        stops_[r] = stop;
+    }
+}
+
+uint32_t SlotLogic::symbolAt(int32_t reel, int32_t pos) const
+{
+    if (reel < 0 || reel >= reelCount_)
+        return kSlotEnd;
+    const int32_t length = stripLengths_[reel];
+    if (pos >= length)
+        pos -= length;
+    else if (pos < 0)
+        pos += length;
+    // One wrap is all that valid offsets need; anything further is kept on the strip.
+    if (pos < 0 || pos >= length) {
+        if (length == 0)
+            return kSlotEnd;
+        pos %= length;
+        if (pos < 0)
+            pos += length;
+    }
+    return strips_[reel][pos].symbol;
+}
+
+void SlotLogic::updateWindow()
+{
+    for (int32_t c = 0; c < cellCount_; ++c) {
+        const SlotCell& cell = cells_[c];
+        const int32_t reel = cell.reel;
+        window_[c] = (reel >= 0 && reel < reelCount_) ? symbolAt(reel, stops_[reel] + cell.rowOffset) : kSlotEnd;
+    }
+}
+
+uint32_t SlotLogic::forcedCellSymbol(int32_t c) const
+{
+    const SlotCell& cell = cells_[c];
+    if (cell.reel < 0 || cell.reel >= reelCount_)
+        return kSlotEnd;
+    return symbolAt(cell.reel, forcedStops_[cell.reel] + cell.rowOffset);
+}
+
+uint32_t SlotLogic::cellSymbolAtOffset(int32_t c, int32_t d) const
+{
+    const SlotCell& cell = cells_[c];
+    if (cell.reel < 0 || cell.reel >= reelCount_)
+        return kSlotEnd;
+    return symbolAt(cell.reel, stops_[cell.reel] + cell.rowOffset + d);
+}
+
+int32_t SlotLogic::findStopForSymbol(int32_t c, uint32_t symbol, int32_t start) const
+{
+    const SlotCell& cell = cells_[c];
+    if (cell.reel < 0 || cell.reel >= reelCount_)
+        return 0;
+    const int32_t length = stripLengths_[cell.reel];
+    for (int32_t k = 0; k < length; ++k) {
+        const int32_t candidate = (start + k) % length;
+        if (symbolAt(cell.reel, candidate + cell.rowOffset) == symbol)
+            return candidate;
+    }
+    return 0;
+}
+
+uint32_t SlotLogic::lineMultiplier(const uint32_t* lineSymbols, int32_t n) const
+{
+    uint32_t product = 1;
+    for (int32_t m = 0; m < multiplierCount_; ++m) {
+        const uint32_t symbol = multipliers_[m].symbol;
+        int32_t k = 0;
+        for (int32_t i = 0; i < n; ++i)
+            k += lineSymbols[i] == symbol;
+        product *= multipliers_[m].factors[k];
+    }
+    return product;
+}
+
+bool SlotLogic::rowMatches(int32_t r, const uint32_t* syms, int32_t length, int32_t& n) const
+{
+    const SlotPayRow& row = payTable_[r];
+    const SymbolSet& set = paySets_[r];
+    const uint32_t count = row.count;
+    switch (row.kind) {
+    case kPayAnywhere: {
+        uint32_t shown = 0;
+        for (int32_t i = 0; i < length; ++i)
+            shown += set.contains(syms[i]);
+        n = length;
+        return shown == count;
+    }
+    case kPayFromLeft:
+        // A line shorter than the row cannot show its run.
+        if (count > static_cast<uint32_t>(length))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!set.contains(syms[i]))
+                return false;
+        n = static_cast<int32_t>(count);
+        return true;
+    case kPaySequence:
+        if (count > static_cast<uint32_t>(length))
+            return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (row.symbols[i] == kSlotEnd || syms[i] != row.symbols[i])
+                return false;
+        }
+        n = static_cast<int32_t>(count);
+        return true;
+    case kPayAnyOrder: {
+        if (count > 64 || count > static_cast<uint32_t>(length))
+            return false;
+        uint64_t taken = 0;
+        for (uint32_t e = 0; e < count; ++e) {
+            const uint32_t want = row.symbols[e];
+            if (want == kSlotEnd)
+                return false;
+            uint32_t j = 0;
+            while (j < count && (((taken >> j) & 1u) || syms[j] != want))
+                ++j;
+            if (j == count)
+                return false;
+            taken |= uint64_t{1} << j;
+        }
+        n = static_cast<int32_t>(count);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+uint32_t SlotLogic::evaluateLines()
+{
+    uint32_t total = 0;
+    uint32_t* syms = lineScratch_.data();
+    const bool plainPays = multiplierCount_ == 0;
+    for (int32_t l = 0; l < lineCount_; ++l) {
+        const uint32_t* line = lines_[l];
+        const int32_t length = lineLengths_[l];
+        for (int32_t i = 0; i < length; ++i)
+            syms[i] = line[i] < static_cast<uint32_t>(cellCount_) ? window_[line[i]] : kSlotEnd;
+        uint32_t best = 0;
+        int32_t bestRow = -1;
+        for (int32_t r = 0; r < payRowCount_; ++r) {
+            const uint32_t pay = payTable_[r].pay;
+            // Without multipliers a row paying no more than the best cannot win.
+            if (plainPays && pay <= best)
+                continue;
+            int32_t n = 0;
+            if (!rowMatches(r, syms, length, n))
+                continue;
+            const uint32_t value = plainPays ? pay : pay * lineMultiplier(syms, n);
+            if (value > best) {
+                best = value;
+                bestRow = r;
+            }
+        }
+        lineWins_[l] = best;
+        lineWinRows_[l] = bestRow;
+        total += best;
+    }
+    return total;
+}
+
+uint32_t SlotLogic::evaluateScatters()
+{
+    uint32_t total = 0;
+    for (int32_t g = 0; g < groupCount_; ++g) {
+        const SymbolSet& set = groupSets_[g];
+        int32_t count = 0;
+        for (int32_t k = 0; k < scatterCellCount_; ++k) {
+            const uint32_t c = scatterCells_[k];
+            count += c < static_cast<uint32_t>(cellCount_) && set.contains(window_[c]);
+        }
+        scatterCounts_[g] = count;
+        scatterWins_[g] = scatterGroups_[g].pays[count];
+        total += scatterWins_[g];
+    }
+    return total;
+}
+
+uint32_t SlotLogic::lineWinsUpTo(int32_t n, uint32_t bet) const
+{
+    if (n < 0)
+        return 0;
+    uint32_t sum = 0;
+    for (int32_t l = 0; l <= n && l < lineCount_; ++l)
+        sum += lineWins_[l];
+    return sum * bet;
+}
+
+uint32_t SlotLogic::totalLineWin(uint32_t bet) const
+{
+    uint32_t sum = 0;
+    for (uint32_t w : lineWins_)
+        sum += w;
+    return sum * bet;
+}
+
+uint32_t SlotLogic::totalScatterWin(uint32_t bet) const
+{
+    uint32_t sum = 0;
+    for (uint32_t w : scatterWins_)
+        sum += w;
+    return sum * bet;
+}
+
+uint32_t SlotLogic::firstScatterWin(uint32_t bet) const
+{
+    for (uint32_t w : scatterWins_)
+        if (w != 0)
+            return w * bet;
+    return 0;
+}
+
+uint32_t SlotLogic::payRowValue(int32_t row) const
+{
+    return (row >= 0 && row < payRowCount_) ? payTable_[row].pay : 0;
+}
+
+uint32_t SlotLogic::scatterPay(int32_t group, int32_t count) const
+{
+    return (group >= 0 && group < groupCount_) ? scatterGroups_[group].pays[count] : 0;
+}
+
+int32_t SlotLogic::countSymbol(uint32_t symbol) const
+{
+    return static_cast<int32_t>(std::count(window_.begin(), window_.end(), symbol));
+}
+
+int32_t SlotLogic::countSymbolOnReel(int32_t reel, uint32_t symbol) const
+{
+    int32_t n = 0;
+    for (int32_t c = 0; c < cellCount_; ++c)
+        n += cells_[c].reel == reel && window_[c] == symbol;
+    return n;
+}
+
+void SlotLogic::markLineCells(int32_t line, uint8_t* flags) const
+{
+    std::fill(flags, flags + cellCount_, uint8_t{0});
+    const int32_t r = lineWinRows_[line];
+    if (r < 0 || r >= payRowCount_)
+        return;  // the line did not pay
+    const SlotPayRow& row = payTable_[r];
+    int32_t n = row.kind == kPayFromLeft ? static_cast<int32_t>(row.count) : reelCount_;
+    n = std::min(n, lineLengths_[line]);
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t c = lines_[line][i];
+        if (c < static_cast<uint32_t>(cellCount_))
+            flags[c] = 1;
+    }
+}
+
+void SlotLogic::markScatterGroupCells(int32_t group, uint8_t* flags) const
+{
+    const SymbolSet& set = groupSets_[group];
+    for (int32_t k = 0; k < scatterCellCount_; ++k) {
+        const uint32_t c = scatterCells_[k];
+        flags[k] = (c < static_cast<uint32_t>(cellCount_) && set.contains(window_[c])) ? 1 : 0;
+    }
+}
+
+uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet) const
+{
+    return evaluateWays(lastReel, bet, nullptr, nullptr, nullptr);
+}
+
+uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
+                                 uint32_t* longest) const
+{
+    const int32_t reported = std::max(0, std::min(kWaysSymbols, symbolCount_));
+    if (won)
+        std::fill(won, won + kWaysSymbols, uint8_t{0});
+    if (ways)
+        std::fill(ways, ways + kWaysSymbols, 0u);
+    if (longest)
+        std::fill(longest, longest + kWaysSymbols, 0u);
+    if (reelCount_ == 0 || symbolCount_ <= 0)
+        return 0;
+
+    // One scored line per combination of rows over reels 0..lastReel.
+    const int64_t rows = cellCount_ / reelCount_;
+    int64_t combinations = 1;
+    for (int32_t i = 0; i <= lastReel && combinations <= lineCount_; ++i)
+        combinations *= rows;
+    combinations = std::min<int64_t>(combinations, lineCount_);
+
+    std::vector<uint32_t> hits(payRowCount_, 0);
+    std::vector<uint32_t> pays(payRowCount_, 0);
+    for (int64_t l = 0; l < combinations; ++l) {
+        const int32_t r = lineWinRows_[l];
+        if (r >= 0 && r < payRowCount_) {
+            ++hits[r];
+            pays[r] += lineWins_[l];
+        }
+    }
+
+    std::vector<uint8_t> flag(symbolCount_, 0);
+    std::vector<uint32_t> symbolWays(symbolCount_, 0);
+    std::vector<uint32_t> maxCount(symbolCount_, 0);
+    // The ways tables list the substituting symbol first and the paying one second.
+    auto payingSymbol = [&](int32_t r) -> int64_t {
+        const uint32_t* list = payTable_[r].symbols;
+        if (list[0] == kSlotEnd || list[1] >= static_cast<uint32_t>(symbolCount_))
+            return -1;
+        return list[1];
+    };
+    auto markRow = [&](int32_t r) {
+        const int64_t s = payingSymbol(r);
+        if (s < 0)
+            return;
+        flag[s] = 1;
+        maxCount[s] = std::max(maxCount[s], payTable_[r].count);
+    };
+
+    // A symbol pays only its longest run: the shorter rows of the same list
+    // that follow a row with ways are dropped.
+    for (int32_t r = 0; r < payRowCount_; ++r) {
+        if (hits[r] == 0)
+            continue;
+        markRow(r);
+        while (r + 1 < payRowCount_ && payTable_[r + 1].symbols == payTable_[r].symbols &&
+               payTable_[r + 1].count < payTable_[r].count) {
+            hits[r + 1] = 0;
+            markRow(r + 1);
+            ++r;
+        }
+    }
+
+    uint32_t total = 0;
+    for (int32_t r = 0; r < payRowCount_; ++r) {
+        if (hits[r] == 0)
+            continue;
+        uint32_t count = hits[r];
+        uint32_t pay = pays[r];
+        // Each short run repeats over the free reels to its right. The
+        // divisors are those of five reels of three rows.
+        const uint32_t rowCount = payTable_[r].count;
+        uint32_t divisor = 1;
+        if (rowCount == 3 && lastReel == 4)
+            divisor = 9;
+        else if ((rowCount == 3 && lastReel == 3) || (rowCount == 4 && lastReel == 4))
+            divisor = 3;
+        count /= divisor;
+        pay /= divisor;
+        const int64_t s = payingSymbol(r);
+        if (s >= 0)
+            symbolWays[s] = count;
+        if (count != 0)
+            total += pay;
+    }
+
+    for (int32_t s = 0; s < reported; ++s) {
+        if (won)
+            won[s] = flag[s];
+        if (ways)
+            ways[s] = symbolWays[s];
+        if (longest)
+            longest[s] = maxCount[s];
+    }
+    return total * bet;
+}
+
+uint32_t SlotLogic::compareCards(uint32_t a, uint32_t b)
+{
+    const int32_t sa = static_cast<int32_t>(a);
+    const int32_t sb = static_cast<int32_t>(b);
+    if (sa < sb)
+        return 2;
+    return sa == sb ? 1 : 0;
+}
+
+uint32_t SlotLogic::doubleUpFactor(uint32_t a, uint32_t b) const
+{
+    const uint32_t c = compareCards(a, b);
+    for (int32_t m = 0; m < multiplierCount_; ++m)
+        if (multipliers_[m].symbol == b)
+            return c * multipliers_[m].factors[1];
+    return c;
+}
+
+}  // namespace app

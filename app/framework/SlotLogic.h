@@ -1,0 +1,162 @@
+// The reel engine of every slot game: weighted stops, the window, line, scatter and all-ways scoring.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/SlotDataRecord.h"
+
+namespace app {
+
+class Random;
+
+// Knows nothing of any title: a title describes its machine in a
+// SlotDataRecord, loads it, and reads per-line and per-group results that it
+// multiplies by its bet. Wins are unsigned 32-bit and wrap like the meters'
+// arithmetic of the original cabinet.
+class SlotLogic {
+public:
+    static constexpr int32_t kDefaultSymbolCount = 12;
+    static constexpr int32_t kWaysSymbols = 12;  // entries of the detailed ways report
+
+    explicit SlotLogic(int32_t symbolCount = kDefaultSymbolCount);
+    virtual ~SlotLogic();
+    SlotLogic(const SlotLogic&) = delete;
+    SlotLogic& operator=(const SlotLogic&) = delete;
+
+    // Loads every table, sets every stop to 0, scores that window and returns
+    // the scatter result. A null bonus table keeps the previous bonus fields.
+    uint32_t setSlotData(const SlotDataRecord& record);
+    void setReels(const SlotStop* const* reels, const uint32_t* weightTotals);
+    void setWindowCells(const SlotCell* cells);
+    void setLines(const uint32_t* const* lines);
+    void setPayTable(const SlotPayRow* rows);
+    void setScatterCells(const uint32_t* cells);
+    void setScatterGroups(const SlotScatterGroup* groups);
+    void setMultipliers(const SlotMultiplier* rows);
+    void setBonusTable(const SlotBonusRow* rows, uint32_t value, const void* pool);
+    void setSymbolCount(int32_t n) { symbolCount_ = n; }
+
+    // One draw per reel in reel order, or the forced stops without drawing.
+    void spin(Random& random);
+    void updateWindow();
+    // Score the current window; both return the sum of their wins at bet 1.
+    virtual uint32_t evaluateLines();
+    virtual uint32_t evaluateScatters();
+
+    uint32_t lineWin(int32_t line, uint32_t bet) const { return lineWins_[line] * bet; }
+    uint32_t lineWinsUpTo(int32_t n, uint32_t bet) const;  // lines 0..n inclusive
+    uint32_t totalLineWin(uint32_t bet) const;
+    int32_t lineWinRow(int32_t line) const { return lineWinRows_[line]; }
+    uint32_t scatterWin(int32_t group, uint32_t bet) const { return scatterWins_[group] * bet; }
+    uint32_t totalScatterWin(uint32_t bet) const;
+    uint32_t firstScatterWin(uint32_t bet) const;
+    int32_t scatterCount(int32_t group) const { return scatterCounts_[group]; }
+    uint32_t payRowValue(int32_t row) const;
+    uint32_t scatterPay(int32_t group, int32_t count) const;
+
+    uint32_t cellSymbol(int32_t cell) const { return window_[cell]; }
+    int32_t countSymbol(uint32_t symbol) const;
+    int32_t countSymbolOnReel(int32_t reel, uint32_t symbol) const;
+    uint32_t forcedCellSymbol(int32_t cell) const;
+    uint32_t cellSymbolAtOffset(int32_t cell, int32_t d) const;
+    int32_t findStopForSymbol(int32_t cell, uint32_t symbol, int32_t start) const;
+
+    int32_t getStop(int32_t reel) const { return stops_[reel]; }
+    void setStop(int32_t reel, int32_t pos) { stops_[reel] = pos; }
+    bool isStopForced() const { return stopForced_ != 0; }
+    void setStopForced(bool on) { stopForced_ = on ? 1 : 0; }
+    void setForcedStop(int32_t reel, int32_t pos) { forcedStops_[reel] = pos; }
+    int32_t forcedStop(int32_t reel) const { return forcedStops_[reel]; }
+
+    // One flag byte per window cell: the paying cells of a line that paid.
+    void markLineCells(int32_t line, uint8_t* flags) const;
+    // One flag byte per scatter cell: 1 where the cell shows a symbol of the group.
+    void markScatterGroupCells(int32_t group, uint8_t* flags) const;
+
+    // All-ways total over the combinations of rows of reels 0..lastReel, each
+    // scored as a line beforehand by evaluateLines.
+    uint32_t evaluateWays(int32_t lastReel, uint32_t bet) const;
+    // Also reports, for the first kWaysSymbols symbols, whether it won, its
+    // ways and its longest paying count.
+    uint32_t evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
+                          uint32_t* longest) const;
+
+    // Double-up: 2 when a < b (player wins), 1 when equal, 0 when a > b.
+    static uint32_t compareCards(uint32_t a, uint32_t b);
+    uint32_t doubleUpFactor(uint32_t a, uint32_t b) const;
+
+    // Read-only views of the loaded machine.
+    int32_t reelCount() const { return reelCount_; }
+    int32_t reelLength(int32_t reel) const { return stripLengths_[reel]; }
+    const SlotStop* strip(int32_t reel) const { return strips_[reel].data(); }
+    uint32_t weightTotal(int32_t reel) const { return weightTotals_[reel]; }
+    int32_t cellCount() const { return cellCount_; }
+    const SlotCell& cell(int32_t c) const { return cells_[c]; }
+    int32_t lineCount() const { return lineCount_; }
+    const uint32_t* line(int32_t l) const { return lines_[l]; }
+    int32_t payRowCount() const { return payRowCount_; }
+    const SlotPayRow& payRow(int32_t r) const { return payTable_[r]; }
+    int32_t scatterCellCount() const { return scatterCellCount_; }
+    int32_t scatterGroupCount() const { return groupCount_; }
+    int32_t multiplierCount() const { return multiplierCount_; }
+    int32_t symbolCount() const { return symbolCount_; }
+    const SlotBonusRow* bonusTable() const { return bonusTable_; }
+    uint32_t bonusValue() const { return bonusValue_; }
+    const void* bonusPool() const { return bonusPool_; }
+
+private:
+    // Symbol-set membership: a bit mask for symbols below 64, else a list scan.
+    struct SymbolSet {
+        const uint32_t* list = nullptr;
+        uint64_t mask = 0;
+        bool maskOnly = true;  // every listed symbol is below 64
+        bool contains(uint32_t s) const;
+    };
+
+    uint32_t symbolAt(int32_t reel, int32_t pos) const;
+    uint32_t lineMultiplier(const uint32_t* lineSymbols, int32_t n) const;
+    bool rowMatches(int32_t row, const uint32_t* lineSymbols, int32_t lineLength, int32_t& n) const;
+
+    int32_t reelCount_ = 0;
+    std::vector<std::vector<SlotStop>> strips_;  // each with its end pair
+    std::vector<uint32_t> weightTotals_;
+    std::vector<int32_t> stripLengths_;
+    std::vector<int32_t> stops_;
+
+    const SlotCell* cells_ = nullptr;
+    int32_t cellCount_ = 0;
+    std::vector<uint32_t> window_;
+
+    const uint32_t* const* lines_ = nullptr;
+    int32_t lineCount_ = 0;
+    std::vector<int32_t> lineLengths_;
+    std::vector<uint32_t> lineWins_;
+    std::vector<uint32_t> lineScratch_;  // the symbols of the line being scored
+    std::vector<int32_t> lineWinRows_;
+
+    const SlotPayRow* payTable_ = nullptr;
+    int32_t payRowCount_ = 0;
+    std::vector<SymbolSet> paySets_;
+
+    const uint32_t* scatterCells_ = nullptr;
+    int32_t scatterCellCount_ = 0;
+    const SlotScatterGroup* scatterGroups_ = nullptr;
+    int32_t groupCount_ = 0;
+    std::vector<SymbolSet> groupSets_;
+    std::vector<uint32_t> scatterWins_;
+    std::vector<int32_t> scatterCounts_;
+
+    const SlotMultiplier* multipliers_ = nullptr;
+    int32_t multiplierCount_ = 0;
+
+    const SlotBonusRow* bonusTable_ = nullptr;
+    uint32_t bonusValue_ = 0;
+    const void* bonusPool_ = nullptr;
+
+    uint8_t stopForced_ = 0;
+    std::vector<int32_t> forcedStops_;
+    int32_t symbolCount_;
+};
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// The hooks through which the game-logic and debug-page holders create and drive each title's core.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/GameLogicContext.h"
+
+namespace app {
+
+class Random;
+
+// A title's game core. Each core owns its own generator; the holder draws
+// and discards one value of it every frame.
+class TitleGameCore {
+public:
+    virtual ~TitleGameCore() = default;
+    virtual Random& random() = 0;  // the core's first generator
+};
+
+// Debug page objects; what the words mean belongs to the titles.
+struct SlotTitleDebugPage {  // Zephyr, Nocturne, MosaicDePico
+    uint32_t words[3] = {0, 0, 0};
+};
+struct CardTitleDebugPage {  // REGENT, DECA poker
+    uint32_t word = 0;
+};
+
+// One title's entry points. A slot title fills updateSlotDebug, a card title
+// updateCardDebug; a null handler is skipped.
+struct TitleLogicHooks {
+    TitleGameCore* (*createCore)(const GameLogicContext& context) = nullptr;
+    void (*updateSlotDebug)(SlotTitleDebugPage& page) = nullptr;
+    void (*updateCardDebug)(CardTitleDebugPage& page) = nullptr;
+};
+
+// The five titles' hooks by title id; the program fills it from the titles it links.
+struct TitleLogicCatalog {
+    TitleLogicHooks titles[kGameTitleCount];
+};
+
+// Minimal cores (a generator seeded from the clock, nothing else) for titles
+// not yet linked into the program.
+TitleGameCore* createStandInTitleCore(const GameLogicContext& context);
+TitleLogicCatalog standInTitleCatalog();
+
+}  // namespace app

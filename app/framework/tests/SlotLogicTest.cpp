@@ -1,0 +1,457 @@
+// Reel engine: weighted stops, the window, line kinds, multipliers, scatters, marks and double-up.
+#include "framework/SlotLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/Rand.h"
+#include "framework/Random.h"
+
+namespace {
+
+using app::kSlotEnd;
+using app::SlotCell;
+using app::SlotDataRecord;
+using app::SlotPayRow;
+using app::SlotStop;
+
+// Five reels of one row; every strip holds the symbols 0..9 in order, so a
+// reel's stop is the symbol it shows in its cell.
+struct RowMachine {
+    SlotStop strip[11];
+    const SlotStop* reels[6];
+    uint32_t totals[5] = {10, 10, 10, 10, 10};
+    SlotCell cells[6] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {-1, 0}};
+    uint32_t line0[6] = {0, 1, 2, 3, 4, kSlotEnd};
+    uint32_t line1[4] = {4, 3, 2, kSlotEnd};  // a shorter line, right to left
+    const uint32_t* lines[3] = {line0, line1, nullptr};
+    uint32_t scatterCells[6] = {0, 1, 2, 3, 4, kSlotEnd};
+    uint32_t noCells[1] = {kSlotEnd};
+    app::SlotScatterGroup noGroups[1] = {{nullptr, nullptr}};
+    app::SlotMultiplier noMultipliers[1] = {{0, nullptr}};
+    std::vector<SlotPayRow> pays;
+    app::SlotLogic engine;
+
+    RowMachine()
+    {
+        for (uint32_t i = 0; i < 10; ++i)
+            strip[i] = {i, 1};
+        strip[10] = {kSlotEnd, 0};
+        for (int r = 0; r < 5; ++r)
+            reels[r] = strip;
+        reels[5] = nullptr;
+    }
+
+    SlotDataRecord record()
+    {
+        if (pays.empty() || pays.back().symbols != nullptr)
+            pays.push_back({nullptr, 0, 0, 0});
+        SlotDataRecord rec;
+        rec.reels = reels;
+        rec.weightTotals = totals;
+        rec.cells = cells;
+        rec.lines = lines;
+        rec.payTable = pays.data();
+        rec.scatterCells = noCells;
+        rec.scatterGroups = noGroups;
+        rec.multipliers = noMultipliers;
+        return rec;
+    }
+
+    void show(std::initializer_list<int> symbols)
+    {
+        int r = 0;
+        for (int s : symbols)
+            engine.setStop(r++, s);
+        engine.updateWindow();
+        engine.evaluateLines();
+        engine.evaluateScatters();
+    }
+};
+
+const uint32_t kSevens[] = {7, kSlotEnd};
+const uint32_t kSevenOrWild[] = {7, 9, kSlotEnd};
+const uint32_t kSeq[] = {1, 2, 3, kSlotEnd};
+const uint32_t kAnyOrder[] = {3, 1, 1, kSlotEnd};
+
+TEST(SlotLogicLines, KindsMatchAsDefined)
+{
+    struct Case {
+        SlotPayRow row;
+        std::initializer_list<int> shown;
+        uint32_t win;
+    };
+    const Case cases[] = {
+        // Anywhere: exactly `count` cells of the whole line.
+        {{kSevens, app::kPayAnywhere, 2, 5}, {7, 0, 7, 0, 0}, 5},
+        {{kSevens, app::kPayAnywhere, 2, 5}, {7, 7, 7, 0, 0}, 0},
+        // From the left: a longer run also pays; a gap does not.
+        {{kSevens, app::kPayFromLeft, 3, 4}, {7, 7, 7, 7, 7}, 4},
+        {{kSevenOrWild, app::kPayFromLeft, 3, 4}, {9, 7, 9, 0, 7}, 4},
+        {{kSevens, app::kPayFromLeft, 3, 4}, {7, 0, 7, 7, 7}, 0},
+        // Exact sequence.
+        {{kSeq, app::kPaySequence, 3, 6}, {1, 2, 3, 5, 5}, 6},
+        {{kSeq, app::kPaySequence, 3, 6}, {1, 3, 2, 5, 5}, 0},
+        // Any order over the first `count` cells, each cell used once.
+        {{kAnyOrder, app::kPayAnyOrder, 3, 8}, {1, 3, 1, 0, 0}, 8},
+        {{kAnyOrder, app::kPayAnyOrder, 3, 8}, {1, 3, 2, 1, 0}, 0},
+        {{kAnyOrder, app::kPayAnyOrder, 65, 8}, {1, 3, 1, 1, 1}, 0},
+        // Unknown kinds never match.
+        {{kSevens, 4, 1, 9}, {7, 7, 7, 7, 7}, 0},
+    };
+    for (const Case& c : cases) {
+        RowMachine m;
+        m.pays = {c.row};
+        m.engine.setSlotData(m.record());
+        m.show(c.shown);
+        EXPECT_EQ(m.engine.lineWin(0, 1), c.win) << "kind " << c.row.kind << " pay " << c.row.pay;
+        EXPECT_EQ(m.engine.lineWinRow(0), c.win ? 0 : -1);
+    }
+}
+
+TEST(SlotLogicLines, BestRowWinsAndEarlierRowKeepsTies)
+{
+    RowMachine m;
+    m.pays = {
+        {kSevens, app::kPayFromLeft, 3, 10},
+        {kSevenOrWild, app::kPayFromLeft, 3, 10},  // same pay: row 0 stays
+        {kSevens, app::kPayFromLeft, 4, 25},
+        {kSevens, app::kPayFromLeft, 5, 100},
+    };
+    m.engine.setSlotData(m.record());
+    m.show({7, 7, 7, 0, 0});
+    EXPECT_EQ(m.engine.lineWin(0, 3), 30u);
+    EXPECT_EQ(m.engine.lineWinRow(0), 0);
+    m.show({7, 7, 7, 7, 0});
+    EXPECT_EQ(m.engine.lineWinRow(0), 2);
+    // Line 1 reads cells 4, 3, 2: 0, 7, 7 does not run from its left.
+    EXPECT_EQ(m.engine.lineWinRow(1), -1);
+    m.show({0, 0, 7, 7, 7});
+    EXPECT_EQ(m.engine.lineWinRow(1), 0);
+    EXPECT_EQ(m.engine.totalLineWin(2), 20u);
+    EXPECT_EQ(m.engine.lineWinsUpTo(0, 2), 0u);
+    EXPECT_EQ(m.engine.lineWinsUpTo(1, 2), 20u);
+    EXPECT_EQ(m.engine.lineWinsUpTo(-1, 2), 0u);
+    EXPECT_EQ(m.engine.payRowValue(3), 100u);
+    EXPECT_EQ(m.engine.payRowValue(4), 0u);
+}
+
+TEST(SlotLogicLines, MultipliersCountOnPayingCells)
+{
+    RowMachine m;
+    const uint32_t wildFactors[] = {1, 2, 4, 8, 16, 32};
+    const app::SlotMultiplier multipliers[] = {{9, wildFactors}, {0, nullptr}};
+    m.pays = {{kSevenOrWild, app::kPayFromLeft, 3, 5}};
+    SlotDataRecord rec = m.record();
+    rec.multipliers = multipliers;
+    m.engine.setSlotData(rec);
+    m.show({9, 7, 9, 9, 9});  // run of 5, but only the first 3 cells count
+    EXPECT_EQ(m.engine.lineWin(0, 1), 5u * 4u);
+    m.show({7, 7, 7, 9, 0});
+    EXPECT_EQ(m.engine.lineWin(0, 1), 5u);
+}
+
+TEST(SlotLogicLines, ScattersAndMarks)
+{
+    RowMachine m;
+    const uint32_t bells[] = {5, 6, kSlotEnd};
+    const uint32_t bellPays[] = {0, 0, 2, 10, 50, 500};
+    const uint32_t cherries[] = {1, kSlotEnd};
+    const uint32_t cherryPays[] = {0, 1, 3, 5, 7, 9};
+    const app::SlotScatterGroup groups[] = {{bells, bellPays}, {cherries, cherryPays}, {nullptr, nullptr}};
+    m.pays = {{kSevens, app::kPayFromLeft, 2, 3}};
+    SlotDataRecord rec = m.record();
+    rec.scatterCells = m.scatterCells;
+    rec.scatterGroups = groups;
+    m.engine.setSlotData(rec);
+    EXPECT_EQ(m.engine.scatterGroupCount(), 2);
+    m.show({7, 7, 5, 6, 5});
+    EXPECT_EQ(m.engine.scatterCount(0), 3);
+    EXPECT_EQ(m.engine.scatterWin(0, 2), 20u);
+    EXPECT_EQ(m.engine.scatterCount(1), 0);
+    EXPECT_EQ(m.engine.totalScatterWin(1), 10u);
+    EXPECT_EQ(m.engine.firstScatterWin(3), 30u);
+    EXPECT_EQ(m.engine.scatterPay(1, 4), 7u);
+    EXPECT_EQ(m.engine.scatterPay(2, 4), 0u);
+
+    uint8_t flags[5];
+    m.engine.markScatterGroupCells(0, flags);
+    EXPECT_EQ(std::vector<uint8_t>(flags, flags + 5), (std::vector<uint8_t>{0, 0, 1, 1, 1}));
+    m.engine.markLineCells(0, flags);  // kind 1, count 2: the first two cells
+    EXPECT_EQ(std::vector<uint8_t>(flags, flags + 5), (std::vector<uint8_t>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(m.engine.countSymbol(5), 2);
+    EXPECT_EQ(m.engine.countSymbolOnReel(3, 6), 1);
+    m.show({1, 0, 0, 0, 0});
+    EXPECT_EQ(m.engine.firstScatterWin(1), 1u);  // group 0 pays nothing, group 1 does
+}
+
+TEST(SlotLogicLines, NonLeftKindsMarkAsManyCellsAsReels)
+{
+    RowMachine m;
+    m.pays = {{kSevens, app::kPayAnywhere, 2, 3}};
+    m.engine.setSlotData(m.record());
+    m.show({0, 7, 0, 7, 0});
+    uint8_t flags[5] = {9, 9, 9, 9, 9};
+    m.engine.markLineCells(0, flags);
+    EXPECT_EQ(std::vector<uint8_t>(flags, flags + 5), (std::vector<uint8_t>{1, 1, 1, 1, 1}));
+    m.engine.markLineCells(1, flags);  // did not pay: nothing marked
+    EXPECT_EQ(std::vector<uint8_t>(flags, flags + 5), (std::vector<uint8_t>{0, 0, 0, 0, 0}));
+}
+
+// One reel with its own weights and a window of three cells around the stop.
+struct WeightedReel {
+    SlotStop strip[5] = {{10, 2}, {11, 0}, {12, 3}, {13, 5}, {kSlotEnd, 0}};
+    const SlotStop* reels[2] = {strip, nullptr};
+    uint32_t totals[1] = {10};
+    SlotCell cells[4] = {{0, -1}, {0, 0}, {0, 2}, {-1, 0}};
+    const uint32_t* lines[1] = {nullptr};
+    SlotPayRow pays[1] = {{nullptr, 0, 0, 0}};
+    uint32_t noCells[1] = {kSlotEnd};
+    app::SlotScatterGroup noGroups[1] = {{nullptr, nullptr}};
+    app::SlotMultiplier noMultipliers[1] = {{0, nullptr}};
+
+    SlotDataRecord record()
+    {
+        SlotDataRecord rec;
+        rec.reels = reels;
+        rec.weightTotals = totals;
+        rec.cells = cells;
+        rec.lines = lines;
+        rec.payTable = pays;
+        rec.scatterCells = noCells;
+        rec.scatterGroups = noGroups;
+        rec.multipliers = noMultipliers;
+        return rec;
+    }
+};
+
+TEST(SlotLogicReels, DrawByWeightWithStrictComparison)
+{
+    WeightedReel w;
+    app::SlotLogic engine;
+    engine.setSlotData(w.record());
+    EXPECT_EQ(engine.reelCount(), 1);
+    EXPECT_EQ(engine.reelLength(0), 4);
+    // v -> stop: running sums 2, 2, 5, 10; a draw equal to a sum moves on,
+    // and the weightless stop 1 is never chosen.
+    const uint32_t draws[] = {0, 1, 2, 4, 5, 9};
+    const int32_t want[] = {0, 0, 2, 2, 3, 3};
+    app::Random random(1);
+    random.armForced(draws, 6);
+    for (int i = 0; i < 6; ++i) {
+        engine.spin(random);
+        EXPECT_EQ(engine.getStop(0), want[i]) << "v " << draws[i];
+    }
+}
+
+TEST(SlotLogicReels, WindowWrapsOnceAroundTheStrip)
+{
+    WeightedReel w;
+    app::SlotLogic engine;
+    engine.setSlotData(w.record());
+    EXPECT_EQ(engine.cellSymbol(0), 13u);  // stop 0, offset -1 wraps to the end
+    EXPECT_EQ(engine.cellSymbol(2), 12u);
+    engine.setStop(0, 3);
+    EXPECT_EQ(engine.cellSymbol(1), 10u);  // set without recomputing the window
+    engine.updateWindow();
+    EXPECT_EQ(engine.cellSymbol(0), 12u);
+    EXPECT_EQ(engine.cellSymbol(1), 13u);
+    EXPECT_EQ(engine.cellSymbol(2), 11u);  // 3 + 2 past the end
+    EXPECT_EQ(engine.cellSymbolAtOffset(1, 1), 10u);
+    EXPECT_EQ(engine.cellSymbolAtOffset(1, -4), 13u);
+    engine.setForcedStop(0, 1);
+    EXPECT_EQ(engine.forcedCellSymbol(2), 13u);
+    // The stop at which cell 2 (offset 2) shows 10, searching from 1 on.
+    EXPECT_EQ(engine.findStopForSymbol(2, 10, 1), 2);
+    EXPECT_EQ(engine.findStopForSymbol(2, 10, 3), 2);
+    EXPECT_EQ(engine.findStopForSymbol(1, 99, 1), 0);
+}
+
+TEST(SlotLogicReels, SingleWeightedStopAndForcedStopsDrawNothing)
+{
+    WeightedReel w;
+    w.strip[0].weight = 0;
+    w.strip[2].weight = 0;
+    w.strip[3].weight = 7;
+    w.totals[0] = 7;
+    app::SlotLogic engine;
+    engine.setSlotData(w.record());
+    app::Random random(99);
+    for (int i = 0; i < 50; ++i) {
+        engine.spin(random);
+        ASSERT_EQ(engine.getStop(0), 3);
+    }
+    const std::vector<uint32_t> before(random.getState(), random.getState() + 18);
+    engine.setForcedStop(0, 1);
+    engine.setStopForced(true);
+    engine.spin(random);
+    EXPECT_EQ(engine.getStop(0), 1);
+    EXPECT_EQ(std::vector<uint32_t>(random.getState(), random.getState() + 18), before);
+}
+
+TEST(SlotLogicReels, SpinDrawsOncePerReelInReelOrder)
+{
+    RowMachine m;
+    m.totals[2] = 7;  // a bound that may reject
+    m.pays = {{kSevens, app::kPayFromLeft, 1, 1}};
+    m.engine.setSlotData(m.record());
+    app::Random random(2024);
+    app::Rand reference(2024);
+    for (int round = 0; round < 20; ++round) {
+        m.engine.spin(random);
+        for (int r = 0; r < 5; ++r) {
+            const uint32_t v = reference.nextBelow(m.totals[r]);
+            ASSERT_EQ(m.engine.getStop(r), static_cast<int32_t>(v));  // unit weights: stop = draw
+        }
+    }
+}
+
+TEST(SlotLogicLoad, NullBonusTableKeepsPreviousBonusFields)
+{
+    WeightedReel w;
+    const app::SlotBonusRow bonus[] = {{{1, 2, 3}}, {{kSlotEnd, 0, 0}}};
+    const int pool = 5;
+    SlotDataRecord rec = w.record();
+    rec.bonusTable = bonus;
+    rec.bonusValue = 77;
+    rec.bonusPool = &pool;
+    app::SlotLogic engine;
+    engine.setSlotData(rec);
+    engine.setSlotData(w.record());
+    EXPECT_EQ(engine.bonusTable(), bonus);
+    EXPECT_EQ(engine.bonusValue(), 77u);
+    EXPECT_EQ(engine.bonusPool(), &pool);
+}
+
+TEST(SlotLogicLoad, ReloadResetsStopsAndResults)
+{
+    RowMachine m;
+    m.pays = {{kSevens, app::kPayFromLeft, 1, 4}};
+    m.engine.setSlotData(m.record());
+    m.show({7, 1, 1, 1, 1});
+    EXPECT_EQ(m.engine.lineWin(0, 1), 4u);
+    m.engine.setSlotData(m.record());
+    EXPECT_EQ(m.engine.getStop(0), 0);
+    EXPECT_EQ(m.engine.lineWin(0, 1), 0u);
+    EXPECT_EQ(m.engine.lineWinRow(0), -1);
+
+    app::SlotLogic empty;  // an empty engine scores nothing
+    EXPECT_EQ(empty.evaluateLines(), 0u);
+    EXPECT_EQ(empty.evaluateScatters(), 0u);
+    EXPECT_EQ(empty.evaluateWays(4, 1), 0u);
+    EXPECT_EQ(empty.symbolCount(), 12);
+}
+
+TEST(SlotLogicDoubleUp, CompareAndFactor)
+{
+    EXPECT_EQ(app::SlotLogic::compareCards(2, 5), 2u);
+    EXPECT_EQ(app::SlotLogic::compareCards(5, 5), 1u);
+    EXPECT_EQ(app::SlotLogic::compareCards(6, 5), 0u);
+    EXPECT_EQ(app::SlotLogic::compareCards(0xFFFFFFFFu, 0), 2u);  // signed: -1 < 0
+
+    RowMachine m;
+    const uint32_t aceFactors[] = {1, 3};
+    const app::SlotMultiplier multipliers[] = {{13, aceFactors}, {0, nullptr}};
+    SlotDataRecord rec = m.record();
+    rec.multipliers = multipliers;
+    m.engine.setSlotData(rec);
+    EXPECT_EQ(m.engine.doubleUpFactor(4, 13), 6u);
+    EXPECT_EQ(m.engine.doubleUpFactor(13, 13), 3u);
+    EXPECT_EQ(m.engine.doubleUpFactor(4, 12), 2u);
+    EXPECT_EQ(m.engine.doubleUpFactor(12, 4), 0u);
+}
+
+// Five reels of three rows scored as 243 lines; line i takes row
+// (i / 3^r) % 3 on reel r, so the first 3^(k+1) lines cover reels 0..k.
+struct WaysMachine {
+    static constexpr uint32_t kWild = 11, kA = 1, kB = 2;
+    SlotStop strips[5][4];
+    const SlotStop* reels[6];
+    uint32_t totals[5] = {3, 3, 3, 3, 3};
+    SlotCell cells[16];
+    uint32_t lineCells[243][6];
+    const uint32_t* lines[244];
+    uint32_t listA[3] = {kWild, kA, kSlotEnd};
+    uint32_t listB[3] = {kWild, kB, kSlotEnd};
+    SlotPayRow pays[7] = {
+        {listA, app::kPayFromLeft, 5, 100}, {listA, app::kPayFromLeft, 4, 20}, {listA, app::kPayFromLeft, 3, 5},
+        {listB, app::kPayFromLeft, 5, 50},  {listB, app::kPayFromLeft, 4, 10}, {listB, app::kPayFromLeft, 3, 2},
+        {nullptr, 0, 0, 0},
+    };
+    uint32_t noCells[1] = {kSlotEnd};
+    app::SlotScatterGroup noGroups[1] = {{nullptr, nullptr}};
+    app::SlotMultiplier noMultipliers[1] = {{0, nullptr}};
+    app::SlotLogic engine;
+
+    explicit WaysMachine(const uint32_t (&shown)[3][5])
+    {
+        for (int r = 0; r < 5; ++r) {
+            for (int row = 0; row < 3; ++row) {
+                strips[r][row] = {shown[row][r], 1};
+                cells[row * 5 + r] = {r, row};
+            }
+            strips[r][3] = {kSlotEnd, 0};
+            reels[r] = strips[r];
+        }
+        reels[5] = nullptr;
+        cells[15] = {-1, 0};
+        for (int i = 0; i < 243; ++i) {
+            int rest = i;
+            for (int r = 0; r < 5; ++r, rest /= 3)
+                lineCells[i][r] = static_cast<uint32_t>((rest % 3) * 5 + r);
+            lineCells[i][5] = kSlotEnd;
+            lines[i] = lineCells[i];
+        }
+        lines[243] = nullptr;
+        SlotDataRecord rec;
+        rec.reels = reels;
+        rec.weightTotals = totals;
+        rec.cells = cells;
+        rec.lines = lines;
+        rec.payTable = pays;
+        rec.scatterCells = noCells;
+        rec.scatterGroups = noGroups;
+        rec.multipliers = noMultipliers;
+        engine.setSlotData(rec);  // stops 0: the window is `shown`
+    }
+};
+
+TEST(SlotLogicWays, ThreeSymbolWayCountsOnceNotNineTimes)
+{
+    const uint32_t shown[3][5] = {{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}};
+    WaysMachine m(shown);
+    uint8_t won[12];
+    uint32_t ways[12], longest[12];
+    EXPECT_EQ(m.engine.evaluateWays(4, 2, won, ways, longest), 5u * 2u);
+    EXPECT_EQ(won[1], 1);
+    EXPECT_EQ(ways[1], 1u);
+    EXPECT_EQ(longest[1], 3u);
+    EXPECT_EQ(won[2], 0);
+    EXPECT_EQ(m.engine.evaluateWays(4, 1), 5u);
+    // Over reels 0..3 only the 81 first lines count and a 3-run repeats 3 times.
+    EXPECT_EQ(m.engine.evaluateWays(3, 1, won, ways, longest), 5u);
+    EXPECT_EQ(ways[1], 1u);
+    // Over reels 0..2 no divisor applies.
+    EXPECT_EQ(m.engine.evaluateWays(2, 1, won, ways, longest), 5u);
+}
+
+TEST(SlotLogicWays, LongestRunOnlyAndWildsMultiplyWays)
+{
+    // A: two rows on reel 0, a wild on reel 1, one row on reels 2 and 3.
+    // Ways of 4: 2 x 1 x 1 x 1 = 2 (each 3 lines over reel 4, divided by 3).
+    // The 3-run rows of A are dropped. B: one 3-run way.
+    const uint32_t shown[3][5] = {{1, 11, 1, 0, 0}, {1, 0, 2, 1, 0}, {2, 2, 0, 0, 0}};
+    WaysMachine m(shown);
+    uint8_t won[12];
+    uint32_t ways[12], longest[12];
+    // B: reel 0 row 2, reel 1 rows 0 (wild) and 2, reel 2 row 1: 2 ways of 3.
+    const uint32_t total = m.engine.evaluateWays(4, 1, won, ways, longest);
+    EXPECT_EQ(ways[1], 2u);
+    EXPECT_EQ(longest[1], 4u);
+    EXPECT_EQ(ways[2], 2u);
+    EXPECT_EQ(longest[2], 3u);
+    EXPECT_EQ(total, 2u * 20u + 2u * 2u);
+}
+
+}  // namespace
