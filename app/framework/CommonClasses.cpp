@@ -1,0 +1,71 @@
+// The common layer's class table: one type record per mode, scene, object and event that no title owns.
+#include "framework/CommonClasses.h"
+
+#include "framework/GameDTI.h"
+#include "framework/GameEvent.h"
+#include "framework/GameMode.h"
+#include "framework/GameObject.h"
+#include "framework/GameScene.h"
+#include "framework/ModeBoot.h"
+#include "framework/ModeInitialize.h"
+
+// ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
+// registered stand-ins with the base behaviour until the class is written,
+// when the row becomes the class's include and APP_GAME_TYPE.
+
+namespace app {
+
+void linkCommonClasses() {}
+
+// Modes (7).
+APP_GAME_TYPE(ModeBoot)
+APP_GAME_TYPE(ModeInitialize)
+APP_STAND_IN(ModeError, GameMode)
+APP_STAND_IN(ModeMicaViewer, GameMode)
+APP_STAND_IN(ModeOnlyTest, GameMode)
+APP_STAND_IN(ModeSystemMenu, GameMode)
+APP_STAND_IN(ModeTest, GameMode)
+
+// Scenes (13).
+APP_STAND_IN(SceneBigWin, GameScene)
+APP_STAND_IN(SceneButtomFrame, GameScene)
+APP_STAND_IN(SceneClear, GameScene)
+APP_STAND_IN(SceneDebugDisplay, GameScene)
+APP_STAND_IN(SceneErrorMessage, GameScene)
+APP_STAND_IN(SceneMicaViewer, GameScene)
+APP_STAND_IN(SceneNowLoading, GameScene)
+APP_STAND_IN(SceneSystemMenu, GameScene)
+APP_STAND_IN(SceneTest, GameScene)
+APP_STAND_IN(SceneTest2D, GameScene)
+APP_STAND_IN(SceneUpClear, GameScene)
+APP_STAND_IN(SceneUpSystemMenu, GameScene)
+APP_STAND_IN(SceneWarning, GameScene)
+
+// Objects (22).
+APP_STAND_IN(ObjectAdvertise, GameObject)
+APP_STAND_IN(ObjectAttendantPayMessage, GameObject)
+APP_STAND_IN(ObjectBigWin, GameObject)
+APP_STAND_IN(ObjectButtomFrame, GameObject)
+APP_STAND_IN(ObjectCoinExchangeFrame, GameObject)
+APP_STAND_IN(ObjectDemoModeMenu, GameObject)
+APP_STAND_IN(ObjectErrorMessage, GameObject)
+APP_STAND_IN(ObjectGameFrame, GameObject)
+APP_STAND_IN(ObjectHelpFrame, GameObject)
+APP_STAND_IN(ObjectInitMessage, GameObject)
+APP_STAND_IN(ObjectMedalBank, GameObject)
+APP_STAND_IN(ObjectMicaViewer, GameObject)
+APP_STAND_IN(ObjectMovie, GameObject)
+APP_STAND_IN(ObjectServiceMenu, GameObject)
+APP_STAND_IN(ObjectSettingFrame, GameObject)
+APP_STAND_IN(ObjectSystemMenu, GameObject)
+APP_STAND_IN(ObjectTest, GameObject)
+APP_STAND_IN(ObjectTest2D, GameObject)
+APP_STAND_IN(ObjectTouchEffect, GameObject)
+APP_STAND_IN(ObjectUpAdvertise, GameObject)
+APP_STAND_IN(ObjectUpSystemMenu, GameObject)
+APP_STAND_IN(ObjectWarning, GameObject)
+
+// Events (1).
+APP_STAND_IN(EventTest, GameEvent)
+
+} // namespace app

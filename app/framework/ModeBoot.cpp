@@ -1,0 +1,53 @@
+// Boot mode: shows the loading scene until the prepared start mode is ready, then requests it.
+#include "framework/ModeBoot.h"
+
+#include "framework/GameModeManager.h"
+#include "framework/GameSceneManager.h"
+#include "framework/Screen.h"
+#include "framework/SystemFlags.h"
+
+namespace app {
+
+const char* ModeBoot::startModeName(bool testStart, bool micaViewer)
+{
+    if (testStart)
+        return "ModeOnlyTest";
+    if (micaViewer)
+        return "ModeMicaViewer";
+    return "ModeInitialize";
+}
+
+bool ModeBoot::load()
+{
+    const SystemFlags* flags = SystemFlags::getInstance();
+    // The viewer start ("DebugMicaViewerMode") is read from the settings
+    // object once the handle layer provides it; until then it is off.
+    _startMode = startModeName(flags && flags->isTestStart(), false);
+    if (GameModeManager* modes = modeManager())
+        modes->prepareMode(_startMode);
+    return true;
+}
+
+void ModeBoot::update()
+{
+    if (_requested)
+        return;
+    GameModeManager* modes = modeManager();
+    if (!modes)
+        return;
+    if (!modes->isPreparedReady()) {
+        if (GameSceneManager* scenes = sceneManager())
+            scenes->update("SceneNowLoading");
+        return;
+    }
+    modes->requestMode(_startMode);
+    _requested = 1;
+}
+
+void ModeBoot::draw()
+{
+    if (GameSceneManager* scenes = sceneManager())
+        scenes->draw("SceneNowLoading");
+}
+
+} // namespace app

@@ -1,0 +1,63 @@
+// Zephyr's class table: one type record per mode, scene, object and event of the title.
+#include "zephyr/ZephyrClasses.h"
+
+#include "framework/GameDTI.h"
+#include "framework/GameEvent.h"
+#include "framework/GameMode.h"
+#include "framework/GameObject.h"
+#include "framework/GameScene.h"
+
+// ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
+// registered stand-ins with the base behaviour until the class is written,
+// when the row becomes the class's include and APP_GAME_TYPE.
+
+namespace app {
+
+void linkZephyrClasses() {}
+
+// Modes (16).
+APP_STAND_IN(ModeZPR_AdvertiseWait, GameMode)
+APP_STAND_IN(ModeZPR_AttendantPay, GameMode)
+APP_STAND_IN(ModeZPR_BetStartRecept, GameMode)
+APP_STAND_IN(ModeZPR_BonusFeature, GameMode)
+APP_STAND_IN(ModeZPR_DemoBonusFeature, GameMode)
+APP_STAND_IN(ModeZPR_DemoSlotSpin, GameMode)
+APP_STAND_IN(ModeZPR_DupPlayerSelect, GameMode)
+APP_STAND_IN(ModeZPR_DupSelect, GameMode)
+APP_STAND_IN(ModeZPR_DupStopSpin, GameMode)
+APP_STAND_IN(ModeZPR_GameResult, GameMode)
+APP_STAND_IN(ModeZPR_GameRoot, GameMode)
+APP_STAND_IN(ModeZPR_Loading, GameMode)
+APP_STAND_IN(ModeZPR_Logo, GameMode)
+APP_STAND_IN(ModeZPR_Payout, GameMode)
+APP_STAND_IN(ModeZPR_SlotSpin, GameMode)
+APP_STAND_IN(ModeZPR_Warning, GameMode)
+
+// Scenes (4).
+APP_STAND_IN(SceneZPR_Advertise, GameScene)
+APP_STAND_IN(SceneZPR_Main, GameScene)
+APP_STAND_IN(SceneZPR_UpAdvertise, GameScene)
+APP_STAND_IN(SceneZPR_UpMain, GameScene)
+
+// Objects (15).
+APP_STAND_IN(ObjectZPR_BackSmoke, GameObject)
+APP_STAND_IN(ObjectZPR_Background, GameObject)
+APP_STAND_IN(ObjectZPR_BigBonusOdds, GameObject)
+APP_STAND_IN(ObjectZPR_BonusOdds, GameObject)
+APP_STAND_IN(ObjectZPR_DupBackground, GameObject)
+APP_STAND_IN(ObjectZPR_DupPayTable, GameObject)
+APP_STAND_IN(ObjectZPR_DupTitle, GameObject)
+APP_STAND_IN(ObjectZPR_FrameParam, GameObject)
+APP_STAND_IN(ObjectZPR_HitSmoke, GameObject)
+APP_STAND_IN(ObjectZPR_LastGameSymbol, GameObject)
+APP_STAND_IN(ObjectZPR_Logo, GameObject)
+APP_STAND_IN(ObjectZPR_PayLine, GameObject)
+APP_STAND_IN(ObjectZPR_PayTable, GameObject)
+APP_STAND_IN(ObjectZPR_ReelFrame, GameObject)
+APP_STAND_IN(ObjectZPR_SlotSymbol, GameObject)
+
+// Events (2).
+APP_STAND_IN(EventZPR_BonusFeature, GameEvent)
+APP_STAND_IN(EventZPR_SlotSpin, GameEvent)
+
+} // namespace app
