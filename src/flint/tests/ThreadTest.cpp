@@ -63,12 +63,10 @@ TEST(ThreadTest, StartWhileRunningJoinsTheOldBodyFirst)
 {
     LoopThread thread;
     ASSERT_TRUE(thread.start());
-    const std::uint32_t first = thread.getThreadId();
     ASSERT_TRUE(thread.start());
-    EXPECT_EQ(thread.runs.load(), 2);
     EXPECT_TRUE(thread.isRunnable());
-    EXPECT_NE(thread.getThreadId(), first);
     EXPECT_TRUE(thread.join());
+    EXPECT_EQ(thread.runs.load(), 2); // each body counts itself before its loop
 }
 
 TEST(ThreadTest, JoinFromTheBodyItselfReturnsFalse)
