@@ -1,20 +1,11 @@
 // The binding's report format and the seam to the engine's error log.
 #include "talc/Report_c.h"
 
+#include "basalt/LoggerList.h"
+
 #include <cstdio>
 
 namespace talc {
-
-namespace {
-
-// The engine's error log (oreUtil::logError, level 0). Until the binding is
-// wired to the log dispatcher the text goes to standard error.
-void logError(const char* text)
-{
-    std::fprintf(stderr, "%s\n", text);
-}
-
-} // namespace
 
 int formatFailedCheck(char* buffer, unsigned size, const char* module, int line, const char* expression)
 {
@@ -29,7 +20,7 @@ void reportFailedCheck(const char* module, int line, const char* expression)
 {
     char text[1024];
     formatFailedCheck(text, sizeof text, module, line, expression);
-    logError(text);
+    oreUtil::logError(text); // the result does not change what the caller does
 }
 
 } // namespace talc

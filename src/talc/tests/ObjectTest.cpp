@@ -8,15 +8,6 @@ namespace {
 using talc::Object;
 using talc::State;
 
-// Silences the binding's reports for a scope and keeps what they said.
-struct Reports {
-    Reports() { testing::internal::CaptureStderr(); }
-    std::string text() { return done ? saved : (done = true, saved = testing::internal::GetCapturedStderr()); }
-    ~Reports() { text(); }
-    bool done = false;
-    std::string saved;
-};
-
 TEST_F(TalcTest, IntegerGettersTruncateTowardZero)
 {
     struct Case {

@@ -61,10 +61,10 @@ TEST(StateLifecycle, DestroyingTheRootLeavesSurvivingHandlesNil)
     State::destroy(state);
     EXPECT_EQ(table.state(), nullptr);
     EXPECT_EQ(number.state(), nullptr);
-    testing::internal::CaptureStderr(); // the type tests report the missing state
+    Reports reports;
     EXPECT_EQ(table.type(), talc::kTypeNil);
     EXPECT_EQ(number.type(), talc::kTypeNil);
-    testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.text().find("EXP  : _pState"), std::string::npos);
 }
 
 TEST_F(TalcTest, ChildStateKeepsParentStackAndAnswersForItsThread)
@@ -206,11 +206,12 @@ TEST(StatePanic, ErrorOutsideProtectedCallEndsTheProgram)
 {
     EXPECT_EXIT(
         {
+            echoReportsToStderr();
             State* state = State::create(5, false);
             lua_pushstring(state->_pLuaState, "boom");
             lua_error(state->_pLuaState);
         },
-        testing::ExitedWithCode(1), "EXP  : false\n.*FILE : \\.\\.\\\\\\.\\.\\\\src\\\\talc\\\\State : ");
+        testing::ExitedWithCode(1), "EXP  : false\n      >   FILE : [.][.].[.][.].src.talc.State : [0-9]+");
 }
 
 // Native functions see the binding state of the thread that calls them.

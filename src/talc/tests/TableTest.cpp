@@ -22,6 +22,7 @@ TEST_F(TalcTest, PathReadsMatchTheInterpreter)
         {"a.x.y", "nil"},           {"a.20", "T.a[20]"},       {"a.2e1", "T.a[20]"},
         {"a.flag", "T.a.flag"},     {"list.1", "T.list[1]"},   {"list.3", "T.list[3]"},
         {"a.b", "T.a.b"},           {"missing", "T.missing"},  {"a.b.1.z", "nil"},
+        {"count.1", "nil"},
     };
     run(kData);
     std::string oracleScript = kData;
@@ -30,7 +31,7 @@ TEST_F(TalcTest, PathReadsMatchTheInterpreter)
     std::string oracle = runLuaInterpreter(oracleScript);
     ASSERT_FALSE(oracle.empty());
     std::string ours;
-    testing::internal::CaptureStderr(); // a.b.1.z reads a key of a number
+    Reports reports; // count.1 reads an index of a number
     for (const Case& c : cases) {
         Object v = global("T").getPath(c.path);
         std::string name = v.typeName();
@@ -38,7 +39,7 @@ TEST_F(TalcTest, PathReadsMatchTheInterpreter)
                                         : v.isNil() ? "nil" : v.asString();
         ours += name + " " + text + "\n";
     }
-    testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.text().find("(((pLuaObj)->tt) == 5)"), std::string::npos);
     EXPECT_EQ(ours, oracle);
 }
 

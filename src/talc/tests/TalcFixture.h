@@ -10,10 +10,27 @@
 
 #include <string>
 
+// Everything the binding has reported since the log was first used.
+std::string& reportLog();
+
+// Sends later reports to standard error too (for death tests).
+void echoReportsToStderr();
+
+// The reports sent during a scope.
+class Reports {
+public:
+    Reports() : _start(reportLog().size()) {}
+    std::string text() const { return reportLog().substr(_start); }
+
+private:
+    std::size_t _start;
+};
+
 class TalcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        reportLog();
         state = talc::State::create(talc::kLibBase | talc::kLibString | talc::kLibTable | talc::kLibMath, false);
         ASSERT_NE(state, nullptr);
         L = state->_pLuaState;
