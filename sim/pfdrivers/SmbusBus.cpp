@@ -242,6 +242,12 @@ bool SmbusBus::eepromWrite(std::uint32_t address, const void* in, std::uint32_t 
     return _impl->eeprom.write(address, in, size);
 }
 
+void SmbusBus::finishWriteCycle()
+{
+    std::lock_guard<std::mutex> guard(_impl->lock);
+    _impl->busy = 0;
+}
+
 void SmbusBus::setPins(std::uint8_t port0, std::uint8_t port1)
 {
     std::lock_guard<std::mutex> guard(_impl->lock);

@@ -42,6 +42,7 @@ public:
     // -- EEPROM --------------------------------------------------------------
     // Ready polls that stay unacknowledged after each page write (the write cycle).
     void setWriteCyclePolls(unsigned polls) { _cyclePolls = polls; }
+    void finishWriteCycle(); // the write cycle in progress ends now
     // Status the ready poll answers with instead of 0 (0 turns the override off).
     void setReadyPollStatus(std::uint8_t status) { _pollStatus = status; }
     FaultPlan& eepromFaults() { return _faults; }
