@@ -98,9 +98,9 @@ bool registerObjectTypes();
 bool registerEventTypes();
 
 // Start-up: for modes, objects, scenes and events in that order, create the
-// empty map and register the kind. The common classes are linked in here;
-// each title's classes must be linked in by its own anchor (see the class
-// tables) before this runs.
+// empty map and register the kind. The common class table is kept in the
+// program from here; each title's table is kept by the title's link options
+// (see app/titles/<title>/<Title>Classes.h).
 bool createGameFactories();
 void destroyGameFactories();
 

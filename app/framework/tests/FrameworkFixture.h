@@ -1,4 +1,4 @@
-// Test fixture of the game framework: every class table linked, the factories and one screen's tables built.
+// Test fixture of the game framework: the factories and one screen's tables built over every class table.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,27 +8,13 @@
 #include <vector>
 
 #include "basalt/Platform.h"
-#include "decapoker/DecaPokerClasses.h"
 #include "framework/Factory.h"
 #include "framework/GameMode.h"
 #include "framework/ModeBackupLink.h"
 #include "framework/Screen.h"
 #include "framework/SystemFlags.h"
-#include "mosaicdepico/MosaicDePicoClasses.h"
-#include "nocturne/NocturneClasses.h"
-#include "regent/RegentClasses.h"
-#include "zephyr/ZephyrClasses.h"
 
 namespace fwtest {
-
-inline void linkAllClasses()
-{
-    app::linkZephyrClasses();
-    app::linkNocturneClasses();
-    app::linkMosaicDePicoClasses();
-    app::linkRegentClasses();
-    app::linkDecaPokerClasses();
-}
 
 // Blocks 0 and 1 as the mode manager sees them.
 class FakeBackup final : public app::ModeBackupLink {
@@ -64,7 +50,8 @@ protected:
     {
         reports().clear();
         _savedHook = ore::Platform::setReportHook(captureReport);
-        linkAllClasses();
+        // The titles' class tables are not called from here: their link
+        // options keep them, as they do in the program.
         ASSERT_TRUE(app::createGameFactories());
         app::SystemFlags::create()->init();
         app::setScreenEnabled(0, true);

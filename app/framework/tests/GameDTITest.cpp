@@ -110,7 +110,6 @@ TEST_F(Framework, EveryPathTableModeIsRegisteredButTheTwoRideModes)
 
 TEST(FactoryMaps, RegistrationNeedsTheMapOfItsKind)
 {
-    fwtest::linkAllClasses();
     ASSERT_EQ(app::ModeFactoryMap::getInstance(), nullptr);
     EXPECT_TRUE(app::registerModeTypes()); // no map: nothing happens
     EXPECT_EQ(app::ModeFactoryMap::createByName("ModeBoot"), nullptr);

@@ -3,8 +3,10 @@
 
 namespace app {
 
-// Keeps the title's class table in the program: call it at start-up,
-// before the factory maps are built (see framework/CommonClasses.h).
-void linkRegentClasses();
+// The anchor of the title's class table. Nothing refers to a class that is
+// created by name, so a static library would drop the table; the title's
+// CMakeLists.txt makes every program that links the title keep this symbol
+// (and with it the table). C linkage keeps that name plain.
+extern "C" void linkRegentClasses();
 
 } // namespace app
