@@ -1,0 +1,136 @@
+// Open-handle, write-in-place storage of the PC-mode backup files.
+#include "cabinet/BackupFileStore_c.h"
+
+#include "cabinet/FileIo.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+constexpr const char* kSaveFolder = "save\\";
+}
+
+BackupFileStore::BackupFileStore(const std::string& savePath, FileIo* io, std::uint32_t regionCount, bool durable)
+    : files_(savePath, io), io_(files_.io()), durable_(durable), fds_(regionCount, -1), lengths_(regionCount, -2)
+{
+}
+
+BackupFileStore::~BackupFileStore() { closeAll(); }
+
+std::string BackupFileStore::fileName(std::uint32_t region)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "sram_%03u.bin", region);
+    return name;
+}
+
+void BackupFileStore::closeAll()
+{
+    for (int& fd : fds_) {
+        if (fd >= 0)
+            io_.close(fd);
+        fd = -1;
+    }
+    std::fill(lengths_.begin(), lengths_.end(), -2);
+    pending_.clear();
+}
+
+int BackupFileStore::openFor(std::uint32_t region, bool create)
+{
+    if (fds_[region] >= 0)
+        return fds_[region];
+    if (folder_.empty()) {
+        if (create && !files_.ensureFolder(kSaveFolder))
+            return -1;
+        folder_ = files_.folderOf(kSaveFolder);
+        if (folder_.empty())
+            return -1;
+    }
+    const std::string path = folder_ + fileName(region);
+    const int fd = io_.open(path.c_str(), create ? FileIo::Open::ReadWriteCreate : FileIo::Open::ReadWrite);
+    if (fd < 0) {
+        if (!create)
+            folder_.clear(); // the folder may appear later; look again on the next open
+        return -1;
+    }
+    fds_[region] = fd;
+    lengths_[region] = -2;
+    return fd;
+}
+
+std::int64_t BackupFileStore::length(std::uint32_t region)
+{
+    if (lengths_[region] != -2)
+        return lengths_[region];
+    const int fd = openFor(region, false);
+    std::int64_t n = -1;
+    if (fd < 0 || io_.fileSize(fd, &n) != 0)
+        return -1; // not cached: a missing file may still be created later
+    lengths_[region] = n;
+    return n;
+}
+
+bool BackupFileStore::read(std::uint32_t region, void* buffer, std::uint32_t size)
+{
+    return length(region) == std::int64_t(size) && readFully(io_, fds_[region], buffer, size, 0);
+}
+
+bool BackupFileStore::write(std::uint32_t region, std::uint32_t offset, const void* data, std::uint32_t n)
+{
+    const int fd = openFor(region, true);
+    if (fd < 0)
+        return false;
+    if (std::find(pending_.begin(), pending_.end(), region) == pending_.end())
+        pending_.push_back(region);
+    if (!writeFully(io_, fd, data, n, offset)) {
+        // What reached the file is unknown; drop the handle so the next write starts afresh.
+        io_.close(fd);
+        fds_[region] = -1;
+        lengths_[region] = -2;
+        return false;
+    }
+    if (lengths_[region] >= 0)
+        lengths_[region] = std::max<std::int64_t>(lengths_[region], std::int64_t(offset) + n);
+    return true;
+}
+
+bool BackupFileStore::trim(std::uint32_t region, std::uint32_t size)
+{
+    const std::int64_t n = length(region);
+    if (n <= std::int64_t(size))
+        return n == std::int64_t(size);
+    if (io_.truncate(fds_[region], size) != 0) {
+        lengths_[region] = -2;
+        return false;
+    }
+    lengths_[region] = size;
+    return true;
+}
+
+bool BackupFileStore::empty(std::uint32_t region)
+{
+    const int fd = openFor(region, true);
+    if (fd < 0 || io_.truncate(fd, 0) != 0) {
+        lengths_[region] = -2;
+        return false;
+    }
+    lengths_[region] = 0;
+    if (std::find(pending_.begin(), pending_.end(), region) == pending_.end())
+        pending_.push_back(region);
+    return true;
+}
+
+bool BackupFileStore::barrier()
+{
+    bool ok = true;
+    if (durable_)
+        for (const std::uint32_t region : pending_)
+            if (fds_[region] >= 0 && io_.sync(fds_[region]) != 0)
+                ok = false;
+    pending_.clear();
+    return ok;
+}
+
+} // namespace app

@@ -1,0 +1,47 @@
+// PC-mode backup regions as files "sram_%03d.bin" kept open and written in place.
+#pragma once
+
+#include "cabinet/FileAccess.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class FileIo;
+
+class BackupFileStore {
+public:
+    BackupFileStore(const std::string& savePath, FileIo* io, std::uint32_t regionCount, bool durable);
+    ~BackupFileStore();
+
+    static std::string fileName(std::uint32_t region);
+
+    // Reads the whole region; fails unless the file exists with exactly size bytes.
+    bool read(std::uint32_t region, void* buffer, std::uint32_t size);
+    // Writes n bytes at offset, creating the folder and the file when missing.
+    bool write(std::uint32_t region, std::uint32_t offset, const void* data, std::uint32_t n);
+    // Cuts a longer file back to size (files of an older, larger layout).
+    bool trim(std::uint32_t region, std::uint32_t size);
+    // Cuts the file to 0 bytes, so the region reads as incomplete until it is written whole.
+    bool empty(std::uint32_t region);
+    // The file's length: -1 when it is missing or cannot be examined.
+    std::int64_t length(std::uint32_t region);
+    // Makes every write since the last barrier durable before any later one (no-op unless durable).
+    bool barrier();
+    void closeAll();
+
+private:
+    int openFor(std::uint32_t region, bool create);
+
+    FileAccess files_;
+    FileIo& io_;
+    bool durable_;
+    std::string folder_;
+    std::vector<int> fds_;
+    std::vector<std::int64_t> lengths_; // -2 unknown, -1 missing
+    std::vector<std::uint32_t> pending_; // regions written since the last barrier
+};
+
+} // namespace app

@@ -1,0 +1,423 @@
+// Block layout, copy choice at restore and the ordered two-copy write-back of the backup manager.
+#include "cabinet/BackupUserAppli.h"
+
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupFileStore_c.h"
+#include "cabinet/BackupSettingVersion.h"
+#include "cabinet/BackupSysMeter.h"
+#include "cabinet/FileAccess.h"
+#include "cabinet/TitleBackupBlocks.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace app {
+
+const std::uint32_t BackupUserAppli::kRestoreList[23] = {0,  1,  2,  4,  5,  6,  7,  9,  10, 11, 12, 14,
+                                                         15, 16, 17, 19, 20, 21, 22, 24, 25, 26, 27};
+
+namespace {
+
+constexpr std::uint32_t kListSize = 23;
+constexpr std::uint32_t kSystemAreaEnd = 0x10000;
+constexpr std::uint32_t kTitleAreaSize = 0x6000;
+
+std::uint32_t regionOf(std::uint32_t block, int copy) { return 2 * block + std::uint32_t(copy); }
+
+} // namespace
+
+// What the manager knows each copy holds on disk: per block the last image written or read
+// there, and the write tag in that copy's block 0 (-1 unknown).
+struct BackupUserAppli::CopyState {
+    std::vector<std::vector<std::uint8_t>> image;
+    std::vector<std::uint8_t> known;
+    int tag = -1;
+    bool written = false; // written during the current write-back
+
+    explicit CopyState(const std::vector<BackupMemory*>& blocks) : image(blocks.size()), known(blocks.size(), 0)
+    {
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            image[i].resize(blocks[i]->getSize());
+    }
+    bool matches(const BackupMemory& block, std::uint32_t index) const
+    {
+        return known[index] && std::memcmp(image[index].data(), block.data(), block.getSize()) == 0;
+    }
+};
+
+BackupUserAppli::BackupUserAppli(BackupConfig config) : config_(std::move(config)) {}
+
+BackupUserAppli::~BackupUserAppli() { finalize(); }
+
+void BackupUserAppli::log(int level, const char* text) const
+{
+    if (config_.log)
+        config_.log(level, text);
+}
+
+bool BackupUserAppli::initialize()
+{
+    firstRead_ = 1;
+    blocks_.push_back(new BackupCommon);
+    blocks_.push_back(new BackupSettingVersion);
+    blocks_.push_back(new BackupSysMeter);
+
+    auto twiceSlots = [this](std::size_t from, std::uint32_t start) {
+        for (std::size_t i = from; i < blocks_.size(); ++i)
+            start += 2 * BackupRegionLayout::slot(blocks_[i]->getSize());
+        return start;
+    };
+    auto* sysReserved = new BackupSysReserved;
+    sysReserved->setLayoutSize((kSystemAreaEnd - twiceSlots(0, BackupRegionLayout::kSramStart)) / 2 -
+                               BackupRegionLayout::kHeaderSize);
+    blocks_.push_back(sysReserved);
+
+    for (std::uint32_t t = 0; t < TitleCount; ++t) {
+        const std::size_t first = blocks_.size();
+        switch (t) {
+        case TitleZPR:
+            blocks_.insert(blocks_.end(), {new BackupZPR_Common, new BackupZPR_Meter, new BackupZPR_LastGame,
+                                           new BackupZPR_Setting});
+            break;
+        case TitleNCT:
+            blocks_.insert(blocks_.end(), {new BackupNCT_Common, new BackupNCT_Meter, new BackupNCT_LastGame,
+                                           new BackupNCT_Setting});
+            break;
+        case TitleMSC:
+            blocks_.insert(blocks_.end(), {new BackupMSC_Common, new BackupMSC_Meter, new BackupMSC_LastGame,
+                                           new BackupMSC_Setting});
+            break;
+        case TitleRGN:
+            blocks_.insert(blocks_.end(), {new BackupRGN_Common, new BackupRGN_Meter, new BackupRGN_LastGame,
+                                           new BackupRGN_Setting});
+            break;
+        default:
+            blocks_.insert(blocks_.end(), {new BackupDCP_Common, new BackupDCP_Meter, new BackupDCP_LastGame,
+                                           new BackupDCP_Setting});
+            break;
+        }
+        auto* reserved = new BackupReserved;
+        reserved->setLayoutSize((kTitleAreaSize - twiceSlots(first, 0)) / 2 - BackupRegionLayout::kHeaderSize);
+        blocks_.push_back(reserved);
+    }
+
+    std::uint32_t offset = BackupRegionLayout::kSramStart;
+    for (BackupMemory* block : blocks_) {
+        block->regionId = sramRegions_;
+        sramRegions_ += 2;
+        for (int copy = 0; copy < 2; ++copy) {
+            offsets_.push_back(offset);
+            offset += BackupRegionLayout::slot(block->getSize());
+        }
+    }
+    setDefaultAll();
+
+    for (std::size_t i = 0; i < 4 && i < config_.gameId.size(); ++i)
+        recordId_ |= std::uint32_t(std::uint8_t(config_.gameId[i])) << (24 - 8 * i);
+
+    for (auto& copy : copies_)
+        copy = std::make_unique<CopyState>(blocks_);
+    if (config_.usePf) {
+        // The platform library's SRAM regions are not part of this build.
+        log(0, "[BackupUserAppli] platform backup is not available; set UsePf to 0");
+        platform_ = 1;
+        firstRead_ = 0;
+    } else {
+        store_ = std::make_unique<BackupFileStore>(config_.saveFilePath, config_.io, sramRegions_,
+                                                   config_.durableWrites);
+        firstRead_ = readBlock1First() ? 1 : 0;
+    }
+    commonRecord_ = blocks_[BackupBlockCommon]->data();
+
+    if (settingVersion()->getSelectedGame() >= TitleCount) {
+        log(1, "[BackupUserAppli] selectGame first read warning!");
+        firstRead_ = 0;
+        settingVersion()->setSelectedGame(0);
+    }
+    fillActiveList();
+
+    // Layout report. The running offset of each kind starts at its area (SRAM 0x4000).
+    char line[128];
+    std::uint32_t sram = BackupRegionLayout::kSramStart, dataBytes = 0;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const BackupMemory* b = blocks_[i];
+        const std::uint32_t twice = 2 * BackupRegionLayout::slot(b->getSize());
+        std::snprintf(line, sizeof line, "[BackupUserAppli] Type:%2d ID:%2u %05x:%05x(%05x)", b->eepromFlag,
+                      b->regionId, sram, b->getSize() + BackupRegionLayout::kHeaderSize, twice);
+        log(2, line);
+        sram += twice;
+        const bool reserved = i == 3 || (i >= 4 && (i - 4) % 5 == 4);
+        if (reserved) {
+            const double area = double(dataBytes + twice);
+            std::snprintf(line, sizeof line, "[BackupUserAppli] This game block use %6.2f%%",
+                          area > 0 ? 100.0 * dataBytes / area : 100.0);
+            log(2, line);
+            dataBytes = 0;
+        } else {
+            dataBytes += twice;
+        }
+    }
+    std::snprintf(line, sizeof line, "[BackupUserAppli] Type:%2d Total Size:%06x", 0, sram);
+    log(2, line);
+    std::snprintf(line, sizeof line, "[BackupUserAppli] Type:%2d Total Size:%06x", 1, 0x1000u);
+    log(2, line);
+    return !config_.usePf;
+}
+
+void BackupUserAppli::finalize()
+{
+    store_.reset();
+    for (BackupMemory* block : blocks_)
+        delete block;
+    blocks_.clear();
+    active_.clear();
+    commonRecord_ = nullptr;
+}
+
+BackupMemory* BackupUserAppli::getBlock(std::uint32_t index) const { return blocks_[index]; }
+BackupCommon* BackupUserAppli::common() const { return static_cast<BackupCommon*>(blocks_[BackupBlockCommon]); }
+BackupSettingVersion* BackupUserAppli::settingVersion() const
+{
+    return static_cast<BackupSettingVersion*>(blocks_[BackupBlockSettingVersion]);
+}
+BackupSysMeter* BackupUserAppli::sysMeter() const { return static_cast<BackupSysMeter*>(blocks_[BackupBlockSysMeter]); }
+
+std::uint32_t BackupUserAppli::regionOffset(std::uint32_t region) const { return offsets_.at(region); }
+
+bool BackupUserAppli::setDefaultAll()
+{
+    if (blocks_.empty())
+        return false;
+    for (BackupMemory* block : blocks_)
+        block->setDefault();
+    return true;
+}
+
+bool BackupUserAppli::readBlock1First()
+{
+    // Copy 1 first, then copy 2. A copy naming no title cannot be what was stored whole, so the
+    // other copy is tried before the selected title is given up.
+    BackupSettingVersion* block = settingVersion();
+    std::vector<std::uint8_t> buffer(block->getSize());
+    bool found = false;
+    for (int copy = 0; copy < 2; ++copy) {
+        if (!store_->read(regionOf(BackupBlockSettingVersion, copy), buffer.data(), block->getSize()))
+            continue;
+        if (!found || buffer[98] < TitleCount) {
+            std::memcpy(block->data(), buffer.data(), buffer.size());
+            block->syncShadow();
+            found = true;
+        }
+        if (block->getSelectedGame() < TitleCount)
+            break;
+    }
+    return found;
+}
+
+void BackupUserAppli::fillActiveList()
+{
+    active_ = {0, 1, 2};
+    std::uint32_t title = settingVersion()->getSelectedGame();
+    if (title >= TitleCount)
+        title = 0;
+    for (std::uint32_t k = 0; k < 4; ++k)
+        active_.push_back(titleBlockIndex(title, k));
+}
+
+bool BackupUserAppli::restoreAll() { return false; }
+
+bool BackupUserAppli::restoreAllFromFiles()
+{
+    if (blocks_.empty() || !store_ || !firstRead_)
+        return false;
+    bool complete[2] = {true, true};
+    int tags[2] = {-1, -1};
+    for (int c = 0; c < 2; ++c) {
+        CopyState& copy = *copies_[c];
+        for (const std::uint32_t b : kRestoreList) {
+            const std::uint32_t size = blocks_[b]->getSize();
+            copy.known[b] = store_->read(regionOf(b, c), copy.image[b].data(), size) ? 1 : 0;
+            complete[c] = complete[c] && copy.known[b];
+        }
+        copy.tag = copy.known[BackupBlockCommon] ? copy.image[BackupBlockCommon][0] : -1;
+        tags[c] = copy.tag;
+    }
+    int chosen;
+    if (complete[0] && complete[1])
+        chosen = tags[0] != tags[1] ? 0 : 1;
+    else if (complete[0] || complete[1])
+        chosen = complete[0] ? 0 : 1;
+    else
+        return false;
+
+    for (const std::uint32_t b : kRestoreList) {
+        std::memcpy(blocks_[b]->data(), copies_[chosen]->image[b].data(), blocks_[b]->getSize());
+        blocks_[b]->syncShadow();
+    }
+    fillActiveList(); // the restored block 1 may name another title than the first read
+    // Bring the other copy to the chosen set now: left stale, it could be taken at a later
+    // restart and roll meters back.
+    if (!syncCopies())
+        log(1, "[BackupUserAppli] could not store the restored set in both copies");
+    return true;
+}
+
+bool BackupUserAppli::copyComplete(int c)
+{
+    for (const std::uint32_t b : kRestoreList)
+        if (store_->length(regionOf(b, c)) != std::int64_t(blocks_[b]->getSize()))
+            return false;
+    CopyState& copy = *copies_[c];
+    if (copy.tag < 0) {
+        std::vector<std::uint8_t> head(blocks_[BackupBlockCommon]->getSize());
+        if (!store_->read(regionOf(BackupBlockCommon, c), head.data(), std::uint32_t(head.size())))
+            return false;
+        copy.tag = head[0];
+    }
+    return true;
+}
+
+// The copy a restore would take now: 0 copy 1, 1 copy 2, -1 neither.
+int BackupUserAppli::selectedCopy()
+{
+    const bool c1 = copyComplete(0), c2 = copyComplete(1);
+    if (c1 && c2)
+        return copies_[0]->tag != copies_[1]->tag ? 0 : 1;
+    return c1 ? 0 : c2 ? 1 : -1;
+}
+
+// Writes the working set into copy u while a restore would keep taking the other copy, and
+// makes a restore take copy u only with its last write. Block 0 is written last, its tag
+// byte after its other bytes, each step behind a barrier.
+bool BackupUserAppli::writeCopy(int u)
+{
+    const int o = 1 - u;
+    CopyState& copy = *copies_[u];
+    BackupMemory& head = *blocks_[BackupBlockCommon];
+    const std::uint32_t headRegion = regionOf(BackupBlockCommon, u);
+    const std::uint32_t headSize = head.getSize();
+    const bool otherComplete = copyComplete(o);
+    const int otherTag = copies_[o]->tag;
+    copy.written = true;
+
+    auto fail = [&copy](std::uint32_t block) {
+        copy.known[block] = 0;
+        if (block == BackupBlockCommon)
+            copy.tag = -1;
+        return false;
+    };
+    auto writeTag = [&](std::uint8_t tag) {
+        if (!store_->write(headRegion, 0, &tag, 1) || !store_->barrier())
+            return fail(BackupBlockCommon);
+        copy.tag = tag;
+        copy.image[BackupBlockCommon][0] = tag;
+        return true;
+    };
+
+    std::uint8_t finalTag;
+    if (otherComplete) {
+        // Copy 1 stays unselected while its tag equals copy 2's; copy 2 while they differ.
+        const std::uint8_t interim = std::uint8_t(u == 0 ? otherTag : otherTag + 1);
+        finalTag = std::uint8_t(u == 0 ? otherTag + 1 : otherTag);
+        const bool interimOk = u == 0 ? copy.tag == otherTag : copy.tag >= 0 && copy.tag != otherTag;
+        if (!interimOk && !writeTag(interim))
+            return false;
+    } else {
+        // The other copy is not usable, so this one is taken as soon as it is complete: keep
+        // its block 0 short until everything else is in place.
+        finalTag = std::uint8_t(head.data()[0] + (u == 0 ? 1 : 0));
+        if (store_->length(headRegion) == std::int64_t(headSize)) {
+            if (!store_->empty(headRegion) || !store_->barrier())
+                return fail(BackupBlockCommon);
+            copy.known[BackupBlockCommon] = 0;
+            copy.tag = -1;
+        }
+    }
+
+    for (std::uint32_t pos = 1; pos < kListSize; ++pos) {
+        const std::uint32_t b = kRestoreList[pos];
+        BackupMemory& block = *blocks_[b];
+        if (copy.matches(block, b) && store_->length(regionOf(b, u)) == std::int64_t(block.getSize()))
+            continue;
+        const std::uint32_t region = regionOf(b, u);
+        if (!store_->write(region, 0, block.data(), block.getSize()) || !store_->trim(region, block.getSize()))
+            return fail(b);
+        std::memcpy(copy.image[b].data(), block.data(), block.getSize());
+        copy.known[b] = 1;
+    }
+
+    head.data()[0] = finalTag;
+    if (otherComplete) {
+        const bool bodySame = copy.known[BackupBlockCommon] &&
+                              std::memcmp(copy.image[BackupBlockCommon].data() + 1, head.data() + 1, headSize - 1) == 0 &&
+                              store_->length(headRegion) == std::int64_t(headSize);
+        if (!bodySame) {
+            if (!store_->write(headRegion, 1, head.data() + 1, headSize - 1) || !store_->trim(headRegion, headSize))
+                return fail(BackupBlockCommon);
+            std::memcpy(copy.image[BackupBlockCommon].data() + 1, head.data() + 1, headSize - 1);
+        }
+        if (!store_->barrier())
+            return fail(BackupBlockCommon);
+        copy.known[BackupBlockCommon] = 1;
+        copy.image[BackupBlockCommon][0] = std::uint8_t(copy.tag); // the interim tag, until stamped
+        return writeTag(finalTag);
+    }
+    // The copy becomes complete with the last byte of its block 0, so a write torn or damaged
+    // before that leaves it short and unused.
+    if (!store_->barrier() || !store_->write(headRegion, 0, head.data(), headSize - 1) || !store_->barrier() ||
+        !store_->write(headRegion, headSize - 1, head.data() + headSize - 1, 1) ||
+        !store_->trim(headRegion, headSize) || !store_->barrier())
+        return fail(BackupBlockCommon);
+    std::memcpy(copy.image[BackupBlockCommon].data(), head.data(), headSize);
+    copy.known[BackupBlockCommon] = 1;
+    copy.tag = finalTag;
+    return true;
+}
+
+// Brings both copies to the working set: the copy a restore would not take is written first,
+// so a power failure at any write leaves one complete copy, the old set or the new one.
+bool BackupUserAppli::syncCopies()
+{
+    copies_[0]->written = copies_[1]->written = false;
+    for (int pass = 0; pass < 4; ++pass) {
+        const int selected = selectedCopy();
+        bool same = selected == 1;
+        for (const std::uint32_t b : kRestoreList)
+            same = same && copies_[0]->matches(*blocks_[b], b) && copies_[1]->matches(*blocks_[b], b);
+        if (same && copies_[0]->written && copies_[1]->written)
+            break;
+        if (!writeCopy(selected == 0 ? 1 : 0))
+            return false;
+    }
+    for (const std::uint32_t b : kRestoreList)
+        blocks_[b]->syncShadow();
+    return true;
+}
+
+bool BackupUserAppli::writeBackAll() { return false; }
+
+bool BackupUserAppli::writeBackAllToFiles()
+{
+    if (blocks_.empty() || !store_)
+        return false;
+    return syncCopies();
+}
+
+bool BackupUserAppli::dumpToFolder(const char* folder)
+{
+    if (blocks_.empty())
+        return false;
+    ++commonRecord_[0];
+    FileAccess files(config_.saveFilePath, config_.io);
+    bool ok = true;
+    for (int c = 0; c < 2; ++c) {
+        for (std::uint32_t n = 0; n < kListSize; ++n) {
+            const std::uint32_t b = kRestoreList[(n + 1) % kListSize]; // positions 1 to 22, then 0
+            ok = files.write(folder, BackupFileStore::fileName(regionOf(b, c)).c_str(), blocks_[b]->data(),
+                             blocks_[b]->getSize()) && ok;
+        }
+    }
+    return ok;
+}
+
+} // namespace app

@@ -1,0 +1,114 @@
+// The backup manager: the 29 blocks, their two-copy layout, the start-up restore and the per-frame write-back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class BackupMemory;
+class BackupCommon;
+class BackupSettingVersion;
+class BackupSysMeter;
+class BackupFileStore;
+class FileIo;
+
+// Index of a block in the manager's list; title t's family starts at 4 + 5t.
+enum BackupBlockIndex : std::uint32_t {
+    BackupBlockCommon = 0,
+    BackupBlockSettingVersion = 1,
+    BackupBlockSysMeter = 2,
+    BackupBlockSysReserved = 3,
+    BackupBlockCount = 29,
+};
+enum BackupTitleBlock : std::uint32_t { TitleBlockCommon = 0, TitleBlockMeter, TitleBlockLastGame, TitleBlockSetting, TitleBlockReserved };
+constexpr std::uint32_t titleBlockIndex(std::uint32_t title, std::uint32_t kind) { return 4 + 5 * title + kind; }
+
+// Slot sizes and SRAM offsets of the two-copy layout (region 2i is copy 1 of block i).
+struct BackupRegionLayout {
+    static constexpr std::uint32_t kSramStart = 0x4000;
+    static constexpr std::uint32_t kHeaderSize = 8; // CRC-32 and record id in front of the data
+    static constexpr std::uint32_t kUnit = 512;
+    static constexpr std::uint32_t slot(std::uint32_t dataBytes)
+    {
+        return (dataBytes + kHeaderSize + kUnit - 1) / kUnit * kUnit;
+    }
+};
+
+struct BackupConfig {
+    bool usePf = false;       // the setting "UsePf" is 1
+    std::string saveFilePath; // the setting "SaveFilePath"
+    std::string gameId;       // the setting "GameID"
+    FileIo* io = nullptr;     // file calls; null for the real file system
+    bool durableWrites = true; // order the write-back with fdatasync barriers
+    std::function<void(int level, const char* text)> log; // 0 error, 1 warning, 2 information
+};
+
+class BackupUserAppli {
+public:
+    // The blocks of the start-up restore, the write-back and the dump: 0 to 28 without the
+    // reserved ones, block 0 first.
+    static const std::uint32_t kRestoreList[23];
+
+    explicit BackupUserAppli(BackupConfig config);
+    ~BackupUserAppli();
+    BackupUserAppli(const BackupUserAppli&) = delete;
+    BackupUserAppli& operator=(const BackupUserAppli&) = delete;
+
+    bool initialize();
+    void finalize();
+
+    BackupMemory* getBlock(std::uint32_t index) const;
+    BackupCommon* common() const;
+    BackupSettingVersion* settingVersion() const;
+    BackupSysMeter* sysMeter() const;
+
+    bool restoreAll();
+    bool restoreAllFromFiles();
+    bool readEepromBlocks() { return true; }
+    bool readEepromBlocksFromFiles() { return true; }
+    // Platform SRAM is not part of this build: the platform form always fails.
+    bool writeBackAll();
+    // False when any file write failed; the pass stops there and nothing later is stamped.
+    bool writeBackAllToFiles();
+    bool writeEepromBlocks() { return true; }
+    bool writeEepromBlocksToFiles() { return true; }
+    bool setDefaultAll();
+    bool dumpToFolder(const char* folder);
+
+    const std::vector<std::uint32_t>& activeList() const { return active_; }
+    bool firstReadOk() const { return firstRead_ != 0; }
+    bool platformMode() const { return platform_ != 0; }
+    std::uint32_t recordId() const { return recordId_; }
+    // SRAM byte offset of a region in the layout.
+    std::uint32_t regionOffset(std::uint32_t region) const;
+    std::uint32_t sramRegionCount() const { return sramRegions_; }
+
+private:
+    struct CopyState;
+    bool readBlock1First();
+    void fillActiveList();
+    bool syncCopies();
+    bool writeCopy(int copy);
+    int selectedCopy();
+    bool copyComplete(int copy);
+    void log(int level, const char* text) const;
+
+    BackupConfig config_;
+    std::uint8_t platform_ = 0;
+    std::vector<BackupMemory*> blocks_;
+    std::vector<std::uint32_t> active_;
+    std::uint32_t sramRegions_ = 0;
+    std::uint32_t eepromRegions_ = 0;
+    std::uint8_t* commonRecord_ = nullptr;
+    std::uint8_t firstRead_ = 0;
+    std::uint32_t recordId_ = 0;
+    std::vector<std::uint32_t> offsets_; // per region
+    std::unique_ptr<BackupFileStore> store_;
+    std::unique_ptr<CopyState> copies_[2];
+};
+
+} // namespace app

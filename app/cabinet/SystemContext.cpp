@@ -1,0 +1,215 @@
+// Start-up backup check, per-frame write-back and the PC-mode answers of the system context.
+#include "cabinet/SystemContext.h"
+
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupSysMeter.h"
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/FileAccess.h"
+#include "cabinet/OutputMeter.h"
+#include "cabinet/SystemClock.h"
+#include "framework/ErrorManager.h"
+#include "framework/ErrorTable.h"
+#include "win32/Time.h"
+
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+SystemContext* gContext = nullptr;
+
+std::uint64_t microseconds()
+{
+    LARGE_INTEGER count{}, frequency{};
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    const std::uint64_t c = std::uint64_t(count.QuadPart), f = std::uint64_t(frequency.QuadPart);
+    return f == 0 ? 0 : c / f * 1000000 + c % f * 1000000 / f;
+}
+
+void account(WriteBackStats& stats, std::uint64_t start, std::uint64_t end)
+{
+    if (end < start)
+        return; // the clock ran backwards: not a measurement
+    const std::uint32_t spent = std::uint32_t(end - start);
+    ++stats.count;
+    stats.totalMicroseconds += spent;
+    if (spent > stats.longestMicroseconds)
+        stats.longestMicroseconds = spent;
+}
+
+} // namespace
+
+SystemContext::SystemContext(SystemConfig config) : config_(std::move(config)) {}
+
+SystemContext::~SystemContext() { terminate(); }
+
+SystemContext* SystemContext::instance() { return gContext; }
+
+void SystemContext::log(int level, const char* text) const
+{
+    if (config_.log)
+        config_.log(level, text);
+}
+
+bool SystemContext::initialize()
+{
+    usePf_ = config_.usePf == 1 ? 1 : 0;
+    backupWriteEnabled_ = 0;
+    arcadeInitResult_ = 0;
+    restoreStats_ = writeStats_ = {};
+    bool ok = true;
+    if (usePf_) {
+        log(0, "[SystemContext] the platform library is not part of this build; set UsePf to 0");
+        ok = false;
+    }
+    clock_ = std::make_unique<SystemClock>();
+    ok = clock_->initialize(usePf_ != 0) && ok;
+    SystemClock::setInstance(clock_.get());
+
+    BackupConfig backup;
+    backup.usePf = usePf_ != 0;
+    backup.saveFilePath = config_.saveFilePath;
+    backup.gameId = config_.gameId;
+    backup.io = config_.io;
+    backup.durableWrites = config_.durableWrites;
+    backup.log = config_.log;
+    backup_ = std::make_unique<BackupUserAppli>(std::move(backup));
+    ok = backup_->initialize() && ok;
+    gContext = this;
+    return ok;
+}
+
+void SystemContext::terminate()
+{
+    if (backup_) {
+        backup_->finalize();
+        backup_.reset();
+    }
+    if (clock_) {
+        if (SystemClock::instance() == clock_.get())
+            SystemClock::setInstance(nullptr);
+        if (clock_->terminate())
+            clock_.reset();
+    }
+    if (gContext == this)
+        gContext = nullptr;
+}
+
+void SystemContext::raise(std::uint32_t row)
+{
+    if (errors_)
+        errors_->raise(row);
+}
+
+void SystemContext::clearError(std::uint32_t row)
+{
+    if (errors_)
+        errors_->clear(row);
+}
+
+bool SystemContext::isErrorActive(std::uint32_t row) const { return errors_ && errors_->isActive(row); }
+
+void SystemContext::update()
+{
+    if (!backup_ || !backupWriteEnabled_)
+        return;
+    const std::uint64_t start = microseconds();
+    const bool ok = usePf_ ? backup_->writeBackAll() : backup_->writeBackAllToFiles();
+    account(writeStats_, start, microseconds());
+    if (!ok) {
+        // Nothing of this frame was stamped as stored; the next frame tries again.
+        log(0, "[SystemContext] backup write-back failed");
+        raise(ErrorBackupDataBad);
+    }
+}
+
+void SystemContext::checkBackupAtStart()
+{
+    if (!backup_)
+        return;
+    const std::uint64_t start = microseconds();
+    bool good;
+    if (usePf_)
+        good = backup_->restoreAll() && backup_->readEepromBlocks();
+    else
+        good = backup_->restoreAllFromFiles() && backup_->readEepromBlocksFromFiles();
+    account(restoreStats_, start, microseconds());
+    // The USB key-file probe and the SRAM dump folder belong to platform mode.
+    keyFileFound_ = false;
+    const bool manualClear = false; // push switches exist in platform mode only
+
+    BackupSettingVersion& setting = *backup_->settingVersion();
+    BackupSysMeter& meters = *backup_->sysMeter();
+    const AppInfoRecord current = getAppInfo();
+    const std::int64_t now = getCurrentTime();
+    if (good) {
+        const int difference = setting.compareVersion(current);
+        if ((difference == 1 || difference == 2) && !manualClear) {
+            std::uint8_t kept[BackupSettingVersion::kKeptSize];
+            std::memcpy(kept, setting.data() + BackupSettingVersion::kKeptFrom, sizeof kept);
+            backup_->setDefaultAll();
+            meters.set64(sysmeter_offset::LastInitiate, std::uint64_t(now));
+            meters.set64(sysmeter_offset::LastMeterClear, std::uint64_t(now));
+            setting.setVersion(current);
+            raise(ErrorSoftVersionChanged);
+            std::memcpy(setting.data() + BackupSettingVersion::kKeptFrom, kept, sizeof kept);
+        } else if (difference >= 3 && difference <= 5 && !manualClear) {
+            setting.setVersion(current);
+            raise(ErrorSoftSubVersionChanged);
+        } else if (isErrorActive(ErrorBackupManualClear)) {
+            backup_->setDefaultAll();
+            meters.set64(sysmeter_offset::LastInitiate, std::uint64_t(now));
+            meters.set64(sysmeter_offset::LastMeterClear, std::uint64_t(now));
+            setting.setVersion(current);
+            clearError(ErrorBackupManualClear);
+        } else if (isErrorActive(ErrorGameSettingChanged)) {
+            if (playStateReset_) {
+                playStateReset_();
+            } else {
+                BackupCommon& common = *backup_->common();
+                const std::uint8_t dateChange = common.data()[common_offset::DateChange];
+                common.clearPlayState();
+                common.data()[common_offset::DateChange] = dateChange;
+            }
+            meters.set64(sysmeter_offset::LastMeterClear, std::uint64_t(now));
+            setting.setVersion(current);
+            clearError(ErrorGameSettingChanged);
+        }
+    } else {
+        backup_->setDefaultAll();
+        meters.set64(sysmeter_offset::LastInitiate, std::uint64_t(now));
+        meters.set64(sysmeter_offset::LastMeterClear, std::uint64_t(now));
+        setting.setVersion(current);
+        raise(ErrorBackupDataBad);
+    }
+    FileAccess files(config_.saveFilePath, config_.io);
+    OutputMeter().output(keyFileFound_, *backup_, files);
+}
+
+void SystemContext::raiseStartErrors()
+{
+    if (arcadeInitResult_ == 0x20000 && !isErrorActive(ErrorTooHighCpuTemperature))
+        raise(ErrorHighCpuTemperature);
+}
+
+bool SystemContext::isPlatformSwitchOn(int) const { return false; }
+
+bool SystemContext::setDisplayMode(int) { return !usePf_; }
+
+std::string SystemContext::getMainId() const { return "PCMD-00000000000"; }
+
+void SystemContext::getGameId(std::uint8_t (&out)[8]) const
+{
+    std::memset(out, 0, sizeof out);
+    std::memcpy(out, config_.gameId.data(), config_.gameId.size() < 8 ? config_.gameId.size() : 8);
+}
+
+AppInfoRecord SystemContext::getAppInfo() const
+{
+    return AppInfoRecord::make(config_.projectName.c_str(), config_.date.c_str(), config_.major, config_.minor,
+                               config_.patch);
+}
+
+} // namespace app

@@ -1,0 +1,111 @@
+// The process-wide system context: PC or platform mode, the clock, the backup manager and its per-frame write-back.
+#pragma once
+
+#include "cabinet/BackupSettingVersion.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace app {
+
+class BackupUserAppli;
+class ErrorManager;
+class FileIo;
+class SystemClock;
+
+// The settings the context needs, read by the caller from the configuration script
+// ("UsePf", "SaveFilePath", "GameID", "ApplicationProjectName", "ApplicationDate",
+// "ApplicationMajorNo", "ApplicationMinorNo", "ApplicationPatchNo").
+struct SystemConfig {
+    int usePf = 0; // platform mode only when exactly 1
+    std::string saveFilePath;
+    std::string gameId;
+    std::string projectName;
+    std::string date;
+    std::uint8_t major = 0, minor = 0, patch = 0;
+    FileIo* io = nullptr;       // file calls; null for the real file system
+    bool durableWrites = true;  // order the backup write-back with fdatasync barriers
+    std::function<void(int level, const char* text)> log; // 0 error, 1 warning, 2 information
+};
+
+struct WriteBackStats {
+    std::uint32_t count = 0;
+    std::uint32_t totalMicroseconds = 0;
+    std::uint32_t longestMicroseconds = 0;
+};
+
+class SystemContext {
+public:
+    explicit SystemContext(SystemConfig config);
+    ~SystemContext();
+    SystemContext(const SystemContext&) = delete;
+    SystemContext& operator=(const SystemContext&) = delete;
+
+    // Creates the clock and the backup manager (platform mode is not part of this build and
+    // makes the result false).
+    bool initialize();
+    // End of every frame: writes changed backup blocks while the write-back is enabled; a
+    // failed write raises "Backup RAM Data Bad.".
+    void update();
+    void terminate();
+
+    // Restore and version check of the backup at start-up; raises rows 3 to 7 as needed.
+    void checkBackupAtStart();
+    void raiseStartErrors();
+    void setErrorManager(ErrorManager* errors) { errors_ = errors; }
+    // The play-state reset of block 0 that the selected title performs after a setting change.
+    void setPlayStateReset(std::function<void()> reset) { playStateReset_ = std::move(reset); }
+
+    void setBackupWriteEnabled(std::uint8_t flag) { backupWriteEnabled_ = flag ? 1 : 0; }
+    bool backupWriteEnabled() const { return backupWriteEnabled_ != 0; }
+    bool usePf() const { return usePf_ != 0; }
+
+    bool isPlatformSwitchOn(int i) const;
+    bool setDisplayMode(int mode);
+    void setExitAfterTestMenu() {}
+    std::string getMainId() const;
+    void getGameId(std::uint8_t (&out)[8]) const;
+    AppInfoRecord getAppInfo() const;
+    bool isDeliveryUpdatePending() const { return false; }
+    bool reconnectPanelUsb() { return false; }
+    int getCardServerDnsStatus() const { return 2; }
+    bool startMedalBankDnsQuery() { return false; }
+    int getMedalBankDnsStatus() const { return 2; }
+    const char* getMedalBankAddress() const { return ""; }
+    bool startMedalBankConnectCheck() { return false; }
+    int getMedalBankConnectStatus() const { return 2; }
+    std::uint16_t getNetworkErrorCode() const { return 0; }
+    bool isCardNetworkReady() const { return false; }
+    void* getNetworkMonitor() const { return nullptr; }
+    // The USB key-file probe's answer at this start (it runs in platform mode only).
+    bool keyFileFound() const { return keyFileFound_; }
+
+    BackupUserAppli* backup() const { return backup_.get(); }
+    SystemClock* clock() const { return clock_.get(); }
+    const WriteBackStats& restoreStats() const { return restoreStats_; }
+    const WriteBackStats& writeBackStats() const { return writeStats_; }
+
+    static SystemContext* instance();
+
+private:
+    void raise(std::uint32_t row);
+    void clearError(std::uint32_t row);
+    bool isErrorActive(std::uint32_t row) const;
+    void log(int level, const char* text) const;
+
+    SystemConfig config_;
+    std::uint8_t usePf_ = 0;
+    std::uint8_t backupWriteEnabled_ = 0;
+    std::uint32_t arcadeInitResult_ = 0;
+    bool keyFileFound_ = false;
+    WriteBackStats restoreStats_;
+    WriteBackStats writeStats_;
+    std::unique_ptr<SystemClock> clock_;
+    std::unique_ptr<BackupUserAppli> backup_;
+    ErrorManager* errors_ = nullptr;
+    std::function<void()> playStateReset_;
+};
+
+} // namespace app
