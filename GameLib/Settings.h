@@ -1,0 +1,55 @@
+// The settings object: the configuration script's "Settings" table, by key.
+#pragma once
+
+#include "basalt/Platform.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace talc {
+class State;
+}
+
+namespace glb {
+
+// Filled once from the configuration script, then read by key. A number in
+// the script is readable as signed, unsigned and float; a string as text.
+// Missing keys read as 0, 0.0, false or "dummy".
+class Settings : public ore::Platform {
+public:
+    Settings() = default;
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    bool createState();
+    bool destroyState();
+    // Runs the script and reads its table; false when the script is missing
+    // or fails, or leaves no "Settings" table (lastError() says why).
+    bool load(const char* fileName);
+    bool readTable();
+
+    bool getString(const char* key, std::string& out) const;
+    bool getIntTo(const char* key, std::int32_t& out) const;
+    bool getU32To(const char* key, std::uint32_t& out) const;
+    bool getBool(const char* key) const;
+    std::int32_t getInt(const char* key) const;
+    std::uint32_t getU32(const char* key) const;
+    float getFloat(const char* key) const;
+    std::string getStringValue(const char* key) const;
+
+    const std::string& getFileName() const { return _fileName; }
+    const std::string& lastError() const { return _lastError; }
+
+private:
+    talc::State* _state = nullptr;
+    std::string _fileName; // the script last loaded with success
+    std::map<std::string, std::string> _strings;
+    std::map<std::string, std::int32_t> _ints;
+    std::map<std::string, float> _floats;
+    std::map<std::string, std::uint32_t> _words;
+    std::string _lastError;
+};
+
+} // namespace glb

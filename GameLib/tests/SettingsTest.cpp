@@ -1,0 +1,209 @@
+// The settings object: good and malformed scripts, and the project's own configuration.
+#include "GameLib/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("settings_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        ASSERT_TRUE(settings.createState());
+    }
+    void TearDown() override
+    {
+        settings.destroyState();
+        fs::remove_all(dir);
+    }
+
+    bool loadScript(const std::string& text)
+    {
+        std::string path = (dir / "conf.lua").string();
+        std::ofstream(path) << text;
+        return settings.load(path.c_str());
+    }
+
+    fs::path dir;
+    glb::Settings settings;
+};
+
+TEST_F(SettingsTest, NumbersAndTextsLandInTheirMaps)
+{
+    ASSERT_TRUE(loadScript("Settings = {\n"
+                           "  {'Fps', 1}, {'Fps', 2},\n"
+                           "  {'Name', 'abc'},\n"
+                           "  {'DrawScale', 1.5}, {'Back', -1.5}, {'Minus', -1}, {'Big', 4294967295},\n"
+                           "  {'Flag', true},\n"
+                           "}\n"));
+    EXPECT_EQ(settings.getInt("Fps"), 2); // later elements win
+
+    std::string text = "unchanged";
+    EXPECT_TRUE(settings.getString("Name", text));
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(settings.getInt("Name"), 0);
+    std::int32_t integer = 77;
+    EXPECT_FALSE(settings.getIntTo("Name", integer));
+    EXPECT_EQ(integer, 77);
+    text = "unchanged";
+    EXPECT_FALSE(settings.getString("Fps", text));
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_EQ(settings.getStringValue("Fps"), "dummy");
+
+    EXPECT_FLOAT_EQ(settings.getFloat("DrawScale"), 1.5f);
+    EXPECT_EQ(settings.getInt("DrawScale"), 1);
+    EXPECT_TRUE(settings.getBool("DrawScale"));
+    EXPECT_EQ(settings.getInt("Back"), -1);
+    EXPECT_EQ(settings.getU32("Minus"), 0xFFFFFFFFu); // through a signed 32-bit value
+    EXPECT_EQ(settings.getU32("Big"), 0xFFFFFFFFu);
+    EXPECT_EQ(settings.getInt("Big"), -1);
+    std::uint32_t word = 0;
+    EXPECT_TRUE(settings.getU32To("Fps", word));
+    EXPECT_EQ(word, 2u);
+
+    EXPECT_FALSE(settings.getBool("Flag")); // a boolean value is skipped
+    EXPECT_EQ(settings.getInt("fps"), 0);   // keys are case-sensitive
+    EXPECT_EQ(settings.getFileName(), (dir / "conf.lua").string());
+}
+
+TEST_F(SettingsTest, ScriptsThatFailLoadNothing)
+{
+    struct Case {
+        const char* script; // null: no file at all
+        const char* error;  // part of the reason given
+    };
+    const Case cases[] = {
+        {nullptr, "cannot open"},
+        {"Settings = {", "expected"},
+        {"Settings = {{'Fps', 1}}\nerror('late failure')", "late failure"},
+        {"Other = {{'Fps', 1}}", "no table \"Settings\""},
+        {"Settings = 5", "no table \"Settings\""},
+    };
+    for (const Case& c : cases) {
+        glb::Settings fresh;
+        ASSERT_TRUE(fresh.createState());
+        std::string path = (dir / "case.lua").string();
+        fs::remove(path);
+        if (c.script)
+            std::ofstream(path) << c.script;
+        testing::internal::CaptureStdout(); // the run error's debug print
+        EXPECT_FALSE(fresh.load(path.c_str())) << path;
+        testing::internal::GetCapturedStdout();
+        EXPECT_NE(fresh.lastError().find(c.error), std::string::npos) << fresh.lastError();
+        EXPECT_EQ(fresh.getInt("Fps"), 0);
+        EXPECT_EQ(fresh.getStringValue("SaveFilePath"), "dummy");
+        EXPECT_TRUE(fresh.getFileName().empty());
+    }
+}
+
+TEST_F(SettingsTest, AFailedReloadKeepsWhatWasRead)
+{
+    ASSERT_TRUE(loadScript("Settings = {{'Fps', 1}}"));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(loadScript("Settings = {{'Fps', 2}} error('x')"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(settings.getInt("Fps"), 1);
+}
+
+TEST_F(SettingsTest, MalformedElementsAreSkipped)
+{
+    ASSERT_TRUE(loadScript("Settings = {\n"
+                           "  5, 'text', {}, {1, 2}, {true, 3}, {'Nested', {1}}, {'Good', 7},\n"
+                           "  {'Missing'}, setmetatable({}, {__index = function() return 'Meta' end}),\n"
+                           "  Hash = {'Hash', 1},\n"
+                           "}\n"));
+    EXPECT_EQ(settings.getInt("Good"), 7);
+    EXPECT_EQ(settings.getInt("Hash"), 0);
+    EXPECT_EQ(settings.getInt("Nested"), 0);
+    EXPECT_EQ(settings.getStringValue("Meta"), "dummy"); // raw reads only
+}
+
+// The stock interpreter's reading of a configuration script: key -> (kind, text).
+std::map<std::string, std::pair<char, std::string>> oracleRead(const std::string& scriptPath)
+{
+    std::string dump = "dofile('" + scriptPath + "')\n"
+                       "for _, e in ipairs(Settings) do\n"
+                       "  if type(e[2]) == 'number' then print(e[1] .. '\\tn\\t' .. string.format('%.17g', e[2]))\n"
+                       "  else print(e[1] .. '\\ts\\t' .. tostring(e[2])) end\n"
+                       "end\n";
+    std::string dumpPath = (fs::temp_directory_path() / ("settings_oracle_" + std::to_string(::getpid()) + ".lua")).string();
+    std::ofstream(dumpPath) << dump;
+    std::map<std::string, std::pair<char, std::string>> result;
+    if (FILE* pipe = popen(("lua5.1 " + dumpPath).c_str(), "r")) {
+        char line[1024];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::string s(line);
+            if (!s.empty() && s.back() == '\n')
+                s.pop_back();
+            std::size_t a = s.find('\t');
+            std::size_t b = s.find('\t', a + 1);
+            if (a == std::string::npos || b == std::string::npos)
+                continue;
+            result[s.substr(0, a)] = {s[a + 1], s.substr(b + 1)};
+        }
+        pclose(pipe);
+    }
+    fs::remove(dumpPath);
+    return result;
+}
+
+TEST(ProjectConfiguration, ReadsAsTheInterpreterDefinesIt)
+{
+    const std::string root = MS_SOURCE_DIR;
+    const std::string script = root + "/Data/script/game_conf.lua";
+    glb::Settings settings;
+    ASSERT_TRUE(settings.createState());
+    ASSERT_TRUE(settings.load(script.c_str())) << settings.lastError();
+
+    auto oracle = oracleRead(script);
+    ASSERT_FALSE(oracle.empty());
+    for (const auto& [key, entry] : oracle) {
+        if (entry.first == 'n') {
+            double number = std::strtod(entry.second.c_str(), nullptr);
+            EXPECT_FLOAT_EQ(settings.getFloat(key.c_str()), static_cast<float>(number)) << key;
+            EXPECT_EQ(settings.getInt(key.c_str()), static_cast<std::int32_t>(std::trunc(number))) << key;
+        } else {
+            EXPECT_EQ(settings.getStringValue(key.c_str()), entry.second) << key;
+        }
+    }
+
+    // Every key the program reads is there, of the kind its readers expect.
+    const char* numeric[] = {"ScreenWidth", "ScreenHeight", "DualScreen", "ScreenMode", "FullScreen",
+                             "AdjustFps", "Fps", "InverseScreen", "DrawScale", "Aspect", "UsePf",
+                             "IOBoardComPort", "CPBoardComPort", "TouchPanelComPort", "DebugDipsw3Enable",
+                             "ApplicationMajorNo", "ApplicationMinorNo", "ApplicationPatchNo", "ShadowSupport",
+                             "DebugMicaViewerMode"};
+    const char* texts[] = {"SaveFilePath", "GameID", "ApplicationProjectName", "ApplicationDate",
+                           "MicaViewDataPath"};
+    for (const char* key : numeric)
+        EXPECT_EQ(oracle[key].first, 'n') << key;
+    for (const char* key : texts)
+        EXPECT_EQ(oracle[key].first, 's') << key;
+    EXPECT_EQ(oracle.size(), std::size(numeric) + std::size(texts));
+
+    // PC mode at 30 frames a second, backup inside the working directory.
+    EXPECT_EQ(settings.getU32("UsePf"), 0u);
+    EXPECT_EQ(settings.getInt("Fps"), 1);
+    EXPECT_TRUE(settings.getBool("AdjustFps"));
+    std::string save = settings.getStringValue("SaveFilePath");
+    EXPECT_EQ(save.rfind("./", 0), 0u) << save;
+    EXPECT_TRUE(fs::is_directory(root + "/" + save)) << save;
+    EXPECT_GE(settings.getStringValue("GameID").size(), 8u);
+    EXPECT_LE(settings.getStringValue("ApplicationProjectName").size(), 31u);
+    EXPECT_LE(settings.getStringValue("ApplicationDate").size(), 15u);
+}
+
+} // namespace
