@@ -1,0 +1,170 @@
+// The I/O board's frame driver: builds request frames, sends them and parses the replies.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cabinet/BoardServices.h"
+#include "cabinet/SerialPort.h"
+#include "cabinet/SwitchChannel.h"
+
+namespace app {
+
+class IOBoardManager;
+
+class ComIOBoard {
+public:
+    static constexpr std::size_t kBufferSize = 4096;
+    static constexpr std::size_t kMaxCommands = 20;
+    static constexpr std::uint32_t kReplyTimeoutMs = 1000;
+
+    // ORDER IO_ERROR_FLAGS
+    enum ErrorFlag {
+        PortNotOpened,
+        ReplyTimeout,
+        NoSyncByte,
+        Report2,
+        Report3,
+        Report4,
+        Report5,
+        Report6,
+        ReportOther,
+        Status5,
+        Status4,
+        FailingStatuses, // 128 replies with a status other than 1
+        Status32,
+        ErrorFlagCount
+    };
+
+    // Command codes.
+    enum : std::uint8_t {
+        CmdBoardInfo = 0x60,
+        CmdConfigure = 0x61,
+        CmdOutputs = 0x63,
+        CmdSwitches = 0x65,
+        CmdReadCounter = 0x66,
+        CmdClearCounter = 0x67,
+        CmdHopperPoll = 0x6A,
+        CmdHopperStart = 0x6B,
+        CmdHopperSettle = 0x6C,
+        CmdPulseReport = 0x71,
+        CmdEnable = 0x75,
+    };
+
+    // Opens the port in non-overlapped mode; with a nonzero port number inputs 3
+    // and 10 are active low.
+    ComIOBoard(std::int32_t port, BoardClock clock);
+    virtual ~ComIOBoard();
+    ComIOBoard(const ComIOBoard&) = delete;
+    ComIOBoard& operator=(const ComIOBoard&) = delete;
+
+    virtual void updateInputs();
+
+    void resetFrame();
+    void clearCommandList();
+    void addBoardInfo();
+    void addConfigure(std::uint8_t maxPulse, std::uint8_t minPulse);
+    void addOutputs();
+    void addSwitches();
+    void addReadCounter(std::uint8_t input);
+    void addClearCounter(std::uint8_t input);
+    void addHopperPoll(std::uint8_t hopper);
+    void addHopperStart(std::uint8_t hopper, std::uint16_t count);
+    void addHopperSettle(std::uint8_t hopper, std::uint16_t count);
+    void addPulseReport(std::uint8_t hopper);
+    void addEnable();
+
+    // Sends the frame unless a reply is awaited, a pause runs or the frame is empty.
+    void trySend();
+    void receive();
+    void drain();
+    void checkTimeout();
+
+    bool errorFlag(unsigned i) const { return i < ErrorFlagCount && errorFlags[i] != 0; }
+    void clearErrorFlags();
+    bool allReportsOne() const;
+    bool isReplyReceived() const { return replyReceived != 0; }
+    void clearReplyReceived() { replyReceived = 0; }
+    void setPause(std::uint32_t ms);
+
+    bool isInputOn(unsigned input) const { return input < 24 && inputChannels[input / 8].isOn(input % 8); }
+    bool isInputPressed(unsigned input) const { return input < 24 && inputChannels[input / 8].isPressed(input % 8); }
+    bool isInputReleased(unsigned input) const
+    {
+        return input < 24 && inputChannels[input / 8].isReleased(input % 8);
+    }
+    void setOutput(unsigned bit, bool on);
+    bool getOutput(unsigned bit) const { return bit < 24 && (outputBits[bit / 8] >> (bit % 8) & 1) != 0; }
+
+    std::uint8_t hopperStatusByte() const { return hopperStatus; }
+    std::uint16_t hopperRemainingCount() const { return hopperRemaining; }
+    const std::uint8_t* boardInfoBytes() const { return boardInfo; }
+    bool hasBoardInfo() const { return boardInfoValid != 0; }
+    std::uint32_t statusCount(unsigned i) const { return i < 8 ? statusCounts[i] : 0; }
+    std::uint32_t reportCount(unsigned i) const { return i < 7 ? reportCounts[i] : 0; }
+    std::uint8_t lastReplyStatus() const { return lastStatus; }
+    bool isWaiting() const { return waiting != 0; }
+    std::uint32_t replyCount() const { return repliesReceived; } // complete replies, for the test pages
+    const SerialPort& serialPort() const { return port; }
+
+private:
+    friend class IOBoardManager;
+
+    void addCommand(const std::uint8_t* bytes, std::size_t count);
+    void writeEncoded();
+    void evaluateReply();
+    bool parseReports(std::size_t end);
+
+    BoardClock clock;
+    SerialPort port;
+    std::uint8_t node = 1;
+
+    std::uint8_t payload[kBufferSize] = {};
+    std::uint32_t payloadLength = 0;
+    std::uint8_t encoded[kBufferSize] = {};
+    std::uint32_t encodedLength = 0;
+    std::uint8_t receiveBuffer[kBufferSize] = {};
+    std::uint32_t receiveCount = 0;
+    std::uint8_t decodedReply[kBufferSize] = {};
+    std::uint32_t decodedLength = 0;
+
+    std::uint8_t commandFlags[23] = {}; // codes 0x5F..0x75 put in the current frame
+    std::uint8_t errorFlags[ErrorFlagCount] = {};
+    std::uint8_t waiting = 0;
+    std::uint8_t replyReceived = 0;
+    std::uint32_t pauseMs = 0;
+    std::uint32_t pauseStart = 0;
+    std::uint32_t sendTime = 0; // 0: no reply awaited
+
+    std::uint8_t lastStatus = 0;
+    std::uint8_t replyTag = 0;
+    std::uint8_t replyParsed = 0;
+    std::uint8_t commandList[kMaxCommands] = {};
+    std::uint8_t commandReports[kMaxCommands] = {};
+    std::int32_t commandCount = 0;
+    // The command list as it was sent: a reply is read against the request it answers.
+    std::uint8_t sentCommands[kMaxCommands] = {};
+    std::int32_t sentCount = 0;
+
+    std::uint8_t boardInfo[40] = {};
+    std::uint8_t boardInfoValid = 0;
+    std::uint8_t inputBytes[3] = {};
+    SwitchChannel inputChannels[3];
+    std::uint16_t pulseCounts[2] = {};
+    std::uint8_t pulseFlags[2] = {};
+    std::uint8_t hopperStatus = 0;
+    std::uint16_t hopperRemaining = 0;
+    std::uint8_t hopperRemainingFlag = 0;
+    std::uint8_t pulseErrorA = 0;
+    std::uint8_t pulseErrorB = 0;
+    std::uint8_t pulseErrorSumA = 0;
+    std::uint8_t pulseErrorSumB = 0;
+    std::uint8_t lapTime = 0; // units of 2 ms
+    std::uint8_t outputBits[3] = {};
+    std::uint8_t outputsAcknowledged = 0;
+    std::uint32_t statusCounts[8] = {}; // statuses 1, 2, 3, 4, 5, 6, 32, other
+    std::uint32_t reportCounts[7] = {}; // reports 1 to 6, other
+    std::uint32_t repliesReceived = 0;
+};
+
+} // namespace app

@@ -1,0 +1,61 @@
+// The I/O board's backed-up state: resume data in block 0, board copy and hopper settings in block 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace app {
+
+// What the I/O board manager keeps so an exchange or a payout resumes after a restart.
+struct IOBoardResume {
+    std::uint8_t replyTag = 0;
+    std::uint8_t commands[20] = {};
+    std::int32_t commandCount = 0;
+    std::uint8_t pulseErrorSumA = 0;
+    std::uint8_t pulseErrorSumB = 0;
+    std::uint16_t previousRemaining = 0; // medals still to pay when the last update ended
+    std::uint16_t coinTotal = 0;
+    std::uint16_t pulseWindow = 0;
+    std::uint16_t paidSinceClear = 0;
+};
+
+// The manager's view of backup memory; the backup manager's blocks stand behind it.
+class IOBoardBackup {
+public:
+    virtual ~IOBoardBackup() = default;
+    virtual IOBoardResume loadResume() = 0;
+    virtual void storeResume(const IOBoardResume& resume) = 0;
+    // The copy of the board's identity: b2 (u32), b1, b3, b4 and a zero byte.
+    virtual void loadBoardCopy(std::uint8_t out[8]) = 0;
+    virtual void storeBoardCopy(const std::uint8_t in[8]) = 0;
+    virtual std::uint8_t hopperMaxPulseTime() = 0; // HOPPER MAX PULSE TIME
+    virtual std::uint8_t hopperMinPulseTime() = 0; // HOPPER MIN PULSE TIME
+};
+
+// The view over the records themselves: the common record of block 0 and the
+// setting and version record of block 1, packed little-endian, changed in place.
+class RecordIOBoardBackup final : public IOBoardBackup {
+public:
+    static constexpr std::size_t kResumeOffset = 132; // in the common record
+    static constexpr std::size_t kResumeSize = 35;
+    static constexpr std::size_t kBoardCopyOffset = 82; // in the setting and version record
+    static constexpr std::size_t kMaxPulseOffset = 119;
+    static constexpr std::size_t kMinPulseOffset = 120;
+
+    RecordIOBoardBackup(std::uint8_t* commonRecord, std::uint8_t* settingRecord)
+        : common(commonRecord), setting(settingRecord)
+    {
+    }
+    IOBoardResume loadResume() override;
+    void storeResume(const IOBoardResume& resume) override;
+    void loadBoardCopy(std::uint8_t out[8]) override;
+    void storeBoardCopy(const std::uint8_t in[8]) override;
+    std::uint8_t hopperMaxPulseTime() override { return setting[kMaxPulseOffset]; }
+    std::uint8_t hopperMinPulseTime() override { return setting[kMinPulseOffset]; }
+
+private:
+    std::uint8_t* common;
+    std::uint8_t* setting;
+};
+
+} // namespace app

@@ -1,0 +1,461 @@
+// The I/O board's per-frame steps: connect, poll, pay out, account and raise errors.
+#include "cabinet/IOBoardManager.h"
+
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+constexpr unsigned kSwitchInputs[] = {1, 5, 8, 9, 10, 3};
+constexpr unsigned kLampOutputs[] = {3, 4, 6, 7};
+
+constexpr std::uint8_t kHopperPaying = 0x10; // in the start command and the polls of a payout
+constexpr std::uint8_t kHopperIdle = 0x20;   // in the start command and the poll on entering idle
+
+constexpr std::uint8_t kStatusRunning = 0x01;
+constexpr std::uint8_t kStatusEmptyJam = 0x02;
+constexpr std::uint8_t kStatusOverPaid = 0x20;
+constexpr std::uint8_t kStatusRunaway = 0x40;
+constexpr std::uint8_t kStatusPulseReport = 0x80;
+
+constexpr std::uint16_t kPulseWindowMedals = 128;
+constexpr std::uint8_t kPulseErrorLimit = 4;
+constexpr std::uint32_t kResetMs = 1000;
+
+} // namespace
+
+IOBoardManager::IOBoardManager(std::int32_t port, BoardErrorSink& errorSink, IOBoardBackup& store,
+                               BoardClock clockFn)
+    : board(port, clockFn), errors(errorSink), backup(store), clock(clockFn ? clockFn : systemBoardClock)
+{
+    IOBoardResume resume = backup.loadResume();
+    board.replyTag = resume.replyTag;
+    std::int32_t count = resume.commandCount;
+    if (count < 0 || count > std::int32_t(ComIOBoard::kMaxCommands))
+        count = 0;
+    std::memcpy(board.commandList, resume.commands, sizeof board.commandList);
+    board.commandCount = count;
+    board.pulseErrorSumA = resume.pulseErrorSumA;
+    board.pulseErrorSumB = resume.pulseErrorSumB;
+    previousRemaining = resume.previousRemaining;
+    remaining = resume.previousRemaining; // a payout cut short resumes from here (see account())
+    coinTotal = resume.coinTotal;
+    pulseWindow = resume.pulseWindow;
+    paidSinceClear = 0;
+    pulseSettingA = backup.hopperMaxPulseTime();
+    pulseSettingB = backup.hopperMinPulseTime();
+    lastHopperStatus = board.hopperStatus;
+    createTime = clock();
+}
+
+IOBoardManager::~IOBoardManager() = default;
+
+void IOBoardManager::update()
+{
+    board.updateInputs();
+    if (step == Step::Reset) {
+        board.drain();
+    } else {
+        board.receive();
+        board.checkTimeout();
+    }
+    if (board.pulseCounts[0] != 0)
+        medalIn = std::uint16_t(medalIn + board.pulseCounts[0]);
+    if (board.pulseCounts[1] != 0)
+        coinIn = std::uint16_t(coinIn + board.pulseCounts[1]);
+    board.pulseCounts[0] = board.pulseCounts[1] = 0;
+
+    stepChanged = false;
+    int result = checkErrors();
+    if (result == 2) {
+        step = Step::Reset;
+        stepFrames = 0;
+        entryPending = true;
+    }
+    runStep(result);
+    board.trySend();
+    ++stepFrames;
+    if (stepChanged)
+        stepFrames = 0;
+    account();
+    saveResume();
+}
+
+int IOBoardManager::checkErrors()
+{
+    int result = 0;
+    if (isInputOn(11)) {
+        errors.raiseError(RowMedalJam);
+        result = 1;
+    }
+    if (isInputOn(13)) {
+        if (++coinJamRun >= kCoinJamUpdates)
+            errors.raiseError(RowCoinJam);
+    } else {
+        coinJamRun = 0;
+    }
+    std::uint8_t status = board.hopperStatus;
+    if ((status & kStatusEmptyJam) != 0 && (lastHopperStatus & kStatusEmptyJam) == 0) {
+        errors.raiseError(RowEmptyJam);
+        result = 1;
+    }
+    lastHopperStatus = status;
+    if ((status & kStatusOverPaid) != 0) {
+        errors.raiseError(RowOverPaid);
+        result = 1;
+    }
+    if ((status & kStatusRunaway) != 0) {
+        errors.raiseError(RowRunaway);
+        result = 1;
+    }
+    if ((status & kStatusPulseReport) != 0)
+        pulseReportRequested = 1;
+    if (watchdog != 0 && --watchdog == 0) {
+        errors.raiseError(RowDriveTimeout);
+        result = 1;
+    }
+    if (pulseWindow >= kPulseWindowMedals) {
+        pulseWindow = 0;
+        board.pulseErrorSumA = board.pulseErrorSumB = 0;
+    } else if (board.pulseErrorSumA >= kPulseErrorLimit || board.pulseErrorSumB >= kPulseErrorLimit) {
+        errors.raiseError(RowPulseError);
+        pulseErrorTotalA += board.pulseErrorSumA;
+        pulseErrorTotalB += board.pulseErrorSumB;
+        pulseWindow = 0;
+        board.pulseErrorSumA = board.pulseErrorSumB = 0;
+        result = 1;
+    }
+    if (remainingGrew != 0) {
+        // A remaining count that rose is not a payout: stop and let the operator look.
+        errors.raiseError(RowInternal);
+        remainingGrew = 0;
+        result = 1;
+    }
+    if (board.errorFlag(ComIOBoard::ReplyTimeout)) {
+        if (settled != 0)
+            errors.raiseError(RowTimeout);
+        result = 2;
+    }
+    // ORDER IO_ERROR_FLAGS: flags 2..5 are rows 9..12, 6 and 8 row 13, 9..11 rows 14..16, 12 row 17.
+    struct FlagRow {
+        ComIOBoard::ErrorFlag flag;
+        std::uint32_t row;
+    };
+    static constexpr FlagRow kFlagRows[] = {
+        {ComIOBoard::NoSyncByte, 9},       {ComIOBoard::Report2, 10},    {ComIOBoard::Report3, 11},
+        {ComIOBoard::Report4, 12},         {ComIOBoard::Report5, 13},    {ComIOBoard::ReportOther, 13},
+        {ComIOBoard::Status5, 14},         {ComIOBoard::Status4, 15},    {ComIOBoard::FailingStatuses, 16},
+        {ComIOBoard::Status32, RowInternal},
+    };
+    for (const FlagRow& fr : kFlagRows) {
+        if (board.errorFlag(fr.flag)) {
+            errors.raiseError(fr.row);
+            result = 1;
+        }
+    }
+    board.clearErrorFlags();
+    return result;
+}
+
+void IOBoardManager::goTo(Step next)
+{
+    step = next;
+    entryPending = true;
+    stepChanged = true;
+}
+
+void IOBoardManager::appendPollSet()
+{
+    board.addSwitches();
+    board.addReadCounter(std::uint8_t(counterInputs[0]));
+    board.addClearCounter(std::uint8_t(counterInputs[0]));
+    board.addReadCounter(std::uint8_t(counterInputs[1]));
+    board.addClearCounter(std::uint8_t(counterInputs[1]));
+    board.addOutputs();
+    if (pulseReportRequested != 0) {
+        board.addPulseReport(std::uint8_t(hopperChannel | 0x10));
+        pulseReportRequested = 0;
+    }
+}
+
+void IOBoardManager::enter()
+{
+    const std::uint8_t channel = std::uint8_t(hopperChannel);
+    switch (step) {
+    case Step::Reset:
+        resetTime = clock();
+        if (resetTime - createTime >= kSettleMs)
+            settled = 1;
+        board.resetFrame();
+        watchdog = 0;
+        break;
+    case Step::Info:
+        board.resetFrame();
+        board.clearCommandList();
+        payoutBusy = 0;
+        board.addBoardInfo();
+        break;
+    case Step::Enable:
+        board.resetFrame();
+        board.clearCommandList();
+        board.addEnable();
+        break;
+    case Step::Configure:
+        board.resetFrame();
+        board.clearCommandList();
+        pulseSettingA = backup.hopperMaxPulseTime();
+        pulseSettingB = backup.hopperMinPulseTime();
+        board.addConfigure(pulseSettingA, pulseSettingB);
+        break;
+    case Step::Halt:
+        board.resetFrame();
+        board.clearCommandList();
+        appendPollSet();
+        board.addHopperPoll(channel);
+        watchdog = 0;
+        break;
+    case Step::Settle:
+        board.resetFrame();
+        board.clearCommandList();
+        board.addHopperSettle(channel, remaining);
+        previousRemaining = 0; // settling counts nothing as paid
+        remaining = 0;
+        break;
+    case Step::IdleEntry:
+        board.resetFrame();
+        board.clearCommandList();
+        appendPollSet();
+        board.addHopperPoll(std::uint8_t(channel | kHopperIdle));
+        step = Step::Idle; // in the same update; Idle has no entry of its own
+        stepChanged = true;
+        break;
+    case Step::Start:
+        board.resetFrame();
+        board.clearCommandList();
+        appendPollSet();
+        board.addHopperStart(std::uint8_t(channel | kHopperPaying | kHopperIdle), remaining);
+        stopRequested = 0;
+        step = Step::Paying;
+        stepChanged = true;
+        break;
+    case Step::Idle:
+    case Step::Paying: break;
+    }
+}
+
+void IOBoardManager::runStep(int result)
+{
+    if (entryPending) {
+        entryPending = false;
+        // A reply that arrives as a step begins answers an earlier step's request.
+        board.clearReplyReceived();
+        enter();
+        return;
+    }
+    if (step == Step::Reset) {
+        if (clock() - resetTime >= kResetMs)
+            goTo(Step::Info);
+        return;
+    }
+    if (!board.isReplyReceived())
+        return;
+    board.clearReplyReceived();
+    board.resetFrame();
+    onReply(result);
+}
+
+void IOBoardManager::onReply(int result)
+{
+    const bool allOne = board.allReportsOne();
+    const std::uint8_t channel = std::uint8_t(hopperChannel);
+    switch (step) {
+    case Step::Reset: break;
+    case Step::Info:
+        settled = 1;
+        if (allOne) {
+            checkBoardInfo();
+            goTo(Step::Enable);
+        } else {
+            goTo(Step::Info);
+        }
+        break;
+    case Step::Enable: goTo(allOne ? Step::Configure : Step::Info); break;
+    case Step::Configure: goTo(allOne ? Step::Halt : Step::Info); break;
+    case Step::Halt:
+        remaining = board.hopperRemaining;
+        watchdog = 0;
+        if (!allOne) {
+            goTo(Step::Info);
+        } else if (isHopperRunning()) {
+            board.clearCommandList();
+            appendPollSet();
+            board.addHopperPoll(channel);
+        } else if (remaining != 0) {
+            goTo(Step::Settle);
+        } else {
+            payoutBusy = 0;
+            goTo(Step::IdleEntry);
+        }
+        break;
+    case Step::Settle:
+        if (allOne) {
+            remaining = board.hopperRemaining;
+            payoutBusy = 0;
+            goTo(Step::IdleEntry);
+        } else {
+            goTo(Step::Info);
+        }
+        break;
+    case Step::IdleEntry: break;
+    case Step::Idle:
+        if (!allOne) {
+            goTo(Step::Info);
+        } else if (result != 0) {
+            goTo(Step::IdleEntry);
+        } else if (payoutBusy != 0) {
+            goTo(Step::Start);
+        } else {
+            board.clearCommandList();
+            appendPollSet();
+            board.addHopperPoll(channel);
+        }
+        break;
+    case Step::Start: break;
+    case Step::Paying:
+        remaining = board.hopperRemaining;
+        if (allOne && result == 0 && stopRequested == 0) {
+            if (remaining == 0) {
+                payoutBusy = 0;
+                watchdog = 0;
+                goTo(Step::IdleEntry);
+            } else {
+                board.clearCommandList();
+                appendPollSet();
+                board.addHopperPoll(std::uint8_t(channel | kHopperPaying));
+            }
+        } else {
+            stopRequested = 0;
+            goTo(Step::Halt);
+        }
+        break;
+    }
+}
+
+void IOBoardManager::checkBoardInfo()
+{
+    std::uint8_t stored[8];
+    backup.loadBoardCopy(stored);
+    const std::uint8_t* info = board.boardInfo;
+    // b2 (u32), b1, b3, b4 are compared; the zero byte is copied along with them.
+    if (std::memcmp(stored, info, 7) != 0) {
+        std::uint8_t copy[8];
+        std::memcpy(copy, info, 8);
+        backup.storeBoardCopy(copy);
+        boardChanged = 1;
+    }
+}
+
+void IOBoardManager::account()
+{
+    if (previousRemaining != 0) {
+        if (remaining > previousRemaining) {
+            // A rising count would wrap into tens of thousands of "paid" medals.
+            // Count nothing and keep the lower count as the base.
+            remainingGrew = 1;
+            return;
+        }
+        std::uint16_t paid = std::uint16_t(previousRemaining - remaining);
+        if (paid != 0) {
+            pulseWindow = std::uint16_t(pulseWindow + paid);
+            paidSinceClear = std::uint16_t(paidSinceClear + paid);
+            unsigned untaken = unsigned(paidLastUpdate) + paid;
+            paidLastUpdate = std::uint16_t(untaken > 0xFFFF ? 0xFFFF : untaken);
+            if (remaining != 0 && (step == Step::Start || step == Step::Paying))
+                watchdog = kWatchdogUpdates;
+        }
+    }
+    previousRemaining = remaining;
+}
+
+void IOBoardManager::saveResume()
+{
+    IOBoardResume resume;
+    resume.replyTag = board.replyTag;
+    std::memcpy(resume.commands, board.commandList, sizeof resume.commands);
+    resume.commandCount = board.commandCount;
+    resume.pulseErrorSumA = board.pulseErrorSumA;
+    resume.pulseErrorSumB = board.pulseErrorSumB;
+    resume.previousRemaining = previousRemaining;
+    resume.coinTotal = coinTotal;
+    resume.pulseWindow = pulseWindow;
+    resume.paidSinceClear = paidSinceClear;
+    backup.storeResume(resume);
+}
+
+bool IOBoardManager::isSwitchOn(unsigned i) const { return i < 6 && board.isInputOn(kSwitchInputs[i]); }
+bool IOBoardManager::isSwitchPressed(unsigned i) const { return i < 6 && board.isInputPressed(kSwitchInputs[i]); }
+bool IOBoardManager::isSwitchReleased(unsigned i) const { return i < 6 && board.isInputReleased(kSwitchInputs[i]); }
+
+void IOBoardManager::setLampOutput(unsigned i, bool on)
+{
+    if (i < 4)
+        board.setOutput(kLampOutputs[i], on);
+}
+
+bool IOBoardManager::getLampOutput(unsigned i) const { return i < 4 && board.getOutput(kLampOutputs[i]); }
+
+bool IOBoardManager::startPayout(std::uint16_t count)
+{
+    if (payoutBusy != 0)
+        return false;
+    remaining = count;
+    previousRemaining = count;
+    payoutBusy = 1;
+    watchdog = kWatchdogUpdates;
+    return true;
+}
+
+bool IOBoardManager::requestPayoutStop()
+{
+    if (payoutBusy == 0)
+        return false;
+    stopRequested = 1;
+    return true;
+}
+
+std::uint16_t IOBoardManager::takeMedalInCount()
+{
+    std::uint16_t n = medalIn;
+    medalIn = 0;
+    return n;
+}
+
+std::uint16_t IOBoardManager::takeCoinInCount()
+{
+    std::uint16_t n = coinIn;
+    coinIn = 0;
+    coinTotal = std::uint16_t(coinTotal + n);
+    return n;
+}
+
+std::uint16_t IOBoardManager::takePaidOutCount()
+{
+    std::uint16_t n = paidLastUpdate;
+    paidLastUpdate = 0;
+    return n;
+}
+
+bool IOBoardManager::getBoardInfo(std::uint8_t out[40]) const
+{
+    if (!board.hasBoardInfo())
+        return false;
+    std::memcpy(out, board.boardInfo, 40);
+    return true;
+}
+
+bool IOBoardManager::isConnected() const { return step != Step::Reset && step != Step::Info; }
+
+void IOBoardManager::clearPulseErrorTotals() { pulseErrorTotalA = pulseErrorTotalB = 0; }
+
+} // namespace app

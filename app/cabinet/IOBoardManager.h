@@ -1,0 +1,128 @@
+// The I/O board manager: connection steps, switches, selector counts, hopper payouts and board errors.
+#pragma once
+
+#include <cstdint>
+
+#include "cabinet/BoardServices.h"
+#include "cabinet/ComIOBoard.h"
+#include "cabinet/IOBoardBackup.h"
+
+namespace app {
+
+class IOBoardManager {
+public:
+    enum class Step { Reset, Info, Enable, Configure, Halt, Settle, IdleEntry, Idle, Start, Paying };
+
+    // Error table rows this manager raises.
+    enum ErrorRow : std::uint32_t {
+        RowTimeout = 8,       // "I/O Board Communication Timeout."
+        RowCommError01 = 9,   // 9..16: "I/O Board Communication Error01." .. "Error08."
+        RowInternal = 17,     // "I/O Board Internal Error."
+        RowMedalJam = 18,     // "Medal Selector Jam."
+        RowCoinJam = 19,      // "Coin Selector Jam."
+        RowOverPaid = 20,     // "Hopper Over Paid."
+        RowRunaway = 21,      // "Hopper Runaway."
+        RowEmptyJam = 22,     // "Hopper Empty/Jam."
+        RowPulseError = 23,   // "Hopper Pulse Error."
+        RowDriveTimeout = 24, // "Hopper Drive Timeout."
+    };
+
+    static constexpr std::uint16_t kWatchdogUpdates = 600;
+    static constexpr std::uint32_t kCoinJamUpdates = 150;
+    static constexpr std::uint32_t kSettleMs = 180000;
+
+    // errors and backup must outlive the manager; clock null is timeGetTime.
+    IOBoardManager(std::int32_t port, BoardErrorSink& errors, IOBoardBackup& backup, BoardClock clock = nullptr);
+    ~IOBoardManager();
+    IOBoardManager(const IOBoardManager&) = delete;
+    IOBoardManager& operator=(const IOBoardManager&) = delete;
+
+    void update();
+
+    // Logical switch 0..5 is board input 1, 5, 8, 9, 10, 3.
+    bool isSwitchOn(unsigned i) const;
+    bool isSwitchPressed(unsigned i) const;
+    bool isSwitchReleased(unsigned i) const;
+    // Logical output 0..3 is output bit 3, 4, 6, 7: medal inhibit, coin inhibit, -, TRANSFER lamp.
+    void setLampOutput(unsigned i, bool on);
+    bool getLampOutput(unsigned i) const;
+
+    bool startPayout(std::uint16_t count);
+    bool requestPayoutStop();
+    bool isHopperRunning() const { return (board.hopperStatusByte() & 1) != 0; }
+    std::uint16_t getPayoutRemaining() const { return remaining; }
+    std::uint16_t takeMedalInCount();
+    std::uint16_t takeCoinInCount();
+    // Medals paid since the last take; counts of several updates add up.
+    std::uint16_t takePaidOutCount();
+    std::uint16_t getPaidCount() const { return paidSinceClear; }
+    void clearPaidCount() { paidSinceClear = 0; }
+
+    bool getBoardInfo(std::uint8_t out[40]) const;
+    bool isBoardChanged() const { return boardChanged != 0; }
+    bool isConnected() const;
+    bool isSettled() const { return settled != 0; }
+    Step currentStep() const { return step; }
+
+    std::uint32_t getHopperLapTime() const { return std::uint32_t(board.lapTime) * 2; }
+    std::uint8_t getPulseErrorSumA() const { return board.pulseErrorSumA; }
+    std::uint8_t getPulseErrorSumB() const { return board.pulseErrorSumB; }
+    std::uint16_t getPulseWindow() const { return pulseWindow; }
+    std::uint32_t getPulseErrorTotalA() const { return board.pulseErrorSumA + pulseErrorTotalA; }
+    std::uint32_t getPulseErrorTotalB() const { return board.pulseErrorSumB + pulseErrorTotalB; }
+    void clearPulseErrorTotals();
+    void requestPulseReport() { pulseReportRequested = 1; }
+
+    const ComIOBoard& driver() const { return board; }
+
+private:
+    int checkErrors();
+    void runStep(int errorResult);
+    void enter();
+    void onReply(int errorResult);
+    void goTo(Step next);
+    void appendPollSet();
+    void checkBoardInfo();
+    void account();
+    void saveResume();
+    bool isInputOn(unsigned input) const { return board.isInputOn(input); }
+
+    ComIOBoard board;
+    BoardErrorSink& errors;
+    IOBoardBackup& backup;
+    BoardClock clock;
+
+    Step step = Step::Reset;
+    std::uint32_t stepFrames = 0;
+    bool entryPending = true;
+    bool stepChanged = false;
+    std::uint32_t resetTime = 0;
+    std::uint32_t createTime = 0;
+    std::uint8_t boardChanged = 0;
+    std::uint32_t hopperChannel = 1;
+
+    std::uint16_t remaining = 0;
+    std::uint16_t previousRemaining = 0;
+    std::uint16_t coinTotal = 0;
+    std::uint8_t payoutBusy = 0;
+    std::uint8_t stopRequested = 0;
+    std::uint16_t paidLastUpdate = 0; // paid and not yet taken
+    std::uint16_t pulseWindow = 0;
+    std::uint16_t paidSinceClear = 0;
+    std::uint16_t watchdog = 0;
+    std::uint8_t remainingGrew = 0; // the board's remaining count rose during a payout
+
+    std::uint32_t counterInputs[2] = {12, 13}; // medal selector, coin selector
+    std::uint16_t medalIn = 0;
+    std::uint16_t coinIn = 0;
+    std::uint8_t pulseReportRequested = 0;
+    std::uint8_t pulseSettingA = 0;
+    std::uint8_t pulseSettingB = 0;
+    std::uint8_t lastHopperStatus = 0;
+    std::uint32_t pulseErrorTotalA = 0;
+    std::uint32_t pulseErrorTotalB = 0;
+    std::uint8_t settled = 0;
+    std::uint32_t coinJamRun = 0; // updates with input 13 on; one manager per program
+};
+
+} // namespace app

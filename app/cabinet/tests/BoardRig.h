@@ -1,0 +1,48 @@
+// Test fixtures for the board managers: a hand-driven clock, recorded errors and in-memory records.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "cabinet/BoardServices.h"
+#include "cabinet/IOBoardBackup.h"
+
+namespace rig {
+
+// The boards' millisecond clock, advanced by the test only.
+inline std::uint32_t& now()
+{
+    static std::uint32_t value = 100000;
+    return value;
+}
+inline std::uint32_t fakeClock() { return now(); }
+
+struct RecordedErrors : app::BoardErrorSink {
+    std::vector<std::uint32_t> raised;
+    void raiseError(std::uint32_t index) override { raised.push_back(index); }
+    bool has(std::uint32_t index) const
+    {
+        for (std::uint32_t r : raised) {
+            if (r == index)
+                return true;
+        }
+        return false;
+    }
+    std::set<std::uint32_t> rows() const { return {raised.begin(), raised.end()}; }
+    void clear() { raised.clear(); }
+};
+
+// The common record of block 0 and the setting and version record of block 1.
+struct MemoryRecords {
+    std::uint8_t common[256] = {};
+    std::uint8_t setting[256] = {};
+    app::RecordIOBoardBackup view{common, setting};
+};
+
+// Lets the simulated board's reply cross the pty before the next update.
+inline void settle() { std::this_thread::sleep_for(std::chrono::microseconds(300)); }
+
+} // namespace rig

@@ -1,0 +1,525 @@
+// The I/O board driver and manager against the simulated board and hand-written frames, over a real pty.
+#include "cabinet/IOBoardManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "BoardRig.h"
+#include "ioboard/IOBoardSim.h"
+#include "ptyline/PtyLine.h"
+#include "win32/Serial.h"
+
+namespace {
+
+using app::IOBoardManager;
+using Bytes = std::vector<std::uint8_t>;
+using Step = IOBoardManager::Step;
+
+constexpr int kPort = 3;
+
+// A manager on COM3 wired to a simulated board.
+struct IORig {
+    sim::IOBoardSim board;
+    rig::RecordedErrors errors;
+    rig::MemoryRecords records;
+    std::unique_ptr<IOBoardManager> manager;
+
+    IORig()
+    {
+        win32SetComDevicePath(kPort, board.devicePath().c_str());
+        records.setting[app::RecordIOBoardBackup::kMaxPulseOffset] = 0x30;
+        records.setting[app::RecordIOBoardBackup::kMinPulseOffset] = 0x10;
+        restart();
+    }
+    ~IORig()
+    {
+        manager.reset();
+        win32ClearComDevicePaths();
+    }
+    void restart()
+    {
+        manager.reset();
+        manager = std::make_unique<IOBoardManager>(kPort, errors, records.view, rig::fakeClock);
+    }
+    // One frame update; the clock moves 2 ms, and faster while the manager waits in Reset.
+    void update()
+    {
+        manager->update();
+        rig::settle();
+        rig::now() += manager->currentStep() == Step::Reset ? 50 : 2;
+    }
+    bool until(const std::function<bool()>& done, int maxUpdates = 3000)
+    {
+        for (int i = 0; i < maxUpdates; ++i) {
+            if (done())
+                return true;
+            update();
+        }
+        return done();
+    }
+    bool connect()
+    {
+        return until([&] { return manager->currentStep() == Step::Idle && board.requestCount() >= 5; });
+    }
+    // Updates until the board has answered n more requests and the manager took the reply.
+    void polls(unsigned n)
+    {
+        std::uint32_t target = manager->driver().replyCount() + n;
+        until([&] { return manager->driver().replyCount() >= target; });
+    }
+    // Pays out and collects what the credit routine would take, update by update.
+    unsigned payAndTake(std::uint16_t count)
+    {
+        EXPECT_TRUE(manager->startPayout(count));
+        unsigned taken = 0;
+        until([&] {
+            taken += manager->takePaidOutCount();
+            return manager->currentStep() == Step::Idle && manager->getPayoutRemaining() == 0 &&
+                   !board.hopperRunning() && board.seen().starts.size() > 0;
+        });
+        polls(1);
+        taken += manager->takePaidOutCount();
+        return taken;
+    }
+};
+
+Bytes frameAt(const sim::IOBoardSim::Seen& seen, std::size_t i)
+{
+    return i < seen.frames.size() ? seen.frames[i] : Bytes();
+}
+
+TEST(IOBoardFrames, ConnectionSendsTheExactFrames)
+{
+    IORig r;
+    r.manager->setLampOutput(0, true); // output bit 3
+    ASSERT_TRUE(r.connect());
+    auto seen = r.board.seen();
+    // Written out from the protocol tables: sync, node, length, payload, 8-bit sum.
+    EXPECT_EQ(frameAt(seen, 0), (Bytes{0xE0, 0x01, 0x02, 0x60, 0x63}));
+    EXPECT_EQ(frameAt(seen, 1), (Bytes{0xE0, 0x01, 0x03, 0x75, 0x11, 0x8A}));
+    EXPECT_EQ(frameAt(seen, 2), (Bytes{0xE0, 0x01, 0x06, 0x61, 0x22, 0x30, 0x10, 0x00, 0xCA}));
+    // Halt: switches, read+clear counters 12 and 13, outputs, hopper poll.
+    EXPECT_EQ(frameAt(seen, 3), (Bytes{0xE0, 0x01, 0x10, 0x65, 0x66, 0x0C, 0x67, 0x0C, 0x66, 0x0D, 0x67, 0x0D,
+                                       0x63, 0x08, 0x00, 0x00, 0x6A, 0x01, 0x18}));
+    // Entering idle polls with hopper flag 0x20.
+    Bytes idle = frameAt(seen, 4);
+    ASSERT_GE(idle.size(), 3u);
+    EXPECT_EQ(Bytes(idle.end() - 3, idle.end() - 1), (Bytes{0x6A, 0x21}));
+    EXPECT_TRUE(r.manager->isConnected());
+    EXPECT_TRUE(r.manager->isSettled());
+    EXPECT_EQ(seen.outputs[0], 0x08);
+}
+
+TEST(IOBoardFrames, StuffedBytesOnTheWire)
+{
+    IORig r;
+    r.records.setting[app::RecordIOBoardBackup::kMaxPulseOffset] = 0xE0;
+    r.records.setting[app::RecordIOBoardBackup::kMinPulseOffset] = 0xD0;
+    ASSERT_TRUE(r.connect());
+    Bytes wire = r.board.seen().wire;
+    const Bytes configure = {0xE0, 0x01, 0x06, 0x61, 0x22, 0xD0, 0xDF, 0xD0, 0xCF, 0x00, 0x3A};
+    EXPECT_NE(std::search(wire.begin(), wire.end(), configure.begin(), configure.end()), wire.end());
+    EXPECT_EQ(r.board.seen().maxPulse, 0xE0);
+    EXPECT_EQ(r.board.seen().minPulse, 0xD0);
+}
+
+// The board played by hand: requests read off the pty master, replies written as literal bytes.
+struct HandBoard {
+    sim::PtyLine line;
+    HandBoard() { win32SetComDevicePath(kPort, line.devicePath().c_str()); }
+    ~HandBoard() { win32ClearComDevicePaths(); }
+    Bytes take()
+    {
+        Bytes out;
+        std::uint8_t buf[512];
+        for (int i = 0; i < 20; ++i) {
+            long n = line.read(buf, sizeof buf, 5);
+            if (n > 0)
+                out.insert(out.end(), buf, buf + n);
+            else if (!out.empty())
+                break;
+        }
+        return out;
+    }
+    void put(const Bytes& bytes) { line.write(bytes.data(), bytes.size()); }
+};
+
+TEST(IOBoardFrames, HandWrittenBoardInfoReply)
+{
+    HandBoard hand;
+    rig::RecordedErrors errors;
+    rig::MemoryRecords records;
+    IOBoardManager manager(kPort, errors, records.view, rig::fakeClock);
+    for (int i = 0; i < 30 && manager.currentStep() != Step::Info; ++i) {
+        manager.update();
+        rig::now() += 50;
+    }
+    manager.update();
+    ASSERT_EQ(hand.take(), (Bytes{0xE0, 0x01, 0x02, 0x60, 0x63}));
+    // Status 1, tag 0x7A, report 1, then b1 0x11, b2 0xE0 (stuffed as D0 DF), b3 0x22,
+    // b4 0x33, "IOB-TEST" and "REV-2" in 16-byte fields, one ignored byte; sum 0x7F.
+    hand.put({0xE0, 0x01, 0x29, 0x01, 0x7A, 0x01, 0x11, 0xD0, 0xDF, 0x22, 0x33, 0x49, 0x4F, 0x42, 0x2D,
+              0x54, 0x45, 0x53, 0x54, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x52, 0x45, 0x56,
+              0x2D, 0x32, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F});
+    for (int i = 0; i < 50 && manager.currentStep() == Step::Info; ++i) {
+        rig::settle();
+        manager.update();
+    }
+    ASSERT_EQ(manager.currentStep(), Step::Enable);
+    std::uint8_t info[40];
+    ASSERT_TRUE(manager.getBoardInfo(info));
+    EXPECT_EQ(Bytes(info, info + 8), (Bytes{0xE0, 0x00, 0x00, 0x00, 0x11, 0x22, 0x33, 0x00}));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(info + 8)), "IOB-TEST");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(info + 24)), "REV-2");
+    // The new board identity replaced the stored copy.
+    EXPECT_TRUE(manager.isBoardChanged());
+    EXPECT_EQ(Bytes(records.setting + 82, records.setting + 90), Bytes(info, info + 8));
+    EXPECT_TRUE(errors.raised.empty());
+}
+
+TEST(IOBoardFrames, ReplyEndingInAnEscapeIsNotYetComplete)
+{
+    HandBoard hand;
+    rig::RecordedErrors errors;
+    rig::MemoryRecords records;
+    IOBoardManager manager(kPort, errors, records.view, rig::fakeClock);
+    for (int i = 0; i < 30 && manager.currentStep() != Step::Info; ++i) {
+        manager.update();
+        rig::now() += 50;
+    }
+    manager.update();
+    hand.take();
+    // Status 1, tag 0, report 0xCA: the sum is 0xD0, sent as D0 CF. Until the CF is
+    // in, the reply has all its bytes but ends in an escape.
+    hand.put({0xE0, 0x01, 0x04, 0x01, 0x00, 0xCA, 0xD0});
+    rig::settle();
+    manager.update();
+    EXPECT_TRUE(manager.driver().isWaiting());
+    hand.put({0xCF});
+    rig::settle();
+    manager.update();
+    EXPECT_FALSE(manager.driver().isWaiting());
+}
+
+TEST(IOBoardFrames, CommandLimitsDropWhatDoesNotFit)
+{
+    HandBoard hand;
+    app::ComIOBoard board(kPort, rig::fakeClock);
+    for (int i = 0; i < 21; ++i)
+        board.addSwitches();
+    board.trySend();
+    Bytes twenty = hand.take();
+    ASSERT_EQ(twenty.size(), 24u); // 20 commands: the 21st is dropped
+    EXPECT_EQ(twenty[2], 21);
+
+    // With at most 20 commands of at most 5 bytes the 110-byte payload limit is never
+    // the one that bites: 20 configure commands make 100 bytes and all go out.
+    rig::now() += 1000;
+    board.checkTimeout(); // frees the driver to send again
+    board.resetFrame();
+    board.clearCommandList();
+    for (int i = 0; i < 20; ++i)
+        board.addConfigure(1, 2);
+    board.trySend();
+    Bytes frame = hand.take();
+    ASSERT_EQ(frame.size(), 104u);
+    EXPECT_EQ(frame[2], 101);
+}
+
+TEST(IOBoardCounts, MedalsCoinsAndSwitches)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.insertMedals(7);
+    r.board.insertCoins(2);
+    r.board.setInput(1, true);  // logical switch 0
+    r.board.setInput(3, false); // input 3 is active low: logical switch 5 on
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 7);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 0);
+    EXPECT_EQ(r.manager->takeCoinInCount(), 2);
+    r.update();
+    EXPECT_TRUE(r.manager->isSwitchOn(0));
+    EXPECT_TRUE(r.manager->isSwitchOn(5));
+    EXPECT_FALSE(r.manager->isSwitchOn(1));
+    EXPECT_FALSE(r.manager->isSwitchOn(6));
+    // Coins taken are added to the backed-up coin total.
+    EXPECT_EQ(r.records.view.loadResume().coinTotal, 2);
+    EXPECT_TRUE(r.errors.raised.empty());
+}
+
+TEST(IOBoardPayout, PaysAndCountsEveryMedal)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.setPayPerPoll(2);
+    EXPECT_EQ(r.payAndTake(9), 9u);
+    EXPECT_EQ(r.board.seen().medalsPaid, 9u);
+    EXPECT_EQ(r.board.seen().starts, (std::vector<std::uint16_t>{9}));
+    EXPECT_EQ(r.manager->getPaidCount(), 9);
+    EXPECT_TRUE(r.errors.raised.empty());
+}
+
+TEST(IOBoardPayout, UntakenPaidCountsAddUp)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.setPayPerPoll(1);
+    ASSERT_TRUE(r.manager->startPayout(5));
+    EXPECT_FALSE(r.manager->startPayout(3)); // one payout at a time
+    EXPECT_EQ(r.manager->getPayoutRemaining(), 5);
+    ASSERT_TRUE(r.until([&] {
+        return !r.board.seen().starts.empty() && r.board.remaining() == 0 && r.manager->currentStep() == Step::Idle;
+    }));
+    r.polls(1);
+    // Nothing was taken while five polls each paid one medal: all five are still there.
+    EXPECT_EQ(r.manager->takePaidOutCount(), 5);
+    EXPECT_EQ(r.manager->takePaidOutCount(), 0);
+}
+
+TEST(IOBoardPayout, JamStopsAndSettlesTheRest)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.jamAfter(3);
+    ASSERT_TRUE(r.manager->startPayout(10));
+    unsigned taken = 0;
+    ASSERT_TRUE(r.until([&] {
+        taken += r.manager->takePaidOutCount();
+        return !r.board.seen().settles.empty() && r.manager->currentStep() == Step::Idle;
+    }));
+    r.polls(1);
+    taken += r.manager->takePaidOutCount();
+    EXPECT_EQ(taken, 3u);
+    EXPECT_TRUE(r.errors.has(IOBoardManager::RowEmptyJam));
+    EXPECT_EQ(r.board.seen().settles, (std::vector<std::uint16_t>{7}));
+    EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
+}
+
+TEST(IOBoardPayout, RisingRemainingCountPaysNothingAndRaisesTheBoardError)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.setPayPerPoll(1);
+    ASSERT_TRUE(r.manager->startPayout(10));
+    unsigned taken = 0;
+    ASSERT_TRUE(r.until([&] {
+        taken += r.manager->takePaidOutCount();
+        return r.board.seen().medalsPaid >= 2;
+    }));
+    r.board.setRemaining(30000); // the board's count jumps up
+    ASSERT_TRUE(r.until([&] {
+        taken += r.manager->takePaidOutCount();
+        return !r.board.seen().settles.empty() && r.manager->currentStep() == Step::Idle;
+    }));
+    taken += r.manager->takePaidOutCount();
+    EXPECT_LE(taken, 3u); // never the wrapped 16-bit difference
+    EXPECT_TRUE(r.errors.has(IOBoardManager::RowInternal));
+}
+
+TEST(IOBoardPayout, DriveTimeoutWhenTheHopperNeverPays)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.setPayPerPoll(0);
+    ASSERT_TRUE(r.manager->startPayout(4));
+    ASSERT_TRUE(r.until([&] { return r.errors.has(IOBoardManager::RowDriveTimeout); }, 2000));
+    EXPECT_EQ(r.manager->takePaidOutCount(), 0);
+}
+
+// Power fails during a payout: the next start compares the saved count with the board's.
+TEST(IOBoardResume, InterruptedPayoutResumes)
+{
+    struct Case {
+        const char* name;
+        bool boardRestarts;
+    };
+    for (const Case& c : {Case{"board keeps its count", false}, Case{"board restarted too", true}}) {
+        SCOPED_TRACE(c.name);
+        IORig r;
+        ASSERT_TRUE(r.connect());
+        r.board.setPayPerPoll(1);
+        ASSERT_TRUE(r.manager->startPayout(10));
+        unsigned takenBefore = 0;
+        ASSERT_TRUE(r.until([&] {
+            takenBefore += r.manager->takePaidOutCount();
+            return takenBefore >= 4;
+        }));
+        // The update that counted the last medals sent the next poll; the board pays
+        // one more on it, and the power fails before the reply is read.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const std::uint16_t saved = r.records.view.loadResume().previousRemaining;
+        const std::uint16_t boardLeft = r.board.remaining();
+        ASSERT_EQ(saved, 10 - takenBefore);
+        ASSERT_EQ(boardLeft, saved - 1);
+        if (c.boardRestarts)
+            r.board.powerCycle();
+
+        r.restart();
+        unsigned taken = 0;
+        ASSERT_TRUE(r.until([&] {
+            taken += r.manager->takePaidOutCount();
+            return r.manager->currentStep() == Step::Idle;
+        }));
+        r.polls(1);
+        taken += r.manager->takePaidOutCount();
+        if (c.boardRestarts) {
+            EXPECT_EQ(taken, saved); // all P counted when the board reports 0
+            EXPECT_TRUE(r.board.seen().settles.empty());
+        } else {
+            EXPECT_EQ(taken, 1u); // P - X
+            EXPECT_EQ(r.board.seen().settles, (std::vector<std::uint16_t>{boardLeft}));
+        }
+        EXPECT_EQ(takenBefore + taken + (c.boardRestarts ? 0 : boardLeft), 10u);
+        EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
+    }
+}
+
+TEST(IOBoardResume, ResumeDataLayout)
+{
+    rig::MemoryRecords records;
+    app::IOBoardResume resume;
+    resume.replyTag = 0xAB;
+    resume.commands[0] = 0x65;
+    resume.commands[19] = 0x6A;
+    resume.commandCount = 0x01020304;
+    resume.pulseErrorSumA = 5;
+    resume.pulseErrorSumB = 6;
+    resume.previousRemaining = 0x1234;
+    resume.coinTotal = 0x5678;
+    resume.pulseWindow = 0x9ABC;
+    resume.paidSinceClear = 0xDEF0;
+    records.view.storeResume(resume);
+    const std::uint8_t* p = records.common;
+    EXPECT_EQ(p[132], 0xAB);
+    EXPECT_EQ(p[133], 0x65);
+    EXPECT_EQ(p[152], 0x6A);
+    EXPECT_EQ(Bytes(p + 153, p + 157), (Bytes{0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(Bytes(p + 157, p + 167), (Bytes{5, 6, 0x34, 0x12, 0x78, 0x56, 0xBC, 0x9A, 0xF0, 0xDE}));
+    EXPECT_EQ(p[131], 0);
+    EXPECT_EQ(p[167], 0);
+}
+
+TEST(IOBoardErrors, ReplyFaultsRaiseTheirRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(sim::IOBoardSim&)> script;
+        std::uint32_t row;
+    };
+    const Case cases[] = {
+        {"status 4", [](sim::IOBoardSim& b) { b.replyStatus(4); }, 15},
+        {"status 5", [](sim::IOBoardSim& b) { b.replyStatus(5); }, 14},
+        {"status 32", [](sim::IOBoardSim& b) { b.replyStatus(32); }, 17},
+        {"report 3", [](sim::IOBoardSim& b) { b.failReport(0x65, 3); }, 11},
+        {"report 9", [](sim::IOBoardSim& b) { b.failReport(0x65, 9); }, 13},
+        {"over-paid", [](sim::IOBoardSim& b) { b.setExtraStatusBits(0x20); }, 20},
+        {"runaway", [](sim::IOBoardSim& b) { b.setExtraStatusBits(0x40); }, 21},
+        {"medal jam", [](sim::IOBoardSim& b) { b.setInput(11, true); }, 18},
+        {"no sync", [](sim::IOBoardSim& b) { b.noSync(); }, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IORig r;
+        ASSERT_TRUE(r.connect());
+        c.script(r.board);
+        EXPECT_TRUE(r.until([&] { return r.errors.has(c.row); }, 600));
+        r.board.setExtraStatusBits(0);
+        r.board.setInput(11, false);
+        // The board comes back to idle polling afterwards.
+        EXPECT_TRUE(r.until([&] { return r.manager->currentStep() == Step::Idle && r.errors.raised.size() > 0; }));
+    }
+}
+
+TEST(IOBoardErrors, ShortReplyIsRefusedWhole)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    // The reply after the one that carries 5 medals keeps a valid sum but stops after
+    // its first report: the bytes after it in the buffers are those of the full
+    // reply before and must not count again.
+    r.board.hold(true);
+    r.board.insertMedals(5);
+    r.board.shortReply(1, 1);
+    r.board.hold(false);
+    r.polls(3);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 5);
+    EXPECT_TRUE(r.errors.has(13));
+    EXPECT_TRUE(r.until([&] { return r.manager->currentStep() == Step::Idle; }));
+}
+
+TEST(IOBoardErrors, BadChecksumAsksAgain)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.hold(true);
+    r.board.badChecksum(1);
+    unsigned before = r.board.requestCount();
+    r.board.hold(false);
+    r.polls(2);
+    auto seen = r.board.seen();
+    ASSERT_GE(seen.frames.size(), before + 2);
+    EXPECT_EQ(seen.frames[before + 1], seen.frames[before]); // the same request again
+    EXPECT_TRUE(r.until([&] { return r.manager->currentStep() == Step::Idle; }));
+}
+
+TEST(IOBoardErrors, SilenceTimesOutAndRestarts)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.silence(1);
+    ASSERT_TRUE(r.until([&] { return r.manager->currentStep() == Step::Reset; }, 1000));
+    EXPECT_TRUE(r.errors.has(IOBoardManager::RowTimeout));
+    EXPECT_TRUE(r.connect());
+}
+
+TEST(IOBoardErrors, Status6PausesSending)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.replyStatus(6);
+    unsigned target = r.board.requestCount() + 1;
+    ASSERT_TRUE(r.until([&] { return r.board.requestCount() >= target && !r.manager->driver().isWaiting(); }));
+    const std::uint32_t pausedAt = rig::now();
+    ASSERT_TRUE(r.until([&] { return r.board.requestCount() > target; }));
+    EXPECT_GE(rig::now() - pausedAt, 490u);
+    EXPECT_TRUE(r.errors.raised.empty());
+}
+
+TEST(IOBoardErrors, CoinSelectorJamAfter150Updates)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.setInput(13, true);
+    ASSERT_TRUE(r.until([&] { return r.manager->driver().isInputOn(13); }));
+    // The update that first saw the input counted one; 148 more make 149.
+    for (int i = 0; i < 148; ++i)
+        r.update();
+    EXPECT_FALSE(r.errors.has(IOBoardManager::RowCoinJam));
+    r.update();
+    EXPECT_TRUE(r.errors.has(IOBoardManager::RowCoinJam));
+}
+
+TEST(IOBoardErrors, MissingPortTimesOutQuietlyUntilSettled)
+{
+    rig::RecordedErrors errors;
+    rig::MemoryRecords records;
+    IOBoardManager manager(9, errors, records.view, rig::fakeClock); // COM9 is not mapped
+    EXPECT_TRUE(manager.driver().errorFlag(app::ComIOBoard::PortNotOpened));
+    for (int i = 0; i < 200; ++i) {
+        manager.update();
+        rig::now() += 50;
+    }
+    EXPECT_FALSE(errors.has(IOBoardManager::RowTimeout));
+    rig::now() += IOBoardManager::kSettleMs;
+    for (int i = 0; i < 200; ++i) {
+        manager.update();
+        rig::now() += 50;
+    }
+    EXPECT_TRUE(errors.has(IOBoardManager::RowTimeout));
+    EXPECT_FALSE(manager.isConnected());
+}
+
+} // namespace
