@@ -33,6 +33,7 @@ public:
     std::uint32_t pollErrors();
 
     std::uint32_t getLastError() const { return lastError; }
+    HANDLE nativeHandle() const { return handle; }
     std::uint32_t lineErrorCount(LineError which) const { return lineErrors[which]; }
 
 private:
