@@ -1,0 +1,139 @@
+// Start-up backup check and per-frame write-back of the system context in PC mode.
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupSettingVersion.h"
+#include "cabinet/BackupSysMeter.h"
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/SystemContext.h"
+#include "framework/ErrorManager.h"
+#include "framework/ErrorTable.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cabinet_test::FaultIo;
+using cabinet_test::ScratchDir;
+
+struct Cabinet {
+    app::SystemContext context;
+    app::ErrorManager errors;
+
+    Cabinet(const ScratchDir& dir, std::uint8_t minor = 0, const char* name = "MARLOW", app::FileIo* io = nullptr)
+        : context(config(dir, minor, name, io))
+    {
+        EXPECT_TRUE(context.initialize());
+        app::BackupUserAppli& b = *context.backup();
+        errors.init({b.common()->errorSet(), b.sysMeter()->errorCounts(),
+                     [&b](std::uint32_t row) { b.sysMeter()->logTrouble(row); }},
+                    nullptr);
+        context.setErrorManager(&errors);
+        context.checkBackupAtStart();
+        context.setBackupWriteEnabled(1);
+    }
+    static app::SystemConfig config(const ScratchDir& dir, std::uint8_t minor, const char* name, app::FileIo* io)
+    {
+        app::SystemConfig c;
+        c.saveFilePath = dir.savePath();
+        c.gameId = "MSLT0001";
+        c.projectName = name;
+        c.date = "2024/01/02";
+        c.major = 1;
+        c.minor = minor;
+        c.io = io;
+        return c;
+    }
+    app::BackupUserAppli& backup() { return *context.backup(); }
+};
+
+TEST(SystemContextStart, FreshBackupGetsDefaultsAndDataBadError)
+{
+    ScratchDir dir("ctx-fresh");
+    Cabinet cab(dir);
+    EXPECT_TRUE(cab.errors.isActive(app::ErrorBackupDataBad));
+    EXPECT_EQ(cab.errors.countOf(app::ErrorBackupDataBad), 1u);
+    EXPECT_EQ(cab.backup().settingVersion()->compareVersion(cab.context.getAppInfo()), 0);
+    EXPECT_GT(cab.backup().sysMeter()->get64(app::sysmeter_offset::LastInitiate), 0u);
+    EXPECT_EQ(cab.backup().sysMeter()->troubleLog(0).row, app::ErrorBackupDataBad);
+    EXPECT_FALSE(cab.context.keyFileFound());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "log_meter")); // no probe in PC mode
+}
+
+TEST(SystemContextStart, VersionChanges)
+{
+    ScratchDir dir("ctx-version");
+    {
+        Cabinet cab(dir);
+        cab.backup().common()->setCredits(5);
+        cab.backup().settingVersion()->setCalibrationPoint(0, 0, 1234);
+        cab.errors.clearAll();
+        cab.context.update();
+    }
+    {
+        Cabinet cab(dir, 1); // minor number changed: only the notice
+        EXPECT_TRUE(cab.errors.isActive(app::ErrorSoftSubVersionChanged));
+        EXPECT_FALSE(cab.errors.isActive(app::ErrorBackupDataBad));
+        EXPECT_EQ(cab.backup().common()->getCredits(), 5u);
+        cab.errors.clearAll();
+        cab.context.update();
+    }
+    Cabinet cab(dir, 1, "OTHER"); // project changed: everything cleared but the kept bytes
+    EXPECT_TRUE(cab.errors.isActive(app::ErrorSoftVersionChanged));
+    EXPECT_EQ(cab.backup().common()->getCredits(), 0u);
+    EXPECT_EQ(cab.backup().settingVersion()->getCalibrationPoint(0, 0), 1234);
+    EXPECT_EQ(cab.backup().settingVersion()->compareVersion(cab.context.getAppInfo()), 0);
+}
+
+TEST(SystemContextStart, GameSettingChangeResetsThePlayState)
+{
+    ScratchDir dir("ctx-setting");
+    {
+        Cabinet cab(dir);
+        cab.errors.clearAll();
+        cab.backup().common()->setCredits(5);
+        cab.backup().common()->data()[app::common_offset::DateChange] = 1;
+        cab.errors.raise(app::ErrorGameSettingChanged);
+        cab.context.update();
+    }
+    Cabinet cab(dir);
+    EXPECT_FALSE(cab.errors.isActive(app::ErrorGameSettingChanged));
+    EXPECT_EQ(cab.backup().common()->getCreditHundredths(), 0u);
+    EXPECT_EQ(cab.backup().common()->data()[app::common_offset::DateChange], 1);
+}
+
+TEST(SystemContextFrame, WritesOnlyWhileEnabledAndRaisesOnFailure)
+{
+    ScratchDir dir("ctx-frame");
+    FaultIo io;
+    Cabinet cab(dir, 0, "MARLOW", &io);
+    cab.errors.clearAll();
+    cab.context.setBackupWriteEnabled(0);
+    const auto before = io.writes();
+    cab.context.update();
+    EXPECT_EQ(io.writes(), before);
+    cab.context.setBackupWriteEnabled(1);
+    cab.context.update();
+    EXPECT_GT(io.writes(), before);
+    EXPECT_EQ(cab.context.writeBackStats().count, 1u);
+    io.arm(io.writes(), FaultIo::Fault::Transient);
+    cab.context.update();
+    EXPECT_TRUE(cab.errors.isActive(app::ErrorBackupDataBad));
+}
+
+TEST(SystemContextAnswers, PcModeValues)
+{
+    ScratchDir dir("ctx-answers");
+    Cabinet cab(dir);
+    EXPECT_FALSE(cab.context.usePf());
+    EXPECT_EQ(cab.context.getMainId().size(), 16u);
+    EXPECT_EQ(cab.context.getMainId()[4], '-');
+    std::uint8_t id[8];
+    cab.context.getGameId(id);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(id), 8), "MSLT0001");
+    EXPECT_EQ(cab.context.getMedalBankDnsStatus(), 2);
+    EXPECT_FALSE(cab.context.isPlatformSwitchOn(0));
+    EXPECT_TRUE(cab.context.setDisplayMode(5));
+    EXPECT_EQ(app::SystemContext::instance(), &cab.context);
+}
+
+} // namespace
