@@ -1,0 +1,866 @@
+// The OpenGL backend: Direct3D 9 state and resources mirrored onto an OpenGL 3.3 core context.
+//
+// Conventions that keep Direct3D's picture: every target is an offscreen
+// framebuffer whose memory row 0 is the top of the picture, as in Direct3D;
+// vertex shaders get an epilogue that flips y, maps depth from 0..1 to
+// OpenGL's -1..1 and applies Direct3D 9's half-pixel offset; Present blits
+// the back buffer to the window upside down. Textures are stored with row 0
+// first, so texture coordinates need no change.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "DeviceBase_c.h"
+#include "d3d9/Backend.h"
+#include "win32/Window.h"
+
+namespace d3d9 {
+
+namespace {
+
+struct GLFormat {
+    GLenum internal = 0, format = 0, type = 0;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    bool compressed = false;
+    bool depth = false;
+    bool stencil = false;
+};
+
+GLFormat glFormatOf(D3DFORMAT f)
+{
+    GLFormat g;
+    auto set = [&](GLenum internal, GLenum format, GLenum type) {
+        g.internal = internal;
+        g.format = format;
+        g.type = type;
+    };
+    auto swizzle = [&](GLint r, GLint gg, GLint b, GLint a) {
+        g.swizzle[0] = r;
+        g.swizzle[1] = gg;
+        g.swizzle[2] = b;
+        g.swizzle[3] = a;
+    };
+    switch (f) {
+    case D3DFMT_A8R8G8B8: set(GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE); break;
+    case D3DFMT_X8R8G8B8: set(GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE); swizzle(GL_RED, GL_GREEN, GL_BLUE, GL_ONE); break;
+    case D3DFMT_A8B8G8R8: set(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE); break;
+    case D3DFMT_R8G8B8: set(GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE); break;
+    case D3DFMT_R5G6B5: set(GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5); break;
+    case D3DFMT_X1R5G5B5:
+        set(GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV);
+        swizzle(GL_RED, GL_GREEN, GL_BLUE, GL_ONE);
+        break;
+    case D3DFMT_A1R5G5B5: set(GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV); break;
+    case D3DFMT_A4R4G4B4: set(GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV); break;
+    case D3DFMT_A8: set(GL_R8, GL_RED, GL_UNSIGNED_BYTE); swizzle(GL_ZERO, GL_ZERO, GL_ZERO, GL_RED); break;
+    case D3DFMT_L8: set(GL_R8, GL_RED, GL_UNSIGNED_BYTE); swizzle(GL_RED, GL_RED, GL_RED, GL_ONE); break;
+    case D3DFMT_A8L8: set(GL_RG8, GL_RG, GL_UNSIGNED_BYTE); swizzle(GL_RED, GL_RED, GL_RED, GL_GREEN); break;
+    case D3DFMT_G16R16: set(GL_RG16, GL_RG, GL_UNSIGNED_SHORT); swizzle(GL_RED, GL_GREEN, GL_ONE, GL_ONE); break;
+    case D3DFMT_R16F: set(GL_R16F, GL_RED, GL_HALF_FLOAT); swizzle(GL_RED, GL_ONE, GL_ONE, GL_ONE); break;
+    case D3DFMT_G16R16F: set(GL_RG16F, GL_RG, GL_HALF_FLOAT); swizzle(GL_RED, GL_GREEN, GL_ONE, GL_ONE); break;
+    case D3DFMT_A16B16G16R16F: set(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT); break;
+    case D3DFMT_R32F: set(GL_R32F, GL_RED, GL_FLOAT); swizzle(GL_RED, GL_ONE, GL_ONE, GL_ONE); break;
+    case D3DFMT_G32R32F: set(GL_RG32F, GL_RG, GL_FLOAT); swizzle(GL_RED, GL_GREEN, GL_ONE, GL_ONE); break;
+    case D3DFMT_A32B32G32R32F: set(GL_RGBA32F, GL_RGBA, GL_FLOAT); break;
+    case D3DFMT_DXT1: set(GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0); g.compressed = true; break;
+    case D3DFMT_DXT2:
+    case D3DFMT_DXT3: set(GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0); g.compressed = true; break;
+    case D3DFMT_DXT4:
+    case D3DFMT_DXT5: set(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0); g.compressed = true; break;
+    case D3DFMT_D16: set(GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT); g.depth = true; break;
+    case D3DFMT_D24X8: set(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT); g.depth = true; break;
+    case D3DFMT_D32: set(GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT); g.depth = true; break;
+    case D3DFMT_D24S8:
+        set(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8);
+        g.depth = g.stencil = true;
+        break;
+    default: break;
+    }
+    return g;
+}
+
+constexpr GLenum kBlendToGl[] = {GL_ZERO, GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
+                                 GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+                                 GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE, GL_ONE, GL_ONE, GL_CONSTANT_COLOR,
+                                 GL_ONE_MINUS_CONSTANT_COLOR};
+static_assert(std::size(kBlendToGl) == D3DBLEND_INVBLENDFACTOR + 1);
+constexpr GLenum kBlendOpToGl[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+static_assert(std::size(kBlendOpToGl) == D3DBLENDOP_MAX + 1);
+constexpr GLenum kCmpToGl[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+static_assert(std::size(kCmpToGl) == D3DCMP_ALWAYS + 1);
+constexpr GLenum kStencilOpToGl[] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+static_assert(std::size(kStencilOpToGl) == D3DSTENCILOP_DECR + 1);
+constexpr GLenum kAddressToGl[] = {GL_REPEAT, GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER};
+static_assert(std::size(kAddressToGl) == D3DTADDRESS_BORDER + 1);
+constexpr GLenum kPrimitiveToGl[] = {GL_POINTS, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+static_assert(std::size(kPrimitiveToGl) == D3DPT_TRIANGLEFAN + 1);
+
+template <class Table>
+GLenum lookup(const Table& table, DWORD value)
+{
+    return value < std::size(table) ? table[value] : table[0];
+}
+
+struct AttributeFormat {
+    GLint size;
+    GLenum type;
+    GLboolean normalized;
+};
+
+constexpr AttributeFormat kDeclTypeToGl[] = {
+    {1, GL_FLOAT, GL_FALSE},         {2, GL_FLOAT, GL_FALSE},          {3, GL_FLOAT, GL_FALSE},
+    {4, GL_FLOAT, GL_FALSE},         {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE}, {4, GL_UNSIGNED_BYTE, GL_FALSE},
+    {2, GL_SHORT, GL_FALSE},         {4, GL_SHORT, GL_FALSE},          {4, GL_UNSIGNED_BYTE, GL_TRUE},
+    {2, GL_SHORT, GL_TRUE},          {4, GL_SHORT, GL_TRUE},           {2, GL_UNSIGNED_SHORT, GL_TRUE},
+    {4, GL_UNSIGNED_SHORT, GL_TRUE}, {4, GL_UNSIGNED_INT_2_10_10_10_REV, GL_FALSE},
+    {4, GL_INT_2_10_10_10_REV, GL_TRUE}, {2, GL_HALF_FLOAT, GL_FALSE}, {4, GL_HALF_FLOAT, GL_FALSE},
+};
+static_assert(std::size(kDeclTypeToGl) == D3DDECLTYPE_UNUSED);
+
+void colourOf(D3DCOLOR c, float out[4])
+{
+    out[0] = float((c >> 16) & 0xFF) / 255.0f;
+    out[1] = float((c >> 8) & 0xFF) / 255.0f;
+    out[2] = float(c & 0xFF) / 255.0f;
+    out[3] = float((c >> 24) & 0xFF) / 255.0f;
+}
+
+float floatOf(DWORD bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// Epilogues appended to every shader; the shader's own main becomes dx9_main.
+const char* const kFixupBlock = "layout(std140) uniform Dx9Fixup { vec4 dx9_pos; vec4 dx9_alpha; };\n";
+const char* const kVertexEpilogue =
+    "void main() {\n"
+    "  dx9_main();\n"
+    "  gl_Position.y = -gl_Position.y;\n"
+    "  gl_Position.xy += dx9_pos.xy * gl_Position.w;\n"
+    "  gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;\n"
+    "}\n";
+
+std::string pixelEpilogue(const std::string& output)
+{
+    // Alpha test in 8-bit steps, as the fixed-function test compares bytes.
+    return "void main() {\n"
+           "  dx9_main();\n"
+           "  if (dx9_alpha.z > 0.5) {\n"
+           "    float a = floor(clamp(" + output + ".a, 0.0, 1.0) * 255.0 + 0.5);\n"
+           "    float r = dx9_alpha.x;\n"
+           "    int f = int(dx9_alpha.y);\n"
+           "    bool pass = f == 8 || (f == 2 && a < r) || (f == 3 && a == r) || (f == 4 && a <= r) ||\n"
+           "                (f == 5 && a > r) || (f == 6 && a != r) || (f == 7 && a >= r);\n"
+           "    if (!pass) discard;\n"
+           "  }\n"
+           "}\n";
+}
+
+bool renameMain(std::string& text)
+{
+    for (const char* form : {"void main()", "void main(void)", "void main ()"}) {
+        std::size_t at = text.find(form);
+        if (at != std::string::npos) {
+            text.replace(at, std::strlen(form), "void dx9_main()");
+            return true;
+        }
+    }
+    return false;
+}
+
+class DeviceGL final : public DeviceBase {
+public:
+    DeviceGL(HWND focus, const D3DPRESENT_PARAMETERS* parameters, UINT chainCount, const D3DCAPS9& caps)
+        : DeviceBase(parameters, chainCount, caps), _focus(focus)
+    {
+    }
+
+    ~DeviceGL() override
+    {
+        if (_context == nullptr)
+            return;
+        makeCurrent();
+        releaseBindings();
+        for (auto& entry : _programs)
+            glDeleteProgram(entry.second);
+        glDeleteFramebuffers(1, &_drawFbo);
+        glDeleteFramebuffers(1, &_readFbo);
+        glDeleteFramebuffers(1, &_auxFbo);
+        glDeleteBuffers(3, _ubo);
+        glDeleteSamplers(GLsizei(kSamplerSlots), _samplers);
+        glDeleteVertexArrays(1, &_vao);
+        SDL_GL_DeleteContext(_context);
+    }
+
+    bool startBackend() override
+    {
+        _window = win32::sdlWindowOf(_focus);
+        if (_window == nullptr) {
+            std::fprintf(stderr, "[d3d9-gl] the focus window has no display surface\n");
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        _context = SDL_GL_CreateContext(_window);
+        if (_context == nullptr) {
+            std::fprintf(stderr, "[d3d9-gl] SDL_GL_CreateContext: %s\n", SDL_GetError());
+            return false;
+        }
+        makeCurrent();
+        UINT interval = chains[0].PresentationInterval;
+        SDL_GL_SetSwapInterval(interval == D3DPRESENT_INTERVAL_IMMEDIATE || interval == 0 ? 0 : 1);
+        glGenVertexArrays(1, &_vao);
+        glBindVertexArray(_vao);
+        glGenFramebuffers(1, &_drawFbo);
+        glGenFramebuffers(1, &_readFbo);
+        glGenFramebuffers(1, &_auxFbo);
+        glGenBuffers(3, _ubo);
+        const GLsizeiptr sizes[3] = {kVertexConstants * 16, kPixelConstants * 16, 32};
+        for (int i = 0; i < 3; ++i) {
+            glBindBuffer(GL_UNIFORM_BUFFER, _ubo[i]);
+            glBufferData(GL_UNIFORM_BUFFER, sizes[i], nullptr, GL_DYNAMIC_DRAW);
+            glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(i), _ubo[i]);
+        }
+        glGenSamplers(GLsizei(kSamplerSlots), _samplers);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+        glFrontFace(GL_CCW); // Direct3D's clockwise front faces, seen through the row flip
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    // Textures.
+
+    bool realizeTexture(TextureStorage& s) override
+    {
+        GLFormat f = glFormatOf(s.format);
+        if (f.internal == 0)
+            return false;
+        GLenum target = s.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        glGenTextures(1, &s.glName);
+        glBindTexture(target, s.glName);
+        glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, GLint(s.levelCount - 1));
+        glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
+        for (UINT face = 0; face < s.faces(); ++face) {
+            GLenum faceTarget = s.cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+            for (UINT level = 0; level < s.levelCount; ++level) {
+                LevelStore& l = s.level(face, level);
+                if (f.compressed) {
+                    std::vector<std::uint8_t> zero(std::size_t(l.pitch) * l.rows, 0);
+                    glCompressedTexImage2D(faceTarget, GLint(level), f.internal, GLsizei(l.width), GLsizei(l.height), 0,
+                                           GLsizei(zero.size()), zero.data());
+                } else {
+                    glTexImage2D(faceTarget, GLint(level), GLint(f.internal), GLsizei(l.width), GLsizei(l.height), 0,
+                                 f.format, f.type, nullptr);
+                }
+            }
+        }
+        glBindTexture(target, 0);
+        forgetTextureBindings();
+        return checkGl("create texture");
+    }
+
+    void releaseTexture(TextureStorage& s) override
+    {
+        if (s.glName != 0 && _context != nullptr) {
+            glDeleteTextures(1, &s.glName);
+            forgetTextureBindings();
+        }
+        s.glName = 0;
+    }
+
+    void uploadLevel(TextureStorage& s, UINT face, UINT level) override
+    {
+        if (s.glName == 0)
+            return;
+        GLFormat f = glFormatOf(s.format);
+        LevelStore& l = s.level(face, level);
+        GLenum target = s.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        GLenum faceTarget = s.cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+        glBindTexture(target, s.glName);
+        if (f.compressed) {
+            glCompressedTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.internal,
+                                      GLsizei(l.bytes.size()), l.bytes.data());
+        } else {
+            std::size_t row = std::size_t(l.width) * bitsPerPixel(s.format) / 8;
+            std::vector<std::uint8_t> packed(row * l.height);
+            for (UINT y = 0; y < l.height; ++y)
+                std::memcpy(packed.data() + y * row, l.bytes.data() + std::size_t(y) * l.pitch, row);
+            glTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.format, f.type,
+                            packed.data());
+        }
+        glBindTexture(target, 0);
+        forgetTextureBindings();
+        checkGl("upload texture");
+    }
+
+    void generateMips(TextureStorage& s) override
+    {
+        if (s.glName == 0)
+            return;
+        GLenum target = s.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        glBindTexture(target, s.glName);
+        glGenerateMipmap(target);
+        glBindTexture(target, 0);
+        forgetTextureBindings();
+    }
+
+    // Stand-alone surfaces are renderbuffers; system-memory ones live in memory only.
+
+    bool realizeSurface(SurfaceImpl& s) override
+    {
+        if (s.desc.Pool == D3DPOOL_SYSTEMMEM)
+            return true;
+        GLFormat f = glFormatOf(s.desc.Format);
+        if (f.internal == 0 || f.compressed)
+            return false;
+        glGenRenderbuffers(1, &s.glRenderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, s.glRenderbuffer);
+        GLsizei samples = GLsizei(s.desc.MultiSampleType);
+        if (samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, f.internal, GLsizei(s.desc.Width),
+                                             GLsizei(s.desc.Height));
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, f.internal, GLsizei(s.desc.Width), GLsizei(s.desc.Height));
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        return checkGl("create surface");
+    }
+
+    void releaseSurface(SurfaceImpl& s) override
+    {
+        if (s.glRenderbuffer != 0 && _context != nullptr)
+            glDeleteRenderbuffers(1, &s.glRenderbuffer);
+        s.glRenderbuffer = 0;
+        _boundTargetsValid = false;
+    }
+
+    // Buffers.
+
+    bool realizeBuffer(unsigned& name, bool index, UINT length) override
+    {
+        GLenum target = index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+        glGenBuffers(1, &name);
+        glBindBuffer(target, name);
+        glBufferData(target, GLsizeiptr(length), nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(target, 0);
+        return checkGl("create buffer");
+    }
+
+    void releaseBuffer(unsigned& name) override
+    {
+        if (name != 0 && _context != nullptr)
+            glDeleteBuffers(1, &name);
+        name = 0;
+    }
+
+    void uploadBuffer(unsigned name, bool, const std::uint8_t* bytes, UINT offset, UINT size) override
+    {
+        // The vertex array keeps the element-array binding, so use the copy target.
+        glBindBuffer(GL_COPY_WRITE_BUFFER, name);
+        glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(size), bytes + offset);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    }
+
+    // Shaders.
+
+    bool compileShader(ShaderKind kind, const std::string& glsl, const std::string& output, unsigned& name) override
+    {
+        std::string text = glsl;
+        if (!renameMain(text)) {
+            std::fprintf(stderr, "[d3d9-gl] shader has no main()\n");
+            return false;
+        }
+        text += kFixupBlock;
+        if (kind == ShaderKind::Vertex) {
+            text += kVertexEpilogue;
+        } else {
+            if (output.empty()) {
+                std::fprintf(stderr, "[d3d9-gl] pixel shader names no colour output\n");
+                return false;
+            }
+            text += pixelEpilogue(output);
+        }
+        GLuint shader = glCreateShader(kind == ShaderKind::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+        const char* source = text.c_str();
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint ok = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            char log[2048] = {};
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            std::fprintf(stderr, "[d3d9-gl] shader compile failed:\n%s\n", log);
+            glDeleteShader(shader);
+            return false;
+        }
+        name = shader;
+        return true;
+    }
+
+    void releaseShader(unsigned& name) override
+    {
+        if (name != 0 && _context != nullptr) {
+            for (auto it = _programs.begin(); it != _programs.end();) {
+                if (it->first.first == name || it->first.second == name) {
+                    glDeleteProgram(it->second);
+                    it = _programs.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            glDeleteShader(name);
+        }
+        name = 0;
+    }
+
+    // Drawing.
+
+    void clearTargets(DWORD flags, D3DCOLOR color, float z, DWORD stencil) override
+    {
+        if (!bindTargets())
+            return;
+        glEnable(GL_SCISSOR_TEST);
+        RECT r{LONG(viewport.X), LONG(viewport.Y), LONG(viewport.X + viewport.Width), LONG(viewport.Y + viewport.Height)};
+        if (renderStates[D3DRS_SCISSORTESTENABLE]) {
+            r.left = std::max(r.left, scissor.left);
+            r.top = std::max(r.top, scissor.top);
+            r.right = std::min(r.right, scissor.right);
+            r.bottom = std::min(r.bottom, scissor.bottom);
+        }
+        glScissor(r.left, r.top, std::max(0L, long(r.right - r.left)), std::max(0L, long(r.bottom - r.top)));
+        GLbitfield mask = 0;
+        if (flags & D3DCLEAR_TARGET) {
+            float c[4];
+            colourOf(color, c);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(c[0], c[1], c[2], c[3]);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (flags & D3DCLEAR_ZBUFFER) {
+            glDepthMask(GL_TRUE);
+            glClearDepth(z);
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (flags & D3DCLEAR_STENCIL) {
+            glStencilMask(0xFFFFFFFFu);
+            glClearStencil(GLint(stencil));
+            mask |= GL_STENCIL_BUFFER_BIT;
+        }
+        glClear(mask);
+    }
+
+    void draw(D3DPRIMITIVETYPE type, bool indexed, INT baseVertex, UINT first, UINT count) override
+    {
+        if (!bindTargets())
+            return;
+        GLuint program = programFor(vertexShader->glName, pixelShader->glName);
+        if (program == 0)
+            return;
+        glUseProgram(program);
+        applyRenderStates();
+        applyTexturesAndSamplers();
+        uploadConstants();
+        bindAttributes();
+        GLenum mode = lookup(kPrimitiveToGl, type);
+        if (indexed) {
+            bool wide = indices->format == D3DFMT_INDEX32;
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->glName);
+            glDrawElementsBaseVertex(mode, GLsizei(count), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                     reinterpret_cast<void*>(std::uintptr_t(first) * (wide ? 4 : 2)), baseVertex);
+        } else {
+            glDrawArrays(mode, GLint(first), GLsizei(count));
+        }
+        checkGl("draw");
+    }
+
+    void present() override
+    {
+        for (std::size_t i = 0; i < backBuffers.size(); ++i) {
+            SDL_Window* window = win32::sdlWindowOf(chains[i].hDeviceWindow);
+            if (window == nullptr)
+                continue;
+            SDL_GL_MakeCurrent(window, _context);
+            SurfaceImpl* back = backBuffers[i];
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _readFbo);
+            glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back->glRenderbuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, GLint(back->desc.Width), GLint(back->desc.Height), 0, h, w, 0, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+            SDL_GL_SwapWindow(window);
+        }
+        makeCurrent();
+        _boundTargetsValid = false;
+        checkGl("present");
+    }
+
+    bool readBack(SurfaceImpl& source, LevelStore& dest) override
+    {
+        GLFormat f = glFormatOf(source.desc.Format);
+        if (f.compressed || f.internal == 0)
+            return false;
+        attach(GL_READ_FRAMEBUFFER, _readFbo, source, f.depth);
+        if (!f.depth)
+            glReadBuffer(GL_COLOR_ATTACHMENT0);
+        std::size_t row = std::size_t(source.desc.Width) * bitsPerPixel(source.desc.Format) / 8;
+        std::vector<std::uint8_t> packed(row * source.desc.Height);
+        glReadPixels(0, 0, GLsizei(source.desc.Width), GLsizei(source.desc.Height), f.format, f.type, packed.data());
+        for (UINT y = 0; y < source.desc.Height; ++y)
+            std::memcpy(dest.bytes.data() + std::size_t(y) * dest.pitch, packed.data() + y * row, row);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        _boundTargetsValid = false;
+        return checkGl("read back");
+    }
+
+    bool stretch(SurfaceImpl& source, const RECT& s, SurfaceImpl& dest, const RECT& d,
+                 D3DTEXTUREFILTERTYPE filter) override
+    {
+        bool depth = isDepthFormat(source.desc.Format);
+        if (depth != isDepthFormat(dest.desc.Format))
+            return false;
+        attach(GL_READ_FRAMEBUFFER, _readFbo, source, depth);
+        attach(GL_DRAW_FRAMEBUFFER, _auxFbo, dest, depth);
+        glDisable(GL_SCISSOR_TEST);
+        GLbitfield mask = depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+        bool sameSize = s.right - s.left == d.right - d.left && s.bottom - s.top == d.bottom - d.top;
+        glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, mask,
+                          depth || filter != D3DTEXF_LINEAR || sameSize ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        _boundTargetsValid = false;
+        return checkGl("stretch");
+    }
+
+    // Queries.
+
+    bool realizeQuery(QueryImpl& q) override
+    {
+        if (q.type == D3DQUERYTYPE_OCCLUSION)
+            glGenQueries(1, &q.glName);
+        return true;
+    }
+    void releaseQuery(QueryImpl& q) override
+    {
+        if (q.glName != 0 && _context != nullptr)
+            glDeleteQueries(1, &q.glName);
+        q.glName = 0;
+    }
+    void issueQuery(QueryImpl& q, DWORD flags) override
+    {
+        if (q.glName == 0)
+            return;
+        if (flags & D3DISSUE_BEGIN)
+            glBeginQuery(GL_SAMPLES_PASSED, q.glName);
+        if (flags & D3DISSUE_END)
+            glEndQuery(GL_SAMPLES_PASSED);
+    }
+    HRESULT queryResult(QueryImpl& q, DWORD* result, bool flush) override
+    {
+        *result = 0;
+        if (q.glName == 0) {
+            if (flush)
+                glFinish();
+            return S_OK;
+        }
+        GLuint available = 0;
+        glGetQueryObjectuiv(q.glName, GL_QUERY_RESULT_AVAILABLE, &available);
+        if (!available) {
+            if (flush)
+                glFlush();
+            return S_FALSE;
+        }
+        GLuint samples = 0;
+        glGetQueryObjectuiv(q.glName, GL_QUERY_RESULT, &samples);
+        *result = samples;
+        return S_OK;
+    }
+
+private:
+    void makeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
+
+    bool checkGl(const char* what)
+    {
+        GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            return true;
+        std::fprintf(stderr, "[d3d9-gl] %s: GL error 0x%04X\n", what, error);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        return false;
+    }
+
+    void forgetTextureBindings()
+    {
+        for (auto& name : _boundTextures)
+            name = ~0u;
+    }
+
+    void attach(GLenum target, GLuint fbo, SurfaceImpl& s, bool depth)
+    {
+        glBindFramebuffer(target, fbo);
+        GLenum point = depth ? (glFormatOf(s.desc.Format).stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT)
+                             : GL_COLOR_ATTACHMENT0;
+        // Clear the other points so that a colour read never meets a stale depth.
+        glFramebufferRenderbuffer(target, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(target, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        attachPoint(target, point, &s);
+    }
+
+    void attachPoint(GLenum target, GLenum point, SurfaceImpl* s)
+    {
+        if (s == nullptr) {
+            glFramebufferRenderbuffer(target, point, GL_RENDERBUFFER, 0);
+            return;
+        }
+        if (TextureStorage* t = s->containerStorage()) {
+            GLenum textureTarget = t->cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + s->face : GL_TEXTURE_2D;
+            glFramebufferTexture2D(target, point, textureTarget, t->glName, GLint(s->level));
+        } else {
+            glFramebufferRenderbuffer(target, point, GL_RENDERBUFFER, s->glRenderbuffer);
+        }
+    }
+
+    bool bindTargets()
+    {
+        bool same = _boundTargetsValid && depthStencil == _boundDepth;
+        for (int i = 0; i < 4 && same; ++i)
+            same = renderTargets[i] == _boundColours[i];
+        if (same)
+            return _targetsComplete;
+        glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
+        GLenum buffers[4] = {GL_NONE, GL_NONE, GL_NONE, GL_NONE};
+        for (int i = 0; i < 4; ++i) {
+            attachPoint(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + GLenum(i), renderTargets[i]);
+            if (renderTargets[i] != nullptr)
+                buffers[i] = GL_COLOR_ATTACHMENT0 + GLenum(i);
+            _boundColours[i] = renderTargets[i];
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        if (depthStencil != nullptr) {
+            bool stencil = glFormatOf(depthStencil->desc.Format).stencil;
+            attachPoint(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, depthStencil);
+        }
+        _boundDepth = depthStencil;
+        glDrawBuffers(4, buffers);
+        _boundTargetsValid = true;
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        _targetsComplete = status == GL_FRAMEBUFFER_COMPLETE;
+        if (!_targetsComplete)
+            std::fprintf(stderr, "[d3d9-gl] render targets incomplete: 0x%04X\n", status);
+        return _targetsComplete;
+    }
+
+    GLuint programFor(GLuint vs, GLuint ps)
+    {
+        auto key = std::make_pair(vs, ps);
+        auto found = _programs.find(key);
+        if (found != _programs.end())
+            return found->second;
+        GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, ps);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            char log[2048] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            std::fprintf(stderr, "[d3d9-gl] shader link failed:\n%s\n", log);
+            glDeleteProgram(program);
+            _programs[key] = 0;
+            return 0;
+        }
+        const char* blocks[3] = {"VSConstants", "PSConstants", "Dx9Fixup"};
+        for (GLuint i = 0; i < 3; ++i) {
+            GLuint index = glGetUniformBlockIndex(program, blocks[i]);
+            if (index != GL_INVALID_INDEX)
+                glUniformBlockBinding(program, index, i);
+        }
+        glUseProgram(program);
+        char name[8];
+        for (unsigned i = 0; i < kSamplerSlots; ++i) {
+            if (i < kD3DPixelSamplers)
+                std::snprintf(name, sizeof name, "s%u", i);
+            else
+                std::snprintf(name, sizeof name, "vs%u", i - kD3DPixelSamplers);
+            GLint location = glGetUniformLocation(program, name);
+            if (location >= 0)
+                glUniform1i(location, GLint(i));
+        }
+        _programs[key] = program;
+        return program;
+    }
+
+    void applyRenderStates()
+    {
+        const DWORD* rs = renderStates;
+        auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
+        enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
+        GLenum src = lookup(kBlendToGl, rs[D3DRS_SRCBLEND]), dst = lookup(kBlendToGl, rs[D3DRS_DESTBLEND]);
+        if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
+            glBlendFuncSeparate(src, dst, lookup(kBlendToGl, rs[D3DRS_SRCBLENDALPHA]),
+                                lookup(kBlendToGl, rs[D3DRS_DESTBLENDALPHA]));
+            glBlendEquationSeparate(lookup(kBlendOpToGl, rs[D3DRS_BLENDOP]), lookup(kBlendOpToGl, rs[D3DRS_BLENDOPALPHA]));
+        } else {
+            glBlendFunc(src, dst);
+            glBlendEquation(lookup(kBlendOpToGl, rs[D3DRS_BLENDOP]));
+        }
+        float factor[4];
+        colourOf(rs[D3DRS_BLENDFACTOR], factor);
+        glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+
+        enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != 0 && depthStencil != nullptr);
+        glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+        glDepthFunc(lookup(kCmpToGl, rs[D3DRS_ZFUNC]));
+        float bias = floatOf(rs[D3DRS_DEPTHBIAS]), slope = floatOf(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
+        enable(GL_POLYGON_OFFSET_FILL, bias != 0.0f || slope != 0.0f);
+        glPolygonOffset(slope, bias * 16777216.0f); // Direct3D's bias is in depth units, GL's in steps of 2^-24
+
+        bool stencil = rs[D3DRS_STENCILENABLE] != 0 && depthStencil != nullptr;
+        enable(GL_STENCIL_TEST, stencil);
+        glStencilFunc(lookup(kCmpToGl, rs[D3DRS_STENCILFUNC]), GLint(rs[D3DRS_STENCILREF]), rs[D3DRS_STENCILMASK]);
+        glStencilOp(lookup(kStencilOpToGl, rs[D3DRS_STENCILFAIL]), lookup(kStencilOpToGl, rs[D3DRS_STENCILZFAIL]),
+                    lookup(kStencilOpToGl, rs[D3DRS_STENCILPASS]));
+        glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+
+        DWORD cull = rs[D3DRS_CULLMODE];
+        enable(GL_CULL_FACE, cull == D3DCULL_CW || cull == D3DCULL_CCW);
+        glCullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
+        enable(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != 0);
+        glScissor(scissor.left, scissor.top, std::max(0L, long(scissor.right - scissor.left)),
+                  std::max(0L, long(scissor.bottom - scissor.top)));
+        DWORD mask = rs[D3DRS_COLORWRITEENABLE];
+        glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+        DWORD fill = rs[D3DRS_FILLMODE];
+        glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
+
+        glViewport(GLint(viewport.X), GLint(viewport.Y), GLsizei(viewport.Width), GLsizei(viewport.Height));
+        glDepthRange(viewport.MinZ, viewport.MaxZ);
+        float fixup[8] = {viewport.Width ? 1.0f / float(viewport.Width) : 0.0f,
+                          viewport.Height ? 1.0f / float(viewport.Height) : 0.0f,
+                          0.0f,
+                          0.0f,
+                          float(rs[D3DRS_ALPHAREF] & 0xFF),
+                          float(rs[D3DRS_ALPHAFUNC]),
+                          rs[D3DRS_ALPHATESTENABLE] ? 1.0f : 0.0f,
+                          0.0f};
+        glBindBuffer(GL_UNIFORM_BUFFER, _ubo[2]);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof fixup, fixup);
+    }
+
+    void applyTexturesAndSamplers()
+    {
+        for (unsigned slot = 0; slot < kSamplerSlots; ++slot) {
+            TextureObject* t = textures[slot] ? textureOf(textures[slot]) : nullptr;
+            GLenum target = t && t->storage.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+            GLuint name = t ? t->storage.glName : 0;
+            if (_boundTextures[slot] != name || _boundCube[slot] != (target == GL_TEXTURE_CUBE_MAP)) {
+                glActiveTexture(GL_TEXTURE0 + slot);
+                glBindTexture(_boundCube[slot] ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 0);
+                glBindTexture(target, name);
+                _boundTextures[slot] = name;
+                _boundCube[slot] = target == GL_TEXTURE_CUBE_MAP;
+            }
+            if (t == nullptr)
+                continue;
+            const DWORD* ss = samplerStates[slot];
+            GLuint sampler = _samplers[slot];
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(lookup(kAddressToGl, ss[D3DSAMP_ADDRESSU])));
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(lookup(kAddressToGl, ss[D3DSAMP_ADDRESSV])));
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GLint(lookup(kAddressToGl, ss[D3DSAMP_ADDRESSW])));
+            float border[4];
+            colourOf(ss[D3DSAMP_BORDERCOLOR], border);
+            glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+            bool magLinear = ss[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR;
+            bool minLinear = ss[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+            DWORD mip = ss[D3DSAMP_MIPFILTER];
+            GLenum minFilter = mip == D3DTEXF_NONE ? (minLinear ? GL_LINEAR : GL_NEAREST)
+                               : mip == D3DTEXF_POINT ? (minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST)
+                                                      : (minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR);
+            glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+            glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
+            glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, float(ss[D3DSAMP_MAXMIPLEVEL]));
+            glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, floatOf(ss[D3DSAMP_MIPMAPLODBIAS]));
+            if (ss[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC)
+                glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(std::max<DWORD>(1, ss[D3DSAMP_MAXANISOTROPY])));
+            glBindSampler(slot, sampler);
+        }
+    }
+
+    void uploadConstants()
+    {
+        if (vertexConstantsDirty) {
+            glBindBuffer(GL_UNIFORM_BUFFER, _ubo[0]);
+            glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof vertexConstants, vertexConstants);
+            vertexConstantsDirty = false;
+        }
+        if (pixelConstantsDirty) {
+            glBindBuffer(GL_UNIFORM_BUFFER, _ubo[1]);
+            glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof pixelConstants, pixelConstants);
+            pixelConstantsDirty = false;
+        }
+    }
+
+    void bindAttributes()
+    {
+        bool used[16] = {};
+        for (const D3DVERTEXELEMENT9& e : declaration->elements) {
+            int location = attributeLocation(e.Usage, e.UsageIndex);
+            const StreamBinding& stream = streams[e.Stream];
+            if (location < 0 || stream.buffer == nullptr)
+                continue;
+            const AttributeFormat& f = kDeclTypeToGl[e.Type];
+            glBindBuffer(GL_ARRAY_BUFFER, stream.buffer->glName);
+            glVertexAttribPointer(GLuint(location), f.size, f.type, f.normalized, GLsizei(stream.stride),
+                                  reinterpret_cast<void*>(std::uintptr_t(stream.offset + e.Offset)));
+            glEnableVertexAttribArray(GLuint(location));
+            used[location] = true;
+        }
+        for (GLuint location = 0; location < 16; ++location) {
+            if (!used[location]) {
+                glDisableVertexAttribArray(location);
+                glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+            }
+        }
+    }
+
+    HWND _focus;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    GLuint _vao = 0, _drawFbo = 0, _readFbo = 0, _auxFbo = 0;
+    GLuint _ubo[3] = {};
+    GLuint _samplers[kSamplerSlots] = {};
+    GLuint _boundTextures[kSamplerSlots] = {};
+    bool _boundCube[kSamplerSlots] = {};
+    std::map<std::pair<GLuint, GLuint>, GLuint> _programs;
+    SurfaceImpl* _boundColours[4] = {};
+    SurfaceImpl* _boundDepth = nullptr;
+    bool _boundTargetsValid = false;
+    bool _targetsComplete = false;
+};
+
+} // namespace
+
+DeviceBase* createGLDevice(HWND focus, const D3DPRESENT_PARAMETERS* parameters, UINT chains, const D3DCAPS9& caps)
+{
+    auto* device = new DeviceGL(focus, parameters, chains, caps);
+    if (!device->start()) {
+        device->Release();
+        return nullptr;
+    }
+    return device;
+}
+
+} // namespace d3d9

@@ -1,0 +1,219 @@
+// Private Part: the stand-in's resource objects, shared by every backend.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "d3d9/D3D9.h"
+
+namespace d3d9 {
+
+class DeviceBase;
+
+// Every object carries a serial number so recorded calls can name it.
+class ObjectBase {
+public:
+    ObjectBase();
+    virtual ~ObjectBase() = default;
+    unsigned serial() const { return _serial; }
+
+private:
+    unsigned _serial;
+};
+unsigned serialOf(const void* object); // 0 for null or a foreign object
+
+template <class Interface>
+class RefObject : public Interface, public ObjectBase {
+public:
+    ULONG AddRef() override { return ++_refs; }
+    ULONG Release() override
+    {
+        ULONG n = --_refs;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+
+private:
+    std::atomic<ULONG> _refs{1};
+};
+
+// The memory of one surface: a level of a texture face or a stand-alone surface.
+struct LevelStore {
+    UINT width = 0, height = 0;
+    UINT pitch = 0, rows = 0;
+    std::vector<std::uint8_t> bytes;
+    bool locked = false;
+    DWORD lockFlags = 0;
+    RECT lockRect{};
+};
+
+// What textures of both kinds hold; the backend keeps its object in glName.
+struct TextureStorage {
+    bool cube = false;
+    UINT width = 0, height = 0, levelCount = 0;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    DWORD usage = 0;
+    D3DPOOL pool = D3DPOOL_DEFAULT;
+    std::vector<LevelStore> levels; // face * levelCount + level
+    unsigned glName = 0;
+    unsigned faces() const { return cube ? 6u : 1u; }
+    LevelStore& level(UINT face, UINT level) { return levels[face * levelCount + level]; }
+    bool isRenderTarget() const { return (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0; }
+};
+
+class TextureObject {
+public:
+    virtual ~TextureObject() = default;
+    TextureStorage storage;
+};
+TextureObject* textureOf(IDirect3DBaseTexture9* texture);
+
+class TextureImpl final : public RefObject<IDirect3DTexture9>, public TextureObject {
+public:
+    explicit TextureImpl(DeviceBase* device);
+    ~TextureImpl() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    DWORD GetLevelCount() override { return storage.levelCount; }
+    HRESULT GenerateMipSubLevels() override;
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+    DeviceBase* device;
+};
+
+class CubeTextureImpl final : public RefObject<IDirect3DCubeTexture9>, public TextureObject {
+public:
+    explicit CubeTextureImpl(DeviceBase* device);
+    ~CubeTextureImpl() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
+    DWORD GetLevelCount() override { return storage.levelCount; }
+    HRESULT GenerateMipSubLevels() override;
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirect3DSurface9** surface) override;
+    HRESULT LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
+                     DWORD flags) override;
+    HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) override;
+    DeviceBase* device;
+};
+
+// A surface is either a view of a texture level (it keeps the texture alive)
+// or a stand-alone render target, depth-stencil or system-memory surface.
+class SurfaceImpl final : public RefObject<IDirect3DSurface9> {
+public:
+    SurfaceImpl(DeviceBase* device, IDirect3DBaseTexture9* container, UINT face, UINT level);
+    SurfaceImpl(DeviceBase* device, const D3DSURFACE_DESC& desc);
+    ~SurfaceImpl() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect() override;
+
+    LevelStore& store();
+    TextureStorage* containerStorage() { return _texture ? &_texture->storage : nullptr; }
+
+    DeviceBase* device;
+    D3DSURFACE_DESC desc{};
+    UINT face = 0, level = 0;
+    LevelStore own;         // stand-alone surfaces
+    unsigned glRenderbuffer = 0; // stand-alone render targets and depth-stencil surfaces
+    int swapChain = -1;     // back buffer of that swap chain
+
+private:
+    IDirect3DBaseTexture9* _container = nullptr;
+    TextureObject* _texture = nullptr;
+};
+
+class VertexBufferImpl final : public RefObject<IDirect3DVertexBuffer9> {
+public:
+    VertexBufferImpl(DeviceBase* device, UINT length, DWORD usage, D3DPOOL pool);
+    ~VertexBufferImpl() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
+    HRESULT Unlock() override;
+    UINT GetLength() override { return UINT(bytes.size()); }
+
+    DeviceBase* device;
+    DWORD usage;
+    D3DPOOL pool;
+    std::vector<std::uint8_t> bytes;
+    UINT lockOffset = 0, lockSize = 0;
+    bool locked = false;
+    unsigned glName = 0;
+};
+
+class IndexBufferImpl final : public RefObject<IDirect3DIndexBuffer9> {
+public:
+    IndexBufferImpl(DeviceBase* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+    ~IndexBufferImpl() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
+    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
+    HRESULT Unlock() override;
+    UINT GetLength() override { return UINT(bytes.size()); }
+    D3DFORMAT GetFormat() override { return format; }
+
+    DeviceBase* device;
+    DWORD usage;
+    D3DFORMAT format;
+    D3DPOOL pool;
+    std::vector<std::uint8_t> bytes;
+    UINT lockOffset = 0, lockSize = 0;
+    bool locked = false;
+    unsigned glName = 0;
+};
+
+class DeclarationImpl final : public RefObject<IDirect3DVertexDeclaration9> {
+public:
+    DeclarationImpl(DeviceBase* device, const D3DVERTEXELEMENT9* elements);
+    ~DeclarationImpl() override;
+    HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override;
+    DeviceBase* device;
+    std::vector<D3DVERTEXELEMENT9> elements; // without the end marker
+};
+
+template <class Interface>
+class ShaderImpl final : public RefObject<Interface> {
+public:
+    explicit ShaderImpl(DeviceBase* owner) : device(owner) {}
+    ~ShaderImpl() override;
+    DeviceBase* device;
+    std::string glsl;
+    std::string colourOutput;
+    unsigned glName = 0;
+};
+using VertexShaderImpl = ShaderImpl<IDirect3DVertexShader9>;
+using PixelShaderImpl = ShaderImpl<IDirect3DPixelShader9>;
+
+class QueryImpl final : public RefObject<IDirect3DQuery9> {
+public:
+    QueryImpl(DeviceBase* device, D3DQUERYTYPE type);
+    ~QueryImpl() override;
+    D3DQUERYTYPE GetType() override { return type; }
+    HRESULT Issue(DWORD flags) override;
+    HRESULT GetData(void* data, DWORD size, DWORD flags) override;
+    DeviceBase* device;
+    D3DQUERYTYPE type;
+    unsigned glName = 0;
+    bool issued = false;
+};
+
+class SwapChainImpl final : public RefObject<IDirect3DSwapChain9> {
+public:
+    SwapChainImpl(DeviceBase* device, UINT index) : device(device), index(index) {}
+    HRESULT GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) override;
+    DeviceBase* device;
+    UINT index;
+};
+
+// Fills the memory of a store for a format and size.
+void allocateStore(LevelStore& store, D3DFORMAT format, UINT width, UINT height);
+
+} // namespace d3d9

@@ -1,0 +1,277 @@
+// The Direct3D 9 stand-in on both backends: resources, locks, state, recording and real drawing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "d3d9/Backend.h"
+#include "d3d9/D3D9.h"
+#include "d3d9/Shader.h"
+#include "win32/Window.h"
+
+namespace {
+
+LRESULT windowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+struct Fixture {
+    HWND window = nullptr;
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+
+    explicit Fixture(d3d9::Backend backend, bool recording = false, UINT width = 64, UINT height = 48)
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSA cls{};
+            cls.lpfnWndProc = &windowProc;
+            cls.lpszClassName = "d3d9test";
+            RegisterClassA(&cls);
+            registered = true;
+        }
+        window = CreateWindowExA(0, "d3d9test", "d3d9test", WS_POPUP, 0, 0, int(width), int(height), nullptr, nullptr,
+                                 nullptr, nullptr);
+        d3d9::setBackend(backend);
+        d3d9::setRecording(recording);
+        d3d9::clearRecordedCalls();
+        d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS pp{};
+        pp.BackBufferFormat = D3DFMT_A8R8G8B8;
+        pp.BackBufferCount = 1;
+        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.hDeviceWindow = window;
+        pp.Windowed = TRUE;
+        pp.EnableAutoDepthStencil = TRUE;
+        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device);
+        d3d9::setRecording(false);
+    }
+    ~Fixture()
+    {
+        if (device)
+            device->Release();
+        if (d3d)
+            d3d->Release();
+        DestroyWindow(window);
+    }
+};
+
+// Reads the back buffer as A8R8G8B8 words, row 0 at the top.
+std::vector<std::uint32_t> readBackBuffer(IDirect3DDevice9* device, UINT w, UINT h)
+{
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, nullptr);
+    texture->GetSurfaceLevel(0, &copy);
+    EXPECT_EQ(device->GetRenderTargetData(back, copy), D3D_OK);
+    D3DLOCKED_RECT lr{};
+    EXPECT_EQ(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+    for (UINT y = 0; y < h; ++y)
+        std::memcpy(&pixels[std::size_t(y) * w], static_cast<std::uint8_t*>(lr.pBits) + std::size_t(y) * lr.Pitch, w * 4);
+    copy->UnlockRect();
+    copy->Release();
+    texture->Release();
+    back->Release();
+    return pixels;
+}
+
+const char* const kVertexShader = R"(#version 330 core
+layout(std140) uniform VSConstants { vec4 c[256]; };
+layout(location = 0) in vec4 inPosition;
+layout(location = 8) in vec2 inTexcoord;
+out vec2 uv;
+void main()
+{
+    gl_Position = vec4(dot(inPosition, c[0]), dot(inPosition, c[1]), dot(inPosition, c[2]), dot(inPosition, c[3]));
+    uv = inTexcoord;
+}
+)";
+
+const char* const kPixelShader = R"(#version 330 core
+uniform sampler2D s0;
+in vec2 uv;
+out vec4 colour;
+void main() { colour = texture(s0, uv); }
+)";
+
+} // namespace
+
+TEST(D3D9Null, ResourcesLocksAndPitch)
+{
+    Fixture f(d3d9::Backend::Null);
+    ASSERT_NE(f.device, nullptr);
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(f.device->CreateTexture(6, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr), D3D_OK);
+    EXPECT_EQ(t->GetLevelCount(), 3u); // 6x4, 3x2, 1x1
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    EXPECT_EQ(lr.Pitch, 32); // 24 bytes of pixels padded to 16-byte rows
+    EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(t->UnlockRect(0), D3D_OK);
+    RECT outside{0, 0, 7, 4};
+    EXPECT_EQ(t->LockRect(0, &lr, &outside, 0), D3DERR_INVALIDCALL);
+    t->Release();
+
+    IDirect3DTexture9* dxt = nullptr;
+    ASSERT_EQ(f.device->CreateTexture(8, 8, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &dxt, nullptr), D3D_OK);
+    ASSERT_EQ(dxt->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    EXPECT_EQ(lr.Pitch, 16); // two 8-byte blocks a row
+    dxt->UnlockRect(0);
+    dxt->Release();
+
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(f.device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    void* p = nullptr;
+    EXPECT_EQ(vb->Lock(60, 8, &p, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(vb->Lock(0, 0, &p, 0), D3D_OK);
+    vb->Unlock();
+    vb->Release();
+}
+
+TEST(D3D9Null, RenderStatesStartAtDirect3DDefaults)
+{
+    Fixture f(d3d9::Backend::Null);
+    DWORD v = 0;
+    f.device->GetRenderState(D3DRS_CULLMODE, &v);
+    EXPECT_EQ(v, DWORD(D3DCULL_CCW));
+    f.device->GetRenderState(D3DRS_ZFUNC, &v);
+    EXPECT_EQ(v, DWORD(D3DCMP_LESSEQUAL));
+    f.device->GetRenderState(D3DRS_COLORWRITEENABLE, &v);
+    EXPECT_EQ(v, 0xFu);
+    f.device->SetRenderState(D3DRS_ALPHAREF, 0x80);
+    f.device->GetRenderState(D3DRS_ALPHAREF, &v);
+    EXPECT_EQ(v, 0x80u);
+    f.device->GetSamplerState(D3DVERTEXTEXTURESAMPLER0 + 3, D3DSAMP_ADDRESSU, &v);
+    EXPECT_EQ(v, DWORD(D3DTADDRESS_WRAP));
+    EXPECT_EQ(f.device->SetSamplerState(20, D3DSAMP_ADDRESSU, 1), D3DERR_INVALIDCALL);
+}
+
+TEST(D3D9Recording, LogsCallsWithResourceSerials)
+{
+    Fixture f(d3d9::Backend::Null, true);
+    d3d9::setRecording(false);
+    d3d9::clearRecordedCalls();
+    IDirect3DTexture9* t = nullptr;
+    f.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr);
+    f.device->SetTexture(0, t);
+    f.device->SetRenderState(D3DRS_ZENABLE, 0);
+    ASSERT_EQ(d3d9::recordedCalls().size(), 3u);
+    EXPECT_EQ(d3d9::countRecordedCalls("SetTexture 0 #"), 1);
+    EXPECT_EQ(d3d9::recordedCalls()[2], "SetRenderState 7 0");
+    f.device->SetTexture(0, nullptr);
+    t->Release();
+}
+
+TEST(D3D9GL, ClearsAndDrawsATexturedQuad)
+{
+    Fixture f(d3d9::Backend::GL, false, 64, 48);
+    if (f.device == nullptr)
+        GTEST_SKIP() << "no OpenGL 3.3 context here";
+    IDirect3DDevice9* d = f.device;
+
+    // A 2x2 texture: red, green / blue, white, sampled with point filtering.
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(d->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    auto* row0 = static_cast<std::uint32_t*>(lr.pBits);
+    auto* row1 = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(lr.pBits) + lr.Pitch);
+    row0[0] = 0xFFFF0000u;
+    row0[1] = 0xFF00FF00u;
+    row1[0] = 0xFF0000FFu;
+    row1[1] = 0xFFFFFFFFu;
+    tex->UnlockRect(0);
+
+    std::vector<DWORD> vsBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Vertex, kVertexShader);
+    std::vector<DWORD> psBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kPixelShader, "colour");
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(d->CreateVertexShader(vsBlob.data(), &vs), D3D_OK);
+    ASSERT_EQ(d->CreatePixelShader(psBlob.data(), &ps), D3D_OK);
+
+    // A quad over the right half of the screen in Direct3D clip space (y up).
+    struct Vertex {
+        float x, y, z, w, u, v;
+    } quad[4] = {{0, 1, 0.5f, 1, 0, 0}, {1, 1, 0.5f, 1, 1, 0}, {0, -1, 0.5f, 1, 0, 1}, {1, -1, 0.5f, 1, 1, 1}};
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(d->CreateVertexBuffer(sizeof quad, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, 0);
+    std::memcpy(p, quad, sizeof quad);
+    vb->Unlock();
+    D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITION, 0},
+                                    {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                    {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}};
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    ASSERT_EQ(d->CreateVertexDeclaration(elements, &decl), D3D_OK);
+
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020u, 1.0f, 0);
+    d->SetVertexShader(vs);
+    d->SetPixelShader(ps);
+    d->SetVertexShaderConstantF(0, identity, 4);
+    d->SetVertexDeclaration(decl);
+    d->SetStreamSource(0, vb, 0, sizeof(Vertex));
+    d->SetTexture(0, tex);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    d->EndScene();
+
+    std::vector<std::uint32_t> px = readBackBuffer(d, 64, 48);
+    EXPECT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    auto at = [&](int x, int y) { return px[std::size_t(y) * 64 + std::size_t(x)] & 0x00FFFFFFu; };
+    EXPECT_EQ(at(10, 10), 0x202020u); // left half: the clear colour
+    EXPECT_EQ(at(40, 5), 0xFF0000u);  // top left of the texture is at the top of the picture
+    EXPECT_EQ(at(60, 5), 0x00FF00u);
+    EXPECT_EQ(at(40, 40), 0x0000FFu);
+    EXPECT_EQ(at(60, 40), 0xFFFFFFu);
+    EXPECT_EQ(at(31, 24), 0x202020u); // the quad starts at column 32 exactly
+    EXPECT_EQ(at(32, 24) != 0x202020u, true);
+
+    // Direct3D's front faces are clockwise on screen: CCW culling keeps the
+    // first triangle of the quad, CW culling drops it.
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1); // (0,1) (1,1) (0,-1): clockwise on screen
+    d->EndScene();
+    px = readBackBuffer(d, 64, 48);
+    EXPECT_NE(at(34, 2), 0u);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
+    d->EndScene();
+    px = readBackBuffer(d, 64, 48);
+    EXPECT_EQ(at(34, 2), 0u);
+
+    d->SetTexture(0, nullptr);
+    d->SetStreamSource(0, nullptr, 0, 0);
+    d->SetVertexDeclaration(nullptr);
+    d->SetVertexShader(nullptr);
+    d->SetPixelShader(nullptr);
+    decl->Release();
+    vb->Release();
+    vs->Release();
+    ps->Release();
+    tex->Release();
+}
+
+TEST(D3D9GL, RefusesAShaderThatDoesNotCompile)
+{
+    Fixture f(d3d9::Backend::GL);
+    if (f.device == nullptr)
+        GTEST_SKIP() << "no OpenGL 3.3 context here";
+    std::vector<DWORD> blob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, "#version 330 core\nvoid main() { x }\n", "c");
+    IDirect3DPixelShader9* ps = nullptr;
+    EXPECT_EQ(f.device->CreatePixelShader(blob.data(), &ps), D3DERR_INVALIDCALL);
+    EXPECT_EQ(ps, nullptr);
+    DWORD notABlob[4] = {1, 2, 3, 4};
+    EXPECT_EQ(f.device->CreatePixelShader(notABlob, &ps), D3DERR_INVALIDCALL);
+}
