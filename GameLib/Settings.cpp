@@ -6,6 +6,8 @@
 
 #include <lua.hpp>
 
+#include <string_view>
+
 namespace glb {
 
 namespace {
@@ -16,7 +18,7 @@ template <class Map, class Value> bool find(const Map& map, const char* key, Val
 {
     if (!key)
         return false;
-    auto it = map.find(key);
+    auto it = map.find(std::string_view(key)); // no allocation per look-up
     if (it == map.end())
         return false;
     out = it->second;

@@ -45,10 +45,10 @@ public:
 private:
     talc::State* _state = nullptr;
     std::string _fileName; // the script last loaded with success
-    std::map<std::string, std::string> _strings;
-    std::map<std::string, std::int32_t> _ints;
-    std::map<std::string, float> _floats;
-    std::map<std::string, std::uint32_t> _words;
+    std::map<std::string, std::string, std::less<>> _strings;
+    std::map<std::string, std::int32_t, std::less<>> _ints;
+    std::map<std::string, float, std::less<>> _floats;
+    std::map<std::string, std::uint32_t, std::less<>> _words;
     std::string _lastError;
 };
 

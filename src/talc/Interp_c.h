@@ -13,6 +13,7 @@ extern const char kThreadStatesKey; // thread -> binding state (weak keys)
 extern const char kBoxesKey;        // boxed pointers (weak keys)
 extern const char kTypeTablesKey;   // tag -> type table
 extern const char kSizesKey;        // table -> size set by setN (weak keys)
+extern const char kGlobalUserDataKey;
 
 // The allocator adapter every root interpreter is opened with.
 void* allocate(void* ud, void* block, size_t oldSize, size_t newSize);

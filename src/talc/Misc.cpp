@@ -163,6 +163,7 @@ const char kThreadStatesKey = 't';
 const char kBoxesKey = 'b';
 const char kTypeTablesKey = 'y';
 const char kSizesKey = 'n';
+const char kGlobalUserDataKey = 'g';
 
 void setAllocator(ReallocHook realloc, FreeHook free, void* userData)
 {
@@ -331,6 +332,24 @@ void* toUserData(lua_State* L, int index)
     bool boxed = lua_toboolean(L, -1);
     lua_pop(L, 2);
     return boxed ? *static_cast<void**>(payload) : payload;
+}
+
+void setGlobalUserData(lua_State* L, void* pointer)
+{
+    InterpreterLock lock(L);
+    lua_pushlightuserdata(L, const_cast<char*>(&kGlobalUserDataKey));
+    lua_pushlightuserdata(L, pointer);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void* getGlobalUserData(lua_State* L)
+{
+    InterpreterLock lock(L);
+    lua_pushlightuserdata(L, const_cast<char*>(&kGlobalUserDataKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    void* pointer = lua_touserdata(L, -1);
+    lua_pop(L, 1);
+    return pointer;
 }
 
 void pushIndex(lua_State* L, int index)

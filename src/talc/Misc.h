@@ -20,6 +20,10 @@ void pushPointer(lua_State* L, void* pointer);
 // As lua_touserdata, but a boxed pointer gives the pointer it carries.
 void* toUserData(lua_State* L, int index);
 
+// One pointer per interpreter for its owner; the binding never reads it.
+void setGlobalUserData(lua_State* L, void* pointer);
+void* getGlobalUserData(lua_State* L);
+
 // Pushes the value at a stack index; an index below -40000 reads the
 // registry's integer key (-40000 - index) by raw lookup.
 void pushIndex(lua_State* L, int index);

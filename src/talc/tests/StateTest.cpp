@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -191,6 +192,41 @@ TEST(StateLock, ThreadSafeStateGuardsDirectCalls)
     }
     EXPECT_EQ(state->getGlobal("x").toInteger(), 3);
     State::destroy(state);
+}
+
+TEST(StateLock, ThreadsOfOneInterpreterTakeTurns)
+{
+    State* state = State::create(5, true);
+    ASSERT_NE(state, nullptr);
+    State* child = State::createThread(state);
+    ASSERT_NE(child, nullptr);
+    std::thread worker([child] {
+        // Allocations and collections from this thread, through the binding.
+        for (int i = 0; i < 3000; ++i) {
+            Object text(child);
+            text.assignString(child, std::to_string(i).c_str());
+            Object table(child);
+            table.assignNewTable(child, 4, 0);
+            table.set(1, text);
+        }
+    });
+    int status = 0;
+    for (int i = 0; i < 50; ++i) {
+        talc::StateLock lock(state);
+        status |= luaL_dostring(state->_pLuaState,
+                                "local t = {} for i = 1, 200 do t[i] = {tostring(i)} end collectgarbage('step')");
+    }
+    worker.join();
+    EXPECT_EQ(status, 0);
+    State::destroy(state);
+}
+
+TEST_F(TalcTest, GlobalUserSlot)
+{
+    EXPECT_EQ(talc::getGlobalUserData(L), nullptr);
+    talc::setGlobalUserData(L, this);
+    State* child = State::createThread(state);
+    EXPECT_EQ(talc::getGlobalUserData(child->_pLuaState), this);
 }
 
 TEST(StateReport, FormatOfAFailedCheck)
