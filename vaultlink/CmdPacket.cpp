@@ -21,6 +21,8 @@ void CmdPacket::reset()
 {
     m_mode.reset();
     m_command = -1;
+    // An exchange cut off by the set-up would otherwise keep the slot busy for good.
+    m_com.abort();
 }
 
 bool CmdPacket::setRequest()

@@ -310,6 +310,15 @@ bool PacketCom::close()
     return m_impl->manager && m_impl->manager->close();
 }
 
+void PacketCom::abort()
+{
+    Impl& m = *m_impl;
+    m.interface = nullptr;
+    m.manager = nullptr;  // closes its socket
+    m.done = 0;
+    m.mode.reset();
+}
+
 uint32_t PacketCom::getState() const
 {
     return m_impl->mode.getState();

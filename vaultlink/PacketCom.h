@@ -53,6 +53,8 @@ public:
     bool step();
     uint32_t getErrorCode() const;
     bool close();
+    // Drops an exchange in progress and its connection (a new link set-up).
+    void abort();
 
     uint32_t getState() const;
 

@@ -210,3 +210,19 @@ TEST_F(PacketComTest, SplitSegmentsArriveWhole)
     ASSERT_EQ(expected.size(), 184u);
     EXPECT_EQ(std::vector<uint8_t>(response(), response() + 184), expected);
 }
+
+TEST_F(PacketComTest, ResetDropsAnExchangeInProgress)
+{
+    ASSERT_TRUE(server->start());
+    Script script;
+    script.silent = true;
+    server->setScript(script);
+    EXPECT_EQ(serve(requestPacket(1600, 68), 300), -1);  // still waiting for the silent server
+    EXPECT_GT(packet.getState(), 1u);
+    // A new link set-up realigns the slots and the next request is carried.
+    packet.reset();
+    server->setScript(Script{});
+    const int ms = serve(requestPacket(1600, 68), 3000);
+    ASSERT_GE(ms, 0);
+    EXPECT_EQ(errorFlag(), 0u);
+}
