@@ -267,4 +267,9 @@ TEST_F(RelayProcessTest, RestartServesOnlyTheOutstandingRequest)
     EXPECT_EQ(server->exchangeCount(), 1u);
     EXPECT_EQ(exchange(requestPacket(1600, 68), 48, answer), GameSide::Done);
     EXPECT_EQ(server->exchangeCount(), 2u);
+    // The reset was told on the console and the banner shown again.
+    const std::string out = sim::medalbank::readFile(scope.output);
+    const size_t reset = out.find("CmdSys_Reset\n");
+    ASSERT_NE(reset, std::string::npos);
+    EXPECT_NE(out.find("MEDAL BANK COMMUNICATION CONTROL(version 1.03)\n", reset), std::string::npos);
 }
