@@ -102,17 +102,16 @@ int Socket::connect(int handle)
         return 2;
     }
     case 1: {
-        if (ready(handle, POLLOUT)) {
+        pollfd p{handle, POLLOUT, 0};
+        const int n = ::poll(&p, 1, 0);
+        if (n > 0) {
             int pending = 0;
             socklen_t size = sizeof pending;
-            if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &pending, &size) == 0 && pending == 0)
-                return 0;
-            return 1;
+            const bool ok = (p.revents & POLLOUT) && getsockopt(handle, SOL_SOCKET, SO_ERROR, &pending, &size) == 0 &&
+                            pending == 0;
+            return ok ? 0 : 1;
         }
-        pollfd p{handle, POLLOUT, 0};
-        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)))
-            return 1;
-        return mode.remaining() > 0 ? 2 : 1;
+        return n == 0 && mode.remaining() > 0 ? 2 : 1;
     }
     default:
         return 2;
