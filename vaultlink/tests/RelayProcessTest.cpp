@@ -76,6 +76,13 @@ TEST_F(RelayProcessTest, SecondInstanceReturnsMinusOneAndLeavesTheBlock)
     const uint8_t* block = static_cast<const uint8_t*>(shm->getAddress());
     EXPECT_EQ(get32(block + mb::shm::medalbank::GameAreaOffset + 24), 0xABCDu);
     EXPECT_EQ(relay.wait(0), -1000) << "the first relay keeps running";
+    // A relay that was killed leaves nothing behind that blocks the next start.
+    relay.kill();
+    RelayProcess third;
+    ASSERT_TRUE(third.start({}, scope.output + ".3"));
+    EXPECT_EQ(third.wait(300), -1000);
+    third.kill();
+    std::remove((scope.output + ".3").c_str());
 }
 
 TEST_F(RelayProcessTest, CommandLineErrorsExitWithOne)
