@@ -34,6 +34,9 @@ public:
     static void operator delete(void* block) noexcept;
     static void operator delete[](void* block) noexcept;
     static void operator delete(void* block, std::align_val_t alignment) noexcept;
+    // Placement forms stay usable in derived classes.
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
     // Allocator. Blocks are 8-byte aligned unless an alignment is given;
     // failure returns null and reports nothing.

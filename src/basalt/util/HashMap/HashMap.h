@@ -70,7 +70,7 @@ public:
                 return false;
             }
             for (int i = 0; i < capacity; ++i)
-                new (&_values[i]) T();
+                ::new (&_values[i]) T();
         }
         return true;
     }
