@@ -70,6 +70,7 @@ std::uint32_t SerialPort::open(std::int32_t port, std::uint8_t overlappedMode)
         handle = nullptr;
         return 1;
     }
+    lastError = 0; // a reopened port starts clean: the control-panel board's reopen test reads it
     return 0;
 }
 

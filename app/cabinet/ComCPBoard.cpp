@@ -1,0 +1,345 @@
+// The control-panel board's frames: port search, stuffing, sending, completing and parsing replies.
+#include "cabinet/ComCPBoard.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "BoardFrame_c.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint32_t kBaud = 115200;
+constexpr std::uint32_t kPayloadLimit = 256; // payload + command + 1 must stay below it
+constexpr std::int32_t kPortsTried = 4;
+constexpr std::size_t kVersionTextMax = 128;
+constexpr std::uint8_t kVersionEnd = 0xFF;
+
+} // namespace
+
+ComCPBoard::ComCPBoard(std::int32_t portNumber, BoardClock clockFn, UsbReconnector* reconnector)
+    : clock(clockFn ? clockFn : systemBoardClock), usb(reconnector), configuredPort(portNumber)
+{
+    if (!openAnyPort()) {
+        reconnectedAtStart = 1;
+        if (usb != nullptr && usb->reconnectUsb(kUsbVendor, kUsbProduct))
+            openAnyPort();
+        if (portOpen == 0)
+            errorFlags[PortNotOpened] = 1;
+    }
+    if (configuredPort != 0)
+        buttonChannel.setInvertMask(0x80); // the belly box door switch
+    resetFrame();
+}
+
+ComCPBoard::~ComCPBoard() = default;
+
+bool ComCPBoard::openAnyPort()
+{
+    portOpen = 0;
+    for (std::int32_t i = 0; i < kPortsTried; ++i) {
+        if (port.open(configuredPort + i, 1) == 0) {
+            port.setBaudRate(kBaud);
+            currentPort = configuredPort + i;
+            portOpen = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ComCPBoard::updateInputs()
+{
+    buttonChannel.update(buttonByte);
+    // A board pulled out leaves ERROR_ACCESS_DENIED on its port.
+    if (portOpen != 0 && port.getLastError() != ERROR_ACCESS_DENIED)
+        return;
+    if (--reopenCountdown != 0)
+        return;
+    reopenCountdown = kReopenUpdates;
+    port.close();
+    if (!openAnyPort())
+        errorFlags[PortNotOpened] = 1;
+}
+
+void ComCPBoard::resetFrame()
+{
+    payloadLength = 0;
+    std::memset(commandFlags, 0, sizeof commandFlags);
+}
+
+void ComCPBoard::clearCommandList()
+{
+    std::memset(commandList, 0, sizeof commandList);
+    std::memset(commandReports, 0, sizeof commandReports);
+    commandCount = 0;
+}
+
+void ComCPBoard::addCommand(const std::uint8_t* bytes, std::size_t count)
+{
+    if (commandCount >= std::int32_t(kMaxCommands) || payloadLength + count + 1 >= kPayloadLimit)
+        return;
+    std::memcpy(payload + payloadLength, bytes, count);
+    payloadLength += std::uint32_t(count);
+    std::uint8_t code = bytes[0];
+    if (code >= 0x80 && code <= 0x87)
+        commandFlags[code - 0x80] = 1;
+    else if (code == CmdVersion || code == CmdBoardData)
+        commandFlags[8 + (code - CmdVersion)] = 1;
+    commandReports[commandCount] = 0;
+    commandList[commandCount++] = code;
+}
+
+void ComCPBoard::addDisplayControl(std::uint8_t last)
+{
+    const std::uint8_t c[] = {CmdDisplayControl, 0x01, 0x00, last};
+    addCommand(c, sizeof c);
+}
+
+void ComCPBoard::addLamps()
+{
+    const std::uint8_t c[] = {CmdLamps, lampByte, 0x01};
+    addCommand(c, sizeof c);
+}
+
+void ComCPBoard::addSetting()
+{
+    const std::uint8_t c[] = {CmdSetting, 0x1E};
+    addCommand(c, sizeof c);
+}
+
+void ComCPBoard::addText(std::uint8_t display, const std::uint8_t text[64], std::uint8_t length)
+{
+    std::uint8_t c[67];
+    c[0] = CmdText;
+    c[1] = display;
+    c[2] = std::max<std::uint8_t>(length, 8);
+    std::memcpy(c + 3, text, 64);
+    addCommand(c, sizeof c);
+}
+
+void ComCPBoard::addVersion()
+{
+    const std::uint8_t c[] = {CmdVersion};
+    addCommand(c, sizeof c);
+}
+
+void ComCPBoard::addBoardData()
+{
+    const std::uint8_t c[] = {CmdBoardData};
+    addCommand(c, sizeof c);
+}
+
+void ComCPBoard::writeEncoded()
+{
+    if (port.isOpen())
+        port.write(encoded, encodedLength);
+    waiting = 1;
+    receiveCount = 0;
+    sendTime = clock();
+    if (sendTime == 0)
+        sendTime = 1;
+}
+
+void ComCPBoard::trySend()
+{
+    if (waiting != 0 || payloadLength == 0)
+        return;
+    std::uint8_t frame[kBufferSize];
+    frame[0] = board::kSync;
+    frame[1] = 0x02;
+    frame[2] = node;
+    frame[3] = std::uint8_t(payloadLength);
+    std::memcpy(frame + 4, payload, payloadLength);
+    frame[4 + payloadLength] = board::checksum(frame + 1, payloadLength + 3);
+    encodedLength = std::uint32_t(board::escape(frame, payloadLength + 5, encoded, sizeof encoded));
+    std::memcpy(sentCommands, commandList, sizeof sentCommands);
+    sentCount = commandCount;
+    std::memset(commandReports, 0, sizeof commandReports);
+    writeEncoded();
+}
+
+void ComCPBoard::receive()
+{
+    std::uint32_t queued = port.pollErrors();
+    if (queued != 0) {
+        if (receiveCount + queued >= kBufferSize)
+            receiveCount = 0;
+        std::uint32_t room = std::uint32_t(kBufferSize) - receiveCount;
+        receiveCount += port.read(receiveBuffer + receiveCount, std::min(queued, room));
+    }
+    if (receiveCount == 0)
+        return;
+    if (receiveBuffer[0] != board::kSync) {
+        errorFlags[NoSyncByte] = 1;
+        return;
+    }
+    if (receiveCount < 4)
+        return;
+    std::size_t wanted = std::size_t(receiveBuffer[3]) + 5;
+    if (!board::holdsFrame(receiveBuffer, receiveCount, wanted))
+        return;
+    waiting = 0;
+    replyReceived = 1;
+    sendTime = 0;
+    ++repliesReceived;
+    decodedLength = std::uint32_t(board::unescape(receiveBuffer, receiveCount, decodedReply, wanted));
+    receiveCount = 0; // the reply is taken once
+    evaluateReply();
+}
+
+void ComCPBoard::evaluateReply()
+{
+    std::size_t length = decodedReply[3];
+    std::size_t last = length + 4; // the checksum's position
+    if (decodedLength < last + 1 || board::checksum(decodedReply + 1, length + 3) != decodedReply[last]) {
+        receiveCount = 0;
+        writeEncoded(); // ask again; the manager sees a reply without reports
+        return;
+    }
+    if (last < 5) { // not even a status byte
+        errorFlags[ReportOther] = 1;
+        return;
+    }
+    lastStatus = decodedReply[4];
+    unsigned slot = lastStatus == 1 ? 0 : lastStatus == 3 ? 1 : lastStatus == 4 ? 2 : lastStatus == 5 ? 3 : 4;
+    ++statusCounts[slot];
+    if (lastStatus == 4)
+        errorFlags[Status4] = 1;
+    else if (lastStatus == 5)
+        errorFlags[Status5] = 1;
+    if (statusCounts[1] + statusCounts[2] + statusCounts[3] + statusCounts[4] >= 128) {
+        errorFlags[FailingStatuses] = 1;
+        std::memset(statusCounts, 0, sizeof statusCounts);
+    }
+    if (lastStatus == 1)
+        parseReports(last);
+}
+
+// Bytes of reply data after a report of 1 at pos, or SIZE_MAX when they do not fit before end.
+std::size_t ComCPBoard::dataSize(std::uint8_t code, std::size_t pos, std::size_t end) const
+{
+    std::size_t size = 0;
+    switch (code) {
+    case CmdLamps: size = 10; break;
+    case CmdBoardData: size = 17; break;
+    case CmdVersion: {
+        // Text ended by 0xFF (at most 128 bytes), then one byte and a 16-bit value.
+        std::size_t limit = std::min(end, pos + kVersionTextMax);
+        std::size_t i = pos;
+        while (i < limit && decodedReply[i] != kVersionEnd)
+            ++i;
+        if (i == limit)
+            return SIZE_MAX; // no end mark: the version cannot be read
+        size = i - pos + 1 + 3;
+        break;
+    }
+    default: size = 0; break;
+    }
+    return pos + size <= end ? size : SIZE_MAX;
+}
+
+// Reads decoded bytes 5 up to end (the checksum): per command its code again, its
+// report and, for a report of 1, its data. Parsing stops where the repeated code
+// differs from the command sent. A reply whose reports or data run past its end
+// is refused whole, so stale buffer bytes never become buttons or a version.
+void ComCPBoard::parseReports(std::size_t end)
+{
+    std::size_t pos = 5;
+    std::int32_t usable = 0;
+    for (std::int32_t i = 0; i < sentCount; ++i) {
+        if (pos >= end || decodedReply[pos] != sentCommands[i])
+            break;
+        if (pos + 1 >= end) {
+            errorFlags[ReportOther] = 1;
+            return;
+        }
+        std::size_t data = decodedReply[pos + 1] == 1 ? dataSize(sentCommands[i], pos + 2, end) : 0;
+        if (data == SIZE_MAX) {
+            errorFlags[ReportOther] = 1;
+            return;
+        }
+        pos += 2 + data;
+        ++usable;
+    }
+
+    pos = 5;
+    for (std::int32_t i = 0; i < usable; ++i) {
+        std::uint8_t code = sentCommands[i];
+        std::uint8_t report = decodedReply[pos + 1];
+        pos += 2;
+        commandReports[i] = report;
+        ++reportCounts[report >= 1 && report <= 4 ? report - 1 : 4];
+        if (report >= 2 && report <= 4)
+            errorFlags[Report2 + (report - 2)] = 1;
+        else if (report != 1)
+            errorFlags[ReportOther] = 1;
+        if (report != 1)
+            continue;
+        std::size_t size = dataSize(code, pos, end);
+        const std::uint8_t* d = decodedReply + pos;
+        if (code == CmdLamps)
+            buttonByte = std::uint8_t(~d[1]);
+        else if (code == CmdBoardData)
+            std::memcpy(boardData, d, sizeof boardData);
+        else if (code == CmdVersion)
+            takeVersion(d, size);
+        pos += size;
+    }
+}
+
+void ComCPBoard::takeVersion(const std::uint8_t* d, std::size_t size)
+{
+    std::size_t textLength = size - 4; // the text before 0xFF
+    std::size_t dash = textLength;
+    for (std::size_t i = 0; i < textLength; ++i) {
+        if (d[i] == '-')
+            dash = i;
+    }
+    auto decimal = [&](std::size_t from, std::size_t to) {
+        std::uint32_t value = 0;
+        for (std::size_t i = from; i < to && d[i] >= '0' && d[i] <= '9'; ++i)
+            value = value * 10 + std::uint32_t(d[i] - '0');
+        return value;
+    };
+    if (dash == textLength || dash == 0) {
+        versionMajor = decimal(0, textLength);
+        versionMinor = 0;
+    } else {
+        versionMajor = decimal(0, dash);
+        versionMinor = std::uint8_t(decimal(dash + 1, textLength));
+    }
+    versionExtra = d[textLength + 1];
+    versionValue = std::uint16_t(d[textLength + 2] << 8 | d[textLength + 3]);
+    versionValid = 1;
+}
+
+void ComCPBoard::checkTimeout()
+{
+    if (sendTime == 0)
+        return;
+    std::uint32_t now = clock();
+    if (now < sendTime) {
+        sendTime = now == 0 ? 1 : now;
+        return;
+    }
+    if (now - sendTime >= kReplyTimeoutMs) {
+        errorFlags[ReplyTimeout] = 1;
+        sendTime = 0;
+        waiting = 0;
+    }
+}
+
+void ComCPBoard::clearErrorFlags() { std::memset(errorFlags, 0, sizeof errorFlags); }
+
+bool ComCPBoard::allReportsOne() const
+{
+    for (std::int32_t i = 0; i < commandCount; ++i) {
+        if (commandReports[i] != 1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,84 @@
+// panelboard_sim: a simulated control-panel board on a pty, driven from the console.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "panelboard/PanelBoardSim.h"
+
+namespace {
+
+const char kHelp[] =
+    "commands: press B | release B (0 PAYOUT, 1-5 SELECT, 6 START, 7 door) | version TEXT EXTRA VALUE\n"
+    "          status S [times] | report CODE R [times] | wrongcode N | checksum N | short N\n"
+    "          nosync N | silence N | hangup | plug | show | quit\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string link = "panelboard.tty";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--link") == 0 && i + 1 < argc) {
+            link = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: panelboard_sim [--link PATH]\n");
+            return 2;
+        }
+    }
+    sim::PanelBoardSim board(link);
+    std::printf("control-panel board on %s; start the game with MS_COMn=%s\n%s", link.c_str(), link.c_str(), kHelp);
+    std::fflush(stdout);
+    std::string text;
+    while (std::getline(std::cin, text)) {
+        std::istringstream in(text);
+        std::string cmd, word;
+        long a = 0, b = 0, c = 1;
+        in >> cmd;
+        if (cmd.empty())
+            continue;
+        if (cmd == "press" && in >> a) {
+            board.press(unsigned(a), true);
+        } else if (cmd == "release" && in >> a) {
+            board.press(unsigned(a), false);
+        } else if (cmd == "version" && in >> word >> a >> b) {
+            board.setVersion(word, std::uint8_t(a), std::uint16_t(b));
+        } else if (cmd == "status" && in >> a) {
+            in >> c;
+            board.replyStatus(std::uint8_t(a), unsigned(c));
+        } else if (cmd == "report" && in >> std::hex >> a >> std::dec >> b) {
+            in >> c;
+            board.failReport(std::uint8_t(a), std::uint8_t(b), unsigned(c));
+        } else if (cmd == "wrongcode" && in >> a) {
+            board.wrongCode(unsigned(a));
+        } else if (cmd == "checksum" && in >> a) {
+            board.badChecksum(unsigned(a));
+        } else if (cmd == "short" && in >> a) {
+            board.shortReply(unsigned(a));
+        } else if (cmd == "nosync" && in >> a) {
+            board.noSync(unsigned(a));
+        } else if (cmd == "silence" && in >> a) {
+            board.silence(unsigned(a));
+        } else if (cmd == "hangup") {
+            board.hangUp();
+        } else if (cmd == "plug") {
+            board.plugIn();
+        } else if (cmd == "show") {
+            sim::PanelBoardSim::Seen s = board.seen();
+            std::printf("requests %u (bad %u), lamps", s.requests, s.badRequests);
+            for (bool on : s.lamp)
+                std::printf(" %d", on ? 1 : 0);
+            std::printf(", texts");
+            for (const std::string& t : s.texts)
+                std::printf(" [%s]", t.c_str());
+            std::printf("\n");
+        } else if (cmd == "quit") {
+            break;
+        } else {
+            std::printf("%s", kHelp);
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
