@@ -220,6 +220,11 @@ BOOL ComPort::setState(const DCB& dcb)
         SetLastError(lineError(errno));
         return FALSE;
     }
+    // Modem lines; a pseudo-terminal has none, so failures are not errors here.
+    int dtr = TIOCM_DTR;
+    ::ioctl(_fd, dcb.fDtrControl == DTR_CONTROL_DISABLE ? TIOCMBIC : TIOCMBIS, &dtr);
+    int rts = TIOCM_RTS;
+    ::ioctl(_fd, dcb.fRtsControl == RTS_CONTROL_DISABLE ? TIOCMBIC : TIOCMBIS, &rts);
     _dcb = dcb;
     _dcb.DCBlength = sizeof(DCB);
     return TRUE;
@@ -449,6 +454,9 @@ BOOL ComPort::clearError(DWORD* errors, COMSTAT* status)
             status->cbInQue = static_cast<DWORD>(in);
         if (::ioctl(_fd, TIOCOUTQ, &out) == 0 && out > 0)
             status->cbOutQue = static_cast<DWORD>(out);
+        int lines = 0;
+        if (_dcb.fOutxCtsFlow && ::ioctl(_fd, TIOCMGET, &lines) == 0 && (lines & TIOCM_CTS) == 0)
+            status->fCtsHold = 1;
     }
     return TRUE;
 }

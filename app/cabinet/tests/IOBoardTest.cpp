@@ -502,6 +502,46 @@ TEST(IOBoardErrors, CoinSelectorJamAfter150Updates)
     EXPECT_TRUE(r.errors.has(IOBoardManager::RowCoinJam));
 }
 
+TEST(IOBoardErrors, PulseReportsAddUpToThePulseError)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.setPulseReport(3, 1, 50);
+    r.board.setExtraStatusBits(0x80); // the board has a pulse report
+    ASSERT_TRUE(r.until([&] { return r.errors.has(IOBoardManager::RowPulseError); }));
+    r.board.setExtraStatusBits(0);
+    EXPECT_EQ(r.manager->getHopperLapTime(), 100u);
+    EXPECT_GE(r.manager->getPulseErrorTotalA(), 6u); // two reports of 3 reached the limit of 4
+    bool sawReport = false;
+    for (const Bytes& f : r.board.seen().frames) {
+        for (std::size_t i = 3; i + 2 < f.size(); ++i)
+            sawReport = sawReport || (f[i] == 0x71 && f[i + 1] == 0x11);
+    }
+    EXPECT_TRUE(sawReport);
+    r.manager->clearPulseErrorTotals();
+    EXPECT_LT(r.manager->getPulseErrorTotalA(), 6u);
+}
+
+TEST(IOBoardErrors, TimeoutWithAnotherFaultResendsInsteadOfRestarting)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.hold(true);
+    r.board.noSync(1);
+    const unsigned before = r.board.requestCount();
+    r.board.hold(false);
+    bool reset = false;
+    ASSERT_TRUE(r.until([&] {
+        reset = reset || r.manager->currentStep() == Step::Reset;
+        return r.board.requestCount() >= before + 3;
+    }));
+    EXPECT_FALSE(reset);
+    EXPECT_TRUE(r.errors.has(IOBoardManager::RowTimeout));
+    EXPECT_TRUE(r.errors.has(9));
+    auto frames = r.board.seen().frames;
+    EXPECT_EQ(frames[before + 1], frames[before]); // the unanswered request again
+}
+
 TEST(IOBoardErrors, MissingPortTimesOutQuietlyUntilSettled)
 {
     rig::RecordedErrors errors;
