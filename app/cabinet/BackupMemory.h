@@ -35,19 +35,19 @@ protected:
     std::uint8_t* saved_;
 };
 
-// Layout filler: occupies space in the layout, holds no data, is never read or written.
-class BackupReserved : public BackupMemory {
+// Layout filler: occupies space in the layout, holds no data, is never read or written. The
+// title families' reserved blocks derive from it too.
+class BackupSysReserved : public BackupMemory {
 public:
-    BackupReserved() : BackupMemory(1) {}
+    BackupSysReserved() : BackupMemory(1) {}
     void setDefault() override {}
     std::uint32_t getSize() const override { return layoutSize_; }
     bool isModified() const override { return false; }
+    // Set once by the manager while it builds the layout.
     void setLayoutSize(std::uint32_t size) { layoutSize_ = size; }
 
 private:
     std::uint32_t layoutSize_ = 1;
 };
-
-class BackupSysReserved : public BackupReserved {};
 
 } // namespace app

@@ -96,7 +96,11 @@ bool BackupUserAppli::initialize()
                                            new BackupDCP_Setting});
             break;
         }
-        auto* reserved = new BackupReserved;
+        BackupSysReserved* reserved = t == TitleZPR   ? static_cast<BackupSysReserved*>(new BackupZPR_Reserved)
+                                      : t == TitleNCT ? static_cast<BackupSysReserved*>(new BackupNCT_Reserved)
+                                      : t == TitleMSC ? static_cast<BackupSysReserved*>(new BackupMSC_Reserved)
+                                      : t == TitleRGN ? static_cast<BackupSysReserved*>(new BackupRGN_Reserved)
+                                                      : static_cast<BackupSysReserved*>(new BackupDCP_Reserved);
         reserved->setLayoutSize((kTitleAreaSize - twiceSlots(first, 0)) / 2 - BackupRegionLayout::kHeaderSize);
         blocks_.push_back(reserved);
     }

@@ -45,19 +45,19 @@ public:
 class BackupZPR_Meter : public BackupTitleZeroed { public: BackupZPR_Meter() : BackupTitleZeroed(1060) {} };
 class BackupZPR_LastGame : public BackupTitleZeroed { public: BackupZPR_LastGame() : BackupTitleZeroed(3188) {} };
 class BackupZPR_Setting : public BackupTitleSetting { public: BackupZPR_Setting(); };
-class BackupZPR_Reserved : public BackupReserved {};
+class BackupZPR_Reserved : public BackupSysReserved {};
 
 class BackupNCT_Common : public BackupTitleZeroed { public: BackupNCT_Common() : BackupTitleZeroed(78) {} };
 class BackupNCT_Meter : public BackupTitleZeroed { public: BackupNCT_Meter() : BackupTitleZeroed(1012) {} };
 class BackupNCT_LastGame : public BackupTitleZeroed { public: BackupNCT_LastGame() : BackupTitleZeroed(2935) {} };
 class BackupNCT_Setting : public BackupTitleSetting { public: BackupNCT_Setting(); };
-class BackupNCT_Reserved : public BackupReserved {};
+class BackupNCT_Reserved : public BackupSysReserved {};
 
 class BackupMSC_Common : public BackupTitleZeroed { public: BackupMSC_Common() : BackupTitleZeroed(103) {} };
 class BackupMSC_Meter : public BackupTitleZeroed { public: BackupMSC_Meter() : BackupTitleZeroed(1140) {} };
 class BackupMSC_LastGame : public BackupTitleZeroed { public: BackupMSC_LastGame() : BackupTitleZeroed(3540) {} };
 class BackupMSC_Setting : public BackupTitleSetting { public: BackupMSC_Setting(); };
-class BackupMSC_Reserved : public BackupReserved {};
+class BackupMSC_Reserved : public BackupSysReserved {};
 
 class BackupRGN_Common : public BackupMemory {
 public:
@@ -68,12 +68,12 @@ public:
 class BackupRGN_Meter : public BackupTitleZeroed { public: BackupRGN_Meter() : BackupTitleZeroed(1444) {} };
 class BackupRGN_LastGame : public BackupTitleZeroed { public: BackupRGN_LastGame() : BackupTitleZeroed(3518) {} };
 class BackupRGN_Setting : public BackupTitleSetting { public: BackupRGN_Setting(); };
-class BackupRGN_Reserved : public BackupReserved {};
+class BackupRGN_Reserved : public BackupSysReserved {};
 
 class BackupDCP_Common : public BackupTitleZeroed { public: BackupDCP_Common() : BackupTitleZeroed(1130) {} };
 class BackupDCP_Meter : public BackupTitleZeroed { public: BackupDCP_Meter() : BackupTitleZeroed(964) {} };
 class BackupDCP_LastGame : public BackupTitleZeroed { public: BackupDCP_LastGame() : BackupTitleZeroed(3298) {} };
 class BackupDCP_Setting : public BackupTitleSetting { public: BackupDCP_Setting(); };
-class BackupDCP_Reserved : public BackupReserved {};
+class BackupDCP_Reserved : public BackupSysReserved {};
 
 } // namespace app

@@ -66,6 +66,9 @@ TEST(BackupLayout, BlockSizesRegionsAndOffsetsMatchTheTable)
         EXPECT_EQ(m->regionOffset(2 * i + 1), copy2[i]) << "block " << i;
     }
     EXPECT_EQ(m->sramRegionCount(), 58u);
+    EXPECT_NE(dynamic_cast<app::BackupZPR_Reserved*>(m->getBlock(8)), nullptr);
+    EXPECT_NE(dynamic_cast<app::BackupDCP_Reserved*>(m->getBlock(28)), nullptr);
+    EXPECT_NE(dynamic_cast<app::BackupRGN_Common*>(m->getBlock(19)), nullptr);
     EXPECT_EQ(m->recordId(), 0x4D534C54u); // "MSLT" big-endian
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "[BackupUserAppli] Type: 0 ID: 0 04000:000af(00400)");
