@@ -3,6 +3,7 @@
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/ErrorBackupView.h"
 #include "cabinet/SystemContext.h"
 #include "framework/ErrorManager.h"
 #include "framework/ErrorTable.h"
@@ -23,10 +24,7 @@ struct Cabinet {
         : context(config(dir, minor, name, io))
     {
         EXPECT_TRUE(context.initialize());
-        app::BackupUserAppli& b = *context.backup();
-        errors.init({b.common()->errorSet(), b.sysMeter()->errorCounts(),
-                     [&b](std::uint32_t row) { b.sysMeter()->logTrouble(row); }},
-                    nullptr);
+        errors.init(app::makeErrorBackupView(*context.backup()), nullptr);
         context.setErrorManager(&errors);
         context.checkBackupAtStart();
         context.setBackupWriteEnabled(1);
