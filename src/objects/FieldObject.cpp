@@ -47,11 +47,11 @@ public:
     void registerSelf() override { Getter(); }
 };
 
-KindRegister<&FieldObject::getClassObject> g_FieldObjectRegister;
-KindRegister<&PrimitiveFieldAbstract::getClassObject> g_PrimitiveFieldAbstractRegister;
-KindRegister<&ArrayFieldAbstract::getClassObject> g_ArrayFieldAbstractRegister;
-KindRegister<&ObjectFieldAbstract::getClassObject> g_ObjectFieldAbstractRegister;
-KindRegister<&ObjectArrayFieldAbstract::getClassObject> g_ObjectArrayFieldAbstractRegister;
+KindRegister<&FieldObject::ensureClass> g_FieldObjectRegister;
+KindRegister<&PrimitiveFieldAbstract::ensureClass> g_PrimitiveFieldAbstractRegister;
+KindRegister<&ArrayFieldAbstract::ensureClass> g_ArrayFieldAbstractRegister;
+KindRegister<&ObjectFieldAbstract::ensureClass> g_ObjectFieldAbstractRegister;
+KindRegister<&ObjectArrayFieldAbstract::ensureClass> g_ObjectArrayFieldAbstractRegister;
 
 } // namespace
 
@@ -119,30 +119,30 @@ void FieldObject::setTypeName(const char* typeName)
     _typeName = copyTextAfterColon(typeName);
 }
 
-ClassObject* FieldObject::getClassObject()
+ClassObject* FieldObject::ensureClass()
 {
-    return getKindClass(g_fieldObjectClass, "obsidian::FieldObject", &Object::getClassObject);
+    return getKindClass(g_fieldObjectClass, "obsidian::FieldObject", &Object::ensureClass);
 }
 
-ClassObject* PrimitiveFieldAbstract::getClassObject()
+ClassObject* PrimitiveFieldAbstract::ensureClass()
 {
-    return getKindClass(g_primitiveAbstractClass, "obsidian::PrimitiveFieldAbstract", &FieldObject::getClassObject);
+    return getKindClass(g_primitiveAbstractClass, "obsidian::PrimitiveFieldAbstract", &FieldObject::ensureClass);
 }
 
-ClassObject* ArrayFieldAbstract::getClassObject()
+ClassObject* ArrayFieldAbstract::ensureClass()
 {
-    return getKindClass(g_arrayAbstractClass, "obsidian::ArrayFieldAbstract", &FieldObject::getClassObject);
+    return getKindClass(g_arrayAbstractClass, "obsidian::ArrayFieldAbstract", &FieldObject::ensureClass);
 }
 
-ClassObject* ObjectFieldAbstract::getClassObject()
+ClassObject* ObjectFieldAbstract::ensureClass()
 {
-    return getKindClass(g_objectAbstractClass, "obsidian::ObjectFieldAbstract", &FieldObject::getClassObject);
+    return getKindClass(g_objectAbstractClass, "obsidian::ObjectFieldAbstract", &FieldObject::ensureClass);
 }
 
-ClassObject* ObjectArrayFieldAbstract::getClassObject()
+ClassObject* ObjectArrayFieldAbstract::ensureClass()
 {
     return getKindClass(g_objectArrayAbstractClass, "obsidian::ObjectArrayFieldAbstract",
-                        &FieldObject::getClassObject);
+                        &FieldObject::ensureClass);
 }
 
 void ArrayFieldAbstract::initialize()

@@ -35,7 +35,7 @@ public:
     ClassObject* getOwner() const { return _owner; }
     FieldObject* getNext() const { return _next; }
 
-    static ClassObject* getClassObject();
+    static ClassObject* ensureClass();
 
 protected:
     static char* copyText(const char* text);
@@ -55,7 +55,7 @@ class PrimitiveFieldAbstract : public FieldObject {
 public:
     virtual bool store(const Object* instance, PrimitiveOperator& op) const = 0;
     virtual bool restore(Object* instance, PrimitiveOperator& op) const = 0;
-    static ClassObject* getClassObject();
+    static ClassObject* ensureClass();
 };
 
 // Arrays of plain values, held in an obsidian::Vector.
@@ -74,7 +74,7 @@ public:
 
     void setElementTypeName(const char* typeName);
     const char* getElementTypeName() const { return _elementTypeName != nullptr ? _elementTypeName : ""; }
-    static ClassObject* getClassObject();
+    static ClassObject* ensureClass();
 
 private:
     char* _elementTypeName = nullptr;
@@ -93,7 +93,7 @@ public:
 
     ClassObject* getTargetClass() const { return _targetClass; }
     void setTargetClass(ClassObject* target) { _targetClass = target; }
-    static ClassObject* getClassObject();
+    static ClassObject* ensureClass();
 
 private:
     ClassObject* _targetClass = nullptr;
@@ -119,7 +119,7 @@ public:
     const char* getElementClassName() const { return _elementClassName != nullptr ? _elementClassName : ""; }
     ClassObject* getElementClass() const { return _elementClass; }
     void setElementClass(ClassObject* elementClass) { _elementClass = elementClass; }
-    static ClassObject* getClassObject();
+    static ClassObject* ensureClass();
 
 private:
     char* _elementClassName = nullptr;

@@ -45,6 +45,30 @@ struct FieldType<String> {
     static void restore(PrimitiveOperator& op, String& value) { op.restoreText(value); }
 };
 
+} // namespace obsidian
+
+// Makes an enumeration a field type: a 32-bit value written with storeEnum,
+// type name nameText. Use it at global scope, after the enumeration.
+#define OBSIDIAN_ENUM_FIELD_TYPE(Enum, nameText, Lib, nameTable)                                  \
+    template <>                                                                                   \
+    struct obsidian::FieldType<Enum> {                                                            \
+        static constexpr const char* kName = nameText;                                            \
+        static constexpr ::obsidian::u32 kStorageSize = 4;                                        \
+        static ::obsidian::LibraryBase* library() { return Lib::get(); }                          \
+        static void store(::obsidian::PrimitiveOperator& op, const Enum& value)                   \
+        {                                                                                         \
+            op.storeEnum(nameTable, static_cast<::obsidian::s32>(value));                         \
+        }                                                                                         \
+        static void restore(::obsidian::PrimitiveOperator& op, Enum& value)                       \
+        {                                                                                         \
+            ::obsidian::s32 stored = 0;                                                           \
+            op.restoreEnum(nameTable, &stored);                                                   \
+            value = static_cast<Enum>(stored);                                                    \
+        }                                                                                         \
+    };
+
+namespace obsidian {
+
 namespace detail {
 // Registers (once) the field-type class "<prefix><type name>>" under parent.
 ClassObject* makeFieldTypeClass(ClassObject** slot, const char* prefix, const char* typeName, LibraryBase* library,
@@ -79,11 +103,11 @@ public:
     }
 
     // "obsidian::PrimitiveField<name>", made on first use.
-    static ClassObject* getTypeClass()
+    static ClassObject* ensureClass()
     {
         if (s_typeClass == nullptr)
             detail::makeFieldTypeClass(&s_typeClass, "obsidian::PrimitiveField<", FieldType<T>::kName,
-                                       FieldType<T>::library(), PrimitiveFieldAbstract::getClassObject());
+                                       FieldType<T>::library(), PrimitiveFieldAbstract::ensureClass());
         return s_typeClass;
     }
 
@@ -126,11 +150,11 @@ public:
     }
 
     // "obsidian::ArrayField<name>", made on first use.
-    static ClassObject* getTypeClass()
+    static ClassObject* ensureClass()
     {
         if (s_typeClass == nullptr)
             detail::makeFieldTypeClass(&s_typeClass, "obsidian::ArrayField<", FieldType<T>::kName,
-                                       FieldType<T>::library(), ArrayFieldAbstract::getClassObject());
+                                       FieldType<T>::library(), ArrayFieldAbstract::ensureClass());
         return s_typeClass;
     }
 
@@ -234,7 +258,7 @@ public:
         ObjectFieldAbstract::initialize();
         setName(_spec->name);
         setTypeName("ObjectId");
-        setTargetClass(T::getClassObject());
+        setTargetClass(T::ensureClass());
     }
     bool isRequired() const override { return _spec->required; }
     bool isOwner() const override { return _spec->owner; }
@@ -304,7 +328,7 @@ public:
         setName(_spec->name);
         setTypeName("ObjectVector");
         setElementClassName(_spec->elementClassName);
-        setElementClass(T::getClassObject());
+        setElementClass(T::ensureClass());
     }
     bool isRequired() const override { return _spec->required; }
     bool isOwner() const override { return _spec->owner; }

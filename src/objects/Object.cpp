@@ -48,7 +48,7 @@ void Object::release()
 
 bool Object::isKindOf(const ClassObject* target) const { return _class != nullptr && _class->isKindOf(target); }
 
-ClassObject* Object::getClassObject()
+ClassObject* Object::ensureClass()
 {
     // Built without parent, marker or fields.
     if (g_objectClass == nullptr) {

@@ -40,7 +40,7 @@ public:
     static Object* clone(const Object* source, bool deep);
 
     // The class object of obsidian::Object, made on first use.
-    static ClassObject* getClassObject();
+    static ClassObject* ensureClass();
 
 private:
     friend class ClassObject;

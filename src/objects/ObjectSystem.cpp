@@ -19,6 +19,15 @@ bool g_checkLibraries = false;
 bool g_checkCrc = false;
 bool g_exitHandlerInstalled = false;
 
+// The base layer's global lock guards the registry's maps.
+class RegistryLock {
+public:
+    RegistryLock() { ore::Platform::lockGlobal(); }
+    ~RegistryLock() { ore::Platform::unlockGlobal(); }
+    RegistryLock(const RegistryLock&) = delete;
+    RegistryLock& operator=(const RegistryLock&) = delete;
+};
+
 void stopAtExit()
 {
     while (g_startCount > 0)
@@ -83,6 +92,7 @@ ObjectSystem::~ObjectSystem()
 
 void ObjectSystem::registerClass(ClassObject* classObject, ClassObject* parent)
 {
+    RegistryLock lock;
     if (classObject == nullptr)
         return;
     if (parent != nullptr) {
@@ -117,6 +127,7 @@ void ObjectSystem::releaseSubtreeFields(ClassObject* classObject)
 
 void ObjectSystem::unregisterClass(ClassObject* classObject)
 {
+    RegistryLock lock;
     if (classObject == nullptr)
         return;
     releaseSubtreeFields(classObject);
@@ -140,6 +151,7 @@ void ObjectSystem::unregisterClass(ClassObject* classObject)
 
 ClassObject* ObjectSystem::findClass(const char* name) const
 {
+    RegistryLock lock;
     if (name == nullptr)
         return nullptr;
     const s32 at = _classes.find(name);
@@ -148,6 +160,7 @@ ClassObject* ObjectSystem::findClass(const char* name) const
 
 void ObjectSystem::registerLibrary(LibraryBase* library)
 {
+    RegistryLock lock;
     if (library == nullptr)
         return;
     const s32 at = _libraries.find(library);
@@ -166,6 +179,7 @@ void ObjectSystem::registerLibrary(LibraryBase* library)
 
 void ObjectSystem::unregisterLibrary(LibraryBase* library)
 {
+    RegistryLock lock;
     if (library == nullptr)
         return;
     const s32 at = _libraries.find(library);
@@ -177,6 +191,7 @@ void ObjectSystem::unregisterLibrary(LibraryBase* library)
 
 LibraryBase* ObjectSystem::findLibrary(const char* name) const
 {
+    RegistryLock lock;
     if (name == nullptr)
         return nullptr;
     for (s32 i = 0; i < _libraries.getNodeCount(); ++i) {
@@ -231,9 +246,9 @@ void ObjectSystem::endClone()
         if (clone == nullptr)
             continue; // the target was not part of the clone: keep the original
         const ClassObject* kind = fix.field->getClass();
-        if (kind != nullptr && kind->isKindOf(ObjectFieldAbstract::getClassObject()))
+        if (kind != nullptr && kind->isKindOf(ObjectFieldAbstract::ensureClass()))
             static_cast<ObjectFieldAbstract*>(fix.field)->set(fix.instance, clone);
-        else if (kind != nullptr && kind->isKindOf(ObjectArrayFieldAbstract::getClassObject()))
+        else if (kind != nullptr && kind->isKindOf(ObjectArrayFieldAbstract::ensureClass()))
             static_cast<ObjectArrayFieldAbstract*>(fix.field)->set(fix.instance, fix.index, clone);
     }
     _fixups.resize(0);

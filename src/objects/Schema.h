@@ -58,7 +58,7 @@ protected:
         spec.required = required;
         spec.member = pointer;
         spec.defaultValue = defaultValue;
-        addMember<F>(member, spec, PrimitiveField<T>::getTypeClass());
+        addMember<F>(member, spec, PrimitiveField<T>::ensureClass());
     }
 
     template <typename T>
@@ -71,7 +71,7 @@ protected:
         spec.required = required;
         spec.member = pointer;
         spec.elementTypeName = elementTypeName;
-        addMember<F>(member, spec, ArrayField<T>::getTypeClass());
+        addMember<F>(member, spec, ArrayField<T>::ensureClass());
     }
 
     template <typename T>
@@ -84,7 +84,7 @@ protected:
         spec.required = required;
         spec.member = pointer;
         spec.owner = owner;
-        addMember<F>(member, spec, ObjectFieldAbstract::getClassObject());
+        addMember<F>(member, spec, ObjectFieldAbstract::ensureClass());
     }
 
     template <typename T>
@@ -99,7 +99,7 @@ protected:
         spec.member = pointer;
         spec.elementClassName = elementClassName;
         spec.owner = owner;
-        addMember<F>(member, spec, ObjectArrayFieldAbstract::getClassObject());
+        addMember<F>(member, spec, ObjectArrayFieldAbstract::ensureClass());
     }
 
 private:
@@ -141,7 +141,7 @@ ClassObject* getRecordClass(ClassObject*& slot)
         ObjectSystem* system = ObjectSystem::getInstance();
         if (system == nullptr)
             return nullptr;
-        ClassObject* parent = R::Parent::getClassObject();
+        ClassObject* parent = R::Parent::ensureClass();
         slot = ClassObject::building();
         C* created = new C;
         slot = created;
@@ -218,7 +218,7 @@ ClassObject* getRecordClass(ClassObject*& slot)
 #define OBSIDIAN_RECORD(Class, ParentClass)                                                       \
 public:                                                                                           \
     using Parent = ParentClass;                                                                   \
-    static ::obsidian::ClassObject* getClassObject();                                             \
+    static ::obsidian::ClassObject* ensureClass();                                             \
     Class();                                                                                      \
     ~Class() override;                                                                            \
                                                                                                   \
@@ -236,13 +236,13 @@ private:                                                                        
         void registerFields() override;                                                           \
     };                                                                                            \
     ::obsidian::ClassObject* Class::s_classObject = nullptr;                                      \
-    ::obsidian::ClassObject* Class::getClassObject()                                              \
+    ::obsidian::ClassObject* Class::ensureClass()                                              \
     {                                                                                             \
         return ::obsidian::detail::getRecordClass<Class, Class##Class>(s_classObject);            \
     }                                                                                             \
     Class::Class()                                                                                \
     {                                                                                             \
-        if (::obsidian::ClassObject* classObject = getClassObject())                              \
+        if (::obsidian::ClassObject* classObject = ensureClass())                              \
             classObject->initFieldValues(this);                                                   \
     }                                                                                             \
     Class::~Class()                                                                               \
@@ -255,9 +255,9 @@ private:                                                                        
         Class##Register()                                                                         \
         {                                                                                         \
             if (::obsidian::ObjectSystem::getInstance() != nullptr)                               \
-                Class::getClassObject();                                                          \
+                Class::ensureClass();                                                          \
         }                                                                                         \
-        void registerSelf() override { Class::getClassObject(); }                                 \
+        void registerSelf() override { Class::ensureClass(); }                                 \
     };                                                                                            \
     Class##Register g_##Class##Register;                                                          \
     void Class##Class::registerFields()

@@ -24,7 +24,7 @@ protected:
 template <typename T>
 T* make()
 {
-    return static_cast<T*>(T::getClassObject()->create());
+    return static_cast<T*>(T::ensureClass()->create());
 }
 
 } // namespace
@@ -47,7 +47,7 @@ TEST_F(CloneTest, ShallowCloneOfADerivedRecordCopiesTheWholeChainThenCopyFromOnc
 
     auto* copy = static_cast<demo::Leaf*>(obsidian::Object::clone(leaf, false));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->getClass(), demo::Leaf::getClassObject());
+    EXPECT_EQ(copy->getClass(), demo::Leaf::ensureClass());
     EXPECT_EQ(copy->getRefCount(), 1);
     EXPECT_EQ(copy->_id, 99);
     EXPECT_EQ(copy->_depth, 12);
@@ -103,7 +103,7 @@ TEST_F(CloneTest, DeepCloneOfNestedRecordsFixesLinksUp)
     EXPECT_NE(ca, a);
     EXPECT_NE(cb, static_cast<demo::Node*>(b));
     EXPECT_EQ(ca->_id, 2);
-    EXPECT_EQ(cb->getClass(), demo::Leaf::getClassObject());
+    EXPECT_EQ(cb->getClass(), demo::Leaf::ensureClass());
     EXPECT_EQ(ca->getRefCount(), 1); // held by the copy only
     EXPECT_EQ(ca->_parent, copy);    // links point into the copy ...
     EXPECT_EQ(cb->_parent, copy);
@@ -141,7 +141,7 @@ TEST_F(CloneTest, CopyOfAReferenceArrayAddsAReferencePerElement)
     element->release();
     EXPECT_EQ(element->getRefCount(), 2);
     auto* destination = make<demo::Node>();
-    auto* children = static_cast<obsidian::FieldObject*>(demo::Node::getClassObject()->findField("_children"));
+    auto* children = static_cast<obsidian::FieldObject*>(demo::Node::ensureClass()->findField("_children"));
     children->copyValue(destination, source);
     EXPECT_EQ(element->getRefCount(), 4);
     EXPECT_EQ(destination->_children.getArraySize(), 3);

@@ -1,4 +1,5 @@
 // Tests of the reflected fields: kinds, names, sizes, defaults, the class tree, store and restore.
+#include "MemoryOperator.h"
 #include "TestSchema.h"
 
 #include "objects/ObjectSystem.h"
@@ -23,7 +24,7 @@ protected:
         while (obsidian::getStartCount() > 0)
             obsidian::terminate();
     }
-    FieldObject* field(const char* name) { return demo::Node::getClassObject()->findField(name); }
+    FieldObject* field(const char* name) { return demo::Node::ensureClass()->findField(name); }
     template <typename T>
     T& value(demo::Node* node, const char* name)
     {
@@ -33,7 +34,7 @@ protected:
 
 demo::Node* newNode()
 {
-    return static_cast<demo::Node*>(demo::Node::getClassObject()->create());
+    return static_cast<demo::Node*>(demo::Node::ensureClass()->create());
 }
 
 } // namespace
@@ -43,7 +44,7 @@ TEST_F(FieldTest, CreateResetsEveryFieldAndRunsInitialize)
     demo::Node* node = newNode();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getRefCount(), 1);
-    EXPECT_EQ(node->getClass(), demo::Node::getClassObject());
+    EXPECT_EQ(node->getClass(), demo::Node::ensureClass());
     EXPECT_EQ(node->_id, 7);
     EXPECT_EQ(node->_flags, 0x80u);
     EXPECT_EQ(node->_small, -3);
@@ -60,11 +61,12 @@ TEST_F(FieldTest, CreateResetsEveryFieldAndRunsInitialize)
     EXPECT_EQ(demo::events(), std::vector<std::string>{"initialize demo::Node"});
 
     // A derived record gets every level's fields.
-    auto* leaf = static_cast<demo::Leaf*>(demo::Leaf::getClassObject()->create("file.cpp", 12));
+    auto* leaf = static_cast<demo::Leaf*>(demo::Leaf::ensureClass()->create("file.cpp", 12));
     ASSERT_NE(leaf, nullptr);
     EXPECT_EQ(leaf->_id, 7);
     EXPECT_EQ(leaf->_depth, 3);
-    EXPECT_TRUE(leaf->isKindOf(demo::Node::getClassObject()));
+    EXPECT_EQ(leaf->_blend, demo::Blend::kBLEND_ADD);
+    EXPECT_TRUE(leaf->isKindOf(demo::Node::ensureClass()));
 
     node->addRef();
     node->release();
@@ -85,22 +87,22 @@ TEST_F(FieldTest, KindsSizesAndNames)
         ClassObject* kind;
         bool required;
     } cases[] = {
-        {"_id", "s32", 4, obsidian::PrimitiveFieldAbstract::getClassObject(), false},
-        {"_flags", "u32", 4, obsidian::PrimitiveFieldAbstract::getClassObject(), false},
-        {"_small", "s16", 2, obsidian::PrimitiveFieldAbstract::getClassObject(), false},
-        {"_port", "u16", 2, obsidian::PrimitiveFieldAbstract::getClassObject(), false},
-        {"_weight", "float", 4, obsidian::PrimitiveFieldAbstract::getClassObject(), false},
-        {"_visible", "bool", 1, obsidian::PrimitiveFieldAbstract::getClassObject(), false},
-        {"_name", "String", 0, obsidian::PrimitiveFieldAbstract::getClassObject(), true},
-        {"_bytes", "Vector", 0, obsidian::ArrayFieldAbstract::getClassObject(), false},
-        {"_tags", "Vector", 0, obsidian::ArrayFieldAbstract::getClassObject(), false},
-        {"_parent", "ObjectId", 2, obsidian::ObjectFieldAbstract::getClassObject(), false},
-        {"_payload", "ObjectId", 2, obsidian::ObjectFieldAbstract::getClassObject(), false},
-        {"_children", "ObjectVector", 0, obsidian::ObjectArrayFieldAbstract::getClassObject(), true},
-        {"_links", "ObjectVector", 0, obsidian::ObjectArrayFieldAbstract::getClassObject(), false},
+        {"_id", "s32", 4, obsidian::PrimitiveFieldAbstract::ensureClass(), false},
+        {"_flags", "u32", 4, obsidian::PrimitiveFieldAbstract::ensureClass(), false},
+        {"_small", "s16", 2, obsidian::PrimitiveFieldAbstract::ensureClass(), false},
+        {"_port", "u16", 2, obsidian::PrimitiveFieldAbstract::ensureClass(), false},
+        {"_weight", "float", 4, obsidian::PrimitiveFieldAbstract::ensureClass(), false},
+        {"_visible", "bool", 1, obsidian::PrimitiveFieldAbstract::ensureClass(), false},
+        {"_name", "String", 0, obsidian::PrimitiveFieldAbstract::ensureClass(), true},
+        {"_bytes", "Vector", 0, obsidian::ArrayFieldAbstract::ensureClass(), false},
+        {"_tags", "Vector", 0, obsidian::ArrayFieldAbstract::ensureClass(), false},
+        {"_parent", "ObjectId", 2, obsidian::ObjectFieldAbstract::ensureClass(), false},
+        {"_payload", "ObjectId", 2, obsidian::ObjectFieldAbstract::ensureClass(), false},
+        {"_children", "ObjectVector", 0, obsidian::ObjectArrayFieldAbstract::ensureClass(), true},
+        {"_links", "ObjectVector", 0, obsidian::ObjectArrayFieldAbstract::ensureClass(), false},
     };
     // The fields hang in declaration order.
-    FieldObject* f = demo::Node::getClassObject()->getFirstField();
+    FieldObject* f = demo::Node::ensureClass()->getFirstField();
     for (const auto& c : cases) {
         ASSERT_NE(f, nullptr);
         EXPECT_STREQ(f->getName(), c.name);
@@ -108,13 +110,13 @@ TEST_F(FieldTest, KindsSizesAndNames)
         EXPECT_EQ(f->storageSize(), c.size) << c.name;
         EXPECT_TRUE(f->getClass()->isKindOf(c.kind)) << c.name;
         EXPECT_EQ(f->isRequired(), c.required) << c.name;
-        EXPECT_EQ(f->getOwner(), demo::Node::getClassObject());
+        EXPECT_EQ(f->getOwner(), demo::Node::ensureClass());
         f = f->getNext();
     }
     EXPECT_EQ(f, nullptr);
-    EXPECT_EQ(demo::Node::getClassObject()->getFieldCount(), 13);
-    EXPECT_EQ(demo::Leaf::getClassObject()->getFieldCount(), 1); // own fields only
-    EXPECT_EQ(demo::Leaf::getClassObject()->findField("_id"), nullptr);
+    EXPECT_EQ(demo::Node::ensureClass()->getFieldCount(), 13);
+    EXPECT_EQ(demo::Leaf::ensureClass()->getFieldCount(), 2); // own fields only
+    EXPECT_EQ(demo::Leaf::ensureClass()->findField("_id"), nullptr);
 
     auto* bytes = static_cast<obsidian::ArrayFieldAbstract*>(field("_bytes"));
     EXPECT_STREQ(bytes->getElementTypeName(), "u8");
@@ -122,11 +124,11 @@ TEST_F(FieldTest, KindsSizesAndNames)
     EXPECT_STREQ(static_cast<obsidian::ArrayFieldAbstract*>(field("_tags"))->getElementTypeName(), "String");
     auto* children = static_cast<obsidian::ObjectArrayFieldAbstract*>(field("_children"));
     EXPECT_STREQ(children->getElementClassName(), "Node");
-    EXPECT_EQ(children->getElementClass(), demo::Node::getClassObject());
+    EXPECT_EQ(children->getElementClass(), demo::Node::ensureClass());
     EXPECT_TRUE(children->isOwner());
     auto* parent = static_cast<obsidian::ObjectFieldAbstract*>(field("_parent"));
     EXPECT_FALSE(parent->isOwner());
-    EXPECT_EQ(parent->getTargetClass(), demo::Node::getClassObject()); // a class that refers to itself
+    EXPECT_EQ(parent->getTargetClass(), demo::Node::ensureClass()); // a class that refers to itself
 }
 
 TEST_F(FieldTest, ClassTreeOfAFieldAndPerFieldClassNames)
@@ -149,7 +151,7 @@ TEST_F(FieldTest, ClassTreeOfAFieldAndPerFieldClassNames)
 
     // Other's _id has a per-field class of the same name: only the first
     // registered is in the map and has an id, yet both work.
-    FieldObject* otherId = demo::Other::getClassObject()->findField("_id");
+    FieldObject* otherId = demo::Other::ensureClass()->findField("_id");
     ASSERT_NE(otherId, nullptr);
     ClassObject* nodeIdClass = field("_id")->getClass();
     ClassObject* otherIdClass = otherId->getClass();
@@ -159,7 +161,7 @@ TEST_F(FieldTest, ClassTreeOfAFieldAndPerFieldClassNames)
     ASSERT_TRUE(mapped == nodeIdClass || mapped == otherIdClass);
     EXPECT_EQ((mapped == nodeIdClass ? otherIdClass : nodeIdClass)->getId(), -1);
     EXPECT_GT(mapped->getId(), 0);
-    auto* other = static_cast<demo::Other*>(demo::Other::getClassObject()->create());
+    auto* other = static_cast<demo::Other*>(demo::Other::ensureClass()->create());
     EXPECT_EQ(other->_id, -1);
     other->release();
 }
@@ -167,12 +169,12 @@ TEST_F(FieldTest, ClassTreeOfAFieldAndPerFieldClassNames)
 TEST_F(FieldTest, CastAcceptsOnlyKindsOfTheClass)
 {
     demo::Node* node = newNode();
-    auto* other = static_cast<demo::Other*>(demo::Other::getClassObject()->create());
-    EXPECT_EQ(demo::Node::getClassObject()->cast(node), node);
-    EXPECT_EQ(demo::Node::getClassObject()->cast(static_cast<obsidian::Object*>(other)), nullptr);
-    EXPECT_EQ(demo::Leaf::getClassObject()->cast(node), nullptr);
-    EXPECT_EQ(demo::Node::getClassObject()->cast(static_cast<obsidian::Object*>(nullptr)), nullptr);
-    EXPECT_EQ(obsidian::Object::getClassObject()->cast(other), other);
+    auto* other = static_cast<demo::Other*>(demo::Other::ensureClass()->create());
+    EXPECT_EQ(demo::Node::ensureClass()->cast(node), node);
+    EXPECT_EQ(demo::Node::ensureClass()->cast(static_cast<obsidian::Object*>(other)), nullptr);
+    EXPECT_EQ(demo::Leaf::ensureClass()->cast(node), nullptr);
+    EXPECT_EQ(demo::Node::ensureClass()->cast(static_cast<obsidian::Object*>(nullptr)), nullptr);
+    EXPECT_EQ(obsidian::Object::ensureClass()->cast(other), other);
     ClassObject* idClass = field("_id")->getClass();
     EXPECT_EQ(idClass->cast(field("_id")), field("_id"));
     EXPECT_EQ(idClass->cast(field("_flags")), nullptr);
@@ -212,7 +214,7 @@ TEST_F(FieldTest, ReferenceFieldsCountOwnedTargetsAndRefuseOtherClasses)
     EXPECT_EQ(target->getRefCount(), 2); // a plain link adds nothing
     EXPECT_EQ(payload->get(node), target);
 
-    auto* other = static_cast<demo::Other*>(demo::Other::getClassObject()->create());
+    auto* other = static_cast<demo::Other*>(demo::Other::ensureClass()->create());
     payload->set(node, other); // not a Node: refused
     EXPECT_EQ(node->_payload, target);
     auto* children = static_cast<obsidian::ObjectArrayFieldAbstract*>(field("_children"));
@@ -265,4 +267,21 @@ TEST_F(FieldTest, StoreAndRestoreThroughThePrimitiveOperator)
     EXPECT_FALSE(static_cast<obsidian::PrimitiveFieldAbstract*>(field("_id"))->restore(copy, op));
     node->release();
     copy->release();
+}
+
+TEST_F(FieldTest, EnumerationFieldsStoreA32BitValue)
+{
+    FieldObject* blend = demo::Leaf::ensureClass()->findField("_blend");
+    ASSERT_NE(blend, nullptr);
+    EXPECT_STREQ(blend->getTypeName(), "Blend");
+    EXPECT_EQ(blend->storageSize(), 4u);
+    EXPECT_STREQ(blend->getClass()->getParent()->getName(), "obsidian::PrimitiveField<demo::Blend>");
+    auto* leaf = static_cast<demo::Leaf*>(demo::Leaf::ensureClass()->create());
+    test::MemoryOperator op;
+    EXPECT_TRUE(static_cast<obsidian::PrimitiveFieldAbstract*>(blend)->store(leaf, op));
+    EXPECT_EQ(op.output(), (std::vector<unsigned char>{1, 0, 0, 0}));
+    op.input = {0, 0, 0, 0};
+    EXPECT_TRUE(static_cast<obsidian::PrimitiveFieldAbstract*>(blend)->restore(leaf, op));
+    EXPECT_EQ(leaf->_blend, demo::Blend::kBLEND_NONE);
+    leaf->release();
 }

@@ -81,8 +81,8 @@ TEST_F(ObjectSystemTest, PendingRegistrationsRunAtStartAndLateOnesAtOnce)
     // The test schema's registration objects were made before main: pending.
     ClassObject* node = system().findClass("demo::Node");
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node, demo::Node::getClassObject());
-    EXPECT_EQ(node->getParent(), obsidian::Object::getClassObject());
+    EXPECT_EQ(node, demo::Node::ensureClass());
+    EXPECT_EQ(node->getParent(), obsidian::Object::ensureClass());
     EXPECT_EQ(system().findClass("demo::Leaf")->getParent(), node);
     EXPECT_NE(system().findLibrary("demo"), nullptr);
 
@@ -106,13 +106,13 @@ TEST_F(ObjectSystemTest, ClassIdsFollowRegistrationOrderAndDuplicatesGetNone)
     }
     // A class registered later gets the next id; a second one of its name none.
     auto* first = new ClassObject("demo::Extra", demo::Libdemo::get(), nullptr);
-    system().registerClass(first, obsidian::Object::getClassObject());
+    system().registerClass(first, obsidian::Object::ensureClass());
     EXPECT_EQ(first->getId(), count + 1);
     auto* second = new ClassObject("demo::Extra", demo::Libdemo::get(), nullptr);
-    system().registerClass(second, obsidian::Object::getClassObject());
+    system().registerClass(second, obsidian::Object::ensureClass());
     EXPECT_EQ(second->getId(), -1);
     EXPECT_EQ(system().findClass("demo::Extra"), first);
-    EXPECT_EQ(obsidian::Object::getClassObject()->getFirstChild(), second); // newest first, still linked
+    EXPECT_EQ(obsidian::Object::ensureClass()->getFirstChild(), second); // newest first, still linked
     EXPECT_EQ(system().findClass("demo::Missing"), nullptr);
     EXPECT_EQ(system().findLibrary("missing"), nullptr);
 }

@@ -34,13 +34,14 @@ void Node::finalize() { events().push_back("finalize " + std::to_string(_id)); }
 void Node::copyFrom(const obsidian::Object* source)
 {
     events().push_back("copyFrom");
-    if (source != nullptr && source->isKindOf(Node::getClassObject()))
+    if (source != nullptr && source->isKindOf(Node::ensureClass()))
         cache = static_cast<const Node*>(source)->cache;
 }
 
 OBSIDIAN_DEFINE_RECORD(demo, Leaf, Libdemo)
 {
     OBSIDIAN_FIELD(_depth, s32, 3);
+    OBSIDIAN_FIELD(_blend, Blend, Blend::kBLEND_ADD);
 }
 
 OBSIDIAN_DEFINE_RECORD(demo, Other, Libdemo)
