@@ -11,9 +11,13 @@
 
 namespace obsidian {
 
-// What a value type needs to be a field: its registered name, the library
-// that registers its field classes, its stored size and its codec.
-// Specialise it for a new type (the math library does for its types).
+// What a value type needs to be a field: its registered name (kName), the
+// library that registers its field classes (library()), the bytes of one
+// stored value (kStorageSize; 0 when variable) and its codec (store and
+// restore through the primitive operator, one value after another). A data
+// library specialises it for its enumerations (OBSIDIAN_ENUM_FIELD_TYPE) and
+// its small structures (a point of two values, a file record ...), as the
+// math library does for its types (math/Fields.h).
 template <typename T>
 struct FieldType;
 
