@@ -88,6 +88,8 @@ ObjectSystem::~ObjectSystem()
             delete entry.key;
         }
     }
+    for (u32 i = 0; i < _retiredNames.getCount(); ++i)
+        ore::Platform::deallocate(_retiredNames.data()[i]);
 }
 
 void ObjectSystem::registerClass(ClassObject* classObject, ClassObject* parent)
@@ -140,11 +142,22 @@ void ObjectSystem::unregisterClass(ClassObject* classObject)
         if (*link == classObject)
             *link = classObject->_nextSibling;
     }
-    // The name map keeps pointing at names: drop the entry's class.
+    // The map has no removal: its entry keeps an equal copy of the name (so
+    // the tree stays ordered) and no class.
     const s32 at = _classes.find(classObject->getName());
     if (at != decltype(_classes)::kNone && _classes.node(at).value == classObject) {
+        const u32 slot = _retiredNames.getCount();
+        const std::size_t length = std::strlen(classObject->getName()) + 1;
+        char* copy = static_cast<char*>(ore::Platform::allocate(length));
+        if (copy != nullptr && _retiredNames.resize(slot + 1)) {
+            std::memcpy(copy, classObject->getName(), length);
+            _retiredNames.data()[slot] = copy;
+            _classes.node(at).key = copy;
+        } else {
+            ore::Platform::deallocate(copy);
+            _classes.node(at).key = ""; // out of memory: the entry can no longer be found
+        }
         _classes.node(at).value = nullptr;
-        _classes.node(at).key = "";
     }
     delete classObject;
 }

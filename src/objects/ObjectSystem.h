@@ -84,6 +84,7 @@ private:
     OrderedMap<LibraryBase*, s32, PointerLess> _libraries;
     OrderedMap<const Object*, Object*, PointerLess> _clonePairs;
     Extensible<Fixup, 64> _fixups;
+    Extensible<char*, 64> _retiredNames; // names of unregistered classes, kept for the map
     s32 _cloneDepth = 0;
 };
 

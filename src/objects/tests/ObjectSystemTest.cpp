@@ -190,3 +190,18 @@ TEST(PluginLoadTest, UnloadableFilesAreSkippedAndTheDirectoryIsRestored)
     std::remove(broken.c_str());
     ASSERT_EQ(chdir(before), 0);
 }
+
+TEST_F(ObjectSystemTest, UnregisteringAClassKeepsTheMapUsable)
+{
+    auto* extra = new ClassObject("demo::Zeta", demo::Libdemo::get(), nullptr);
+    system().registerClass(extra, obsidian::Object::ensureClass());
+    auto* child = new ClassObject("demo::ZetaChild", demo::Libdemo::get(), nullptr);
+    system().registerClass(child, extra);
+    system().unregisterClass(extra); // with its subtree
+    EXPECT_EQ(system().findClass("demo::Zeta"), nullptr);
+    EXPECT_EQ(system().findClass("demo::ZetaChild"), nullptr);
+    EXPECT_NE(system().findClass("demo::Node"), nullptr); // the others are still found
+    EXPECT_NE(system().findClass("obsidian::Object"), nullptr);
+    for (ClassObject* c = obsidian::Object::ensureClass()->getFirstChild(); c != nullptr; c = c->getNextSibling())
+        EXPECT_NE(c, extra);
+}
