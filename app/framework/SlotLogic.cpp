@@ -2,6 +2,7 @@
 #include "framework/SlotLogic.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "framework/Random.h"
 
@@ -52,6 +53,18 @@ void buildSet(const uint32_t* list, uint64_t& mask, bool& maskOnly)
         else
             maskOnly = false;
     }
+}
+
+// Number of leading symbols (at most 64) that lie in a set of symbols below 64.
+uint32_t leadingRun(uint64_t mask, const uint32_t* syms, int32_t length)
+{
+    uint64_t in = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        const uint32_t s = syms[i];
+        const uint64_t bit = s < 64 ? (mask >> s) & 1u : 0u;
+        in |= bit << i;
+    }
+    return static_cast<uint32_t>(std::countr_one(in));
 }
 
 }  // namespace
@@ -125,6 +138,23 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
     for (int32_t r = 0; r < payRowCount_; ++r) {
         paySets_[r].list = rows[r].symbols;
         buildSet(rows[r].symbols, paySets_[r].mask, paySets_[r].maskOnly);
+    }
+    // Runs of consecutive from-the-left rows over one mask-only list.
+    runGroups_.assign(payRowCount_, {});
+    for (int32_t r = 0; r < payRowCount_;) {
+        const auto groupable = [&](int32_t i) {
+            return rows[i].kind == kPayFromLeft && paySets_[i].maskOnly && rows[i].symbols == rows[r].symbols;
+        };
+        if (!groupable(r)) {
+            ++r;
+            continue;
+        }
+        int32_t end = r;
+        uint32_t minCount = rows[r].count;
+        while (end < payRowCount_ && groupable(end))
+            minCount = std::min(minCount, rows[end++].count);
+        runGroups_[r] = {end, minCount};
+        r = end;
     }
 }
 
@@ -321,17 +351,48 @@ uint32_t SlotLogic::evaluateLines()
         const int32_t length = lineLengths_[l];
         for (int32_t i = 0; i < length; ++i)
             syms[i] = line[i] < static_cast<uint32_t>(cellCount_) ? window_[line[i]] : kSlotEnd;
+        // Rows of one symbol list scored from the left usually follow each
+        // other (counts 5, 4, 3): the run is found once per list, and a run
+        // shorter than every count of the list skips all its rows.
         uint32_t best = 0;
         int32_t bestRow = -1;
         for (int32_t r = 0; r < payRowCount_; ++r) {
-            const uint32_t pay = payTable_[r].pay;
+            const SlotPayRow& row = payTable_[r];
+            const RunGroup& group = runGroups_[r];
+            if (group.end > r && length <= 64) {
+                const int32_t end = group.end;
+                const uint64_t mask = paySets_[r].mask;
+                // Most lists miss the first cell already.
+                if (length > 0 && group.minCount > 0 && (syms[0] >= 64 || !((mask >> syms[0]) & 1u))) {
+                    r = end - 1;
+                    continue;
+                }
+                const uint32_t run = leadingRun(mask, syms, length);
+                if (run < group.minCount) {
+                    r = end - 1;
+                    continue;
+                }
+                for (; r < end; ++r) {
+                    const SlotPayRow& member = payTable_[r];
+                    if (run < member.count || (plainPays && member.pay <= best))
+                        continue;
+                    const uint32_t value =
+                        plainPays ? member.pay : member.pay * lineMultiplier(syms, static_cast<int32_t>(member.count));
+                    if (value > best) {
+                        best = value;
+                        bestRow = r;
+                    }
+                }
+                --r;
+                continue;
+            }
             // Without multipliers a row paying no more than the best cannot win.
-            if (plainPays && pay <= best)
+            if (plainPays && row.pay <= best)
                 continue;
             int32_t n = 0;
             if (!rowMatches(r, syms, length, n))
                 continue;
-            const uint32_t value = plainPays ? pay : pay * lineMultiplier(syms, n);
+            const uint32_t value = plainPays ? row.pay : row.pay * lineMultiplier(syms, n);
             if (value > best) {
                 best = value;
                 bestRow = r;

@@ -138,6 +138,13 @@ private:
     const SlotPayRow* payTable_ = nullptr;
     int32_t payRowCount_ = 0;
     std::vector<SymbolSet> paySets_;
+    // For the first row of a run of from-the-left rows sharing one list: the
+    // row after the run and the run's smallest count; end is 0 elsewhere.
+    struct RunGroup {
+        int32_t end = 0;
+        uint32_t minCount = 0;
+    };
+    std::vector<RunGroup> runGroups_;
 
     const uint32_t* scatterCells_ = nullptr;
     int32_t scatterCellCount_ = 0;

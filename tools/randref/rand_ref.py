@@ -5,6 +5,7 @@ app/framework/tests compare against.
 
 Written from the generator's rules alone (no code shared with the C++ side):
     python3 tools/randref/rand_ref.py > tools/randref/golden_rand.txt
+    python3 tools/randref/rand_ref.py --check-dump build/tools/randdump/randdump
 """
 
 import sys
@@ -146,7 +147,30 @@ def emit_bonus(out):
     out.append("bonusspins 7 5 %s" % " ".join(str(x) for x in rounds))
 
 
+def dump(seed, count):
+    g = Rand(seed)
+    return ["%08x" % g.next() for _ in range(count)] + ["%08x" % w for w in g.get_state()]
+
+
+def check_dump(tool):
+    """Runs the C++ dump tool for a few seeds and compares its lines."""
+    import subprocess
+    failures = 0
+    for seed, count in ((0, 0), (1, 17), (5489, 40), (4294967295, 1000), (1765432109, 3)):
+        got = subprocess.run([tool, str(seed), str(count)], capture_output=True, text=True, check=True)
+        if got.stdout.split() != dump(seed, count):
+            print("mismatch for seed %d, %d outputs" % (seed, count))
+            failures += 1
+    for bad in (["-1"], ["4294967296"], ["12x"], [], ["1", "2", "3"]):
+        if subprocess.run([tool] + bad, capture_output=True).returncode == 0:
+            print("accepted bad arguments %r" % bad)
+            failures += 1
+    return 1 if failures else 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--check-dump":
+        sys.exit(check_dump(sys.argv[2]))
     out = ["# golden vectors of the game generator; regenerate with rand_ref.py"]
     emit_streams(out)
     emit_bounded(out)

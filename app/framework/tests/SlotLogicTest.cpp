@@ -97,6 +97,7 @@ TEST(SlotLogicLines, KindsMatchAsDefined)
         {{kAnyOrder, app::kPayAnyOrder, 3, 8}, {1, 3, 1, 0, 0}, 8},
         {{kAnyOrder, app::kPayAnyOrder, 3, 8}, {1, 3, 2, 1, 0}, 0},
         {{kAnyOrder, app::kPayAnyOrder, 65, 8}, {1, 3, 1, 1, 1}, 0},
+        {{kSevens, app::kPayFromLeft, 0, 2}, {0, 0, 0, 0, 0}, 2},  // an empty run always matches
         // Unknown kinds never match.
         {{kSevens, 4, 1, 9}, {7, 7, 7, 7, 7}, 0},
     };
