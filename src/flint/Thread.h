@@ -9,6 +9,8 @@
 
 namespace flint {
 
+// A subclass whose run() uses its own members joins in its own destructor:
+// by the time ~Thread joins, the subclass part is gone.
 class Thread : public ore::Platform {
 public:
     using Function = void (*)(Thread& thread);
