@@ -1,37 +1,90 @@
-// The tool's platform over the shared platform library (not linked yet: every service reports failure).
+// The tool's platform over the shared platform library.
 #include "HwPlatform.h"
+
+#include <cstring>
+
+#include "platform/PfBackup.h"
+#include "platform/PfDipsw.h"
+#include "platform/PfEeprom.h"
+#include "platform/PfMaster.h"
+#include "platform/PfPlatform.h"
+#include "platform/PfSram.h"
 
 namespace hwprobe {
 
 namespace {
 
-class UnavailablePlatform final : public HwPlatform {
+class LibraryPlatform final : public HwPlatform {
 public:
-    int sramInit() override { return -6; }
-    int sramExit() override { return 0; }
-    int installInit() override { return -3; }
+    int sramInit() override
+    {
+        int rc = pfSramInit();
+        _sramUp = rc == 0;
+        return rc;
+    }
+    int sramExit() override
+    {
+        _sramUp = false;
+        return pfSramExit();
+    }
+    // The installer's storage report is not served by this build's platform
+    // library; its checks report the requirement as not met.
+    int installInit() override { return 0; }
     int installExit() override { return 0; }
-    int eepromInit() override { return -3; }
-    int eepromExit() override { return 0; }
-    int backupInit() override { return -3; }
-    int backupExit() override { return 0; }
-    int dipswInit() override { return -3; }
-    int dipswExit() override { return 0; }
-    int masterInit() override { return -3; }
-    int masterExitA(int, const char*) override { return -3; }
-    int masterExitW(int, const char16_t*) override { return -3; }
-    int boardType(int*) override { return -3; }
-    int readSystemRecord(std::uint8_t*) override { return -3; }
-    int dipsw(std::uint8_t*) override { return -3; }
+    int eepromInit() override { return pfEepromInit(nullptr); }
+    int eepromExit() override { return pfEepromExit(); }
+    int backupInit() override { return pfBackupInit(); }
+    int backupExit() override { return pfBackupExit(); }
+    int dipswInit() override { return pfDipswInit(); }
+    int dipswExit() override { return pfDipswExit(); }
+    int masterInit() override { return pfMasterInit(); }
+    int masterExitA(int next, const char* text) override { return pfMasterExitA(std::uint32_t(next), text); }
+    int masterExitW(int next, const char16_t* text) override { return pfMasterExitW(std::uint32_t(next), text); }
+
+    int boardType(int* type) override
+    {
+        std::uint32_t value = 0;
+        int rc = pfPlatformGetBoardType(&value);
+        *type = int(value);
+        return rc;
+    }
+
+    // Backup record 0 is the platform's system record: the first copy, else
+    // the second, which then repairs the first.
+    int readSystemRecord(std::uint8_t record[32]) override
+    {
+        const PfBackupRecord* pair = pfSysGetBackupRecord(0);
+        if (pair == nullptr || pair->size < 32 || pair->size > 4096)
+            return -3;
+        std::uint8_t image[4096];
+        int rc = pfBackupRecordReadDup(pair, image);
+        if (rc == 0)
+            std::memcpy(record, image, 32);
+        return rc;
+    }
+
+    int dipsw(std::uint8_t* value) override { return pfDipswGetDipsw(value); }
     int installGetSpd(HwStorageSizes*) override { return -3; }
-    int sramSize(std::uint64_t*) override { return -3; }
+
+    int sramSize(std::uint64_t* bytes) override
+    {
+        if (bytes == nullptr)
+            return -2;
+        if (!_sramUp)
+            return -3;
+        *bytes = pfSramGetSize();
+        return 0;
+    }
+
+private:
+    bool _sramUp = false;
 };
 
 } // namespace
 
 HwPlatform& platformLibrary()
 {
-    static UnavailablePlatform platform;
+    static LibraryPlatform platform;
     return platform;
 }
 
