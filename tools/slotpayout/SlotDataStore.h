@@ -9,19 +9,12 @@
 
 namespace slottools {
 
-struct PayRowSpec {
-    std::vector<uint32_t> symbols;
-    uint32_t kind = app::kPayFromLeft;
-    uint32_t count = 0;
-    uint32_t pay = 0;
-};
-
-struct ScatterGroupSpec {
+struct ScatterGroupTable {
     std::vector<uint32_t> symbols;
     std::vector<uint32_t> pays;  // by count, 0..scatter cell count
 };
 
-struct MultiplierSpec {
+struct MultiplierTable {
     uint32_t symbol = 0;
     std::vector<uint32_t> factors;  // by count, 0..longest line
 };
@@ -42,8 +35,8 @@ public:
     };
     std::vector<Row> payRows;
     std::vector<uint32_t> scatterCells;
-    std::vector<ScatterGroupSpec> scatterGroups;
-    std::vector<MultiplierSpec> multipliers;
+    std::vector<ScatterGroupTable> scatterGroups;
+    std::vector<MultiplierTable> multipliers;
     bool hasBonus = false;
     std::vector<app::SlotBonusRow> bonusRows;
     uint32_t bonusValue = 0;
