@@ -100,6 +100,7 @@ TEST_F(FieldTest, KindsSizesAndNames)
         {"_payload", "ObjectId", 2, obsidian::ObjectFieldAbstract::ensureClass(), false},
         {"_children", "ObjectVector", 0, obsidian::ObjectArrayFieldAbstract::ensureClass(), true},
         {"_links", "ObjectVector", 0, obsidian::ObjectArrayFieldAbstract::ensureClass(), false},
+        {"_other", "ObjectId", 2, obsidian::ObjectFieldAbstract::ensureClass(), false},
     };
     // The fields hang in declaration order.
     FieldObject* f = demo::Node::ensureClass()->getFirstField();
@@ -114,7 +115,7 @@ TEST_F(FieldTest, KindsSizesAndNames)
         f = f->getNext();
     }
     EXPECT_EQ(f, nullptr);
-    EXPECT_EQ(demo::Node::ensureClass()->getFieldCount(), 13);
+    EXPECT_EQ(demo::Node::ensureClass()->getFieldCount(), 14);
     EXPECT_EQ(demo::Leaf::ensureClass()->getFieldCount(), 2); // own fields only
     EXPECT_EQ(demo::Leaf::ensureClass()->findField("_id"), nullptr);
 
@@ -129,6 +130,12 @@ TEST_F(FieldTest, KindsSizesAndNames)
     auto* parent = static_cast<obsidian::ObjectFieldAbstract*>(field("_parent"));
     EXPECT_FALSE(parent->isOwner());
     EXPECT_EQ(parent->getTargetClass(), demo::Node::ensureClass()); // a class that refers to itself
+    // Two classes that refer to each other resolve both ways, whichever was built first.
+    auto* other = static_cast<obsidian::ObjectFieldAbstract*>(field("_other"));
+    EXPECT_EQ(other->getTargetClass(), demo::Other::ensureClass());
+    auto* back = static_cast<obsidian::ObjectFieldAbstract*>(demo::Other::ensureClass()->findField("_node"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getTargetClass(), demo::Node::ensureClass());
 }
 
 TEST_F(FieldTest, ClassTreeOfAFieldAndPerFieldClassNames)

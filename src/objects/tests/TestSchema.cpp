@@ -26,6 +26,7 @@ OBSIDIAN_DEFINE_RECORD(demo, Node, Libdemo)
     OBSIDIAN_REFERENCE(_payload, Node, true);
     OBSIDIAN_REFERENCE_ARRAY(_children, Node, true, true);
     OBSIDIAN_REFERENCE_ARRAY(_links, Node, false, false);
+    OBSIDIAN_REFERENCE(_other, Other, false);
 }
 
 void Node::initialize() { events().push_back("initialize " + std::string(getClass()->getName())); }
@@ -47,6 +48,7 @@ OBSIDIAN_DEFINE_RECORD(demo, Leaf, Libdemo)
 OBSIDIAN_DEFINE_RECORD(demo, Other, Libdemo)
 {
     OBSIDIAN_FIELD(_id, s32, -1);
+    OBSIDIAN_REFERENCE(_node, Node, false);
 }
 
 } // namespace demo

@@ -33,6 +33,7 @@ public:
     Node* _payload;             // owned
     obsidian::ObjectVector _children; // owned
     obsidian::ObjectVector _links;    // plain links
+    class Other* _other;              // plain link to a class that links back
 
     int cache = 0; // not reflected: copyFrom carries it
 };
@@ -52,6 +53,7 @@ class Other : public obsidian::Object {
     OBSIDIAN_RECORD(Other, obsidian::Object)
 public:
     obsidian::s32 _id;
+    Node* _node;
 };
 
 } // namespace demo
