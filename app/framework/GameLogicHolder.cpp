@@ -41,7 +41,13 @@ bool GameLogicHolder::build()
 
 TitleGameCore* GameLogicHolder::getTitleCore(GameTitle title) const
 {
-    return const_cast<GameLogicHolder*>(this)->slotOf(title);
+    switch (title) {
+    case kGameNocturne: return nocturne_;
+    case kGameMosaicDePico: return mosaicDePico_;
+    case kGameRegent: return regent_;
+    case kGameDecaPoker: return decaPoker_;
+    default: return zephyr_;
+    }
 }
 
 TitleGameCore* GameLogicHolder::getTitleCore() const
