@@ -42,6 +42,9 @@ struct MemoryRecords {
     app::RecordIOBoardBackup view{common, setting};
 };
 
+// Updates a reply may take before the test clock runs on towards a time-out.
+constexpr int kPatience = 100;
+
 // Lets the simulated board's reply cross the pty before the next update.
 inline void settle() { std::this_thread::sleep_for(std::chrono::microseconds(300)); }
 

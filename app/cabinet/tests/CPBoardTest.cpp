@@ -44,12 +44,16 @@ struct CPRig {
         manager.reset();
         win32ClearComDevicePaths();
     }
+    // The clock holds while a reply is awaited, for a while (see rig::kPatience).
     void update()
     {
         manager->update();
         rig::settle();
-        rig::now() += 2;
+        waitingUpdates = manager->driver().isWaiting() ? waitingUpdates + 1 : 0;
+        if (waitingUpdates == 0 || waitingUpdates > rig::kPatience)
+            rig::now() += 2;
     }
+    int waitingUpdates = 0;
     bool until(const std::function<bool()>& done, int maxUpdates = 3000)
     {
         for (int i = 0; i < maxUpdates; ++i) {

@@ -43,13 +43,18 @@ struct IORig {
         manager.reset();
         manager = std::make_unique<IOBoardManager>(kPort, errors, records.view, rig::fakeClock);
     }
-    // One frame update; the clock moves 2 ms, and faster while the manager waits in Reset.
+    // One frame update; the clock moves 2 ms, and faster while the manager waits in
+    // Reset. While a reply is awaited the clock holds for a while, so a busy machine
+    // that delays the simulated board cannot make a reply late.
     void update()
     {
         manager->update();
         rig::settle();
-        rig::now() += manager->currentStep() == Step::Reset ? 50 : 2;
+        waitingUpdates = manager->driver().isWaiting() ? waitingUpdates + 1 : 0;
+        if (waitingUpdates == 0 || waitingUpdates > rig::kPatience)
+            rig::now() += manager->currentStep() == Step::Reset ? 50 : 2;
     }
+    int waitingUpdates = 0;
     bool until(const std::function<bool()>& done, int maxUpdates = 3000)
     {
         for (int i = 0; i < maxUpdates; ++i) {
