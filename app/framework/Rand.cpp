@@ -23,6 +23,8 @@ uint32_t Rand::nextBelow(uint32_t n)
 {
     if (n == 0)
         return 0;
+    if ((n & (n - 1)) == 0)  // a power of two: the same one draw as below, without dividing
+        return next() & (n - 1);
     const uint32_t r = 0xFFFFFFFFu % n + 1;
     if (r == n)  // 2^32 is a multiple of n: every draw is fair
         return next() % n;
