@@ -24,6 +24,10 @@ constexpr std::uint32_t kSP_TYPE_PS = 1u << 9;
 constexpr std::uint32_t kSP_PLATFORM_DX = 1u << 16;
 constexpr std::uint32_t kSP_PLATFORM_OTHER = 1u << 17;
 
+// The Cg profile (a CGprofile value) that compile picks for a profile word,
+// after the reports of a mismatched or illegal word.
+int selectCgProfile(std::uint32_t profile, bool isVertex);
+
 namespace resource {
 
 // Where a compiled shader keeps its parameters, read from the compiler's
