@@ -12,6 +12,8 @@
 #include "beryl/resource/RenderState.h"
 #include "beryl/resource/Shader.h"
 #include "beryl/resource/Texture.h"
+#include "cg/Cg.h"
+#include "cg/CgD3D9.h"
 #include "d3d9/D3D9.h"
 #include "flint/Thread.h"
 #include "win32/Debug.h"
@@ -75,10 +77,14 @@ Device::Device()
 Device::~Device()
 {
     setFrameQuery(false);
+    if (_cgContext != nullptr)
+        cgD3D9SetDevice(nullptr);
     delete _renderStates;
     delete _textureStages;
     delete _shaderBindings;
     delete _streams;
+    if (_cgContext != nullptr)
+        cgDestroyContext(_cgContext);
     resource::PrimaryFrameBuffer::destroyList();
     if (_device != nullptr)
         _device->Release();
@@ -275,8 +281,8 @@ std::uint32_t Device::initialize(const DeviceParameter* parameter)
     }
     resource::PrimaryFrameBuffer::createList(_adapterGroup ? _presentCount : 1, _adapterGroup, widths, heights);
 
-    // The Cg context is made by the shader runtime when it is linked in.
-    _cgContext = nullptr;
+    _cgContext = cgCreateContext();
+    cgD3D9SetDevice(_device);
 
     for (int i = 0; i < 2; ++i)
         _device->Clear(0, nullptr, 7, _clearColour, _clearDepth, _clearStencil);
