@@ -167,7 +167,7 @@ private:
 };
 
 // What a generated field knows of its member, kept by its per-field class.
-struct FieldSpec {
+struct FieldInfo {
     const char* name;     // the member's name
     const char* typeName; // the type as the schema writes it
     bool required;
@@ -177,14 +177,14 @@ struct FieldSpec {
 template <typename F>
 class PerFieldClass : public ClassObject {
 public:
-    PerFieldClass(const char* name, LibraryBase* library, const typename F::Spec& spec)
-        : ClassObject(name, library, &_self), _spec(spec)
+    PerFieldClass(const char* name, LibraryBase* library, const typename F::Info& info)
+        : ClassObject(name, library, &_self), _info(info)
     {
     }
     bool isConcrete() const override { return true; }
     Object* create() override
     {
-        F* field = new F(&_spec);
+        F* field = new F(&_info);
         if (field == nullptr)
             return nullptr;
         bindInstance(field);
@@ -194,101 +194,101 @@ public:
 
 private:
     ClassObject* _self = nullptr; // not registered on its own
-    typename F::Spec _spec;
+    typename F::Info _info;
 };
 
 template <typename R, typename T>
 class MemberPrimitiveField final : public PrimitiveField<T> {
 public:
-    struct Spec : FieldSpec {
+    struct Info : FieldInfo {
         T R::*member;
         T defaultValue;
     };
-    explicit MemberPrimitiveField(const Spec* spec) : _spec(spec) {}
+    explicit MemberPrimitiveField(const Info* info) : _info(info) {}
     void initialize() override
     {
         PrimitiveField<T>::initialize();
-        this->setName(_spec->name);
-        this->setTypeName(_spec->typeName);
+        this->setName(_info->name);
+        this->setTypeName(_info->typeName);
     }
-    bool isRequired() const override { return _spec->required; }
-    T* valueAddress(Object* instance) const override { return &(static_cast<R*>(instance)->*(_spec->member)); }
+    bool isRequired() const override { return _info->required; }
+    T* valueAddress(Object* instance) const override { return &(static_cast<R*>(instance)->*(_info->member)); }
     const T* valueAddress(const Object* instance) const override
     {
-        return &(static_cast<const R*>(instance)->*(_spec->member));
+        return &(static_cast<const R*>(instance)->*(_info->member));
     }
-    void resetValue(Object* instance) override { *valueAddress(instance) = _spec->defaultValue; }
+    void resetValue(Object* instance) override { *valueAddress(instance) = _info->defaultValue; }
 
 private:
-    const Spec* _spec;
+    const Info* _info;
 };
 
 template <typename R, typename T>
 class MemberArrayField final : public ArrayField<T> {
 public:
-    struct Spec : FieldSpec {
+    struct Info : FieldInfo {
         Vector<T> R::*member;
         const char* elementTypeName;
     };
-    explicit MemberArrayField(const Spec* spec) : _spec(spec) {}
+    explicit MemberArrayField(const Info* info) : _info(info) {}
     void initialize() override
     {
         ArrayField<T>::initialize();
-        this->setName(_spec->name);
+        this->setName(_info->name);
         this->setTypeName("Vector");
-        this->setElementTypeName(_spec->elementTypeName);
+        this->setElementTypeName(_info->elementTypeName);
     }
-    bool isRequired() const override { return _spec->required; }
-    Vector<T>& vectorOf(Object* instance) const override { return static_cast<R*>(instance)->*(_spec->member); }
+    bool isRequired() const override { return _info->required; }
+    Vector<T>& vectorOf(Object* instance) const override { return static_cast<R*>(instance)->*(_info->member); }
     const Vector<T>& vectorOf(const Object* instance) const override
     {
-        return static_cast<const R*>(instance)->*(_spec->member);
+        return static_cast<const R*>(instance)->*(_info->member);
     }
 
 private:
-    const Spec* _spec;
+    const Info* _info;
 };
 
 template <typename R, typename T>
 class MemberObjectField final : public ObjectFieldAbstract {
 public:
-    struct Spec : FieldSpec {
+    struct Info : FieldInfo {
         T* R::*member;
         bool owner;
     };
-    explicit MemberObjectField(const Spec* spec) : _spec(spec) {}
+    explicit MemberObjectField(const Info* info) : _info(info) {}
     void initialize() override
     {
         ObjectFieldAbstract::initialize();
-        setName(_spec->name);
+        setName(_info->name);
         setTypeName("ObjectId");
         setTargetClass(T::ensureClass());
     }
-    bool isRequired() const override { return _spec->required; }
-    bool isOwner() const override { return _spec->owner; }
-    Object* get(const Object* instance) const override { return static_cast<const R*>(instance)->*(_spec->member); }
+    bool isRequired() const override { return _info->required; }
+    bool isOwner() const override { return _info->owner; }
+    Object* get(const Object* instance) const override { return static_cast<const R*>(instance)->*(_info->member); }
     // An object of another class than the target is refused (the member
     // would otherwise hold a pointer of the wrong type).
     void set(Object* instance, Object* object) const override
     {
         if (object != nullptr && !object->isKindOf(getTargetClass()))
             return;
-        T*& slot = static_cast<R*>(instance)->*(_spec->member);
+        T*& slot = static_cast<R*>(instance)->*(_info->member);
         T* old = slot;
-        if (_spec->owner && object != nullptr)
+        if (_info->owner && object != nullptr)
             object->addRef();
         slot = static_cast<T*>(object);
-        if (_spec->owner && old != nullptr)
+        if (_info->owner && old != nullptr)
             old->release();
     }
-    void* valueAddress(Object* instance) const override { return &(static_cast<R*>(instance)->*(_spec->member)); }
-    void resetValue(Object* instance) override { static_cast<R*>(instance)->*(_spec->member) = nullptr; }
+    void* valueAddress(Object* instance) const override { return &(static_cast<R*>(instance)->*(_info->member)); }
+    void resetValue(Object* instance) override { static_cast<R*>(instance)->*(_info->member) = nullptr; }
     void releaseValue(Object* instance) override
     {
-        T*& slot = static_cast<R*>(instance)->*(_spec->member);
+        T*& slot = static_cast<R*>(instance)->*(_info->member);
         T* old = slot;
         slot = nullptr;
-        if (_spec->owner && old != nullptr)
+        if (_info->owner && old != nullptr)
             old->release();
     }
     void copyValue(Object* destination, const Object* source) override
@@ -301,7 +301,7 @@ public:
         if (destination == source)
             return;
         Object* target = get(source);
-        if (!_spec->owner) {
+        if (!_info->owner) {
             set(destination, target);
             if (target != nullptr)
                 queueReferenceFixup(destination, this, 0, target);
@@ -314,28 +314,28 @@ public:
     }
 
 private:
-    const Spec* _spec;
+    const Info* _info;
 };
 
 template <typename R, typename T>
 class MemberObjectArrayField final : public ObjectArrayFieldAbstract {
 public:
-    struct Spec : FieldSpec {
+    struct Info : FieldInfo {
         ObjectVector R::*member;
         const char* elementClassName;
         bool owner;
     };
-    explicit MemberObjectArrayField(const Spec* spec) : _spec(spec) {}
+    explicit MemberObjectArrayField(const Info* info) : _info(info) {}
     void initialize() override
     {
         ObjectArrayFieldAbstract::initialize();
-        setName(_spec->name);
+        setName(_info->name);
         setTypeName("ObjectVector");
-        setElementClassName(_spec->elementClassName);
+        setElementClassName(_info->elementClassName);
         setElementClass(T::ensureClass());
     }
-    bool isRequired() const override { return _spec->required; }
-    bool isOwner() const override { return _spec->owner; }
+    bool isRequired() const override { return _info->required; }
+    bool isOwner() const override { return _info->owner; }
     Object* get(const Object* instance, s32 index) const override { return vectorOf(instance).get(index); }
     void set(Object* instance, s32 index, Object* object) const override
     {
@@ -351,7 +351,7 @@ public:
         return index >= 0 && index < v.getArraySize() ? &v.data()[index] : nullptr;
     }
     // The vector manages its elements; only its ownership is set here.
-    void resetValue(Object* instance) override { vectorOf(instance).setOwning(_spec->owner); }
+    void resetValue(Object* instance) override { vectorOf(instance).setOwning(_info->owner); }
     void releaseValue(Object*) override {}
     void copyValue(Object* destination, const Object* source) override
     {
@@ -367,7 +367,7 @@ public:
         to.resize(from.getArraySize());
         for (s32 i = 0; i < from.getArraySize(); ++i) {
             Object* target = from.get(i);
-            if (!_spec->owner) {
+            if (!_info->owner) {
                 to.set(i, target);
                 if (target != nullptr)
                     queueReferenceFixup(destination, this, i, target);
@@ -381,12 +381,12 @@ public:
     }
 
 private:
-    ObjectVector& vectorOf(Object* instance) const { return static_cast<R*>(instance)->*(_spec->member); }
+    ObjectVector& vectorOf(Object* instance) const { return static_cast<R*>(instance)->*(_info->member); }
     const ObjectVector& vectorOf(const Object* instance) const
     {
-        return static_cast<const R*>(instance)->*(_spec->member);
+        return static_cast<const R*>(instance)->*(_info->member);
     }
-    const Spec* _spec;
+    const Info* _info;
 };
 
 } // namespace obsidian

@@ -52,39 +52,39 @@ protected:
     void addPrimitive(const char* member, T R::*pointer, const char* typeName, const T& defaultValue, bool required)
     {
         using F = MemberPrimitiveField<R, T>;
-        typename F::Spec spec{};
-        spec.name = member;
-        spec.typeName = typeName;
-        spec.required = required;
-        spec.member = pointer;
-        spec.defaultValue = defaultValue;
-        addMember<F>(member, spec, PrimitiveField<T>::ensureClass());
+        typename F::Info info{};
+        info.name = member;
+        info.typeName = typeName;
+        info.required = required;
+        info.member = pointer;
+        info.defaultValue = defaultValue;
+        addMember<F>(member, info, PrimitiveField<T>::ensureClass());
     }
 
     template <typename T>
     void addArray(const char* member, Vector<T> R::*pointer, const char* elementTypeName, bool required)
     {
         using F = MemberArrayField<R, T>;
-        typename F::Spec spec{};
-        spec.name = member;
-        spec.typeName = "Vector";
-        spec.required = required;
-        spec.member = pointer;
-        spec.elementTypeName = elementTypeName;
-        addMember<F>(member, spec, ArrayField<T>::ensureClass());
+        typename F::Info info{};
+        info.name = member;
+        info.typeName = "Vector";
+        info.required = required;
+        info.member = pointer;
+        info.elementTypeName = elementTypeName;
+        addMember<F>(member, info, ArrayField<T>::ensureClass());
     }
 
     template <typename T>
     void addReference(const char* member, T* R::*pointer, bool owner, bool required)
     {
         using F = MemberObjectField<R, T>;
-        typename F::Spec spec{};
-        spec.name = member;
-        spec.typeName = "ObjectId";
-        spec.required = required;
-        spec.member = pointer;
-        spec.owner = owner;
-        addMember<F>(member, spec, ObjectFieldAbstract::ensureClass());
+        typename F::Info info{};
+        info.name = member;
+        info.typeName = "ObjectId";
+        info.required = required;
+        info.member = pointer;
+        info.owner = owner;
+        addMember<F>(member, info, ObjectFieldAbstract::ensureClass());
     }
 
     template <typename T>
@@ -92,14 +92,14 @@ protected:
                            bool required)
     {
         using F = MemberObjectArrayField<R, T>;
-        typename F::Spec spec{};
-        spec.name = member;
-        spec.typeName = "ObjectVector";
-        spec.required = required;
-        spec.member = pointer;
-        spec.elementClassName = elementClassName;
-        spec.owner = owner;
-        addMember<F>(member, spec, ObjectArrayFieldAbstract::ensureClass());
+        typename F::Info info{};
+        info.name = member;
+        info.typeName = "ObjectVector";
+        info.required = required;
+        info.member = pointer;
+        info.elementClassName = elementClassName;
+        info.owner = owner;
+        addMember<F>(member, info, ObjectArrayFieldAbstract::ensureClass());
     }
 
 private:
@@ -116,11 +116,11 @@ private:
     // The field type's class, the per-field class under it, the field object
     // made by the per-field class, and the field added to this class.
     template <typename F>
-    void addMember(const char* member, const typename F::Spec& spec, ClassObject* typeClass)
+    void addMember(const char* member, const typename F::Info& info, ClassObject* typeClass)
     {
         Name perFieldName;
         std::snprintf(perFieldName.text, sizeof perFieldName.text, "%s::%sField", _namespace, member);
-        auto* perField = new PerFieldClass<F>(perFieldName.text, this->getLibrary(), spec);
+        auto* perField = new PerFieldClass<F>(perFieldName.text, this->getLibrary(), info);
         if (perField == nullptr)
             return;
         ObjectSystem::getInstance()->registerClass(perField, typeClass);

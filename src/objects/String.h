@@ -8,7 +8,7 @@ namespace obsidian {
 class String : public Extensible<char, 4> {
 public:
     String() = default;
-    String(const char* text) { assign(text); } // NOLINT: converts like a C string
+    String(const char* text) { assign(text); } // converts implicitly, as a C string does
     String(const String& other) : Extensible() { assign(other.c_str()); }
     String& operator=(const String& other)
     {
