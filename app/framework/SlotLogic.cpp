@@ -25,22 +25,6 @@ int32_t listLength(const uint32_t* list)
     return countUntil(list, [](uint32_t w) { return w == kSlotEnd; });
 }
 
-}  // namespace
-
-bool SlotLogic::SymbolSet::contains(uint32_t s) const
-{
-    if (s < 64)
-        return (mask >> s) & 1u;
-    if (maskOnly)
-        return false;
-    for (const uint32_t* p = list; *p != kSlotEnd; ++p)
-        if (*p == s)
-            return true;
-    return false;
-}
-
-namespace {
-
 void buildSet(const uint32_t* list, uint64_t& mask, bool& maskOnly)
 {
     mask = 0;
@@ -68,6 +52,18 @@ uint32_t leadingRun(uint64_t mask, const uint32_t* syms, int32_t length)
 }
 
 }  // namespace
+
+bool SlotLogic::SymbolSet::contains(uint32_t s) const
+{
+    if (s < 64)
+        return (mask >> s) & 1u;
+    if (maskOnly)
+        return false;
+    for (const uint32_t* p = list; *p != kSlotEnd; ++p)
+        if (*p == s)
+            return true;
+    return false;
+}
 
 SlotLogic::SlotLogic(int32_t symbolCount) : symbolCount_(symbolCount) {}
 
