@@ -1,6 +1,7 @@
 // COM ports over termios: device mapping, comm state, time-outs, background reads, line errors.
 #include "win32/Serial.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -81,6 +82,10 @@ int msUntil(Clock::time_point deadline)
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
 }
+
+// The line's data calls, through the test seam (defined with the device map).
+ssize_t lineRead(int fd, void* buffer, std::size_t count);
+ssize_t lineWrite(int fd, const void* buffer, std::size_t count);
 
 class ComPort final : public win32::FileObject {
 public:
@@ -251,7 +256,7 @@ DWORD ComPort::readBlocking(BYTE* buffer, DWORD count, DWORD* got)
     const Clock::time_point deadline = start + std::chrono::milliseconds(hasTotal ? totalMs : 0);
     Clock::time_point lastByte = start;
     while (*got < count) {
-        ssize_t n = ::read(_fd, buffer + *got, count - *got);
+        ssize_t n = lineRead(_fd, buffer + *got, count - *got);
         if (n > 0) {
             *got += static_cast<DWORD>(n);
             lastByte = Clock::now();
@@ -297,7 +302,7 @@ BOOL ComPort::read(void* buffer, DWORD count, DWORD* read, OVERLAPPED* overlappe
         DWORD got = 0;
         DWORD status = ERROR_SUCCESS;
         if (immediateMode()) {
-            ssize_t n = count == 0 ? 0 : ::read(_fd, bytes, count);
+            ssize_t n = count == 0 ? 0 : lineRead(_fd, bytes, count);
             if (n > 0)
                 got = static_cast<DWORD>(n);
             else if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -360,7 +365,7 @@ BOOL ComPort::write(const void* buffer, DWORD count, DWORD* written, OVERLAPPED*
     if (hungUp())
         status = ERROR_ACCESS_DENIED;
     while (status == ERROR_SUCCESS && done < count) {
-        ssize_t n = ::write(_fd, bytes + done, count - done);
+        ssize_t n = lineWrite(_fd, bytes + done, count - done);
         if (n > 0) {
             done += static_cast<DWORD>(n);
             continue;
@@ -546,7 +551,26 @@ private:
     std::mutex _mutex;
     std::map<int, std::string> _paths;
     std::unique_ptr<ComDevice> _devices[kMaxPort];
+
+public:
+    std::atomic<const Win32SerialSys*> sys{nullptr};
 };
+
+ssize_t lineRead(int fd, void* buffer, std::size_t count)
+{
+    const Win32SerialSys* sys = ComDeviceMap::instance().sys.load();
+    if (sys != nullptr && sys->read != nullptr)
+        return sys->read(fd, buffer, count);
+    return ::read(fd, buffer, count);
+}
+
+ssize_t lineWrite(int fd, const void* buffer, std::size_t count)
+{
+    const Win32SerialSys* sys = ComDeviceMap::instance().sys.load();
+    if (sys != nullptr && sys->write != nullptr)
+        return sys->write(fd, buffer, count);
+    return ::write(fd, buffer, count);
+}
 
 ComPort* openPort(int port, DWORD flags, DWORD* error)
 {
@@ -663,5 +687,6 @@ BOOL win32InjectCommErrors(HANDLE file, DWORD errors)
 }
 
 void win32RegisterComPorts() { ComDeviceMap::instance(); }
+void win32SetSerialSys(const Win32SerialSys* sys) { ComDeviceMap::instance().sys = sys; }
 void win32SetComDevicePath(int port, const char* path) { ComDeviceMap::instance().set(port, path); }
 void win32ClearComDevicePaths() { ComDeviceMap::instance().clear(); }

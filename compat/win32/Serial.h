@@ -108,6 +108,13 @@ void win32RegisterComPorts();
 // Device mapping for COM ports; a null or empty path removes the mapping.
 void win32SetComDevicePath(int port, const char* path);
 void win32ClearComDevicePaths();
+// Test seam: the reads and writes of line data go through these (short writes,
+// EINTR); null, or a null member, restores the system's read and write.
+struct Win32SerialSys {
+    long (*read)(int fd, void* buffer, unsigned long count);
+    long (*write)(int fd, const void* buffer, unsigned long count);
+};
+void win32SetSerialSys(const Win32SerialSys* sys);
 // Test seam: line errors to report with the next ClearCommError (pseudo-terminals
 // have no line to break, so framing or parity errors cannot happen on them).
 BOOL win32InjectCommErrors(HANDLE file, DWORD errors);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -210,6 +211,49 @@ TEST_F(SerialTest, OverlappedReadWaitsInTheBackground)
     EXPECT_FALSE(GetOverlappedResult(port, &ov, &done, TRUE));
     EXPECT_EQ(GetLastError(), ERROR_OPERATION_ABORTED);
     CloseHandle(ov.hEvent);
+    CloseHandle(port);
+}
+
+// A line that takes one byte per write and interrupts every other call.
+long trickleWrite(int fd, const void* buffer, unsigned long count)
+{
+    thread_local int calls = 0;
+    if (++calls % 2 == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::write(fd, buffer, count == 0 ? 0 : 1);
+}
+
+long interruptedRead(int fd, void* buffer, unsigned long count)
+{
+    thread_local int calls = 0;
+    if (++calls % 2 == 1) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::read(fd, buffer, count);
+}
+
+TEST_F(SerialTest, ShortWritesAndInterruptsAreRetried)
+{
+    const Win32SerialSys trickle{interruptedRead, trickleWrite};
+    win32SetSerialSys(&trickle);
+    HANDLE port = openCom("\\\\.\\COM7");
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    COMMTIMEOUTS waitAll{0, 0, 1000, 0, 0};
+    ASSERT_TRUE(SetCommTimeouts(port, &waitAll));
+    const std::vector<BYTE> frame = {0xE0, 0x01, 0x06, 0x61, 0x22, 0xD0, 0xDF, 0xD0, 0xCF, 0x00, 0x3A};
+    DWORD done = 0;
+    ASSERT_TRUE(WriteFile(port, frame.data(), DWORD(frame.size()), &done, nullptr));
+    EXPECT_EQ(done, frame.size());
+    EXPECT_EQ(peer.readFor(frame.size()), frame);
+    ASSERT_EQ(::write(peer.master, frame.data(), frame.size()), ssize_t(frame.size()));
+    std::vector<BYTE> got(frame.size());
+    ASSERT_TRUE(ReadFile(port, got.data(), DWORD(got.size()), &done, nullptr));
+    EXPECT_EQ(done, frame.size());
+    EXPECT_EQ(got, frame);
+    win32SetSerialSys(nullptr);
     CloseHandle(port);
 }
 
