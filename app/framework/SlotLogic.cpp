@@ -135,14 +135,18 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
         paySets_[r].list = rows[r].symbols;
         buildSet(rows[r].symbols, paySets_[r].mask, paySets_[r].maskOnly);
     }
-    // Runs of consecutive from-the-left rows over one mask-only list.
+    // Runs of consecutive from-the-left rows over one mask-only list, indexed
+    // by the symbols their list holds; every other row is tried on each line.
     runGroups_.assign(payRowCount_, {});
+    otherRows_.clear();
+    emptyRunGroups_.clear();
+    std::vector<int32_t> starts;
     for (int32_t r = 0; r < payRowCount_;) {
         const auto groupable = [&](int32_t i) {
             return rows[i].kind == kPayFromLeft && paySets_[i].maskOnly && rows[i].symbols == rows[r].symbols;
         };
         if (!groupable(r)) {
-            ++r;
+            otherRows_.push_back(r++);
             continue;
         }
         int32_t end = r;
@@ -150,8 +154,21 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
         while (end < payRowCount_ && groupable(end))
             minCount = std::min(minCount, rows[end++].count);
         runGroups_[r] = {end, minCount};
+        if (minCount == 0)
+            emptyRunGroups_.push_back(r);  // an empty run matches whatever the line shows
+        else
+            starts.push_back(r);
         r = end;
     }
+    groupsBySymbol_.assign(65, 0);
+    groupList_.clear();
+    for (uint32_t symbol = 0; symbol < 64; ++symbol) {
+        groupsBySymbol_[symbol] = static_cast<int32_t>(groupList_.size());
+        for (int32_t start : starts)
+            if ((paySets_[start].mask >> symbol) & 1u)
+                groupList_.push_back(start);
+    }
+    groupsBySymbol_[64] = static_cast<int32_t>(groupList_.size());
 }
 
 void SlotLogic::setScatterCells(const uint32_t* cells)
@@ -347,52 +364,56 @@ uint32_t SlotLogic::evaluateLines()
         const int32_t length = lineLengths_[l];
         for (int32_t i = 0; i < length; ++i)
             syms[i] = line[i] < static_cast<uint32_t>(cellCount_) ? window_[line[i]] : kSlotEnd;
-        // Rows of one symbol list scored from the left usually follow each
-        // other (counts 5, 4, 3): the run is found once per list, and a run
-        // shorter than every count of the list skips all its rows.
+
+        // The best value wins; among equal values the earliest row, which is
+        // what walking the table in order with a strict comparison gives.
+        // Rows can then be tried in any order.
         uint32_t best = 0;
         int32_t bestRow = -1;
-        for (int32_t r = 0; r < payRowCount_; ++r) {
-            const SlotPayRow& row = payTable_[r];
-            const RunGroup& group = runGroups_[r];
-            if (group.end > r && length <= 64) {
-                const int32_t end = group.end;
-                const uint64_t mask = paySets_[r].mask;
-                // Most lists miss the first cell already.
-                if (length > 0 && group.minCount > 0 && (syms[0] >= 64 || !((mask >> syms[0]) & 1u))) {
-                    r = end - 1;
-                    continue;
-                }
-                const uint32_t run = leadingRun(mask, syms, length);
-                if (run < group.minCount) {
-                    r = end - 1;
-                    continue;
-                }
-                for (; r < end; ++r) {
-                    const SlotPayRow& member = payTable_[r];
-                    if (run < member.count || (plainPays && member.pay <= best))
-                        continue;
-                    const uint32_t value =
-                        plainPays ? member.pay : member.pay * lineMultiplier(syms, static_cast<int32_t>(member.count));
-                    if (value > best) {
-                        best = value;
-                        bestRow = r;
-                    }
-                }
-                --r;
-                continue;
-            }
-            // Without multipliers a row paying no more than the best cannot win.
-            if (plainPays && row.pay <= best)
-                continue;
-            int32_t n = 0;
-            if (!rowMatches(r, syms, length, n))
-                continue;
-            const uint32_t value = plainPays ? row.pay : row.pay * lineMultiplier(syms, n);
-            if (value > best) {
+        const auto offer = [&](int32_t r, uint32_t value) {
+            if (value > best || (value == best && value != 0 && r < bestRow)) {
                 best = value;
                 bestRow = r;
             }
+        };
+        // Without multipliers a row paying less than the best cannot win.
+        const auto hopeless = [&](int32_t r) {
+            const uint32_t pay = payTable_[r].pay;
+            return plainPays && (pay < best || (pay == best && (pay == 0 || r > bestRow)));
+        };
+        const auto tryRow = [&](int32_t r) {
+            int32_t n = 0;
+            if (hopeless(r) || !rowMatches(r, syms, length, n))
+                return;
+            offer(r, plainPays ? payTable_[r].pay : payTable_[r].pay * lineMultiplier(syms, n));
+        };
+        // A run of from-the-left rows over one list: the run is found once.
+        const auto tryGroup = [&](int32_t start) {
+            const RunGroup& group = runGroups_[start];
+            const uint32_t run = leadingRun(paySets_[start].mask, syms, length);
+            if (run < group.minCount)
+                return;
+            for (int32_t r = start; r < group.end; ++r) {
+                const SlotPayRow& row = payTable_[r];
+                if (run < row.count || hopeless(r))
+                    continue;
+                offer(r, plainPays ? row.pay : row.pay * lineMultiplier(syms, static_cast<int32_t>(row.count)));
+            }
+        };
+
+        if (length == 0 || length > 64) {
+            for (int32_t r = 0; r < payRowCount_; ++r)
+                tryRow(r);
+        } else {
+            // Only the lists that hold the line's first symbol can run from the left.
+            const uint32_t first = syms[0];
+            if (first < 64)
+                for (int32_t i = groupsBySymbol_[first]; i < groupsBySymbol_[first + 1]; ++i)
+                    tryGroup(groupList_[i]);
+            for (int32_t start : emptyRunGroups_)
+                tryGroup(start);
+            for (int32_t r : otherRows_)
+                tryRow(r);
         }
         lineWins_[l] = best;
         lineWinRows_[l] = bestRow;

@@ -145,6 +145,10 @@ private:
         uint32_t minCount = 0;
     };
     std::vector<RunGroup> runGroups_;
+    std::vector<int32_t> groupsBySymbol_;  // 65 offsets into groupList_, by first symbol
+    std::vector<int32_t> groupList_;       // run starts whose list holds that symbol
+    std::vector<int32_t> emptyRunGroups_;  // run starts with a count of 0
+    std::vector<int32_t> otherRows_;       // rows scored one by one
 
     const uint32_t* scatterCells_ = nullptr;
     int32_t scatterCellCount_ = 0;
