@@ -206,6 +206,7 @@ void ComIOBoard::trySend()
 
 void ComIOBoard::drain()
 {
+    receiveCount = 0; // a partial reply from before the reset is dropped with the rest
     std::uint8_t scratch[kBufferSize];
     while (port.read(scratch, sizeof scratch) != 0) {
     }
