@@ -4,6 +4,7 @@
 #include "pumice/HostPath.h"
 
 #include "flint/CriticalSection.h"
+#include "flint/Event.h"
 #include "flint/Thread.h"
 
 #include <fcntl.h>
@@ -53,6 +54,7 @@ struct Reader {
     std::atomic<bool> running{false};
     Slot* slots = nullptr;
     int slotCount = 0;
+    flint::Event queued{true}; // auto-reset: a read was queued
     flint::Thread thread;
 };
 
@@ -106,7 +108,9 @@ void readerBody(flint::Thread&)
     Reader& reader = *gReader;
     while (reader.running.load()) {
         if (reader.readIndex.load() == reader.writeIndex.load()) {
-            flint::sleep(1);
+            // At most 1 ms between looks at the running flag; a queued read
+            // wakes the reader at once.
+            reader.queued.wait(1);
             continue;
         }
         int index = reader.readIndex.load();
@@ -245,6 +249,7 @@ int zdxRead(int handle, std::int32_t sectors, void* buffer)
         }
         reader.writeIndex.store((write + 1) % pumice::kZdxRingSize);
     }
+    reader.queued.set();
     slot->seek = kNoPosition;
     return 0;
 }
