@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -134,9 +133,6 @@ std::string semanticOf(spirv_cross::CompilerGLSL& glsl, spirv_cross::ID id)
 bool toSpirv(const std::string& source, bool vertex, const std::string& entry, std::vector<unsigned>* spirv,
              std::string* messages)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { glslang::InitializeProcess(); });
-
     EShLanguage stage = vertex ? EShLangVertex : EShLangFragment;
     glslang::TShader shader(stage);
     const char* strings[2] = {kPrologue, source.c_str()};
@@ -195,12 +191,12 @@ bool isVertexProfile(CGprofile profile)
     return profile >= CG_PROFILE_VS_1_1 && profile <= CG_PROFILE_VS_3_0;
 }
 
+void startCompiler() { glslang::InitializeProcess(); }
+
+void stopCompiler() { glslang::FinalizeProcess(); }
+
 Compiled compile(const std::string& source, CGprofile profile, const std::string& entry)
 {
-    // glslang's process-wide tables are not safe to build from two threads at once.
-    static std::mutex lock;
-    std::lock_guard<std::mutex> hold(lock);
-
     Compiled out;
     const bool vertex = isVertexProfile(profile);
     std::vector<unsigned> spirv;

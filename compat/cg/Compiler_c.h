@@ -14,6 +14,10 @@ struct Compiled {
 };
 
 bool isVertexProfile(CGprofile profile);
+// The compiler's process-wide tables, counted: one start per context.
+void startCompiler();
+void stopCompiler();
+// Not safe from two threads at once: the runtime serialises calls.
 Compiled compile(const std::string& source, CGprofile profile, const std::string& entry);
 
 } // namespace cg

@@ -28,6 +28,7 @@ namespace {
 // The runtime's own process-wide state, as the real runtime keeps it.
 struct RuntimeState {
     std::mutex lock;
+    std::mutex compileLock; // the compiler runs one program at a time
     std::set<CGcontext> contexts;
     std::set<CGprogram> programs;
     CGerror error = CG_NO_ERROR;
@@ -51,6 +52,10 @@ static_assert(std::size(kProfiles) == std::size_t(CG_PROFILE_PS_3_0) + 1);
 CGcontext cgCreateContext()
 {
     RuntimeState& rt = runtime();
+    {
+        std::lock_guard<std::mutex> compiling(rt.compileLock);
+        cg::startCompiler();
+    }
     std::lock_guard<std::mutex> hold(rt.lock);
     CGcontext context = new _CGcontext;
     rt.contexts.insert(context);
@@ -60,14 +65,19 @@ CGcontext cgCreateContext()
 void cgDestroyContext(CGcontext context)
 {
     RuntimeState& rt = runtime();
-    std::lock_guard<std::mutex> hold(rt.lock);
-    if (rt.contexts.erase(context) == 0)
-        return fail(rt, CG_INVALID_CONTEXT_HANDLE_ERROR);
-    for (CGprogram p : context->programs) {
-        rt.programs.erase(p);
-        delete p;
+    {
+        std::lock_guard<std::mutex> hold(rt.lock);
+        if (rt.contexts.erase(context) == 0)
+            return fail(rt, CG_INVALID_CONTEXT_HANDLE_ERROR);
+        for (CGprogram p : context->programs) {
+            rt.programs.erase(p);
+            delete p;
+        }
+        delete context;
     }
-    delete context;
+    // Not while another context's program compiles.
+    std::lock_guard<std::mutex> compiling(rt.compileLock);
+    cg::stopCompiler();
 }
 
 CGbool cgIsContext(CGcontext context)
@@ -101,6 +111,7 @@ CGprogram cgCreateProgram(CGcontext context, CGenum type, const char* text, CGpr
     std::string messages;
     bool ok = false;
     if (type == CG_SOURCE) {
+        std::lock_guard<std::mutex> compiling(rt.compileLock);
         cg::Compiled c = cg::compile(text, profile, entryName);
         ok = c.ok;
         compiled = std::move(c.program);

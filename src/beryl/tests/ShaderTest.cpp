@@ -188,11 +188,35 @@ TEST(BerylShader, AFailedCompileWritesTheSourceDump)
     std::string written((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, std::string(source, sizeof source)); // size bytes, the zero included
 
+    // The runtime's error report carries the context's listing.
+    log.logger.messages.clear();
+    Shader::reportCgError(context, CG_COMPILER_ERROR);
+    ASSERT_EQ(log.logger.messages.size(), 1u);
+    EXPECT_EQ(log.logger.messages[0].find("2 [oreGfxAPI] Cg error. ( CG ERROR : The compile returned an error. )\n"),
+              0u);
+    EXPECT_NE(log.logger.messages[0].find("nothing"), std::string::npos); // the compiler's message
+
     // Object code that is no program of this profile fails the same way.
     EXPECT_FALSE(shader.compile(context, nullptr, "vs_3_0\n", 8, false, 0, true));
     cgDestroyContext(context);
     fs::current_path(old);
     fs::remove_all(dir);
+}
+
+TEST(BerylShader, AnAssemblyErrorLeavesNoShader)
+{
+    LogCapture log;
+    CGcontext context = cgCreateContext();
+    Shader shader;
+    // Object code of the right profile that the assembler refuses.
+    const char object[] = "//var float4 Colour :  : c[0] : 0 : 1\nps_3_0\nmov oC0, c0\n";
+    EXPECT_FALSE(shader.compile(context, nullptr, object, sizeof object, false, 0, true));
+    cgDestroyContext(context);
+    EXPECT_EQ(shader.getPixelShader(), nullptr);
+    EXPECT_EQ(shader.getParameterTable(), nullptr);
+    EXPECT_EQ(shader.getParameter("Colour", true).value, -1);
+    EXPECT_TRUE(log.logger.saw("2 [oreGfxAPI] assemble shader error. ( (3): error X2000: unknown instruction 'mov'"))
+        << log.logger.messages.at(0);
 }
 
 namespace {
@@ -302,6 +326,7 @@ TEST(BerylShader, CompiledPairDrawsOnOpenGL)
     EXPECT_TRUE(log.logger.messages.empty()) << log.logger.messages[0];
     ASSERT_NE(vs.getVertexShader(), nullptr);
     ASSERT_NE(ps.getPixelShader(), nullptr);
+    // The pixel shader writes depth: it assembled only because its depth mask was patched away.
     EXPECT_TRUE(ps.getParameterTable()->writesDepth());
 
     const beryl::resource::ShaderParameterHandle wvp = vs.getParameter("WorldViewProj", true);
