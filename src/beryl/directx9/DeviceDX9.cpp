@@ -6,6 +6,8 @@
 
 #include "basalt/CheckReport.h"
 #include "basalt/LoggerList.h"
+#include "cg/Cg.h"
+#include "cg/CgD3D9.h"
 #include "beryl/Device.h"
 #include "beryl/resource/Buffer.h"
 #include "beryl/resource/FrameBuffer.h"
