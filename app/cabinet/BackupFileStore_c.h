@@ -1,6 +1,7 @@
 // PC-mode backup regions as files "sram_%03d.bin" kept open and written in place.
 #pragma once
 
+#include "cabinet/BackupRegionStore_c.h"
 #include "cabinet/FileAccess.h"
 
 #include <cstdint>
@@ -11,25 +12,25 @@ namespace app {
 
 class FileIo;
 
-class BackupFileStore {
+class BackupFileStore final : public BackupRegionStore {
 public:
     BackupFileStore(const std::string& savePath, FileIo* io, std::uint32_t regionCount, bool durable);
-    ~BackupFileStore();
+    ~BackupFileStore() override;
 
     static std::string fileName(std::uint32_t region);
 
     // Reads the whole region; fails unless the file exists with exactly size bytes.
-    bool read(std::uint32_t region, void* buffer, std::uint32_t size);
+    bool read(std::uint32_t region, void* buffer, std::uint32_t size) override;
     // Writes n bytes at offset, creating the folder and the file when missing.
-    bool write(std::uint32_t region, std::uint32_t offset, const void* data, std::uint32_t n);
+    bool write(std::uint32_t region, std::uint32_t offset, const void* data, std::uint32_t n) override;
     // Cuts a longer file back to size (files of an older, larger layout).
-    bool trim(std::uint32_t region, std::uint32_t size);
+    bool trim(std::uint32_t region, std::uint32_t size) override;
     // Cuts the file to 0 bytes, so the region reads as incomplete until it is written whole.
-    bool empty(std::uint32_t region);
+    bool empty(std::uint32_t region) override;
     // The file's length: -1 when it is missing or cannot be examined.
-    std::int64_t length(std::uint32_t region);
+    std::int64_t length(std::uint32_t region) override;
     // Makes every write since the last barrier durable before any later one (no-op unless durable).
-    bool barrier();
+    bool barrier() override;
     void closeAll();
 
 private:

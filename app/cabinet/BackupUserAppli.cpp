@@ -3,6 +3,7 @@
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupFileStore_c.h"
+#include "cabinet/BackupSramStore_c.h"
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/FileAccess.h"
@@ -119,18 +120,20 @@ bool BackupUserAppli::initialize()
     for (std::size_t i = 0; i < 4 && i < config_.gameId.size(); ++i)
         recordId_ |= std::uint32_t(std::uint8_t(config_.gameId[i])) << (24 - 8 * i);
 
-    for (auto& copy : copies_)
-        copy = std::make_unique<CopyState>(blocks_);
-    if (config_.usePf) {
-        // The platform library's SRAM regions are not part of this build.
-        log(0, "[BackupUserAppli] platform backup is not available; set UsePf to 0");
-        platform_ = 1;
-        firstRead_ = 0;
-    } else {
-        store_ = std::make_unique<BackupFileStore>(config_.saveFilePath, config_.io, sramRegions_,
+    fileStore_ = std::make_unique<BackupFileStore>(config_.saveFilePath, config_.io, sramRegions_,
                                                    config_.durableWrites);
-        firstRead_ = readBlock1First() ? 1 : 0;
+    if (config_.usePf) {
+        platform_ = 1;
+        std::vector<std::uint32_t> sizes;
+        for (const BackupMemory* block : blocks_)
+            sizes.push_back(block->getSize());
+        sramStore_ = std::make_unique<BackupSramStore>();
+        sramStore_->setup(sizes, config_.gameId.c_str()); // a refusal is logged by the arcade layer
+        use(sramStore_.get());
+    } else {
+        use(fileStore_.get());
     }
+    firstRead_ = readBlock1First() ? 1 : 0;
     commonRecord_ = blocks_[BackupBlockCommon]->data();
 
     if (settingVersion()->getSelectedGame() >= TitleCount) {
@@ -165,12 +168,14 @@ bool BackupUserAppli::initialize()
     log(2, line);
     std::snprintf(line, sizeof line, "[BackupUserAppli] Type:%2d Total Size:%06x", 1, 0x1000u);
     log(2, line);
-    return !config_.usePf;
+    return true;
 }
 
 void BackupUserAppli::finalize()
 {
-    store_.reset();
+    store_ = nullptr;
+    fileStore_.reset();
+    sramStore_.reset(); // shuts the arcade layer's backup manager down
     for (BackupMemory* block : blocks_)
         delete block;
     blocks_.clear();
@@ -228,11 +233,34 @@ void BackupUserAppli::fillActiveList()
         active_.push_back(titleBlockIndex(title, k));
 }
 
-bool BackupUserAppli::restoreAll() { return false; }
+void BackupUserAppli::use(BackupRegionStore* store)
+{
+    if (store == store_)
+        return;
+    store_ = store;
+    for (auto& copy : copies_)
+        copy = std::make_unique<CopyState>(blocks_); // nothing known yet of this store's copies
+}
+
+bool BackupUserAppli::restoreAll()
+{
+    if (blocks_.empty() || !platform_ || !sramStore_)
+        return false;
+    use(sramStore_.get());
+    return restoreFromStore();
+}
 
 bool BackupUserAppli::restoreAllFromFiles()
 {
-    if (blocks_.empty() || !store_ || !firstRead_)
+    if (blocks_.empty() || !fileStore_)
+        return false;
+    use(fileStore_.get());
+    return restoreFromStore();
+}
+
+bool BackupUserAppli::restoreFromStore()
+{
+    if (!firstRead_)
         return false;
     bool complete[2] = {true, true};
     int tags[2] = {-1, -1};
@@ -366,11 +394,17 @@ bool BackupUserAppli::writeCopy(int u)
         copy.image[BackupBlockCommon][0] = std::uint8_t(copy.tag); // the interim tag, until stamped
         return writeTag(finalTag);
     }
-    // The copy becomes complete with the last byte of its block 0, so a write torn or damaged
-    // before that leaves it short and unused.
-    if (!store_->barrier() || !store_->write(headRegion, 0, head.data(), headSize - 1) || !store_->barrier() ||
-        !store_->write(headRegion, headSize - 1, head.data() + headSize - 1, 1) ||
-        !store_->trim(headRegion, headSize) || !store_->barrier())
+    // The copy becomes complete with its block 0. A file becomes so with its last byte, so a
+    // write torn or damaged before that leaves it short and unused; a checksummed record is
+    // written whole.
+    bool stored;
+    if (store_->checksummed())
+        stored = store_->barrier() && store_->write(headRegion, 0, head.data(), headSize) && store_->barrier();
+    else
+        stored = store_->barrier() && store_->write(headRegion, 0, head.data(), headSize - 1) && store_->barrier() &&
+                 store_->write(headRegion, headSize - 1, head.data() + headSize - 1, 1) &&
+                 store_->trim(headRegion, headSize) && store_->barrier();
+    if (!stored)
         return fail(BackupBlockCommon);
     std::memcpy(copy.image[BackupBlockCommon].data(), head.data(), headSize);
     copy.known[BackupBlockCommon] = 1;
@@ -398,12 +432,19 @@ bool BackupUserAppli::syncCopies()
     return true;
 }
 
-bool BackupUserAppli::writeBackAll() { return false; }
+bool BackupUserAppli::writeBackAll()
+{
+    if (blocks_.empty() || !platform_ || !sramStore_)
+        return false;
+    use(sramStore_.get());
+    return syncCopies();
+}
 
 bool BackupUserAppli::writeBackAllToFiles()
 {
-    if (blocks_.empty() || !store_)
+    if (blocks_.empty() || !fileStore_)
         return false;
+    use(fileStore_.get());
     return syncCopies();
 }
 

@@ -14,6 +14,8 @@ class BackupCommon;
 class BackupSettingVersion;
 class BackupSysMeter;
 class BackupFileStore;
+class BackupRegionStore;
+class BackupSramStore;
 class FileIo;
 
 // Index of a block in the manager's list; title t's family starts at 4 + 5t.
@@ -43,7 +45,7 @@ struct BackupConfig {
     std::string saveFilePath; // the setting "SaveFilePath"
     std::string gameId;       // the setting "GameID"
     FileIo* io = nullptr;     // file calls; null for the real file system
-    bool durableWrites = true; // order the write-back with fdatasync barriers
+    bool durableWrites = true; // order the PC-mode write-back with fdatasync barriers
     std::function<void(int level, const char* text)> log; // 0 error, 1 warning, 2 information
 };
 
@@ -66,11 +68,12 @@ public:
     BackupSettingVersion* settingVersion() const;
     BackupSysMeter* sysMeter() const;
 
+    // The start-up restore from the SRAM (platform flag and first read needed) or the PC files.
     bool restoreAll();
     bool restoreAllFromFiles();
     bool readEepromBlocks() { return true; }
     bool readEepromBlocksFromFiles() { return true; }
-    // Platform SRAM is not part of this build: the platform form always fails.
+    // Platform form: false without the platform flag or when a region write failed.
     bool writeBackAll();
     // False when any file write failed; the pass stops there and nothing later is stamped.
     bool writeBackAllToFiles();
@@ -89,6 +92,8 @@ public:
 
 private:
     struct CopyState;
+    void use(BackupRegionStore* store);
+    bool restoreFromStore();
     bool readBlock1First();
     void fillActiveList();
     bool syncCopies();
@@ -107,7 +112,9 @@ private:
     std::uint8_t firstRead_ = 0;
     std::uint32_t recordId_ = 0;
     std::vector<std::uint32_t> offsets_; // per region
-    std::unique_ptr<BackupFileStore> store_;
+    std::unique_ptr<BackupFileStore> fileStore_;
+    std::unique_ptr<BackupSramStore> sramStore_;
+    BackupRegionStore* store_ = nullptr; // the store the copy states describe
     std::unique_ptr<CopyState> copies_[2];
 };
 

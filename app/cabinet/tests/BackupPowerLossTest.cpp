@@ -114,7 +114,7 @@ void checkRestart(const ScratchDir& dir, const std::vector<const Snapshot*>& all
 
 TEST(BackupPowerLoss, EveryWriteOfEverySessionStepLeavesOneWholeFrame)
 {
-    ScratchDir dir("powerloss");
+    ScratchDir dir("powerloss", true);
     FaultIo counter;
     const SessionResult clean = runSession(dir, counter);
     const std::uint64_t total = counter.writes();
@@ -126,7 +126,7 @@ TEST(BackupPowerLoss, EveryWriteOfEverySessionStepLeavesOneWholeFrame)
     std::uint64_t cases = 0;
     for (const FaultIo::Fault kind : kinds) {
         for (std::uint64_t k = 0; k < total; ++k) {
-            ScratchDir run("powerloss-run");
+            ScratchDir run("powerloss-run", true);
             FaultIo io;
             io.arm(k, kind);
             const SessionResult r = runSession(run, io);
@@ -176,14 +176,14 @@ TEST(BackupPowerLoss, EveryWriteOfEverySessionStepLeavesOneWholeFrame)
 
 TEST(BackupPowerLoss, DamageToAnyOneFileAtRestFallsBackToTheOtherCopy)
 {
-    ScratchDir dir("atrest");
+    ScratchDir dir("atrest", true);
     FaultIo io;
     const SessionResult r = runSession(dir, io);
     std::uint64_t cases = 0;
     for (std::uint32_t b : app::BackupUserAppli::kRestoreList) {
         for (int copy = 0; copy < 2; ++copy) {
             for (int damage = 0; damage < 3; ++damage) {
-                ScratchDir run("atrest-run");
+                ScratchDir run("atrest-run", true);
                 std::filesystem::copy(dir.path(), run.path(), std::filesystem::copy_options::recursive |
                                                                   std::filesystem::copy_options::overwrite_existing);
                 char name[32];

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace cabinet_test {
@@ -15,18 +16,31 @@ namespace cabinet_test {
 // A fresh, empty folder below the build tree, removed when the test ends.
 class ScratchDir {
 public:
-    explicit ScratchDir(const std::string& name)
-        : path_(std::filesystem::path(MS_BINARY_DIR) / "test-scratch" / "cabinet" / name)
+    // inMemory puts the folder on /dev/shm when there is one (for tests that make many files).
+    explicit ScratchDir(const std::string& name, bool inMemory = false) : path_(base(inMemory) / name)
     {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
+    ~ScratchDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove(path_.parent_path(), ec); // only when empty
+    }
     // The folder as a save path ("SaveFilePath" values end in a separator).
     std::string savePath() const { return path_.string() + "/"; }
     std::filesystem::path path() const { return path_; }
 
 private:
+    static std::filesystem::path base(bool inMemory)
+    {
+        std::error_code ec;
+        if (inMemory && std::filesystem::is_directory("/dev/shm", ec))
+            return std::filesystem::path("/dev/shm") / ("cabinet-tests-" + std::to_string(::getpid()));
+        return std::filesystem::path(MS_BINARY_DIR) / "test-scratch" / "cabinet";
+    }
+
     std::filesystem::path path_;
 };
 

@@ -1,0 +1,102 @@
+// Platform mode: the backup blocks as checksummed records in the simulated SRAM.
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupUserAppli.h"
+#include "TestSupport.h"
+
+#include "pfdrivers/SimPlatform.h"
+#include "platform/PfBackup.h"
+#include "platform/PfEeprom.h"
+#include "platform/PfSram.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+using cabinet_test::ScratchDir;
+
+class BackupSram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("MS_IPC_NAMESPACE", ("cabtest" + std::to_string(getpid())).c_str(), 1);
+        sim = std::make_unique<pfsim::SimPlatform>(dir.path().string(), 0);
+        ASSERT_EQ(pfEepromInit(nullptr), PF_OK);
+        ASSERT_EQ(pfSramInit(), PF_OK);
+        ASSERT_EQ(pfBackupInit(), PF_OK);
+    }
+    void TearDown() override
+    {
+        pfBackupExit();
+        pfSramExit();
+        pfEepromExit();
+        sim.reset();
+    }
+    std::unique_ptr<app::BackupUserAppli> open()
+    {
+        app::BackupConfig config;
+        config.usePf = true;
+        config.gameId = "MSLT0001";
+        config.saveFilePath = dir.savePath();
+        auto m = std::make_unique<app::BackupUserAppli>(std::move(config));
+        m->initialize();
+        return m;
+    }
+
+    ScratchDir dir{"sram"};
+    std::unique_ptr<pfsim::SimPlatform> sim;
+};
+
+TEST_F(BackupSram, FreshMemoryThenRoundTrip)
+{
+    {
+        auto m = open();
+        EXPECT_TRUE(m->platformMode());
+        EXPECT_FALSE(m->firstReadOk());
+        EXPECT_FALSE(m->restoreAll());
+        m->setDefaultAll();
+        m->common()->setCredits(4);
+        ASSERT_TRUE(m->writeBackAll());
+    }
+    // Copy 2 of block 0 (region 1) at 0x4200: check word over the rest, id, then the data.
+    std::uint8_t raw[512];
+    ASSERT_TRUE(sim->sram.peek(0x4200, raw, sizeof raw));
+    EXPECT_EQ(raw[0] | raw[1] << 8 | raw[2] << 16 | std::uint32_t(raw[3]) << 24, std::uint32_t(crc32(0, raw + 4, 508)));
+    EXPECT_EQ(raw[8 + 21], 20); // credit 20 hundredths
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "save"));
+
+    auto m = open();
+    EXPECT_TRUE(m->firstReadOk());
+    ASSERT_TRUE(m->restoreAll());
+    EXPECT_EQ(m->common()->getCredits(), 4u);
+}
+
+TEST_F(BackupSram, BadRecordInOneCopyTakesTheOtherForEveryBlock)
+{
+    {
+        auto m = open();
+        m->setDefaultAll();
+        m->common()->setCredits(1);
+        ASSERT_TRUE(m->writeBackAll());
+        m->common()->setCredits(2);
+        m->getBlock(5)->data()[0] = 9;
+        ASSERT_TRUE(m->writeBackAll());
+    }
+    // Spoil copy 1 of block 5 (region 10 at 0x10400) and give copy 1 of block 0 another credit.
+    std::uint8_t junk = 0x5A;
+    ASSERT_TRUE(sim->sram.poke(0x10400 + 100, &junk, 1));
+    auto m = open();
+    ASSERT_TRUE(m->restoreAll());
+    EXPECT_EQ(m->common()->getCredits(), 2u);
+    EXPECT_EQ(m->getBlock(5)->data()[0], 9);
+    // The restore repaired copy 1 at once: its record is whole again.
+    std::uint8_t raw[1536];
+    ASSERT_TRUE(sim->sram.peek(0x10400, raw, sizeof raw));
+    EXPECT_EQ(raw[0] | raw[1] << 8 | raw[2] << 16 | std::uint32_t(raw[3]) << 24,
+              std::uint32_t(crc32(0, raw + 4, sizeof raw - 4)));
+    EXPECT_EQ(raw[8], 9);
+}
+
+} // namespace
