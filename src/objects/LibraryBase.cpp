@@ -2,6 +2,7 @@
 #include "objects/Libobsidian.h"
 #include "objects/ObjectSystem.h"
 #include "objects/SelfRegister.h"
+#include "objects/Serializer.h"
 
 #include <cstdlib>
 
@@ -19,8 +20,10 @@ Libobsidian* Libobsidian::s_instance = nullptr;
 
 Libobsidian::~Libobsidian()
 {
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        Serializer::deleteHandlerTable();
+    }
 }
 
 Libobsidian* Libobsidian::get()
@@ -31,6 +34,8 @@ Libobsidian* Libobsidian::get()
             return nullptr;
         s_instance = new Libobsidian;
         system->registerLibrary(s_instance);
+        // The object library's own handlers: "obo", "obl", "obb", "obz".
+        Serializer::createHandlerTable();
     }
     return s_instance;
 }

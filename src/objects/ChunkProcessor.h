@@ -1,0 +1,144 @@
+// Object-stream processors: restore a stream into an object database, and store a database as a stream.
+#pragma once
+
+#include "objects/Extensible.h"
+#include "objects/String.h"
+
+namespace obsidian {
+
+class ClassObject;
+class FieldObject;
+class Object;
+class ObjectDatabase;
+class PrimitiveOperator;
+class PrimitiveOperatorBinary;
+class MemoryStream;
+class Stream;
+
+class ChunkProcessor : public NonCopyable, public Core {
+public:
+    struct SymbolEntry {
+        String name;
+        s32 id; // object id (local id - 10001)
+    };
+
+    ChunkProcessor();
+    virtual ~ChunkProcessor();
+
+    // Reads the stream into a new database the caller owns; null on failure.
+    ObjectDatabase* restore(Stream* stream);
+    // Writes the database to the stream in one write; false (and nothing
+    // written) when a step fails. The database is read, not changed.
+    bool store(Stream* stream, ObjectDatabase* database);
+
+    bool setId(s32 id, Object* object);
+    Object* getId(s32 id);
+
+    virtual void beginRestore() = 0;
+    virtual bool restoreContent() = 0;
+    virtual void endRestore() = 0;
+    virtual void setStreamSize(u32) {}
+    // The store steps, called in the order of store().
+    virtual bool beginStore() = 0;
+    virtual bool endStore() = 0;
+    virtual void beginObject() = 0;
+    virtual void endObject() = 0;
+    virtual void beginField() = 0;
+    virtual void endField() = 0;
+    virtual void storePrimitive() = 0;
+    virtual void storeObjectReference() = 0;
+    virtual void storePrimitiveArray() = 0;
+    virtual void storeObjectArray() = 0;
+
+protected:
+    struct IdEntry {
+        Object* object;
+        bool held; // the processor holds the creating reference
+    };
+    // A reference to an object of a higher id, filled in once every object exists.
+    struct Pending {
+        Object** storage;
+        s32 id;
+        ClassObject* expected;
+        bool owner;
+    };
+
+    void clearIds();
+    void clearTables();
+
+    Stream* _stream = nullptr;
+    ObjectDatabase* _database = nullptr;
+    PrimitiveOperator* _operator = nullptr;
+    Object* _currentObject = nullptr;
+    FieldObject* _currentField = nullptr;
+    Extensible<IdEntry, 64> _ids;
+    Extensible<Pending, 64> _pending;
+    Extensible<SymbolEntry, 16> _symbols;
+    Extensible<String, 16> _outsideNames;
+    bool _storeFailed = false;
+};
+
+class ChunkProcessorBinary : public ChunkProcessor {
+public:
+    enum ByteOrder : u32 { kNative = 0, kLittleEndian = 1, kBigEndian = 2 };
+
+    struct ClassTag {
+        ClassObject* classObject; // null when unknown
+        s32 firstField;
+        s32 fieldCount;
+        s32 parent;
+    };
+    struct FieldTag {
+        FieldObject* field; // null when unknown
+        s32 storedSize;
+    };
+
+    ChunkProcessorBinary() = default;
+    ~ChunkProcessorBinary() override;
+
+    u32 getByteOrder() const { return _byteOrder; }
+    void setByteOrder(u32 byteOrder) { _byteOrder = byteOrder; }
+
+    void beginRestore() override;
+    bool restoreContent() override;
+    void endRestore() override;
+    bool beginStore() override;
+    bool endStore() override;
+    void beginObject() override;
+    void endObject() override;
+    void beginField() override;
+    void endField() override;
+    void storePrimitive() override;
+    void storeObjectReference() override;
+    void storePrimitiveArray() override;
+    void storeObjectArray() override;
+
+private:
+    PrimitiveOperatorBinary& op();
+    bool readHeader();
+    bool readClasses();
+    bool readObjects(s32 count);
+    bool restoreFields(Object* object, s32 classIndex);
+    bool restoreField(Object* object, const FieldTag& tag);
+    bool applyReference(Object* object, FieldObject* field, s32 index, s16 reference);
+    bool settle();
+    bool truncated();
+    s16 referenceOf(Object* target);
+    bool storeShortName(const char* name);
+
+    u32 _byteOrder = kNative;
+    Extensible<ClassTag, 16> _classTags;
+    Extensible<FieldTag, 64> _fieldTags;
+    MemoryStream* _payloadStream = nullptr;
+    u8* _payload = nullptr;
+    s32 _currentId = 0;
+    u32 _payloadLengthPosition = 0;
+    u32 _objectSizePosition = 0;
+    u32 _fieldLengthPosition = 0;
+};
+
+// The kind of a reflected field, from its class.
+enum class FieldKind { kPrimitive, kObject, kPrimitiveArray, kObjectArray, kUnknown };
+FieldKind fieldKindOf(const FieldObject* field);
+
+} // namespace obsidian
