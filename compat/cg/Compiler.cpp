@@ -237,6 +237,13 @@ Compiled compile(const std::string& source, CGprofile profile, const std::string
                     out.messages += "error: '" + name + "' lies beyond the last constant register\n";
                     return out;
                 }
+                if (member.basetype != spirv_cross::SPIRType::Float &&
+                    member.basetype != spirv_cross::SPIRType::Struct) {
+                    // Constant registers are uploaded as floats; an int would read their bits.
+                    out.messages += "error: '" + name + "': constants must be float, half or their vectors and "
+                                    "matrices\n";
+                    return out;
+                }
                 if (member.array.size() > 1 || member.basetype == spirv_cross::SPIRType::Struct) {
                     out.messages += "error: '" + name + "': structures and arrays of arrays are not supported\n";
                     return out;

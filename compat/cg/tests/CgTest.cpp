@@ -163,6 +163,11 @@ TEST(Cg, ErrorsAndTheListing)
     EXPECT_EQ(cgCreateProgram(c.context, CG_SOURCE, noColour, CG_PROFILE_PS_3_0, "main", nullptr), nullptr);
     EXPECT_NE(std::string(cgGetLastListing(c.context)).find("COLOR0"), std::string::npos);
 
+    // Constant registers hold floats only.
+    const char* intConstant = "int Count;\nfloat4 main(float4 p : POSITION) : POSITION { return p * Count; }";
+    EXPECT_EQ(cgCreateProgram(c.context, CG_SOURCE, intConstant, CG_PROFILE_VS_3_0, "main", nullptr), nullptr);
+    EXPECT_NE(std::string(cgGetLastListing(c.context)).find("'Count': constants must be float"), std::string::npos);
+
     EXPECT_EQ(cgCreateProgram(c.context, CG_SOURCE, kPixel, CG_PROFILE_UNKNOWN, "main", nullptr), nullptr);
     EXPECT_EQ(cgGetError(), CG_INVALID_PROFILE_ERROR);
     EXPECT_EQ(cgCreateProgram(nullptr, CG_SOURCE, kPixel, CG_PROFILE_PS_3_0, "main", nullptr), nullptr);

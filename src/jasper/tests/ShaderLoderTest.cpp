@@ -40,7 +40,10 @@ struct TempFiles {
     }
 };
 
-std::string sourceOf(const ShaderLoder& h) { return std::string(h.getShader()->getSource(), h.getShader()->getSourceSize()); }
+std::string sourceOf(const ShaderLoder& h)
+{
+    return std::string(h.getShader()->getSource(), h.getShader()->getSourceSize());
+}
 
 } // namespace
 
