@@ -1,6 +1,7 @@
 // Local time through the PC clock, Windows file-time conversions and the bookkeeping date formats.
 #include "cabinet/SystemClock.h"
 
+#include "platform/PfRtc.h"
 #include "win32/SystemTime.h"
 
 #include <cstdio>
@@ -21,14 +22,23 @@ SystemClock* gClock = nullptr;
 bool SystemClock::initialize(bool usePf)
 {
     usePf_ = usePf ? 1 : 0;
-    return !usePf;
+    return !usePf || pfRtcInit() == PF_OK;
 }
 
-bool SystemClock::terminate() { return usePf_ == 0; }
+bool SystemClock::terminate() { return !usePf_ || pfRtcFinalize() == PF_OK; }
 
+// The platform's clock module keeps the PC clock set to the platform's local time, so both
+// modes read it (with its day of the week, which the date texts use).
 void SystemClock::getLocalTime(SYSTEMTIME& out) const { GetLocalTime(&out); }
 
-bool SystemClock::setLocalTime(const SYSTEMTIME& time) { return usePf_ == 0 && SetLocalTime(&time) != FALSE; }
+bool SystemClock::setLocalTime(const SYSTEMTIME& time)
+{
+    if (!usePf_)
+        return SetLocalTime(&time) != FALSE;
+    const PfRtcTime t{time.wYear, std::uint8_t(time.wMonth), std::uint8_t(time.wDay), std::uint8_t(time.wHour),
+                      std::uint8_t(time.wMinute), std::uint8_t(time.wSecond)};
+    return pfRtcSetLocationTime(systemTimeToTime(time), 0, &t) == PF_OK;
+}
 
 SystemClock* SystemClock::instance() { return gClock; }
 void SystemClock::setInstance(SystemClock* clock) { gClock = clock; }

@@ -8,8 +8,8 @@ struct SYSTEMTIME;
 
 namespace app {
 
-// Reads and sets local time. PC mode uses the PC's clock; the platform's clock module is not
-// part of this build, so initialising for platform mode fails.
+// Reads and sets local time: the PC's clock, set through the platform's clock module in
+// platform mode.
 class SystemClock {
 public:
     bool initialize(bool usePf);

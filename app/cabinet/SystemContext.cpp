@@ -9,6 +9,9 @@
 #include "cabinet/SystemClock.h"
 #include "framework/ErrorManager.h"
 #include "framework/ErrorTable.h"
+#include "platform/ArcadeManager.h"
+#include "platform/PfDipsw.h"
+#include "platform/PfMaster.h"
 #include "win32/Time.h"
 
 #include <cstring>
@@ -61,8 +64,10 @@ bool SystemContext::initialize()
     restoreStats_ = writeStats_ = {};
     bool ok = true;
     if (usePf_) {
-        log(0, "[SystemContext] the platform library is not part of this build; set UsePf to 0");
-        ok = false;
+        oreArcade2::ArcadeManagerConfig arcade;
+        arcade.useEventLog = true;
+        arcadeInitResult_ = oreArcade2::ArcadeManager::initialize(arcade);
+        ok = arcadeInitResult_ == 0 || arcadeInitResult_ == oreArcade2::kInitCpuTemperatureHigh;
     }
     clock_ = std::make_unique<SystemClock>();
     ok = clock_->initialize(usePf_ != 0) && ok;
@@ -83,6 +88,7 @@ bool SystemContext::initialize()
 
 void SystemContext::terminate()
 {
+    const bool platformUp = usePf_ && backup_;
     if (backup_) {
         backup_->finalize();
         backup_.reset();
@@ -93,6 +99,8 @@ void SystemContext::terminate()
         if (clock_->terminate())
             clock_.reset();
     }
+    if (platformUp)
+        oreArcade2::ArcadeManager::finalize(); // tells the master process what runs next
     if (gContext == this)
         gContext = nullptr;
 }
@@ -113,15 +121,30 @@ bool SystemContext::isErrorActive(std::uint32_t row) const { return errors_ && e
 
 void SystemContext::update()
 {
-    if (!backup_ || !backupWriteEnabled_)
+    if (!backup_)
         return;
-    const std::uint64_t start = microseconds();
-    const bool ok = usePf_ ? backup_->writeBackAll() : backup_->writeBackAllToFiles();
-    account(writeStats_, start, microseconds());
-    if (!ok) {
-        // Nothing of this frame was stamped as stored; the next frame tries again.
-        log(0, "[SystemContext] backup write-back failed");
-        raise(ErrorBackupDataBad);
+    if (usePf_) {
+        oreArcade2::ArcadeManager::update();
+        if (oreArcade2::ArcadeManager::isCautionTemperature()) {
+            raise(ErrorTooHighCpuTemperature);
+            if (isErrorActive(ErrorHighCpuTemperature))
+                clearError(ErrorHighCpuTemperature);
+        }
+    }
+    if (backupWriteEnabled_) {
+        const std::uint64_t start = microseconds();
+        const bool ok = usePf_ ? backup_->writeBackAll() : backup_->writeBackAllToFiles();
+        account(writeStats_, start, microseconds());
+        if (!ok) {
+            // Nothing of this frame was stamped as stored; the next frame tries again.
+            log(0, "[SystemContext] backup write-back failed");
+            raise(ErrorBackupDataBad);
+        }
+    }
+    if (usePf_) {
+        oreArcade2::ArcadeManager::postUpdate();
+        pfMasterUpdate();
+        pfMasterGetResult(); // the master process's answers are not used here
     }
 }
 
@@ -136,9 +159,15 @@ void SystemContext::checkBackupAtStart()
     else
         good = backup_->restoreAllFromFiles() && backup_->readEepromBlocksFromFiles();
     account(restoreStats_, start, microseconds());
-    // The USB key-file probe and the SRAM dump folder belong to platform mode.
+    // The USB key-file probe needs the platform's storage client, which this build lacks: it
+    // answers false, so neither the SRAM dump folder nor the meter log is written.
     keyFileFound_ = false;
-    const bool manualClear = false; // push switches exist in platform mode only
+    bool manualClear = false;
+    std::uint8_t push = 0;
+    if (usePf_ && pfDipswGetPushsw(&push) == PF_OK && (push & 0x03) == 0x03) {
+        raise(ErrorBackupManualClear);
+        manualClear = true;
+    }
 
     BackupSettingVersion& setting = *backup_->settingVersion();
     BackupSysMeter& meters = *backup_->sysMeter();
@@ -190,15 +219,42 @@ void SystemContext::checkBackupAtStart()
 
 void SystemContext::raiseStartErrors()
 {
-    if (arcadeInitResult_ == 0x20000 && !isErrorActive(ErrorTooHighCpuTemperature))
+    if (arcadeInitResult_ == oreArcade2::kInitCpuTemperatureHigh && !isErrorActive(ErrorTooHighCpuTemperature)) {
         raise(ErrorHighCpuTemperature);
+        oreArcade2::ArcadeManager::resetCaution();
+    }
 }
 
-bool SystemContext::isPlatformSwitchOn(int) const { return false; }
+bool SystemContext::isPlatformSwitchOn(int i) const
+{
+    if (!usePf_ || i < 0 || i > 1)
+        return false;
+    return (oreArcade2::ArcadeManager::getPushSwitches() >> i) & 1;
+}
 
-bool SystemContext::setDisplayMode(int) { return !usePf_; }
+bool SystemContext::setDisplayMode(int mode)
+{
+    if (!usePf_)
+        return true;
+    return oreArcade2::ArcadeManager::setDisplayMode(mode == 1 ? 1 : mode == 2 ? 2 : 0);
+}
 
-std::string SystemContext::getMainId() const { return "PCMD-00000000000"; }
+void SystemContext::setExitAfterTestMenu()
+{
+    if (usePf_)
+        oreArcade2::ArcadeManager::setExitAfterTestMenu();
+}
+
+bool SystemContext::reconnectPanelUsb()
+{
+    std::uint32_t out = 1;
+    return usePf_ && pfMasterReconnectUsbDevice(&out, 0x0403, 0x6001, 0) == 0 && out == 0;
+}
+
+std::string SystemContext::getMainId() const
+{
+    return usePf_ ? oreArcade2::ArcadeManager::getSerialNumber() : "PCMD-00000000000";
+}
 
 void SystemContext::getGameId(std::uint8_t (&out)[8]) const
 {

@@ -43,8 +43,8 @@ public:
     SystemContext(const SystemContext&) = delete;
     SystemContext& operator=(const SystemContext&) = delete;
 
-    // Creates the clock and the backup manager (platform mode is not part of this build and
-    // makes the result false).
+    // Platform mode starts the arcade layer first (a result other than success or "CPU
+    // temperature high" makes the answer false); then the clock and the backup manager.
     bool initialize();
     // End of every frame: writes changed backup blocks while the write-back is enabled; a
     // failed write raises "Backup RAM Data Bad.".
@@ -64,12 +64,12 @@ public:
 
     bool isPlatformSwitchOn(int i) const;
     bool setDisplayMode(int mode);
-    void setExitAfterTestMenu() {}
+    void setExitAfterTestMenu();
     std::string getMainId() const;
     void getGameId(std::uint8_t (&out)[8]) const;
     AppInfoRecord getAppInfo() const;
     bool isDeliveryUpdatePending() const { return false; }
-    bool reconnectPanelUsb() { return false; }
+    bool reconnectPanelUsb();
     int getCardServerDnsStatus() const { return 2; }
     bool startMedalBankDnsQuery() { return false; }
     int getMedalBankDnsStatus() const { return 2; }
@@ -79,7 +79,7 @@ public:
     std::uint16_t getNetworkErrorCode() const { return 0; }
     bool isCardNetworkReady() const { return false; }
     void* getNetworkMonitor() const { return nullptr; }
-    // The USB key-file probe's answer at this start (it runs in platform mode only).
+    // The USB key-file probe's answer at this start (false: the storage client is not built).
     bool keyFileFound() const { return keyFileFound_; }
 
     BackupUserAppli* backup() const { return backup_.get(); }

@@ -1,6 +1,10 @@
 // Platform mode: the backup blocks as checksummed records in the simulated SRAM.
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/ErrorBackupView.h"
+#include "cabinet/SystemContext.h"
+#include "framework/ErrorManager.h"
+#include "framework/ErrorTable.h"
 #include "TestSupport.h"
 
 #include "pfdrivers/SimPlatform.h"
@@ -97,6 +101,58 @@ TEST_F(BackupSram, BadRecordInOneCopyTakesTheOtherForEveryBlock)
     EXPECT_EQ(raw[0] | raw[1] << 8 | raw[2] << 16 | std::uint32_t(raw[3]) << 24,
               std::uint32_t(crc32(0, raw + 4, sizeof raw - 4)));
     EXPECT_EQ(raw[8], 9);
+}
+
+} // namespace
+
+namespace {
+
+// The system context in platform mode over the simulated machine (no service processes: the
+// arcade layer reports the master process missing, the memories still start).
+class SystemContextPlatform : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("MS_IPC_NAMESPACE", ("cabctx" + std::to_string(getpid())).c_str(), 1);
+        sim = std::make_unique<pfsim::SimPlatform>(dir.path().string(), 0);
+    }
+    std::unique_ptr<pfsim::SimPlatform> sim;
+    ScratchDir dir{"sram-context"};
+};
+
+TEST_F(SystemContextPlatform, RestoreCheckAndWriteBackThroughTheArcadeLayer)
+{
+    auto start = [this](app::ErrorManager& errors) {
+        app::SystemConfig config;
+        config.usePf = 1;
+        config.gameId = "MSLT0001";
+        config.projectName = "MARLOW";
+        config.saveFilePath = dir.savePath();
+        auto context = std::make_unique<app::SystemContext>(config);
+        context->initialize();
+        errors.init(app::makeErrorBackupView(*context->backup()), nullptr);
+        context->setErrorManager(&errors);
+        context->checkBackupAtStart();
+        context->setBackupWriteEnabled(1);
+        return context;
+    };
+    {
+        app::ErrorManager errors;
+        auto context = start(errors);
+        ASSERT_TRUE(context->usePf());
+        EXPECT_TRUE(errors.isActive(app::ErrorBackupDataBad));
+        errors.clearAll();
+        context->backup()->common()->setCredits(6);
+        context->update();
+        EXPECT_FALSE(errors.isActive(app::ErrorBackupDataBad));
+        context->terminate();
+    }
+    app::ErrorManager errors;
+    auto context = start(errors);
+    EXPECT_FALSE(errors.isActive(app::ErrorBackupDataBad));
+    EXPECT_EQ(context->backup()->common()->getCredits(), 6u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "save"));
+    context->terminate();
 }
 
 } // namespace
