@@ -28,7 +28,7 @@ constexpr int kSoLinger = 0x0080;
 constexpr int kSoReuseAddr = 0x0004;
 constexpr int kTcpNoDelay = 0x0001;
 constexpr long kRead = 0x01, kWrite = 0x02, kAccept = 0x08, kConnect = 0x10, kClose = 0x20;
-constexpr int kReadBit = 0, kWriteBit = 1, kAcceptBit = 3, kConnectBit = 4, kCloseBit = 5;
+constexpr int kConnectBit = 4;
 
 std::atomic<int> g_started{0};
 thread_local int t_error = 0;
@@ -76,6 +76,7 @@ struct SocketState {
     bool writeArmed = false;
     bool closeReported = false;
     bool listening = false;
+    bool connectDone = false; // the connect's outcome is known (and kept in connectError)
     int connectError = 0;
 };
 
@@ -97,11 +98,16 @@ long pendingEvents(int fd, SocketState& st, int* connectError)
         return 0;
     long out = 0;
     if (st.connecting) {
-        if (p.revents & (POLLOUT | POLLERR | POLLHUP)) {
-            int err = 0;
-            socklen_t len = sizeof(err);
-            getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-            *connectError = err == 0 ? 0 : mapErrno(err);
+        if (st.connectDone || (p.revents & (POLLOUT | POLLERR | POLLHUP))) {
+            if (!st.connectDone) {
+                // Reading SO_ERROR clears it: keep the answer until it is reported.
+                int err = 0;
+                socklen_t len = sizeof(err);
+                getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+                st.connectError = err == 0 ? 0 : mapErrno(err);
+                st.connectDone = true;
+            }
+            *connectError = st.connectError;
             out |= kConnect;
         }
         return out;
@@ -367,6 +373,7 @@ int enumEvents(long long fd, HANDLE, long* events, int* errors)
         errors[i] = 0;
     if (pending & kConnect) {
         st->connecting = false;
+        st->connectDone = false;
         errors[kConnectBit] = connectError;
         if (connectError == 0)
             st->writeArmed = true;
@@ -375,12 +382,6 @@ int enumEvents(long long fd, HANDLE, long* events, int* errors)
         st->writeArmed = false;
     if (pending & kClose)
         st->closeReported = true;
-    (void)kReadBit;
-    (void)kWriteBit;
-    (void)kAcceptBit;
-    (void)kCloseBit;
-    (void)kRead;
-    (void)kAccept;
     return 0;
 }
 

@@ -113,13 +113,22 @@ int setupHardwareMonitor()
 }
 
 // Shutdown calls are repeated while they fail for another reason than "not
-// initialised", at most 101 times.
+// initialised", at most 101 times and, since one attempt can take a minute
+// (the master process's connect limit), for at most kRetryTotalSeconds.
+constexpr int kRetryTotalSeconds = 90;
+
 template <typename Call>
 void retry(Call call, PfResult notInitialised)
 {
+    PfTimeval start;
+    pfiTimerGet(&start);
     for (int attempt = 0; attempt < 101; ++attempt) {
         const PfResult r = call();
         if (r == PF_OK || r == notInitialised)
+            return;
+        PfTimeval now;
+        pfiTimerGet(&now);
+        if (pfiTimerElapsedSec(&start, &now) >= kRetryTotalSeconds)
             return;
     }
 }

@@ -280,10 +280,18 @@ std::int32_t continueSendBinary(PcpStream* s, std::int32_t wait, std::uint32_t s
     if (t != 0)
         return failData(s, mapTransportToPacket(t == 2 ? -1 : t));
     progress(s);
-    for (std::uint32_t i = 0; i < length; ++i)
-        if (s->ack[i] == '$')
-            return s->packetResult = 0;
-    return s->packetResult = -9; // one receive decides
+    bool acknowledged = false;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        if (!acknowledged && s->ack[i] == '$') {
+            acknowledged = true;
+        } else if (acknowledged && s->recvFree > 0) {
+            // What followed the acknowledgement (the next prompt) belongs to the line stream.
+            s->recvBuffer[s->recvFill++] = char(s->ack[i]);
+            --s->recvFree;
+            s->recvBuffer[s->recvFill] = '\0';
+        }
+    }
+    return s->packetResult = acknowledged ? 0 : -9; // one receive decides
 }
 
 std::int32_t continueRecvBinary(PcpStream* s, std::int32_t wait, std::uint32_t start)

@@ -12,6 +12,14 @@ namespace pf {
             pfiDebugPrintf(__func__, __LINE__, __VA_ARGS__);               \
     } while (0)
 
+std::uint16_t servicePort(std::uint16_t port)
+{
+    const char* text = std::getenv("MS_PCP_PORT_OFFSET");
+    const int offset = text != nullptr ? std::atoi(text) : 0;
+    const int p = int(port) + offset;
+    return p > 0 && p <= 0xFFFF ? std::uint16_t(p) : port;
+}
+
 PfResult serviceInit(ServiceClient& c, const ServiceCodes& codes)
 {
     if (c.initialised)
@@ -45,7 +53,7 @@ PfResult serviceExit(ServiceClient& c)
 
 PfResult serviceOpen(ServiceClient& c)
 {
-    const std::int32_t r = pcpaOpenClient(&c.stream, "127.0.0.1", c.codes->port, 60000, 0);
+    const std::int32_t r = pcpaOpenClient(&c.stream, "127.0.0.1", servicePort(c.codes->port), 60000, 0);
     if (r == 0) {
         c.state = kStateOpened;
         c.result = PF_BUSY;
@@ -67,7 +75,7 @@ PfResult serviceOpenEx(ServiceClient& c)
     PfTimeval start;
     pfiTimerGet(&start);
     for (int attempt = 0;; ++attempt) {
-        const std::int32_t r = pcpaOpenClient(&c.stream, "127.0.0.1", c.codes->port, 60000, PCP_WAIT_FOREVER);
+        const std::int32_t r = pcpaOpenClient(&c.stream, "127.0.0.1", servicePort(c.codes->port), 60000, PCP_WAIT_FOREVER);
         if (r == 0)
             return PF_OK;
         PfTimeval now;

@@ -47,6 +47,11 @@ struct ServiceClient {
     int debugLevel;
 };
 
+// A service's port on this machine: its own number plus the offset in the
+// environment variable MS_PCP_PORT_OFFSET (0 when unset), so that test runs
+// and a simulated platform can live beside each other.
+std::uint16_t servicePort(std::uint16_t port);
+
 PfResult serviceInit(ServiceClient& c, const ServiceCodes& codes);
 PfResult serviceExit(ServiceClient& c);
 PfResult serviceOpen(ServiceClient& c);
