@@ -1,10 +1,12 @@
 // The Cg runtime calls the device layer makes: contexts, programs compiled from source or taken as object code.
 #pragma once
 
-// Programs are written in the part of Cg that DX9-style HLSL shares (global
-// uniforms with optional register(cN)/register(sN), float2..float4x4,
-// sampler2D/samplerCUBE with tex2D/texCUBE, mul, saturate, lerp, semantics on
-// the entry function). The compiled program is text: the listing comments
+// Programs are written in the part of Cg that DX9-style HLSL shares: global
+// or `uniform` entry-parameter constants with optional register(cN) (float and
+// half scalars, vectors, matrices and arrays of them), sampler2D/samplerCUBE
+// with optional register(sN) and tex2D/texCUBE, mul, saturate, lerp, and
+// semantics on the entry function. A pixel shader writes COLOR0 and may write
+// DEPTH. The compiled program is text: the listing comments
 // the Cg compiler writes ("//var type name : semantic : resource : number :
 // referenced"), then the program for D3DXAssembleShader.
 
