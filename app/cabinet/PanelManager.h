@@ -1,0 +1,101 @@
+// The panel manager: logical inputs over the binding tables, lamps with blink, button texts, STOP lock, injection.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "cabinet/SwitchChannel.h"
+
+namespace app {
+
+class IOKeyboard;
+class IOMouse;
+class TouchPanelManager;
+class IOBoardManager;
+class CPBoardManager;
+
+using PanelInputId = std::int32_t;
+using PanelLampId = std::int32_t;
+enum PanelLampMode : std::int32_t { PanelLampOff = 0, PanelLampOn = 1, PanelLampBlink = 2 };
+
+// Binding table rows; every table ends with a row whose first word is -1.
+struct KeyBinding { std::int32_t id, key; };
+struct MouseBinding { std::int32_t id, button, edge, left, top, right, bottom; };
+struct TouchBinding { std::int32_t id, edge, left, top, right, bottom; };
+struct SwitchBinding { std::int32_t id, input, edge; }; // I/O board switches and C/P board buttons
+
+// The devices the panel manager reads and drives; any may be null.
+struct PanelDevices {
+    const IOKeyboard* keyboard = nullptr;
+    const IOMouse* mouse = nullptr;
+    const TouchPanelManager* touch = nullptr;
+    IOBoardManager* ioBoard = nullptr;
+    CPBoardManager* cpBoard = nullptr;
+    std::function<std::uint8_t()> platformSwitches; // bit 0 TEST, bit 1 SERVICE
+};
+
+class PanelManager {
+public:
+    static constexpr PanelInputId kTest = 161, kService = 162;
+
+    // title: the title selected in backup block 1 (0 Zephyr ... 4 Deca poker).
+    PanelManager(PanelDevices devices, std::uint32_t title);
+
+    bool isOn(PanelInputId id) const;
+    bool isTriggered(PanelInputId id);
+    void injectTrigger(PanelInputId id) { injected.push_back(id); }
+
+    void addMouseBindings(const MouseBinding* table);
+    void addTouchBindings(const TouchBinding* table);
+    bool removeMouseBinding(PanelInputId id);
+    bool removeTouchBinding(PanelInputId id);
+    std::size_t getMouseBindingCount() const { return mouseRows.size(); }
+    bool getMouseBindingRect(std::size_t i, std::int32_t& left, std::int32_t& top, std::int32_t& width,
+                             std::int32_t& height) const;
+
+    void setPanelLampMode(PanelLampId lamp, std::int32_t mode);
+    void setBoardLampMode(PanelLampId output, std::int32_t mode);
+    void allLampsOff();
+    void allLampsOn();
+    void setSelectorInhibit(std::uint32_t selector, bool inhibit);
+    void resetSelectorInhibit();
+
+    void setButtonText(std::uint32_t display, const char* text);
+    void setButtonTextBytes(std::uint32_t display, std::size_t length, const std::uint8_t* bytes);
+    int setButtonPresetText(std::uint32_t display, int flag);
+    void getButtonText(std::uint32_t display, std::size_t capacity, std::uint8_t* out) const;
+    void setStopDisplay(bool on);
+    void setGuidePattern(std::uint32_t pattern);
+    bool isLocked() const { return locked != 0; }
+
+    void update();
+
+    // Lamp slot state, for the test pages.
+    std::int32_t panelLampMode(PanelLampId lamp) const { return lamp >= 0 && lamp < 7 ? panelLamps[lamp].mode : -1; }
+    std::int32_t boardLampMode(PanelLampId o) const { return o >= 0 && o < 4 ? boardLamps[o].mode : -1; }
+
+private:
+    struct LampSlot {
+        std::int32_t mode = 0, counter = 0, duty = 8, period = 15;
+    };
+    void loadCommon();
+    void loadTitle(std::uint32_t title);
+    bool mouseInside(const MouseBinding& r) const;
+    bool touchInside(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+
+    PanelDevices dev;
+    std::vector<KeyBinding> keyRows;
+    std::vector<MouseBinding> mouseRows;
+    std::vector<TouchBinding> touchRows;
+    std::vector<SwitchBinding> ioRows;
+    std::vector<SwitchBinding> cpRows;
+    std::vector<PanelInputId> injected;
+    SwitchChannel platformSwitches;
+    LampSlot boardLamps[4];
+    LampSlot panelLamps[7];
+    std::uint8_t locked = 0;
+};
+
+} // namespace app

@@ -1,0 +1,300 @@
+// Keyboard and mouse maps, the panel manager's bindings and lamps, the touch panel manager on a simulated controller.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "cabinet/InputDevices.h"
+#include "cabinet/PanelManager.h"
+#include "cabinet/TouchPanelManager.h"
+#include "touchpanel/TouchPanelSim.h"
+#include "win32/Serial.h"
+
+namespace {
+
+struct FakeKeys final : app::KeyboardSource {
+    std::set<int> down, pressed;
+    bool isKeyDown(int code) const override { return down.count(code) != 0; }
+    bool isKeyPressed(int code) const override { return pressed.count(code) != 0; }
+};
+
+struct FakeMouse final : app::MouseSource {
+    bool held = false, pressed = false, released = false;
+    int x = 0, y = 0;
+    bool isButtonDown(int b) const override { return b == 0 && held; }
+    bool isButtonPressed(int b) const override { return b == 0 && pressed; }
+    bool isButtonReleased(int b) const override { return b == 0 && released; }
+    int pointerX() const override { return x; }
+    int pointerY() const override { return y; }
+};
+
+struct Errors final : app::BoardErrorSink {
+    std::vector<std::uint32_t> raised;
+    void raiseError(std::uint32_t index) override { raised.push_back(index); }
+};
+
+TEST(IOKeyboard, KeyIndexesMapOntoTheInputLibrary)
+{
+    FakeKeys keys;
+    app::IOKeyboardImpl keyboard(&keys);
+    EXPECT_EQ(app::IOKeyboard::keyCodeOf(0), '0');
+    EXPECT_EQ(app::IOKeyboard::keyCodeOf(25), 'P');
+    EXPECT_EQ(app::IOKeyboard::keyCodeOf(36), 0x80); // F1
+    EXPECT_EQ(app::IOKeyboard::keyCodeOf(48), 0x8C); // Shift
+    EXPECT_EQ(app::IOKeyboard::keyCodeOf(75), 0xA7); // numeric pad 9
+    keys.down = {0x8C};
+    keys.pressed = {0x8C};
+    EXPECT_TRUE(keyboard.isOn(48));
+    EXPECT_TRUE(keyboard.isTriggered(48));
+    EXPECT_FALSE(keyboard.isTriggered(76));
+    EXPECT_FALSE(keyboard.isOn(-1));
+    app::IOKeyboardImpl none(nullptr);
+    EXPECT_FALSE(none.isOn(48));
+}
+
+TEST(IOMouse, AreaAndUpsideDownScreen)
+{
+    FakeMouse pointer;
+    app::IOMouseImpl flipped(&pointer, 0, 0, 1279, 1023, true);
+    app::IOMouseImpl upright(&pointer, 0, 0, 1279, 1023, false);
+    pointer.x = 0;
+    EXPECT_EQ(flipped.getX(), 1279);
+    EXPECT_EQ(upright.getX(), 0);
+    pointer.x = 1279;
+    pointer.y = 24;
+    EXPECT_EQ(flipped.getX(), 0);
+    EXPECT_EQ(flipped.getY(), 999);
+    pointer.x = 1280;
+    EXPECT_EQ(flipped.getX(), -1);
+    EXPECT_EQ(flipped.getY(), -1);
+    pointer.held = true;
+    EXPECT_FALSE(flipped.isButtonOn(0)); // outside the area
+    pointer.x = 10;
+    EXPECT_TRUE(flipped.isButtonOn(5)); // any other button counts as 0
+    app::IOMouseImpl none(nullptr, 0, 0, 1279, 1023, false);
+    EXPECT_EQ(none.getX(), -1);
+    EXPECT_FALSE(none.isButtonOn(0));
+}
+
+class Panel : public ::testing::Test {
+protected:
+    Panel() : keyboard(&keys), mouse(&pointer, 0, 0, 1279, 1023, false) {}
+    app::PanelManager make(std::uint32_t title = 0)
+    {
+        app::PanelDevices d;
+        d.keyboard = &keyboard;
+        d.mouse = &mouse;
+        d.platformSwitches = [this] { return switches; };
+        return app::PanelManager(d, title);
+    }
+    FakeKeys keys;
+    FakeMouse pointer;
+    app::IOKeyboardImpl keyboard;
+    app::IOMouseImpl mouse;
+    std::uint8_t switches = 0;
+};
+
+TEST_F(Panel, KeyboardBindingsForPlay)
+{
+    app::PanelManager panel = make();
+    const std::pair<int, int> keysToIds[] = {{'P', 0}, {'D', 1}, {'1', 1}, {'H', 2}, {'2', 2}, {'3', 3},
+                                             {'4', 4}, {'5', 5}, {'S', 6}, {0x95, 153}, {0x97, 161}, {0x98, 162},
+                                             {0x99, 164}, {0x9C, 167}, {0x9E, 168}, {0xA7, 177}};
+    for (auto [code, id] : keysToIds) {
+        keys.down = {code};
+        keys.pressed = {code};
+        EXPECT_TRUE(panel.isOn(id)) << id;
+        EXPECT_TRUE(panel.isTriggered(id)) << id;
+    }
+    keys.down = {0x96}; // End: the main door, opening and closing ids alike
+    EXPECT_TRUE(panel.isOn(154));
+    EXPECT_TRUE(panel.isOn(155));
+    keys.down.clear();
+    keys.pressed.clear();
+    EXPECT_FALSE(panel.isOn(6));
+}
+
+TEST_F(Panel, MouseRectanglesExcludeTheirRightEdge)
+{
+    app::PanelManager panel = make();
+    pointer.pressed = pointer.held = true;
+    pointer.y = 900;
+    pointer.x = 637; // right edge of id 31
+    EXPECT_FALSE(panel.isTriggered(31));
+    pointer.x = 509; // left edge
+    EXPECT_TRUE(panel.isTriggered(31));
+    EXPECT_TRUE(panel.isOn(31));
+    std::int32_t l, t, w, h;
+    ASSERT_TRUE(panel.getMouseBindingRect(0, l, t, w, h));
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 80);
+    EXPECT_FALSE(panel.getMouseBindingRect(panel.getMouseBindingCount(), l, t, w, h));
+    // Title zones: Deca poker's first card.
+    app::PanelManager deca = make(4);
+    pointer.x = 100;
+    pointer.y = 600;
+    EXPECT_TRUE(deca.isTriggered(181));
+    EXPECT_TRUE(deca.removeMouseBinding(181));
+    EXPECT_FALSE(deca.isTriggered(181));
+    EXPECT_FALSE(deca.removeMouseBinding(181));
+    const app::MouseBinding extra[] = {{20, 0, 1, 90, 590, 110, 610}, {-1, 0, 0, 0, 0, 0, 0}};
+    deca.addMouseBindings(extra);
+    EXPECT_TRUE(deca.isTriggered(20));
+}
+
+TEST_F(Panel, InjectionAndPlatformSwitches)
+{
+    app::PanelManager panel = make();
+    panel.injectTrigger(6);
+    panel.injectTrigger(6);
+    EXPECT_TRUE(panel.isTriggered(6));
+    EXPECT_FALSE(panel.isTriggered(6)); // both consumed
+    panel.injectTrigger(6);
+    keys.pressed = {'S'};
+    EXPECT_TRUE(panel.isTriggered(6)); // the key, the injection stays
+    keys.pressed.clear();
+    EXPECT_TRUE(panel.isTriggered(6));
+    switches = 1;
+    panel.update();
+    EXPECT_TRUE(panel.isOn(161));
+    EXPECT_TRUE(panel.isTriggered(161));
+    panel.update();
+    EXPECT_TRUE(panel.isOn(161));
+    EXPECT_FALSE(panel.isTriggered(161));
+    EXPECT_FALSE(panel.isOn(162));
+}
+
+TEST_F(Panel, StopDisplayLocksLampsButNotSelectors)
+{
+    app::PanelManager panel = make();
+    EXPECT_EQ(panel.boardLampMode(0), 1); // medal selector inhibited (active high)
+    EXPECT_EQ(panel.boardLampMode(1), 0); // coin selector inhibited (active low)
+    panel.setStopDisplay(true);
+    EXPECT_EQ(panel.panelLampMode(3), app::PanelLampBlink);
+    panel.setPanelLampMode(3, app::PanelLampOn);
+    EXPECT_EQ(panel.panelLampMode(3), app::PanelLampBlink);
+    EXPECT_EQ(panel.setButtonPresetText(0, 1), 1);
+    panel.setSelectorInhibit(0, false);
+    EXPECT_EQ(panel.boardLampMode(0), 0);
+    panel.setStopDisplay(false);
+    panel.setPanelLampMode(3, app::PanelLampOff); // unlocked again
+    EXPECT_EQ(panel.panelLampMode(3), app::PanelLampOff);
+    panel.setPanelLampMode(0, app::PanelLampOff);
+    panel.setGuidePattern(2);
+    EXPECT_EQ(panel.panelLampMode(4), app::PanelLampOn);
+    EXPECT_EQ(panel.panelLampMode(5), app::PanelLampOn);
+    EXPECT_EQ(panel.panelLampMode(6), app::PanelLampOn);
+    EXPECT_EQ(panel.panelLampMode(0), app::PanelLampOff);
+    panel.setGuidePattern(6); // nothing
+    EXPECT_EQ(panel.panelLampMode(6), app::PanelLampOn);
+}
+
+// ---- touch panel ----
+
+std::uint32_t s_now = 0;
+std::uint32_t fakeClock() { return s_now; }
+
+class TouchManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win32SetComDevicePath(45, sim.devicePath().c_str());
+        pfptExii7720scSetPortChangeWait(10);
+        folder = std::filesystem::temp_directory_path() / ("touch-ini-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        win32ClearComDevicePaths();
+        pfptExii7720scSetPortChangeWait(2500);
+        std::filesystem::remove_all(folder);
+    }
+    // Frames of 16 ms on the manager's clock, with a little real time for the pty.
+    void frames(app::TouchPanelManager& m, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            m.update();
+            s_now += 16;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    bool runUntil(app::TouchPanelManager& m, app::TouchPanelManager::Step step, int limit = 2000)
+    {
+        for (int i = 0; i < limit && m.currentStep() != step; ++i)
+            frames(m, 1);
+        return m.currentStep() == step;
+    }
+    sim::TouchPanelSim sim;
+    Errors errors;
+    std::filesystem::path folder;
+};
+
+TEST_F(TouchManager, ConnectsAndReportsCalibratedTouches)
+{
+    app::TouchPanelManager manager(45, errors, nullptr, 1280, 1024, fakeClock);
+    ASSERT_TRUE(runUntil(manager, app::TouchPanelManager::Running));
+    const std::vector<std::string> seen = sim.commands();
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "Z");
+    EXPECT_EQ(seen[1], "NM");
+    frames(manager, 3);
+    sim.touch(8172, 8326); // the first calibration point: the screen's centre
+    bool started = false;
+    for (int i = 0; i < 100 && !started; ++i) {
+        frames(manager, 1);
+        started = manager.isTouchStarted();
+    }
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(manager.isTouching());
+    EXPECT_EQ(manager.getTouchX(), 634);
+    EXPECT_EQ(manager.getTouchY(), 510);
+    frames(manager, 1);
+    EXPECT_FALSE(manager.isTouchStarted()); // once per touch
+    // No more reports: two updates keep the touch, the third ends it.
+    int updates = 0;
+    while (manager.isTouching() && updates < 10) {
+        frames(manager, 1);
+        ++updates;
+    }
+    EXPECT_LE(updates, 3);
+    EXPECT_TRUE(manager.isTouchEnded());
+    EXPECT_TRUE(errors.raised.empty());
+}
+
+TEST_F(TouchManager, DeadPanelRaisesTheTimeOutAfterTheBaudFallback)
+{
+    sim.setMute(true);
+    app::TouchPanelManager manager(45, errors, nullptr, 1280, 1024, fakeClock);
+    bool switched = false;
+    for (int i = 0; i < 2000 && errors.raised.empty(); ++i) {
+        frames(manager, 1);
+        switched = switched || manager.currentBaudRate() == 19200;
+    }
+    ASSERT_FALSE(errors.raised.empty());
+    EXPECT_EQ(errors.raised[0], app::TouchPanelManager::kRowTimeout);
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(manager.currentStep(), app::TouchPanelManager::Start);
+}
+
+TEST_F(TouchManager, IniFileReplacesPortAndCalibration)
+{
+    app::TouchpanelObject device(45);
+    device.setIniFolder(folder.string());
+    EXPECT_EQ(device.setConfig(), -1); // no file: the defaults stay
+    {
+        std::ofstream ini(folder / app::TouchpanelObject::kIniFile);
+        ini << "[PORT_CONFIG]\nport=COM7\n[CALIBRATION]\nhorizon=1280\nvertical=1024\n"
+               "sampling_coord_0_x=8000\nsampling_coord_0_y=8000\n";
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(device.setConfig(), -1); // sampling_coord_1_x is missing
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "ERROR: Get config sampling_coord_1_x.\n");
+    EXPECT_EQ(device.portName(), "COM7");
+}
+
+} // namespace
