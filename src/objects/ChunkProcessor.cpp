@@ -758,8 +758,11 @@ bool ChunkProcessorBinary::endStore()
     o.patchU32(_payloadLengthPosition, length);
     o.patchU32(_payloadLengthPosition + 4, crc32Bzip2(o.getOutput().data() + _payloadLengthPosition + 8, length));
     bool ok = !_storeFailed && o.getOutput().getCount() == total;
-    if (ok)
-        ok = _stream->write(o.getOutput().data(), total) == total;
+    if (ok) {
+        // An adapter counts what it passed on (compressed bytes), not what it took.
+        const u32 n = _stream->write(o.getOutput().data(), total);
+        ok = dynamic_cast<StreamAdapter*>(_stream) != nullptr ? _stream->isOpen() : n == total;
+    }
     delete _operator;
     _operator = nullptr;
     return ok;
