@@ -24,8 +24,12 @@ Blocking pcppGetBlockingTime(const PcpStream* s, std::uint32_t limit, std::int32
 {
     const std::uint32_t now = nowMs();
     const std::uint32_t elapsed = now - s->lastProgress;
+    // A limit already used up ends the phase whatever the caller's wait: a
+    // caller that polls with wait 0 must still see the time-out.
+    if (limit <= elapsed)
+        return {0, true};
     Blocking b{0, true};
-    if (limit > elapsed) {
+    {
         const std::uint32_t rest = limit - elapsed;
         if (callerWait != -1 && std::uint32_t(callerWait) <= rest)
             b = {callerWait, false};
