@@ -128,6 +128,14 @@ void pumpSdl(WindowSystem& system)
             msg.lParam = LPARAM((e.motion.y & 0xFFFF) << 16 | (e.motion.x & 0xFFFF));
             target = system.bySdlId.count(e.motion.windowID) ? system.bySdlId[e.motion.windowID] : nullptr;
             break;
+        case SDL_MOUSEWHEEL: {
+            // The wheel delta, in 120ths of a detent, in the high word.
+            int detents = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            msg.message = WM_MOUSEWHEEL;
+            msg.wParam = WPARAM(std::uint16_t(std::int16_t(detents * 120))) << 16;
+            target = system.bySdlId.count(e.wheel.windowID) ? system.bySdlId[e.wheel.windowID] : nullptr;
+            break;
+        }
         default:
             break;
         }

@@ -6,9 +6,13 @@
 #include "dinput/DInput.h"
 #include "dinput/FakeInput.h"
 #include "win32/Com.h"
+#include "win32/Window.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -400,4 +404,42 @@ TEST_F(InputTest, NoDevicesLeaveEmptyLists)
     EXPECT_EQ(InterfaceController::getHandle(0), nullptr);
     EXPECT_EQ(InterfaceController::getGamepadHandle(0), nullptr);
     InterfaceController::update();
+}
+
+// The wheel reaches the mouse driver the way the program's window procedure
+// hands it on: an SDL wheel event becomes a window message.
+TEST_F(InputTest, WheelMessagesFromTheWindow)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!win32::hasDisplay())
+        GTEST_SKIP() << "no SDL video";
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "InputTestWheel";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(0, "InputTestWheel", "wheel", WS_OVERLAPPED, 0, 0, 64, 64, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SDL_Window* sdl = win32::sdlWindowOf(window);
+    ASSERT_NE(sdl, nullptr);
+
+    fake.addMouse();
+    start(false, true, false);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(sdl);
+    wheel.wheel.y = -1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    MSG message;
+    bool seen = false;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        seen = seen || message.message == WM_MOUSEWHEEL;
+        InterfaceController::onMessage(message.message, message.wParam, message.lParam);
+    }
+    EXPECT_TRUE(seen);
+    InterfaceController::update();
+    EXPECT_EQ(InterfaceController::getHandle(0)->getWheel(), -1);
+    DestroyWindow(window);
+    UnregisterClassA("InputTestWheel", nullptr);
 }
