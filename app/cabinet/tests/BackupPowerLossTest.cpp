@@ -174,6 +174,56 @@ TEST(BackupPowerLoss, EveryWriteOfEverySessionStepLeavesOneWholeFrame)
     std::printf("power-loss cases tried: %llu\n", static_cast<unsigned long long>(cases));
 }
 
+TEST(BackupPowerLoss, PowerCutSoonAfterAFailedWriteStillLeavesOneWholeFrame)
+{
+    // A failed write leaves the copies out of step; the frames that repair them must be as
+    // safe as any other. Transient failure at write k, then the power goes a few writes later.
+    ScratchDir dir("powerloss2", true);
+    FaultIo counter;
+    runSession(dir, counter);
+    const std::uint64_t total = counter.writes();
+    std::uint64_t cases = 0;
+    for (const FaultIo::Fault kind : {FaultIo::Fault::Transient, FaultIo::Fault::TransientShort}) {
+        for (std::uint64_t k = 0; k < total; ++k) {
+            for (std::uint64_t later = 1; later <= 12; ++later) {
+                ScratchDir run("powerloss2-run", true);
+                FaultIo io;
+                io.arm(k, kind);
+                io.cutAt(k + later);
+                const SessionResult r = runSession(run, io);
+                if (!r.powerCut)
+                    continue;
+                const std::uint64_t cut = k + later;
+                std::size_t failed = 0, call = 0;
+                while (failed + 1 < r.firstWrite.size() && r.firstWrite[failed + 1] <= k)
+                    ++failed;
+                while (call + 1 < r.firstWrite.size() && r.firstWrite[call + 1] <= cut)
+                    ++call;
+                // Any state stored whole from the failed call on is acceptable.
+                std::vector<const Snapshot*> allowed;
+                for (std::size_t c = failed; c <= call; ++c) {
+                    allowed.push_back(&r.before[c]);
+                    allowed.push_back(&r.after[c]);
+                }
+                const std::string label = "transient " + std::to_string(int(kind)) + " at " + std::to_string(k) +
+                                          ", cut at " + std::to_string(cut);
+                if (failed == 0) {
+                    auto m = openManager(run, nullptr);
+                    if (!m->restoreAllFromFiles()) {
+                        ++cases;
+                        continue;
+                    }
+                }
+                checkRestart(run, allowed, label);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                ++cases;
+            }
+        }
+    }
+    std::printf("failure-then-power-loss cases tried: %llu\n", static_cast<unsigned long long>(cases));
+}
+
 TEST(BackupPowerLoss, DamageToAnyOneFileAtRestFallsBackToTheOtherCopy)
 {
     ScratchDir dir("atrest", true);

@@ -62,6 +62,8 @@ public:
         at_ = at;
         fault_ = fault;
     }
+    // A second fault: the power goes at this later write (after a transient first fault).
+    void cutAt(std::uint64_t at) { cutAt_ = at; }
     std::uint64_t writes() const { return writes_; }
     bool powerOff() const { return off_; }
 
@@ -78,6 +80,11 @@ public:
     {
         if (off_)
             return fail();
+        if (writes_ == cutAt_) {
+            ++writes_;
+            off_ = true;
+            return fail();
+        }
         if (writes_++ != at_ || fault_ == Fault::None)
             return FileIo::pwrite(fd, data, n, offset);
         const std::size_t half = n / 2;
@@ -118,6 +125,11 @@ public:
     {
         if (off_)
             return fail();
+        if (writes_ == cutAt_) {
+            ++writes_;
+            off_ = true;
+            return fail();
+        }
         if (writes_++ != at_ || fault_ == Fault::None)
             return FileIo::truncate(fd, size);
         if (fault_ != Fault::Transient && fault_ != Fault::TransientShort)
@@ -134,6 +146,7 @@ private:
 
     std::uint64_t writes_ = 0;
     std::uint64_t at_ = ~std::uint64_t(0);
+    std::uint64_t cutAt_ = ~std::uint64_t(0);
     Fault fault_ = Fault::None;
     bool off_ = false;
 };
