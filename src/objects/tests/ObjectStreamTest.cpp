@@ -603,3 +603,113 @@ TEST_F(ObjectStreamTest, SerializerHandlersByExtension)
     for (const char* ext : {".obo", ".obl", ".obb", ".obz"})
         std::remove((base + ext).c_str());
 }
+
+namespace {
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+} // namespace
+
+// The stored bytes, read back by the checker in tools/, which decodes the
+// format on its own.
+TEST_F(ObjectStreamTest, IndependentCheckerReadsWhatStoreWrites)
+{
+    StreamWriter w;
+    w.setName("fixture");
+    w.setInfo(2, "checker");
+    auto* other = w.create<demo::Other>();
+    auto* leaf = w.create<demo::Leaf>();
+    other->_id = 258;
+    other->_node = leaf;
+    leaf->_name = "ab";
+    leaf->_parent = leaf;
+    leaf->_bytes.resize(2);
+    leaf->_bytes[1] = 7;
+    leaf->_children.resize(1);
+    leaf->_depth = -2;
+    w.setSymbol(leaf, "leaf");
+    auto* stray = static_cast<demo::Node*>(demo::Node::ensureClass()->create());
+    w.addOutside(stray, "stray", "elsewhere");
+    leaf->_links.resize(1);
+    leaf->_links.set(0, stray);
+
+    const std::string dir = std::string(MS_BINARY_DIR) + "/";
+    const std::string script = "python3 " + std::string(MS_SOURCE_DIR) + "/tools/obstream/obsdump.py ";
+    const std::string le = dir + "checker_fixture.obl", be = dir + "checker_fixture.obb",
+                      z = dir + "checker_fixture.obz";
+    ASSERT_TRUE(w.writeFile(le.c_str()));
+    ASSERT_TRUE(w.writeFile(be.c_str()));
+    ASSERT_TRUE(w.writeFile(z.c_str()));
+    const std::string expected =
+        "magic OBSX little-endian, version 1.0\n"
+        "payload 464 bytes, checksum 0x3e3db8fd ok\n"
+        "info 2 'checker'\n"
+        "database 'fixture'\n"
+        "library obsidian 1005\n"
+        "library demo 539230465\n"
+        "class 1 obsidian::Object flags 1 parent 0\n"
+        "class 2 demo::Other flags 1 parent 1\n"
+        "  field _id flags 0 size 4\n"
+        "  field _node flags 0 size 2\n"
+        "class 3 demo::Node flags 1 parent 1\n"
+        "  field _id flags 0 size 4\n"
+        "  field _flags flags 0 size 4\n"
+        "  field _small flags 0 size 2\n"
+        "  field _port flags 0 size 2\n"
+        "  field _weight flags 0 size 4\n"
+        "  field _visible flags 0 size 1\n"
+        "  field _name flags 1 size 0\n"
+        "  field _bytes flags 0 size 0\n"
+        "  field _tags flags 0 size 0\n"
+        "  field _parent flags 0 size 2\n"
+        "  field _payload flags 0 size 2\n"
+        "  field _children flags 1 size 0\n"
+        "  field _links flags 0 size 0\n"
+        "  field _other flags 0 size 2\n"
+        "class 4 demo::Leaf flags 1 parent 3\n"
+        "  field _depth flags 0 size 4\n"
+        "  field _blend flags 0 size 4\n"
+        "symbol leaf -> object 1\n"
+        "outside 0 elsewhere/stray\n"
+        "objects 2\n"
+        "object 0 demo::Other size 6\n"
+        "  demo::Other._id 02010000 (258)\n"
+        "  demo::Other._node 1227 (10002)\n"
+        "object 1 demo::Leaf size 78\n"
+        "  demo::Leaf._depth feffffff (-2)\n"
+        "  demo::Leaf._blend 01000000 (1)\n"
+        "  demo::Node._id 07000000 (7)\n"
+        "  demo::Node._flags 80000000 (128)\n"
+        "  demo::Node._small fdff (-3)\n"
+        "  demo::Node._port 901f (8080)\n"
+        "  demo::Node._weight 0000c03f (1069547520)\n"
+        "  demo::Node._visible ff\n"
+        "  demo::Node._name [5] 0300616200\n"
+        "  demo::Node._bytes [6] 020000000007\n"
+        "  demo::Node._tags [4] 00000000 (0)\n"
+        "  demo::Node._parent 1227 (10002)\n"
+        "  demo::Node._payload 0000 (0)\n"
+        "  demo::Node._children [6] 010000000000\n"
+        "  demo::Node._links [6] 01000000ffff\n"
+        "  demo::Node._other 0000 (0)\n"
+        "padding 24\n";
+    EXPECT_EQ(run(script + le + " 2>&1"), expected);
+    EXPECT_EQ(run(script + z + " 2>&1"), "lzw unpacked 480 bytes\n" + expected);
+    const std::string big = run(script + be + " 2>&1");
+    EXPECT_EQ(big.find("error"), std::string::npos) << big;
+    EXPECT_NE(big.find("magic XSBO big-endian, version 1.0\n"), std::string::npos) << big;
+    EXPECT_NE(big.find("  demo::Other._id 00000102 (258)\n  demo::Other._node 2712 (10002)\n"), std::string::npos);
+    stray->release();
+    for (const std::string* path : {&le, &be, &z})
+        std::remove(path->c_str());
+}
