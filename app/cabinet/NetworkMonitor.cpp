@@ -101,7 +101,8 @@ void NetworkMonitor::stop()
 bool NetworkMonitor::addressUsable() const
 {
     std::uint32_t words[6] = {};
-    if (hooks.network == nullptr || NicProbeGetProperty(words, hooks.network) != NIC_PROBE_OK)
+    const NicProbeNetwork* network = hooks.network != nullptr ? hooks.network : nicProbePfNetwork();
+    if (NicProbeGetProperty(words, network) != NIC_PROBE_OK)
         return false;
     const std::uint32_t ip = ntohl(words[1]);
     return ip != 0 && ip != 0xFFFFFFFFu && (ip >> 24) != 127 && (ip >> 16) != 0xA9FE; // not 169.254/16

@@ -17,7 +17,7 @@ namespace app {
 // interface has its settings).
 class PfLibNicCheck {
 public:
-    explicit PfLibNicCheck(const NicProbeNetwork& network, std::uint32_t retryFrames = 60);
+    explicit PfLibNicCheck(const NicProbeNetwork& network = *nicProbePfNetwork(), std::uint32_t retryFrames = 60);
     ~PfLibNicCheck();
     PfLibNicCheck(const PfLibNicCheck&) = delete;
     PfLibNicCheck& operator=(const PfLibNicCheck&) = delete;
@@ -38,7 +38,7 @@ struct NetworkMonitorHooks {
     std::function<void()> enableLan;               // PfLibContext::enableLan
     std::function<bool()> lanDeliveryRuns;
     std::function<bool()> startBeacon;             // PfLibContext::startBeacon
-    const NicProbeNetwork* network = nullptr;      // for the interface's address
+    const NicProbeNetwork* network = nullptr;      // for the interface's address (null: pfNetwork)
 };
 
 class NetworkMonitor {

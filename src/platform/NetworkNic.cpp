@@ -1,6 +1,10 @@
 // The NIC check: phases that start the network client's settings and DHCP requests and keep their outcome.
 #include "platform/PfNetProbe.h"
 
+#include <cstring>
+
+#include "platform/PfNetwork.h"
+
 namespace {
 
 NicProbeRecord* s_nic = nullptr;
@@ -16,9 +20,26 @@ void finish(NicProbeRecord* r, std::uint32_t check, std::int32_t clientResult)
     r->step = 0;
 }
 
+std::int32_t clientResult() { return pfNetworkGetResult(); }
+std::int32_t clientProperty(std::int32_t unused) { return pfNetworkRequestProperty(std::uint32_t(unused)); }
+std::int32_t clientRenew(std::int32_t async) { return pfNetworkRequestRenewDhcp(std::uint32_t(async)); }
+std::int32_t clientGetProperty(std::uint32_t out[6])
+{
+    PfNetworkProperty p{};
+    const PfResult r = pfNetworkGetProperty(&p);
+    if (r == PF_OK) {
+        const std::uint32_t words[6] = {p.flags, p.address, p.subnetMask, p.gateway, p.primaryDns, p.secondaryDns};
+        std::memcpy(out, words, sizeof words);
+    }
+    return r;
+}
+const NicProbeNetwork s_pfNetwork{clientResult, clientProperty, clientRenew, clientGetProperty};
+
 } // namespace
 
 extern "C" {
+
+const NicProbeNetwork* nicProbePfNetwork(void) { return &s_pfNetwork; }
 
 void NicProbeAttach(NicProbeRecord* record)
 {

@@ -45,6 +45,8 @@ std::uint32_t NicProbeGetState(void);
 void NicProbeRunPhase(const NicProbeNetwork* network);
 // The outcome code of a network-client result (0 -> 1, 2 -> 2, -3 -> 10 ...).
 std::uint32_t NicProbeOutcome(std::int32_t clientResult);
+// The network-process client (pfNetwork) as the NIC check's operations.
+const NicProbeNetwork* nicProbePfNetwork(void);
 }
 
 // ---- DNS resolver ----
