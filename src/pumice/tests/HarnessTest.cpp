@@ -75,7 +75,8 @@ TEST(FileLoadingHarness, ManyMixedFilesOverManyFrames)
                 return false;
         return true;
     };
-    while (!allDone() && frame < 20000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!allDone() && std::chrono::steady_clock::now() < deadline) {
         for (Load& load : loads) {
             if (load.file == nullptr && load.frameIssued == frame) {
                 load.file = File::create();
@@ -89,6 +90,9 @@ TEST(FileLoadingHarness, ManyMixedFilesOverManyFrames)
         if (frame > 40)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
+    for (const Load& load : loads)
+        if (load.file == nullptr || !load.file->isFinished())
+            ADD_FAILURE() << load.path << " status " << (load.file != nullptr ? load.file->getStatus() : -1);
     ASSERT_TRUE(allDone()) << "frames: " << frame;
     for (const Load& load : loads) {
         SCOPED_TRACE(load.path);
