@@ -22,6 +22,8 @@ public:
     virtual std::int64_t length(std::uint32_t region) = 0;
     // Every write before it is stored before any write after it.
     virtual bool barrier() = 0;
+    // The allocation unit a region's slot is rounded to (for the layout report).
+    virtual std::uint32_t unit() const { return 512; }
     // True when every write stores a whole checksummed record, so a torn one reads as incomplete.
     virtual bool checksummed() const { return false; }
 };

@@ -39,6 +39,12 @@ BackupSramStore::~BackupSramStore()
         BackupManager::finalize();
 }
 
+std::uint32_t BackupSramStore::unit() const
+{
+    const std::uint32_t alignment = BackupManager::getSramAlignment();
+    return alignment ? alignment : 512;
+}
+
 bool BackupSramStore::probe(std::uint32_t region)
 {
     if (region >= usable_)

@@ -22,6 +22,7 @@ public:
     std::int64_t length(std::uint32_t region) override;
     bool barrier() override { return true; } // SRAM writes land at once, in order
     bool checksummed() const override { return true; }
+    std::uint32_t unit() const override;
 
 private:
     enum : signed char { Unknown = 0, Incomplete = -1, Complete = 1 };

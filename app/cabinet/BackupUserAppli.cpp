@@ -143,12 +143,15 @@ bool BackupUserAppli::initialize()
     }
     fillActiveList();
 
-    // Layout report. The running offset of each kind starts at its area (SRAM 0x4000).
+    // Layout report with the unit the store rounds to (the board's SRAM alignment on the
+    // platform). The running offset of each kind starts at its area (SRAM 0x4000).
     char line[128];
+    const std::uint32_t unit = store_->unit();
     std::uint32_t sram = BackupRegionLayout::kSramStart, dataBytes = 0;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         const BackupMemory* b = blocks_[i];
-        const std::uint32_t twice = 2 * BackupRegionLayout::slot(b->getSize());
+        const std::uint32_t slot = (b->getSize() + BackupRegionLayout::kHeaderSize + unit - 1) / unit * unit;
+        const std::uint32_t twice = 2 * slot;
         std::snprintf(line, sizeof line, "[BackupUserAppli] Type:%2d ID:%2u %05x:%05x(%05x)", b->eepromFlag,
                       b->regionId, sram, b->getSize() + BackupRegionLayout::kHeaderSize, twice);
         log(2, line);
