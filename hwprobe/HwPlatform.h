@@ -16,6 +16,9 @@ class HwPlatform {
 public:
     virtual ~HwPlatform() = default;
 
+    // Windows Sockets 2.2: the call's error (0 on success) and the version it gives.
+    virtual int socketsStartup(std::uint16_t* version) = 0;
+    virtual void socketsCleanup() = 0;
     virtual int sramInit() = 0;
     virtual int sramExit() = 0;
     virtual int installInit() = 0;

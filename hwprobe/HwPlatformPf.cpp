@@ -9,6 +9,7 @@
 #include "platform/PfMaster.h"
 #include "platform/PfPlatform.h"
 #include "platform/PfSram.h"
+#include "win32/Socket.h"
 
 namespace hwprobe {
 
@@ -16,6 +17,14 @@ namespace {
 
 class LibraryPlatform final : public HwPlatform {
 public:
+    int socketsStartup(std::uint16_t* version) override
+    {
+        WSADATA data{};
+        int rc = WSAStartup(MAKEWORD(2, 2), &data);
+        *version = data.wVersion;
+        return rc;
+    }
+    void socketsCleanup() override { WSACleanup(); }
     int sramInit() override
     {
         int rc = pfSramInit();

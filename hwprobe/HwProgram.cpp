@@ -68,9 +68,13 @@ int HwTool::readRegion()
 
 bool HwTool::startUp(bool toMaster)
 {
-    // Sockets and COM have nothing to start here; their bits keep the order of
-    // the clean-up the same as on the cabinet.
+    std::uint16_t version = 0;
+    int error = _platform.socketsStartup(&version);
+    // Only an error with neither byte of the version at 2 fails the start.
+    if (error != 0 && (version & 0xFF) != 2 && (version >> 8) != 2)
+        return false;
     _state.started |= kStartSockets;
+    // COM has nothing to start here; its bit keeps the clean-up order of the cabinet.
     _state.started |= kStartCom;
     if (_platform.sramInit() != 0)
         return false;
@@ -126,6 +130,8 @@ void HwTool::reportAndCleanUp()
         _platform.installExit();
     if (_state.started & kStartSram)
         _platform.sramExit();
+    if (_state.started & kStartSockets)
+        _platform.socketsCleanup();
     _state.started = 0;
 }
 

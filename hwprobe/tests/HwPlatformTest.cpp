@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HwTool.h"
+#include "PlatformServer.h"
 #include "pfdrivers/SimPlatform.h"
 #include "platform/PfBackup.h"
 #include "platform/PfEeprom.h"
@@ -56,7 +57,7 @@ protected:
         pfEepromExit();
     }
 
-    std::pair<int, std::string> run(const std::string& ini)
+    std::pair<int, std::string> run(const std::string& ini, bool toMaster = false)
     {
         std::string path = folder + "/req.ini";
         std::ofstream(path) << ini;
@@ -66,8 +67,9 @@ protected:
         std::FILE* out = open_memstream(&buffer, &size);
         HwTool tool(platformLibrary(), probes, out);
         std::string arg0 = "hwprobe";
-        char* argv[] = {arg0.data(), path.data()};
-        int code = tool.run(2, argv);
+        std::string send = "-s";
+        char* argv[] = {arg0.data(), toMaster ? send.data() : path.data(), path.data()};
+        int code = tool.run(toMaster ? 3 : 2, argv);
         std::fclose(out);
         std::string text(buffer, size);
         std::free(buffer);
@@ -100,4 +102,24 @@ TEST_F(HwOnSimulatedPc, BlankSystemRecordIsAMismatchOfItsOwn)
     auto r = run("[Hardware]\nsram-size=1\n");
     EXPECT_EQ(r.first, 1);
     EXPECT_EQ(r.second, "0900,Platform Information Not Readable\n");
+}
+
+TEST_F(HwOnSimulatedPc, SendsTheMismatchToTheSimulatedMaster)
+{
+    const int offset = 2000 + int(getpid() % 5000);
+    setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
+    pfsim::PlatformServer server(offset);
+    ASSERT_TRUE(server.start());
+    writeRegion(1);
+    auto r = run("[System]\nboard-type=KESTREL_NEC\n", true);
+    EXPECT_EQ(r.first, 1);
+    std::string log;
+    for (const std::string& line : server.requests(pfsim::Service::Master))
+        log += line + "\n";
+    EXPECT_NE(log.find("vzmaster.foreground.next"), std::string::npos) << log;
+    EXPECT_NE(log.find("vzmaster.foreground.next=1&size=26"), std::string::npos) << log;
+    std::vector<std::uint8_t> text = server.lastBinary(pfsim::Service::Master);
+    EXPECT_EQ(std::string(text.begin(), text.end()), std::string("ERROR 0901\nWrong Platform", 26));
+    server.stop();
+    unsetenv("MS_PCP_PORT_OFFSET");
 }

@@ -30,6 +30,12 @@ public:
     std::u16string masterWide;
     std::vector<std::string> calls;
 
+    int socketsStartup(std::uint16_t* version) override
+    {
+        *version = 0x0202;
+        return 0;
+    }
+    void socketsCleanup() override { note("socketsCleanup", 0); }
     int sramInit() override { return note("sramInit", sramInitRc); }
     int sramExit() override { return note("sramExit", 0); }
     int installInit() override { return note("installInit", 0); }
@@ -300,7 +306,7 @@ TEST(HwTool, CommandLine)
     ToolRun failedStart = runTool(broken, m, {ini});
     EXPECT_EQ(failedStart.code, 1);
     EXPECT_EQ(failedStart.out, "");
-    EXPECT_EQ(broken.calls, (std::vector<std::string>{"sramInit"}));
+    EXPECT_EQ(broken.calls, (std::vector<std::string>{"sramInit", "socketsCleanup"}));
 }
 
 TEST(HwTool, SendsResultToMaster)
@@ -309,7 +315,7 @@ TEST(HwTool, SendsResultToMaster)
     FakePlatform ok;
     EXPECT_EQ(runTool(ok, m, {"-s", m.ini("[Hardware]\nmem-size=1024\n")}).code, 0);
     EXPECT_EQ(ok.masterNext, 0);
-    EXPECT_EQ(ok.calls.back(), "sramExit");
+    EXPECT_EQ(ok.calls.back(), "socketsCleanup");
 
     FakePlatform short1;
     runTool(short1, m, {"-s", m.ini("[Hardware]\nmem-size=2048\n")});
