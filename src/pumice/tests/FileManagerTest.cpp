@@ -386,3 +386,91 @@ TEST_F(PackTest, DestroyingTheManagerWhileDecodingWaitsForTheJobs)
     EXPECT_TRUE(logger->saw("FileManager::getInstance()"));
     ASSERT_NE(FileManager::create(nullptr, 3), nullptr); // for TearDown
 }
+
+// ---- read errors ----
+
+namespace {
+
+// An accessor whose first reads end in an error, as a disc read error would.
+class FlakyAccessor final : public pumice::FileAccessorZDX {
+public:
+    FlakyAccessor(int* failuresLeft, int* live) : _failuresLeft(failuresLeft), _live(live) { ++*_live; }
+    ~FlakyAccessor() override { --*_live; }
+    void readAsync(void* buffer, std::int32_t sectors) override
+    {
+        _fail = *_failuresLeft > 0;
+        if (_fail)
+            --*_failuresLeft;
+        firstSectors.push_back(std::int32_t(getRangeStart()));
+        FileAccessorZDX::readAsync(buffer, sectors);
+    }
+    std::int32_t refreshStatus() override
+    {
+        std::int32_t status = FileAccessorZDX::refreshStatus();
+        if (_fail && status == kStatusComplete)
+            _status = status = kStatusError;
+        return status;
+    }
+    static inline std::vector<std::int32_t> firstSectors;
+
+private:
+    int* _failuresLeft;
+    int* _live;
+    bool _fail = false;
+};
+
+class FlakyVolume final : public pumice::VolumeISO {
+public:
+    pumice::FileAccessor* open(const char* path, pumice::FileLayout* layout) override
+    {
+        auto* accessor = new FlakyAccessor(&failuresLeft, &live);
+        if (!accessor->open(path, true)) {
+            delete accessor;
+            return nullptr;
+        }
+        pumice::FileAccessor* plain = VolumeISO::open(path, layout); // fills the layout
+        VolumeISO::close(plain);
+        if (layout != nullptr)
+            layout->volume = this;
+        return accessor;
+    }
+    int failuresLeft = 0;
+    int live = 0;
+};
+
+} // namespace
+
+TEST_F(FileManagerTest, ReadErrorsAreRetriedFromTheStartThenFail)
+{
+    FlakyVolume volume;
+    volume.setup("", 2048);
+    ASSERT_TRUE(FileManager::getInstance()->mount(&volume, "FLK"));
+    Bytes content = pattern(9000, 21);
+    writeFile(dir / "flaky.bin", content);
+    writeFile(dir / "after.bin", pattern(10, 22));
+
+    FlakyAccessor::firstSectors.clear();
+    volume.failuresLeft = 2;
+    File* file = File::create();
+    ASSERT_TRUE(file->load(("FLK:" + path("flaky.bin")).c_str(), nullptr, nullptr));
+    ASSERT_TRUE(runFrames([&] { return finished(*file); }));
+    EXPECT_EQ(file->getStatus(), File::kSTATUS_IDLE);
+    EXPECT_EQ(dataOf(*file), content);
+    EXPECT_EQ(FlakyAccessor::firstSectors, (std::vector<std::int32_t>{0, 0, 0})); // three reads, each from the start
+    EXPECT_EQ(volume.live, 0); // no accessor left open by a failed attempt
+    EXPECT_FALSE(FileManager::getInstance()->hasReadError());
+
+    // A read that never succeeds fails the request; the queue goes on.
+    volume.failuresLeft = 1000;
+    File* after = File::create();
+    ASSERT_TRUE(file->load(("FLK:" + path("flaky.bin")).c_str(), nullptr, nullptr));
+    ASSERT_TRUE(after->load(path("after.bin").c_str(), nullptr, nullptr));
+    ASSERT_TRUE(runFrames([&] { return finished(*after); }));
+    EXPECT_EQ(file->getStatus(), File::kSTATUS_FAILED);
+    EXPECT_EQ(after->getStatus(), File::kSTATUS_IDLE);
+    EXPECT_EQ(1000 - volume.failuresLeft, FileManager::kMaxAttempts);
+    EXPECT_TRUE(logger->saw("couldn't read file."));
+    EXPECT_EQ(volume.live, 0);
+    delete after;
+    delete file;
+}
