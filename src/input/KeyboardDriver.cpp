@@ -11,10 +11,17 @@ namespace amber {
 
 namespace {
 
+struct Found {
+    GUID instance{};
+    bool any = false;
+};
+
 BOOL keepFirst(const DIDEVICEINSTANCEA* instance, LPVOID context)
 {
-    *static_cast<GUID*>(context) = instance->guidInstance;
-    return DIENUM_STOP;
+    auto* found = static_cast<Found*>(context);
+    found->instance = instance->guidInstance;
+    found->any = true;
+    return DIENUM_STOP; // one keyboard only
 }
 
 } // namespace
@@ -34,21 +41,9 @@ bool KeyboardDriver::initialize(const DriverSettings& settings)
     IDirectInput8A* input = amber::Platform::getDirectInput();
     if (input == nullptr)
         return false;
-    GUID found{};
-    bool any = false;
-    struct Context {
-        GUID* guid;
-        bool* any;
-    } context{&found, &any};
-    input->EnumDevices(
-        DI8DEVCLASS_KEYBOARD,
-        [](const DIDEVICEINSTANCEA* instance, LPVOID c) -> BOOL {
-            auto* ctx = static_cast<Context*>(c);
-            *ctx->any = true;
-            return keepFirst(instance, ctx->guid);
-        },
-        &context, DIEDFL_ATTACHEDONLY);
-    if (!any || FAILED(input->CreateDevice(found, &_device, nullptr)))
+    Found found;
+    input->EnumDevices(DI8DEVCLASS_KEYBOARD, keepFirst, &found, DIEDFL_ATTACHEDONLY);
+    if (!found.any || FAILED(input->CreateDevice(found.instance, &_device, nullptr)))
         return false;
     _device->SetDataFormat(amber::Platform::getKeyboardFormat());
     _device->SetCooperativeLevel(settings.window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);

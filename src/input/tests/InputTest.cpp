@@ -443,3 +443,27 @@ TEST_F(InputTest, WheelMessagesFromTheWindow)
     DestroyWindow(window);
     UnregisterClassA("InputTestWheel", nullptr);
 }
+
+// The program's configuration over the SDL2 backend: keyboard and mouse, no gamepad.
+TEST(InputSdl, ProgramConfigurationFindsKeyboardAndMouse)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!win32::hasDisplay())
+        GTEST_SKIP() << "no SDL video";
+    dinput::setBackend(nullptr);
+    InterfaceConfig config;
+    config.keyboard = 1;
+    config.mouse = 1;
+    config.comStarted = 1;
+    InterfaceController::initialize(&config);
+    InputHandleKeyboard* keyboard = InterfaceController::getKeyboardHandle(0);
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_NE(InterfaceController::getHandle(0), nullptr);
+    EXPECT_EQ(InterfaceController::getPointingDevice()->getKind(), VirtualPointingDevice::kKindMouse);
+    for (int i = 0; i < 3; ++i)
+        InterfaceController::update();
+    EXPECT_TRUE(keyboard->isOff('A'));
+    EXPECT_FALSE(keyboard->isReleased(kKeyEscape));
+    InterfaceController::terminate();
+    EXPECT_EQ(InterfaceController::getKeyboardHandle(0), nullptr);
+}
