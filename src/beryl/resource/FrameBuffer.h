@@ -76,6 +76,8 @@ public:
     void unbind() override; // resolves into the texture
     Texture2D* getTexture() const { return _resolve; }
     Texture2D* detachTexture();
+    // The 4 x 4 depth-format texture; owned by the frame buffer.
+    Texture2D* getDepthTexture() const { return _depthTexture; }
 
 private:
     MSAAFrameBufferParam _param;

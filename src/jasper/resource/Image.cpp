@@ -1,30 +1,650 @@
-// The image's device texture and its registry of Textures.
+// Images: device textures from records (whole or in pieces), DDS data, targets and dynamic copies.
 #include "jasper/resource/Image.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
+#include "basalt/CheckReport.h"
+#include "beryl/Device.h"
+#include "beryl/resource/PixelFormat.h"
 #include "beryl/resource/Texture.h"
+#include "beryl/util/dds.h"
+#include "jasper/resource/ResourceManager.h"
 
 namespace jasper::resource {
 
+namespace {
+
+const char* const kSourcePath = "src/jasper/resource/Image";
+constexpr std::uint32_t kHeaderBlock = beryl::util::dds::kHeaderSize + beryl::util::dds::kLuminanceBlockSize;
+// A read of the set-up that keeps answering "not yet" gives up after this many tries.
+constexpr std::uint32_t kSetupReadTries = 100000;
+
+bool isPowerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+std::uint32_t levelDimension(std::uint32_t size, std::uint32_t level) { return std::max(1u, size >> level); }
+
+// Reads the window at offset during the set-up: retried while the reader is
+// not done yet (bounded), stopped at once when it failed.
+std::uint8_t* readForSetup(SeparateReader& reader, std::uint32_t offset, std::uint8_t* destination,
+                           std::uint32_t size)
+{
+    for (std::uint32_t tries = 0; tries < kSetupReadTries; ++tries) {
+        SeparateReader::ReadResult result;
+        std::uint8_t* data =
+            SeparateReader::readAligned(&reader, reader.readContext, offset, destination, size, true, &result);
+        if (data != nullptr)
+            return data;
+        if (result == SeparateReader::kReadFailed)
+            return nullptr;
+        std::this_thread::yield();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+struct Image::Loading {
+    std::uint8_t header[kHeaderBlock] = {};
+    beryl::util::dds::DDSFileReader dds;
+    std::int32_t level = 0;
+    std::uint32_t face = 0;
+    std::uint32_t row = 0, rowsPerStep = 0, offsetInLevel = 0;
+    std::uint32_t step = 0;
+    SeparateReader reader;
+    std::uint32_t fileOffset = 0;
+    std::uint8_t* partial = nullptr;
+    std::uint32_t partialSize = 0;
+    std::uint8_t palette[1024] = {};
+    bool hasPalette = false;
+    std::uint32_t format = 0, bits = 0;
+    bool compressed = false;
+
+    ~Loading() { ore::Platform::deallocate(partial); }
+    std::uint32_t levelWidth(std::int32_t l) const
+    {
+        std::uint32_t w = dds.getWidth(l);
+        return compressed ? std::max(4u, w) : w;
+    }
+    std::uint32_t levelRows(std::int32_t l) const
+    {
+        std::uint32_t h = dds.getHeight(l);
+        return compressed ? std::max(4u, h) : h;
+    }
+    std::uint32_t rowBytes(std::int32_t l) const { return bits * levelWidth(l) / 8; }
+    std::uint32_t levelBytes(std::int32_t l) const { return rowBytes(l) * levelRows(l); }
+};
+
 Image* Image::create() { return new Image; }
 
-Image::~Image() { releaseDeviceTexture(); }
+Image::~Image()
+{
+    if (_loading != nullptr) {
+        unregisterLoading();
+        freeLoading();
+    }
+    deallocate(_memory);
+    releaseDeviceTexture();
+}
 
 bool Image::isTypeName(const char* name) { return name != nullptr && std::strcmp(name, kTypeName) == 0; }
+
+void Image::freeLoading()
+{
+    delete _loading;
+    _loading = nullptr;
+}
+
+std::uint32_t Image::getLoadState() const
+{
+    if (_loading == nullptr)
+        return 2;
+    return _firstLoadedLevel != _levels ? 1 : 0;
+}
+
+bool Image::setFromRecord(const ImageRecordValues& record, SeparateReader* reader)
+{
+    _kind = reader != nullptr ? kKindRecordInPieces : kKindRecord;
+    _record = record;
+    _hasRecord = true;
+    _reader = reader;
+    _width = record.width;
+    _height = record.height;
+    _levels = record.maxMipmapLevel != 0 ? record.maxMipmapLevel : 1;
+    if (reader != nullptr)
+        _firstLoadedLevel = _levels;
+    freeBuffer();
+    update();
+    // A record whose data could not be read makes no image.
+    return _texture != nullptr;
+}
+
+bool Image::setTestMipMap(const ImageRecordValues& record)
+{
+    _testMipMap = 1;
+    return setFromRecord(record, nullptr);
+}
+
+bool Image::createFromMemory(const void* data, std::uint32_t size)
+{
+    if (data == nullptr || size < beryl::util::dds::kHeaderSize)
+        return false;
+    beryl::util::dds::DDSFileReader reader;
+    if (!beryl::util::dds::DDSFileReader::parseHeader(static_cast<const std::uint8_t*>(data), &reader, size))
+        return false;
+    deallocate(_memory);
+    _memory = static_cast<std::uint8_t*>(allocate(size));
+    if (_memory == nullptr)
+        return false;
+    std::memcpy(_memory, data, size);
+    _memorySize = size;
+    _kind = kKindMemory;
+    _width = reader.getWidth(0);
+    _height = reader.getHeight(0);
+    _bits = reader.getBitsPerPixel();
+    _levels = std::max(1u, reader.getMipMapNum());
+    freeBuffer();
+    update();
+    return _texture != nullptr;
+}
+
+bool Image::createFromFile(const char* path)
+{
+    std::FILE* fp = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (fp == nullptr) {
+        ore::logFailedCheck("oreGfx", "couldn't open file.", "fp != NULL", kSourcePath, 487);
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, fp)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(fp);
+    return createFromMemory(bytes.data(), std::uint32_t(bytes.size()));
+}
+
+bool Image::createRenderTarget(std::uint32_t width, std::uint32_t height, std::uint32_t format,
+                               bool autoGenerateMipMaps)
+{
+    _kind = kKindRenderTarget;
+    _cube = 0;
+    _width = width;
+    _height = height;
+    _requestedFormat = _format = format;
+    _autoMipMaps = autoGenerateMipMaps;
+    _levels = 1;
+    update();
+    return true;
+}
+
+bool Image::createRenderTargetCube(std::uint32_t edge, std::uint32_t format, bool autoGenerateMipMaps)
+{
+    createRenderTarget(edge, edge, format, autoGenerateMipMaps);
+    _cube = 1;
+    update();
+    return true;
+}
+
+bool Image::createDynamic(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t format,
+                          bool directUpdate)
+{
+    _kind = kKindDynamic;
+    _cubeLayout = _cube = 0;
+    _width = width;
+    _height = height;
+    _requestedLevels = _levels = std::max(1u, levels);
+    _requestedFormat = _format = format;
+    _bits = beryl::getBitsPerPixel(format);
+    _directUpdateRequest = directUpdate;
+    std::uint32_t total = 0;
+    for (std::uint32_t l = 0; l < _levels; ++l)
+        total += getLevelSize(l);
+    setBuffer(1, nullptr, total);
+    update();
+    return true;
+}
+
+bool Image::createDynamicCube(std::uint32_t edge, std::uint32_t levels, std::uint32_t format, bool directUpdate)
+{
+    _kind = kKindDynamic;
+    _cubeLayout = _cube = 1;
+    _width = _height = edge;
+    _requestedLevels = _levels = std::max(1u, levels);
+    _requestedFormat = _format = format;
+    _bits = beryl::getBitsPerPixel(format);
+    _directUpdateRequest = directUpdate;
+    std::uint32_t total = 0;
+    for (std::uint32_t l = 0; l < _levels; ++l)
+        total += getLevelSize(l) * 6;
+    setBuffer(1, nullptr, total);
+    update();
+    return true;
+}
+
+void Image::update()
+{
+    releaseDeviceTexture();
+    beryl::Device* device = beryl::Device::getInstance();
+    switch (_kind) {
+    case kKindRecord: {
+        bool checker = device != nullptr && device->getMipChecker();
+        if (device != nullptr && _testMipMap)
+            device->setMipChecker(true);
+        if (_hasRecord && _record.data != nullptr)
+            _texture = beryl::resource::Texture::createFromMemory(_record.data, _record.dataSize, 0, 0);
+        if (device != nullptr)
+            device->setMipChecker(checker);
+        _testMipMap = 0;
+        _hasRecord = false;
+        break;
+    }
+    case kKindRecordInPieces:
+        if (_hasRecord)
+            setUpInPieces();
+        _hasRecord = false;
+        return;
+    case kKindMemory:
+        if (_memory != nullptr)
+            _texture = beryl::resource::Texture::createFromMemory(_memory, _memorySize, 0, 0);
+        deallocate(_memory);
+        _memory = nullptr;
+        _memorySize = 0;
+        break;
+    case kKindRenderTarget:
+        if (_cube) {
+            auto* cube = new beryl::resource::TextureCube;
+            if (cube->createRenderTarget(_width, _requestedFormat, 1, _autoMipMaps))
+                _texture = cube;
+            else
+                delete cube;
+        } else {
+            auto* flat = new beryl::resource::Texture2D;
+            if (flat->createRenderTarget(_width, _height, _requestedFormat, 1, _autoMipMaps))
+                _texture = flat;
+            else
+                delete flat;
+        }
+        break;
+    case kKindDynamic: {
+        _directUpdate = _directUpdateRequest;
+        const std::uint32_t usage = _directUpdate ? 0u : 1u;
+        if (!_cube) {
+            auto* flat = new beryl::resource::Texture2D;
+            if (flat->createEmptyTexture(_width, _height, _requestedLevels, _requestedFormat, usage, 0))
+                _texture = flat;
+            else
+                delete flat;
+        } else {
+            // A cube has no empty creation of its own: a target of the same format.
+            auto* cube = new beryl::resource::TextureCube;
+            if (cube->createRenderTarget(_width, _requestedFormat, _requestedLevels, false))
+                _texture = cube;
+            else
+                delete cube;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (_texture != nullptr) {
+        _width = _texture->getWidth();
+        _height = _texture->getHeight();
+        _bits = _texture->getBitsPerPixel();
+        _levels = _texture->getMipLevels();
+    }
+}
+
+bool Image::readWhole(std::uint8_t* header)
+{
+    (void)header;
+    SeparateReader reader = *_reader;
+    std::vector<std::uint8_t> buffer(SeparateReader::alignedSize(_record.dataSize));
+    std::uint8_t* data = readForSetup(reader, _record.fileOffset, buffer.data(), _record.dataSize);
+    if (data == nullptr)
+        return false;
+    _texture = beryl::resource::Texture::createFromMemory(data, _record.dataSize, 0, 0);
+    if (_texture == nullptr)
+        return false;
+    _firstLoadedLevel = 0;
+    _levels = _texture->getMipLevels();
+    _width = _texture->getWidth();
+    _height = _texture->getHeight();
+    _bits = _texture->getBitsPerPixel();
+    return true;
+}
+
+void Image::setUpInPieces()
+{
+    freeLoading();
+    if (_reader == nullptr || _reader->readFunction == nullptr) {
+        setLoadFailed();
+        return;
+    }
+    SeparateReader headerReader = *_reader;
+    std::vector<std::uint8_t> headerBuffer(SeparateReader::alignedSize(kHeaderBlock));
+    std::uint8_t* header = readForSetup(headerReader, _record.fileOffset, headerBuffer.data(), kHeaderBlock);
+    beryl::util::dds::DDSFileReader probe;
+    if (header == nullptr || !beryl::util::dds::DDSFileReader::parseHeader(header, &probe)) {
+        // A file that cannot be read fails the load instead of waiting for ever.
+        setLoadFailed();
+        return;
+    }
+    const std::uint32_t w0 = probe.getWidth(0), h0 = probe.getHeight(0);
+    bool pieces = true;
+    if (probe.isCompressed() && (!isPowerOfTwo(w0) || !isPowerOfTwo(h0))) {
+        ore::logCheckWarning("oreGfx", "This Texture can't createBySeparate. TextureSize should be Involution of two.",
+                             "!ddsfr.isDXTFormat()", kSourcePath, 799);
+        pieces = false;
+    }
+    beryl::Device* device = beryl::Device::getInstance();
+    const bool checker = device != nullptr && device->getMipChecker();
+    if (device != nullptr && _testMipMap)
+        device->setMipChecker(true);
+
+    if (!pieces || _testMipMap || checker) {
+        if (!readWhole(header))
+            setLoadFailed();
+    } else {
+        _texture = beryl::resource::Texture::createFromDDSHeader(header, 0, 0);
+        if (_texture == nullptr) {
+            setLoadFailed();
+        } else {
+            _loading = new Loading;
+            std::memcpy(_loading->header, header, kHeaderBlock);
+            beryl::util::dds::DDSFileReader::parseHeader(_loading->header, &_loading->dds);
+            _loading->format = _loading->dds.getPixelFormat();
+            _loading->bits = _loading->dds.getBitsPerPixel();
+            _loading->compressed = _loading->dds.isCompressed();
+            _levels = _texture->getMipLevels();
+            _width = _texture->getWidth();
+            _height = _texture->getHeight();
+            _bits = _texture->getBitsPerPixel();
+            _firstLoadedLevel = _levels;
+            _loading->level = std::int32_t(_levels) - 1;
+            _loading->reader = *_reader;
+            std::uint32_t rowBytes = _loading->rowBytes(0);
+            std::uint32_t minimum = rowBytes;
+            if (_loading->compressed) {
+                minimum = 4 * rowBytes;
+                std::uint32_t small = 0;
+                for (std::uint32_t l = 0; l < _levels; ++l)
+                    if (_loading->dds.getWidth(std::int32_t(l)) <= 4 || _loading->dds.getHeight(std::int32_t(l)) <= 4)
+                        small += _loading->levelBytes(std::int32_t(l));
+                minimum = std::max(minimum, small);
+            }
+            _loading->step = std::max(_loading->reader.separateSize * 1024, minimum);
+            _loading->fileOffset = _record.fileOffset;
+            if (_loading->dds.getLuminanceBlock() != nullptr) {
+                std::memcpy(_loading->palette, _loading->dds.getLuminanceBlock(), sizeof _loading->palette);
+                _loading->hasPalette = true;
+            }
+            registerLoading();
+        }
+    }
+    if (device != nullptr)
+        device->setMipChecker(checker);
+    _testMipMap = 0;
+}
+
+bool Image::convertAndCopy(const std::uint8_t* data, std::uint32_t level, std::uint32_t face, std::uint32_t y,
+                           std::uint32_t width, std::uint32_t rows)
+{
+    const Loading& s = *_loading;
+    std::uint32_t size = s.rowBytes(std::int32_t(level)) * rows;
+    std::vector<std::uint8_t> converted;
+    const std::uint32_t pixels = width * rows;
+    // Only 8-bit index data goes through the palette; A8 stays 8-bit, A8L8
+    // widens to the 32-bit texture it was created as.
+    if (s.hasPalette && s.format == beryl::kPF_L8) {
+        converted.resize(std::size_t(pixels) * 4);
+        for (std::uint32_t i = 0; i < pixels; ++i) {
+            const std::uint8_t* entry = s.palette + data[i] * 4;
+            converted[i * 4 + 0] = entry[2];
+            converted[i * 4 + 1] = entry[1];
+            converted[i * 4 + 2] = entry[0];
+            converted[i * 4 + 3] = entry[3];
+        }
+    } else if (s.format == beryl::kPF_A8L8) {
+        converted.resize(std::size_t(pixels) * 4);
+        for (std::uint32_t i = 0; i < pixels; ++i) {
+            std::uint8_t l = data[i * 2], a = data[i * 2 + 1];
+            converted[i * 4 + 0] = l;
+            converted[i * 4 + 1] = l;
+            converted[i * 4 + 2] = l;
+            converted[i * 4 + 3] = a;
+        }
+    } else if (s.bits == 24) {
+        converted.resize(std::size_t(pixels) * 4);
+        for (std::uint32_t i = 0; i < pixels; ++i) {
+            std::memcpy(&converted[i * 4], data + i * 3, 3);
+            converted[i * 4 + 3] = 0xFF;
+        }
+    }
+    const std::uint8_t* source = converted.empty() ? data : converted.data();
+    if (!converted.empty())
+        size = std::uint32_t(converted.size());
+    const std::uint32_t realWidth = std::min(width, levelDimension(_width, level));
+    const std::uint32_t realRows = std::min(rows, levelDimension(_height, level) > y ? levelDimension(_height, level) - y : 0u);
+    if (_texture->getKind() == beryl::resource::Texture::kKindCube)
+        static_cast<beryl::resource::TextureCube*>(_texture)->updateRegion(source, size, face, level, 0, y,
+                                                                            s.compressed ? width : realWidth,
+                                                                            s.compressed ? rows : realRows);
+    else
+        static_cast<beryl::resource::Texture2D*>(_texture)->updateRegion(source, size, level, 0, y,
+                                                                          s.compressed ? width : realWidth,
+                                                                          s.compressed ? rows : realRows);
+    return true;
+}
+
+bool Image::stepLoad(bool* levelDone, bool* waiting)
+{
+    *levelDone = false;
+    if (_loading == nullptr)
+        return true;
+    const bool urgent = isCompleteLoadRequested() || isFirstLevelRequested();
+    const bool cube = _texture->getKind() == beryl::resource::Texture::kKindCube;
+    Loading& s = *_loading;
+    for (;;) {
+        if (s.partial == nullptr) {
+            const std::int32_t current = s.level;
+            if (s.levelBytes(current) <= s.step) {
+                std::uint32_t count = 1, total = s.levelBytes(current);
+                while (current - std::int32_t(count) >= 0 &&
+                       total + s.levelBytes(current - std::int32_t(count)) <= s.step) {
+                    total += s.levelBytes(current - std::int32_t(count));
+                    ++count;
+                }
+                const std::int32_t first = current - std::int32_t(count) + 1;
+                std::vector<std::uint8_t> buffer(SeparateReader::alignedSize(total));
+                SeparateReader::ReadResult result;
+                const std::uint32_t offset = s.dds.getFileOffset(s.face, first);
+                std::uint8_t* data = SeparateReader::readAligned(&s.reader, s.reader.readContext, s.fileOffset + offset,
+                                                                 buffer.data(), total, urgent, &result);
+                if (result == SeparateReader::kReadFailed)
+                    break;
+                *waiting = data == nullptr;
+                if (data == nullptr)
+                    return false;
+                for (std::int32_t l = first; l <= first + std::int32_t(count) - 1; ++l) {
+                    convertAndCopy(data, std::uint32_t(l), s.face, 0, s.levelWidth(l), s.levelRows(l));
+                    data += s.levelBytes(l);
+                }
+                if (!cube) {
+                    s.level = first - 1;
+                    _firstLoadedLevel = std::uint32_t(first);
+                    *levelDone = true;
+                } else if (++s.face == 6) {
+                    s.face = 0;
+                    s.level = first - 1;
+                    _firstLoadedLevel = std::uint32_t(first);
+                    *levelDone = true;
+                }
+                s.row = s.offsetInLevel = 0;
+            } else {
+                const std::uint32_t rowBytes = s.rowBytes(current);
+                s.rowsPerStep = (s.step + rowBytes - 1) / rowBytes;
+                if (s.compressed)
+                    s.rowsPerStep = (s.rowsPerStep + 3) / 4 * 4;
+                s.partialSize = SeparateReader::alignedSize(s.rowsPerStep * rowBytes);
+                s.partial = static_cast<std::uint8_t*>(allocate(s.partialSize));
+                s.row = s.offsetInLevel = 0;
+            }
+        } else {
+            const std::int32_t current = s.level;
+            const std::uint32_t height = s.levelRows(current);
+            const std::uint32_t rows = std::min(s.rowsPerStep, height - s.row);
+            const std::uint32_t bytes = s.rowBytes(current) * rows;
+            SeparateReader::ReadResult result;
+            const std::uint32_t offset = s.dds.getFileOffset(s.face, current) + s.offsetInLevel;
+            std::uint8_t* data = SeparateReader::readAligned(&s.reader, s.reader.readContext, s.fileOffset + offset,
+                                                             s.partial, bytes, urgent, &result);
+            if (result == SeparateReader::kReadFailed)
+                break;
+            *waiting = data == nullptr;
+            if (data == nullptr)
+                return false;
+            // DXT rows are copied in whole block rows of four pixel rows.
+            convertAndCopy(data, std::uint32_t(current), s.face, s.row, s.levelWidth(current), rows);
+            s.row += rows;
+            s.offsetInLevel += bytes;
+            if (s.row >= height) {
+                bool levelFinished = true;
+                if (cube) {
+                    s.row = s.offsetInLevel = 0;
+                    if (++s.face < 6)
+                        levelFinished = false;
+                    else
+                        s.face = 0;
+                }
+                if (levelFinished) {
+                    deallocate(s.partial);
+                    s.partial = nullptr;
+                    s.level = current - 1;
+                    _firstLoadedLevel = std::uint32_t(current);
+                    *levelDone = true;
+                }
+            }
+        }
+        if (s.level < 0) {
+            freeLoading();
+            return true;
+        }
+        if (isCompleteLoadRequested())
+            continue;
+        if (isFirstLevelRequested() && !*levelDone && _firstLoadedLevel == _levels)
+            continue;
+        clearFirstLevelRequest();
+        return false;
+    }
+    // A read that failed for good ends the load with the levels loaded so far.
+    setLoadFailed();
+    freeLoading();
+    return true;
+}
+
+std::uint32_t Image::bufferOffset(std::uint32_t level, std::uint32_t face) const
+{
+    std::uint32_t offset = 0;
+    for (std::uint32_t l = 0; l < level; ++l)
+        offset += getLevelSize(l) * (_cubeLayout ? 6 : 1);
+    return offset + (_cubeLayout ? face * getLevelSize(level) : 0);
+}
+
+void Image::upload()
+{
+    LockInfo& info = _lockInfo.getDraw();
+    std::uint8_t* buffer = getBuffer();
+    if (buffer == nullptr || _texture == nullptr) {
+        endUpload();
+        return;
+    }
+    const std::uint32_t pixelBytes = _bits / 8;
+    auto copyRows = [](std::uint8_t* target, std::int32_t pitch, const std::uint8_t* source, std::uint32_t rowSize,
+                       std::uint32_t rows) {
+        if (std::uint32_t(pitch) == rowSize) {
+            std::memcpy(target, source, std::size_t(rowSize) * rows);
+            return;
+        }
+        for (std::uint32_t r = 0; r < rows; ++r)
+            std::memcpy(target + std::size_t(r) * std::uint32_t(pitch), source + std::size_t(r) * rowSize, rowSize);
+    };
+    if (_cubeLayout) {
+        // Cube faces are filled through region updates of the device cube.
+        auto* cube = static_cast<beryl::resource::TextureCube*>(_texture);
+        for (std::uint32_t f = 0; f < 6; ++f) {
+            if ((info.faceMask & (1u << f)) == 0)
+                continue;
+            for (std::uint32_t l = 0; l < _levels; ++l) {
+                if ((info.levelMask & (1u << l)) == 0)
+                    continue;
+                const std::uint8_t* source = buffer + bufferOffset(l, f);
+                const std::uint32_t w = getLevelWidth(l), h = getLevelHeight(l);
+                if (info.rect) {
+                    const std::uint32_t rw = info.right - info.left, rh = info.bottom - info.top;
+                    std::vector<std::uint8_t> block(std::size_t(rw) * rh * pixelBytes);
+                    for (std::uint32_t r = 0; r < rh; ++r)
+                        std::memcpy(&block[std::size_t(r) * rw * pixelBytes],
+                                    source + (std::size_t(info.top + r) * w + info.left) * pixelBytes,
+                                    std::size_t(rw) * pixelBytes);
+                    cube->updateRegion(block.data(), std::uint32_t(block.size()), f, l, info.left, info.top, rw, rh);
+                } else {
+                    cube->updateRegion(source, getLevelSize(l), f, l, 0, 0, w, h);
+                }
+            }
+        }
+        endUpload();
+    } else {
+        auto* flat = static_cast<beryl::resource::Texture2D*>(_texture);
+        for (std::uint32_t l = 0; l < _levels; ++l) {
+            if ((info.levelMask & (1u << l)) == 0)
+                continue;
+            const std::uint8_t* source = buffer + bufferOffset(l, 0);
+            const std::uint32_t w = getLevelWidth(l), h = getLevelHeight(l);
+            const std::uint32_t left = info.rect ? info.left : 0, top = info.rect ? info.top : 0;
+            const std::uint32_t rw = info.rect ? info.right - info.left : w;
+            const std::uint32_t rh = info.rect ? info.bottom - info.top : h;
+            // Rows of the rectangle start at the rectangle's place in the level's copy.
+            std::vector<std::uint8_t> block(std::size_t(rw) * rh * pixelBytes);
+            for (std::uint32_t r = 0; r < rh; ++r)
+                std::memcpy(&block[std::size_t(r) * rw * pixelBytes],
+                            source + (std::size_t(top + r) * w + left) * pixelBytes, std::size_t(rw) * pixelBytes);
+            if (_directUpdate) {
+                flat->updateRegion(block.data(), std::uint32_t(block.size()), l, left, top, rw, rh);
+            } else {
+                beryl::resource::Texture2D::LockResult locked =
+                    info.rect ? flat->lockRect(l, std::int32_t(left), std::int32_t(top), std::int32_t(left + rw),
+                                               std::int32_t(top + rh), 0)
+                              : flat->lock(l, 0);
+                if (locked.data != nullptr) {
+                    copyRows(static_cast<std::uint8_t*>(locked.data), locked.pitch, block.data(), rw * pixelBytes, rh);
+                    flat->unlock();
+                }
+            }
+            endUpload();
+        }
+        endUpload();
+    }
+    info.levelMask = info.faceMask = 0;
+}
 
 bool Image::setDeviceTexture(beryl::resource::Texture* texture, bool takeOwnership)
 {
     releaseDeviceTexture();
     _texture = texture;
     _borrowed = !takeOwnership;
+    freeBuffer();
     if (texture == nullptr) {
-        _width = _height = _levels = 0;
+        _width = _height = _bits = _levels = 0;
         _firstLoadedLevel = 0;
         return false;
     }
     _width = texture->getWidth();
     _height = texture->getHeight();
+    _bits = texture->getBitsPerPixel();
     _levels = texture->getMipLevels();
     _firstLoadedLevel = 0;
     return true;
@@ -37,6 +657,38 @@ void Image::releaseDeviceTexture()
     _texture = nullptr;
     _borrowed = false;
 }
+
+Image::LockResult Image::lock(std::uint32_t level)
+{
+    if (_texture == nullptr || _texture->getKind() != beryl::resource::Texture::kKind2D)
+        return {};
+    beryl::resource::Texture2D::LockResult r = static_cast<beryl::resource::Texture2D*>(_texture)->lock(level, 0);
+    return LockResult{r.data, r.pitch};
+}
+
+Image::LockResult Image::lockRect(std::uint32_t level, std::uint32_t left, std::uint32_t top, std::uint32_t right,
+                                  std::uint32_t bottom)
+{
+    if (_texture == nullptr || _texture->getKind() != beryl::resource::Texture::kKind2D)
+        return {};
+    beryl::resource::Texture2D::LockResult r = static_cast<beryl::resource::Texture2D*>(_texture)->lockRect(
+        level, std::int32_t(left), std::int32_t(top), std::int32_t(right), std::int32_t(bottom), 1);
+    return LockResult{r.data, r.pitch};
+}
+
+void Image::unlock()
+{
+    if (_texture != nullptr && _texture->getKind() == beryl::resource::Texture::kKind2D)
+        static_cast<beryl::resource::Texture2D*>(_texture)->unlock();
+}
+
+std::uint32_t Image::getLevelWidth(std::uint32_t level) const { return levelDimension(_width, level); }
+std::uint32_t Image::getLevelHeight(std::uint32_t level) const { return levelDimension(_height, level); }
+std::uint32_t Image::getLevelSize(std::uint32_t level) const
+{
+    return _bits * getLevelWidth(level) * getLevelHeight(level) / 8;
+}
+std::uint32_t Image::getDeviceTextureKind() const { return _texture != nullptr ? _texture->getKind() : 0; }
 
 void Image::registerTexture(Texture* texture) { _textures.insert(texture); }
 

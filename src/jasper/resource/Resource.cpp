@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "jasper/resource/ResourceManager.h"
+#include "jasper/sync/SyncList.h"
 
 namespace jasper::resource {
 
@@ -24,8 +25,6 @@ Resource::~Resource()
     delete[] _fullName;
     delete[] _name;
 }
-
-void Resource::deleteLater() { delete this; }
 
 Resource* Resource::addRef()
 {
@@ -89,7 +88,12 @@ void Resource::setNames(const char* fullName, const char* name)
     _name = copyOf(name);
 }
 
-void Resource::requestUpdate() { _updateRequested = 1; }
+void Resource::requestUpdate()
+{
+    _updateRequested = 1;
+    if (sync::SyncList* list = sync::SyncList::getInstance())
+        list->pushUpdate(this);
+}
 
 void Resource::runUpdate()
 {

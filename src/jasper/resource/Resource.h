@@ -3,22 +3,18 @@
 
 #include <cstdint>
 
-#include "basalt/Platform.h"
+#include "jasper/sync/DelayDeleteObject.h"
 
 namespace jasper::resource {
 
 // Counts: the creator holds the first reference; the resource manager adds
 // one while the resource is committed (shared by name) and counts the
 // references it hands out as commit references.
-class Resource : public ore::Platform {
+class Resource : public sync::DelayDeleteObject {
 public:
     Resource() = default;
-    Resource(const Resource&) = delete;
-    Resource& operator=(const Resource&) = delete;
-    virtual ~Resource();
+    ~Resource() override;
 
-    // Deferred deletion: for now the resource is deleted at once.
-    virtual void deleteLater();
     // The draw-side update; subclasses create or refill their device object.
     virtual void update() {}
     virtual const char* getTypeName() const = 0;
@@ -38,8 +34,8 @@ public:
     // Copies both; a null argument leaves that name null.
     void setNames(const char* fullName, const char* name);
 
-    // Asks for update at the next sync point. Until the sync list exists the
-    // request is only recorded; the sync point's caller runs runUpdate.
+    // Asks for update at the next sync point: the sync list holds a reference
+    // until then. Without a sync list the request is only recorded.
     void requestUpdate();
     // Called by the sync point only.
     void runUpdate();
