@@ -12,8 +12,12 @@
 #include "platform/ArcadeManager.h"
 #include "platform/PfDipsw.h"
 #include "platform/PfMaster.h"
+#include "platform/PfStorage.h"
+#include "cabinet/FileIo.h"
+#include "win32/SystemTime.h"
 #include "win32/Time.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace app {
@@ -99,6 +103,9 @@ void SystemContext::terminate()
         if (clock_->terminate())
             clock_.reset();
     }
+    if (keyProbeRan_ && usePf_)
+        pfStorageExit();
+    keyProbeRan_ = false;
     if (platformUp)
         oreArcade2::ArcadeManager::finalize(); // tells the master process what runs next
     if (gContext == this)
@@ -159,9 +166,19 @@ void SystemContext::checkBackupAtStart()
     else
         good = backup_->restoreAllFromFiles() && backup_->readEepromBlocksFromFiles();
     account(restoreStats_, start, microseconds());
-    // The USB key-file probe needs the platform's storage client, which this build lacks: it
-    // answers false, so neither the SRAM dump folder nor the meter log is written.
     keyFileFound_ = false;
+    if (usePf_ && good) {
+        keyFileFound_ = probeKeyFile();
+        if (keyFileFound_) {
+            SYSTEMTIME now{};
+            getLocalTime(now);
+            char folder[256];
+            std::snprintf(folder, sizeof folder, "log_sram\\%04d%02d%02d%02d%02d%02d\\", now.wYear, now.wMonth,
+                          now.wDay, now.wHour, now.wMinute, now.wSecond);
+            if (!backup_->dumpToFolder(folder))
+                log(1, "[SystemContext] the SRAM log folder could not be written");
+        }
+    }
     bool manualClear = false;
     std::uint8_t push = 0;
     if (usePf_ && pfDipswGetPushsw(&push) == PF_OK && (push & 0x03) == 0x03) {
@@ -215,6 +232,34 @@ void SystemContext::checkBackupAtStart()
     }
     FileAccess files(config_.saveFilePath, config_.io);
     OutputMeter().output(keyFileFound_, *backup_, files);
+}
+
+// Whether the save storage is mounted and holds the key file; runs once per start.
+bool SystemContext::probeKeyFile()
+{
+    if (keyProbeRan_)
+        return false;
+    keyProbeRan_ = true;
+    bool mounted = false;
+    if (pfStorageInit() == PF_OK && pfStorageGetResult() == PF_OK) {
+        std::uint8_t count = 0;
+        if (pfStorageGetStorageCount(&count, 0) != PF_OK) {
+            log(2, "FAIL STORAGE CNT\n");
+        } else if (count == 1) {
+            mounted = pfStorageRequestMount(0, 'z', 0) == PF_OK;
+            log(2, mounted ? "STORAGE MOUNT SUCCEEDED\n" : "STORAGE MOUNT FAIL\n");
+        }
+    }
+    FileIo& io = config_.io ? *config_.io : FileIo::posix();
+    const std::string path = config_.saveFilePath + "korvane.key";
+    const int fd = mounted ? io.open(path.c_str(), FileIo::Open::ReadOnly) : -1;
+    if (fd < 0) {
+        log(2, "key file not exists.\n");
+        return false;
+    }
+    io.close(fd);
+    log(2, "USB_MEMORY FILE exists.\n");
+    return true;
 }
 
 void SystemContext::raiseStartErrors()

@@ -79,7 +79,7 @@ public:
     std::uint16_t getNetworkErrorCode() const { return 0; }
     bool isCardNetworkReady() const { return false; }
     void* getNetworkMonitor() const { return nullptr; }
-    // The USB key-file probe's answer at this start (false: the storage client is not built).
+    // The USB key-file probe's answer at this start (platform mode only; PC mode answers false).
     bool keyFileFound() const { return keyFileFound_; }
 
     BackupUserAppli* backup() const { return backup_.get(); }
@@ -90,6 +90,7 @@ public:
     static SystemContext* instance();
 
 private:
+    bool probeKeyFile();
     void raise(std::uint32_t row);
     void clearError(std::uint32_t row);
     bool isErrorActive(std::uint32_t row) const;
@@ -100,6 +101,7 @@ private:
     std::uint8_t backupWriteEnabled_ = 0;
     std::uint32_t arcadeInitResult_ = 0;
     bool keyFileFound_ = false;
+    bool keyProbeRan_ = false;
     WriteBackStats restoreStats_;
     WriteBackStats writeStats_;
     std::unique_ptr<SystemClock> clock_;

@@ -7,7 +7,9 @@
 #include "framework/ErrorTable.h"
 #include "TestSupport.h"
 
+#include "PlatformServer.h"
 #include "pfdrivers/SimPlatform.h"
+#include "win32/Socket.h"
 #include "platform/PfBackup.h"
 #include "platform/PfEeprom.h"
 #include "platform/PfSram.h"
@@ -15,7 +17,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -119,6 +123,60 @@ protected:
     std::unique_ptr<pfsim::SimPlatform> sim;
     ScratchDir dir{"sram-context"};
 };
+
+// The same with the platform's service processes answering (storage: one storage, mounts).
+class SystemContextServices : public SystemContextPlatform {
+protected:
+    void SetUp() override
+    {
+        SystemContextPlatform::SetUp();
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 0), &data);
+        const int offset = 1500 + int(getpid() % 600) * 30;
+        setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
+        server = std::make_unique<pfsim::PlatformServer>(offset);
+        ASSERT_TRUE(server->start());
+    }
+    void TearDown() override
+    {
+        server->stop();
+        unsetenv("MS_PCP_PORT_OFFSET");
+        WSACleanup();
+    }
+    std::unique_ptr<pfsim::PlatformServer> server;
+};
+
+TEST_F(SystemContextServices, KeyFileOnTheSaveStorageWritesTheSramDumpAndMeterLog)
+{
+    for (const int round : {0, 1, 2}) {
+        // Round 0 finds a fresh memory (bad restore: no probe) and stores it; 1 has no key file, 2 has one.
+        const bool withKey = round == 2;
+        if (withKey)
+            std::ofstream(dir.path() / "korvane.key") << "key";
+        app::SystemConfig config;
+        config.usePf = 1;
+        config.gameId = "MSLT0001";
+        config.saveFilePath = dir.savePath();
+        std::vector<std::string> log;
+        config.log = [&log](int, const char* text) { log.push_back(text); };
+        app::SystemContext context(config);
+        context.initialize();
+        context.checkBackupAtStart();
+        context.setBackupWriteEnabled(1);
+        context.update();
+        EXPECT_EQ(context.keyFileFound(), withKey);
+        if (round > 0) {
+            EXPECT_NE(std::find(log.begin(), log.end(), withKey ? "USB_MEMORY FILE exists.\n" : "key file not exists.\n"),
+                      log.end());
+        }
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "log_sram"), withKey);
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "log_meter"), withKey);
+        context.terminate();
+    }
+    const auto dumps = std::filesystem::directory_iterator(dir.path() / "log_sram");
+    const auto folder = *std::filesystem::begin(dumps);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 46);
+}
 
 TEST_F(SystemContextPlatform, RestoreCheckAndWriteBackThroughTheArcadeLayer)
 {
