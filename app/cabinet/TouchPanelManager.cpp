@@ -36,7 +36,13 @@ TouchpanelObject::TouchpanelObject(std::int32_t port) : work(std::make_unique<Wo
         samples[i] = PfptwCoord{0, d.x[i], d.y[i], {0, 0}};
 }
 
-TouchpanelObject::~TouchpanelObject() = default;
+// The port is opened exclusively: an object that goes away closes it, so a new
+// object (a rebuilt registry) can open it again.
+TouchpanelObject::~TouchpanelObject()
+{
+    if (initialised)
+        exit();
+}
 
 int TouchpanelObject::setConfig()
 {
@@ -208,7 +214,7 @@ TouchPanelManager::TouchPanelManager(std::int32_t port, BoardErrorSink& errorSin
     }
 }
 
-TouchPanelManager::~TouchPanelManager() = default; // the device is not exited
+TouchPanelManager::~TouchPanelManager() = default;
 
 void TouchPanelManager::setCalibrationPoints(const TouchCalibrationPoints& points)
 {

@@ -265,6 +265,14 @@ TEST_F(TouchManager, ConnectsAndReportsCalibratedTouches)
     EXPECT_TRUE(errors.raised.empty());
 }
 
+TEST_F(TouchManager, PortIsFreedWithTheManager)
+{
+    { app::TouchPanelManager first(45, errors, nullptr, 1280, 1024, fakeClock); }
+    app::TouchPanelManager second(45, errors, nullptr, 1280, 1024, fakeClock);
+    ASSERT_TRUE(second.getDevice()->isInitialised()); // the exclusive port could be opened again
+    EXPECT_TRUE(runUntil(second, app::TouchPanelManager::Running));
+}
+
 TEST_F(TouchManager, DeadPanelRaisesTheTimeOutAfterTheBaudFallback)
 {
     sim.setMute(true);
