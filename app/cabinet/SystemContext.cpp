@@ -181,7 +181,8 @@ void SystemContext::checkBackupAtStart()
     }
     bool manualClear = false;
     std::uint8_t push = 0;
-    if (usePf_ && pfDipswGetPushsw(&push) == PF_OK && (push & 0x03) == 0x03) {
+    const std::uint8_t bothHeld = PF_PUSHSW_1 | PF_PUSHSW_2;
+    if (usePf_ && pfDipswGetPushsw(&push) == PF_OK && (push & bothHeld) == bothHeld) {
         raise(ErrorBackupManualClear);
         manualClear = true;
     }

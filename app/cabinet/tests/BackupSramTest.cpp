@@ -124,6 +124,38 @@ protected:
     ScratchDir dir{"sram-context"};
 };
 
+TEST_F(SystemContextPlatform, PushSwitchesOneAndTwoHeldAtStartClearTheBackup)
+{
+    auto start = [this](app::ErrorManager& errors) {
+        app::SystemConfig config;
+        config.usePf = 1;
+        config.gameId = "MSLT0001";
+        config.saveFilePath = dir.savePath();
+        auto context = std::make_unique<app::SystemContext>(config);
+        context->initialize();
+        errors.init(app::makeErrorBackupView(*context->backup()), nullptr);
+        context->setErrorManager(&errors);
+        context->checkBackupAtStart();
+        context->setBackupWriteEnabled(1);
+        return context;
+    };
+    {
+        app::ErrorManager errors;
+        auto context = start(errors);
+        errors.clearAll();
+        context->backup()->common()->setCredits(6);
+        context->update();
+        context->terminate();
+    }
+    sim->smbus.setPins(0xFF, 0xF3); // push switches 1 and 2 closed
+    app::ErrorManager errors;
+    auto context = start(errors);
+    EXPECT_EQ(context->backup()->common()->getCredits(), 0u);
+    EXPECT_FALSE(errors.isActive(app::ErrorBackupManualClear)); // raised, then taken back
+    EXPECT_FALSE(errors.isActive(app::ErrorBackupDataBad)); // the restore itself was good
+    context->terminate();
+}
+
 // The same with the platform's service processes answering (storage: one storage, mounts).
 class SystemContextServices : public SystemContextPlatform {
 protected:
