@@ -14,8 +14,6 @@
 #include "beryl/resource/RenderState.h"
 #include "beryl/resource/Shader.h"
 #include "beryl/resource/Texture.h"
-#include "cg/Cg.h"
-#include "cg/CgD3D9.h"
 #include "d3d9/D3D9.h"
 #include "flint/Thread.h"
 #include "win32/Debug.h"
