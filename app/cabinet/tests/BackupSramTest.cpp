@@ -164,7 +164,8 @@ protected:
         SystemContextPlatform::SetUp();
         WSADATA data;
         WSAStartup(MAKEWORD(2, 0), &data);
-        const int offset = 1500 + int(getpid() % 600) * 30;
+        // Below the service ports, clear of the platform tests, which use offsets above them.
+        const int offset = -(10000 + int(getpid() % 300) * 30);
         setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
         server = std::make_unique<pfsim::PlatformServer>(offset);
         ASSERT_TRUE(server->start());
