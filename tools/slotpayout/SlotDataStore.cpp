@@ -100,9 +100,14 @@ std::string SlotDataStore::validate() const
             return "reel " + std::to_string(r) + ": weight total " + std::to_string(weightTotals[r]) +
                    " differs from the sum of its weights " + std::to_string(sum);
     }
-    for (size_t c = 0; c < cells.size(); ++c)
+    for (size_t c = 0; c < cells.size(); ++c) {
         if (cells[c].reel < 0 || static_cast<size_t>(cells[c].reel) >= reels.size())
             return "window cell " + std::to_string(c) + " names no reel";
+        // The window wraps once around a strip.
+        const int64_t length = static_cast<int64_t>(reels[cells[c].reel].size());
+        if (cells[c].rowOffset < -length || cells[c].rowOffset > length)
+            return "window cell " + std::to_string(c) + " lies more than one strip away from its stop";
+    }
     size_t longest = 0;
     for (size_t l = 0; l < lines.size(); ++l) {
         longest = std::max(longest, lines[l].size());

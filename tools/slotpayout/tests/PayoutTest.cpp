@@ -73,6 +73,9 @@ TEST(SlotDataFile, RejectsDamagedFiles)
     EXPECT_NE(slottools::decodeSlotData(slottools::encodeSlotData(bad), out).find("outside the window"),
               std::string::npos);
     bad = slottools::sampleSmall();
+    bad.cells[0].rowOffset = 0x7FFFFFF0;
+    EXPECT_NE(slottools::decodeSlotData(slottools::encodeSlotData(bad), out).find("one strip"), std::string::npos);
+    bad = slottools::sampleSmall();
     bad.scatterGroups[0].pays.pop_back();
     EXPECT_NE(slottools::decodeSlotData(slottools::encodeSlotData(bad), out).find("every count"), std::string::npos);
 }
