@@ -493,7 +493,8 @@ bool Image::stepLoad(bool* levelDone, bool* waiting)
                 s.partial = static_cast<std::uint8_t*>(allocate(s.partialSize));
                 s.row = s.offsetInLevel = 0;
             }
-        } else {
+        }
+        if (s.partial != nullptr) {
             const std::int32_t current = s.level;
             const std::uint32_t height = s.levelRows(current);
             const std::uint32_t rows = std::min(s.rowsPerStep, height - s.row);
