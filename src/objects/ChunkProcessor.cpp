@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace obsidian {
 
@@ -106,6 +107,79 @@ Object* ChunkProcessor::getId(s32 id)
     return _ids.data()[id].object;
 }
 
+void ChunkProcessor::dropReferences()
+{
+    for (u32 id = 0; id < _ids.getCount(); ++id) {
+        Object* object = _ids.data()[id].object;
+        if (object == nullptr)
+            continue;
+        for (ClassObject* c = object->getClass(); c != nullptr; c = c->getParent()) {
+            for (FieldObject* f = c->getFirstField(); f != nullptr; f = f->getNext()) {
+                const FieldKind kind = fieldKindOf(f);
+                if (kind == FieldKind::kObject)
+                    static_cast<ObjectFieldAbstract*>(f)->set(object, nullptr);
+                else if (kind == FieldKind::kObjectArray)
+                    static_cast<ObjectArrayFieldAbstract*>(f)->resize(object, 0);
+            }
+        }
+    }
+}
+
+bool ChunkProcessor::checkOwnership()
+{
+    const s32 count = s32(_ids.getCount());
+    // Owning edges between the objects of this stream, by object id.
+    std::vector<std::vector<s32>> owned(static_cast<std::size_t>(count));
+    for (s32 id = 0; id < count; ++id) {
+        Object* object = _ids.data()[id].object;
+        auto edge = [&](Object* target) {
+            const s32 to = target != nullptr ? _database->findObject(target) : -1;
+            if (to >= 0 && to < count)
+                owned[std::size_t(id)].push_back(to);
+        };
+        for (ClassObject* c = object->getClass(); c != nullptr; c = c->getParent()) {
+            for (FieldObject* f = c->getFirstField(); f != nullptr; f = f->getNext()) {
+                const FieldKind kind = fieldKindOf(f);
+                if (kind == FieldKind::kObject && static_cast<ObjectFieldAbstract*>(f)->isOwner()) {
+                    edge(static_cast<ObjectFieldAbstract*>(f)->get(object));
+                } else if (kind == FieldKind::kObjectArray && static_cast<ObjectArrayFieldAbstract*>(f)->isOwner()) {
+                    auto* array = static_cast<ObjectArrayFieldAbstract*>(f);
+                    for (s32 i = 0; i < array->count(object); ++i)
+                        edge(array->get(object, i));
+                }
+            }
+        }
+    }
+    // Depth-first walk without recursion: 0 unseen, 1 on the path, 2 done.
+    std::vector<u8> state(static_cast<std::size_t>(count), 0);
+    std::vector<std::pair<s32, std::size_t>> path;
+    for (s32 start = 0; start < count; ++start) {
+        if (state[std::size_t(start)] != 0)
+            continue;
+        path.push_back({start, 0});
+        state[std::size_t(start)] = 1;
+        while (!path.empty()) {
+            auto& [at, next] = path.back();
+            const std::vector<s32>& edges = owned[std::size_t(at)];
+            if (next == edges.size()) {
+                state[std::size_t(at)] = 2;
+                path.pop_back();
+                continue;
+            }
+            const s32 to = edges[next++];
+            if (state[std::size_t(to)] == 1) {
+                error("ChunkProcessor : object #%d owns itself through its references.\n", to);
+                return false;
+            }
+            if (state[std::size_t(to)] == 0) {
+                state[std::size_t(to)] = 1;
+                path.push_back({to, 0});
+            }
+        }
+    }
+    return true;
+}
+
 ObjectDatabase* ChunkProcessor::restore(Stream* stream)
 {
     _stream = stream;
@@ -117,6 +191,7 @@ ObjectDatabase* ChunkProcessor::restore(Stream* stream)
         // Waiting references were never written, so nothing in the objects
         // points at a pending link when the database lets them go.
         _pending.resize(0);
+        dropReferences();
         delete _database;
         _database = nullptr;
     }
@@ -354,7 +429,7 @@ bool ChunkProcessorBinary::readClasses()
             const u32 at = _fieldTags.getCount();
             if (!_fieldTags.resize(at + 1))
                 return false;
-            _fieldTags.data()[at] = FieldTag{f, size};
+            _fieldTags.data()[at] = FieldTag{f, size, u32(fieldKindOf(f))};
             // The table may have moved: index again.
             _classTags.data()[index].fieldCount += 1;
         }
@@ -457,7 +532,7 @@ bool ChunkProcessorBinary::readObjects(s32 count)
         if (!o.skipBytes(u32(size) - used))
             return truncated();
     }
-    if (!settle())
+    if (!settle() || !checkOwnership())
         return false;
     for (s32 id = 0; id < count; ++id) {
         Object* object = _ids.data()[id].object;
@@ -506,7 +581,7 @@ bool ChunkProcessorBinary::restoreField(Object* object, const FieldTag& tag)
     }
     const u32 start = o.getReadLimit();
     FieldObject* field = tag.field;
-    switch (fieldKindOf(field)) {
+    switch (FieldKind(tag.kind)) {
     case FieldKind::kUnknown:
         if (!o.skipBytes(u32(size)))
             return truncated();

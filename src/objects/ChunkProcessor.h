@@ -15,6 +15,10 @@ class PrimitiveOperatorBinary;
 class MemoryStream;
 class Stream;
 
+// The kind of a reflected field, from its class.
+enum class FieldKind { kPrimitive, kObject, kPrimitiveArray, kObjectArray, kUnknown };
+FieldKind fieldKindOf(const FieldObject* field);
+
 class ChunkProcessor : public NonCopyable, public Core {
 public:
     struct SymbolEntry {
@@ -65,6 +69,12 @@ protected:
 
     void clearIds();
     void clearTables();
+    // Clears every reference of the objects made so far, so a graph that is
+    // thrown away frees itself even where its owning references form a cycle.
+    void dropReferences();
+    // False (after its report) when owning references lead from an object
+    // back to itself: counted references could never free such objects.
+    bool checkOwnership();
 
     Stream* _stream = nullptr;
     ObjectDatabase* _database = nullptr;
@@ -91,6 +101,7 @@ public:
     struct FieldTag {
         FieldObject* field; // null when unknown
         s32 storedSize;
+        u32 kind; // the FieldKind of the field, found once per stream
     };
 
     ChunkProcessorBinary() = default;
@@ -136,9 +147,5 @@ private:
     u32 _objectSizePosition = 0;
     u32 _fieldLengthPosition = 0;
 };
-
-// The kind of a reflected field, from its class.
-enum class FieldKind { kPrimitive, kObject, kPrimitiveArray, kObjectArray, kUnknown };
-FieldKind fieldKindOf(const FieldObject* field);
 
 } // namespace obsidian

@@ -713,3 +713,25 @@ TEST_F(ObjectStreamTest, IndependentCheckerReadsWhatStoreWrites)
     for (const std::string* path : {&le, &be, &z})
         std::remove(path->c_str());
 }
+
+TEST_F(ObjectStreamTest, OwningCyclesAreRefusedAndFreed)
+{
+    StreamWriter w;
+    auto* a = w.create<demo::Node>();
+    auto* b = w.create<demo::Node>();
+    // Plain member writes: the writer itself holds no cycle.
+    a->_payload = b;
+    b->_children.resize(1);
+    b->_children.data()[0] = a;
+    const Bytes pair = w.bytes();
+    b->_children.data()[0] = nullptr;
+    a->_payload = a;
+    b->_payload = nullptr;
+    const Bytes self = w.bytes();
+    a->_payload = nullptr;
+    for (const Bytes* bytes : {&pair, &self}) {
+        reports().clear();
+        EXPECT_EQ(restoreBytes(*bytes), nullptr);
+        EXPECT_TRUE(reported("owns itself through its references"));
+    }
+}
