@@ -256,3 +256,13 @@ BOOL ReleaseMutex(HANDLE handle)
     }
     return m->release();
 }
+
+namespace win32 {
+
+void removeNamedMutex(const char* name)
+{
+    if (name != nullptr && *name != '\0')
+        shm_unlink(shmName(name).c_str());
+}
+
+} // namespace win32

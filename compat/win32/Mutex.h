@@ -17,3 +17,10 @@ HANDLE CreateMutexA(SECURITY_ATTRIBUTES* attributes, BOOL initialOwner, LPCSTR n
 HANDLE CreateMutexW(SECURITY_ATTRIBUTES* attributes, BOOL initialOwner, LPCWSTR name);
 HANDLE OpenMutexA(DWORD access, BOOL inherit, LPCSTR name); // ERROR_FILE_NOT_FOUND when no such mutex
 BOOL ReleaseMutex(HANDLE mutex); // ERROR_NOT_OWNER when the calling thread does not own it
+
+namespace win32 {
+// Removes a name whose users all ended without closing it (a crashed or
+// killed process leaves its count behind); handles still open keep working.
+// Tests call it for their namespace when they finish.
+void removeNamedMutex(const char* name);
+} // namespace win32

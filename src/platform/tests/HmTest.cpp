@@ -1,7 +1,9 @@
 // The hardware monitor over the simulated Super I/O chip: readings, the minute cycle, the caution record, chip checks.
 #include "SimFixture.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "win32/Handle.h"
@@ -137,6 +139,9 @@ TEST_F(HmTest, UnsupportedChipSetsFailInit)
 
 TEST_F(HmTest, BusyInitClosesTheMutexItCreated)
 {
+    // A namespace of its own: no other test's (or death-test child's) handles count here.
+    const std::string saved = std::getenv("MS_IPC_NAMESPACE");
+    setenv("MS_IPC_NAMESPACE", (saved + "-hm").c_str(), 1);
     std::atomic<bool> held{false};
     std::atomic<bool> stop{false};
     std::thread other([&] {
@@ -157,4 +162,6 @@ TEST_F(HmTest, BusyInitClosesTheMutexItCreated)
     // With the other holder gone, no handle on the name is left anywhere.
     EXPECT_EQ(OpenMutexA(SYNCHRONIZE, FALSE, "PF_HM_MUTEX"), nullptr);
     EXPECT_EQ(pfHmInit(), PF_OK);
+    pfHmExit();
+    setenv("MS_IPC_NAMESPACE", saved.c_str(), 1);
 }

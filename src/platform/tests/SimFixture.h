@@ -22,6 +22,7 @@
 #include "platform/PfPlatform.h"
 #include "platform/PfRtc.h"
 #include "platform/PfSram.h"
+#include "win32/Mutex.h"
 
 namespace pftest {
 
@@ -48,14 +49,29 @@ inline void closeAllModules()
     pfiTimerSetSource(nullptr, 0);
 }
 
+// One namespace for the device mutexes of a test program (a death test's
+// child inherits it), removed when the program ends, so that a child that
+// died holding handles leaves nothing in /dev/shm.
+inline void useTestNamespace()
+{
+    if (std::getenv("MS_IPC_NAMESPACE") != nullptr)
+        return;
+    const std::string space = "pftest" + std::to_string(getpid());
+    setenv("MS_IPC_NAMESPACE", space.c_str(), 1);
+    std::atexit([] {
+        for (const char* name : {"Global\\PF_EEPROM_MUTEX", "Global\\PF_SRAM_MUTEX", "Global\\PF_PCA9535_MUTEX",
+                                 "PF_HM_MUTEX"})
+            win32::removeNamedMutex(name);
+    });
+}
+
 class SimTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/platform-test-XXXXXX";
         folder = mkdtemp(pattern);
-        const std::string space = "pftest" + std::to_string(getpid());
-        setenv("MS_IPC_NAMESPACE", space.c_str(), 1);
+        useTestNamespace();
         setenv("MS_DLL_PATH", MS_BINARY_DIR "/sim/pfgpu/dll", 1);
         closeAllModules();
         sim = std::make_unique<pfsim::SimPlatform>(folder, board());
