@@ -34,10 +34,8 @@ protected:
         SimTest::SetUp();
         WSADATA data;
         WSAStartup(MAKEWORD(2, 0), &data);
-        offset = 1000 + int(getpid() % 700) * 30;
-        setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
-        server = std::make_unique<pfsim::PlatformServer>(offset);
-        ASSERT_TRUE(server->start());
+        pftest::ServerTest::startServer(server, offset);
+        ASSERT_NE(server, nullptr);
         pfMasterReset();
         g_events.clear();
         g_types.clear();
@@ -49,7 +47,8 @@ protected:
         BackupManager::finalize();
         win32::setEventSink(nullptr);
         pfMasterReset();
-        server->stop();
+        if (server != nullptr)
+            server->stop();
         WSACleanup();
         SimTest::TearDown();
     }

@@ -20,16 +20,32 @@ protected:
     {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 0), &data);
-        // A range of its own per process: parallel test programs never meet.
-        offset = 1000 + int(getpid() % 700) * 30;
-        setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
-        server = std::make_unique<pfsim::PlatformServer>(offset);
-        ASSERT_TRUE(server->start());
+        startServer(server, offset);
+        ASSERT_NE(server, nullptr);
     }
+
+public:
+    // Starts the simulated services on a port range of this process's own (so
+    // parallel test programs never meet), moving on when a port is taken.
+    static void startServer(std::unique_ptr<pfsim::PlatformServer>& server, int& offset)
+    {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            offset = 1000 + int((getpid() + attempt * 97) % 700) * 30;
+            server = std::make_unique<pfsim::PlatformServer>(offset);
+            if (server->start()) {
+                setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
+                return;
+            }
+        }
+        server.reset();
+    }
+
+protected:
 
     void TearDown() override
     {
-        server->stop();
+        if (server != nullptr)
+            server->stop();
         server.reset();
         WSACleanup();
     }
