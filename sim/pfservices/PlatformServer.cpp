@@ -190,6 +190,21 @@ struct PlatformServer::Impl {
                 return Reply::text(cmd + "=" + *v);
             }
             break;
+        case Service::Installer: {
+            const std::string* request = q.value("request");
+            if (request == nullptr)
+                break;
+            if (*request == "query_slot_status")
+                return Reply::text("response=query_slot_status&result=success&status=complete&id=MRLW&version=1"
+                                   "&time=20240101000000&segcount=16&segsize=0x100000&seginstalled=16");
+            if (*request == "query_application_status")
+                return Reply::text("response=query_application_status&result=success&status=active&busyslot=1");
+            if (*request == "query_spd")
+                return Reply::text("response=query_spd&result=success&original0=0x40000000&original1=0x40000000"
+                                   "&patch0=0x10000000&patch1=0x10000000&os=0x80000000&app_data=0x20000000"
+                                   "&order=1011202130");
+            break;
+        }
         case Service::Storage: {
             const std::string* request = q.value("request");
             if (request == nullptr)

@@ -4,13 +4,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ServiceClient_c.h"
 
 namespace {
 
 constexpr std::uint32_t kCloseState = 7;
-enum Kind : std::uint32_t { kSlotStatus = 1, kApplicationStatus = 5 };
+enum Kind : std::uint32_t { kSlotStatus = 1, kApplicationStatus = 5, kSpd = 12 };
 
 constexpr pf::ServiceCodes kCodes = {"installer", PF_INSTALL_PORT, PF_INSTALL_ERR_WINSOCK, PF_INSTALL_ERR_STREAM,
                                      PF_INSTALL_ERR_EXCHANGE, PF_INSTALL_ERR_OPEN, PF_INSTALL_ERR_EXCHANGE,
@@ -71,6 +72,73 @@ void readText(pf::ServiceClient& c, const char* keyword, char* field, std::size_
     const char* text = pcpaGetCommand(&c.stream, keyword);
     if (text != nullptr && std::strlen(text) < size)
         std::strcpy(field, text);
+}
+
+// A 64-bit size: optional '+', at most 20 characters, hexadecimal with "0x" or an
+// 'h'/'H' suffix, octal with a leading 0, else decimal; false when it is none of these.
+bool readSize(const char* text, std::uint64_t* out)
+{
+    if (text == nullptr)
+        return false;
+    if (*text == '+')
+        ++text;
+    std::size_t n = std::strlen(text);
+    if (n == 0 || n > 20 || *text == '-')
+        return false;
+    int base = 10;
+    std::string digits(text, n);
+    if (n > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        digits = digits.substr(2);
+    } else if (text[n - 1] == 'h' || text[n - 1] == 'H') {
+        base = 16;
+        digits.pop_back();
+    } else if (n > 1 && text[0] == '0') {
+        base = 8;
+    }
+    if (digits.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(digits.c_str(), &end, base);
+    if (*end != '\0' || errno != 0)
+        return false;
+    *out = v;
+    return true;
+}
+
+void readSpd(pf::ServiceClient& c, PfInstallSpd* spd)
+{
+    std::memset(spd, 0, sizeof(*spd));
+    for (std::int32_t& o : spd->order)
+        o = -1;
+    struct Field {
+        const char* keyword;
+        std::uint64_t PfInstallSpd::*field;
+    };
+    static constexpr Field kFields[] = {{"original0", &PfInstallSpd::original0}, {"original1", &PfInstallSpd::original1},
+                                        {"patch0", &PfInstallSpd::patch0},       {"patch1", &PfInstallSpd::patch1},
+                                        {"os", &PfInstallSpd::os},               {"app_data", &PfInstallSpd::appData}};
+    for (const Field& f : kFields) {
+        std::uint64_t v = 0;
+        if (readSize(pcpaGetCommand(&c.stream, f.keyword), &v))
+            spd->*f.field = v;
+    }
+    if (const char* order = pcpaGetCommand(&c.stream, "order")) {
+        const std::size_t n = std::strlen(order);
+        for (std::size_t i = 0; i < 8 && 2 * i + 1 < n; ++i) {
+            const int pair = (order[2 * i] - '0') * 10 + (order[2 * i + 1] - '0');
+            switch (pair) {
+            case 10: spd->order[i] = 0; break;
+            case 11: spd->order[i] = 1; break;
+            case 20: spd->order[i] = 4; break;
+            case 21: spd->order[i] = 5; break;
+            case 30: spd->order[i] = 8; break;
+            case 40: spd->order[i] = 9; break;
+            default: spd->order[i] = -1; break;
+            }
+        }
+    }
 }
 
 PfResult mapResult(pf::ServiceClient& c)
@@ -147,6 +215,12 @@ PfResult pfInstallResponseCheck(pf::ServiceClient& c)
         auto* out = static_cast<std::int32_t*>(s_install.output1);
         *out = status == nullptr ? -1 : std::strcmp(status, "inactive") == 0 ? 0 : std::strcmp(status, "active") == 0 ? 1 : -1;
         readNumber(c, "busyslot", static_cast<std::uint32_t*>(s_install.output2));
+        return PF_OK;
+    }
+    if (c.kind == kSpd) {
+        if (std::strcmp(response, "query_spd") != 0)
+            return PF_INSTALL_ERR_EXCHANGE;
+        readSpd(c, static_cast<PfInstallSpd*>(s_install.output1));
         return PF_OK;
     }
     return PF_INSTALL_ERR_EXCHANGE;
@@ -227,6 +301,19 @@ PfResult pfInstallGetApplicationStatus(std::int32_t* status, std::uint32_t* busy
     s_install.client.kind = kApplicationStatus;
     s_install.output1 = status;
     s_install.output2 = busySlot;
+    return pf::serviceStart(s_install.client, kSteps, mode);
+}
+
+PfResult pfInstallGetSpd(PfInstallSpd* spd, std::uint32_t mode)
+{
+    const PfResult ready = checkReady();
+    if (ready != PF_OK)
+        return ready;
+    if (spd == nullptr)
+        return PF_ERR_PARAM;
+    pf::serviceSet(s_install.client, "request", "query_spd");
+    s_install.client.kind = kSpd;
+    s_install.output1 = spd;
     return pf::serviceStart(s_install.client, kSteps, mode);
 }
 

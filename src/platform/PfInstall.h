@@ -37,6 +37,12 @@ enum : std::uint32_t {
     PF_SLOT_PATCH1, PF_SLOT_PATCHF, PF_SLOT_PATCHB, PF_SLOT_OS, PF_SLOT_APP_DATA,
 };
 
+// The storage areas of the "query_spd" reply, in bytes, and the slot order it gives.
+struct PfInstallSpd {
+    std::uint64_t original0, original1, patch0, patch1, os, appData;
+    std::int32_t order[8]; // slot numbers, -1 where none
+};
+
 constexpr PfResult PF_INSTALL_ERR_INVALID = -5;
 constexpr PfResult PF_INSTALL_ERR_EXCHANGE = -6;
 constexpr PfResult PF_INSTALL_ERR_OPEN = -7;
@@ -55,4 +61,6 @@ PfResult pfInstallUpdate(void);
 PfResult pfInstallClearSlotStatus(PfInstallSlotStatus* status);
 PfResult pfInstallGetSlotStatus(std::uint32_t slot, PfInstallSlotStatus* status, std::uint32_t mode);
 PfResult pfInstallGetApplicationStatus(std::int32_t* status, std::uint32_t* busySlot, std::uint32_t mode);
+// The hardware tool's request (the game does not send it).
+PfResult pfInstallGetSpd(PfInstallSpd* spd, std::uint32_t mode);
 }

@@ -195,6 +195,31 @@ TEST_F(DeliveryTest, InstallerSlotStatusAndTimes)
     EXPECT_EQ(pfInstallGetResult(), 0);
 }
 
+TEST_F(DeliveryTest, InstallerStorageAreasForTheHardwareTool)
+{
+    PfInstallSpd spd;
+    ASSERT_EQ(pfInstallGetSpd(&spd, 0), PF_OK); // the simulated installer's own answer
+    EXPECT_EQ(spd.appData, 0x20000000u);
+    EXPECT_EQ(spd.order[0], 0);
+    EXPECT_EQ(spd.order[2], 4);
+    EXPECT_EQ(spd.order[4], 8);
+    EXPECT_EQ(spd.order[5], -1);
+    answer(Service::Installer, "response=query_spd&result=success&original0=1000&original1=400h&patch0=010"
+                               "&patch1=-5&os=123456789012345678901&order=99403");
+    ASSERT_EQ(pfInstallGetSpd(&spd, 0), PF_OK);
+    EXPECT_EQ(spd.original0, 1000u);
+    EXPECT_EQ(spd.original1, 0x400u);
+    EXPECT_EQ(spd.patch0, 8u);
+    EXPECT_EQ(spd.patch1, 0u);  // a sign rejects the value
+    EXPECT_EQ(spd.os, 0u);      // more than 20 characters
+    EXPECT_EQ(spd.appData, 0u); // absent
+    EXPECT_EQ(spd.order[0], -1);
+    EXPECT_EQ(spd.order[1], 9);
+    EXPECT_EQ(spd.order[2], -1); // a lone digit is no pair
+    EXPECT_EQ(pfInstallGetSpd(nullptr, 0), PF_ERR_PARAM);
+    EXPECT_EQ(server->requests(Service::Installer).back(), "request=query_spd");
+}
+
 TEST(FetcherClient, NeverInitialisedInThisSystem)
 {
     std::uint32_t release = 0;
