@@ -1,6 +1,8 @@
 // The EEPROM and SRAM modules over the simulated drivers: pieces, write cycles, bounds, faults and mutexes.
 #include "SimFixture.h"
 
+#include <sys/wait.h>
+
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -173,4 +175,39 @@ TEST_F(SimTest, SramWaitForAStuckHolderIsBounded)
     std::vector<std::uint8_t> buf(512);
     Holder holder("Global\\PF_SRAM_MUTEX");
     EXPECT_EQ(pfSramRead(0, buf.data(), 512), PF_SRAM_ERR_TIMEOUT);
+}
+
+TEST_F(SimTest, SramMutexLeftByADeadProcessIsTakenOver)
+{
+    ASSERT_EQ(pfSramInit(), PF_OK);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Another process takes the SRAM mutex and dies without releasing it.
+        HANDLE m = CreateMutexA(nullptr, FALSE, "Global\\PF_SRAM_MUTEX");
+        WaitForSingleObject(m, INFINITE);
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<std::uint8_t> buf(512);
+    EXPECT_EQ(pfSramRead(0, buf.data(), 512), PF_OK);
+    EXPECT_EQ(pfSramWrite(buf.data(), 512, 512), PF_OK);
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST_F(SimTest, DipswDriverThatNeverAnswersIsGivenUp)
+{
+    ASSERT_EQ(pfDipswInit(), PF_OK);
+    sim->smbus.setDeferOverlapped(true); // requests are queued and never completed
+    std::uint8_t v = 0;
+    EXPECT_EQ(pfDipswGetDipsw(&v), PF_DIPSW_ERR_DEVICE);
+    sim->smbus.setDeferOverlapped(false);
+    EXPECT_EQ(pfDipswGetDipsw(&v), PF_OK); // the module is usable again
 }
