@@ -430,7 +430,6 @@ bool ChunkProcessorBinary::readClasses()
             if (!_fieldTags.resize(at + 1))
                 return false;
             _fieldTags.data()[at] = FieldTag{f, size, u32(fieldKindOf(f))};
-            // The table may have moved: index again.
             _classTags.data()[index].fieldCount += 1;
         }
     }
