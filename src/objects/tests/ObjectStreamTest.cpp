@@ -135,6 +135,7 @@ struct OtherStream {
     const char* className = "demo::Other";
     int idSize = 4;
     bool unknownFields = false;
+    bool unknownParent = false; // demo::Other under a class this program lacks
     const char* outside = "*/thing";
 
     Bytes bytes(bool big = false, bool breakCrc = false) const
@@ -153,9 +154,18 @@ struct OtherStream {
         r.s8(1);
         r.s16(0);
         r.s8(0);
+        if (unknownParent) {
+            r.name("demo::Gone");
+            r.s8(0);
+            r.s16(1);
+            r.name("_g");
+            r.s8(0);
+            r.s16(4);
+            r.s8(0);
+        }
         r.name(className);
         r.s8(1);
-        r.s16(1);
+        r.s16(unknownParent ? 2 : 1);
         if (unknownFields) {
             r.name("_gone");
             r.s8(0);
@@ -180,8 +190,9 @@ struct OtherStream {
         r.name(outside);
         r.s8(0);
         r.s16(2);
-        const int extra = unknownFields ? 4 + 3 + 4 : 0;
-        r.s16(2);
+        const int extra = (unknownFields ? 4 + 3 + 4 : 0) + (unknownParent ? 4 : 0);
+        const int shift = unknownParent ? 1 : 0;
+        r.s16(2 + shift);
         r.s32(6 + extra);
         if (unknownFields) {
             r.s32(3);
@@ -191,7 +202,9 @@ struct OtherStream {
         if (unknownFields)
             r.s32(-1);
         r.s16(reference0);
-        r.s16(classIndex1);
+        if (unknownParent)
+            r.s32(-7); // demo::Gone's _g, never read
+        r.s16(classIndex1 + shift);
         r.s32(size1 + extra);
         if (unknownFields) {
             r.s32(3);
@@ -201,6 +214,8 @@ struct OtherStream {
         if (unknownFields)
             r.s32(-1);
         r.s16(reference1);
+        if (unknownParent)
+            r.s32(-7);
         return r.finish(breakCrc);
     }
 };
@@ -257,6 +272,8 @@ TEST_F(ObjectStreamTest, HandWrittenStreamRestoresWithForwardReferencesAndSymbol
         EXPECT_EQ(b->_id, 6);
         EXPECT_EQ(db->findSymbol("first"), a);
         EXPECT_EQ(db->getRoot(), a);
+        // _node holds a demo::Node: the forward reference to an Other is refused.
+        EXPECT_EQ(a->_node, nullptr);
         delete db;
     }
 }
@@ -270,6 +287,20 @@ TEST_F(ObjectStreamTest, UnknownFieldsAreSkippedByTheirSize)
     EXPECT_EQ(otherAt(db, 0)->_id, 5);
     EXPECT_EQ(otherAt(db, 1)->_id, 6);
     delete db;
+}
+
+TEST_F(ObjectStreamTest, FieldsOfAnUnknownParentClassArePassedOver)
+{
+    OtherStream s;
+    s.unknownParent = true;
+    for (u32 flags : {u32(kInitCheckCrc), 0u}) {
+        start(flags);
+        ObjectDatabase* db = restoreBytes(s.bytes());
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(otherAt(db, 0)->_id, 5);
+        EXPECT_EQ(otherAt(db, 1)->_id, 6);
+        delete db;
+    }
 }
 
 TEST_F(ObjectStreamTest, ChecksumIsCheckedOnlyWithTheSwitch)
@@ -734,4 +765,22 @@ TEST_F(ObjectStreamTest, OwningCyclesAreRefusedAndFreed)
         EXPECT_EQ(restoreBytes(*bytes), nullptr);
         EXPECT_TRUE(reported("owns itself through its references"));
     }
+}
+
+TEST_F(ObjectStreamTest, CompressedDataInMemoryThroughAGivenStream)
+{
+    StreamWriter w;
+    w.create<demo::Other>()->_id = 77;
+    const Bytes packed = w.bytes(ChunkProcessorBinary::kLittleEndian, true);
+    MemoryStream memory;
+    memory.open(packed.data(), u32(packed.size()));
+    StreamAdapterLZW adapter;
+    adapter.startDecompression();
+    adapter.attach(&memory, false);
+    Serializer serializer;
+    // The name only selects the processor; the stream is used as it is.
+    Object* root = serializer.restoreFromFile("in-memory.obz", &adapter);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(static_cast<demo::Other*>(root)->_id, 77);
+    root->release();
 }
