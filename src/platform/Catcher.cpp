@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/Pcp.h"
+#include "win32/Socket.h"
 #include "platform/PfDelivery.h"
 #include "ServiceClient_c.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ServiceClient_c.h"
+#include "win32/Socket.h"
 
 namespace {
 

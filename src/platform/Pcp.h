@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/PfCommon.h"
-#include "win32/Socket.h"
 
 // The request line being built: text ends in CR LF; length excludes it.
 struct PcpSendPacket {
@@ -20,22 +19,31 @@ struct PcpRecvMessage {
     std::int32_t count;
 };
 
-// One TCP connection of a stream.
+// An IPv4 socket address, laid out as sockaddr_in (port and address in network order).
+struct PcpPeerAddress {
+    std::uint16_t family;
+    std::uint16_t port;
+    std::uint32_t address;
+    std::uint8_t zero[8];
+};
+
+// One TCP connection of a stream. Sockets and events are Winsock's SOCKET and
+// WSAEVENT, kept as plain words so that this header needs no socket header.
 struct PcptRecord {
-    SOCKET listenSocket;
-    SOCKET socket;
+    std::uintptr_t listenSocket;
+    std::uintptr_t socket;
     std::uint32_t operation; // 0 none, 1 connect, 2 send, 3 receive
     std::uint32_t state;     // 0 not connected, 1 listening, 2 connected
     std::int32_t result;
     std::uint32_t sendSlice;
     std::uint32_t config[4]; // connect-attempt time, (unused), linger, Nagle
-    WSAEVENT event;
-    WSAEVENT listenEvent;
+    void* event;
+    void* listenEvent;
     std::uint32_t sendOffset;  // bytes of the current send already gone
     std::uint32_t sendAttempt; // waits made for the current send
     std::uint32_t attemptStart;
     bool refused; // the current connect attempt was refused
-    SOCKADDR_IN peer;
+    PcpPeerAddress peer;
 };
 
 // One client connection to one platform service process. Owned by the caller;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Pcp_c.h"
+#include "win32/Socket.h"
 
 namespace pcp {
 
@@ -417,7 +418,7 @@ std::int32_t pcppOpenBinaryClient(PcpStream* s, std::uint16_t port, std::int32_t
     s->phase = kDataConnect;
     progress(s);
     char address[16];
-    std::snprintf(address, sizeof(address), "%s", inet_ntoa_w(s->control.peer.sin_addr));
+    std::snprintf(address, sizeof(address), "%s", inet_ntoa_w(in_addr_w{s->control.peer.address}));
     const std::int32_t r = runConnect(s, &s->data, wait, start, false, address, port);
     if (r == 1 && wait == 60000) // still busy after the cut wait
         return failData(s, -11);

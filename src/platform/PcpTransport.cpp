@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Pcp_c.h"
+#include "win32/Socket.h"
 #include "win32/Handle.h"
 #include "win32/Sync.h"
 #include "win32/Time.h"
@@ -10,6 +11,8 @@
 namespace pcp {
 
 int g_debugLevel = 0;
+
+static_assert(sizeof(PcpPeerAddress) == sizeof(SOCKADDR_IN));
 
 namespace {
 
@@ -213,9 +216,9 @@ std::int32_t pcptOpenClient(PcptRecord* r, const char* address, std::uint16_t po
     if (r->socket != INVALID_SOCKET)
         return -2;
     std::memset(&r->peer, 0, sizeof(r->peer));
-    r->peer.sin_family = AF_INET_W;
-    r->peer.sin_port = htons(port);
-    r->peer.sin_addr.s_addr = inet_addr(address);
+    r->peer.family = AF_INET_W;
+    r->peer.port = htons(port);
+    r->peer.address = inet_addr(address);
     const std::int32_t s = startAttempt(r);
     if (s == 0)
         return r->result = finishConnect(r);
