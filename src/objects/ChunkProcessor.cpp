@@ -188,8 +188,7 @@ ObjectDatabase* ChunkProcessor::restore(Stream* stream)
         return nullptr;
     beginRestore();
     if (!restoreContent()) {
-        // Waiting references were never written, so nothing in the objects
-        // points at a pending link when the database lets them go.
+        // Waiting references were never set.
         _pending.resize(0);
         dropReferences();
         delete _database;
@@ -680,16 +679,10 @@ bool ChunkProcessorBinary::applyReference(Object* object, FieldObject* field, s3
             setTo(target);
             return true;
         }
-        Object** storage = single != nullptr ? static_cast<Object**>(single->valueAddress(object))
-                                             : array->elementAddress(object, index);
-        if (storage == nullptr)
-            return true;
         const u32 at = _pending.getCount();
         if (!_pending.resize(at + 1))
             return false;
-        _pending.data()[at] = Pending{storage, id,
-                                      single != nullptr ? single->getTargetClass() : array->getElementClass(),
-                                      single != nullptr ? single->isOwner() : array->isOwner()};
+        _pending.data()[at] = Pending{object, field, index, id};
         return true;
     }
     const s32 k = -(s32(reference) + 1);
@@ -714,16 +707,15 @@ bool ChunkProcessorBinary::settle()
             return false;
         }
     }
-    // Each waiting reference takes its target only when the target is of
-    // the class the field holds, as a set through the field would.
+    // Set through the field, as a reference to an earlier object is: an
+    // owner counts its target, and a target of the wrong class is refused.
     for (u32 i = 0; i < _pending.getCount(); ++i) {
         const Pending& p = _pending.data()[i];
         Object* target = _ids.data()[p.id].object;
-        if (p.expected != nullptr && !target->isKindOf(p.expected))
-            continue;
-        *p.storage = target;
-        if (p.owner)
-            target->addRef();
+        if (p.index < 0)
+            static_cast<ObjectFieldAbstract*>(p.field)->set(p.object, target);
+        else
+            static_cast<ObjectArrayFieldAbstract*>(p.field)->set(p.object, p.index, target);
     }
     _pending.resize(0);
     return true;

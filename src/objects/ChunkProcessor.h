@@ -59,12 +59,12 @@ protected:
         Object* object;
         bool held; // the processor holds the creating reference
     };
-    // A reference to an object of a higher id, filled in once every object exists.
+    // A reference to an object of a higher id, set once every object exists.
     struct Pending {
-        Object** storage;
+        Object* object;
+        FieldObject* field; // an object field, or an object-array field with index
+        s32 index;          // -1 for an object field
         s32 id;
-        ClassObject* expected;
-        bool owner;
     };
 
     void clearIds();
