@@ -37,6 +37,19 @@ std::uint32_t ceilSqrt(std::uint32_t n)
 }
 } // namespace
 
+Rect sharedViewport(std::uint32_t screen, std::uint32_t n, std::uint32_t W, std::uint32_t H, std::uint32_t width,
+                    std::uint32_t height)
+{
+    const std::uint32_t k = ceilSqrt(n);
+    if (k == 0)
+        return Rect{0, 0, std::int32_t(width), std::int32_t(height)};
+    const std::uint32_t column = screen / k, row = screen % k;
+    // Half the width of the empty columns moves the used ones to the centre.
+    const std::uint32_t left = (W / k) * column + ((W / k) * ((k * k - n) / k)) / 2;
+    const std::uint32_t top = (H / k) * row;
+    return Rect{std::int32_t(left), std::int32_t(top), std::int32_t(left + width / k), std::int32_t(top + height / k)};
+}
+
 PrimaryFrameBuffer::PrimaryFrameBuffer(std::uint32_t screen)
 {
     beryl::resource::PrimaryFrameBuffer* device = beryl::resource::PrimaryFrameBuffer::get(screen);
@@ -50,15 +63,8 @@ PrimaryFrameBuffer::PrimaryFrameBuffer(std::uint32_t screen)
     _aspect = device != nullptr ? device->getAspect() : 0.0f;
     Rect viewport{0, 0, std::int32_t(_width), std::int32_t(_height)};
     if (Renderer::isSecondaryHidden() && device != nullptr && parameters != nullptr) {
-        // All screens share one back buffer: a k x k grid, centred by half the empty columns.
-        const std::uint32_t n = parameters->getScreenCount();
-        const std::uint32_t k = ceilSqrt(n);
-        const std::uint32_t column = screen / k, row = screen % k;
-        const std::uint32_t W = device->getWidth(), H = device->getHeight();
-        const std::uint32_t left = (W / k) * column + ((W / k) * ((k * k - n) / k)) / 2;
-        const std::uint32_t top = (H / k) * row;
-        viewport = Rect{std::int32_t(left), std::int32_t(top), std::int32_t(left + _width / k),
-                        std::int32_t(top + _height / k)};
+        viewport = sharedViewport(screen, parameters->getScreenCount(), device->getWidth(), device->getHeight(),
+                                  _width, _height);
     }
     _viewport.set(viewport);
 }

@@ -90,6 +90,11 @@ private:
     InitParam _param;
 };
 
+// Screen i's rectangle when n screens of width x height share one back
+// buffer of W x H: a k x k grid (k = ceil(sqrt(n))), the used columns centred.
+Rect sharedViewport(std::uint32_t screen, std::uint32_t n, std::uint32_t W, std::uint32_t H, std::uint32_t width,
+                    std::uint32_t height);
+
 // The list of one primary frame buffer per screen, kept with the resource manager.
 void createPrimaryFrameBuffers();
 void releasePrimaryFrameBuffers();
