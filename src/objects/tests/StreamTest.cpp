@@ -55,13 +55,13 @@ TEST(MemoryStream, ReadsInBlocksAndWritesIntoItsBuffer)
 TEST(FileStream, OpensForReadingOrWritingOnly)
 {
     FileStream f;
-    EXPECT_FALSE(f.open(tempPath("stream_mode3.bin").c_str(), 3));
+    EXPECT_FALSE(f.open(tempPath("objects_stream_mode3.bin").c_str(), 3));
     EXPECT_EQ(f.getMode(), 0u);
     EXPECT_EQ(f.getState(), 2u);
     EXPECT_FALSE(f.open(tempPath("no/such/dir/x.bin").c_str(), 1));
     EXPECT_EQ(f.getState(), 2u);
 
-    const std::string path = tempPath("stream_file.bin");
+    const std::string path = tempPath("objects_stream_file.bin");
     ASSERT_TRUE(f.open(path.c_str(), 2));
     EXPECT_EQ(f.write("hello", 5), 5u);
     ASSERT_TRUE(f.open(path.c_str(), 1));
