@@ -3,9 +3,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "basalt/CheckReport.h"
 #include "jasper/sync/DelayDeleteObject.h"
+
+namespace agate {
+struct Matrix34;
+}
 
 namespace jasper::sync {
 
@@ -175,8 +180,9 @@ public:
     }
 };
 
+// Reports name the header's line: 519, or 579 for the skinning palettes' Matrix34 arrays.
 template <class T>
-class SyncValueArrayTemplate : public SyncValueArrayBase<T, 2, 519> {};
+class SyncValueArrayTemplate : public SyncValueArrayBase<T, 2, std::is_same_v<T, agate::Matrix34> ? 579 : 519> {};
 template <class T>
 class SyncValueArrayTemplateDTOnly : public SyncValueArrayBase<T, 1, 705> {};
 
