@@ -118,8 +118,9 @@ bool Image::setFromRecord(const ImageRecordValues& record, SeparateReader* reade
         _firstLoadedLevel = _levels;
     freeBuffer();
     update();
-    // A record whose data could not be read makes no image.
-    return _texture != nullptr;
+    // A record whose data could not be read makes no image; a device that
+    // refused the texture leaves the image without one (the device reports).
+    return !isLoadFailed();
 }
 
 bool Image::setTestMipMap(const ImageRecordValues& record)
@@ -235,6 +236,8 @@ void Image::update()
             device->setMipChecker(true);
         if (_hasRecord && _record.data != nullptr)
             _texture = beryl::resource::Texture::createFromMemory(_record.data, _record.dataSize, 0, 0);
+        else if (_hasRecord)
+            setLoadFailed(); // the loader attached no data to the record
         if (device != nullptr)
             device->setMipChecker(checker);
         _testMipMap = 0;
