@@ -1,0 +1,82 @@
+// The render-target command: opens a scene's pass (frame buffer, viewport, clear) and serves its save and copy requests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "basalt/Color32.h"
+#include "jasper/Rect.h"
+#include "jasper/command/RenderStateCommand.h"
+#include "jasper/sync/SwapSync.h"
+#include "jasper/sync/SyncValue.h"
+
+namespace jasper::resource {
+class FrameBuffer;
+}
+
+namespace jasper {
+
+class CopyBuffer;
+
+struct ClearState {
+    bool clearColor = true;
+    bool clearDepth = true;
+    bool clearStencil = false;
+    ore::Color32 color{0, 0, 0, 255};
+    float depth = 1.0f;
+    std::uint32_t stencil = 0;
+};
+
+} // namespace jasper
+
+namespace jasper::command {
+
+class RenderTargetCommand : public Command {
+public:
+    struct VirtualScreenSize {
+        bool enabled = false;
+        std::uint32_t width = 0, height = 0;
+    };
+    struct BufferOutput {
+        bool toFile = false;
+        std::string fileName;
+        bool pending = false;
+        CopyBuffer* copyTarget = nullptr;
+    };
+
+    RenderTargetCommand();
+    ~RenderTargetCommand() override;
+
+    // Update side.
+    void setClearState(bool clearColor, bool clearDepth, bool clearStencil, ore::Color32 color, float depth,
+                       std::uint32_t stencil);
+    ClearState getClearState() const { return *_clearState.get(); }
+    void setViewport(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
+    // The virtual screen (0, 0, width, height) when enabled, else the stored viewport.
+    Rect getViewport() const;
+    void setVirtualScreenSize(bool enabled, std::uint32_t width, std::uint32_t height);
+    // Both set the viewport to the whole buffer.
+    void setFrameBuffer(resource::FrameBuffer* frameBuffer);
+    void setFrameBufferUncounted(resource::FrameBuffer* frameBuffer);
+    resource::FrameBuffer* getFrameBuffer() const { return _frameBuffer->getResource(); }
+    bool isPrimary() const { return _primary; }
+
+    void requestSaveToFile(const char* fileName);
+    void requestCopyToBuffer(CopyBuffer* buffer);
+
+    // Draw side.
+    void begin();
+    void end();
+
+private:
+    void storeFrameBuffer(resource::FrameBuffer* frameBuffer, bool counted);
+
+    sync::SyncValueTemplateUnsafe<ClearState> _clearState;
+    sync::SyncValueTemplateUnsafe<Rect> _viewport;
+    sync::SyncValueTemplateUnsafe<VirtualScreenSize> _virtualScreen;
+    bool _primary = true;
+    sync::SyncResourceTemplate<resource::FrameBuffer>* _frameBuffer;
+    sync::SwapSyncTemplate<BufferOutput> _output;
+};
+
+} // namespace jasper::command
