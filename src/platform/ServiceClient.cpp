@@ -70,6 +70,11 @@ PfResult serviceOpen(ServiceClient& c)
     return c.codes->open;
 }
 
+bool openExShouldRetry(int attempt, std::int32_t apiResult, std::uint32_t elapsedMs)
+{
+    return apiResult == PCPA_ERR_OPEN_PROMPT && attempt + 1 < kOpenExRetries && elapsedMs < kOpenExTotalMs;
+}
+
 PfResult serviceOpenEx(ServiceClient& c)
 {
     PfTimeval start;
@@ -80,8 +85,7 @@ PfResult serviceOpenEx(ServiceClient& c)
             return PF_OK;
         PfTimeval now;
         pfiTimerGet(&now);
-        const bool outOfTime = std::uint32_t(pfiTimerElapsedSec(&start, &now)) * 1000u >= kOpenExTotalMs;
-        if (r == PCPA_ERR_OPEN_PROMPT && attempt + 1 < kOpenExRetries && !outOfTime) {
+        if (openExShouldRetry(attempt, r, std::uint32_t(pfiTimerElapsedSec(&start, &now)) * 1000u)) {
             pcpaClose(&c.stream); // the service answered the connection but not with its prompt: try again
             continue;
         }

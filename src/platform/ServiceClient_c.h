@@ -36,6 +36,10 @@ struct ServiceCodes {
 constexpr int kOpenExRetries = 3;
 constexpr std::uint32_t kOpenExTotalMs = 150000;
 
+// Whether the blocking open tries again after attempt (0-based) ended with
+// apiResult, elapsedMs after the first attempt began.
+bool openExShouldRetry(int attempt, std::int32_t apiResult, std::uint32_t elapsedMs);
+
 struct ServiceClient {
     std::uint32_t initialised;
     std::uint32_t state;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../ServiceClient_c.h" // the blocking open's retry rule
 #include "platform/Pcp.h"
 #include "win32/Time.h"
 
@@ -242,4 +243,14 @@ TEST_F(ServerTest, RefusedConnectionIsRetriedUntilTheServiceListens)
     server->setRefusing(Service::Network, false);
     EXPECT_EQ(pcpaIsBusy(&s, 3000), 0);
     pcpaClose(&s);
+}
+
+
+TEST(ServiceClient, BlockingOpenRetriesAMissingPromptOnlyABoundedNumberOfTimes)
+{
+    EXPECT_TRUE(pf::openExShouldRetry(0, PCPA_ERR_OPEN_PROMPT, 60000));
+    EXPECT_TRUE(pf::openExShouldRetry(pf::kOpenExRetries - 2, PCPA_ERR_OPEN_PROMPT, 120000));
+    EXPECT_FALSE(pf::openExShouldRetry(pf::kOpenExRetries - 1, PCPA_ERR_OPEN_PROMPT, 0));
+    EXPECT_FALSE(pf::openExShouldRetry(0, PCPA_ERR_OPEN_PROMPT, pf::kOpenExTotalMs));
+    EXPECT_FALSE(pf::openExShouldRetry(0, PCPA_ERR_CONNECT_TIMEOUT, 0)); // other failures end at once
 }
