@@ -140,7 +140,7 @@ struct SmbusBus::Impl final : win32::Device {
     }
 };
 
-namespace {
+namespace detail {
 
 class SmbusFile final : public win32::FileObject {
 public:
@@ -209,11 +209,11 @@ private:
     bool _overlapped;
 };
 
-} // namespace
+} // namespace detail
 
 win32::FileObject* SmbusBus::Impl::open(const win32::OpenRequest& request)
 {
-    return new SmbusFile(*this, (request.flags & FILE_FLAG_OVERLAPPED) != 0);
+    return new detail::SmbusFile(*this, (request.flags & FILE_FLAG_OVERLAPPED) != 0);
 }
 
 SmbusBus::SmbusBus(const std::string& eepromPath) : _impl(std::make_unique<Impl>(*this, eepromPath)) {}

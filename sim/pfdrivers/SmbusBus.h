@@ -12,6 +12,10 @@
 
 namespace pfsim {
 
+namespace detail {
+class SmbusFile; // the driver's file object: reads the behaviour below
+}
+
 class ImageFile;
 
 // The driver answers these control codes with these record layouts (all
@@ -80,7 +84,6 @@ public:
 private:
     std::unique_ptr<Impl> _impl;
 
-public: // behaviour the driver's file objects read; set it through the setters above
     std::uint32_t _version = 1;
     unsigned _cyclePolls = 2;
     std::uint8_t _pollStatus = 0;
@@ -88,6 +91,7 @@ public: // behaviour the driver's file objects read; set it through the setters 
     unsigned _failRequests = 0;
     FaultPlan _faults;
     friend struct Impl;
+    friend class detail::SmbusFile;
 };
 
 } // namespace pfsim

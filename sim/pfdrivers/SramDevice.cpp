@@ -27,7 +27,7 @@ struct SramDevice::Impl final : win32::Device {
     ImageFile image;
 };
 
-namespace {
+namespace detail {
 
 class SramFile final : public win32::FileObject {
 public:
@@ -148,9 +148,9 @@ private:
     ULONGLONG _position = 0;
 };
 
-} // namespace
+} // namespace detail
 
-win32::FileObject* SramDevice::Impl::open(const win32::OpenRequest&) { return new SramFile(*this); }
+win32::FileObject* SramDevice::Impl::open(const win32::OpenRequest&) { return new detail::SramFile(*this); }
 
 SramDevice::SramDevice(const std::string& imagePath) : SramDevice(imagePath, Geometry{}) {}
 

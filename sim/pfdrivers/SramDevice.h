@@ -9,6 +9,10 @@
 
 namespace pfsim {
 
+namespace detail {
+class SramFile; // the driver's file object: reads the behaviour below
+}
+
 class ImageFile;
 
 // Control codes: 0x9C406000 protocol version (out u32), IOCTL_DISK_GET_DRIVE_GEOMETRY
@@ -45,11 +49,11 @@ public:
 private:
     std::unique_ptr<Impl> _impl;
 
-public: // behaviour the driver's file objects read; set it through the setters above
     std::uint32_t _version = 1;
     std::uint32_t _sectorAnswer;
     FaultPlan _faults;
     friend struct Impl;
+    friend class detail::SramFile;
 };
 
 } // namespace pfsim

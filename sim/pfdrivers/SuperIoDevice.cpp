@@ -42,7 +42,7 @@ struct SuperIoDevice::Impl final : win32::Device {
     unsigned accessCount = 0;
 };
 
-namespace {
+namespace detail {
 
 class SuperIoFile final : public win32::FileObject {
 public:
@@ -107,9 +107,9 @@ private:
     SuperIoDevice::Impl& _dev;
 };
 
-} // namespace
+} // namespace detail
 
-win32::FileObject* SuperIoDevice::Impl::open(const win32::OpenRequest&) { return new SuperIoFile(*this); }
+win32::FileObject* SuperIoDevice::Impl::open(const win32::OpenRequest&) { return new detail::SuperIoFile(*this); }
 
 SuperIoDevice::SuperIoDevice() : _impl(std::make_unique<Impl>(*this))
 {

@@ -7,6 +7,10 @@
 
 namespace pfsim {
 
+namespace detail {
+class SuperIoFile; // the driver's file object: reads the behaviour below
+}
+
 // Control codes: 0x9C406000 protocol version (out u32); 0x9C402004 configuration
 // register read (4 bytes: chip, 0x0B, register, data); 0x9C40200C monitor register
 // read (3 bytes: chip, register, data); 0x9C40A010 monitor register write
@@ -43,10 +47,10 @@ public:
 private:
     std::unique_ptr<Impl> _impl;
 
-public: // behaviour the driver's file objects read; set it through the setters above
     std::uint32_t _version = 1;
     bool _failing = false;
     friend struct Impl;
+    friend class detail::SuperIoFile;
 };
 
 } // namespace pfsim
