@@ -272,3 +272,39 @@ TEST(JasperImage, DynamicUploadCopiesRowsWithTheLockedPitch)
     }
     lists.frame();
 }
+
+TEST(JasperImage, BlockCompressedLevelsLoadInPieces)
+{
+    jasper_test::StartedDevice device;
+    jasper_test::RendererLists lists;
+    jasper_test::LogCapture log;
+    // 256 x 256 DXT1, 9 levels: 32,768 bytes at level 0; 4 KB steps take block rows of four pixel rows.
+    ModelFile model(jasper_test::makeDds(DdsKind::DXT1, 256, 256, 9, argb), 256, 256, 9, 4, "dxt.dds");
+    Image* image = ResourceManager::getInstance()->createImage(model.record, &model.reader);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getLoadState(), 0u);
+    const std::uint32_t levels = image->getLevelCount();
+    ResourceManager::getInstance()->setSeparateParameter(4, 1);
+    int frames = 0;
+    while (image->getLoadState() != 2 && frames < 100) {
+        lists.frame();
+        ++frames;
+    }
+    EXPECT_EQ(image->getLoadState(), 2u);
+    EXPECT_EQ(image->getFirstLoadedLevel(), 0u);
+    EXPECT_FALSE(image->isLoadFailed());
+    EXPECT_GT(frames, 8); // level 0 alone takes eight 4 KB steps
+    EXPECT_GE(levels, 7u);
+    EXPECT_TRUE(log.logger.messages.empty()) << log.logger.messages.front();
+    // The blocks of the last block row of level 0 arrived too.
+    auto* texture = static_cast<beryl::resource::Texture2D*>(image->getDeviceTexture());
+    beryl::resource::Texture2D::LockResult locked = texture->lock(0, 8);
+    ASSERT_NE(locked.data, nullptr);
+    const std::uint8_t red[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    const auto* bytes = static_cast<const std::uint8_t*>(locked.data);
+    EXPECT_EQ(std::memcmp(bytes, red, 8), 0);
+    EXPECT_EQ(std::memcmp(bytes + 63 * std::uint32_t(locked.pitch) + 63 * 8, red, 8), 0);
+    texture->unlock();
+    image->releaseCommitRef();
+    lists.frame();
+}
