@@ -6,6 +6,7 @@
 #include "platform/PfBackup.h"
 #include "platform/PfDipsw.h"
 #include "platform/PfEeprom.h"
+#include "platform/PfInstall.h"
 #include "platform/PfMaster.h"
 #include "platform/PfPlatform.h"
 #include "platform/PfSram.h"
@@ -36,10 +37,8 @@ public:
         _sramUp = false;
         return pfSramExit();
     }
-    // The installer's storage report is not served by this build's platform
-    // library; its checks report the requirement as not met.
-    int installInit() override { return 0; }
-    int installExit() override { return 0; }
+    int installInit() override { return pfInstallInit(); }
+    int installExit() override { return pfInstallExit(); }
     int eepromInit() override { return pfEepromInit(nullptr); }
     int eepromExit() override { return pfEepromExit(); }
     int backupInit() override { return pfBackupInit(); }
@@ -73,7 +72,15 @@ public:
     }
 
     int dipsw(std::uint8_t* value) override { return pfDipswGetDipsw(value); }
-    int installGetSpd(HwStorageSizes*) override { return -3; }
+    // Asked blocking, as the tool has nothing else to do meanwhile.
+    int installGetSpd(HwStorageSizes* sizes) override
+    {
+        PfInstallSpd spd{};
+        int rc = pfInstallGetSpd(&spd, 0);
+        if (rc == 0)
+            *sizes = HwStorageSizes{spd.original0, spd.original1, spd.patch0, spd.patch1, spd.os, spd.appData};
+        return rc;
+    }
 
     int sramSize(std::uint64_t* bytes) override
     {

@@ -123,3 +123,18 @@ TEST_F(HwOnSimulatedPc, SendsTheMismatchToTheSimulatedMaster)
     server.stop();
     unsetenv("MS_PCP_PORT_OFFSET");
 }
+
+TEST_F(HwOnSimulatedPc, AsksTheSimulatedInstallerForStorageSizes)
+{
+    const int offset = 3000 + int(getpid() % 5000);
+    setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
+    pfsim::PlatformServer server(offset);
+    ASSERT_TRUE(server.start());
+    writeRegion(1);
+    // The simulated installer reports 512 MiB of app_data and 256 MiB in each patch area.
+    EXPECT_EQ(run("[Hardware]\nappdata-size=512\npatch-size=256\n").first, 0);
+    EXPECT_EQ(run("[Hardware]\nappdata-size=513\n").second, "0909,Not Enough Storage Device\n");
+    EXPECT_EQ(run("[Hardware]\npatch-size=257\n").second, "0083,Storage Device Not Acceptable\n");
+    server.stop();
+    unsetenv("MS_PCP_PORT_OFFSET");
+}
