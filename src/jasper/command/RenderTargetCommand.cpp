@@ -125,7 +125,8 @@ void RenderTargetCommand::begin()
 {
     beryl::Device* device = beryl::Device::getInstance();
     resource::FrameBuffer* frameBuffer = getFrameBuffer();
-    device->setFrameBuffer(frameBuffer != nullptr ? frameBuffer->getDeviceFrameBuffer() : nullptr);
+    if (frameBuffer != nullptr && frameBuffer->getDeviceFrameBuffer() != nullptr)
+        device->setFrameBuffer(frameBuffer->getDeviceFrameBuffer());
 
     Rect r = *_viewport.get();
     if (_primary && Renderer::isSecondaryHidden() && frameBuffer != nullptr && frameBuffer->getWidth() != 0 &&
