@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "basalt/CheckReport.h"
-#include "beryl/Device.h"
 #include "jasper/option/DebugFontBitmap.h"
 #include "jasper/resource/Batch.h"
 #include "jasper/resource/Buffer.h"
@@ -13,6 +12,11 @@
 #include "jasper/resource/State.h"
 #include "jasper/resource/Texture.h"
 #include "jasper/resource/VertexDeclaration.h"
+#include "jasper/scene/SceneManager.h"
+#include "jasper/scene/element/Material.h"
+#include "jasper/scene/element/Mesh.h"
+#include "jasper/scene/element/Shape.h"
+#include "jasper/scene/parameters/SceneParameters.h"
 
 namespace jasper::option {
 
@@ -70,12 +74,8 @@ DFVSFormat::DFVSFormat()
 
 void DFVSFormat::setParameters(scene::element::Mesh*, std::uint32_t, scene::element::Material*, void*)
 {
-    // Half the size of the screen being drawn.
-    if (beryl::Device* device = beryl::Device::getInstance()) {
-        _screenSize[0] = float(device->getScreenWidth()) * 0.5f;
-        _screenSize[1] = float(device->getScreenHeight()) * 0.5f;
-    }
-    setParameter(0, _screenSize);
+    if (scene::parameters::SceneParameters* parameters = getSceneParameters())
+        setParameter(0, &parameters->getHalfScreenSize());
 }
 
 DFPSFormat::DFPSFormat()
@@ -85,11 +85,10 @@ DFPSFormat::DFPSFormat()
     addTexture("fontTexture", 0, 0);
 }
 
-void DFPSFormat::setParameters(scene::element::Mesh*, std::uint32_t, scene::element::Material*, void* userArg)
+void DFPSFormat::setParameters(scene::element::Mesh*, std::uint32_t, scene::element::Material* material, void*)
 {
-    // The font texture travels as the user value until materials hand over their texture 0.
-    if (userArg != nullptr)
-        setParameter(0, userArg);
+    if (material != nullptr)
+        setParameter(0, material->getTexture(0));
 }
 
 DebugFont::DebugFont(std::uint32_t maxChars)
@@ -174,6 +173,18 @@ void DebugFont::initialize(std::uint32_t maxChars, std::uint32_t quadWidth, std:
     _state->setAlphaTestEnable(true);
     _state->setAlphaRef(254);
 
+    auto* shape = new scene::element::GeometryShape(true);
+    scene::element::Material* material = shape->getMaterial();
+    material->setState(_state);
+    material->setVertexShaderFormat(DFVSFormat::getInstance());
+    material->setPixelShaderFormat(DFPSFormat::getInstance());
+    material->setVertexShader(_vertexShader.getShader(), 0);
+    material->setPixelShader(_pixelShader.getShader(), 0);
+    shape->setIndexedBatch(_batch);
+    _mesh = new scene::element::Mesh;
+    _mesh->addShape(shape);
+    _mesh->initialize();
+
     _declaration->release();
     _declaration = nullptr;
     _indexBuffer->release();
@@ -186,6 +197,8 @@ void DebugFont::initialize(std::uint32_t maxChars, std::uint32_t quadWidth, std:
 
 DebugFont::~DebugFont()
 {
+    if (_mesh != nullptr)
+        _mesh->deleteLater();
     if (_state != nullptr)
         _state->release();
     if (_vertexBuffer != nullptr)
@@ -304,7 +317,7 @@ void DebugFont::print(float x, float y, float scaleX, float scaleY, const char* 
     }
 }
 
-resource::IndexedBatch* DebugFont::flush()
+scene::element::Mesh* DebugFont::flush()
 {
     if (_charNum == 0)
         return nullptr;
@@ -316,7 +329,7 @@ resource::IndexedBatch* DebugFont::flush()
     _batch->setMaxIndex(_vertexNum);
     _charNum = 0;
     _vertexNum = 0;
-    return _batch;
+    return _mesh;
 }
 
 } // namespace jasper::option

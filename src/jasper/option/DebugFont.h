@@ -15,6 +15,11 @@ class Texture;
 class State;
 } // namespace jasper::resource
 
+namespace jasper::scene::element {
+class Mesh;
+class GeometryShape;
+} // namespace jasper::scene::element
+
 namespace jasper::option {
 
 // Vertex format of the debug font: "ScreenSize", the half screen size.
@@ -23,10 +28,6 @@ public:
     DFVSFormat();
     void setParameters(scene::element::Mesh* owner, std::uint32_t ownerData, scene::element::Material* material,
                        void* userArg) override;
-    const float* getScreenSize() const { return _screenSize; }
-
-private:
-    float _screenSize[4] = {};
 };
 
 // Pixel format of the debug font: the sampler "fontTexture".
@@ -63,9 +64,9 @@ public:
     // Adds text to the open batch; colour factors scale the built-in gradient.
     void print(float x, float y, float scaleX, float scaleY, const char* text, float red, float green, float blue);
     void print(float x, float y, const char* text, float red, float green, float blue);
-    // Closes the open batch: null when it holds no character, else the
-    // indexed batch to draw, set to the batch's triangles. The counts restart.
-    resource::IndexedBatch* flush();
+    // Closes the open batch: null when it holds no character, else the mesh
+    // to draw, its batch set to the text's triangles. The counts restart.
+    scene::element::Mesh* flush();
 
     std::uint32_t getCharNumber() const { return _charNum; }
     std::uint32_t getVertexNumber() const { return _vertexNum; }
@@ -75,6 +76,7 @@ public:
     resource::IndexedBatch* getBatch() const { return _batch; }
     resource::Texture* getTexture() const { return _texture; }
     resource::State* getState() const { return _state; }
+    scene::element::Mesh* getMesh() const { return _mesh; }
     resource::Shader* getVertexShader() const { return _vertexShader.getShader(); }
     resource::Shader* getPixelShader() const { return _pixelShader.getShader(); }
     const Vertex* getQuadTemplate() const { return _template; }
@@ -93,6 +95,7 @@ private:
     std::uint32_t _glyphWidth = kCellWidth, _glyphHeight = kCellHeight;
     resource::IndexBuffer* _indexBuffer = nullptr;
     resource::VertexDeclaration* _declaration = nullptr;
+    scene::element::Mesh* _mesh = nullptr;
     resource::IndexedBatch* _batch = nullptr;
     resource::State* _state = nullptr;
     resource::ShaderLoder _vertexShader;

@@ -12,6 +12,8 @@
 #include "beryl/resource/Shader.h"
 #include "beryl/resource/Texture.h"
 #include "d3d9/D3D9.h"
+#include "jasper/Renderer.h"
+#include "jasper/System.h"
 #include "jasper/option/DebugFont.h"
 #include "jasper/option/DebugFontBitmap.h"
 #include "jasper/resource/Batch.h"
@@ -21,6 +23,10 @@
 #include "jasper/resource/ShaderFormat.h"
 #include "jasper/resource/Texture.h"
 #include "jasper/resource/VertexDeclaration.h"
+#include "jasper/scene/SceneManager.h"
+#include "jasper/scene/element/Mesh.h"
+#include "jasper/scene/element/Shape.h"
+#include "jasper/scene/parameters/SceneParameters.h"
 
 using jasper::option::DebugFont;
 using jasper_test::LogCapture;
@@ -37,6 +43,59 @@ bool glyphBit(std::uint32_t g, std::uint32_t x, std::uint32_t y)
 const DebugFont::Vertex* stagedVertices(DebugFont& font)
 {
     return reinterpret_cast<const DebugFont::Vertex*>(font.getVertexBuffer()->lock(0, 0));
+}
+
+std::vector<std::uint32_t> readBack(IDirect3DDevice9* d)
+{
+    std::vector<std::uint32_t> pixels;
+    IDirect3DSurface9* back = nullptr;
+    if (d->GetRenderTarget(0, &back) != D3D_OK)
+        return pixels;
+    IDirect3DTexture9* copyTexture = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    d->CreateTexture(64, 48, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copyTexture, nullptr);
+    copyTexture->GetSurfaceLevel(0, &copy);
+    D3DLOCKED_RECT locked{};
+    if (d->GetRenderTargetData(back, copy) == D3D_OK && copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                pixels.push_back(static_cast<const std::uint32_t*>(locked.pBits)[y * (locked.Pitch / 4) + x]);
+        copy->UnlockRect();
+    }
+    copy->Release();
+    copyTexture->Release();
+    back->Release();
+    return pixels;
+}
+
+// Lit pixels of "AB" printed at (0, 0): the glyph quads span x 2..26, y 2..24.
+struct Picture {
+    int litA = 0, litB = 0, outside = 0;
+    std::uint32_t brightest = 0, brightestY = 0;
+    bool blueAtLeastRed = true;
+    std::string text;
+};
+
+Picture describe(const std::vector<std::uint32_t>& pixels)
+{
+    Picture p;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const std::uint32_t c = pixels[std::size_t(y) * 64 + std::size_t(x)] & 0xFFFFFFu;
+            const std::uint32_t red = c >> 16 & 0xFF, blue = c & 0xFF;
+            p.text += c == 0 ? '.' : red > 150 ? '#' : '+';
+            if (c == 0)
+                continue;
+            if (!(x >= 2 && x < 27 && y >= 2 && y < 25))
+                ++p.outside;
+            (x < 12 ? p.litA : p.litB) += 1;
+            p.blueAtLeastRed = p.blueAtLeastRed && blue >= red;
+            if (red > p.brightest)
+                p.brightest = red, p.brightestY = std::uint32_t(y);
+        }
+        p.text += '\n';
+    }
+    return p;
 }
 
 void destroyFormats()
@@ -133,9 +192,8 @@ TEST(DebugFont, PrintLaysOutQuadsAndSkipsUnknownCharacters)
         EXPECT_FLOAT_EQ(v[12].x, 100 + 2 + 20);
         EXPECT_FLOAT_EQ(v[14].x, 100 + 2 + 20 + 30);
 
-        jasper::resource::IndexedBatch* batch = font.flush();
-        ASSERT_EQ(batch, font.getBatch());
-        EXPECT_EQ(batch->getIndexNumber(), 24u);
+        ASSERT_EQ(font.flush(), font.getMesh());
+        EXPECT_EQ(font.getBatch()->getIndexNumber(), 24u);
         EXPECT_EQ(font.getCharNumber(), 0u);
         EXPECT_EQ(font.flush(), nullptr);
         lists.frame();
@@ -174,8 +232,8 @@ TEST(DebugFont, TextAppearsOnTheGlDevice)
     {
         DebugFont font(16);
         font.print(0, 0, "AB", 1, 1, 1);
-        jasper::resource::IndexedBatch* batch = font.flush();
-        ASSERT_NE(batch, nullptr);
+        ASSERT_NE(font.flush(), nullptr);
+        jasper::resource::IndexedBatch* batch = font.getBatch();
         lists.frame(); // shaders built, declaration made, vertices and texture uploaded
 
         beryl::resource::Shader* vs = font.getVertexShader()->getDeviceShader();
@@ -208,47 +266,65 @@ TEST(DebugFont, TextAppearsOnTheGlDevice)
         ASSERT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0, 4), D3D_OK);
         d->EndScene();
 
-        IDirect3DSurface9* back = nullptr;
-        ASSERT_EQ(d->GetRenderTarget(0, &back), D3D_OK);
-        IDirect3DTexture9* copyTexture = nullptr;
-        ASSERT_EQ(d->CreateTexture(64, 48, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copyTexture, nullptr), D3D_OK);
-        IDirect3DSurface9* copy = nullptr;
-        copyTexture->GetSurfaceLevel(0, &copy);
-        ASSERT_EQ(d->GetRenderTargetData(back, copy), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        auto pixel = [&](int x, int y) {
-            return static_cast<const std::uint32_t*>(locked.pBits)[y * (locked.Pitch / 4) + x];
-        };
-        // Lit pixels lie only inside the two glyph quads (x 2..26, y 2..24); both glyphs
-        // have strokes; the top of a stroke is brighter than its bottom and slightly blue.
-        int litA = 0, litB = 0;
-        std::uint32_t brightest = 0, brightestY = 0;
-        std::string picture;
-        for (int y = 0; y < 48; ++y) {
-            for (int x = 0; x < 64; ++x) {
-                const std::uint32_t p = pixel(x, y) & 0xFFFFFFu;
-                picture += p == 0 ? '.' : (p >> 16 & 0xFF) > 150 ? '#' : '+';
-                if (p == 0)
-                    continue;
-                EXPECT_TRUE(x >= 2 && x < 27 && y >= 2 && y < 25) << x << "," << y;
-                (x < 12 ? litA : litB) += 1;
-                const std::uint32_t red = p >> 16 & 0xFF, blue = p & 0xFF;
-                EXPECT_GE(blue, red);
-                if (red > brightest)
-                    brightest = red, brightestY = std::uint32_t(y);
-            }
-            picture += '\n';
-        }
-        copy->UnlockRect();
-        EXPECT_GT(litA, 20) << picture;
-        EXPECT_GT(litB, 20) << picture;
-        EXPECT_GT(brightest, 200u) << picture;
-        EXPECT_LT(brightestY, 14u) << picture;
-        copy->Release();
-        copyTexture->Release();
-        back->Release();
+        const Picture picture = describe(readBack(d));
+        // Both glyphs have strokes, nothing is lit outside their quads, the top
+        // of a stroke is brighter than its bottom and slightly blue.
+        EXPECT_EQ(picture.outside, 0) << picture.text;
+        EXPECT_GT(picture.litA, 20) << picture.text;
+        EXPECT_GT(picture.litB, 20) << picture.text;
+        EXPECT_TRUE(picture.blueAtLeastRed) << picture.text;
+        EXPECT_GT(picture.brightest, 200u) << picture.text;
+        EXPECT_LT(picture.brightestY, 14u) << picture.text;
     }
     lists.frame();
+    destroyFormats();
+}
+
+// The whole route: the font's mesh drawn by its shape (material, shader
+// parameters, draw command) in a frame of the renderer system.
+TEST(DebugFont, MeshDrawsTextInARendererFrame)
+{
+    d3d9::setBackend(d3d9::Backend::GL);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    {
+        jasper::System system;
+        jasper::SystemParameters parameters(1);
+        parameters.setCreateWindow(true);
+        parameters.setTitle("DebugFontTest");
+        parameters.setSize(0, 64, 48);
+        parameters.setPresentInterval(0);
+        ASSERT_TRUE(system.start(parameters));
+        jasper::scene::SceneManager::create();
+        ASSERT_NE(jasper::getSceneParameters(), nullptr);
+        jasper::getSceneParameters()->setScreenSize(64, 48);
+        {
+            DebugFont font(16);
+            font.print(0, 0, "AB", 1, 1, 1);
+            jasper::scene::element::Mesh* mesh = font.flush();
+            ASSERT_NE(mesh, nullptr);
+            struct Draw {
+                jasper::scene::element::Mesh* mesh;
+                std::vector<std::uint32_t> pixels;
+            } draw{mesh, {}};
+            jasper::Renderer::getInstance()->setSceneDraw(
+                [](void* context) {
+                    auto* d = static_cast<Draw*>(context);
+                    IDirect3DDevice9* device = beryl::Device::getInstance()->getDevice();
+                    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+                    d->mesh->getShape(0)->draw();
+                    d->pixels = readBack(device);
+                },
+                &draw);
+            system.frame();
+            ASSERT_EQ(draw.pixels.size(), 64u * 48u);
+            const Picture picture = describe(draw.pixels);
+            EXPECT_GT(picture.litA, 20) << picture.text;
+            EXPECT_GT(picture.litB, 20) << picture.text;
+            EXPECT_EQ(picture.outside, 0) << picture.text;
+            jasper::Renderer::getInstance()->setSceneDraw(nullptr, nullptr);
+        }
+        jasper::scene::SceneManager::destroy();
+        system.frame();
+    }
     destroyFormats();
 }
