@@ -1,0 +1,312 @@
+// Render commands on the recording backend: shader upload groups by apply level, state caching across passes, passes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "RendererTestSupport.h"
+#include "TestSupport.h"
+#include "beryl/Device.h"
+#include "beryl/resource/PixelFormat.h"
+#include "beryl/resource/RenderState.h"
+#include "beryl/resource/Shader.h"
+#include "d3d9/Backend.h"
+#include "jasper/command/CopyBuffer.h"
+#include "jasper/command/RenderTargetCommand.h"
+#include "jasper/command/ShaderCommand.h"
+#include "jasper/resource/ResourceManager.h"
+#include "jasper/resource/Shader.h"
+#include "jasper/resource/ShaderFormat.h"
+#include "jasper/resource/State.h"
+#include "jasper/resource/Texture.h"
+#include "jasper/scene/element/Material.h"
+#include "jasper/scene/parameters/ShaderValue.h"
+#include "math/Matrix44.h"
+#include "math/Vector3.h"
+#include "math/Vector4.h"
+
+using jasper::command::getShaderApplyLevel;
+using jasper::command::setShaderApplyLevel;
+using jasper::command::ShaderCommand;
+using jasper::resource::ResourceManager;
+using jasper::resource::Shader;
+using jasper::scene::element::Material;
+
+namespace {
+
+// Group 0: Tint and the light array; group 1: the matrix.
+class GroupsVertexFormat : public jasper::resource::FormatTemplate<GroupsVertexFormat, 1> {
+public:
+    GroupsVertexFormat()
+    {
+        addParameter("Tint", 0, 0);
+        addParameter("WorldViewProj", 1, 1);
+        addParameter("Lights", 2, 0);
+        addParameter("Unused", 3, 2);
+    }
+    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, Material*, void*) override {}
+};
+
+// Nothing in groups 1 and 2; Colour in group 3.
+class GroupsPixelFormat : public jasper::resource::FormatTemplate<GroupsPixelFormat, 0> {
+public:
+    GroupsPixelFormat()
+    {
+        setTextureNumber(1);
+        addTexture("Diffuse", 0, 0);
+        addParameter("Colour", 1, 3);
+    }
+    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, Material*, void*) override {}
+};
+
+const char* const kVertex = R"(
+float4x4 WorldViewProj;
+float4 Tint;
+float3 Lights[3];
+struct VsOut { float4 pos : POSITION; float4 col : COLOR0; };
+VsOut main(float4 position : POSITION)
+{
+    VsOut o;
+    o.pos = mul(WorldViewProj, position);
+    o.col = Tint + float4(Lights[0] + Lights[1] + Lights[2], 0);
+    return o;
+}
+)";
+
+const char* const kPixel = R"(
+sampler2D Diffuse;
+float4 Colour;
+float4 main(float4 col : COLOR0) : COLOR { return tex2D(Diffuse, col.xy) * Colour; }
+)";
+
+// A device on the null backend whose calls are recorded, and the renderer's lists.
+struct RecordedDevice {
+    RecordedDevice()
+    {
+        d3d9::setRecording(true);
+        device = std::make_unique<jasper_test::StartedDevice>(d3d9::Backend::Null);
+        d3d9::setRecording(false);
+        lists = std::make_unique<jasper_test::RendererLists>(false);
+        d3d9::clearRecordedCalls();
+    }
+    ~RecordedDevice()
+    {
+        lists.reset();
+        device.reset();
+        d3d9::clearRecordedCalls();
+    }
+    std::unique_ptr<jasper_test::StartedDevice> device;
+    std::unique_ptr<jasper_test::RendererLists> lists;
+};
+
+struct Shaders {
+    Shaders()
+    {
+        vs = ResourceManager::getInstance()->createVertexShader("groups_vs", kVertex,
+                                                                std::uint32_t(std::strlen(kVertex) + 1),
+                                                                GroupsVertexFormat::getInstance(), nullptr, 0);
+        ps = ResourceManager::getInstance()->createPixelShader("groups_ps", kPixel,
+                                                               std::uint32_t(std::strlen(kPixel) + 1),
+                                                               GroupsPixelFormat::getInstance(), nullptr, 0);
+        vs->runUpdate();
+        ps->runUpdate();
+    }
+    ~Shaders()
+    {
+        vs->release();
+        ps->release();
+        GroupsVertexFormat::getInstance()->destroyInstance();
+        GroupsPixelFormat::getInstance()->destroyInstance();
+    }
+    Shader* vs;
+    Shader* ps;
+};
+
+} // namespace
+
+TEST(JasperShaderCommand, UploadGroupsFollowTheApplyLevel)
+{
+    RecordedDevice recorded;
+    ASSERT_EQ(recorded.device->status, 0u);
+    jasper_test::LogCapture log;
+    Shaders shaders;
+    ASSERT_NE(shaders.vs->getDeviceShader(), nullptr) << (log.logger.messages.empty() ? "" : log.logger.messages[0]);
+    ASSERT_NE(shaders.ps->getDeviceShader(), nullptr);
+
+    jasper::scene::parameters::ShaderValue<agate::Vector4> tint(agate::Vector4{1, 0, 0, 1});
+    jasper::scene::parameters::ShaderValue<agate::Matrix44> matrix;
+    jasper::sync::SyncValueArrayTemplate<agate::Vector3> lights;
+    lights.resize(3);
+    GroupsVertexFormat* vf = GroupsVertexFormat::getInstance();
+    vf->setParameter(0, &tint);
+    vf->setParameter(1, &matrix);
+    vf->setParameter(2, &lights);
+    vf->setParameter(3, &tint); // the program lacks it: not kept
+
+    ShaderCommand vertex;
+    vertex.setFormat(vf);
+    const std::int32_t references = shaders.vs->getRefCount();
+    vertex.setShader(shaders.vs);
+    vertex.setShader(shaders.vs);
+    EXPECT_EQ(shaders.vs->getRefCount(), references + 1);
+    vf->prepareCommand(vertex);
+    vf->apply(vertex, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(vertex.getConstantCount(0), 2u);
+    EXPECT_EQ(vertex.getConstantCount(1), 3u);
+    EXPECT_EQ(vertex.getConstantCount(4), 3u);
+
+    // What the draw after an apply does to the binding cache.
+    auto flushBindings = [] {
+        beryl::Device* device = beryl::Device::getInstance();
+        device->getShaderBindings().apply(device->getDevice());
+    };
+
+    // A new program: everything of groups 0 to 4 goes up; the light array element by element.
+    vertex.applyVertex();
+    flushBindings();
+    EXPECT_EQ(getShaderApplyLevel(), 4u);
+    EXPECT_EQ(d3d9::countRecordedCalls("SetVertexShaderConstantF"), 5);
+    const std::int16_t matrixRecord = shaders.vs->findParameter(1)->handle;
+    const auto& record = shaders.vs->getDeviceShader()->getParameterTable()->getRecord(std::uint32_t(matrixRecord));
+    EXPECT_EQ(d3d9::countRecordedCalls("SetVertexShaderConstantF " + std::to_string(record.firstRegister) + " 4"), 1);
+
+    // Only the material may differ: group 0 only.
+    d3d9::clearRecordedCalls();
+    setShaderApplyLevel(0);
+    vertex.applyVertex();
+    flushBindings();
+    EXPECT_EQ(d3d9::countRecordedCalls("SetVertexShaderConstantF"), 4);
+    EXPECT_EQ(d3d9::countRecordedCalls("SetVertexShader "), 0);
+
+    // The drawn object changed: groups 0 and 1.
+    d3d9::clearRecordedCalls();
+    setShaderApplyLevel(1);
+    vertex.applyVertex();
+    flushBindings();
+    EXPECT_EQ(d3d9::countRecordedCalls("SetVertexShaderConstantF"), 5);
+
+    // Pixel side: empty groups 1 and 2 keep group 0's count.
+    jasper::sync::SyncTextureTemplate diffuse;
+    jasper::scene::parameters::ShaderValue<agate::Vector4> colour(agate::Vector4{1, 1, 1, 1});
+    GroupsPixelFormat* pf = GroupsPixelFormat::getInstance();
+    pf->setParameter(0, &diffuse);
+    pf->setParameter(1, &colour);
+    ShaderCommand pixel;
+    pixel.setFormat(pf);
+    pixel.setShader(shaders.ps);
+    pf->prepareCommand(pixel);
+    pf->apply(pixel, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(pixel.getSamplerCount(0), 1u);
+    EXPECT_EQ(pixel.getConstantCount(0), 0u);
+    EXPECT_EQ(pixel.getConstantCount(1), 0u);
+    EXPECT_EQ(pixel.getConstantCount(2), 0u);
+    EXPECT_EQ(pixel.getConstantCount(3), 1u);
+    d3d9::clearRecordedCalls();
+    setShaderApplyLevel(2);
+    pixel.applyPixel(); // a new pixel program: level 4, Colour goes up
+    flushBindings();
+    EXPECT_EQ(d3d9::countRecordedCalls("SetPixelShaderConstantF"), 1);
+    setShaderApplyLevel(2);
+    pixel.applyPixel();
+    EXPECT_EQ(d3d9::countRecordedCalls("SetPixelShaderConstantF"), 1); // group 3 not reached
+    EXPECT_TRUE(log.logger.messages.empty()) << log.logger.messages[0];
+}
+
+TEST(JasperMaterialDraw, StateCacheIsClearedWhereAPassBeginsAndByDirectSetters)
+{
+    RecordedDevice recorded;
+    ASSERT_EQ(recorded.device->status, 0u);
+    jasper::resource::State* state = jasper::resource::State::create();
+    state->setScissorEnable(true);
+    state->setScissorRect(0, 0, 16, 16);
+    state->setCullMode(jasper::CullMode_None);
+    Material* a = new Material;
+    Material* b = new Material;
+    a->setState(state);
+    b->setState(state);
+    recorded.lists->frame();
+
+    jasper::command::RenderTargetCommand pass;
+    pass.begin();
+    d3d9::clearRecordedCalls();
+    a->draw();
+    EXPECT_EQ(d3d9::countRecordedCalls("SetRenderState 174 1"), 1); // scissor on
+    EXPECT_EQ(d3d9::countRecordedCalls("SetRenderState 22 1"), 1);  // no culling
+    d3d9::clearRecordedCalls();
+    b->draw(); // the same State: nothing to set
+    EXPECT_EQ(d3d9::countRecordedCalls("SetRenderState"), 0);
+    pass.end();
+
+    // The next pass switches the scissor test off; the material must set it again.
+    pass.begin();
+    EXPECT_EQ(d3d9::countRecordedCalls("SetRenderState 174 0"), 1);
+    d3d9::clearRecordedCalls();
+    a->draw();
+    EXPECT_EQ(d3d9::countRecordedCalls("SetRenderState 174 1"), 1);
+
+    // A direct change of the State while drawing reaches the device at the next draw.
+    d3d9::clearRecordedCalls();
+    state->setAlphaBlendEnableDirect(true);
+    b->draw();
+    EXPECT_EQ(d3d9::countRecordedCalls("SetRenderState 27 1"), 1);
+
+    // An override: the material's own cull mode, and no cache while overridden.
+    b->setStateOverride(Material::kCullMode, true);
+    b->setCullMode(jasper::CullMode_CW);
+    recorded.lists->frame();
+    d3d9::clearRecordedCalls();
+    b->draw();
+    EXPECT_EQ(b->getCullCommand().getCullMode(), 0u);
+    EXPECT_EQ(d3d9::countRecordedCalls("SetRenderState 22 "), 1);
+    d3d9::clearRecordedCalls();
+    a->draw(); // the cache was not taken by the overridden material
+    EXPECT_EQ(d3d9::countRecordedCalls("SetRenderState 22 1"), 1);
+    EXPECT_EQ(a->getBlendCommand().getBlendFactor(), (ore::Color32{2, 2, 2, 255}));
+    pass.end();
+
+    a->deleteLater();
+    b->deleteLater();
+    recorded.lists->frame();
+    state->release();
+}
+
+TEST(JasperRenderTarget, ViewportsClearAndBufferRequests)
+{
+    RecordedDevice recorded;
+    ASSERT_EQ(recorded.device->status, 0u);
+    jasper_test::LogCapture log;
+    jasper::command::RenderTargetCommand pass;
+    EXPECT_TRUE(pass.isPrimary());
+    const jasper::Rect whole = pass.getViewport();
+    EXPECT_EQ(whole, (jasper::Rect{0, 0, 64, 48}));
+    pass.setViewport(8, 4, 32, 16);
+    EXPECT_EQ(pass.getViewport(), (jasper::Rect{8, 4, 40, 20}));
+    pass.setVirtualScreenSize(true, 1280, 720);
+    EXPECT_EQ(pass.getViewport(), (jasper::Rect{0, 0, 1280, 720}));
+    pass.setVirtualScreenSize(false, 1280, 720);
+    pass.setClearState(true, false, false, ore::Color32(1, 2, 3, 4), 0.5f, 0);
+
+    d3d9::clearRecordedCalls();
+    pass.begin();
+    EXPECT_EQ(d3d9::countRecordedCalls("SetViewport 8 4 32 16"), 1);
+    EXPECT_EQ(d3d9::countRecordedCalls("Clear 0 1 "), 1); // colour only
+
+    // A copy request on the update side is served at the end of the pass.
+    jasper::CopyBuffer buffer;
+    buffer.setup(64, 48, beryl::kPF_A8R8G8B8);
+    EXPECT_EQ(buffer.getPitch(), 256u);
+    pass.requestCopyToBuffer(&buffer);
+    EXPECT_TRUE(buffer.isCopying());
+    pass.requestCopyToBuffer(&buffer);
+    EXPECT_TRUE(log.logger.saw("This buffer is in copying. You have to wait to finish copying.\n"
+                               "      >   EXP  : pbuffer->isCopying() == false\n"
+                               "      >   FILE : src/jasper/command/RenderTargetCommand : 392"));
+    EXPECT_EQ(buffer.getResult(), nullptr);
+    pass.end();
+    // The primary frame buffer has no copy path in the device layer: the
+    // failure shows only in the buffer's flags.
+    EXPECT_FALSE(buffer.isCopying());
+    EXPECT_FALSE(buffer.isDone());
+    EXPECT_TRUE(buffer.isFailed());
+    EXPECT_EQ(buffer.getResult(), nullptr);
+}
