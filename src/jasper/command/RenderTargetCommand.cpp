@@ -35,6 +35,18 @@ namespace {
 const char* const kSourcePath = "src/jasper/command/RenderTargetCommand";
 }
 
+Rect mapToScreen(const Rect& viewport, const Rect& screen, std::uint32_t width, std::uint32_t height)
+{
+    if (width == 0 || height == 0)
+        return viewport;
+    const std::uint32_t s0 = std::uint32_t(screen.left), t0 = std::uint32_t(screen.top);
+    const std::uint32_t sw = std::uint32_t(screen.right) - s0, th = std::uint32_t(screen.bottom) - t0;
+    return Rect{std::int32_t(std::uint32_t(viewport.left) * sw / width + s0),
+                std::int32_t(std::uint32_t(viewport.top) * th / height + t0),
+                std::int32_t(std::uint32_t(viewport.right) * sw / width + s0),
+                std::int32_t(std::uint32_t(viewport.bottom) * th / height + t0)};
+}
+
 RenderTargetCommand::RenderTargetCommand() : _frameBuffer(new sync::SyncResourceTemplate<resource::FrameBuffer>)
 {
     beryl::Device* device = beryl::Device::getInstance();
@@ -132,13 +144,7 @@ void RenderTargetCommand::begin()
     if (_primary && Renderer::isSecondaryHidden() && frameBuffer != nullptr && frameBuffer->getWidth() != 0 &&
         frameBuffer->getHeight() != 0) {
         auto* primary = static_cast<resource::PrimaryFrameBuffer*>(frameBuffer);
-        const Rect& s = *primary->getViewportValue().get();
-        const std::uint32_t w = frameBuffer->getWidth(), h = frameBuffer->getHeight();
-        const std::uint32_t sw = std::uint32_t(s.right - s.left), sh = std::uint32_t(s.bottom - s.top);
-        r = Rect{std::int32_t(std::uint32_t(r.left) * sw / w + std::uint32_t(s.left)),
-                 std::int32_t(std::uint32_t(r.top) * sh / h + std::uint32_t(s.top)),
-                 std::int32_t(std::uint32_t(r.right) * sw / w + std::uint32_t(s.left)),
-                 std::int32_t(std::uint32_t(r.bottom) * sh / h + std::uint32_t(s.top))};
+        r = mapToScreen(r, *primary->getViewportValue().get(), frameBuffer->getWidth(), frameBuffer->getHeight());
     }
     device->setViewport(beryl::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
 

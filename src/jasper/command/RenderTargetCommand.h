@@ -31,6 +31,10 @@ struct ClearState {
 
 namespace jasper::command {
 
+// A viewport of a width x height frame buffer placed into the buffer's
+// screen rectangle of a shared back buffer (unsigned integer arithmetic).
+Rect mapToScreen(const Rect& viewport, const Rect& screen, std::uint32_t width, std::uint32_t height);
+
 class RenderTargetCommand : public Command {
 public:
     struct VirtualScreenSize {

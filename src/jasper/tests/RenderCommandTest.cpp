@@ -310,3 +310,108 @@ TEST(JasperRenderTarget, ViewportsClearAndBufferRequests)
     EXPECT_TRUE(buffer.isFailed());
     EXPECT_EQ(buffer.getResult(), nullptr);
 }
+
+TEST(JasperRenderTarget, ViewportOnASharedBackBuffer)
+{
+    struct Case {
+        jasper::Rect viewport, screen;
+        std::uint32_t width, height;
+        jasper::Rect expected;
+    } cases[] = {
+        {{0, 0, 800, 600}, {800, 0, 1600, 600}, 800, 600, {800, 0, 1600, 600}},
+        {{100, 50, 400, 300}, {0, 0, 400, 300}, 800, 600, {50, 25, 200, 150}},
+        {{0, 0, 800, 600}, {0, 600, 400, 900}, 800, 600, {0, 600, 400, 900}},
+        {{10, 10, 20, 20}, {0, 0, 0, 0}, 0, 0, {10, 10, 20, 20}}, // an empty buffer leaves it alone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(jasper::command::mapToScreen(c.viewport, c.screen, c.width, c.height), c.expected)
+            << c.viewport.left << "," << c.viewport.top;
+}
+
+namespace {
+
+class UsageVertexFormat : public jasper::resource::FormatTemplate<UsageVertexFormat, 1> {
+public:
+    UsageVertexFormat()
+    {
+        addParameter("WorldViewProj", 0, 1);
+        addCameraPosition("CameraPosition", 1);
+    }
+    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, Material*, void*) override {}
+};
+
+class UsagePixelFormat : public jasper::resource::FormatTemplate<UsagePixelFormat, 0> {
+public:
+    UsagePixelFormat()
+    {
+        addLightDirection(1, "PLightDirection1", 0);
+        addLightDirection(2, "PLightDirection2", 1);
+    }
+    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, Material*, void*) override {}
+};
+
+const char* const kUsageVertex = R"(
+float4x4 WorldViewProj;
+float4 CameraPosition;
+struct VsOut { float4 pos : POSITION; float4 col : COLOR0; };
+VsOut main(float4 position : POSITION)
+{
+    VsOut o;
+    o.pos = mul(WorldViewProj, position);
+    o.col = CameraPosition;
+    return o;
+}
+)";
+
+// PLightDirection2 is declared by the format but not read here.
+const char* const kUsagePixel = R"(
+float4 PLightDirection1;
+float4 main(float4 col : COLOR0) : COLOR { return col * PLightDirection1; }
+)";
+
+} // namespace
+
+TEST(JasperMaterial, UsageAndSortKeyFollowTheCompiledShaders)
+{
+    RecordedDevice recorded;
+    ASSERT_EQ(recorded.device->status, 0u);
+    ResourceManager* resources = ResourceManager::getInstance();
+    // Held first, so the material's shaders get ids above 0.
+    Shader* first = resources->createVertexShader("first_vs", kUsageVertex, std::uint32_t(std::strlen(kUsageVertex) + 1),
+                                                  UsageVertexFormat::getInstance(), nullptr, 0);
+    Shader* vs = resources->createVertexShader("usage_vs", kUsageVertex, std::uint32_t(std::strlen(kUsageVertex) + 1),
+                                               UsageVertexFormat::getInstance(), nullptr, 0);
+    Shader* ps = resources->createPixelShader("usage_ps", kUsagePixel, std::uint32_t(std::strlen(kUsagePixel) + 1),
+                                              UsagePixelFormat::getInstance(), nullptr, 0);
+    jasper::resource::State* state = jasper::resource::State::create();
+    Material* m = new Material;
+    m->setState(state);
+    m->setVertexShaderFormat(UsageVertexFormat::getInstance());
+    m->setPixelShaderFormat(UsagePixelFormat::getInstance());
+    const jasper::resource::ShaderFormat::Usage declared = m->getDeclaredUsage();
+    EXPECT_EQ(declared.lightDirections, 6u);
+    m->prepareCommands();
+    m->setVertexShader(vs, 0);
+    m->setPixelShader(ps, 0);
+    recorded.lists->frame(); // builds the shaders, then the material's swap
+
+    const jasper::resource::ShaderFormat::Usage usage = m->getUsage();
+    EXPECT_EQ(usage.cameraPosition, 1);
+    EXPECT_EQ(usage.lightPositions, 0u);
+    EXPECT_EQ(usage.lightDirections, 2u);
+    EXPECT_TRUE(m->usesSemanticParameters());
+    const std::uint64_t key = m->getSortKey();
+    EXPECT_EQ(key >> 54, vs->getShaderId());
+    EXPECT_EQ((key >> 44) & 0x3FF, ps->getShaderId());
+    EXPECT_EQ(key & 0xFFF, state->getSortId());
+    EXPECT_NE(vs->getShaderId(), 0u);
+
+    m->deleteLater();
+    recorded.lists->frame();
+    state->release();
+    vs->release();
+    ps->release();
+    first->release();
+    UsageVertexFormat::getInstance()->destroyInstance();
+    UsagePixelFormat::getInstance()->destroyInstance();
+}
