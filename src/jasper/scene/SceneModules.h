@@ -7,6 +7,7 @@
 #include "jasper/sync/DelayDeleteObject.h"
 #include "jasper/sync/SwapSync.h"
 #include "jasper/sync/SyncValue.h"
+#include "math/Vector3.h"
 
 namespace jasper::scene::element {
 class Camera;
@@ -18,9 +19,18 @@ class SceneTree;
 
 namespace jasper::scene {
 
-// The per-frame draw lists of a scene. This holds the lists, limits and
-// flags; classifying, sorting and drawing the shapes comes with the mesh and
-// shape classes.
+// The camera's right, up and forward axes (the first three rows of its view
+// matrix), written when a model module prepares for a camera; billboards span
+// their quads with them.
+struct BillBoardCameraAxes {
+    agate::Vector3 right{1, 0, 0};
+    agate::Vector3 up{0, 1, 0};
+    agate::Vector3 forward{0, 0, 1};
+};
+BillBoardCameraAxes& getBillBoardCameraAxes();
+
+// The per-frame draw lists of a scene: filled on the update side, classified
+// by material, sorted and drawn on the draw side.
 class SceneModelModule {
 public:
     struct SortFlag {
@@ -30,7 +40,7 @@ public:
     struct ShapeEntry {
         element::Shape* shape = nullptr;
         std::uint16_t meshIndex = 65535;
-        std::uint8_t kind = 0;
+        std::uint8_t kind = 0; // 0 plain, 1 first pass of a two-pass shape, 2 its second pass
         std::uint8_t flag = 0;
     };
     struct MeshEntry {
@@ -53,6 +63,10 @@ public:
     void addSceneTree(element::SceneTree* tree, std::uint8_t flag);
     void addShape(element::Shape* shape, std::uint8_t flag);
     void addShapeWithMesh(element::Shape* shape, std::uint8_t flag);
+    // Layers: what one call adds is ordered along the layer direction.
+    void addMeshAsLayer(element::Mesh* mesh, std::uint8_t flag);
+    void addSceneTreeAsLayer(element::SceneTree* tree, std::uint8_t flag);
+    void setLayerDirection(const agate::Vector3& direction) { _layerDirection = direction; }
     void setDepthSortFlag(bool on);
     void setSortFlag(bool on);
     bool getSortFlag() const { return _sortFlag->getUpdate().classifyAndSort; }
@@ -68,15 +82,30 @@ public:
     void clear();
 
     const ModelBuffer& getDrawBuffer() { return _buffer.getDraw(); }
+    const ModelBuffer& getUpdateBuffer() { return _buffer.getUpdate(); }
     std::uint32_t getMeshMax() const { return _MeshMaxNum; }
     std::uint32_t getShapeMax() const { return _ShapeMaxNum; }
+    std::uint32_t getKeyCapacity() const { return std::uint32_t(_keys.size()); }
+    std::uint32_t getLayerKeyCapacity() const { return std::uint32_t(_layerKeys.size()); }
 
 private:
+    void classify(ModelBuffer& b, element::Shape* shape, std::uint16_t meshIndex, std::uint8_t flag);
+    void addMeshShapes(ModelBuffer& b, element::Mesh* mesh, std::uint8_t flag, int line);
+    void sortLayer();
+    void sortByMaterial(std::vector<ShapeEntry>& list);
+    void drawList(std::vector<ShapeEntry>& list, std::uint32_t max, const char* expression, int line,
+                  element::Mesh*& marker, bool translucent);
+
     sync::SwapSyncTemplate<ModelBuffer> _buffer;
     std::uint32_t _MeshMaxNum, _ShapeMaxNum, _PunchMaxNum, _TransMaxNum;
+    std::vector<std::uint64_t> _keys;
+    std::vector<float> _depthKeys;
+    std::vector<float> _layerKeys;
     sync::CopySyncTemplateUnsafe<SortFlag>* _sortFlag;
     sync::CopySyncTemplateUnsafe<bool>* _distanceSort;
     std::uint32_t _listMask = 0;
+    std::uint32_t _layerMark = 0;
+    agate::Vector3 _layerDirection{0, 0, 1};
 };
 
 class SceneCameraModule {
