@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
@@ -10,10 +11,12 @@
 #include "beryl/resource/PixelFormat.h"
 #include "beryl/resource/RenderState.h"
 #include "beryl/resource/Shader.h"
+#include "beryl/resource/Texture.h"
 #include "d3d9/Backend.h"
 #include "jasper/command/CopyBuffer.h"
 #include "jasper/command/RenderTargetCommand.h"
 #include "jasper/command/ShaderCommand.h"
+#include "jasper/resource/Image.h"
 #include "jasper/resource/ResourceManager.h"
 #include "jasper/resource/Shader.h"
 #include "jasper/resource/ShaderFormat.h"
@@ -100,7 +103,7 @@ struct RecordedDevice {
 };
 
 struct Shaders {
-    Shaders()
+    explicit Shaders(jasper_test::RendererLists& lists)
     {
         vs = ResourceManager::getInstance()->createVertexShader("groups_vs", kVertex,
                                                                 std::uint32_t(std::strlen(kVertex) + 1),
@@ -108,8 +111,7 @@ struct Shaders {
         ps = ResourceManager::getInstance()->createPixelShader("groups_ps", kPixel,
                                                                std::uint32_t(std::strlen(kPixel) + 1),
                                                                GroupsPixelFormat::getInstance(), nullptr, 0);
-        vs->runUpdate();
-        ps->runUpdate();
+        lists.frame(); // the build at the sync point
     }
     ~Shaders()
     {
@@ -129,7 +131,7 @@ TEST(JasperShaderCommand, UploadGroupsFollowTheApplyLevel)
     RecordedDevice recorded;
     ASSERT_EQ(recorded.device->status, 0u);
     jasper_test::LogCapture log;
-    Shaders shaders;
+    Shaders shaders(*recorded.lists);
     ASSERT_NE(shaders.vs->getDeviceShader(), nullptr) << (log.logger.messages.empty() ? "" : log.logger.messages[0]);
     ASSERT_NE(shaders.ps->getDeviceShader(), nullptr);
 
@@ -414,4 +416,89 @@ TEST(JasperMaterial, UsageAndSortKeyFollowTheCompiledShaders)
     first->release();
     UsageVertexFormat::getInstance()->destroyInstance();
     UsagePixelFormat::getInstance()->destroyInstance();
+}
+
+namespace {
+
+class NoSamplerPixelFormat : public jasper::resource::FormatTemplate<NoSamplerPixelFormat, 0> {
+public:
+    NoSamplerPixelFormat() { addParameter("Colour", 0, 0); }
+    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, Material*, void*) override {}
+};
+
+const char* const kNoSamplerPixel = R"(
+float4 Colour;
+float4 main(float4 col : COLOR0) : COLOR { return col * Colour; }
+)";
+
+std::uint32_t whiteTexel(std::uint32_t, std::uint32_t, std::uint32_t) { return 0xFFFFFFFFu; }
+
+} // namespace
+
+TEST(JasperShaderCommand, SamplersBindTexturesAndANewProgramUnbindsWhatItDoesNotRead)
+{
+    RecordedDevice recorded;
+    ASSERT_EQ(recorded.device->status, 0u);
+    jasper_test::LogCapture log;
+    Shaders shaders(*recorded.lists);
+    ResourceManager* resources = ResourceManager::getInstance();
+    Shader* plain = resources->createPixelShader("plain_ps", kNoSamplerPixel,
+                                                 std::uint32_t(std::strlen(kNoSamplerPixel) + 1),
+                                                 NoSamplerPixelFormat::getInstance(), nullptr, 0);
+    const std::vector<std::uint8_t> dds = jasper_test::makeDds(jasper_test::DdsKind::ARGB32, 2, 2, 1, whiteTexel);
+    jasper::resource::Image* image = jasper::resource::Image::create();
+    ASSERT_TRUE(image->createFromMemory(dds.data(), std::uint32_t(dds.size())));
+    resources->commitImage("white", image);
+    recorded.lists->frame();
+    ASSERT_NE(plain->getDeviceShader(), nullptr);
+    ASSERT_NE(image->getDeviceTexture(), nullptr);
+    jasper::resource::Texture* texture = jasper::resource::Texture::create();
+    texture->setImage(image);
+    texture->setMinFilter(jasper::resource::Texture::kPoint);
+
+    jasper::sync::SyncTextureTemplate holder;
+    holder.setCounted(texture);
+    jasper::scene::parameters::ShaderValue<agate::Vector4> colour(agate::Vector4{1, 1, 1, 1});
+    GroupsPixelFormat* pf = GroupsPixelFormat::getInstance();
+    pf->setParameter(0, &holder);
+    pf->setParameter(1, &colour);
+    ShaderCommand textured;
+    textured.setFormat(pf);
+    textured.setShader(shaders.ps);
+    pf->prepareCommand(textured);
+    pf->apply(textured, nullptr, 0, nullptr, nullptr);
+
+    NoSamplerPixelFormat* nf = NoSamplerPixelFormat::getInstance();
+    nf->setParameter(0, &colour);
+    ShaderCommand untextured;
+    untextured.setFormat(nf);
+    untextured.setShader(plain);
+    nf->prepareCommand(untextured);
+    nf->apply(untextured, nullptr, 0, nullptr, nullptr);
+
+    beryl::Device* device = beryl::Device::getInstance();
+    ASSERT_NE(shaders.ps->findParameter(0), nullptr);
+    const std::uint32_t unit = std::uint32_t(shaders.ps->findParameter(0)->handle);
+    d3d9::clearRecordedCalls();
+    textured.applyPixel();
+    device->getTextureStages().applyAll(device->getDevice(), false);
+    device->getShaderBindings().apply(device->getDevice());
+    EXPECT_EQ(d3d9::countRecordedCalls("SetTexture " + std::to_string(unit) + " #"), 1);
+    EXPECT_EQ(d3d9::countRecordedCalls("SetSamplerState " + std::to_string(unit) + " 6 1"), 1); // MINFILTER point
+
+    d3d9::clearRecordedCalls();
+    untextured.applyPixel();
+    EXPECT_EQ(getShaderApplyLevel(), 4u);
+    device->getTextureStages().applyAll(device->getDevice(), false);
+    EXPECT_EQ(d3d9::countRecordedCalls("SetTexture " + std::to_string(unit) + " null"), 1);
+    EXPECT_EQ(d3d9::countRecordedCalls("SetPixelShaderConstantF"), 1);
+    EXPECT_TRUE(log.logger.messages.empty()) << log.logger.messages[0];
+
+    textured.setShader(nullptr);
+    untextured.setShader(nullptr);
+    holder.setCounted(nullptr);
+    texture->release();
+    image->release();
+    plain->release();
+    NoSamplerPixelFormat::getInstance()->destroyInstance();
 }
