@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "d3d9/Backend.h"
 #include "jasper/System.h"
+#include "jasper/command/CopyBuffer.h"
 #include "jasper/command/DrawCommand.h"
 #include "jasper/resource/Batch.h"
 #include "jasper/resource/Buffer.h"
@@ -275,6 +276,65 @@ TEST(JasperSceneDraw, ALitTexturedTriangleOnOpenGL)
     image->release();
     vs->release();
     ps->release();
+    jasper::scene::SceneManager::destroy();
+    system.frame();
+}
+
+namespace {
+
+// Inside the frame it adds its partner and takes itself out; both at once.
+struct HandOver : jasper::scene::Scene {
+    void draw() override
+    {
+        ++draws;
+        if (partner != nullptr) {
+            manager->addScene(5, partner);
+            manager->removeScene(this);
+            inFrameList = manager->getSceneList().size();
+            jasper::CopyBuffer buffer;
+            target.requestCopyToBuffer(&buffer); // refused inside the frame
+            copyRefused = !buffer.isCopying();
+        }
+    }
+    jasper::scene::SceneManager* manager = nullptr;
+    HandOver* partner = nullptr;
+    jasper::command::RenderTargetCommand target;
+    int draws = 0;
+    std::size_t inFrameList = 0;
+    bool copyRefused = false;
+};
+
+} // namespace
+
+TEST(JasperSceneManager, ChangesInsideTheFrameTakeEffectAtOnce)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    d3d9::setBackend(d3d9::Backend::Null);
+    jasper::System system;
+    jasper::SystemParameters parameters(1);
+    parameters.setCreateWindow(true);
+    parameters.setTitle("JasperSceneFrameTest");
+    parameters.setSize(0, 64, 48);
+    parameters.setPresentInterval(0);
+    ASSERT_TRUE(system.start(parameters));
+    jasper::scene::SceneManager* manager = jasper::scene::SceneManager::create();
+    HandOver first, second;
+    first.manager = second.manager = manager;
+    first.partner = &second;
+    manager->addScene(1, &first);
+    ASSERT_TRUE(system.isRunning());
+    system.frame();
+    EXPECT_EQ(first.draws, 1);
+    EXPECT_EQ(first.inFrameList, 1u); // the partner in, itself out
+    EXPECT_TRUE(first.copyRefused);
+    EXPECT_EQ(second.draws, 0); // joined during this frame's walk
+    ASSERT_EQ(manager->getSceneList().size(), 1u);
+    EXPECT_EQ(manager->getSceneList().front().scene, &second);
+    system.frame();
+    EXPECT_EQ(first.draws, 1);
+    EXPECT_EQ(second.draws, 1);
+    manager->removeScene(&second);
+    system.frame();
     jasper::scene::SceneManager::destroy();
     system.frame();
 }
