@@ -16,6 +16,7 @@
 #include "jasper/command/CopyBuffer.h"
 #include "jasper/command/RenderTargetCommand.h"
 #include "jasper/command/ShaderCommand.h"
+#include "jasper/resource/FrameBuffer.h"
 #include "jasper/resource/Image.h"
 #include "jasper/resource/ResourceManager.h"
 #include "jasper/resource/Shader.h"
@@ -501,4 +502,50 @@ TEST(JasperShaderCommand, SamplersBindTexturesAndANewProgramUnbindsWhatItDoesNot
     image->release();
     plain->release();
     NoSamplerPixelFormat::getInstance()->destroyInstance();
+}
+
+TEST(JasperRenderTarget, ATexturesFrameBufferPassCopiesIntoTheBuffer)
+{
+    RecordedDevice recorded;
+    ASSERT_EQ(recorded.device->status, 0u);
+    jasper::resource::Image* image = jasper::resource::Image::create();
+    image->createRenderTarget(32, 16, beryl::kPF_A8R8G8B8, false);
+    jasper::resource::Texture* colour = jasper::resource::Texture::create();
+    colour->setImage(image);
+    image->release();
+    jasper::resource::TexturesFrameBuffer* frameBuffer = jasper::resource::TexturesFrameBuffer::create();
+    jasper::resource::TexturesFrameBuffer::InitParam param;
+    param.colorTextures[0].texture = colour;
+    frameBuffer->initialize(param);
+    recorded.lists->frame();
+    ASSERT_NE(frameBuffer->getDeviceFrameBuffer(), nullptr);
+
+    {
+        jasper::command::RenderTargetCommand pass;
+        pass.setFrameBuffer(frameBuffer);
+        EXPECT_FALSE(pass.isPrimary());
+        EXPECT_EQ(pass.getViewport(), (jasper::Rect{0, 0, 32, 16}));
+        EXPECT_EQ(frameBuffer->getRefCount(), 2);
+        jasper::CopyBuffer buffer;
+        buffer.setup(32, 16, beryl::kPF_A8R8G8B8);
+        pass.requestCopyToBuffer(&buffer);
+        d3d9::clearRecordedCalls();
+        pass.begin();
+        EXPECT_EQ(d3d9::countRecordedCalls("SetViewport 0 0 32 16"), 1);
+        pass.end();
+        EXPECT_TRUE(buffer.isDone());
+        EXPECT_FALSE(buffer.isFailed());
+        EXPECT_FALSE(buffer.isCopying());
+        EXPECT_EQ(d3d9::countRecordedCalls("GetRenderTargetData"), 1);
+        // Served once: a second pass copies nothing.
+        d3d9::clearRecordedCalls();
+        pass.begin();
+        pass.end();
+        EXPECT_EQ(d3d9::countRecordedCalls("GetRenderTargetData"), 0);
+    }
+    recorded.lists->frame(); // the pass gave its frame-buffer slot up
+    EXPECT_EQ(frameBuffer->getRefCount(), 1);
+    frameBuffer->release();
+    colour->release();
+    recorded.lists->frame();
 }
