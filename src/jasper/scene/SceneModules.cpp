@@ -358,4 +358,18 @@ void SceneModelModule::clear()
     b.translucent.clear();
 }
 
+CameraEntry::CameraEntry() : camera(new element::Camera)
+{
+    camera->setPerspective(0.7853982f, 1.7777778f, camera->getNear(), camera->getFar());
+    camera->setEye(agate::Vector3(0, 0, 20));
+    camera->setTarget(agate::Vector3(0, 0, 0));
+    camera->setUp(agate::Vector3(0, 1, 0));
+    camera->updateView();
+}
+
+CameraEntry::~CameraEntry()
+{
+    camera->deleteLater();
+}
+
 } // namespace jasper::scene

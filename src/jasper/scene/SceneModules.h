@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "jasper/sync/DelayDeleteObject.h"
@@ -124,6 +125,19 @@ public:
 
 private:
     sync::UpdateSyncTemplateUnsafe<element::Lights*> _lights;
+};
+
+// A named camera for camera registries and handles: a perspective of pi/4 at
+// 16:9 from (0, 0, 20) towards the origin.
+class CameraEntry {
+public:
+    CameraEntry();
+    ~CameraEntry();
+    CameraEntry(const CameraEntry&) = delete;
+    CameraEntry& operator=(const CameraEntry&) = delete;
+
+    std::string name;
+    element::Camera* camera;
 };
 
 } // namespace jasper::scene

@@ -1,0 +1,77 @@
+// The light environment: default lights, the light-space basis and the shadow camera fitted around points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "jasper/scene/SceneModules.h"
+#include "jasper/scene/element/Camera.h"
+#include "jasper/scene/element/Lights.h"
+#include "zircon/cjasper/ShadowMath.h"
+#include "zircon/scene/element/LightEnv.h"
+
+using agate::Vector3;
+using zircon::scene::element::LightEnv;
+
+TEST(LightEnv, DefaultLights)
+{
+    LightEnv env;
+    const Vector3 d0 = *env.lights->getDirection(0)->get();
+    EXPECT_NEAR(d0.x, -0.28583, 1e-5);
+    EXPECT_NEAR(d0.y, 0.91466, 1e-5);
+    EXPECT_NEAR(d0.z, 0.28583, 1e-5);
+    EXPECT_EQ(*env.lights->getDirection(1)->get(), Vector3(0, 1, 0));
+    EXPECT_EQ(*env.lights->getColor(3)->get(), agate::Vector4(1, 0, 0, 4.0f));
+    EXPECT_EQ(*env.lights->getColor(9)->get(), agate::Vector4(0.0009765625f, 0.0009765625f, 0, 0));
+    EXPECT_FLOAT_EQ(env.warpFactor, 0.5f);
+    EXPECT_FLOAT_EQ(env.nearMin, 5.0f);
+    EXPECT_EQ(*env.shadow->parameters.get(), agate::Vector4(1, 1, 0, 0));
+    env.setPointLightColor(1, Vector3(0, 1, 0));
+    env.setPointLightIntensity(1, 2.0f);
+    EXPECT_EQ(*env.lights->getColor(4)->get(), agate::Vector4(0, 1, 0, 2.0f));
+}
+
+TEST(LightEnv, OrthographicViewKeepsThePlainLightView)
+{
+    LightEnv env;
+    jasper::scene::CameraEntry view;
+    view.camera->setOrthographic(10, 10, 1, 100);
+    env.viewCamera = &view;
+    EXPECT_FALSE(env.updateShadowBasis());
+    EXPECT_NEAR(env.viewEye.z, 20, 1e-4);
+    EXPECT_NEAR(env.viewUp.y, 1, 1e-6);
+
+    // Points fitted into the orthographic box: x and y across -1..1, depth 0..1.
+    Vector3 points[2] = {Vector3(-3, 0, -3), Vector3(3, 2, 3)};
+    zircon::cjasper::ShadowPointList list{points, 2};
+    jasper::scene::CameraEntry shadow;
+    env.fitShadowCamera(&shadow, &list);
+    env.fitShadowCamera(nullptr, &list); // nothing happens
+    const agate::Matrix44& o = *shadow.camera->getProjection().get();
+    for (const Vector3& p : points) {
+        const float x = o.m[0] * p.x + o.m[3], z = o.m[10] * p.z + o.m[11];
+        EXPECT_GE(x, -1.0001f);
+        EXPECT_LE(x, 1.0001f);
+        EXPECT_GE(z, -0.0001f);
+        EXPECT_LE(z, 1.0001f);
+    }
+}
+
+TEST(LightEnv, PerspectiveViewDecidesTheWarp)
+{
+    LightEnv env;
+    jasper::scene::CameraEntry view; // perspective from (0, 0, 20) towards the origin
+    env.viewCamera = &view;
+    const bool warp = env.updateShadowBasis();
+    EXPECT_EQ(warp, env.warp);
+    // S and T are unit axes, T perpendicular to the light.
+    EXPECT_NEAR(std::sqrt(env.sideAxis.dot(env.sideAxis)), 1, 1e-5);
+    const Vector3 light = -*env.lights->getDirection(0)->get();
+    EXPECT_NEAR(env.upAxis.dot(light), 0, 1e-5);
+    Vector3 points[3] = {Vector3(-5, 0, -5), Vector3(5, 1, 5), Vector3(0, 3, 0)};
+    zircon::cjasper::ShadowPointList list{points, 3};
+    jasper::scene::CameraEntry shadow;
+    env.fitShadowCamera(&shadow, &list);
+    const agate::Matrix44& o = *shadow.camera->getProjection().get();
+    EXPECT_TRUE(std::isfinite(o.m[0]) && std::isfinite(o.m[5]) && std::isfinite(o.m[10]));
+    EXPECT_FLOAT_EQ(o.m[15], 1);
+}
