@@ -1,0 +1,43 @@
+// The framework's scene parameters: scatter constants, scene textures and the shadow values the frame's shaders read.
+#pragma once
+
+#include "jasper/scene/parameters/SceneParameters.h"
+#include "jasper/sync/SyncValue.h"
+#include "math/Vector4.h"
+
+namespace jasper::resource {
+class Texture;
+}
+
+namespace zircon::scene::element {
+class LightEnvShadow;
+}
+
+namespace zircon::scene::parameters {
+
+class SceneParameters : public jasper::scene::parameters::SceneParameters {
+public:
+    using TextureValue = jasper::sync::SyncValueTemplateDTOnlyUnsafe<jasper::resource::Texture*>;
+
+    SceneParameters();
+
+    // Texture value 3 and the vector value from a shadow record.
+    void setShadowParameters(const element::LightEnvShadow* shadow);
+    void setTextureParameter2(const jasper::sync::SyncTextureTemplate* texture);
+    void setTextureParameter4(const jasper::sync::SyncTextureTemplate* texture);
+    void setTextureParameters01(const jasper::sync::SyncTextureTemplate* first,
+                                const jasper::sync::SyncTextureTemplate* second);
+
+    jasper::sync::SyncValueArrayTemplateDTOnlyUnsafe<agate::Vector4>& getScatterValues() { return _scatter; }
+    // Texture values 0 to 4.
+    TextureValue& getTextureValue(unsigned i) { return i < 4 ? _textures[i] : _texture4; }
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector4>& getVectorValue() { return _vector; }
+
+private:
+    jasper::sync::SyncValueArrayTemplateDTOnlyUnsafe<agate::Vector4> _scatter;
+    TextureValue _textures[4];
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector4> _vector;
+    TextureValue _texture4;
+};
+
+} // namespace zircon::scene::parameters
