@@ -2,13 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
 #include "jasper/resource/Buffer.h"
 #include "jasper/resource/VertexDeclaration.h"
+#include "beryl/Device.h"
+#include "d3d9/D3D9.h"
+#include "jasper/Renderer.h"
+#include "jasper/System.h"
+#include "jasper/resource/ShaderFormat.h"
+#include "jasper/resource/ShaderLoder.h"
+#include "jasper/resource/State.h"
 #include "jasper/scene/element/BillBoardShape.h"
+#include "jasper/scene/element/Material.h"
 
 using jasper::scene::element::BBSharedBuffers;
 using jasper::scene::element::BBVertexFormat_PCT;
@@ -135,4 +144,128 @@ TEST(BillBoard, IndexWidthFormatsAndPools)
     shape->deleteLater();
     pool->deleteLater();
     lists.frame();
+}
+
+namespace {
+
+class BillBoardVertexFormat : public jasper::resource::FormatTemplate<BillBoardVertexFormat, 1> {
+public:
+    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                       void*) override
+    {
+    }
+};
+
+class BillBoardPixelFormat : public jasper::resource::FormatTemplate<BillBoardPixelFormat, 0> {
+public:
+    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                       void*) override
+    {
+    }
+};
+
+// Positions are clip coordinates already.
+const char kPassVertex[] = "float4 main(float3 pos : POSITION, float2 uv : TEXCOORD0) : POSITION\n"
+                           "{ return float4(pos.xy, 0.0, 1.0); }\n";
+const char kGreenPixel[] = "float4 main() : COLOR { return float4(0.0, 1.0, 0.0, 1.0); }\n";
+
+} // namespace
+
+// Seven billboards in groups of three on the GL device: the two whole groups
+// are drawn, nothing of the seventh.
+TEST(BillBoard, WholeGroupsDrawOnTheGlDevice)
+{
+    d3d9::setBackend(d3d9::Backend::GL);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    {
+        jasper::System system;
+        jasper::SystemParameters parameters(1);
+        parameters.setCreateWindow(true);
+        parameters.setTitle("BillBoardTest");
+        parameters.setSize(0, 64, 48);
+        parameters.setPresentInterval(0);
+        ASSERT_TRUE(system.start(parameters));
+        jasper::resource::ShaderLoder vertex, pixel;
+        vertex.createFromSource(kPassVertex, sizeof kPassVertex, "BillBoardTest_Vertex",
+                                BillBoardVertexFormat::getInstance(), nullptr, 0);
+        pixel.createFromSource(kGreenPixel, sizeof kGreenPixel, "BillBoardTest_Pixel",
+                               BillBoardPixelFormat::getInstance(), nullptr, 0);
+        auto* buffers = new BBSharedBuffers(8, false);
+        auto* shape = new BillBoardShape;
+        auto* material = new jasper::scene::element::Material;
+        jasper::resource::State* state = jasper::resource::State::create();
+        state->setCullMode(jasper::CullMode_None);
+        state->setDepthTestEnable(false);
+        material->setState(state);
+        material->setVertexShaderFormat(BillBoardVertexFormat::getInstance());
+        material->setPixelShaderFormat(BillBoardPixelFormat::getInstance());
+        material->setVertexShader(vertex.getShader(), 0);
+        material->setPixelShader(pixel.getShader(), 0);
+        shape->setMaterial(material);
+        shape->initializeOwned(8, buffers, BBVertexFormat_PT);
+        shape->beginUpdate();
+        // Leaders at x -0.5 (left half) and +0.5 (right half), small quads; clones at y offsets.
+        for (std::uint32_t i = 0; i < 7; ++i) {
+            const float leaderX = i < 3 ? -0.5f : 0.5f;
+            const bool leader = i % 3 == 0;
+            shape->setBillBoard(i, agate::Vector3(leader ? leaderX : 0, leader ? 0.5f : -0.5f * float(i % 3), 0),
+                                0.2f, 0.2f, 0, 0, 1, 1, 0, 0);
+        }
+        shape->setBillBoard(6, agate::Vector3(0, -0.9f, 0), 0.2f, 0.2f, 0, 0, 1, 1, 0, 0); // not drawn
+        shape->setCount(7, 2);
+        system.frame(); // buffers, declaration and shaders reach the device
+
+        struct Draw {
+            BillBoardShape* shape;
+            std::vector<std::uint32_t> pixels;
+        } draw{shape, {}};
+        jasper::Renderer::getInstance()->setSceneDraw(
+            [](void* context) {
+                auto* d = static_cast<Draw*>(context);
+                IDirect3DDevice9* device = beryl::Device::getInstance()->getDevice();
+                device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+                d->shape->draw();
+                IDirect3DSurface9* back = nullptr;
+                device->GetRenderTarget(0, &back);
+                IDirect3DTexture9* copyTexture = nullptr;
+                IDirect3DSurface9* copy = nullptr;
+                device->CreateTexture(64, 48, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copyTexture, nullptr);
+                copyTexture->GetSurfaceLevel(0, &copy);
+                D3DLOCKED_RECT locked{};
+                if (device->GetRenderTargetData(back, copy) == D3D_OK &&
+                    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+                    for (int y = 0; y < 48; ++y)
+                        for (int x = 0; x < 64; ++x)
+                            d->pixels.push_back(static_cast<const std::uint32_t*>(locked.pBits)[y * (locked.Pitch / 4) + x]);
+                    copy->UnlockRect();
+                }
+                copy->Release();
+                copyTexture->Release();
+                back->Release();
+            },
+            &draw);
+        system.frame();
+        jasper::Renderer::getInstance()->setSceneDraw(nullptr, nullptr);
+        ASSERT_EQ(draw.pixels.size(), 64u * 48u);
+        auto lit = [&](int x, int y) { return (draw.pixels[std::size_t(y) * 64 + std::size_t(x)] & 0xFFFFFFu) == 0x00FF00u; };
+        int count = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                count += lit(x, y) ? 1 : 0;
+        EXPECT_GT(count, 0);
+        // The leader of group 0 at clip (-0.5, 0.5): pixel (16, 12). The seventh billboard at (0, -0.9): pixel (32, 45).
+        EXPECT_TRUE(lit(16, 12));
+        EXPECT_TRUE(lit(48, 12));
+        EXPECT_TRUE(lit(16, 24)); // clone 1 of group 0, half a screen lower
+        EXPECT_TRUE(lit(48, 36)); // clone 2 of group 1
+        EXPECT_FALSE(lit(32, 45));
+        shape->deleteLater();
+        buffers->deleteLater();
+        state->release();
+        vertex.release();
+        pixel.release();
+        system.frame();
+    }
+    BillBoardVertexFormat::getInstance()->destroyInstance();
+    BillBoardPixelFormat::getInstance()->destroyInstance();
 }
