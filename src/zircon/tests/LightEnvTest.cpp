@@ -6,6 +6,7 @@
 #include "jasper/scene/SceneModules.h"
 #include "jasper/scene/element/Camera.h"
 #include "jasper/scene/element/Lights.h"
+#include "zircon/cjasper/CreateLights.h"
 #include "zircon/cjasper/ShadowMath.h"
 #include "zircon/scene/element/LightEnv.h"
 
@@ -25,6 +26,11 @@ TEST(LightEnv, DefaultLights)
     EXPECT_FLOAT_EQ(env.warpFactor, 0.5f);
     EXPECT_FLOAT_EQ(env.nearMin, 5.0f);
     EXPECT_EQ(*env.shadow->parameters.get(), agate::Vector4(1, 1, 0, 0));
+    jasper::scene::element::Lights* made = zircon::cjasper::createLights(3, 1, 5);
+    EXPECT_EQ(made->getPositionNum(), 3u);
+    EXPECT_EQ(made->getDirectionNum(), 1u);
+    EXPECT_EQ(made->getColorNum(), 5u);
+    made->deleteLater();
     env.setPointLightColor(1, Vector3(0, 1, 0));
     env.setPointLightIntensity(1, 2.0f);
     EXPECT_EQ(*env.lights->getColor(4)->get(), agate::Vector4(0, 1, 0, 2.0f));

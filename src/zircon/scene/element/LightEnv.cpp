@@ -9,6 +9,7 @@
 #include "jasper/scene/element/Lights.h"
 #include "math/Matrix34.h"
 #include "math/Matrix44.h"
+#include "zircon/cjasper/CreateLights.h"
 #include "zircon/cjasper/ShadowMath.h"
 
 namespace zircon::scene::element {
@@ -53,7 +54,7 @@ LightEnvShadow::~LightEnvShadow()
 }
 
 LightEnv::LightEnv()
-    : lights(new jasper::scene::element::Lights(4, 2, 10)), scatter(new jasper::scene::element::LightScatter),
+    : lights(cjasper::createLights(4, 2, 10)), scatter(new jasper::scene::element::LightScatter),
       shadow(new LightEnvShadow)
 {
     lights->setColor(9, agate::Vector4(0.001953125f, 0, 0, 0));
