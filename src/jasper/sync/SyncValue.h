@@ -37,7 +37,12 @@ protected:
 template <class T>
 class SyncValueTemplate : public SyncValue {
 public:
-    SyncValueTemplate() { setPointers(&_copies[0], &_copies[1]); }
+    // A shader value fills one register per started 16 bytes (a Matrix44 fills four).
+    SyncValueTemplate()
+    {
+        setPointers(&_copies[0], &_copies[1]);
+        _registers = std::uint32_t((sizeof(T) + 15) / 16);
+    }
     T* getWritable() { return static_cast<T*>(_value); }
     const T* get() const { return static_cast<const T*>(_value); }
     void set(const T& value) { *getWritable() = value; }
@@ -49,7 +54,11 @@ private:
 template <class T>
 class SyncValueTemplateDTOnly : public SyncValue {
 public:
-    SyncValueTemplateDTOnly() { setPointers(&_copy, &_copy); }
+    SyncValueTemplateDTOnly()
+    {
+        setPointers(&_copy, &_copy);
+        _registers = std::uint32_t((sizeof(T) + 15) / 16);
+    }
     T* getWritable() { return &_copy; }
     const T* get() const { return &_copy; }
     void set(const T& value) { _copy = value; }

@@ -10,6 +10,7 @@
 #include "jasper/sync/DelayDeleteObject.h"
 #include "jasper/sync/SyncList.h"
 #include "jasper/sync/SyncValue.h"
+#include "math/Matrix44.h"
 #include "math/Vector4.h"
 
 using jasper::sync::CopySyncTemplate;
@@ -191,4 +192,14 @@ TEST(JasperSync, ArrayRangesAndCountedSlots)
     }
     EXPECT_EQ(resource->getRefCount(), 1); // the slot's reference went with it
     resource->release();
+}
+
+TEST(JasperSync, ValuesCountTheShaderRegistersTheyFill)
+{
+    jasper::sync::SyncValueTemplate<float> scalar;
+    jasper::sync::SyncValueTemplate<agate::Vector4> vector;
+    jasper::sync::SyncValueTemplateDTOnly<agate::Matrix44> matrix;
+    EXPECT_EQ(scalar.getRegisterCount(), 1u);
+    EXPECT_EQ(vector.getRegisterCount(), 1u);
+    EXPECT_EQ(matrix.getRegisterCount(), 4u); // all four rows reach the shader
 }
