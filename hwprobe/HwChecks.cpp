@@ -215,14 +215,14 @@ int HwTool::compareOsVersion(const std::string& value)
     return value == text ? 0 : 1;
 }
 
-int HwTool::compareGraphicDevice(const std::string& value)
+int HwTool::compareDevices(const std::string& value, int (HwProbes::*probe)(HwDeviceInfo*, int))
 {
     if (value.empty())
         return 1;
     std::vector<std::string> expected = split(upper(value), '|');
     for (int n = 0; n < 256; ++n) {
         HwDeviceInfo info;
-        if (_probes.getGraphicInfo(&info, n) != 0)
+        if ((_probes.*probe)(&info, n) != 0)
             return 1;
         std::string id = std::string(info.ids.vendor) + ":" + info.ids.device;
         for (const std::string& want : expected)
@@ -232,22 +232,9 @@ int HwTool::compareGraphicDevice(const std::string& value)
     return 1;
 }
 
-int HwTool::compareSoundDevice(const std::string& value)
-{
-    if (value.empty())
-        return 1;
-    std::vector<std::string> expected = split(upper(value), '|');
-    for (int n = 0; n < 256; ++n) {
-        HwDeviceInfo info;
-        if (_probes.getSoundInfo(&info, n) != 0)
-            return 1;
-        std::string id = std::string(info.ids.vendor) + ":" + info.ids.device;
-        for (const std::string& want : expected)
-            if (sameIdentifier(id, want))
-                return 0;
-    }
-    return 1;
-}
+int HwTool::compareGraphicDevice(const std::string& value) { return compareDevices(value, &HwProbes::getGraphicInfo); }
+
+int HwTool::compareSoundDevice(const std::string& value) { return compareDevices(value, &HwProbes::getSoundInfo); }
 
 int HwTool::compareMemorySize(const std::string& value)
 {

@@ -79,6 +79,8 @@ public:
     static const HwCheckEntry kCheckTable[12];
 
 private:
+    // Met when one of the devices the probe lists has one of the identifiers.
+    int compareDevices(const std::string& value, int (HwProbes::*probe)(HwDeviceInfo*, int));
     bool startUp(bool toMaster);
     void reportAndCleanUp();
     int readRegion();

@@ -29,6 +29,21 @@ HRESULT lockStore(LevelStore& store, D3DFORMAT format, D3DLOCKED_RECT* locked, c
     return D3D_OK;
 }
 
+// Buffers keep their bytes in memory; a lock hands out a range of them.
+HRESULT lockBuffer(std::vector<std::uint8_t>& bytes, bool& locked, UINT& lockOffset, UINT& lockSize, UINT offset,
+                   UINT size, void** data)
+{
+    if (size == 0 && offset == 0)
+        size = UINT(bytes.size());
+    if (data == nullptr || locked || std::uint64_t(offset) + size > bytes.size())
+        return D3DERR_INVALIDCALL;
+    lockOffset = offset;
+    lockSize = size;
+    locked = true;
+    *data = bytes.data() + offset;
+    return D3D_OK;
+}
+
 void fillDesc(const TextureStorage& s, UINT level, D3DSURFACE_DESC* desc)
 {
     desc->Format = s.format;
@@ -229,15 +244,7 @@ HRESULT VertexBufferImpl::GetDevice(IDirect3DDevice9** out)
 }
 HRESULT VertexBufferImpl::Lock(UINT offset, UINT size, void** data, DWORD)
 {
-    if (size == 0 && offset == 0)
-        size = UINT(bytes.size());
-    if (data == nullptr || locked || std::uint64_t(offset) + size > bytes.size())
-        return D3DERR_INVALIDCALL;
-    lockOffset = offset;
-    lockSize = size;
-    locked = true;
-    *data = bytes.data() + offset;
-    return D3D_OK;
+    return lockBuffer(bytes, locked, lockOffset, lockSize, offset, size, data);
 }
 HRESULT VertexBufferImpl::Unlock()
 {
@@ -264,15 +271,7 @@ HRESULT IndexBufferImpl::GetDevice(IDirect3DDevice9** out)
 }
 HRESULT IndexBufferImpl::Lock(UINT offset, UINT size, void** data, DWORD)
 {
-    if (size == 0 && offset == 0)
-        size = UINT(bytes.size());
-    if (data == nullptr || locked || std::uint64_t(offset) + size > bytes.size())
-        return D3DERR_INVALIDCALL;
-    lockOffset = offset;
-    lockSize = size;
-    locked = true;
-    *data = bytes.data() + offset;
-    return D3D_OK;
+    return lockBuffer(bytes, locked, lockOffset, lockSize, offset, size, data);
 }
 HRESULT IndexBufferImpl::Unlock()
 {
