@@ -90,7 +90,7 @@ void TouchPanelSim::handle(const std::string& letters)
         else if (letters == "DX")
             body = std::string(1, condition);
         else
-            body = nak ? "1" : "0";
+            body.assign(1, nak ? '1' : '0'); // one character: avoids a g++ 12 false -Wrestrict
     }
     reply(body);
 }

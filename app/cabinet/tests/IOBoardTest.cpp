@@ -464,8 +464,9 @@ TEST(IOBoardErrors, BadChecksumAsksAgain)
     unsigned before = r.board.requestCount();
     r.board.hold(false);
     r.polls(2);
+    // The board thread may log the repeated request a moment after the reply was taken.
+    ASSERT_TRUE(r.until([&] { return r.board.seen().frames.size() >= before + 2; }));
     auto seen = r.board.seen();
-    ASSERT_GE(seen.frames.size(), before + 2);
     EXPECT_EQ(seen.frames[before + 1], seen.frames[before]); // the same request again
     EXPECT_TRUE(r.until([&] { return r.manager->currentStep() == Step::Idle; }));
 }
