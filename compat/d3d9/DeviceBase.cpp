@@ -272,15 +272,11 @@ HRESULT DeviceBase::CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFO
     return D3D_OK;
 }
 
-HRESULT DeviceBase::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE samples,
-                                       DWORD quality, BOOL, IDirect3DSurface9** surface, HANDLE*)
+// A stand-alone render target or depth-stencil surface in the default pool.
+static HRESULT createStandAlone(DeviceBase* device, const D3DSURFACE_DESC& desc, IDirect3DSurface9** surface)
 {
-    if (surface == nullptr || width == 0 || height == 0 || isDepthFormat(format) || bitsPerPixel(format) == 0)
-        return D3DERR_INVALIDCALL;
-    D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, samples, quality,
-                         width, height};
-    auto* s = new SurfaceImpl(this, desc);
-    if (!realizeSurface(*s)) {
+    auto* s = new SurfaceImpl(device, desc);
+    if (!device->realizeSurface(*s)) {
         s->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
     }
@@ -288,20 +284,24 @@ HRESULT DeviceBase::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format
     return D3D_OK;
 }
 
+HRESULT DeviceBase::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE samples,
+                                       DWORD quality, BOOL, IDirect3DSurface9** surface, HANDLE*)
+{
+    if (surface == nullptr || width == 0 || height == 0 || isDepthFormat(format) || bitsPerPixel(format) == 0)
+        return D3DERR_INVALIDCALL;
+    return createStandAlone(this, {format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, samples, quality,
+                                   width, height},
+                            surface);
+}
+
 HRESULT DeviceBase::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE samples,
                                               DWORD quality, BOOL, IDirect3DSurface9** surface, HANDLE*)
 {
     if (surface == nullptr || width == 0 || height == 0 || !isDepthFormat(format))
         return D3DERR_INVALIDCALL;
-    D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, samples, quality,
-                         width, height};
-    auto* s = new SurfaceImpl(this, desc);
-    if (!realizeSurface(*s)) {
-        s->Release();
-        return D3DERR_OUTOFVIDEOMEMORY;
-    }
-    *surface = s;
-    return D3D_OK;
+    return createStandAlone(this, {format, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, samples, quality,
+                                   width, height},
+                            surface);
 }
 
 HRESULT DeviceBase::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
