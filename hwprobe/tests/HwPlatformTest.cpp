@@ -106,10 +106,10 @@ TEST_F(HwOnSimulatedPc, BlankSystemRecordIsAMismatchOfItsOwn)
 
 TEST_F(HwOnSimulatedPc, SendsTheMismatchToTheSimulatedMaster)
 {
-    const int offset = 2000 + int(getpid() % 5000);
-    setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
-    pfsim::PlatformServer server(offset);
-    ASSERT_TRUE(server.start());
+    auto started = pfsim::PlatformServer::startOnFreePorts();
+    ASSERT_NE(started, nullptr);
+    pfsim::PlatformServer& server = *started;
+    setenv("MS_PCP_PORT_OFFSET", std::to_string(server.portOffset()).c_str(), 1);
     writeRegion(1);
     auto r = run("[System]\nboard-type=KESTREL_NEC\n", true);
     EXPECT_EQ(r.first, 1);
@@ -126,10 +126,10 @@ TEST_F(HwOnSimulatedPc, SendsTheMismatchToTheSimulatedMaster)
 
 TEST_F(HwOnSimulatedPc, AsksTheSimulatedInstallerForStorageSizes)
 {
-    const int offset = 3000 + int(getpid() % 5000);
-    setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
-    pfsim::PlatformServer server(offset);
-    ASSERT_TRUE(server.start());
+    auto started = pfsim::PlatformServer::startOnFreePorts();
+    ASSERT_NE(started, nullptr);
+    pfsim::PlatformServer& server = *started;
+    setenv("MS_PCP_PORT_OFFSET", std::to_string(server.portOffset()).c_str(), 1);
     writeRegion(1);
     // The simulated installer reports 512 MiB of app_data and 256 MiB in each patch area.
     EXPECT_EQ(run("[Hardware]\nappdata-size=512\npatch-size=256\n").first, 0);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -398,6 +399,21 @@ PlatformServer::PlatformServer(int portOffset) : _impl(std::make_unique<Impl>(po
 PlatformServer::~PlatformServer() { stop(); }
 
 int PlatformServer::portOffset() const { return _impl->offset; }
+
+std::unique_ptr<PlatformServer> PlatformServer::startOnFreePorts()
+{
+    // Slots of 16 ports between 1100 and 32715, every service port inside its slot.
+    constexpr int kFirst = 1100 - 40100;
+    constexpr int kSlots = (32700 - 1100) / 16;
+    std::random_device entropy;
+    int slot = int(entropy() % kSlots);
+    for (int attempt = 0; attempt < 64; ++attempt, slot = (slot + 1 + int(entropy() % 97)) % kSlots) {
+        auto server = std::make_unique<PlatformServer>(kFirst + slot * 16);
+        if (server->start())
+            return server;
+    }
+    return nullptr;
+}
 
 bool PlatformServer::start()
 {

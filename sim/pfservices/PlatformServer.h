@@ -57,6 +57,10 @@ public:
     PlatformServer& operator=(const PlatformServer&) = delete;
 
     bool start(); // false when a port cannot be bound
+    // A server started on an offset no other process holds, its ports kept
+    // below the system's ephemeral range so that no client socket takes one;
+    // nothing when no offset could be bound.
+    static std::unique_ptr<PlatformServer> startOnFreePorts();
     void stop();
     int portOffset() const;
 

@@ -164,11 +164,9 @@ protected:
         SystemContextPlatform::SetUp();
         WSADATA data;
         WSAStartup(MAKEWORD(2, 0), &data);
-        // Below the service ports, clear of the platform tests, which use offsets above them.
-        const int offset = -(10000 + int(getpid() % 300) * 30);
-        setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
-        server = std::make_unique<pfsim::PlatformServer>(offset);
-        ASSERT_TRUE(server->start());
+        server = pfsim::PlatformServer::startOnFreePorts();
+        ASSERT_NE(server, nullptr);
+        setenv("MS_PCP_PORT_OFFSET", std::to_string(server->portOffset()).c_str(), 1);
     }
     void TearDown() override
     {

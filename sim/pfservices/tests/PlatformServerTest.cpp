@@ -48,8 +48,10 @@ std::string readUntil(int fd, const std::string& tail)
 
 TEST(PlatformServer, ScriptedAndBuiltInReplies)
 {
-    const int offset = 2000 + int(getpid() % 600) * 20;
-    pfsim::PlatformServer server(offset);
+    auto started = pfsim::PlatformServer::startOnFreePorts();
+    ASSERT_NE(started, nullptr);
+    pfsim::PlatformServer& server = *started;
+    const int offset = server.portOffset();
     std::string error;
     ASSERT_TRUE(server.loadScript("# comment\n"
                                   "network request response=query_dhcp_status&result=0&dhcp_status=3 split=3 times=1\n"
@@ -58,7 +60,6 @@ TEST(PlatformServer, ScriptedAndBuiltInReplies)
         << error;
     EXPECT_FALSE(server.loadScript("bogus x y\n", &error));
     EXPECT_NE(error.find("unknown service"), std::string::npos);
-    ASSERT_TRUE(server.start());
 
     const int net = connectTo(std::uint16_t(40104 + offset));
     ASSERT_GE(net, 0);

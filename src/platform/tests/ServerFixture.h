@@ -25,19 +25,14 @@ protected:
     }
 
 public:
-    // Starts the simulated services on a port range of this process's own (so
-    // parallel test programs never meet), moving on when a port is taken.
+    // Starts the simulated services on ports no other test program holds.
     static void startServer(std::unique_ptr<pfsim::PlatformServer>& server, int& offset)
     {
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            offset = 1000 + int((getpid() + attempt * 97) % 700) * 30;
-            server = std::make_unique<pfsim::PlatformServer>(offset);
-            if (server->start()) {
-                setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
-                return;
-            }
-        }
-        server.reset();
+        server = pfsim::PlatformServer::startOnFreePorts();
+        if (server == nullptr)
+            return;
+        offset = server->portOffset();
+        setenv("MS_PCP_PORT_OFFSET", std::to_string(offset).c_str(), 1);
     }
 
 protected:
