@@ -10,6 +10,12 @@ constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
 HRESULT CoInitializeEx(LPVOID reserved, DWORD flags);
 void CoUninitialize();
 
+// COM task memory: blocks that one side allocates and the other side frees
+// (a bank buffer handed to the sound engine, a media type's format block).
+// Null when no memory is left; freeing null does nothing.
+LPVOID CoTaskMemAlloc(SIZE_T size);
+void CoTaskMemFree(LPVOID block);
+
 namespace win32 {
 // The calling thread's count of starts not yet ended.
 int comStartCount();
