@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basalt/CheckReport.h"
 #include "jasper/scene/SceneModules.h"
 #include "jasper/scene/element/Camera.h"
 #include "jasper/scene/element/Lights.h"
@@ -32,6 +33,15 @@ agate::Vector3 normalised(agate::Vector3 v)
 {
     v.normalize();
     return v;
+}
+
+// Point lights 0 to 3; another id is reported and the call ignored.
+bool checkPointLightId(std::uint32_t index, int line)
+{
+    if (index < 4)
+        return true;
+    ore::logFailedCheck("oreShader", "wrong id", "index < 4", "src/zircon/scene/element/LightEnv", line);
+    return false;
 }
 
 agate::Vector3 lightDirection(jasper::scene::element::Lights* lights)
@@ -81,12 +91,15 @@ LightEnv::~LightEnv()
 
 void LightEnv::setPointLightPosition(std::uint32_t index, const agate::Vector3& position)
 {
-    if (index < 4)
-        lights->setPosition(index, position);
+    if (!checkPointLightId(index, __LINE__))
+        return;
+    lights->setPosition(index, position);
 }
 
 void LightEnv::setPointLightColor(std::uint32_t index, const agate::Vector3& color)
 {
+    if (!checkPointLightId(index, __LINE__))
+        return;
     auto* value = index < 4 ? lights->getColor(3 + index) : nullptr;
     if (value != nullptr)
         lights->setColor(3 + index, agate::Vector4(color.x, color.y, color.z, value->get()->w));
@@ -94,6 +107,8 @@ void LightEnv::setPointLightColor(std::uint32_t index, const agate::Vector3& col
 
 void LightEnv::setPointLightIntensity(std::uint32_t index, float intensity)
 {
+    if (!checkPointLightId(index, __LINE__))
+        return;
     auto* value = index < 4 ? lights->getColor(3 + index) : nullptr;
     if (value != nullptr) {
         agate::Vector4 c = *value->get();

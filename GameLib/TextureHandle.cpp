@@ -1,0 +1,67 @@
+// The game's texture: a texture made on the spot (dynamic, or a render target's) held with one reference.
+#include "GameLib/TextureHandle.h"
+
+#include "jasper/resource/Image.h"
+#include "jasper/resource/Texture.h"
+
+namespace glb {
+
+TextureHandle::~TextureHandle()
+{
+    if (_texture != nullptr)
+        _texture->release();
+}
+
+std::uint32_t TextureHandle::dynamicFormat(std::uint32_t mode)
+{
+    switch (mode) {
+    case 1:
+        return 2;
+    case 2:
+        return 0;
+    case 3:
+        return 66;
+    default:
+        return 1;
+    }
+}
+
+void TextureHandle::hold(jasper::resource::Texture* texture)
+{
+    // A second fill replaces the first without leaking its reference.
+    if (_texture != nullptr)
+        _texture->release();
+    _texture = texture;
+    _loaded = texture != nullptr ? 1 : 0;
+}
+
+void TextureHandle::setTexture(jasper::resource::Texture* texture)
+{
+    if (_requested != 0)
+        return;
+    if (texture != nullptr)
+        texture->addRef();
+    hold(texture);
+}
+
+bool TextureHandle::createDynamic(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t mode)
+{
+    if (_requested != 0)
+        return false;
+    jasper::resource::Image* image = jasper::resource::Image::create();
+    jasper::resource::Texture* texture = jasper::resource::Texture::create();
+    if (image == nullptr || texture == nullptr) {
+        if (image != nullptr)
+            image->release();
+        if (texture != nullptr)
+            texture->release();
+        return false;
+    }
+    image->createDynamic(width, height, levels, dynamicFormat(mode), false);
+    texture->setImage(image);
+    image->release(); // the texture keeps its own reference
+    hold(texture);
+    return true;
+}
+
+} // namespace glb

@@ -1,0 +1,119 @@
+// Helpers of the handle tests: a captured log, a started renderer with its scene list, a settings object with a screen size.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "GameLib/ScreenContext.h"
+#include "GameLib/Settings.h"
+#include "basalt/LoggerList.h"
+#include "d3d9/Backend.h"
+#include "jasper/System.h"
+#include "jasper/scene/SceneManager.h"
+
+namespace glb_test {
+
+class CapturingLogger : public oreUtil::ILogger {
+public:
+    CapturingLogger() : ILogger(0) {}
+    bool output(int level, const char* message) override
+    {
+        messages.push_back(std::to_string(level) + " " + message);
+        return true;
+    }
+    bool outputWide(int, const char16_t*) override { return false; }
+    bool saw(const std::string& text) const
+    {
+        for (const std::string& m : messages)
+            if (m.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> messages;
+};
+
+inline void keepLogger(oreUtil::ILogger*) {}
+
+struct LogCapture {
+    LogCapture() { oreUtil::LoggerList::add(oreUtil::getLoggerList(), &logger, keepLogger); }
+    ~LogCapture() { oreUtil::LoggerList::remove(oreUtil::getLoggerList(), &logger); }
+    CapturingLogger logger;
+};
+
+// A settings object loaded from a script that sets the screen size.
+class ScreenSettings {
+public:
+    ScreenSettings(std::uint32_t width, std::uint32_t height)
+    {
+        namespace fs = std::filesystem;
+        const fs::path path = fs::temp_directory_path() / ("handles_conf_" + std::to_string(::getpid()) + ".lua");
+        std::ofstream(path) << "Settings = { {'ScreenWidth', " << width << "}, {'ScreenHeight', " << height
+                            << "} }\n";
+        ok = settings.createState() && settings.load(path.string().c_str());
+        fs::remove(path);
+    }
+    ~ScreenSettings() { settings.destroyState(); }
+    glb::Settings settings;
+    bool ok = false;
+};
+
+// The renderer on the Direct3D 9 stand-in's memory backend (SDL offscreen),
+// its scene list, and the handle layer's context with a 1280 x 720 screen.
+// Everything the context held is cleared again afterwards.
+class RendererTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kScreenWidth = 1280, kScreenHeight = 720;
+
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        d3d9::setBackend(d3d9::Backend::Null);
+        jasper::SystemParameters parameters(1);
+        parameters.setCreateWindow(true);
+        parameters.setTitle("GameLibHandleTest");
+        parameters.setSize(0, 64, 48);
+        parameters.setPresentInterval(0);
+        ASSERT_TRUE(system.start(parameters));
+        manager = jasper::scene::SceneManager::create();
+        ASSERT_TRUE(screen.ok);
+        glb::setSettingsObject(&screen.settings);
+        glb::setCurrentScreen(0);
+    }
+    void TearDown() override
+    {
+        for (std::uint32_t s = 0; s < glb::kScreenCount; ++s) {
+            glb::setRenderTargetManager(s, nullptr);
+            glb::setPostEffectManager(s, nullptr);
+        }
+        glb::setCurrentScreen(0);
+        glb::setSettingsObject(nullptr);
+        // The objects a test gave up are deleted after the next draws.
+        system.frame();
+        jasper::scene::SceneManager::destroy();
+        system.frame();
+    }
+
+    // One frame: queued scene-list changes are made and deferred deletions run.
+    void frame() { system.frame(); }
+
+    // The priority of scene in the drawn list, or -1 when it is not there.
+    int listedPriority(const jasper::scene::Scene* scene) const
+    {
+        for (const auto& entry : manager->getSceneList())
+            if (entry.scene == scene)
+                return entry.priority;
+        return -1;
+    }
+
+    jasper::System system;
+    jasper::scene::SceneManager* manager = nullptr;
+    ScreenSettings screen{kScreenWidth, kScreenHeight};
+};
+
+} // namespace glb_test
