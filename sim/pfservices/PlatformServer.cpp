@@ -336,7 +336,7 @@ struct PlatformServer::Impl {
                 int dataListener = -1;
                 std::string portText;
                 if (r.binary != Reply::Binary::None) {
-                    dataListener = listenOn(0);
+                    dataListener = listenOn(r.dataPort != 0 ? std::uint16_t(r.dataPort + offset) : 0);
                     portText = std::to_string(boundPort(dataListener));
                 }
                 if (r.delayMs > 0)

@@ -43,6 +43,7 @@ struct Reply {
     std::uint32_t receiveSize = 0;     // Receive: bytes expected, then '$' on the control connection
     bool ackWithoutDollar = false;     // Receive: answer something other than '$'
     std::vector<std::uint8_t> sendData; // Send: bytes sent, then the service waits for '$' and closes
+    std::uint16_t dataPort = 0;        // listen on this port plus the server's offset (0: a fresh port)
 
     static Reply text(const std::string& line);
     static Reply unknown(); // "?"

@@ -1,4 +1,4 @@
-// The installer client: the status of an image slot and of the running application.
+// The installer client: image slots, the running application, semaphores, the application-data area.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,44 @@ struct PfInstallSpd {
     std::uint64_t original0, original1, patch0, patch1, os, appData;
     std::int32_t order[8]; // slot numbers, -1 where none
 };
+// The "query_br" reply carries the same keywords.
+typedef PfInstallSpd PfInstallBr;
+
+// The running application's state.
+enum : std::int32_t { PF_APPLICATION_INACTIVE = 0, PF_APPLICATION_ACTIVE = 1 };
+
+// The application-data area's state.
+enum : std::int32_t {
+    PF_APPDATA_ERROR = -1,
+    PF_APPDATA_UNKNOWN = 0,
+    PF_APPDATA_CHECKING = 1,
+    PF_APPDATA_FORMATTING = 2,
+    PF_APPDATA_NEEDED = 3,
+    PF_APPDATA_AVAILABLE = 4,
+    PF_APPDATA_RESTORED = 5,
+};
+// The application-data id: up to 4 characters and the terminating zero.
+constexpr std::uint32_t PF_INSTALL_APPDATA_ID_SIZE = 5;
+// A volume name: up to 255 bytes and the terminating zero.
+constexpr std::uint32_t PF_INSTALL_VOLUME_NAME_SIZE = 256;
+
+// The number items a request can carry, each sent as "keyword=unsigned decimal".
+enum : std::uint32_t {
+    PF_INSTALL_PARAM_SEMID = 0,     // "semid"
+    PF_INSTALL_PARAM_SEGOFFSET,     // "segoffset"
+    PF_INSTALL_PARAM_SEGCOUNT,      // "segcount"
+    PF_INSTALL_PARAM_SEGSIZE,       // "segsize"
+    PF_INSTALL_PARAM_INSTANT,       // "instant"
+    PF_INSTALL_PARAM_OSVER,         // "osver"
+    PF_INSTALL_PARAM_OSSEGCOUNT,    // "ossegcount"
+    PF_INSTALL_PARAM_BUSYSLOT,      // "busyslot"
+    PF_INSTALL_PARAM_LOCKID,        // "lockid"
+    PF_INSTALL_PARAM_COUNT,
+};
+struct PfInstallNumber {
+    std::uint32_t param; // PF_INSTALL_PARAM_*
+    std::uint32_t value;
+};
 
 constexpr PfResult PF_INSTALL_ERR_INVALID = -5;
 constexpr PfResult PF_INSTALL_ERR_EXCHANGE = -6;
@@ -53,6 +91,17 @@ constexpr PfResult PF_INSTALL_ERR_WINSOCK = -28;
 constexpr std::uint16_t PF_INSTALL_PORT = 40102;
 constexpr std::uint16_t PF_INSTALL_DATA_PORT = 40103;
 
+// An application-data check or format is followed by status queries while the
+// area reports "checking" or "formatting": one every PF_INSTALL_TASK_PAUSE_MS,
+// at most PF_INSTALL_TASK_FOLLOW_UPS follow-up requests and PF_INSTALL_TASK_TOTAL_MS
+// in all, then the task gives PF_INSTALL_ERR_EXCHANGE.
+constexpr std::uint32_t PF_INSTALL_TASK_PAUSE_MS = 200;
+constexpr std::uint32_t PF_INSTALL_TASK_FOLLOW_UPS = 3000;
+constexpr std::uint32_t PF_INSTALL_TASK_TOTAL_MS = 600000;
+
+// Every request takes the mode word last: 0 runs it in the call, any other
+// value starts it for pfInstallUpdate. Requests that carry number items take
+// them as count (param, value) pairs, sent in that order; an unknown param is -2.
 extern "C" {
 PfResult pfInstallInit(void);
 PfResult pfInstallExit(void);
@@ -63,4 +112,32 @@ PfResult pfInstallGetSlotStatus(std::uint32_t slot, PfInstallSlotStatus* status,
 PfResult pfInstallGetApplicationStatus(std::int32_t* status, std::uint32_t* busySlot, std::uint32_t mode);
 // The hardware tool's request (the game does not send it).
 PfResult pfInstallGetSpd(PfInstallSpd* spd, std::uint32_t mode);
+
+// Requests of the installer protocol that the game itself does not send.
+// "install": the image (size bytes, at least one) goes over the data connection the reply names.
+PfResult pfInstallInstall(std::uint32_t slot, const PfInstallNumber* numbers, std::uint32_t count, const void* image,
+                          std::uint32_t size, std::uint32_t mode);
+PfResult pfInstallUninstall(std::uint32_t slot, const PfInstallNumber* numbers, std::uint32_t count, std::uint32_t mode);
+PfResult pfInstallCheck(std::uint32_t slot, const PfInstallNumber* numbers, std::uint32_t count, std::uint32_t mode);
+// "set_application_status"; the reply's "lockid" goes to *lockId (kept when absent).
+PfResult pfInstallSetApplicationStatus(std::int32_t status, const PfInstallNumber* numbers, std::uint32_t count,
+                                       std::uint32_t* lockId, std::uint32_t mode);
+PfResult pfInstallGetSbrBootSlot(std::uint32_t* bootSlot, std::uint32_t mode);
+PfResult pfInstallSetSbrBootSlot(std::uint32_t slot, std::uint32_t mode);
+// *status: 0 free, 1 held, -1 another answer.
+PfResult pfInstallGetSemaphoreStatus(const PfInstallNumber* numbers, std::uint32_t count, std::int32_t* status,
+                                     std::uint32_t mode);
+PfResult pfInstallGetSemaphore(std::uint32_t* semaphoreId, std::uint32_t mode);
+PfResult pfInstallReleaseSemaphore(const PfInstallNumber* numbers, std::uint32_t count, std::uint32_t mode);
+PfResult pfInstallGetBr(PfInstallBr* br, std::uint32_t mode);
+// *status: PF_APPDATA_*; id (PF_INSTALL_APPDATA_ID_SIZE bytes) is written when the area is available or restored.
+PfResult pfInstallGetAppDataStatus(std::int32_t* status, char* id, std::uint32_t mode);
+// Check or format the application-data area and follow the task until it ends; the last status as above.
+PfResult pfInstallCheckAppData(std::int32_t* status, char* id, std::uint32_t mode);
+PfResult pfInstallFormatAppData(std::int32_t* status, char* id, std::uint32_t mode);
+// name: PF_INSTALL_VOLUME_NAME_SIZE bytes.
+PfResult pfInstallGetVolumeName(char* name, std::uint32_t mode);
+// Takes the installer's semaphore, stops the running application and uninstalls the slot it runs
+// from; *busySlot is that slot (-1 when the application runs from none).
+PfResult pfInstallSelfUninstall(std::int32_t* busySlot, std::uint32_t mode);
 }
