@@ -101,7 +101,8 @@ constexpr std::uint32_t PF_INSTALL_TASK_TOTAL_MS = 600000;
 
 // Every request takes the mode word last: 0 runs it in the call, any other
 // value starts it for pfInstallUpdate. Requests that carry number items take
-// them as count (param, value) pairs, sent in that order; an unknown param is -2.
+// them as count (param, value) pairs, at most PF_INSTALL_PARAM_COUNT, sent in
+// that order; an unknown param or a longer list is -2.
 extern "C" {
 PfResult pfInstallInit(void);
 PfResult pfInstallExit(void);
@@ -114,7 +115,8 @@ PfResult pfInstallGetApplicationStatus(std::int32_t* status, std::uint32_t* busy
 PfResult pfInstallGetSpd(PfInstallSpd* spd, std::uint32_t mode);
 
 // Requests of the installer protocol that the game itself does not send.
-// "install": the image (size bytes, at least one) goes over the data connection the reply names.
+// "install": the image (size bytes, at least one) goes over the data connection the reply names
+// ("port", else PF_INSTALL_DATA_PORT); a stepped request reads it until the request has ended.
 PfResult pfInstallInstall(std::uint32_t slot, const PfInstallNumber* numbers, std::uint32_t count, const void* image,
                           std::uint32_t size, std::uint32_t mode);
 PfResult pfInstallUninstall(std::uint32_t slot, const PfInstallNumber* numbers, std::uint32_t count, std::uint32_t mode);
@@ -124,7 +126,7 @@ PfResult pfInstallSetApplicationStatus(std::int32_t status, const PfInstallNumbe
                                        std::uint32_t* lockId, std::uint32_t mode);
 PfResult pfInstallGetSbrBootSlot(std::uint32_t* bootSlot, std::uint32_t mode);
 PfResult pfInstallSetSbrBootSlot(std::uint32_t slot, std::uint32_t mode);
-// *status: 0 free, 1 held, -1 another answer.
+// *status: the reply's "semaphore", 0 or 1; -1 for another answer.
 PfResult pfInstallGetSemaphoreStatus(const PfInstallNumber* numbers, std::uint32_t count, std::int32_t* status,
                                      std::uint32_t mode);
 PfResult pfInstallGetSemaphore(std::uint32_t* semaphoreId, std::uint32_t mode);
