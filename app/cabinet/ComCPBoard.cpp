@@ -19,7 +19,7 @@ constexpr std::uint8_t kVersionEnd = 0xFF;
 } // namespace
 
 ComCPBoard::ComCPBoard(std::int32_t portNumber, BoardClock clockFn, UsbReconnector* reconnector)
-    : clock(clockFn ? clockFn : systemBoardClock), usb(reconnector), configuredPort(portNumber)
+    : BoardLink(clockFn, kPayloadLimit, kReplyTimeoutMs), usb(reconnector), configuredPort(portNumber)
 {
     if (!openAnyPort()) {
         reconnectedAtStart = 1;
@@ -69,26 +69,15 @@ void ComCPBoard::resetFrame()
     std::memset(commandFlags, 0, sizeof commandFlags);
 }
 
-void ComCPBoard::clearCommandList()
-{
-    std::memset(commandList, 0, sizeof commandList);
-    std::memset(commandReports, 0, sizeof commandReports);
-    commandCount = 0;
-}
-
 void ComCPBoard::addCommand(const std::uint8_t* bytes, std::size_t count)
 {
-    if (commandCount >= std::int32_t(kMaxCommands) || payloadLength + count + 1 >= kPayloadLimit)
+    if (!appendCommand(bytes, count))
         return;
-    std::memcpy(payload + payloadLength, bytes, count);
-    payloadLength += std::uint32_t(count);
-    std::uint8_t code = bytes[0];
+    const std::uint8_t code = bytes[0];
     if (code >= 0x80 && code <= 0x87)
         commandFlags[code - 0x80] = 1;
     else if (code == CmdVersion || code == CmdBoardData)
         commandFlags[8 + (code - CmdVersion)] = 1;
-    commandReports[commandCount] = 0;
-    commandList[commandCount++] = code;
 }
 
 void ComCPBoard::addDisplayControl(std::uint8_t last)
@@ -131,61 +120,22 @@ void ComCPBoard::addBoardData()
     addCommand(c, sizeof c);
 }
 
-void ComCPBoard::writeEncoded()
-{
-    if (port.isOpen())
-        port.write(encoded, encodedLength);
-    waiting = 1;
-    receiveCount = 0;
-    sendTime = clock();
-    if (sendTime == 0)
-        sendTime = 1;
-}
-
 void ComCPBoard::trySend()
 {
     if (waiting != 0 || payloadLength == 0)
         return;
-    std::uint8_t frame[kBufferSize];
-    frame[0] = board::kSync;
-    frame[1] = 0x02;
-    frame[2] = node;
-    frame[3] = std::uint8_t(payloadLength);
-    std::memcpy(frame + 4, payload, payloadLength);
-    frame[4 + payloadLength] = board::checksum(frame + 1, payloadLength + 3);
-    encodedLength = std::uint32_t(board::escape(frame, payloadLength + 5, encoded, sizeof encoded));
-    std::memcpy(sentCommands, commandList, sizeof sentCommands);
-    sentCount = commandCount;
-    std::memset(commandReports, 0, sizeof commandReports);
-    writeEncoded();
+    const std::uint8_t header[] = {board::kSync, 0x02, node, std::uint8_t(payloadLength)};
+    sendFrame(header, sizeof header);
 }
 
 void ComCPBoard::receive()
 {
-    std::uint32_t queued = port.pollErrors();
-    if (queued != 0) {
-        if (receiveCount + queued >= kBufferSize)
-            receiveCount = 0;
-        std::uint32_t room = std::uint32_t(kBufferSize) - receiveCount;
-        receiveCount += port.read(receiveBuffer + receiveCount, std::min(queued, room));
-    }
-    if (receiveCount == 0)
-        return;
-    if (receiveBuffer[0] != board::kSync) {
+    // A reply is sync, 0x02, node, length, length bytes, then the checksum.
+    const ReplyRead read = readReply(3, 5);
+    if (read == ReplyRead::NoSync)
         errorFlags[NoSyncByte] = 1;
+    if (read != ReplyRead::Complete)
         return;
-    }
-    if (receiveCount < 4)
-        return;
-    std::size_t wanted = std::size_t(receiveBuffer[3]) + 5;
-    if (!board::holdsFrame(receiveBuffer, receiveCount, wanted))
-        return;
-    waiting = 0;
-    replyReceived = 1;
-    sendTime = 0;
-    ++repliesReceived;
-    decodedLength = std::uint32_t(board::unescape(receiveBuffer, receiveCount, decodedReply, wanted));
-    receiveCount = 0; // the reply is taken once
     evaluateReply();
 }
 
@@ -317,18 +267,8 @@ void ComCPBoard::takeVersion(const std::uint8_t* d, std::size_t size)
 
 void ComCPBoard::checkTimeout()
 {
-    if (sendTime == 0)
-        return;
-    std::uint32_t now = clock();
-    if (now < sendTime) {
-        sendTime = now == 0 ? 1 : now;
-        return;
-    }
-    if (now - sendTime >= kReplyTimeoutMs) {
+    if (replyTimedOut())
         errorFlags[ReplyTimeout] = 1;
-        sendTime = 0;
-        waiting = 0;
-    }
 }
 
 void ComCPBoard::clearErrorFlags() { std::memset(errorFlags, 0, sizeof errorFlags); }

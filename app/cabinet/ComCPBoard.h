@@ -4,18 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cabinet/BoardServices.h"
-#include "cabinet/SerialPort.h"
+#include "cabinet/BoardLink.h"
 #include "cabinet/SwitchChannel.h"
 
 namespace app {
 
 class CPBoardManager;
 
-class ComCPBoard {
+class ComCPBoard : public BoardLink {
 public:
-    static constexpr std::size_t kBufferSize = 4096;
-    static constexpr std::size_t kMaxCommands = 20;
     static constexpr std::uint32_t kReplyTimeoutMs = 3000;
     static constexpr std::uint32_t kReopenUpdates = 30;
     static constexpr std::uint16_t kUsbVendor = 0x0403;
@@ -49,13 +46,10 @@ public:
     // reconnect the board's USB device when none opens.
     ComCPBoard(std::int32_t port, BoardClock clock, UsbReconnector* usb);
     virtual ~ComCPBoard();
-    ComCPBoard(const ComCPBoard&) = delete;
-    ComCPBoard& operator=(const ComCPBoard&) = delete;
 
     virtual void updateInputs();
 
     void resetFrame();
-    void clearCommandList();
     void addDisplayControl(std::uint8_t last); // 0x00 before the texts, 0x14 after them
     void addLamps();
     void addSetting();
@@ -70,15 +64,11 @@ public:
     bool errorFlag(unsigned i) const { return i < ErrorFlagCount && errorFlags[i] != 0; }
     void clearErrorFlags();
     bool allReportsOne() const;
-    bool isReplyReceived() const { return replyReceived != 0; }
-    void clearReplyReceived() { replyReceived = 0; }
 
     bool isPortOpen() const { return portOpen != 0; }
     bool wasReconnectedAtStart() const { return reconnectedAtStart != 0; }
     std::int32_t openedPort() const { return currentPort; }
     std::uint32_t serialPortLastError() const { return port.getLastError(); }
-    bool isWaiting() const { return waiting != 0; }
-    std::uint32_t replyCount() const { return repliesReceived; }
     const SwitchChannel& buttons() const { return buttonChannel; }
     std::uint8_t lamps() const { return lampByte; }
     void setLamps(std::uint8_t byte) { lampByte = byte; }
@@ -90,41 +80,21 @@ private:
 
     bool openAnyPort();
     void addCommand(const std::uint8_t* bytes, std::size_t count);
-    void writeEncoded();
     void evaluateReply();
     void parseReports(std::size_t end);
     std::size_t dataSize(std::uint8_t code, std::size_t pos, std::size_t end) const;
     void takeVersion(const std::uint8_t* data, std::size_t size);
 
-    BoardClock clock;
     UsbReconnector* usb;
-    SerialPort port;
-    std::uint8_t node = 1;
     std::int32_t configuredPort;
     std::int32_t currentPort = 0;
     std::uint8_t portOpen = 0;
     std::uint8_t reconnectedAtStart = 0;
 
-    std::uint8_t payload[kBufferSize] = {};
-    std::uint32_t payloadLength = 0;
-    std::uint8_t encoded[kBufferSize] = {};
-    std::uint32_t encodedLength = 0;
-    std::uint8_t receiveBuffer[kBufferSize] = {};
-    std::uint32_t receiveCount = 0;
-    std::uint8_t decodedReply[kBufferSize] = {};
-    std::uint32_t decodedLength = 0;
     std::uint8_t commandFlags[10] = {}; // 0x80..0x83 and 0xF0, 0xF1 (see addCommand)
     std::uint8_t errorFlags[ErrorFlagCount] = {};
-    std::uint8_t waiting = 0;
-    std::uint8_t replyReceived = 0;
-    std::uint32_t sendTime = 0;
 
     std::uint8_t lastStatus = 0;
-    std::uint8_t commandList[kMaxCommands] = {};
-    std::uint8_t commandReports[kMaxCommands] = {};
-    std::int32_t commandCount = 0;
-    std::uint8_t sentCommands[kMaxCommands] = {};
-    std::int32_t sentCount = 0;
     std::uint32_t reopenCountdown = kReopenUpdates;
 
     std::uint8_t buttonByte = 0; // complement of the button byte received (buttons are active low)
@@ -138,7 +108,6 @@ private:
     std::uint8_t boardData[17] = {};
     std::uint32_t statusCounts[5] = {}; // statuses 1, 3, 4, 5, other
     std::uint32_t reportCounts[5] = {}; // reports 1 to 4, other
-    std::uint32_t repliesReceived = 0;
 };
 
 } // namespace app

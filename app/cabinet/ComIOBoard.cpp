@@ -39,7 +39,7 @@ std::uint8_t addHeld(std::uint8_t sum, std::uint8_t value)
 
 } // namespace
 
-ComIOBoard::ComIOBoard(std::int32_t portNumber, BoardClock clockFn) : clock(clockFn ? clockFn : systemBoardClock)
+ComIOBoard::ComIOBoard(std::int32_t portNumber, BoardClock clockFn) : BoardLink(clockFn, kPayloadLimit, kReplyTimeoutMs)
 {
     if (port.open(portNumber, 0) == 0)
         port.setBaudRate(kBaud);
@@ -66,25 +66,13 @@ void ComIOBoard::resetFrame()
     std::memset(commandFlags, 0, sizeof commandFlags);
 }
 
-void ComIOBoard::clearCommandList()
-{
-    std::memset(commandList, 0, sizeof commandList);
-    std::memset(commandReports, 0, sizeof commandReports);
-    commandCount = 0;
-}
-
 void ComIOBoard::addCommand(const std::uint8_t* bytes, std::size_t count)
 {
-    // A command that does not fit is dropped without notice.
-    if (commandCount >= std::int32_t(kMaxCommands) || payloadLength + count + 1 >= kPayloadLimit)
+    if (!appendCommand(bytes, count))
         return;
-    std::memcpy(payload + payloadLength, bytes, count);
-    payloadLength += std::uint32_t(count);
-    std::uint8_t code = bytes[0];
+    const std::uint8_t code = bytes[0];
     if (code >= 0x5F && code <= 0x75)
         commandFlags[code - 0x5F] = 1;
-    commandReports[commandCount] = 0;
-    commandList[commandCount++] = code;
 }
 
 void ComIOBoard::addBoardInfo()
@@ -170,17 +158,6 @@ void ComIOBoard::setPause(std::uint32_t ms)
     pauseStart = clock();
 }
 
-void ComIOBoard::writeEncoded()
-{
-    if (port.isOpen())
-        port.write(encoded, encodedLength);
-    waiting = 1;
-    receiveCount = 0;
-    sendTime = clock();
-    if (sendTime == 0)
-        sendTime = 1; // 0 means "no reply awaited"
-}
-
 void ComIOBoard::trySend()
 {
     if (pauseMs != 0) {
@@ -191,17 +168,8 @@ void ComIOBoard::trySend()
     }
     if (waiting != 0 || payloadLength == 0)
         return;
-    std::uint8_t frame[kBufferSize];
-    frame[0] = board::kSync;
-    frame[1] = node;
-    frame[2] = std::uint8_t(payloadLength + 1);
-    std::memcpy(frame + 3, payload, payloadLength);
-    frame[3 + payloadLength] = board::checksum(frame + 1, payloadLength + 2);
-    encodedLength = std::uint32_t(board::escape(frame, payloadLength + 4, encoded, sizeof encoded));
-    std::memcpy(sentCommands, commandList, sizeof sentCommands);
-    sentCount = commandCount;
-    std::memset(commandReports, 0, sizeof commandReports); // a reply without reports counts as failed
-    writeEncoded();
+    const std::uint8_t header[] = {board::kSync, node, std::uint8_t(payloadLength + 1)};
+    sendFrame(header, sizeof header);
 }
 
 void ComIOBoard::drain()
@@ -214,30 +182,12 @@ void ComIOBoard::drain()
 
 void ComIOBoard::receive()
 {
-    std::uint32_t queued = port.pollErrors();
-    if (queued != 0) {
-        if (receiveCount + queued >= kBufferSize)
-            receiveCount = 0;
-        std::uint32_t room = std::uint32_t(kBufferSize) - receiveCount;
-        receiveCount += port.read(receiveBuffer + receiveCount, std::min(queued, room));
-    }
-    if (receiveCount == 0)
+    // A reply is sync, node, length, then length decoded bytes.
+    const ReplyRead read = readReply(2, 3);
+    if (read == ReplyRead::NoSync)
+        errorFlags[NoSyncByte] = 1;
+    if (read != ReplyRead::Complete)
         return;
-    if (receiveBuffer[0] != board::kSync) {
-        errorFlags[NoSyncByte] = 1; // never completes; the time-out follows
-        return;
-    }
-    if (receiveCount < 3)
-        return;
-    std::size_t wanted = std::size_t(receiveBuffer[2]) + 3;
-    if (!board::holdsFrame(receiveBuffer, receiveCount, wanted))
-        return;
-    waiting = 0;
-    replyReceived = 1;
-    sendTime = 0;
-    ++repliesReceived;
-    decodedLength = std::uint32_t(board::unescape(receiveBuffer, receiveCount, decodedReply, wanted));
-    receiveCount = 0; // the reply is taken once; only one request is ever outstanding
     if (decodedLength > 4)
         replyTag = decodedReply[4];
     evaluateReply();
@@ -366,18 +316,8 @@ bool ComIOBoard::parseReports(std::size_t end)
 
 void ComIOBoard::checkTimeout()
 {
-    if (sendTime == 0)
-        return;
-    std::uint32_t now = clock();
-    if (now < sendTime) { // the clock went backwards
-        sendTime = now == 0 ? 1 : now;
-        return;
-    }
-    if (now - sendTime >= kReplyTimeoutMs) {
+    if (replyTimedOut())
         errorFlags[ReplyTimeout] = 1;
-        sendTime = 0;
-        waiting = 0;
-    }
 }
 
 void ComIOBoard::clearErrorFlags() { std::memset(errorFlags, 0, sizeof errorFlags); }

@@ -4,18 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cabinet/BoardServices.h"
-#include "cabinet/SerialPort.h"
+#include "cabinet/BoardLink.h"
 #include "cabinet/SwitchChannel.h"
 
 namespace app {
 
 class IOBoardManager;
 
-class ComIOBoard {
+class ComIOBoard : public BoardLink {
 public:
-    static constexpr std::size_t kBufferSize = 4096;
-    static constexpr std::size_t kMaxCommands = 20;
     static constexpr std::uint32_t kReplyTimeoutMs = 1000;
 
     // ORDER IO_ERROR_FLAGS
@@ -55,13 +52,10 @@ public:
     // and 10 are active low.
     ComIOBoard(std::int32_t port, BoardClock clock);
     virtual ~ComIOBoard();
-    ComIOBoard(const ComIOBoard&) = delete;
-    ComIOBoard& operator=(const ComIOBoard&) = delete;
 
     virtual void updateInputs();
 
     void resetFrame();
-    void clearCommandList();
     void addBoardInfo();
     void addConfigure(std::uint8_t maxPulse, std::uint8_t minPulse);
     void addOutputs();
@@ -83,8 +77,6 @@ public:
     bool errorFlag(unsigned i) const { return i < ErrorFlagCount && errorFlags[i] != 0; }
     void clearErrorFlags();
     bool allReportsOne() const;
-    bool isReplyReceived() const { return replyReceived != 0; }
-    void clearReplyReceived() { replyReceived = 0; }
     void setPause(std::uint32_t ms);
 
     bool isInputOn(unsigned input) const { return input < 24 && inputChannels[input / 8].isOn(input % 8); }
@@ -103,48 +95,23 @@ public:
     std::uint32_t statusCount(unsigned i) const { return i < 8 ? statusCounts[i] : 0; }
     std::uint32_t reportCount(unsigned i) const { return i < 7 ? reportCounts[i] : 0; }
     std::uint8_t lastReplyStatus() const { return lastStatus; }
-    bool isWaiting() const { return waiting != 0; }
-    std::uint32_t replyCount() const { return repliesReceived; } // complete replies, for the test pages
     const SerialPort& serialPort() const { return port; }
 
 private:
     friend class IOBoardManager;
 
     void addCommand(const std::uint8_t* bytes, std::size_t count);
-    void writeEncoded();
     void evaluateReply();
     bool parseReports(std::size_t end);
 
-    BoardClock clock;
-    SerialPort port;
-    std::uint8_t node = 1;
-
-    std::uint8_t payload[kBufferSize] = {};
-    std::uint32_t payloadLength = 0;
-    std::uint8_t encoded[kBufferSize] = {};
-    std::uint32_t encodedLength = 0;
-    std::uint8_t receiveBuffer[kBufferSize] = {};
-    std::uint32_t receiveCount = 0;
-    std::uint8_t decodedReply[kBufferSize] = {};
-    std::uint32_t decodedLength = 0;
-
     std::uint8_t commandFlags[23] = {}; // codes 0x5F..0x75 put in the current frame
     std::uint8_t errorFlags[ErrorFlagCount] = {};
-    std::uint8_t waiting = 0;
-    std::uint8_t replyReceived = 0;
     std::uint32_t pauseMs = 0;
     std::uint32_t pauseStart = 0;
-    std::uint32_t sendTime = 0; // 0: no reply awaited
 
     std::uint8_t lastStatus = 0;
     std::uint8_t replyTag = 0;
     std::uint8_t replyParsed = 0;
-    std::uint8_t commandList[kMaxCommands] = {};
-    std::uint8_t commandReports[kMaxCommands] = {};
-    std::int32_t commandCount = 0;
-    // The command list as it was sent: a reply is read against the request it answers.
-    std::uint8_t sentCommands[kMaxCommands] = {};
-    std::int32_t sentCount = 0;
 
     std::uint8_t boardInfo[40] = {};
     std::uint8_t boardInfoValid = 0;
@@ -164,7 +131,6 @@ private:
     std::uint8_t outputsAcknowledged = 0;
     std::uint32_t statusCounts[8] = {}; // statuses 1, 2, 3, 4, 5, 6, 32, other
     std::uint32_t reportCounts[7] = {}; // reports 1 to 6, other
-    std::uint32_t repliesReceived = 0;
 };
 
 } // namespace app
