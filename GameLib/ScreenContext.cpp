@@ -5,8 +5,8 @@ namespace glb {
 
 namespace {
 
-// The one instance of the handle layer's screen context; the program's
-// start-up fills it and clears it at exit.
+// What the program's start-up registers; plain data, so it needs no start-up
+// order and leaves nothing to destroy at exit (the sets are the caller's).
 struct ScreenContext {
     std::uint32_t current = 0;
     RenderTargetManager* renderTargets[kScreenCount] = {};
@@ -14,11 +14,9 @@ struct ScreenContext {
     const Settings* settings = nullptr;
 };
 
-ScreenContext& context()
-{
-    static ScreenContext instance;
-    return instance;
-}
+ScreenContext gContext;
+
+ScreenContext& context() { return gContext; }
 
 } // namespace
 

@@ -63,23 +63,29 @@ public:
     bool ok = false;
 };
 
-// The renderer on the Direct3D 9 stand-in's memory backend (SDL offscreen),
-// its scene list, and the handle layer's context with a 1280 x 720 screen.
-// Everything the context held is cleared again afterwards.
+// The renderer on the Direct3D 9 stand-in (SDL offscreen; the memory backend
+// unless a test asks for OpenGL), its scene list, and the handle layer's
+// context with a 1280 x 720 screen. Everything the context held is cleared
+// again afterwards.
 class RendererTest : public ::testing::Test {
 protected:
     static constexpr std::uint32_t kScreenWidth = 1280, kScreenHeight = 720;
 
+    explicit RendererTest(d3d9::Backend backend = d3d9::Backend::Null) : _backend(backend) {}
+
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        d3d9::setBackend(d3d9::Backend::Null);
+        d3d9::setBackend(_backend);
         jasper::SystemParameters parameters(1);
         parameters.setCreateWindow(true);
         parameters.setTitle("GameLibHandleTest");
         parameters.setSize(0, 64, 48);
         parameters.setPresentInterval(0);
-        ASSERT_TRUE(system.start(parameters));
+        const bool started = system.start(parameters);
+        if (!started && _backend == d3d9::Backend::GL)
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+        ASSERT_TRUE(started);
         manager = jasper::scene::SceneManager::create();
         ASSERT_TRUE(screen.ok);
         glb::setSettingsObject(&screen.settings);
@@ -93,10 +99,13 @@ protected:
         }
         glb::setCurrentScreen(0);
         glb::setSettingsObject(nullptr);
+        if (manager == nullptr)
+            return;
         // The objects a test gave up are deleted after the next draws.
         system.frame();
         jasper::scene::SceneManager::destroy();
         system.frame();
+        d3d9::setBackend(d3d9::Backend::Null);
     }
 
     // One frame: queued scene-list changes are made and deferred deletions run.
@@ -111,6 +120,7 @@ protected:
         return -1;
     }
 
+    d3d9::Backend _backend;
     jasper::System system;
     jasper::scene::SceneManager* manager = nullptr;
     ScreenSettings screen{kScreenWidth, kScreenHeight};
