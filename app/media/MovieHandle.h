@@ -1,0 +1,87 @@
+// The game's movie handle: a player, the Y and CbCr textures it fills every frame, and the YCbCr shader format.
+#pragma once
+
+#include <cstdint>
+
+#include "jasper/resource/ShaderFormat.h"
+#include "media/MoviePlayer.h"
+
+namespace jasper::resource {
+class Texture;
+}
+
+namespace glb {
+
+class SceneHandle;
+
+class MovieHandle {
+public:
+    // An idle handle with no player (a free channel of a movie channel set).
+    MovieHandle();
+    // Opens the movie at once; the rectangle is in pixels of the 1280 x 1024 reference screen.
+    MovieHandle(const char* path, std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom,
+                std::uint32_t textureSlots, std::uint32_t capacity, std::uint32_t options);
+    virtual ~MovieHandle();
+    MovieHandle(const MovieHandle&) = delete;
+    MovieHandle& operator=(const MovieHandle&) = delete;
+
+    // Once a frame, before draw: sets the images up while ready, uploads the due frame while playing.
+    virtual void update();
+    // True when the movie quad is due this frame (visible, and two uploads since the images were made).
+    virtual bool draw(SceneHandle* target);
+    virtual bool open(const char* path, std::uint32_t left, std::uint32_t top, std::uint32_t right,
+                      std::uint32_t bottom);
+    // Releases the textures and the player; a second call does nothing.
+    virtual bool release();
+
+    bool isEnd() const;
+    bool isReady() const;
+    bool isClosed() const;
+    bool pause();
+    bool restart(); // stop (rewinds) then run
+
+    void setVisible(bool visible) { _visible = visible; }
+    bool isVisible() const { return _visible; }
+    void setLoop(bool loop) { _loop = loop; }
+    bool isLoop() const { return _loop; }
+
+    MoviePlayer::IPlayer* getPlayer() const { return _player; }
+    jasper::resource::Texture* getTextureY() const { return _textureY; }
+    jasper::resource::Texture* getTextureCbCr() const { return _textureCbCr; }
+    jasper::resource::Image* getImageY() const;
+    jasper::resource::Image* getImageCbCr() const;
+    std::int32_t getUploadCount() const { return _uploadCount; }
+    // The result of the last upload update made (S_FALSE before any).
+    HRESULT getLastUpload() const { return _lastUpload; }
+    // The quad's screen rectangle as fractions of the screen: left, top, right, bottom.
+    const float* getScreenRect() const { return _screenRect; }
+
+private:
+    MoviePlayerState state() const;
+    void upload();
+
+    MoviePlayer::IPlayer* _player = nullptr;
+    jasper::resource::Texture* _textureY = nullptr;
+    jasper::resource::Texture* _textureCbCr = nullptr;
+    bool _visible = false;
+    bool _loop = false;
+    std::int32_t _uploadCount = 0;
+    HRESULT _lastUpload = S_FALSE;
+    float _screenRect[4] = {0, 0, 0, 0};
+};
+
+} // namespace glb
+
+namespace userApp {
+
+// The parameter layout of the YCbCr combine shader: "TextureY" and "TextureCbCr" from the material's
+// textures 0 and 1.
+class ExtendPSFormat : public jasper::resource::FormatTemplate<ExtendPSFormat, 0> {
+public:
+    ExtendPSFormat();
+    void setParameters(jasper::scene::element::Mesh* owner, std::uint32_t ownerData,
+                       jasper::scene::element::Material* material, void* userArg) override;
+    static void releaseInstance();
+};
+
+} // namespace userApp

@@ -1,0 +1,868 @@
+// The file source: FFmpeg demuxes and decodes; each output pin streams YV12 frames or 16-bit PCM on its own thread.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include "dshow/Internal_c.h"
+
+namespace dshow {
+
+namespace {
+
+const WCHAR kVideoPinName[] = u"Video";
+const WCHAR kAudioPinName[] = u"Audio";
+const GUID kSourceClassId = {0x6D730200u, 0x6473, 0x686F, {0x77, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
+
+REFERENCE_TIME toReference(std::int64_t ts, AVRational base)
+{
+    return av_rescale_q(ts, base, AVRational{1, 10000000});
+}
+
+// One opened file with the decoder of one stream.
+struct Decoder {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+    bool draining = false;
+
+    ~Decoder()
+    {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    bool open(const std::string& path, int index)
+    {
+        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+            return false;
+        if (avformat_find_stream_info(format, nullptr) < 0 || index >= int(format->nb_streams))
+            return false;
+        stream = index;
+        const AVCodecParameters* p = format->streams[index]->codecpar;
+        const AVCodec* c = avcodec_find_decoder(p->codec_id);
+        if (c == nullptr)
+            return false;
+        codec = avcodec_alloc_context3(c);
+        if (codec == nullptr || avcodec_parameters_to_context(codec, p) < 0 || avcodec_open2(codec, c, nullptr) < 0)
+            return false;
+        packet = av_packet_alloc();
+        frame = av_frame_alloc();
+        return packet != nullptr && frame != nullptr;
+    }
+
+    AVRational timeBase() const { return format->streams[stream]->time_base; }
+
+    void seek(REFERENCE_TIME position)
+    {
+        std::int64_t ts = av_rescale_q(position, AVRational{1, 10000000}, timeBase());
+        av_seek_frame(format, stream, ts, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec);
+        draining = false;
+    }
+
+    // The next decoded frame; false at the end of the stream or on an error.
+    bool next()
+    {
+        for (;;) {
+            int r = avcodec_receive_frame(codec, frame);
+            if (r == 0)
+                return true;
+            if (r != AVERROR(EAGAIN) || draining)
+                return false;
+            r = av_read_frame(format, packet);
+            if (r < 0) {
+                draining = true;
+                avcodec_send_packet(codec, nullptr);
+                continue;
+            }
+            if (packet->stream_index == stream)
+                avcodec_send_packet(codec, packet);
+            av_packet_unref(packet);
+        }
+    }
+
+    REFERENCE_TIME frameTime() const
+    {
+        std::int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+        if (ts == AV_NOPTS_VALUE)
+            return 0;
+        std::int64_t start = format->streams[stream]->start_time;
+        if (start != AV_NOPTS_VALUE)
+            ts -= start;
+        return toReference(ts, timeBase());
+    }
+};
+
+struct StreamInfo {
+    bool video = false;
+    int index = -1;
+    int width = 0, height = 0;
+    AVRational aspect{0, 1};
+    REFERENCE_TIME frameDuration = 400000;
+    int channels = 0, rate = 0;
+};
+
+} // namespace
+
+class SourceFilter;
+
+class OutputPin final : public IPin {
+public:
+    OutputPin(SourceFilter* filter, const StreamInfo& info) : _filter(filter), _info(info) { buildTypes(); }
+    ~OutputPin()
+    {
+        for (AM_MEDIA_TYPE& t : _types)
+            FreeMediaType(t);
+    }
+
+    HRESULT QueryInterface(const GUID& iid, void** out) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT Connect(IPin* receivePin, const AM_MEDIA_TYPE* type) override
+    {
+        if (receivePin == nullptr)
+            return E_POINTER;
+        std::lock_guard<std::mutex> guard(_lock);
+        if (_peer != nullptr)
+            return VFW_E_ALREADY_CONNECTED;
+        PIN_DIRECTION dir;
+        if (FAILED(receivePin->QueryDirection(&dir)) || dir != PINDIR_INPUT)
+            return VFW_E_INVALID_DIRECTION;
+        HRESULT last = VFW_E_TYPE_NOT_ACCEPTED;
+        for (const AM_MEDIA_TYPE& t : _types) {
+            if (type != nullptr && !(type->majortype == t.majortype && type->subtype == t.subtype))
+                continue;
+            HRESULT hr = receivePin->ReceiveConnection(this, &t);
+            if (FAILED(hr)) {
+                last = hr;
+                continue;
+            }
+            hr = negotiate(receivePin, t);
+            if (FAILED(hr)) {
+                receivePin->Disconnect();
+                return hr;
+            }
+            _peer = receivePin;
+            _peer->AddRef();
+            return S_OK;
+        }
+        return last;
+    }
+    HRESULT ReceiveConnection(IPin*, const AM_MEDIA_TYPE*) override { return E_UNEXPECTED_OUTPUT; }
+    HRESULT Disconnect() override
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (_peer == nullptr)
+            return S_FALSE;
+        releaseConnection();
+        return S_OK;
+    }
+    HRESULT ConnectedTo(IPin** pin) override
+    {
+        if (pin == nullptr)
+            return E_POINTER;
+        std::lock_guard<std::mutex> guard(_lock);
+        *pin = _peer;
+        if (_peer == nullptr)
+            return VFW_E_NOT_CONNECTED;
+        _peer->AddRef();
+        return S_OK;
+    }
+    HRESULT ConnectionMediaType(AM_MEDIA_TYPE* type) override
+    {
+        if (type == nullptr)
+            return E_POINTER;
+        std::lock_guard<std::mutex> guard(_lock);
+        if (_peer == nullptr)
+            return VFW_E_NOT_CONNECTED;
+        return copyMediaType(*type, _connected) ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT QueryPinInfo(PIN_INFO* info) override;
+    HRESULT QueryDirection(PIN_DIRECTION* direction) override
+    {
+        if (direction == nullptr)
+            return E_POINTER;
+        *direction = PINDIR_OUTPUT;
+        return S_OK;
+    }
+    HRESULT QueryId(LPWSTR* id) override
+    {
+        if (id == nullptr)
+            return E_POINTER;
+        const WCHAR* name = _info.video ? kVideoPinName : kAudioPinName;
+        *id = static_cast<LPWSTR>(CoTaskMemAlloc(sizeof(WCHAR) * 6));
+        if (*id == nullptr)
+            return E_OUTOFMEMORY;
+        std::memcpy(*id, name, sizeof(WCHAR) * 6);
+        return S_OK;
+    }
+    HRESULT QueryAccept(const AM_MEDIA_TYPE* type) override
+    {
+        if (type == nullptr)
+            return E_POINTER;
+        for (const AM_MEDIA_TYPE& t : _types)
+            if (t.majortype == type->majortype && t.subtype == type->subtype)
+                return S_OK;
+        return S_FALSE;
+    }
+    HRESULT EnumMediaTypes(IEnumMediaTypes**) override { return E_NOTIMPL; }
+    HRESULT QueryInternalConnections(IPin**, ULONG*) override { return E_NOTIMPL; }
+    HRESULT EndOfStream() override { return E_UNEXPECTED_OUTPUT; }
+    HRESULT BeginFlush() override { return E_UNEXPECTED_OUTPUT; }
+    HRESULT EndFlush() override { return E_UNEXPECTED_OUTPUT; }
+    HRESULT NewSegment(REFERENCE_TIME, REFERENCE_TIME, double) override { return S_OK; }
+
+    // Streaming control, called by the filter.
+    void startStreaming(const std::string& path, REFERENCE_TIME position)
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (_peer == nullptr || _thread.joinable())
+            return;
+        _allocator->Commit();
+        _quit = false;
+        IPin* peer = _peer;
+        IMemInputPin* input = _input;
+        IMemAllocator* allocator = _allocator;
+        peer->AddRef();
+        input->AddRef();
+        allocator->AddRef();
+        _thread = std::thread([this, path, position, peer, input, allocator] {
+            if (_info.video)
+                streamVideo(path, position, input, allocator);
+            else
+                streamAudio(path, position, input, allocator);
+            if (!_quit)
+                peer->EndOfStream();
+            allocator->Release();
+            input->Release();
+            peer->Release();
+        });
+    }
+    void stopStreaming(bool flushPeer)
+    {
+        std::thread thread;
+        IPin* peer = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            _quit = true;
+            if (_allocator != nullptr)
+                _allocator->Decommit();
+            thread = std::move(_thread);
+            peer = _peer;
+            if (peer != nullptr)
+                peer->AddRef();
+        }
+        if (peer != nullptr && flushPeer)
+            peer->BeginFlush();
+        if (thread.joinable())
+            thread.join();
+        if (peer != nullptr) {
+            if (flushPeer) {
+                peer->EndFlush();
+                peer->NewSegment(0, 0, 1.0);
+            }
+            peer->Release();
+        }
+    }
+    bool isConnected()
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        return _peer != nullptr;
+    }
+
+private:
+    static constexpr HRESULT E_UNEXPECTED_OUTPUT = HRESULT(0x8000FFFFu); // E_UNEXPECTED
+
+    void buildTypes()
+    {
+        AM_MEDIA_TYPE t{};
+        if (_info.video) {
+            const int w = _info.width, h = _info.height;
+            // VideoInfo2 YV12 (with the picture aspect), VideoInfo YV12, VideoInfo2 YUY2.
+            for (int k = 0; k < 3; ++k) {
+                const bool yuy2 = k == 2;
+                const bool info2 = k != 1;
+                t = AM_MEDIA_TYPE{};
+                t.majortype = MEDIATYPE_Video;
+                t.subtype = yuy2 ? MEDIASUBTYPE_YUY2 : MEDIASUBTYPE_YV12;
+                t.bFixedSizeSamples = TRUE;
+                t.formattype = info2 ? FORMAT_VideoInfo2 : FORMAT_VideoInfo;
+                DWORD image = yuy2 ? DWORD(w * h * 2) : DWORD(w * h + (w * h) / 2);
+                t.lSampleSize = image;
+                BITMAPINFOHEADER bmi{};
+                bmi.biSize = sizeof(bmi);
+                bmi.biWidth = w;
+                bmi.biHeight = h;
+                bmi.biPlanes = 1;
+                bmi.biBitCount = yuy2 ? 16 : 12;
+                bmi.biCompression = yuy2 ? 0x32595559u : 0x32315659u;
+                bmi.biSizeImage = image;
+                if (info2) {
+                    VIDEOINFOHEADER2 v{};
+                    v.rcSource = RECT{0, 0, w, h};
+                    v.rcTarget = v.rcSource;
+                    v.AvgTimePerFrame = _info.frameDuration;
+                    if (_info.aspect.num > 0 && _info.aspect.den > 0) {
+                        AVRational dar;
+                        av_reduce(&dar.num, &dar.den, std::int64_t(w) * _info.aspect.num,
+                                  std::int64_t(h) * _info.aspect.den, 1 << 20);
+                        v.dwPictAspectRatioX = DWORD(dar.num);
+                        v.dwPictAspectRatioY = DWORD(dar.den);
+                    }
+                    v.bmiHeader = bmi;
+                    setFormat(t, &v, sizeof(v));
+                } else {
+                    VIDEOINFOHEADER v{};
+                    v.rcSource = RECT{0, 0, w, h};
+                    v.rcTarget = v.rcSource;
+                    v.AvgTimePerFrame = _info.frameDuration;
+                    v.bmiHeader = bmi;
+                    setFormat(t, &v, sizeof(v));
+                }
+                _types.push_back(t);
+            }
+        } else {
+            t.majortype = MEDIATYPE_Audio;
+            t.subtype = MEDIASUBTYPE_PCM;
+            t.bFixedSizeSamples = TRUE;
+            t.formattype = FORMAT_WaveFormatEx;
+            WAVEFORMATEX w{};
+            w.wFormatTag = WAVE_FORMAT_PCM;
+            w.nChannels = WORD(_info.channels);
+            w.nSamplesPerSec = DWORD(_info.rate);
+            w.nBlockAlign = WORD(_info.channels * 2);
+            w.nAvgBytesPerSec = DWORD(_info.rate) * w.nBlockAlign;
+            w.wBitsPerSample = 16;
+            t.lSampleSize = w.nBlockAlign;
+            setFormat(t, &w, sizeof(w));
+            _types.push_back(t);
+        }
+    }
+    static void setFormat(AM_MEDIA_TYPE& t, const void* data, ULONG size)
+    {
+        t.pbFormat = static_cast<BYTE*>(CoTaskMemAlloc(size));
+        if (t.pbFormat != nullptr) {
+            std::memcpy(t.pbFormat, data, size);
+            t.cbFormat = size;
+        }
+    }
+
+    HRESULT negotiate(IPin* receivePin, const AM_MEDIA_TYPE& type)
+    {
+        IMemInputPin* input = nullptr;
+        HRESULT hr = receivePin->QueryInterface(IID_IMemInputPin, reinterpret_cast<void**>(&input));
+        if (FAILED(hr))
+            return hr;
+        ALLOCATOR_PROPERTIES want{1, LONG(type.lSampleSize), 1, 0};
+        ALLOCATOR_PROPERTIES req{};
+        if (SUCCEEDED(input->GetAllocatorRequirements(&req))) {
+            want.cBuffers = std::max<LONG>(req.cBuffers, 1);
+            want.cbBuffer = std::max<LONG>(req.cbBuffer, _info.video ? want.cbBuffer : 1);
+        }
+        if (!_info.video && want.cbBuffer < LONG(type.lSampleSize))
+            want.cbBuffer = LONG(type.lSampleSize);
+        IMemAllocator* allocator = createAllocator();
+        ALLOCATOR_PROPERTIES actual{};
+        hr = allocator->SetProperties(&want, &actual);
+        if (SUCCEEDED(hr))
+            hr = input->NotifyAllocator(allocator, FALSE);
+        if (SUCCEEDED(hr))
+            hr = allocator->GetProperties(&actual);
+        if (SUCCEEDED(hr) && _info.video && actual.cbBuffer < LONG(type.lSampleSize))
+            hr = VFW_E_SIZENOTSET;
+        if (FAILED(hr)) {
+            allocator->Release();
+            input->Release();
+            return hr;
+        }
+        _allocator = allocator;
+        _input = input;
+        copyMediaType(_connected, type);
+        _yuy2 = type.subtype == MEDIASUBTYPE_YUY2;
+        return S_OK;
+    }
+
+    void releaseConnection()
+    {
+        if (_peer != nullptr)
+            _peer->Release();
+        if (_input != nullptr)
+            _input->Release();
+        if (_allocator != nullptr)
+            _allocator->Release();
+        _peer = nullptr;
+        _input = nullptr;
+        _allocator = nullptr;
+        FreeMediaType(_connected);
+    }
+
+    void streamVideo(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
+    {
+        Decoder d;
+        if (!d.open(path, _info.index))
+            return;
+        if (position > 0)
+            d.seek(position);
+        const int w = _info.width, h = _info.height;
+        SwsContext* sws = nullptr;
+        while (!_quit && d.next()) {
+            REFERENCE_TIME start = d.frameTime();
+            if (start + _info.frameDuration <= position) {
+                av_frame_unref(d.frame);
+                continue; // decoded on the way to the seek point
+            }
+            sws = sws_getCachedContext(sws, d.frame->width, d.frame->height, AVPixelFormat(d.frame->format), w, h,
+                                       _yuy2 ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
+                                       nullptr);
+            IMediaSample* sample = nullptr;
+            if (sws == nullptr || FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
+                av_frame_unref(d.frame);
+                break;
+            }
+            BYTE* data = nullptr;
+            sample->GetPointer(&data);
+            std::uint8_t* planes[3];
+            int strides[3];
+            if (_yuy2) {
+                planes[0] = data;
+                strides[0] = w * 2;
+                planes[1] = planes[2] = nullptr;
+                strides[1] = strides[2] = 0;
+            } else {
+                // YV12: Y, then V, then U.
+                planes[0] = data;
+                planes[2] = data + w * h;
+                planes[1] = planes[2] + (w / 2) * (h / 2);
+                strides[0] = w;
+                strides[1] = strides[2] = w / 2;
+            }
+            sws_scale(sws, d.frame->data, d.frame->linesize, 0, d.frame->height, planes, strides);
+            sample->SetActualDataLength(_yuy2 ? w * h * 2 : w * h + (w * h) / 2);
+            REFERENCE_TIME s = start - position, e = s + _info.frameDuration;
+            sample->SetTime(&s, &e);
+            av_frame_unref(d.frame);
+            input->Receive(sample);
+            sample->Release();
+        }
+        sws_freeContext(sws);
+    }
+
+    void streamAudio(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
+    {
+        Decoder d;
+        if (!d.open(path, _info.index))
+            return;
+        if (position > 0)
+            d.seek(position);
+        const int channels = _info.channels, rate = _info.rate;
+        SwrContext* swr = nullptr;
+        AVChannelLayout outLayout;
+        av_channel_layout_default(&outLayout, channels);
+        if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &d.codec->ch_layout, d.codec->sample_fmt,
+                                d.codec->sample_rate, 0, nullptr) < 0 ||
+            swr_init(swr) < 0) {
+            swr_free(&swr);
+            return;
+        }
+        const int frameBytes = channels * 2;
+        std::vector<std::uint8_t> pending; // converted PCM not yet sent
+        REFERENCE_TIME pendingStart = -1;   // stream time of pending[0]
+        std::vector<std::uint8_t> converted;
+        bool ended = false;
+        while (!_quit) {
+            ALLOCATOR_PROPERTIES props{};
+            allocator->GetProperties(&props);
+            const std::size_t chunk = std::size_t(std::max<LONG>(props.cbBuffer / frameBytes, 1)) * frameBytes;
+            while (!ended && pending.size() < chunk) {
+                if (!d.next()) {
+                    ended = true;
+                    break;
+                }
+                REFERENCE_TIME t = d.frameTime();
+                int outCount = swr_get_out_samples(swr, d.frame->nb_samples);
+                converted.resize(std::size_t(std::max(outCount, 0)) * frameBytes);
+                std::uint8_t* out = converted.data();
+                int got = swr_convert(swr, &out, outCount, const_cast<const std::uint8_t**>(d.frame->extended_data),
+                                      d.frame->nb_samples);
+                av_frame_unref(d.frame);
+                if (got <= 0)
+                    continue;
+                std::size_t bytes = std::size_t(got) * frameBytes;
+                std::size_t skip = 0;
+                if (t < position) { // decoded on the way to the seek point
+                    std::int64_t frames = (position - t) * rate / 10000000;
+                    skip = std::min<std::size_t>(bytes, std::size_t(frames) * frameBytes);
+                    t = position;
+                }
+                if (pending.empty())
+                    pendingStart = t - position;
+                pending.insert(pending.end(), converted.begin() + skip, converted.begin() + bytes);
+            }
+            if (pending.empty())
+                break;
+            IMediaSample* sample = nullptr;
+            if (FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0)))
+                break;
+            BYTE* data = nullptr;
+            sample->GetPointer(&data);
+            std::size_t n = std::min(chunk, pending.size());
+            std::memcpy(data, pending.data(), n);
+            sample->SetActualDataLength(LONG(n));
+            REFERENCE_TIME s = pendingStart, e = s + REFERENCE_TIME(n / frameBytes) * 10000000 / rate;
+            sample->SetTime(&s, &e);
+            pending.erase(pending.begin(), pending.begin() + n);
+            pendingStart = e;
+            input->Receive(sample);
+            sample->Release();
+        }
+        swr_free(&swr);
+    }
+
+    SourceFilter* _filter;
+    StreamInfo _info;
+    std::vector<AM_MEDIA_TYPE> _types;
+    std::mutex _lock;
+    IPin* _peer = nullptr;
+    IMemInputPin* _input = nullptr;
+    IMemAllocator* _allocator = nullptr;
+    AM_MEDIA_TYPE _connected{};
+    bool _yuy2 = false;
+    std::atomic<bool> _quit{false};
+    std::thread _thread;
+};
+
+class PinList final : public IEnumPins {
+public:
+    PinList(std::vector<IPin*> pins) : _pins(std::move(pins))
+    {
+        for (IPin* p : _pins)
+            p->AddRef();
+    }
+    ~PinList()
+    {
+        for (IPin* p : _pins)
+            p->Release();
+    }
+    HRESULT QueryInterface(const GUID& iid, void** out) override
+    {
+        if (out == nullptr)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IEnumPins) {
+            *out = static_cast<IEnumPins*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++_count; }
+    ULONG Release() override
+    {
+        ULONG n = --_count;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    HRESULT Next(ULONG count, IPin** pins, ULONG* fetched) override
+    {
+        if (pins == nullptr || count == 0 || (count > 1 && fetched == nullptr))
+            return E_POINTER;
+        ULONG n = 0;
+        while (n < count && _position < _pins.size()) {
+            pins[n] = _pins[_position++];
+            pins[n]->AddRef();
+            ++n;
+        }
+        if (fetched != nullptr)
+            *fetched = n;
+        return n == count ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(ULONG count) override
+    {
+        _position += count;
+        return _position <= _pins.size() ? S_OK : S_FALSE;
+    }
+    HRESULT Reset() override
+    {
+        _position = 0;
+        return S_OK;
+    }
+    HRESULT Clone(IEnumPins**) override { return E_NOTIMPL; }
+
+private:
+    std::atomic<ULONG> _count{1};
+    std::vector<IPin*> _pins;
+    std::size_t _position = 0;
+};
+
+class SourceFilter final : public IBaseFilter {
+public:
+    SourceFilter(std::string path) : _path(std::move(path)) {}
+    ~SourceFilter()
+    {
+        for (OutputPin* p : _pins) {
+            p->stopStreaming(false);
+            p->Disconnect();
+            delete p;
+        }
+        if (_clock != nullptr)
+            _clock->Release();
+    }
+
+    bool open(HRESULT* result)
+    {
+        AVFormatContext* format = nullptr;
+        if (avformat_open_input(&format, _path.c_str(), nullptr, nullptr) < 0) {
+            *result = HRESULT(0x80070002u); // file not found or unreadable
+            return false;
+        }
+        if (avformat_find_stream_info(format, nullptr) < 0) {
+            avformat_close_input(&format);
+            *result = VFW_E_UNSUPPORTED_STREAM;
+            return false;
+        }
+        if (format->duration != AV_NOPTS_VALUE)
+            _duration = toReference(format->duration, AVRational{1, AV_TIME_BASE});
+        int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        int audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (video >= 0) {
+            const AVStream* s = format->streams[video];
+            StreamInfo info;
+            info.video = true;
+            info.index = video;
+            info.width = s->codecpar->width;
+            info.height = s->codecpar->height;
+            info.aspect = s->codecpar->sample_aspect_ratio;
+            AVRational fr = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
+            if (fr.num > 0 && fr.den > 0)
+                info.frameDuration = av_rescale(10000000, fr.den, fr.num);
+            _pins.push_back(new OutputPin(this, info));
+        }
+        if (audio >= 0) {
+            const AVStream* s = format->streams[audio];
+            StreamInfo info;
+            info.index = audio;
+            int ch = s->codecpar->ch_layout.nb_channels;
+            info.channels = ch == 1 || ch == 2 || ch == 6 ? ch : 2;
+            info.rate = std::clamp(s->codecpar->sample_rate, 8000, 96000);
+            _pins.push_back(new OutputPin(this, info));
+        }
+        avformat_close_input(&format);
+        if (_pins.empty()) {
+            *result = VFW_E_UNSUPPORTED_STREAM;
+            return false;
+        }
+        *result = S_OK;
+        return true;
+    }
+
+    HRESULT QueryInterface(const GUID& iid, void** out) override
+    {
+        if (out == nullptr)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IPersist || iid == IID_IMediaFilter || iid == IID_IBaseFilter) {
+            *out = static_cast<IBaseFilter*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++_count; }
+    ULONG Release() override
+    {
+        ULONG n = --_count;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    HRESULT GetClassID(GUID* classId) override
+    {
+        if (classId == nullptr)
+            return E_POINTER;
+        *classId = kSourceClassId;
+        return S_OK;
+    }
+    HRESULT Stop() override
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        for (OutputPin* p : _pins)
+            p->stopStreaming(false);
+        _state = State_Stopped;
+        return S_OK;
+    }
+    HRESULT Pause() override
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (_state == State_Stopped)
+            for (OutputPin* p : _pins)
+                p->startStreaming(_path, _position);
+        _state = State_Paused;
+        return S_OK;
+    }
+    HRESULT Run(REFERENCE_TIME) override
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (_state == State_Stopped)
+            for (OutputPin* p : _pins)
+                p->startStreaming(_path, _position);
+        _state = State_Running;
+        return S_OK;
+    }
+    HRESULT GetState(DWORD, FILTER_STATE* state) override
+    {
+        if (state == nullptr)
+            return E_POINTER;
+        *state = _state;
+        return S_OK;
+    }
+    HRESULT SetSyncSource(IReferenceClock* clock) override
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (clock != nullptr)
+            clock->AddRef();
+        if (_clock != nullptr)
+            _clock->Release();
+        _clock = clock;
+        return S_OK;
+    }
+    HRESULT GetSyncSource(IReferenceClock** clock) override
+    {
+        if (clock == nullptr)
+            return E_POINTER;
+        std::lock_guard<std::mutex> guard(_lock);
+        *clock = _clock;
+        if (_clock != nullptr)
+            _clock->AddRef();
+        return S_OK;
+    }
+    HRESULT EnumPins(IEnumPins** out) override
+    {
+        if (out == nullptr)
+            return E_POINTER;
+        *out = new PinList(std::vector<IPin*>(_pins.begin(), _pins.end()));
+        return S_OK;
+    }
+    HRESULT FindPin(LPCWSTR id, IPin** pin) override
+    {
+        if (id == nullptr || pin == nullptr)
+            return E_POINTER;
+        for (OutputPin* p : _pins) {
+            LPWSTR name = nullptr;
+            p->QueryId(&name);
+            bool same = name != nullptr && std::u16string(name) == id;
+            CoTaskMemFree(name);
+            if (same) {
+                *pin = p;
+                p->AddRef();
+                return S_OK;
+            }
+        }
+        *pin = nullptr;
+        return VFW_E_NOT_FOUND;
+    }
+    HRESULT QueryFilterInfo(FILTER_INFO* info) override
+    {
+        if (info == nullptr)
+            return E_POINTER;
+        std::memset(info->achName, 0, sizeof(info->achName));
+        std::u16string(_name).copy(info->achName, 127);
+        info->pGraph = _graph;
+        if (_graph != nullptr)
+            _graph->AddRef();
+        return S_OK;
+    }
+    HRESULT JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override
+    {
+        _graph = graph;
+        _name = name != nullptr ? name : u"";
+        return S_OK;
+    }
+    HRESULT QueryVendorInfo(LPWSTR*) override { return E_NOTIMPL; }
+
+    REFERENCE_TIME duration() const { return _duration; }
+    void seek(REFERENCE_TIME position)
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _position = std::clamp<REFERENCE_TIME>(position, 0, std::max<REFERENCE_TIME>(_duration, 0));
+        if (_state == State_Stopped)
+            return;
+        for (OutputPin* p : _pins)
+            p->stopStreaming(true);
+        for (OutputPin* p : _pins)
+            p->startStreaming(_path, _position);
+    }
+
+private:
+    std::atomic<ULONG> _count{1};
+    std::string _path;
+    std::u16string _name;
+    std::vector<OutputPin*> _pins;
+    std::mutex _lock;
+    FILTER_STATE _state = State_Stopped;
+    IReferenceClock* _clock = nullptr;
+    IFilterGraph* _graph = nullptr;
+    REFERENCE_TIME _duration = 0;
+    REFERENCE_TIME _position = 0;
+};
+
+// The pins live and die with their filter and count on it.
+HRESULT OutputPin::QueryInterface(const GUID& iid, void** out)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IPin) {
+        *out = static_cast<IPin*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+ULONG OutputPin::AddRef() { return _filter->AddRef(); }
+ULONG OutputPin::Release() { return _filter->Release(); }
+HRESULT OutputPin::QueryPinInfo(PIN_INFO* info)
+{
+    if (info == nullptr)
+        return E_POINTER;
+    info->pFilter = _filter;
+    _filter->AddRef();
+    info->dir = PINDIR_OUTPUT;
+    std::memset(info->achName, 0, sizeof(info->achName));
+    std::u16string(_info.video ? kVideoPinName : kAudioPinName).copy(info->achName, 127);
+    return S_OK;
+}
+
+SourceFilter* createSourceFilter(const WCHAR* path, HRESULT* result)
+{
+    auto* source = new SourceFilter(toUtf8(path));
+    if (!source->open(result)) {
+        source->Release();
+        return nullptr;
+    }
+    return source;
+}
+
+IBaseFilter* asFilter(SourceFilter* source) { return source; }
+IEnumPins* createPinList(std::vector<IPin*> pins) { return new PinList(std::move(pins)); }
+REFERENCE_TIME sourceDuration(SourceFilter* source) { return source->duration(); }
+void sourceSeek(SourceFilter* source, REFERENCE_TIME position) { source->seek(position); }
+
+} // namespace dshow
