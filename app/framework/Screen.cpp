@@ -6,6 +6,11 @@
 #include "framework/GameObjectManager.h"
 #include "framework/GameSceneManager.h"
 
+#include "GameLib/RenderTargetManager.h"
+#include "GameLib/SceneHandle.h"
+#include "GameLib/ScreenContext.h"
+#include "GameLib/Settings.h"
+
 namespace app {
 
 namespace {
@@ -41,7 +46,11 @@ bool isScreenEnabled(std::uint32_t screen) { return screen < kScreenCount && gSc
 
 std::uint32_t currentScreen() { return gScreens.current; }
 
-void setCurrentScreen(std::uint32_t screen) { gScreens.current = screen; }
+void setCurrentScreen(std::uint32_t screen)
+{
+    gScreens.current = screen;
+    glb::setCurrentScreen(screen);
+}
 
 bool createScreenManagers(std::uint32_t screen, ModeBackupLink* backup)
 {
@@ -64,7 +73,7 @@ void destroyScreenManagers(std::uint32_t screen)
     // goes while the tables it releases from still exist. The modes run on
     // the screen they belong to.
     const std::uint32_t saved = gScreens.current;
-    gScreens.current = screen;
+    setCurrentScreen(screen);
     tables->modes->releaseAll();
     tables->scenes->releaseAll();
     tables->objects->releaseAll();
@@ -74,7 +83,7 @@ void destroyScreenManagers(std::uint32_t screen)
     delete tables->objects;
     delete tables->events;
     *tables = ScreenTables{};
-    gScreens.current = saved;
+    setCurrentScreen(saved);
 }
 
 GameModeManager* modeManager() { return modeManagerOf(gScreens.current); }
@@ -114,6 +123,28 @@ std::optional<Viewport> sceneViewport(std::int32_t target, Extent targetSize, Ex
         return Viewport{0, screenSize.height, screenSize.width, screenSize.height};
     }
     return std::nullopt;
+}
+
+void bindSceneToScreen(glb::SceneHandle* scene, std::int32_t target)
+{
+    if (scene == nullptr)
+        return;
+    const Extent screen{std::int32_t(glb::screenWidthSetting()), std::int32_t(glb::screenHeightSetting())};
+    Extent targetSize = screen;
+    if (target >= 0) {
+        const glb::RenderTargetManager* targets = glb::getRenderTargetManager(gScreens.current);
+        const glb::RenderTargetManager::FrameBufferPair* pair =
+            targets ? targets->getFrameBuffers(std::uint32_t(target)) : nullptr;
+        if (pair == nullptr)
+            return;
+        targetSize = {std::int32_t(pair->getWidth()), std::int32_t(pair->getHeight())};
+    }
+    scene->setRenderTarget(target);
+    const glb::Settings* settings = glb::getSettingsObject();
+    const std::int32_t mode = settings ? settings->getInt("ScreenMode") : 0;
+    if (const std::optional<Viewport> v = sceneViewport(target, targetSize, screen, mode))
+        scene->setViewport(std::uint32_t(v->x), std::uint32_t(v->y), std::uint32_t(v->width),
+                           std::uint32_t(v->height));
 }
 
 } // namespace app

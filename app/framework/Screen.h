@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace glb {
+class SceneHandle;
+}
+
 namespace app {
 
 class GameModeManager;
@@ -18,7 +22,7 @@ inline constexpr std::uint32_t kScreenCount = 2;
 void setScreenEnabled(std::uint32_t screen, bool flag);
 bool isScreenEnabled(std::uint32_t screen);
 
-// The screen every per-screen accessor uses.
+// The screen every per-screen accessor uses; the handle layer follows it.
 std::uint32_t currentScreen();
 void setCurrentScreen(std::uint32_t screen);
 
@@ -52,5 +56,11 @@ struct Extent {
 // (keep what the render target set) otherwise.
 std::optional<Viewport> sceneViewport(std::int32_t target, Extent targetSize, Extent screenSize,
                                       std::int32_t screenMode);
+
+// Points a scene at a render target of the current screen (below 0: the back
+// buffer), then gives it the viewport above, from the settings "ScreenWidth",
+// "ScreenHeight" and "ScreenMode". A null scene, or a target the current
+// screen does not have, changes nothing.
+void bindSceneToScreen(glb::SceneHandle* scene, std::int32_t target);
 
 } // namespace app
