@@ -64,7 +64,6 @@ void Voice::render(float* acc, std::uint64_t frames, std::uint32_t mixRate)
                 return;
             }
             envelope = float(releaseLeft) / float(releaseFrames);
-            --releaseLeft;
         }
         if (loopsLeft != 0 && loopSize != 0 && position >= loopEnd) {
             position -= loopSize;
@@ -92,6 +91,11 @@ void Voice::render(float* acc, std::uint64_t frames, std::uint32_t mixRate)
             }
         }
         position += step;
+        // Ended as soon as its last frame is mixed, so the state changes at the step that reaches it.
+        if ((releasing && --releaseLeft == 0) || ((loopsLeft == 0 || loopSize == 0) && position >= total)) {
+            ended = true;
+            return;
+        }
     }
 }
 

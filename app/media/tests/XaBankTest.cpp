@@ -1,0 +1,335 @@
+// Tests of the sound wrapper's tables: bank limits and release, cue ids, states, volumes, delays, time-outs.
+#include "SoundFixture.h"
+
+#include "media/XaBank.h"
+#include "media/XaCue.h"
+#include "media/XaEngine.h"
+#include "media/XaQuickPlayer.h"
+
+#include "win32/Debug.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using soundtest::kLong;
+using soundtest::kLoop;
+using soundtest::kShort;
+using soundtest::SoundTest;
+
+std::vector<std::string> g_lines;
+void keepLine(const char* text) { g_lines.emplace_back(text); }
+
+class XaBankTest : public SoundTest {
+protected:
+    void start(CXaInitParams params = {})
+    {
+        params.debugOutput = 1;
+        g_lines.clear();
+        win32::setDebugSink(keepLine);
+        ASSERT_TRUE(CXaInit(&params));
+        waves_ = CXaLoadWaveBankInMemory(path("test.xwb").c_str(), nullptr);
+        sounds_ = CXaLoadSoundBank(path("test.xsb").c_str());
+        ASSERT_NE(waves_, nullptr);
+        ASSERT_NE(sounds_, nullptr);
+    }
+    void TearDown() override
+    {
+        SoundTest::TearDown();
+        win32::setDebugSink(nullptr);
+    }
+    void step(std::uint64_t ms)
+    {
+        clock_.advanceMs(ms);
+        CXaUpdate();
+    }
+    bool printed(const std::string& line) const
+    {
+        for (const std::string& l : g_lines)
+            if (l == line)
+                return true;
+        return false;
+    }
+
+    CXaWaveBank* waves_ = nullptr;
+    CXaSoundBank* sounds_ = nullptr;
+};
+
+TEST_F(XaBankTest, TablesHaveTheirSizes)
+{
+    start();
+    std::vector<CXaSoundBank*> banks = {sounds_};
+    while (banks.size() < 32)
+        ASSERT_NE(banks.emplace_back(CXaLoadSoundBank(path("test.xsb").c_str())), nullptr);
+    EXPECT_EQ(CXaLoadSoundBank(path("test.xsb").c_str()), nullptr);
+    EXPECT_EQ(CXaSoundBankMgr::getInstance()->liveCount, 32u);
+    EXPECT_EQ(CXaSoundBankMgr::getInstance()->nextId, 32);
+    std::vector<CXaWaveBank*> waveBanks = {waves_};
+    while (waveBanks.size() < 64)
+        ASSERT_NE(waveBanks.emplace_back(CXaLoadWaveBankInMemory(path("test.xwb").c_str(), nullptr)), nullptr);
+    EXPECT_EQ(CXaLoadWaveBankInMemory(path("test.xwb").c_str(), nullptr), nullptr);
+    EXPECT_EQ(CXaWaveBankMgr::getInstance()->liveCount, 64u);
+}
+
+TEST_F(XaBankTest, FailedLoadsLeaveNothing)
+{
+    start();
+    for (const char* name : {"", "missing.xsb", "test.xwb", "bad.xgs"})
+        EXPECT_EQ(CXaLoadSoundBank(name[0] ? path(name).c_str() : ""), nullptr) << name;
+    EXPECT_EQ(CXaLoadSoundBank(nullptr), nullptr);
+    EXPECT_EQ(CXaLoadWaveBankInMemory(path("test.xsb").c_str(), nullptr), nullptr);
+    EXPECT_EQ(CXaLoadWaveBankStreaming(path("missing.xwb").c_str(), nullptr), nullptr);
+    EXPECT_EQ(CXaSoundBankMgr::getInstance()->liveCount, 1u);
+    EXPECT_EQ(CXaWaveBankMgr::getInstance()->liveCount, 1u);
+    EXPECT_EQ(CXaSoundBankMgr::getInstance()->nextId, 1);
+}
+
+TEST_F(XaBankTest, SecondReleaseOfADestroyedBankSucceedsUntilItIsRemoved)
+{
+    start();
+    CXaSoundBank* copy = sounds_;
+    ASSERT_TRUE(CXaReleaseSoundBank(sounds_));
+    EXPECT_EQ(sounds_, nullptr);
+    EXPECT_EQ(copy->state, kSoundBankDestroyed);
+    EXPECT_TRUE(CXaReleaseSoundBank(copy));
+    EXPECT_TRUE(printed("[CXaSoundBank::Destroy()]\nBank is DESTROYED!"));
+    CXaSoundBank* stranger = reinterpret_cast<CXaSoundBank*>(&g_lines);
+    EXPECT_FALSE(CXaReleaseSoundBank(stranger));
+    EXPECT_NE(stranger, nullptr);
+    step(0);
+    EXPECT_EQ(CXaSoundBankMgr::getInstance()->liveCount, 0u);
+    EXPECT_EQ(CXaSoundBankMgr::getInstance()->removedCount, 1u);
+    CXaWaveBank* waveCopy = waves_;
+    ASSERT_TRUE(CXaReleaseWaveBank(waves_));
+    EXPECT_TRUE(CXaReleaseWaveBank(waveCopy));
+    EXPECT_TRUE(printed("[CXaWaveBank::Destroy()]\nBank is DESTROYED!"));
+    EXPECT_TRUE(printed("READ " + path("test.xwb") + "\n"));
+}
+
+TEST_F(XaBankTest, CueIdsGrowAndReleasedCuesLiveUntilConfirmed)
+{
+    start();
+    std::int32_t first = sounds_->playCue(kLong, nullptr);
+    ASSERT_EQ(first, 0);
+    ASSERT_TRUE(CXaReleaseCue(first));
+    EXPECT_EQ(first, -1);
+    CXaCue* released = CXaFindCue(0);
+    ASSERT_NE(released, nullptr); // until the engine confirms and the update removes it
+    EXPECT_EQ(released->state, kCueDestroyRequested);
+    EXPECT_FALSE(released->setVolume(1.0f)); // the engine's instance is gone
+    std::int32_t second = sounds_->playCue(kLong, nullptr);
+    EXPECT_EQ(second, 1);
+    step(0);
+    EXPECT_EQ(CXaFindCue(0), nullptr);
+    EXPECT_EQ(CXaCueMgr::getInstance()->removedCount, 1u);
+    EXPECT_EQ(sounds_->playCue(kLong, nullptr), 2);
+    EXPECT_EQ(CXaFindCue(-1), nullptr);
+    std::int32_t none = -1;
+    EXPECT_TRUE(CXaReleaseCue(none));
+    std::int32_t unknown = 77;
+    EXPECT_TRUE(CXaReleaseCue(unknown));
+    EXPECT_EQ(sounds_->playCue(0xFFFF, nullptr), -1);
+    EXPECT_EQ(sounds_->getCueIndex("LOOP"), kLoop);
+    EXPECT_EQ(sounds_->getCueIndex("nothing"), 0xFFFF);
+    EXPECT_EQ(sounds_->getNumCues(), 3u);
+}
+
+TEST_F(XaBankTest, CueStatesFollowTheEngine)
+{
+    start();
+    CXaPlayParams params;
+    params.delay = 100;
+    CXaCue* cue = sounds_->createCue(kShort, &params);
+    ASSERT_NE(cue, nullptr);
+    EXPECT_EQ(cue->state, kCueSetUp);
+    step(0);
+    EXPECT_EQ(cue->state, kCuePrepared);
+    step(100); // the delay has passed: started in this update
+    EXPECT_EQ(cue->state, kCuePlaying);
+    step(100);
+    step(0);
+    EXPECT_EQ(cue->state, kCueStopped);
+    std::int32_t id = cue->id;
+    CXaReleaseCue(id);
+    step(0);
+    EXPECT_EQ(CXaFindCue(cue->id), nullptr);
+
+    CXaCue* looping = sounds_->createCue(kLoop, nullptr);
+    step(10);
+    EXPECT_EQ(looping->state, kCuePlaying);
+    looping->stop(false);
+    step(50);
+    EXPECT_EQ(looping->state, kCueStopping);
+    step(51);
+    EXPECT_EQ(looping->state, kCueStopped);
+    EXPECT_TRUE(looping->stop(false)); // stopped already: nothing to do
+}
+
+TEST_F(XaBankTest, StoppingADelayedCueCancelsIt)
+{
+    start();
+    CXaPlayParams params;
+    params.delay = 500;
+    CXaCue* cue = sounds_->createCue(kLong, &params);
+    ASSERT_NE(cue, nullptr);
+    step(100);
+    EXPECT_TRUE(cue->stop(false));
+    EXPECT_EQ(cue->delayTimer, nullptr);
+    step(500);
+    EXPECT_EQ(cue->state, kCueStopped);
+}
+
+TEST_F(XaBankTest, VolumeIsClampedAndScalesTheMatrix)
+{
+    start();
+    CXaCue* cue = sounds_->createCue(kLong, nullptr);
+    ASSERT_NE(cue, nullptr);
+    struct Case {
+        float given, stored, coefficient;
+    };
+    for (Case c : {Case{5.0f, 2.0f, 2.0f}, Case{-1.0f, 0.0f, 0.0f}, Case{0.000005f, 0.000005f, 0.0f},
+                   Case{0.5f, 0.5f, 0.5f}}) {
+        EXPECT_TRUE(cue->setVolume(c.given)) << c.given;
+        EXPECT_FLOAT_EQ(cue->params->volume, c.stored) << c.given;
+        EXPECT_FLOAT_EQ(cue->matrix->at(0, 0), c.coefficient) << c.given;
+        EXPECT_FLOAT_EQ(cue->matrix->at(1, 0), 0.0f) << c.given;
+    }
+    output_.clear();
+    step(1);
+    EXPECT_EQ(output_.sample(0, 0), 500);
+    const float m[2] = {0.0f, 3.0f}; // one source to the right only, clamped to 2
+    EXPECT_TRUE(cue->setOutputMatrix(m, 1, 2));
+    EXPECT_FLOAT_EQ(cue->params->matrix->at(0, 1), 2.0f);
+    EXPECT_FLOAT_EQ(cue->matrix->at(0, 1), 1.0f); // scaled by the volume 0.5
+    EXPECT_FLOAT_EQ(cue->matrix->at(1, 1), 0.0f); // outside the given counts
+    EXPECT_FALSE(cue->setOutputMatrix(m, 3, 2));  // more sources than the matrix has
+    EXPECT_FALSE(cue->setOutputMatrix(nullptr, 1, 2));
+}
+
+TEST_F(XaBankTest, MatrixOperations)
+{
+    CXaMatrix m(0, 9); // clamped into 1..6
+    EXPECT_EQ(m.sourceCount, 1u);
+    EXPECT_EQ(m.outputCount, 6u);
+    EXPECT_FLOAT_EQ(m.at(0, 0), 1.0f);
+    EXPECT_FLOAT_EQ(m.at(0, 1), 0.0f);
+    m.scale(3.0f);
+    EXPECT_FLOAT_EQ(m.at(0, 0), 2.0f);
+    CXaMatrix stereo(2, 2);
+    EXPECT_FLOAT_EQ(stereo.at(1, 1), 1.0f);
+    EXPECT_FLOAT_EQ(stereo.at(1, 0), 0.0f);
+}
+
+TEST_F(XaBankTest, SixtyFifthCueFailsAndStartsNothing)
+{
+    start();
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(sounds_->playCue(kLoop, nullptr), i);
+    EXPECT_EQ(sounds_->playCue(kLoop, nullptr), -1);
+    EXPECT_EQ(waves_->createWave(0, nullptr), nullptr);
+    EXPECT_EQ(CXaCueMgr::getInstance()->liveCount, 64u);
+    EXPECT_TRUE(CXaStopAll());
+    step(0);
+    EXPECT_EQ(CXaCueMgr::getInstance()->liveCount, 0u);
+    EXPECT_EQ(sounds_->playCue(kLoop, nullptr), 64);
+}
+
+TEST_F(XaBankTest, WavesOfAWaveBank)
+{
+    start();
+    CXaPlayParams params;
+    params.pitch = 5000; // clamped to an octave
+    params.volume = 0.5f;
+    CXaCue* wave = waves_->createWave(0, &params);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->kind, CXaCue::kWave);
+    step(51);
+    EXPECT_EQ(wave->state, kCueStopped); // 100 ms an octave up
+    EXPECT_TRUE(wave->setVolume(1.0f)); // stopped, not destroyed: the instance still takes a volume
+}
+
+TEST_F(XaBankTest, StreamingBankPreparesOrTimesOut)
+{
+    start();
+    CXaWaveBankLoadOptions options;
+    options.readInformation = 1;
+    options.timeoutMs = 1000;
+    CXaWaveBank* bank = CXaLoadWaveBankStreaming(path("stream.xwb").c_str(), &options);
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(bank->state, kWaveBankPreparing);
+    ASSERT_NE(bank->info, nullptr);
+    EXPECT_EQ(bank->info->entryCount, 3u);
+    EXPECT_STREQ(bank->info->bankName(), "TEST");
+    step(200);
+    EXPECT_EQ(bank->state, kWaveBankReady);
+    EXPECT_TRUE(printed("[CXaWaveBank::Main()]\nLOADING TIME = 200\n"));
+
+    // A bank the engine never prepares (not a wave bank at all) times out and waits to be released.
+    options.readInformation = 1;
+    CXaWaveBank* stuck = CXaLoadWaveBankStreaming(path("test.xsb").c_str(), &options);
+    ASSERT_NE(stuck, nullptr);
+    EXPECT_EQ(stuck->info, nullptr); // the information could not be read: dropped
+    step(999);
+    EXPECT_EQ(stuck->state, kWaveBankPreparing);
+    step(1);
+    EXPECT_EQ(stuck->state, kWaveBankFailed);
+    EXPECT_TRUE(printed("[CXaWaveBank::Main()]\nLOADING TIME OUT!\nTime=1000\n"));
+    step(0);
+    EXPECT_TRUE(CXaWaveBankMgr::getInstance()->contains(stuck));
+    EXPECT_TRUE(CXaReleaseWaveBank(stuck));
+    step(0);
+    EXPECT_FALSE(CXaWaveBankMgr::getInstance()->contains(stuck));
+}
+
+TEST_F(XaBankTest, InMemoryLoadModes)
+{
+    CXaInitParams params;
+    params.inMemoryLoadMode = 1;
+    start(params);
+    CXaCue* cue = sounds_->createCue(kShort, nullptr);
+    ASSERT_NE(cue, nullptr); // the mapped bank plays
+    output_.clear();
+    step(1);
+    EXPECT_EQ(output_.sample(0, 0), 1000);
+    CXaTerm();
+    params.inMemoryLoadMode = 2;
+    ASSERT_TRUE(CXaInit(&params));
+    EXPECT_EQ(CXaLoadWaveBankInMemory(path("test.xwb").c_str(), nullptr), nullptr);
+    EXPECT_NE(CXaLoadWaveBankStreaming(path("stream.xwb").c_str(), nullptr), nullptr);
+}
+
+TEST_F(XaBankTest, DisabledMatrixRefusesVolumes)
+{
+    CXaInitParams params;
+    params.disableMatrix = 1;
+    start(params);
+    CXaCue* cue = sounds_->createCue(kLong, nullptr);
+    ASSERT_NE(cue, nullptr);
+    EXPECT_FALSE(cue->setVolume(1.0f));
+    const float m[4] = {1, 0, 0, 1};
+    EXPECT_FALSE(cue->setOutputMatrix(m, 2, 2));
+    CXaPlayParams wave;
+    EXPECT_EQ(waves_->createWave(0, &wave), nullptr); // a wave with parameters cannot be set up
+}
+
+TEST_F(XaBankTest, QuickPlayerPlaysAndLetsGo)
+{
+    start();
+    CXaQuickPlayerMgr* players = CXaQuickPlayerMgr::getInstance();
+    CXaQuickPlayer* player = players->create(sounds_, nullptr, kShort, nullptr, CXaQuickPlayer::kReleaseWhenIdle);
+    ASSERT_NE(player, nullptr);
+    step(0);
+    EXPECT_EQ(player->state, CXaQuickPlayer::kPlaying);
+    EXPECT_NE(player->ids[0], -1);
+    step(101);
+    step(0);
+    step(0); // the ended cue is released, then the player with its bank
+    EXPECT_EQ(players->slots[0], nullptr);
+    EXPECT_EQ(CXaSoundBankMgr::getInstance()->liveCount, 0u); // its bank went with it
+    for (std::uint32_t i = 0; i < CXaQuickPlayerMgr::kSlots; ++i)
+        ASSERT_NE(players->create(nullptr, waves_, 0, nullptr, CXaQuickPlayer::kHold), nullptr);
+    EXPECT_EQ(players->create(nullptr, waves_, 0, nullptr, CXaQuickPlayer::kHold), nullptr);
+}
+
+} // namespace
