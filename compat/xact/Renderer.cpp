@@ -3,18 +3,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace xact::detail {
 namespace {
 
 float sampleAt(const Voice& v, std::uint32_t frame, std::uint32_t channel)
 {
-    const std::uint8_t* p = v.pcm + std::size_t(frame) * v.entry.bytesPerFrame();
     if (v.entry.formatTag == format::kFormatPcm16) {
-        p += channel * 2;
-        return float(std::int16_t(std::uint16_t(p[0] | p[1] << 8)));
+        const std::uint8_t* p = v.pcm + (std::size_t(frame) * v.entry.channels + channel) * 2;
+        std::int16_t value;
+        std::memcpy(&value, p, sizeof value); // the data is little-endian, as this machine is
+        return float(value);
     }
-    return float((int(p[channel]) - 128) * 256);
+    return float((int(v.pcm[std::size_t(frame) * v.entry.channels + channel]) - 128) * 256);
 }
 
 // 0.707: a centre or rear channel folded into two front speakers keeps its power.
@@ -23,6 +25,16 @@ constexpr float kFold = 0.70710678f;
 } // namespace
 
 void Voice::updateWeights()
+{
+    computeWeights();
+    activeOutputs = 0;
+    for (int o = 0; o < kMixChannels; ++o)
+        for (float w : weights[o])
+            if (w != 0.0f)
+                activeOutputs = o + 1;
+}
+
+void Voice::computeWeights()
 {
     for (auto& row : weights)
         for (float& w : row)
@@ -56,6 +68,8 @@ void Voice::render(float* acc, std::uint64_t frames, std::uint32_t mixRate)
     const std::uint32_t loopSize = loopEnd - entry.loopStart;
     const double step = double(entry.sampleRate) / double(mixRate) * pitchRatio;
     const std::uint32_t channels = std::min<std::uint32_t>(entry.channels, kMaxMatrixChannels);
+    if (activeOutputs == 0)
+        acc = nullptr; // silent: only move on
     for (std::uint64_t i = 0; i < frames; ++i) {
         float envelope = 1.0f;
         if (releasing) {
@@ -86,7 +100,7 @@ void Voice::render(float* acc, std::uint64_t frames, std::uint32_t mixRate)
             for (std::uint32_t c = 0; c < channels; ++c) {
                 float s0 = sampleAt(*this, frame, c);
                 float s = (s0 + (sampleAt(*this, next, c) - s0) * frac) * envelope;
-                for (int o = 0; o < kMixChannels; ++o)
+                for (int o = 0; o < activeOutputs; ++o)
                     out[o] += weights[o][c] * s;
             }
         }
@@ -216,7 +230,8 @@ void Renderer::renderTo(std::uint64_t frame)
         }
         for (int c = 0; c < channels; ++c) {
             float s = c < kMixChannels ? mixed[c] * masterVolume_ : 0.0f;
-            out[c] = std::int16_t(std::lround(std::clamp(s, -32768.0f, 32767.0f)));
+            s = std::clamp(s, -32768.0f, 32767.0f);
+            out[c] = std::int16_t(s >= 0.0f ? s + 0.5f : s - 0.5f);
         }
     }
     output_->write(out_.data(), std::size_t(frames));

@@ -33,7 +33,9 @@ struct Voice {
 
     // Per output, per wave channel: what one sample adds (gain and matrix folded together).
     float weights[kMixChannels][kMaxMatrixChannels] = {};
+    int activeOutputs = 0; // outputs up to the last one with a weight
     void updateWeights();
+    void computeWeights();
     // Mixes frames into acc (kMixChannels per frame) or only moves on when acc is null.
     void render(float* acc, std::uint64_t frames, std::uint32_t mixRate);
 };
