@@ -120,6 +120,15 @@ TEST_F(XaBankTest, CueIdsGrowAndReleasedCuesLiveUntilConfirmed)
     EXPECT_FALSE(released->setVolume(1.0f)); // the engine's instance is gone
     std::int32_t second = sounds_->playCue(kLong, nullptr);
     EXPECT_EQ(second, 1);
+    CXaEngine::getInstance()->doWork(); // the engine confirms; the tables have not looked yet
+    EXPECT_TRUE(released->refreshState());
+    EXPECT_EQ(released->state, kCueDestroyed);
+    EXPECT_FALSE(released->start());
+    EXPECT_TRUE(released->stop(false)); // past stopping: nothing to do
+    const float m[2] = {1.0f, 1.0f};
+    EXPECT_FALSE(released->setOutputMatrix(m, 1, 2));
+    EXPECT_TRUE(released->destroyInstance()); // gone already: no call
+    EXPECT_EQ(CXaFindCue(0), released);
     step(0);
     EXPECT_EQ(CXaFindCue(0), nullptr);
     EXPECT_EQ(CXaCueMgr::getInstance()->removedCount, 1u);
