@@ -6,9 +6,64 @@
 #include <mutex>
 #include <vector>
 
+#include "dshow/Clock.h"
 #include "dshow/Internal_c.h"
 
 namespace dshow {
+
+namespace {
+
+// Streaming threads alive, and how many of them wait for a buffer that no one has freed yet.
+struct Settle {
+    std::mutex lock;
+    std::condition_variable changed;
+    int live = 0;
+    int blocked = 0;
+};
+
+Settle& settle()
+{
+    static Settle s;
+    return s;
+}
+
+thread_local bool t_streaming = false;
+
+void addBlocked(int n)
+{
+    Settle& s = settle();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.blocked += n;
+    s.changed.notify_all();
+}
+
+} // namespace
+
+void streamThreadStarted()
+{
+    Settle& s = settle();
+    std::lock_guard<std::mutex> guard(s.lock);
+    ++s.live;
+}
+
+void streamThreadRuns() { t_streaming = true; }
+
+void streamThreadEnded()
+{
+    t_streaming = false;
+    Settle& s = settle();
+    std::lock_guard<std::mutex> guard(s.lock);
+    --s.live;
+    s.changed.notify_all();
+}
+
+void waitForStreams()
+{
+    Settle& s = settle();
+    std::unique_lock<std::mutex> guard(s.lock);
+    s.changed.wait(guard, [&] { return s.blocked >= s.live; });
+}
+
 namespace {
 
 class Allocator;
@@ -155,7 +210,7 @@ public:
     {
         std::lock_guard<std::mutex> guard(_lock);
         _committed = false;
-        _ready.notify_all();
+        wakeWaiters();
         return S_OK;
     }
     HRESULT GetBuffer(IMediaSample** sample, REFERENCE_TIME*, REFERENCE_TIME*, DWORD) override
@@ -164,7 +219,14 @@ public:
             return E_POINTER;
         *sample = nullptr;
         std::unique_lock<std::mutex> guard(_lock);
-        _ready.wait(guard, [&] { return !_committed || !_free.empty(); });
+        while (_committed && _free.empty()) {
+            // A streaming thread waiting here counts as settled until a buffer comes back.
+            if (t_streaming) {
+                ++_blockedWaiters;
+                addBlocked(1);
+            }
+            _ready.wait(guard);
+        }
         if (!_committed)
             return VFW_E_NOT_COMMITTED;
         Sample* s = _free.back();
@@ -182,16 +244,26 @@ public:
             std::lock_guard<std::mutex> guard(_lock);
             _free.push_back(static_cast<Sample*>(sample));
             --_out;
-            _ready.notify_all();
+            wakeWaiters();
         }
         Release();
         return S_OK;
     }
 
 private:
+    // Lock held: the waiters run again, so they stop counting as settled now, not when they wake.
+    void wakeWaiters()
+    {
+        if (_blockedWaiters != 0)
+            addBlocked(-_blockedWaiters);
+        _blockedWaiters = 0;
+        _ready.notify_all();
+    }
+
     std::atomic<ULONG> _count{1};
     std::mutex _lock;
     std::condition_variable _ready;
+    int _blockedWaiters = 0;
     ALLOCATOR_PROPERTIES _properties{0, 0, 1, 0};
     LONG _bufferSize = 0;
     std::vector<Sample*> _all;

@@ -14,4 +14,8 @@ void useManualClock(bool on);
 void setManualTime(REFERENCE_TIME time);
 REFERENCE_TIME manualTime();
 
+// Blocks until every streaming thread waits for a free buffer or has ended: the moment a test can move
+// the manual clock without racing the decoders.
+void waitForStreams();
+
 } // namespace dshow

@@ -22,6 +22,7 @@ namespace {
 using namespace dshow;
 
 constexpr HRESULT kAbort = HRESULT(0x80004004u); // E_ABORT: no event within the time-out
+constexpr REFERENCE_TIME kStartLatency = 100000;   // 10 ms between a cold start and stream time 0
 
 template <class T>
 void releaseAndClear(T*& p)
@@ -248,12 +249,14 @@ public:
         std::lock_guard<std::recursive_mutex> guard(_lock);
         if (_state == State_Running)
             return S_OK;
+        REFERENCE_TIME latency = 0;
         if (_state == State_Stopped) {
             HRESULT hr = Pause();
             if (FAILED(hr))
                 return hr;
+            latency = kStartLatency; // nothing is queued yet: the first frame needs a moment
         }
-        _streamStart = now() - _pausedAt;
+        _streamStart = now() - _pausedAt + latency;
         HRESULT result = S_OK;
         for (auto& f : _filters) {
             HRESULT hr = f.filter->Run(_streamStart);
@@ -344,7 +347,8 @@ public:
         _pausedAt = 0;
         resetCompletion();
         if (_state == State_Running) {
-            _streamStart = now();
+            // The restarted streams get a moment to deliver their first frame before it is due.
+            _streamStart = now() + kStartLatency;
             for (auto& f : _filters)
                 f.filter->Run(_streamStart);
         }

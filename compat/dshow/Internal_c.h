@@ -27,4 +27,9 @@ void sourceSeek(SourceFilter* source, REFERENCE_TIME position);
 
 std::string toUtf8(const WCHAR* text);
 
+// The bookkeeping behind waitForStreams: a streaming thread is counted from its start to its end.
+void streamThreadStarted(); // by the starter, before the thread runs
+void streamThreadRuns();    // first thing on the thread
+void streamThreadEnded();   // last thing on the thread
+
 } // namespace dshow

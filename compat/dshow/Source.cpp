@@ -243,7 +243,9 @@ public:
         peer->AddRef();
         input->AddRef();
         allocator->AddRef();
+        streamThreadStarted();
         _thread = std::thread([this, path, position, peer, input, allocator] {
+            streamThreadRuns();
             if (_info.video)
                 streamVideo(path, position, input, allocator);
             else
@@ -253,6 +255,7 @@ public:
             allocator->Release();
             input->Release();
             peer->Release();
+            streamThreadEnded();
         });
     }
     void stopStreaming(bool flushPeer)
@@ -628,6 +631,9 @@ public:
 
     bool open(HRESULT* result)
     {
+        // Failures reach the graph as results; FFmpeg's own complaints stay quiet.
+        static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
+        (void)quiet;
         AVFormatContext* format = nullptr;
         if (avformat_open_input(&format, _path.c_str(), nullptr, nullptr) < 0) {
             *result = HRESULT(0x80070002u); // file not found or unreadable

@@ -1,0 +1,30 @@
+// moviefixture OUT [frames] [width] [height] [codec] [audio channels]: writes a test movie.
+#include <cstdio>
+#include <cstdlib>
+
+#include "MovieFixture.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: moviefixture OUT [frames] [width] [height] [codec] [audio channels]\n");
+        return 2;
+    }
+    moviefixture::Options o;
+    if (argc > 2)
+        o.frames = std::atoi(argv[2]);
+    if (argc > 3)
+        o.width = std::atoi(argv[3]);
+    if (argc > 4)
+        o.height = std::atoi(argv[4]);
+    if (argc > 5)
+        o.codec = argv[5];
+    if (argc > 6)
+        o.audioChannels = std::atoi(argv[6]);
+    std::string error;
+    if (!moviefixture::makeMovie(argv[1], o, &error)) {
+        std::fprintf(stderr, "moviefixture: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
