@@ -158,7 +158,9 @@ void CXaEngine::shutdown()
 {
     if (worker_) {
         running_ = false;
-        WaitForSingleObject(worker_, 100);
+        // Until it has ended, not 100 ms: a worker still asleep would wake into a deleted engine.
+        if (WaitForSingleObject(worker_, 100) == WAIT_TIMEOUT)
+            WaitForSingleObject(worker_, INFINITE);
         CloseHandle(worker_);
         worker_ = nullptr;
     }

@@ -102,6 +102,10 @@ TEST_F(XaCoreTest, WorkerThreadDoesTheEngineWorkWhenAsked)
     EXPECT_TRUE(CXaEngine::getInstance()->workerRunning());
     EXPECT_TRUE(CXaUpdate());
     EXPECT_TRUE(CXaTerm());
+    // A worker that sleeps longer than the shutdown's first wait is still waited for.
+    params.workerSleepMs = 300;
+    ASSERT_TRUE(CXaInit(&params));
+    EXPECT_TRUE(CXaTerm());
 }
 
 TEST_F(XaCoreTest, OwnRendererReportsGlitchesWhenAsked)
