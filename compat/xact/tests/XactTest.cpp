@@ -282,6 +282,38 @@ TEST_F(EngineTest, RefusesMalformedBanks)
     EXPECT_EQ(engine_->CreateInMemoryWaveBank(shortBank.data(), 100, 0, 0, &bank), XACTENGINE_E_INVALIDDATA);
 }
 
+// Every byte of both banks set to 0xFF in turn: each bank is refused or plays within its bytes.
+TEST_F(EngineTest, CorruptedBanksNeverReadOutsideThemselves)
+{
+    Bytes waves = soundbank::writeWaveBank("W", {constant(64, 100), constant(32, 200)});
+    Bytes sounds = soundbank::writeSoundBank({"W"}, {{"A", 0, 0, 3, 5, 1.0f}, {"B", 0, 1, 255, 0, 0.5f}});
+    for (int which = 0; which < 2; ++which) {
+        const Bytes& original = which == 0 ? waves : sounds;
+        for (std::size_t at = 0; at < original.size(); ++at) {
+            Bytes w = waves, s = sounds;
+            (which == 0 ? w : s)[at] = 0xFF;
+            IXACT3WaveBank* wb = nullptr;
+            IXACT3SoundBank* sb = nullptr;
+            engine_->CreateInMemoryWaveBank(w.data(), DWORD(w.size()), 0, 0, &wb);
+            engine_->CreateSoundBank(s.data(), DWORD(s.size()), 0, 0, &sb);
+            XACTINDEX count = 0;
+            if (sb && SUCCEEDED(sb->GetNumCues(&count))) {
+                for (XACTINDEX i = 0; i < count; ++i) {
+                    IXACT3Cue* cue = nullptr;
+                    if (SUCCEEDED(sb->Prepare(i, 0, 0, &cue)))
+                        cue->Play();
+                }
+            }
+            step(5);
+            if (sb)
+                sb->Destroy();
+            if (wb)
+                wb->Destroy();
+            step(0);
+        }
+    }
+}
+
 TEST_F(EngineTest, StreamingBankAndItsCuesPrepareInTheWorkStep)
 {
     char path[] = "/tmp/xact_stream_XXXXXX";
@@ -371,7 +403,7 @@ TEST(Engine, RunsOnSdlWithOrWithoutADevice)
         IXACT3WaveBank* bank = nullptr;
         ASSERT_EQ(engine->CreateInMemoryWaveBank(waves.data(), DWORD(waves.size()), 0, 0, &bank), S_OK);
         IXACT3Wave* wave = nullptr;
-        bank->Prepare(0, 0, 0, 0, &wave);
+        bank->Prepare(0, 0, 0, 255, &wave); // looped: the real clock may pass its 10 ms before the step
         wave->Play();
         EXPECT_EQ(engine->DoWork(), S_OK);
         XAudio2PerformanceData data;
