@@ -159,10 +159,11 @@ TEST_F(XaBankTest, CueStatesFollowTheEngine)
     step(100);
     step(0);
     EXPECT_EQ(cue->state, kCueStopped);
-    std::int32_t id = cue->id;
+    const std::int32_t cueId = cue->id;
+    std::int32_t id = cueId;
     CXaReleaseCue(id);
     step(0);
-    EXPECT_EQ(CXaFindCue(cue->id), nullptr);
+    EXPECT_EQ(CXaFindCue(cueId), nullptr);
 
     CXaCue* looping = sounds_->createCue(kLoop, nullptr);
     step(10);
