@@ -60,7 +60,7 @@ LONG volumeToHundredthsDb(float volume)
 {
     if (volume <= 4.539993e-5f)
         return -10000;
-    const float ln = float(std::log(volume));
+    const float ln = float(std::log(double(volume)));
     const float scaled = float(ln * 1000.0f);
     return LONG(std::floor(scaled));
 }
