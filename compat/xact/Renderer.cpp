@@ -70,7 +70,26 @@ void Voice::render(float* acc, std::uint64_t frames, std::uint32_t mixRate)
     const std::uint32_t channels = std::min<std::uint32_t>(entry.channels, kMaxMatrixChannels);
     if (activeOutputs == 0)
         acc = nullptr; // silent: only move on
-    for (std::uint64_t i = 0; i < frames; ++i) {
+    std::uint64_t i = 0;
+    while (i < frames) {
+        // Away from the loop end, the wave's end and any release, frames go without checks.
+        if (acc && !releasing && entry.formatTag == format::kFormatPcm16) {
+            const bool looping = loopsLeft != 0 && loopSize != 0;
+            const double boundary = double(looping ? loopEnd : total) - 1.0;
+            if (position < boundary) {
+                const std::uint64_t n =
+                    std::min<std::uint64_t>(std::uint64_t((boundary - position) / step), frames - i);
+                if (n > 0) {
+                    mixRun(acc + i * kMixChannels, n, step, channels);
+                    i += n;
+                    if (!looping && position >= total) {
+                        ended = true;
+                        return;
+                    }
+                    continue;
+                }
+            }
+        }
         float envelope = 1.0f;
         if (releasing) {
             if (releaseLeft == 0) {
@@ -110,6 +129,26 @@ void Voice::render(float* acc, std::uint64_t frames, std::uint32_t mixRate)
             ended = true;
             return;
         }
+        ++i;
+    }
+}
+
+void Voice::mixRun(float* out, std::uint64_t n, double step, std::uint32_t channels)
+{
+    const std::uint32_t stride = entry.channels;
+    for (std::uint64_t k = 0; k < n; ++k, out += kMixChannels) {
+        const auto frame = std::uint32_t(position);
+        const float frac = float(position - frame);
+        const std::uint8_t* p = pcm + std::size_t(frame) * stride * 2;
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            std::int16_t a, b;
+            std::memcpy(&a, p + c * 2, sizeof a);
+            std::memcpy(&b, p + (stride + c) * 2, sizeof b);
+            const float s = float(a) + float(b - a) * frac;
+            for (int o = 0; o < activeOutputs; ++o)
+                out[o] += weights[o][c] * s;
+        }
+        position += step;
     }
 }
 

@@ -38,6 +38,8 @@ struct Voice {
     void computeWeights();
     // Mixes frames into acc (kMixChannels per frame) or only moves on when acc is null.
     void render(float* acc, std::uint64_t frames, std::uint32_t mixRate);
+    // Frames that touch neither a boundary nor a release: 16-bit PCM, frame + 1 inside the wave.
+    void mixRun(float* out, std::uint64_t n, double step, std::uint32_t channels);
 };
 
 class Renderer final : public IXAudio2 {

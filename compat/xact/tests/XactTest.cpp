@@ -229,6 +229,28 @@ TEST_F(EngineTest, WavesHaveVolumeAndPitch)
     EXPECT_EQ(stateOf(wave), XACT_STATE_STOPPED);
 }
 
+TEST_F(EngineTest, ResamplesByLinearInterpolation)
+{
+    soundbank::Wave ramp;
+    ramp.sampleRate = 24000; // half the mix rate: every other output frame lies between two samples
+    for (int i = 0; i < 100; ++i)
+        ramp.samples.push_back(std::int16_t(i * 100));
+    Bytes bank = soundbank::writeWaveBank("RAMP", {ramp});
+    IXACT3WaveBank* wb = nullptr;
+    ASSERT_EQ(engine_->CreateInMemoryWaveBank(bank.data(), DWORD(bank.size()), 0, 0, &wb), S_OK);
+    IXACT3Wave* wave = nullptr;
+    wb->Prepare(0, 0, 0, 0, &wave);
+    wave->Play();
+    step(10);
+    ASSERT_EQ(output_.frames(), 480u);
+    for (std::size_t j = 0; j < 198; ++j)
+        ASSERT_EQ(output_.sample(j, 0), std::int16_t(j * 50)) << j;
+    EXPECT_EQ(output_.sample(198, 0), 9900); // the last sample has no successor
+    EXPECT_EQ(output_.sample(199, 0), 9900);
+    EXPECT_EQ(output_.sample(200, 0), 0);
+    EXPECT_EQ(stateOf(wave), XACT_STATE_STOPPED);
+}
+
 TEST_F(EngineTest, TwoCuesAddUpAndClip)
 {
     soundbank::Wave loud = constant(48000, 30000);
