@@ -64,6 +64,19 @@ void playInMode(std::int32_t mode, const std::string& movie)
     std::exit(0);
 }
 
+// Before the window class exists the player thread cannot make its window: creation fails and cleans up.
+void createUnregistered()
+{
+    MoviePlayer::IPlayer* player = reinterpret_cast<MoviePlayer::IPlayer*>(1);
+    std::exit(CreatePlayer(&player) == E_FAIL && player == nullptr ? 0 : 1);
+}
+
+TEST(MoviePlayerAudioMode, CreationFailsBeforeRegistration)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(createUnregistered(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(MoviePlayerAudioMode, OwnRendererWithVoiceOutput)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
