@@ -396,6 +396,7 @@ bool AudioRenderer::setVolume(float volume)
 bool AudioRenderer::setChannelVolumes(const float gains[6])
 {
     ScopedLock lock(&_filterLock);
+    ScopedLock output(&_outputLock); // the feed thread mixes with them under this lock
     for (int c = 0; c < 6; ++c)
         _gains[c] = std::clamp(gains[c], 0.0f, 1.0f);
     return true;

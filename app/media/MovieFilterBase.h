@@ -126,7 +126,7 @@ protected:
     IPin* _connected = nullptr;
     IMediaSeeking* _upstreamSeeking = nullptr;
     AM_MEDIA_TYPE _type{};
-    REFERENCE_TIME _streamStart = 0;
+    std::atomic<REFERENCE_TIME> _streamStart{0}; // written by Run, read on the streaming and feed threads
     CRITICAL_SECTION _filterLock;
 
 private:

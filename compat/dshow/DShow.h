@@ -367,5 +367,10 @@ struct IBasicAudio : IComUnknown {
 
 constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 
+namespace dshow {
+// Graph managers alive in the process (a released player keeps none).
+int graphCount();
+} // namespace dshow
+
 // The graph manager (CLSID_FilterGraph) and the system audio renderer (CLSID_DSoundRender).
 HRESULT CoCreateInstance(const GUID& classId, IComUnknown* outer, DWORD context, const GUID& iid, void** out);

@@ -66,14 +66,18 @@ struct Event {
     LONG_PTR param1, param2;
 };
 
+std::atomic<int> g_graphs{0};
+
 class FilterGraph final : public IFilterGraph2,
                           public IMediaControl,
                           public IMediaPosition,
                           public IMediaEventEx,
                           public IMediaEventSink {
 public:
+    FilterGraph() { ++g_graphs; }
     ~FilterGraph()
     {
+        --g_graphs;
         Stop();
         for (auto& f : _filters)
             for (IPin* pin : pinsOf(f.filter)) {
@@ -479,6 +483,8 @@ private:
 };
 
 } // namespace
+
+int dshow::graphCount() { return g_graphs; }
 
 HRESULT CoCreateInstance(const GUID& classId, IComUnknown* outer, DWORD, const GUID& iid, void** out)
 {

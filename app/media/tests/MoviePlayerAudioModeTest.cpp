@@ -61,6 +61,8 @@ void playInMode(std::int32_t mode, const std::string& movie)
         std::exit(9);
     if (player->Release() != 0)
         std::exit(10);
+    if (dshow::graphCount() != 0)
+        std::exit(11);
     std::exit(0);
 }
 

@@ -24,6 +24,7 @@ struct PlayerTest : ::testing::Test {
         if (player != nullptr) {
             EXPECT_EQ(player->Release(), 0u);
         }
+        EXPECT_EQ(dshow::graphCount(), 0); // every graph went with its player
     }
     // Opens and waits until the build has finished either way.
     MoviePlayerState openAndWait(const std::string& path)
