@@ -1,6 +1,8 @@
 // Movie channels of a screen: free channels take open requests, each plays on its own movie handle.
 #include "media/MovieChannelSet.h"
 
+#include "GameLib/TextureHandle.h"
+#include "jasper/resource/Texture.h"
 #include "media/MovieHandle.h"
 #include "win32/Com.h"
 
@@ -114,7 +116,13 @@ bool MovieChannelSet::isFrameReady(std::int32_t channelId)
     return c->handle->getLastUpload() == S_OK;
 }
 
-bool MovieChannelSet::copyFrame(std::int32_t, TextureHandle*) { return false; }
+bool MovieChannelSet::copyFrame(std::int32_t channelId, TextureHandle* texture)
+{
+    Channel* c = openChannel(channelId);
+    if (c == nullptr || texture == nullptr || texture->getTexture() == nullptr)
+        return false;
+    return c->handle->copyFrameTo(texture->getTexture()->getImage());
+}
 
 MovieHandle* MovieChannelSet::getHandle(std::int32_t channelId) const
 {

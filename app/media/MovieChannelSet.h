@@ -58,7 +58,8 @@ public:
     void setSwitch(std::int32_t channelId, bool on);
     // Advances the channel one frame (running it once ready) and says whether a new frame arrived.
     bool isFrameReady(std::int32_t channelId);
-    // Copying into a texture handle is not offered: false for every id.
+    // The channel's current frame into the texture handle's 32-bit image (scaled to its size); false for an
+    // id that is not open, a handle without a texture, another format, or before the first frame.
     bool copyFrame(std::int32_t channelId, TextureHandle* texture);
 
     std::uint32_t getChannelCount() const { return std::uint32_t(_channels.size()); }

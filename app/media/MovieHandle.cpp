@@ -13,6 +13,8 @@ constexpr float kReferenceWidth = 1280.0f;
 constexpr float kReferenceHeight = 1024.0f;
 constexpr std::uint32_t kFormatAlpha8 = 34;
 constexpr std::uint32_t kFormatLuminanceAlpha8 = 35;
+constexpr std::uint32_t kFormatArgb = 1;
+constexpr std::uint32_t kFormatXrgb = 2;
 
 jasper::resource::Texture* makePlaneTexture()
 {
@@ -53,6 +55,7 @@ bool MovieHandle::open(const char* path, std::uint32_t left, std::uint32_t top, 
     _screenRect[3] = float(bottom) / kReferenceHeight;
     _uploadCount = 0;
     _lastUpload = S_FALSE;
+    _hasFrame = false;
     _loop = false;
     return true;
 }
@@ -85,6 +88,7 @@ MoviePlayerState MovieHandle::state() const { return _player != nullptr ? _playe
 void MovieHandle::upload()
 {
     _lastUpload = _player->uploadImages(getImageY(), getImageCbCr());
+    _hasFrame = _hasFrame || _lastUpload == S_OK;
     ++_uploadCount;
 }
 
@@ -95,6 +99,8 @@ void MovieHandle::update()
     case kMovieReady: {
         MovieVideoFormat f{};
         if (_player->getVideoFormat(&f)) {
+            _format = f;
+            _hasFrame = false;
             if (getImageY() != nullptr)
                 getImageY()->createDynamic(f.width, f.height, 1, kFormatAlpha8, false);
             if (getImageCbCr() != nullptr)
@@ -122,6 +128,47 @@ void MovieHandle::update()
     default:
         break;
     }
+}
+
+bool MovieHandle::copyFrameTo(jasper::resource::Image* target)
+{
+    jasper::resource::Image* imageY = getImageY();
+    jasper::resource::Image* imageC = getImageCbCr();
+    if (target == nullptr || imageY == nullptr || imageC == nullptr || !_hasFrame ||
+        (target->getFormat() != kFormatArgb && target->getFormat() != kFormatXrgb) ||
+        imageY->getWidth() != _format.width || imageC->getWidth() != _format.chromaWidth)
+        return false;
+    const std::uint32_t w = target->getWidth(), h = target->getHeight();
+    jasper::resource::Image::LockResult y = imageY->lock(0);
+    if (y.data == nullptr)
+        return false;
+    jasper::resource::Image::LockResult c = imageC->lock(0);
+    jasper::resource::Image::LockResult out = c.data != nullptr ? target->lock(0) : jasper::resource::Image::LockResult{};
+    const bool ok = out.data != nullptr;
+    if (ok) {
+        // Studio-range BT.601, as the movies are encoded.
+        auto clamp = [](float v) { return std::uint8_t(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v + 0.5f); };
+        for (std::uint32_t ty = 0; ty < h; ++ty) {
+            const std::uint32_t sy = ty * _format.height / h;
+            const std::uint32_t cy = sy * _format.chromaHeight / _format.height;
+            auto* row = static_cast<std::uint8_t*>(out.data) + std::ptrdiff_t(ty) * out.pitch;
+            for (std::uint32_t tx = 0; tx < w; ++tx) {
+                const std::uint32_t sx = tx * _format.width / w;
+                const float luma = 1.164f * (float(static_cast<const std::uint8_t*>(y.data)[sy * y.pitch + sx]) - 16.0f);
+                const std::uint8_t* cbcr = static_cast<const std::uint8_t*>(c.data) + cy * c.pitch + (sx / 2) * 2;
+                const float cb = float(cbcr[0]) - 128.0f, cr = float(cbcr[1]) - 128.0f;
+                row[4 * tx + 0] = clamp(luma + 2.017f * cb);
+                row[4 * tx + 1] = clamp(luma - 0.392f * cb - 0.813f * cr);
+                row[4 * tx + 2] = clamp(luma + 1.596f * cr);
+                row[4 * tx + 3] = 0xFF;
+            }
+        }
+        target->unlock();
+    }
+    if (c.data != nullptr)
+        imageC->unlock();
+    imageY->unlock();
+    return ok;
 }
 
 bool MovieHandle::draw(SceneHandle*) { return _visible && _uploadCount >= 2; }

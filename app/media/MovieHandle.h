@@ -53,6 +53,9 @@ public:
     std::int32_t getUploadCount() const { return _uploadCount; }
     // The result of the last upload update made (S_FALSE before any).
     HRESULT getLastUpload() const { return _lastUpload; }
+    // Converts the frame in the Y and CbCr images into a 32-bit (A8R8G8B8 or X8R8G8B8) image of any size,
+    // scaled by nearest pixel; false without a frame or for another target format.
+    bool copyFrameTo(jasper::resource::Image* target);
     // The quad's screen rectangle as fractions of the screen: left, top, right, bottom.
     const float* getScreenRect() const { return _screenRect; }
 
@@ -61,12 +64,14 @@ private:
     void upload();
 
     MoviePlayer::IPlayer* _player = nullptr;
+    MovieVideoFormat _format{};
     jasper::resource::Texture* _textureY = nullptr;
     jasper::resource::Texture* _textureCbCr = nullptr;
     bool _visible = false;
     bool _loop = false;
     std::int32_t _uploadCount = 0;
     HRESULT _lastUpload = S_FALSE;
+    bool _hasFrame = false; // the images hold a frame
     float _screenRect[4] = {0, 0, 0, 0};
 };
 

@@ -1,8 +1,10 @@
 // Movie handle and channel set: images set up while ready, frames uploaded into them, the draw rule, looping.
 #include <gtest/gtest.h>
 
+#include "GameLib/TextureHandle.h"
 #include "MovieTestSupport.h"
 #include "jasper/resource/Image.h"
+#include "jasper/resource/Texture.h"
 #include "jasper/tests/RendererTestSupport.h"
 #include "jasper/tests/TestSupport.h"
 #include "media/MovieChannelSet.h"
@@ -169,6 +171,22 @@ TEST_F(HandleTest, ChannelSetHandsOutFreeChannelsAndIgnoresOthers)
     clock.set(clock.get() + 10 * kMs);
     EXPECT_TRUE(waitFor([&] { return set.isFrameReady(0); }));
     EXPECT_FALSE(set.copyFrame(0, nullptr));
+    // The frame (red) scaled into a 32-bit texture of another size.
+    glb::TextureHandle texture;
+    ASSERT_TRUE(texture.createDynamic(16, 12, 1, 0));
+    ASSERT_TRUE(set.copyFrame(0, &texture));
+    jasper::resource::Image* image = texture.getTexture()->getImage();
+    jasper::resource::Image::LockResult pixels = image->lock(0);
+    ASSERT_NE(pixels.data, nullptr);
+    const auto* argb = static_cast<const std::uint8_t*>(pixels.data) + 5 * pixels.pitch + 4 * 7;
+    EXPECT_NEAR(argb[2], 254, 2); // R
+    EXPECT_NEAR(argb[1], 0, 2);   // G
+    EXPECT_NEAR(argb[0], 0, 2);   // B
+    EXPECT_EQ(argb[3], 0xFF);
+    image->unlock();
+    glb::TextureHandle halfFloat;
+    ASSERT_TRUE(halfFloat.createDynamic(16, 12, 1, 3));
+    EXPECT_FALSE(set.copyFrame(0, &halfFloat)); // not a 32-bit colour format
     set.setSwitch(0, false);
     EXPECT_FALSE(set.getHandle(0)->isVisible());
 
