@@ -5,11 +5,11 @@
 #include "media/XaCue.h"
 #include "media/XaEngine.h"
 #include "media/XaQuickPlayer.h"
+#include "media/XaSlots.h"
 
 #include "win32/Com.h"
 #include "xact/Xact.h"
 
-#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -70,12 +70,36 @@ void* readWhole(int file, std::uint64_t size)
     return buffer;
 }
 
-template <class T> T** makeSlots(std::uint32_t n)
+// Puts a new bank into a free slot and loads it there; a bank that fails to load is detached and deleted.
+template <class Bank, class Load>
+Bank* loadIntoSlot(Bank** slots, std::uint32_t n, std::int32_t& nextId, std::uint32_t& liveCount, Load load)
 {
-    auto** slots = static_cast<T**>(ore::Platform::allocate(sizeof(T*) * n));
-    if (slots)
-        std::fill(slots, slots + n, nullptr);
-    return slots;
+    Bank** slot = xa::freeSlot(slots, n);
+    if (!slot)
+        return nullptr;
+    auto* bank = new Bank;
+    if (!bank)
+        return nullptr;
+    *slot = bank;
+    if (!load(*bank)) {
+        bank->detach();
+        delete bank;
+        *slot = nullptr;
+        return nullptr;
+    }
+    bank->id = nextId++;
+    ++liveCount;
+    return bank;
+}
+
+// Destroys a bank its table holds and forgets the caller's pointer to it.
+template <class Table, class Bank> bool releaseFromTable(Bank*& bank)
+{
+    Table* table = Table::getInstance();
+    if (!table || !table->contains(bank) || !bank->destroy())
+        return false;
+    bank = nullptr;
+    return true;
 }
 
 std::uint32_t le32(const std::uint8_t* p)
@@ -434,7 +458,7 @@ CXaCue* CXaWaveBank::createWave(std::uint16_t index, const CXaPlayParams* params
 
 // ---- tables
 
-CXaSoundBankMgr::CXaSoundBankMgr() : slots(makeSlots<CXaSoundBank>(kSlots)) {}
+CXaSoundBankMgr::CXaSoundBankMgr() : slots(xa::makeSlots<CXaSoundBank>(kSlots)) {}
 CXaSoundBankMgr::~CXaSoundBankMgr() { releaseAll(); }
 
 CXaSoundBankMgr* CXaSoundBankMgr::getInstance()
@@ -445,29 +469,14 @@ CXaSoundBankMgr* CXaSoundBankMgr::getInstance()
 
 CXaSoundBank* CXaSoundBankMgr::load(const char* fileName)
 {
-    if (!slots || !fileName || !*fileName)
+    if (!fileName || !*fileName)
         return nullptr;
-    CXaSoundBank** slot = std::find(slots, slots + kSlots, nullptr);
-    if (slot == slots + kSlots)
-        return nullptr;
-    auto* bank = new CXaSoundBank;
-    if (!bank)
-        return nullptr;
-    *slot = bank;
-    if (!bank->load(fileName)) {
-        bank->detach();
-        delete bank;
-        *slot = nullptr;
-        return nullptr;
-    }
-    bank->id = nextId++;
-    ++liveCount;
-    return bank;
+    return loadIntoSlot(slots, kSlots, nextId, liveCount, [&](CXaSoundBank& bank) { return bank.load(fileName); });
 }
 
 bool CXaSoundBankMgr::contains(const CXaSoundBank* bank) const
 {
-    return bank && slots && std::find(slots, slots + kSlots, bank) != slots + kSlots;
+    return xa::holdsSlot(slots, kSlots, bank);
 }
 
 void CXaSoundBankMgr::update()
@@ -480,32 +489,18 @@ void CXaSoundBankMgr::update()
             continue;
         bank->lock.lock(0xFFFFFFFFu); // waits out anyone still inside the bank
         bank->lock.unlock();
-        if (bank->state == kSoundBankDestroyed) {
-            bank->detach();
-            delete bank;
-            slots[i] = nullptr;
-            ++removedCount;
-            --liveCount;
-        }
+        if (bank->state == kSoundBankDestroyed)
+            xa::removeSlot(slots[i], removedCount, liveCount);
     }
 }
 
 void CXaSoundBankMgr::releaseAll()
 {
-    if (!slots)
-        return;
-    for (std::uint32_t i = 0; i < kSlots; ++i) {
-        if (slots[i]) {
-            slots[i]->detach();
-            delete slots[i];
-        }
-    }
-    ore::Platform::deallocate(slots);
-    slots = nullptr;
-    liveCount = 0;
+    xa::releaseSlots(slots, kSlots, &CXaSoundBank::detach);
+    liveCount = 0; // no entry can live without the slots
 }
 
-CXaWaveBankMgr::CXaWaveBankMgr() : slots(makeSlots<CXaWaveBank>(kSlots)) {}
+CXaWaveBankMgr::CXaWaveBankMgr() : slots(xa::makeSlots<CXaWaveBank>(kSlots)) {}
 CXaWaveBankMgr::~CXaWaveBankMgr() { releaseAll(); }
 
 CXaWaveBankMgr* CXaWaveBankMgr::getInstance()
@@ -516,29 +511,15 @@ CXaWaveBankMgr* CXaWaveBankMgr::getInstance()
 
 CXaWaveBank* CXaWaveBankMgr::load(const char* fileName, std::int32_t mode, const CXaWaveBankLoadOptions* options)
 {
-    if (!slots)
+    if (!fileName || !*fileName)
         return nullptr;
-    CXaWaveBank** slot = std::find(slots, slots + kSlots, nullptr);
-    if (slot == slots + kSlots || !fileName || !*fileName)
-        return nullptr;
-    auto* bank = new CXaWaveBank;
-    if (!bank)
-        return nullptr;
-    *slot = bank;
-    if (!bank->load(fileName, mode, options)) {
-        bank->detach();
-        delete bank;
-        *slot = nullptr;
-        return nullptr;
-    }
-    bank->id = nextId++;
-    ++liveCount;
-    return bank;
+    return loadIntoSlot(slots, kSlots, nextId, liveCount,
+                        [&](CXaWaveBank& bank) { return bank.load(fileName, mode, options); });
 }
 
 bool CXaWaveBankMgr::contains(const CXaWaveBank* bank) const
 {
-    return bank && slots && std::find(slots, slots + kSlots, bank) != slots + kSlots;
+    return xa::holdsSlot(slots, kSlots, bank);
 }
 
 void CXaWaveBankMgr::update()
@@ -548,30 +529,15 @@ void CXaWaveBankMgr::update()
     for (std::uint32_t i = 0; i < kSlots; ++i)
         if (slots[i])
             slots[i]->update();
-    for (std::uint32_t i = 0; i < kSlots; ++i) {
-        if (slots[i] && slots[i]->state == kWaveBankDestroyed) {
-            slots[i]->detach();
-            delete slots[i];
-            slots[i] = nullptr;
-            ++removedCount;
-            --liveCount;
-        }
-    }
+    for (std::uint32_t i = 0; i < kSlots; ++i)
+        if (slots[i] && slots[i]->state == kWaveBankDestroyed)
+            xa::removeSlot(slots[i], removedCount, liveCount);
 }
 
 void CXaWaveBankMgr::releaseAll()
 {
-    if (!slots)
-        return;
-    for (std::uint32_t i = 0; i < kSlots; ++i) {
-        if (slots[i]) {
-            slots[i]->detach();
-            delete slots[i];
-        }
-    }
-    ore::Platform::deallocate(slots);
-    slots = nullptr;
-    liveCount = 0;
+    xa::releaseSlots(slots, kSlots, &CXaWaveBank::detach);
+    liveCount = 0; // no entry can live without the slots
 }
 
 // ---- free functions
@@ -582,14 +548,7 @@ CXaSoundBank* CXaLoadSoundBank(const char* fileName)
     return table ? table->load(fileName) : nullptr;
 }
 
-bool CXaReleaseSoundBank(CXaSoundBank*& bank)
-{
-    CXaSoundBankMgr* table = CXaSoundBankMgr::getInstance();
-    if (!table || !table->contains(bank) || !bank->destroy())
-        return false;
-    bank = nullptr;
-    return true;
-}
+bool CXaReleaseSoundBank(CXaSoundBank*& bank) { return releaseFromTable<CXaSoundBankMgr>(bank); }
 
 CXaWaveBank* CXaLoadWaveBankInMemory(const char* fileName, const CXaWaveBankLoadOptions* options)
 {
@@ -603,11 +562,4 @@ CXaWaveBank* CXaLoadWaveBankStreaming(const char* fileName, const CXaWaveBankLoa
     return table ? table->load(fileName, 1, options) : nullptr;
 }
 
-bool CXaReleaseWaveBank(CXaWaveBank*& bank)
-{
-    CXaWaveBankMgr* table = CXaWaveBankMgr::getInstance();
-    if (!table || !table->contains(bank) || !bank->destroy())
-        return false;
-    bank = nullptr;
-    return true;
-}
+bool CXaReleaseWaveBank(CXaWaveBank*& bank) { return releaseFromTable<CXaWaveBankMgr>(bank); }

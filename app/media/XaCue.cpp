@@ -3,6 +3,7 @@
 
 #include "media/XaCore.h"
 #include "media/XaEngine.h"
+#include "media/XaSlots.h"
 
 #include "xact/Xact.h"
 
@@ -276,12 +277,7 @@ void CXaCue::detach()
 
 // ---- cue table
 
-CXaCueMgr::CXaCueMgr()
-{
-    slots = static_cast<CXaCue**>(ore::Platform::allocate(sizeof(CXaCue*) * kSlots));
-    if (slots)
-        std::fill(slots, slots + kSlots, nullptr);
-}
+CXaCueMgr::CXaCueMgr() : slots(xa::makeSlots<CXaCue>(kSlots)) {}
 
 CXaCueMgr::~CXaCueMgr() { releaseAll(); }
 
@@ -293,14 +289,14 @@ CXaCueMgr* CXaCueMgr::getInstance()
 
 bool CXaCueMgr::hasFreeSlot() const
 {
-    return slots && std::find(slots, slots + kSlots, nullptr) != slots + kSlots;
+    return xa::freeSlot(slots, kSlots) != nullptr;
 }
 
 CXaCue* CXaCueMgr::enter(std::int32_t kind, IXACT3Cue* cue, IXACT3Wave* wave, const CXaPlayParams* params)
 {
-    if ((!cue && !wave) || !hasFreeSlot())
+    CXaCue** slot = xa::freeSlot(slots, kSlots);
+    if ((!cue && !wave) || !slot)
         return nullptr;
-    CXaCue** slot = std::find(slots, slots + kSlots, nullptr);
     auto* entry = new CXaCue;
     if (!entry)
         return nullptr;
@@ -362,13 +358,8 @@ void CXaCueMgr::update()
         if (!cue)
             continue;
         cue->update();
-        if (cue->state == kCueDestroyed) {
-            cue->detach();
-            delete cue;
-            slots[i] = nullptr;
-            ++removedCount;
-            --liveCount;
-        }
+        if (cue->state == kCueDestroyed)
+            xa::removeSlot(slots[i], removedCount, liveCount);
     }
 }
 
@@ -377,29 +368,16 @@ bool CXaCueMgr::destroyAll()
     bool ok = true;
     if (!slots)
         return ok;
-    for (std::uint32_t i = 0; i < kSlots; ++i) {
-        CXaCue* cue = slots[i];
-        if (cue && cue->state < kCueDestroyRequested) {
-            cue->state = kCueDestroyRequested;
-            ok = cue->destroyInstance() && ok;
-        }
-    }
+    for (std::uint32_t i = 0; i < kSlots; ++i)
+        if (slots[i])
+            ok = destroyCue(slots[i]) && ok;
     return ok;
 }
 
 void CXaCueMgr::releaseAll()
 {
-    if (!slots)
-        return;
-    for (std::uint32_t i = 0; i < kSlots; ++i) {
-        if (slots[i]) {
-            slots[i]->detach();
-            delete slots[i];
-        }
-    }
-    ore::Platform::deallocate(slots);
-    slots = nullptr;
-    liveCount = 0;
+    xa::releaseSlots(slots, kSlots, &CXaCue::detach);
+    liveCount = 0; // no entry can live without the slots
 }
 
 CXaCue* CXaFindCue(std::int32_t id)

@@ -4,6 +4,7 @@
 #include "media/XaBank.h"
 #include "media/XaCore.h"
 #include "media/XaCue.h"
+#include "media/XaSlots.h"
 
 #include <algorithm>
 #include <iterator>
@@ -108,12 +109,7 @@ void CXaQuickPlayer::update()
         releaseAll();
 }
 
-CXaQuickPlayerMgr::CXaQuickPlayerMgr()
-{
-    slots = static_cast<CXaQuickPlayer**>(ore::Platform::allocate(sizeof(CXaQuickPlayer*) * kSlots));
-    if (slots)
-        std::fill(slots, slots + kSlots, nullptr);
-}
+CXaQuickPlayerMgr::CXaQuickPlayerMgr() : slots(xa::makeSlots<CXaQuickPlayer>(kSlots)) {}
 
 CXaQuickPlayerMgr::~CXaQuickPlayerMgr() { releaseAll(); }
 
@@ -126,10 +122,8 @@ CXaQuickPlayerMgr* CXaQuickPlayerMgr::getInstance()
 CXaQuickPlayer* CXaQuickPlayerMgr::create(CXaSoundBank* soundBank, CXaWaveBank* waveBank, std::uint16_t index,
                                           const CXaPlayParams* params, std::uint32_t mode)
 {
-    if (!slots)
-        return nullptr;
-    CXaQuickPlayer** slot = std::find(slots, slots + kSlots, nullptr);
-    if (slot == slots + kSlots)
+    CXaQuickPlayer** slot = xa::freeSlot(slots, kSlots);
+    if (!slot)
         return nullptr;
     auto* player = new CXaQuickPlayer;
     if (!player)
@@ -154,16 +148,4 @@ void CXaQuickPlayerMgr::update()
     }
 }
 
-void CXaQuickPlayerMgr::releaseAll()
-{
-    if (!slots)
-        return;
-    for (std::uint32_t i = 0; i < kSlots; ++i) {
-        if (slots[i]) {
-            slots[i]->stop();
-            delete slots[i];
-        }
-    }
-    ore::Platform::deallocate(slots);
-    slots = nullptr;
-}
+void CXaQuickPlayerMgr::releaseAll() { xa::releaseSlots(slots, kSlots, &CXaQuickPlayer::stop); }
