@@ -1,8 +1,9 @@
 // COM plumbing, the input pin "In", the seeking pass-through and the one-pin enumerator of the renderer filters.
 #include "media/MovieFilterBase.h"
 
-#include <cstring>
 #include <string>
+
+#include "dshow/FilterParts.h"
 
 namespace MoviePlayer {
 
@@ -14,29 +15,6 @@ const WCHAR kPinName[] = u"In";
 
 EnumPin1::EnumPin1(IPin* pin) : _pin(pin) { _pin->AddRef(); }
 EnumPin1::~EnumPin1() { _pin->Release(); }
-
-HRESULT EnumPin1::QueryInterface(const GUID& iid, void** out)
-{
-    if (out == nullptr)
-        return E_POINTER;
-    if (iid == IID_IEnumPins || iid == IID_IUnknown) {
-        *out = static_cast<IEnumPins*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG EnumPin1::AddRef() { return ++_count; }
-
-ULONG EnumPin1::Release()
-{
-    ULONG n = --_count;
-    if (n == 0)
-        delete this;
-    return n;
-}
 
 HRESULT EnumPin1::Next(ULONG count, IPin** pins, ULONG* fetched)
 {
@@ -133,11 +111,7 @@ HRESULT RendererBase::GetState(DWORD, FILTER_STATE* state)
 HRESULT RendererBase::SetSyncSource(IReferenceClock* clock)
 {
     ScopedLock lock(&_filterLock);
-    if (clock != nullptr)
-        clock->AddRef();
-    if (_clock != nullptr)
-        _clock->Release();
-    _clock = clock;
+    dshow::replaceHeld(_clock, clock);
     return S_OK;
 }
 
@@ -146,9 +120,7 @@ HRESULT RendererBase::GetSyncSource(IReferenceClock** clock)
     if (clock == nullptr)
         return E_POINTER;
     ScopedLock lock(&_filterLock);
-    *clock = _clock;
-    if (_clock != nullptr)
-        _clock->AddRef();
+    dshow::handOut(_clock, clock);
     return S_OK;
 }
 
@@ -173,17 +145,7 @@ HRESULT RendererBase::FindPin(LPCWSTR id, IPin** pin)
     return VFW_E_NOT_FOUND;
 }
 
-HRESULT RendererBase::QueryFilterInfo(FILTER_INFO* info)
-{
-    if (info == nullptr)
-        return E_POINTER;
-    std::memset(info->achName, 0, sizeof(info->achName));
-    std::u16string(_name).copy(info->achName, 127);
-    info->pGraph = _graph;
-    if (_graph != nullptr)
-        _graph->AddRef();
-    return S_OK;
-}
+HRESULT RendererBase::QueryFilterInfo(FILTER_INFO* info) { return dshow::fillFilterInfo(info, _name, _graph); }
 
 HRESULT RendererBase::JoinFilterGraph(IFilterGraph* graph, LPCWSTR)
 {
@@ -210,11 +172,8 @@ HRESULT RendererBase::ConnectedTo(IPin** pin)
     if (pin == nullptr)
         return E_POINTER;
     ScopedLock lock(&_filterLock);
-    *pin = _connected;
-    if (_connected == nullptr)
-        return VFW_E_NOT_CONNECTED;
-    _connected->AddRef();
-    return S_OK;
+    dshow::handOut(_connected, pin);
+    return _connected != nullptr ? S_OK : VFW_E_NOT_CONNECTED;
 }
 
 HRESULT RendererBase::ConnectionMediaType(AM_MEDIA_TYPE* type)
@@ -224,29 +183,12 @@ HRESULT RendererBase::ConnectionMediaType(AM_MEDIA_TYPE* type)
     ScopedLock lock(&_filterLock);
     if (_connected == nullptr)
         return VFW_E_NOT_CONNECTED;
-    *type = _type;
-    type->pbFormat = nullptr;
-    type->cbFormat = 0;
-    if (_type.cbFormat != 0) {
-        type->pbFormat = static_cast<BYTE*>(CoTaskMemAlloc(_type.cbFormat));
-        if (type->pbFormat == nullptr)
-            return E_OUTOFMEMORY;
-        std::memcpy(type->pbFormat, _type.pbFormat, _type.cbFormat);
-        type->cbFormat = _type.cbFormat;
-    }
-    return S_OK;
+    return dshow::copyMediaType(*type, _type) ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT RendererBase::QueryPinInfo(PIN_INFO* info)
 {
-    if (info == nullptr)
-        return E_POINTER;
-    info->pFilter = static_cast<IBaseFilter*>(this);
-    AddRef();
-    info->dir = PINDIR_INPUT;
-    std::memset(info->achName, 0, sizeof(info->achName));
-    std::u16string(kPinName).copy(info->achName, 127);
-    return S_OK;
+    return dshow::fillPinInfo(info, static_cast<IBaseFilter*>(this), PINDIR_INPUT, kPinName);
 }
 
 HRESULT RendererBase::QueryDirection(PIN_DIRECTION* direction)
@@ -257,16 +199,7 @@ HRESULT RendererBase::QueryDirection(PIN_DIRECTION* direction)
     return S_OK;
 }
 
-HRESULT RendererBase::QueryId(LPWSTR* id)
-{
-    if (id == nullptr)
-        return E_POINTER;
-    *id = static_cast<LPWSTR>(CoTaskMemAlloc(8));
-    if (*id == nullptr)
-        return E_OUTOFMEMORY;
-    std::memcpy(*id, kPinName, sizeof(kPinName));
-    return S_OK;
-}
+HRESULT RendererBase::QueryId(LPWSTR* id) { return dshow::copyPinId(id, kPinName); }
 
 HRESULT RendererBase::QueryAccept(const AM_MEDIA_TYPE*) { return VFW_E_TYPE_NOT_ACCEPTED; }
 HRESULT RendererBase::EnumMediaTypes(IEnumMediaTypes**) { return E_NOTIMPL; }
@@ -314,16 +247,10 @@ bool RendererBase::isConnected()
 
 HRESULT RendererBase::acceptConnection(IPin* connector, const AM_MEDIA_TYPE* type)
 {
-    BYTE* block = nullptr;
-    if (type->cbFormat != 0) {
-        block = static_cast<BYTE*>(CoTaskMemAlloc(type->cbFormat));
-        if (block == nullptr)
-            return E_OUTOFMEMORY;
-        std::memcpy(block, type->pbFormat, type->cbFormat);
-    }
-    _type = *type;
-    _type.pbFormat = block;
-    _type.pUnk = nullptr;
+    AM_MEDIA_TYPE copy;
+    if (!dshow::copyMediaType(copy, *type))
+        return E_OUTOFMEMORY;
+    _type = copy;
     _connected = connector;
     _connected->AddRef();
     if (FAILED(connector->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&_upstreamSeeking))))

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "basalt/Platform.h"
+#include "dshow/ComObject.h"
 #include "dshow/DShow.h"
 #include "win32/Sync.h"
 
@@ -22,20 +23,16 @@ private:
 };
 
 // An IEnumPins over the one pin of a filter.
-class EnumPin1 final : public IEnumPins, public ore::Platform {
+class EnumPin1 final : public dshow::ComObject<IEnumPins, IID_IEnumPins>, public ore::Platform {
 public:
     explicit EnumPin1(IPin* pin);
-    HRESULT QueryInterface(const GUID& iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT Next(ULONG count, IPin** pins, ULONG* fetched) override;
     HRESULT Skip(ULONG count) override;
     HRESULT Reset() override;
     HRESULT Clone(IEnumPins** out) override;
 
 private:
-    ~EnumPin1();
-    ULONG _count = 1;
+    ~EnumPin1() override;
     std::uint32_t _position = 0;
     IPin* _pin;
 };

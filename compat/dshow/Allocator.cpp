@@ -1,12 +1,11 @@
 // Memory allocator and media samples: a fixed set of buffers handed out one at a time.
-#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "dshow/Clock.h"
+#include "dshow/ComObject.h"
 #include "dshow/Internal_c.h"
 
 namespace dshow {
@@ -68,24 +67,12 @@ namespace {
 
 class Allocator;
 
-class Sample final : public IMediaSample {
+class Sample final : public ComObject<IMediaSample, IID_IMediaSample> {
 public:
-    Sample(Allocator* owner, LONG size) : _owner(owner), _data(static_cast<BYTE*>(std::malloc(size > 0 ? size : 1))), _size(size) {}
+    // Counted from 0: the allocator hands it out with the first reference.
+    Sample(Allocator* owner, LONG size) : ComObject(0), _owner(owner), _data(static_cast<BYTE*>(std::malloc(size > 0 ? size : 1))), _size(size) {}
     ~Sample() { std::free(_data); }
 
-    HRESULT QueryInterface(const GUID& iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IMediaSample) {
-            *out = static_cast<IMediaSample*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++_count; }
     ULONG Release() override;
     HRESULT GetPointer(BYTE** data) override
     {
@@ -129,7 +116,6 @@ public:
 
 private:
     Allocator* _owner;
-    std::atomic<ULONG> _count{0};
     BYTE* _data;
     LONG _size;
     LONG _length = 0;
@@ -137,32 +123,12 @@ private:
     REFERENCE_TIME _start = 0, _stop = 0;
 };
 
-class Allocator final : public IMemAllocator {
+class Allocator final : public ComObject<IMemAllocator, IID_IMemAllocator> {
 public:
     ~Allocator()
     {
         for (Sample* s : _all)
             delete s;
-    }
-    HRESULT QueryInterface(const GUID& iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IMemAllocator) {
-            *out = static_cast<IMemAllocator*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++_count; }
-    ULONG Release() override
-    {
-        ULONG n = --_count;
-        if (n == 0)
-            delete this;
-        return n;
     }
     HRESULT SetProperties(ALLOCATOR_PROPERTIES* request, ALLOCATOR_PROPERTIES* actual) override
     {
@@ -260,7 +226,6 @@ private:
         _ready.notify_all();
     }
 
-    std::atomic<ULONG> _count{1};
     std::mutex _lock;
     std::condition_variable _ready;
     int _blockedWaiters = 0;
@@ -283,22 +248,6 @@ ULONG Sample::Release()
 } // namespace
 
 IMemAllocator* createAllocator() { return new Allocator; }
-
-bool copyMediaType(AM_MEDIA_TYPE& to, const AM_MEDIA_TYPE& from)
-{
-    to = from;
-    to.pUnk = nullptr;
-    to.pbFormat = nullptr;
-    to.cbFormat = 0;
-    if (from.cbFormat != 0 && from.pbFormat != nullptr) {
-        to.pbFormat = static_cast<BYTE*>(CoTaskMemAlloc(from.cbFormat));
-        if (to.pbFormat == nullptr)
-            return false;
-        std::memcpy(to.pbFormat, from.pbFormat, from.cbFormat);
-        to.cbFormat = from.cbFormat;
-    }
-    return true;
-}
 
 std::string toUtf8(const WCHAR* text)
 {

@@ -1,13 +1,13 @@
 // The reference clock: monotonic time in 100-ns units and event advises, served by one timer thread.
 #include "dshow/Clock.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "dshow/ComObject.h"
 #include "win32/Sync.h"
 
 namespace {
@@ -77,28 +77,8 @@ TimeSource& source()
     return *s;
 }
 
-class SystemClock final : public IReferenceClock {
+class SystemClock final : public dshow::ComObject<IReferenceClock, IID_IReferenceClock> {
 public:
-    HRESULT QueryInterface(const GUID& iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IReferenceClock) {
-            *out = static_cast<IReferenceClock*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++_count; }
-    ULONG Release() override
-    {
-        ULONG n = --_count;
-        if (n == 0)
-            delete this;
-        return n;
-    }
     HRESULT GetTime(REFERENCE_TIME* time) override
     {
         if (time == nullptr)
@@ -129,9 +109,6 @@ public:
         std::lock_guard<std::mutex> guard(s.lock);
         return s.advises.erase(cookie) != 0 ? S_OK : S_FALSE;
     }
-
-private:
-    std::atomic<ULONG> _count{1};
 };
 
 } // namespace

@@ -1,18 +1,16 @@
-// Pieces shared inside the media stand-in: the allocator, the file source and a media-type copy.
+// Pieces shared inside the media stand-in: the allocator, the file source and the stream bookkeeping.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "dshow/DShow.h"
+#include "dshow/FilterParts.h"
 
 namespace dshow {
 
 // A memory allocator whose GetBuffer blocks until a buffer is free or the allocator is decommitted.
 IMemAllocator* createAllocator();
-
-// Copies a media type, format block included (COM task memory); false when the block cannot be allocated.
-bool copyMediaType(AM_MEDIA_TYPE& to, const AM_MEDIA_TYPE& from);
 
 class SourceFilter;
 // Opens the file with FFmpeg; null with the HRESULT in *result when it cannot be read or has no stream.

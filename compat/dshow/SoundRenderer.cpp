@@ -2,19 +2,18 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "dshow/ComObject.h"
+#include "dshow/FilterBase_c.h"
 #include "dshow/Internal_c.h"
 
 namespace dshow {
 namespace {
 
-const GUID kClassId = CLSID_DSoundRender;
 const WCHAR kPinName[] = u"Audio Input pin (rendered)";
 
 bool startSdlAudio()
@@ -25,52 +24,20 @@ bool startSdlAudio()
     return ok;
 }
 
-class SoundRenderer final : public IBaseFilter, public IPin, public IMemInputPin, public IBasicAudio {
+class SoundRenderer final : public FilterBase, public IPin, public IMemInputPin, public IBasicAudio {
 public:
+    SoundRenderer() : FilterBase(CLSID_DSoundRender) {}
     ~SoundRenderer()
     {
         closeDevice();
         teardown();
-        if (_clock != nullptr)
-            _clock->Release();
     }
 
-    HRESULT QueryInterface(const GUID& iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IPersist || iid == IID_IMediaFilter || iid == IID_IBaseFilter)
-            *out = static_cast<IBaseFilter*>(this);
-        else if (iid == IID_IPin)
-            *out = static_cast<IPin*>(this);
-        else if (iid == IID_IMemInputPin)
-            *out = static_cast<IMemInputPin*>(this);
-        else if (iid == IID_IBasicAudio)
-            *out = static_cast<IBasicAudio*>(this);
-        else {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++_count; }
-    ULONG Release() override
-    {
-        ULONG n = --_count;
-        if (n == 0)
-            delete this;
-        return n;
-    }
+    HRESULT QueryInterface(const GUID& iid, void** out) override { return FilterBase::QueryInterface(iid, out); }
+    ULONG AddRef() override { return FilterBase::AddRef(); }
+    ULONG Release() override { return FilterBase::Release(); }
 
     // IBaseFilter
-    HRESULT GetClassID(GUID* classId) override
-    {
-        if (classId == nullptr)
-            return E_POINTER;
-        *classId = kClassId;
-        return S_OK;
-    }
     HRESULT Stop() override
     {
         std::lock_guard<std::mutex> guard(_lock);
@@ -100,33 +67,6 @@ public:
         _changed.notify_all();
         return S_OK;
     }
-    HRESULT GetState(DWORD, FILTER_STATE* state) override
-    {
-        if (state == nullptr)
-            return E_POINTER;
-        *state = _state;
-        return S_OK;
-    }
-    HRESULT SetSyncSource(IReferenceClock* clock) override
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        if (clock != nullptr)
-            clock->AddRef();
-        if (_clock != nullptr)
-            _clock->Release();
-        _clock = clock;
-        return S_OK;
-    }
-    HRESULT GetSyncSource(IReferenceClock** clock) override
-    {
-        if (clock == nullptr)
-            return E_POINTER;
-        std::lock_guard<std::mutex> guard(_lock);
-        *clock = _clock;
-        if (_clock != nullptr)
-            _clock->AddRef();
-        return S_OK;
-    }
     HRESULT EnumPins(IEnumPins** out) override
     {
         if (out == nullptr)
@@ -135,24 +75,6 @@ public:
         return S_OK;
     }
     HRESULT FindPin(LPCWSTR, IPin**) override { return E_NOTIMPL; }
-    HRESULT QueryFilterInfo(FILTER_INFO* info) override
-    {
-        if (info == nullptr)
-            return E_POINTER;
-        std::memset(info->achName, 0, sizeof(info->achName));
-        _name.copy(info->achName, 127);
-        info->pGraph = _graph;
-        if (_graph != nullptr)
-            _graph->AddRef();
-        return S_OK;
-    }
-    HRESULT JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override
-    {
-        _graph = graph;
-        _name = name != nullptr ? name : u"";
-        return S_OK;
-    }
-    HRESULT QueryVendorInfo(LPWSTR*) override { return E_NOTIMPL; }
 
     // IPin
     HRESULT Connect(IPin*, const AM_MEDIA_TYPE*) override { return VFW_E_NO_TRANSPORT; }
@@ -187,24 +109,11 @@ public:
         if (pin == nullptr)
             return E_POINTER;
         std::lock_guard<std::mutex> guard(_lock);
-        *pin = _peer;
-        if (_peer == nullptr)
-            return VFW_E_NOT_CONNECTED;
-        _peer->AddRef();
-        return S_OK;
+        handOut(_peer, pin);
+        return _peer != nullptr ? S_OK : VFW_E_NOT_CONNECTED;
     }
     HRESULT ConnectionMediaType(AM_MEDIA_TYPE*) override { return E_NOTIMPL; }
-    HRESULT QueryPinInfo(PIN_INFO* info) override
-    {
-        if (info == nullptr)
-            return E_POINTER;
-        info->pFilter = this;
-        AddRef();
-        info->dir = PINDIR_INPUT;
-        std::memset(info->achName, 0, sizeof(info->achName));
-        std::u16string(kPinName).copy(info->achName, 127);
-        return S_OK;
-    }
+    HRESULT QueryPinInfo(PIN_INFO* info) override { return fillPinInfo(info, this, PINDIR_INPUT, kPinName); }
     HRESULT QueryDirection(PIN_DIRECTION* direction) override
     {
         if (direction == nullptr)
@@ -329,6 +238,16 @@ public:
     }
 
 private:
+    void* queryExtra(const GUID& iid) override
+    {
+        if (iid == IID_IPin)
+            return static_cast<IPin*>(this);
+        if (iid == IID_IMemInputPin)
+            return static_cast<IMemInputPin*>(this);
+        if (iid == IID_IBasicAudio)
+            return static_cast<IBasicAudio*>(this);
+        return nullptr;
+    }
     void openDevice()
     {
         if (!startSdlAudio())
@@ -353,13 +272,7 @@ private:
         _peer = nullptr;
     }
 
-    std::atomic<ULONG> _count{1};
-    std::mutex _lock;
     std::condition_variable _changed;
-    FILTER_STATE _state = State_Stopped;
-    IReferenceClock* _clock = nullptr;
-    IFilterGraph* _graph = nullptr;
-    std::u16string _name;
     IPin* _peer = nullptr;
     int _channels = 2, _rate = 44100;
     SDL_AudioDeviceID _device = 0;

@@ -15,6 +15,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "dshow/ComObject.h"
+#include "dshow/FilterBase_c.h"
 #include "dshow/Internal_c.h"
 
 namespace dshow {
@@ -179,11 +181,8 @@ public:
         if (pin == nullptr)
             return E_POINTER;
         std::lock_guard<std::mutex> guard(_lock);
-        *pin = _peer;
-        if (_peer == nullptr)
-            return VFW_E_NOT_CONNECTED;
-        _peer->AddRef();
-        return S_OK;
+        handOut(_peer, pin);
+        return _peer != nullptr ? S_OK : VFW_E_NOT_CONNECTED;
     }
     HRESULT ConnectionMediaType(AM_MEDIA_TYPE* type) override
     {
@@ -202,17 +201,7 @@ public:
         *direction = PINDIR_OUTPUT;
         return S_OK;
     }
-    HRESULT QueryId(LPWSTR* id) override
-    {
-        if (id == nullptr)
-            return E_POINTER;
-        const WCHAR* name = _info.video ? kVideoPinName : kAudioPinName;
-        *id = static_cast<LPWSTR>(CoTaskMemAlloc(sizeof(WCHAR) * 6));
-        if (*id == nullptr)
-            return E_OUTOFMEMORY;
-        std::memcpy(*id, name, sizeof(WCHAR) * 6);
-        return S_OK;
-    }
+    HRESULT QueryId(LPWSTR* id) override { return copyPinId(id, _info.video ? kVideoPinName : kAudioPinName); }
     HRESULT QueryAccept(const AM_MEDIA_TYPE* type) override
     {
         if (type == nullptr)
@@ -551,7 +540,7 @@ private:
     std::thread _thread;
 };
 
-class PinList final : public IEnumPins {
+class PinList final : public ComObject<IEnumPins, IID_IEnumPins> {
 public:
     PinList(std::vector<IPin*> pins) : _pins(std::move(pins))
     {
@@ -562,26 +551,6 @@ public:
     {
         for (IPin* p : _pins)
             p->Release();
-    }
-    HRESULT QueryInterface(const GUID& iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IEnumPins) {
-            *out = static_cast<IEnumPins*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++_count; }
-    ULONG Release() override
-    {
-        ULONG n = --_count;
-        if (n == 0)
-            delete this;
-        return n;
     }
     HRESULT Next(ULONG count, IPin** pins, ULONG* fetched) override
     {
@@ -610,14 +579,13 @@ public:
     HRESULT Clone(IEnumPins**) override { return E_NOTIMPL; }
 
 private:
-    std::atomic<ULONG> _count{1};
     std::vector<IPin*> _pins;
     std::size_t _position = 0;
 };
 
-class SourceFilter final : public IBaseFilter {
+class SourceFilter final : public FilterBase {
 public:
-    SourceFilter(std::string path) : _path(std::move(path)) {}
+    SourceFilter(std::string path) : FilterBase(kSourceClassId), _path(std::move(path)) {}
     ~SourceFilter()
     {
         for (OutputPin* p : _pins) {
@@ -625,8 +593,6 @@ public:
             p->Disconnect();
             delete p;
         }
-        if (_clock != nullptr)
-            _clock->Release();
     }
 
     bool open(HRESULT* result)
@@ -679,33 +645,6 @@ public:
         return true;
     }
 
-    HRESULT QueryInterface(const GUID& iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IPersist || iid == IID_IMediaFilter || iid == IID_IBaseFilter) {
-            *out = static_cast<IBaseFilter*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++_count; }
-    ULONG Release() override
-    {
-        ULONG n = --_count;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-    HRESULT GetClassID(GUID* classId) override
-    {
-        if (classId == nullptr)
-            return E_POINTER;
-        *classId = kSourceClassId;
-        return S_OK;
-    }
     HRESULT Stop() override
     {
         std::lock_guard<std::mutex> guard(_lock);
@@ -730,33 +669,6 @@ public:
             for (OutputPin* p : _pins)
                 p->startStreaming(_path, _position);
         _state = State_Running;
-        return S_OK;
-    }
-    HRESULT GetState(DWORD, FILTER_STATE* state) override
-    {
-        if (state == nullptr)
-            return E_POINTER;
-        *state = _state;
-        return S_OK;
-    }
-    HRESULT SetSyncSource(IReferenceClock* clock) override
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        if (clock != nullptr)
-            clock->AddRef();
-        if (_clock != nullptr)
-            _clock->Release();
-        _clock = clock;
-        return S_OK;
-    }
-    HRESULT GetSyncSource(IReferenceClock** clock) override
-    {
-        if (clock == nullptr)
-            return E_POINTER;
-        std::lock_guard<std::mutex> guard(_lock);
-        *clock = _clock;
-        if (_clock != nullptr)
-            _clock->AddRef();
         return S_OK;
     }
     HRESULT EnumPins(IEnumPins** out) override
@@ -784,24 +696,6 @@ public:
         *pin = nullptr;
         return VFW_E_NOT_FOUND;
     }
-    HRESULT QueryFilterInfo(FILTER_INFO* info) override
-    {
-        if (info == nullptr)
-            return E_POINTER;
-        std::memset(info->achName, 0, sizeof(info->achName));
-        std::u16string(_name).copy(info->achName, 127);
-        info->pGraph = _graph;
-        if (_graph != nullptr)
-            _graph->AddRef();
-        return S_OK;
-    }
-    HRESULT JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override
-    {
-        _graph = graph;
-        _name = name != nullptr ? name : u"";
-        return S_OK;
-    }
-    HRESULT QueryVendorInfo(LPWSTR*) override { return E_NOTIMPL; }
 
     REFERENCE_TIME duration() const { return _duration; }
     void seek(REFERENCE_TIME position)
@@ -817,14 +711,8 @@ public:
     }
 
 private:
-    std::atomic<ULONG> _count{1};
     std::string _path;
-    std::u16string _name;
     std::vector<OutputPin*> _pins;
-    std::mutex _lock;
-    FILTER_STATE _state = State_Stopped;
-    IReferenceClock* _clock = nullptr;
-    IFilterGraph* _graph = nullptr;
     REFERENCE_TIME _duration = 0;
     REFERENCE_TIME _position = 0;
 };
@@ -846,14 +734,7 @@ ULONG OutputPin::AddRef() { return _filter->AddRef(); }
 ULONG OutputPin::Release() { return _filter->Release(); }
 HRESULT OutputPin::QueryPinInfo(PIN_INFO* info)
 {
-    if (info == nullptr)
-        return E_POINTER;
-    info->pFilter = _filter;
-    _filter->AddRef();
-    info->dir = PINDIR_OUTPUT;
-    std::memset(info->achName, 0, sizeof(info->achName));
-    std::u16string(_info.video ? kVideoPinName : kAudioPinName).copy(info->achName, 127);
-    return S_OK;
+    return fillPinInfo(info, _filter, PINDIR_OUTPUT, _info.video ? kVideoPinName : kAudioPinName);
 }
 
 SourceFilter* createSourceFilter(const WCHAR* path, HRESULT* result)
