@@ -92,6 +92,26 @@ Bank* loadIntoSlot(Bank** slots, std::uint32_t n, std::int32_t& nextId, std::uin
     return bank;
 }
 
+// Enters an instance the engine has prepared into the cue table and starts it unless it waits for a delay.
+// An instance the table refuses is destroyed (nobody would ever release it otherwise); a cue that cannot
+// start is released again.
+template <class Instance>
+CXaCue* enterPrepared(CXaCueMgr& table, CXaCue* (CXaCueMgr::*add)(Instance*, const CXaPlayParams*),
+                      Instance* prepared, const CXaPlayParams* params)
+{
+    CXaCue* cue = (table.*add)(prepared, params);
+    if (!cue) {
+        prepared->Destroy();
+        return nullptr;
+    }
+    if (!(params && params->delay > 0) && !cue->start()) {
+        std::int32_t id = cue->id;
+        CXaReleaseCue(id);
+        return nullptr;
+    }
+    return cue;
+}
+
 // Destroys a bank its table holds and forgets the caller's pointer to it.
 template <class Table, class Bank> bool releaseFromTable(Bank*& bank)
 {
@@ -200,17 +220,8 @@ CXaCue* CXaSoundBank::createCue(std::uint16_t index, const CXaPlayParams* params
     if (FAILED(bank->Prepare(index, 0, params ? params->offset : 0, &prepared)) || !prepared)
         return nullptr;
     const std::uint64_t after = CXaGetMicroseconds();
-    CXaCue* cue = table->addCue(prepared, params);
-    if (!cue) {
-        prepared->Destroy(); // nobody would ever release it otherwise
-        return nullptr;
-    }
-    if (!(params && params->delay > 0) && !cue->start()) {
-        std::int32_t id = cue->id;
-        CXaReleaseCue(id);
-        return nullptr;
-    }
-    if (cue->timing) {
+    CXaCue* cue = enterPrepared(*table, &CXaCueMgr::addCue, prepared, params);
+    if (cue && cue->timing) {
         cue->timing->beforePrepareUs = before;
         cue->timing->afterPrepareUs = after;
     }
@@ -443,17 +454,7 @@ CXaCue* CXaWaveBank::createWave(std::uint16_t index, const CXaPlayParams* params
     if (FAILED(bank->Prepare(index, 0, params ? params->offset : 0, params ? params->loopCount : 0, &prepared)) ||
         !prepared)
         return nullptr;
-    CXaCue* wave = table->addWave(prepared, params);
-    if (!wave) {
-        prepared->Destroy();
-        return nullptr;
-    }
-    if (!(params && params->delay > 0) && !wave->start()) {
-        std::int32_t id = wave->id;
-        CXaReleaseCue(id);
-        return nullptr;
-    }
-    return wave;
+    return enterPrepared(*table, &CXaCueMgr::addWave, prepared, params);
 }
 
 // ---- tables

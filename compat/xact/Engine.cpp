@@ -180,6 +180,12 @@ public:
 
 private:
     std::uint64_t nowFrame() const;
+    // The time since Initialize in units of 1/perSecond s.
+    std::uint64_t elapsed(std::uint64_t perSecond) const;
+    // A bank over the caller's buffer, kept in `banks`; a refused buffer stays the caller's.
+    template <class Bank, class Interface>
+    HRESULT createFromBuffer(const void* buffer, DWORD size, DWORD flags, Interface** out, std::vector<Bank*>& banks,
+                             bool (Bank::*load)(const void*, DWORD, bool));
     void deliver(XactNotification& notification, const void* object);
     void forgetRegistrations(const void* object);
     void deleteAll();
@@ -675,21 +681,17 @@ HRESULT Engine::ShutDown()
     return S_OK;
 }
 
-std::uint64_t Engine::nowFrame() const
+std::uint64_t Engine::elapsed(std::uint64_t perSecond) const
 {
     LARGE_INTEGER count;
     queryCounter(&count);
-    std::uint64_t elapsed = std::uint64_t(count.QuadPart) >= base_ ? std::uint64_t(count.QuadPart) - base_ : 0;
-    return std::uint64_t((unsigned __int128)elapsed * renderer_->mixRate() / frequency_);
+    std::uint64_t ticks = std::uint64_t(count.QuadPart) >= base_ ? std::uint64_t(count.QuadPart) - base_ : 0;
+    return std::uint64_t((unsigned __int128)ticks * perSecond / frequency_);
 }
 
-std::uint32_t Engine::nowMs() const
-{
-    LARGE_INTEGER count;
-    queryCounter(&count);
-    std::uint64_t elapsed = std::uint64_t(count.QuadPart) >= base_ ? std::uint64_t(count.QuadPart) - base_ : 0;
-    return std::uint32_t((unsigned __int128)elapsed * 1000 / frequency_);
-}
+std::uint64_t Engine::nowFrame() const { return elapsed(renderer_->mixRate()); }
+
+std::uint32_t Engine::nowMs() const { return std::uint32_t(elapsed(1000)); }
 
 void Engine::deliver(XactNotification& notification, const void* object)
 {
@@ -806,7 +808,9 @@ void Engine::destroyWaveBank(WaveBank* bank)
     delete bank;
 }
 
-HRESULT Engine::CreateSoundBank(const void* buffer, DWORD size, DWORD flags, DWORD, IXACT3SoundBank** out)
+template <class Bank, class Interface>
+HRESULT Engine::createFromBuffer(const void* buffer, DWORD size, DWORD flags, Interface** out,
+                                 std::vector<Bank*>& banks, bool (Bank::*load)(const void*, DWORD, bool))
 {
     Lock hold(lock);
     if (!out || !buffer)
@@ -814,32 +818,24 @@ HRESULT Engine::CreateSoundBank(const void* buffer, DWORD size, DWORD flags, DWO
     *out = nullptr;
     if (!initialized_)
         return XACTENGINE_E_NOTINITIALIZED;
-    auto* bank = new SoundBank(*this);
-    if (!bank->load(buffer, size, (flags & XACT_FLAG_BANK_TAKES_BUFFER) != 0)) {
+    auto* bank = new Bank(*this);
+    if (!(bank->*load)(buffer, size, (flags & XACT_FLAG_BANK_TAKES_BUFFER) != 0)) {
         delete bank; // a refused buffer stays the caller's
         return XACTENGINE_E_INVALIDDATA;
     }
-    soundBanks_.push_back(bank);
+    banks.push_back(bank);
     *out = bank;
     return S_OK;
 }
 
+HRESULT Engine::CreateSoundBank(const void* buffer, DWORD size, DWORD flags, DWORD, IXACT3SoundBank** out)
+{
+    return createFromBuffer(buffer, size, flags, out, soundBanks_, &SoundBank::load);
+}
+
 HRESULT Engine::CreateInMemoryWaveBank(const void* buffer, DWORD size, DWORD flags, DWORD, IXACT3WaveBank** out)
 {
-    Lock hold(lock);
-    if (!out || !buffer)
-        return E_POINTER;
-    *out = nullptr;
-    if (!initialized_)
-        return XACTENGINE_E_NOTINITIALIZED;
-    auto* bank = new WaveBank(*this);
-    if (!bank->loadInMemory(buffer, size, (flags & XACT_FLAG_BANK_TAKES_BUFFER) != 0)) {
-        delete bank;
-        return XACTENGINE_E_INVALIDDATA;
-    }
-    waveBanks_.push_back(bank);
-    *out = bank;
-    return S_OK;
+    return createFromBuffer(buffer, size, flags, out, waveBanks_, &WaveBank::loadInMemory);
 }
 
 HRESULT Engine::CreateStreamingWaveBank(const XactStreamingParameters* parameters, IXACT3WaveBank** out)
