@@ -278,30 +278,14 @@ void AudioRenderer::channelMap(int inputChannels, std::uint8_t map[6])
     std::memcpy(map, inputChannels == 6 ? six : inputChannels == 2 ? stereo : mono, 6);
 }
 
-HRESULT AudioRenderer::QueryAccept(const AM_MEDIA_TYPE* type)
+void AudioRenderer::completeConnection(const AM_MEDIA_TYPE* type)
 {
-    return checkMediaType(type, nullptr) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-}
-
-HRESULT AudioRenderer::ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type)
-{
-    if (connector == nullptr || type == nullptr)
-        return E_POINTER;
-    ScopedLock lock(&_filterLock);
-    if (_connected != nullptr)
-        return VFW_E_ALREADY_CONNECTED;
     MovieAudioInfo info{};
-    if (!checkMediaType(type, &info))
-        return VFW_E_TYPE_NOT_ACCEPTED;
-    teardown();
-    HRESULT hr = acceptConnection(connector, type);
-    if (FAILED(hr))
-        return hr;
+    checkMediaType(type, &info);
     _channels = info.channels;
     _rate = info.rate;
     _bufferBytes = info.bufferBytes;
     channelMap(_channels, _map);
-    return S_OK;
 }
 
 HRESULT AudioRenderer::Stop()

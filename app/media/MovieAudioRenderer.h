@@ -59,8 +59,6 @@ public:
     HRESULT Stop() override;
     HRESULT Pause() override;
     HRESULT Run(REFERENCE_TIME start) override;
-    HRESULT ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) override;
-    HRESULT QueryAccept(const AM_MEDIA_TYPE* type) override;
     HRESULT BeginFlush() override;
     HRESULT EndFlush() override;
     HRESULT NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) override;
@@ -81,6 +79,8 @@ private:
     AudioRenderer(HWND window, bool useVoice);
     ~AudioRenderer() override;
 
+    bool acceptsType(const AM_MEDIA_TYPE* type) override { return checkMediaType(type, nullptr); }
+    void completeConnection(const AM_MEDIA_TYPE* type) override;
     void teardown() override;
     void receiveSample(IMediaSample* sample) override;
     CRITICAL_SECTION* sampleLock() override { return &_inputLock; }

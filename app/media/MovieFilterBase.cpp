@@ -158,6 +158,23 @@ HRESULT RendererBase::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
 
 HRESULT RendererBase::Connect(IPin*, const AM_MEDIA_TYPE*) { return VFW_E_NO_TRANSPORT; }
 
+HRESULT RendererBase::ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type)
+{
+    if (connector == nullptr || type == nullptr)
+        return E_POINTER;
+    ScopedLock lock(&_filterLock);
+    if (_connected != nullptr)
+        return VFW_E_ALREADY_CONNECTED;
+    if (!acceptsType(type))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    teardown();
+    HRESULT hr = acceptConnection(connector, type);
+    if (FAILED(hr))
+        return hr;
+    completeConnection(type);
+    return S_OK;
+}
+
 HRESULT RendererBase::Disconnect()
 {
     ScopedLock lock(&_filterLock);
@@ -172,8 +189,7 @@ HRESULT RendererBase::ConnectedTo(IPin** pin)
     if (pin == nullptr)
         return E_POINTER;
     ScopedLock lock(&_filterLock);
-    dshow::handOut(_connected, pin);
-    return _connected != nullptr ? S_OK : VFW_E_NOT_CONNECTED;
+    return dshow::handOutPeer(_connected, pin);
 }
 
 HRESULT RendererBase::ConnectionMediaType(AM_MEDIA_TYPE* type)
@@ -201,7 +217,7 @@ HRESULT RendererBase::QueryDirection(PIN_DIRECTION* direction)
 
 HRESULT RendererBase::QueryId(LPWSTR* id) { return dshow::copyPinId(id, kPinName); }
 
-HRESULT RendererBase::QueryAccept(const AM_MEDIA_TYPE*) { return VFW_E_TYPE_NOT_ACCEPTED; }
+HRESULT RendererBase::QueryAccept(const AM_MEDIA_TYPE* type) { return acceptsType(type) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED; }
 HRESULT RendererBase::EnumMediaTypes(IEnumMediaTypes**) { return E_NOTIMPL; }
 HRESULT RendererBase::QueryInternalConnections(IPin**, ULONG*) { return E_NOTIMPL; }
 

@@ -58,13 +58,15 @@ public:
 
     // IPin
     HRESULT Connect(IPin* receivePin, const AM_MEDIA_TYPE* type) override;
+    // Takes a connection of a type acceptsType passes, then lets the renderer take the type up.
+    HRESULT ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) override;
     HRESULT Disconnect() override;
     HRESULT ConnectedTo(IPin** pin) override;
     HRESULT ConnectionMediaType(AM_MEDIA_TYPE* type) override;
     HRESULT QueryPinInfo(PIN_INFO* info) override;
     HRESULT QueryDirection(PIN_DIRECTION* direction) override;
     HRESULT QueryId(LPWSTR* id) override;
-    HRESULT QueryAccept(const AM_MEDIA_TYPE* type) override;
+    HRESULT QueryAccept(const AM_MEDIA_TYPE* type) override; // S_OK for a type acceptsType passes
     HRESULT EnumMediaTypes(IEnumMediaTypes** out) override;
     HRESULT QueryInternalConnections(IPin** pins, ULONG* count) override;
     HRESULT EndOfStream() override;
@@ -104,15 +106,17 @@ protected:
 
     // Answers the interfaces beyond the common ones (null for none).
     virtual void* queryExtra(const GUID&) { return nullptr; }
+    // The acceptance test of a connection type.
+    virtual bool acceptsType(const AM_MEDIA_TYPE* type) = 0;
+    // Takes up the type of a connection just made (filter lock held, the connection already held).
+    virtual void completeConnection(const AM_MEDIA_TYPE* type) = 0;
     // Called with the filter lock held when the connection goes.
     virtual void teardown() = 0;
     // The sample path, under the filter's sample lock.
     virtual void receiveSample(IMediaSample* sample) = 0;
     virtual CRITICAL_SECTION* sampleLock() = 0;
 
-    // Takes the connection (filter lock held): the type is copied, the pin and its seeking are held.
-    HRESULT acceptConnection(IPin* connector, const AM_MEDIA_TYPE* type);
-    // Releases what acceptConnection took (filter lock held).
+    // Releases what ReceiveConnection took (filter lock held).
     void releaseConnection();
 
     std::atomic<LONG> _count{0};
@@ -127,6 +131,8 @@ protected:
     CRITICAL_SECTION _filterLock;
 
 private:
+    // Takes the connection (filter lock held): the type is copied, the pin and its seeking are held.
+    HRESULT acceptConnection(IPin* connector, const AM_MEDIA_TYPE* type);
     template <class F>
     HRESULT forward(F call);
     const WCHAR* _name;

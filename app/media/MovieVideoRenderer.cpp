@@ -228,29 +228,11 @@ bool VideoTextureRenderer::checkMediaType(const AM_MEDIA_TYPE* type, MovieVideoF
     return true;
 }
 
-HRESULT VideoTextureRenderer::QueryAccept(const AM_MEDIA_TYPE* type)
+void VideoTextureRenderer::completeConnection(const AM_MEDIA_TYPE* type)
 {
-    return checkMediaType(type, nullptr) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-}
-
-HRESULT VideoTextureRenderer::ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type)
-{
-    if (connector == nullptr || type == nullptr)
-        return E_POINTER;
-    ScopedLock lock(&_filterLock);
-    if (_connected != nullptr)
-        return VFW_E_ALREADY_CONNECTED;
-    MovieVideoFormat format{};
-    if (!checkMediaType(type, &format))
-        return VFW_E_TYPE_NOT_ACCEPTED;
-    teardown();
-    HRESULT hr = acceptConnection(connector, type);
-    if (FAILED(hr))
-        return hr;
-    if (FAILED(connector->QueryInterface(IID_IQualityControl, reinterpret_cast<void**>(&_qualitySink))))
+    checkMediaType(type, &_format);
+    if (FAILED(_connected->QueryInterface(IID_IQualityControl, reinterpret_cast<void**>(&_qualitySink))))
         _qualitySink = nullptr;
-    _format = format;
-    return S_OK;
 }
 
 void VideoTextureRenderer::teardown()

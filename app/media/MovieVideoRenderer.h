@@ -31,8 +31,6 @@ public:
     HRESULT Stop() override;
     HRESULT Pause() override;
     HRESULT Run(REFERENCE_TIME start) override;
-    HRESULT ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) override;
-    HRESULT QueryAccept(const AM_MEDIA_TYPE* type) override;
     HRESULT BeginFlush() override;
     HRESULT EndFlush() override;
     HRESULT EndOfStream() override;
@@ -59,6 +57,8 @@ private:
     ~VideoTextureRenderer() override;
 
     void* queryExtra(const GUID& iid) override;
+    bool acceptsType(const AM_MEDIA_TYPE* type) override { return checkMediaType(type, nullptr); }
+    void completeConnection(const AM_MEDIA_TYPE* type) override;
     void teardown() override;
     void receiveSample(IMediaSample* sample) override { queueSample(sample); }
     CRITICAL_SECTION* sampleLock() override { return &_queueLock; }

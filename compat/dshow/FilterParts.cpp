@@ -30,6 +30,17 @@ HRESULT fillPinInfo(PIN_INFO* info, IBaseFilter* filter, PIN_DIRECTION direction
     return S_OK;
 }
 
+HRESULT handOutPeer(IPin* peer, IPin** pin)
+{
+    if (pin == nullptr)
+        return E_POINTER;
+    *pin = peer;
+    if (peer == nullptr)
+        return VFW_E_NOT_CONNECTED;
+    peer->AddRef();
+    return S_OK;
+}
+
 HRESULT copyPinId(LPWSTR* id, const WCHAR* name)
 {
     if (id == nullptr)

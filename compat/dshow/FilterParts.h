@@ -9,6 +9,8 @@ namespace dshow {
 HRESULT fillFilterInfo(FILTER_INFO* info, const WCHAR* name, IFilterGraph* graph);
 // Fills the record with the owning filter, which gains a reference, the direction and the name.
 HRESULT fillPinInfo(PIN_INFO* info, IBaseFilter* filter, PIN_DIRECTION direction, const WCHAR* name);
+// Answers IPin::ConnectedTo from the peer the pin holds (null when it is not connected).
+HRESULT handOutPeer(IPin* peer, IPin** pin);
 // A copy of the pin id in COM task memory.
 HRESULT copyPinId(LPWSTR* id, const WCHAR* name);
 

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <vector>
 
-#include "dshow/ComObject.h"
 #include "dshow/FilterBase_c.h"
 #include "dshow/Internal_c.h"
 
@@ -106,11 +105,8 @@ public:
     }
     HRESULT ConnectedTo(IPin** pin) override
     {
-        if (pin == nullptr)
-            return E_POINTER;
         std::lock_guard<std::mutex> guard(_lock);
-        handOut(_peer, pin);
-        return _peer != nullptr ? S_OK : VFW_E_NOT_CONNECTED;
+        return handOutPeer(_peer, pin);
     }
     HRESULT ConnectionMediaType(AM_MEDIA_TYPE*) override { return E_NOTIMPL; }
     HRESULT QueryPinInfo(PIN_INFO* info) override { return fillPinInfo(info, this, PINDIR_INPUT, kPinName); }

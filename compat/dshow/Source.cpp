@@ -178,11 +178,8 @@ public:
     }
     HRESULT ConnectedTo(IPin** pin) override
     {
-        if (pin == nullptr)
-            return E_POINTER;
         std::lock_guard<std::mutex> guard(_lock);
-        handOut(_peer, pin);
-        return _peer != nullptr ? S_OK : VFW_E_NOT_CONNECTED;
+        return handOutPeer(_peer, pin);
     }
     HRESULT ConnectionMediaType(AM_MEDIA_TYPE* type) override
     {
