@@ -80,6 +80,14 @@ protected:
         driver_.update();
     }
 
+    // Takes all 64 channels of the player: SHORT on channel 0, LONG on the others.
+    void fillChannels(const glb::SoundPlayer::PlayRequest& r)
+    {
+        ASSERT_TRUE(player_.playCue(kShort, &r, nullptr));
+        for (int i = 1; i < 64; ++i)
+            ASSERT_TRUE(player_.playCue(kLong, &r, nullptr)) << i;
+    }
+
     static glb::SoundPlayer::PlayRequest request(float volume = 1.0f)
     {
         glb::SoundPlayer::PlayRequest r;

@@ -37,9 +37,7 @@ TEST_F(SoundTest, SixtyFifthCueWaitsForAChannelToBeFreed)
 {
     startGame();
     auto r = request();
-    ASSERT_TRUE(player_.playCue(kShort, &r, nullptr));
-    for (int i = 1; i < 64; ++i)
-        ASSERT_TRUE(player_.playCue(kLong, &r, nullptr)) << i;
+    ASSERT_NO_FATAL_FAILURE(fillChannels(r));
     EXPECT_FALSE(player_.playCue(kShort, &r, nullptr));
     frame(101);
     EXPECT_FALSE(player_.playCue(kShort, &r, nullptr)); // ended, but not freed before the next update
@@ -54,9 +52,7 @@ TEST_F(SoundTest, FreedChannelWaitsForTheWrappersConfirmationOfTheCue)
 {
     startGame();
     auto r = request();
-    ASSERT_TRUE(player_.playCue(kShort, &r, nullptr));
-    for (int i = 1; i < 64; ++i)
-        ASSERT_TRUE(player_.playCue(kLong, &r, nullptr));
+    ASSERT_NO_FATAL_FAILURE(fillChannels(r));
     clock_.advanceMs(101);
     driver_.update();
     player_.update();

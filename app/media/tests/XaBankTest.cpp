@@ -44,6 +44,13 @@ protected:
         clock_.advanceMs(ms);
         CXaUpdate();
     }
+    // A cue of the sound bank that starts once `delayMs` have passed.
+    CXaCue* delayedCue(std::uint16_t index, std::uint32_t delayMs)
+    {
+        CXaPlayParams params;
+        params.delay = delayMs;
+        return sounds_->createCue(index, &params);
+    }
     bool printed(const std::string& line) const
     {
         for (const std::string& l : g_lines)
@@ -147,9 +154,7 @@ TEST_F(XaBankTest, CueIdsGrowAndReleasedCuesLiveUntilConfirmed)
 TEST_F(XaBankTest, CueStatesFollowTheEngine)
 {
     start();
-    CXaPlayParams params;
-    params.delay = 100;
-    CXaCue* cue = sounds_->createCue(kShort, &params);
+    CXaCue* cue = delayedCue(kShort, 100);
     ASSERT_NE(cue, nullptr);
     EXPECT_EQ(cue->state, kCueSetUp);
     step(0);
@@ -179,9 +184,7 @@ TEST_F(XaBankTest, CueStatesFollowTheEngine)
 TEST_F(XaBankTest, StoppingADelayedCueCancelsIt)
 {
     start();
-    CXaPlayParams params;
-    params.delay = 500;
-    CXaCue* cue = sounds_->createCue(kLong, &params);
+    CXaCue* cue = delayedCue(kLong, 500);
     ASSERT_NE(cue, nullptr);
     step(100);
     EXPECT_TRUE(cue->stop(false));
