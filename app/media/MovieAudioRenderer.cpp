@@ -340,15 +340,9 @@ HRESULT AudioRenderer::EndFlush()
 
 HRESULT AudioRenderer::NotifyAllocator(IMemAllocator* allocator, BOOL)
 {
-    if (allocator == nullptr)
-        return E_POINTER;
     ScopedLock lock(&_filterLock);
-    ALLOCATOR_PROPERTIES have{}, actual{};
-    HRESULT hr = allocator->GetProperties(&have);
-    if (FAILED(hr))
-        return hr;
-    ALLOCATOR_PROPERTIES want{1, have.cbBuffer, have.cbAlign, have.cbPrefix};
-    hr = allocator->SetProperties(&want, &actual);
+    ALLOCATOR_PROPERTIES actual{};
+    HRESULT hr = requestBuffers(allocator, 1, 0, &actual); // the upstream's buffer size, kept
     if (FAILED(hr))
         return hr;
     _bufferBytes = actual.cbBuffer;

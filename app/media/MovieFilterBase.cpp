@@ -1,6 +1,7 @@
 // COM plumbing, the input pin "In", the seeking pass-through and the one-pin enumerator of the renderer filters.
 #include "media/MovieFilterBase.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dshow/FilterParts.h"
@@ -272,6 +273,20 @@ HRESULT RendererBase::acceptConnection(IPin* connector, const AM_MEDIA_TYPE* typ
     if (FAILED(connector->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&_upstreamSeeking))))
         _upstreamSeeking = nullptr;
     return S_OK;
+}
+
+HRESULT RendererBase::requestBuffers(IMemAllocator* allocator, LONG buffers, LONG minBytes,
+                                     ALLOCATOR_PROPERTIES* actual)
+{
+    if (allocator == nullptr)
+        return E_POINTER;
+    ALLOCATOR_PROPERTIES have{};
+    HRESULT hr = allocator->GetProperties(&have);
+    if (FAILED(hr))
+        return hr;
+    ALLOCATOR_PROPERTIES want{buffers, std::max(have.cbBuffer, minBytes), have.cbAlign, have.cbPrefix};
+    hr = allocator->SetProperties(&want, actual);
+    return FAILED(hr) ? hr : S_OK;
 }
 
 void RendererBase::releaseConnection()

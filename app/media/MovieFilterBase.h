@@ -116,6 +116,9 @@ protected:
     virtual void receiveSample(IMediaSample* sample) = 0;
     virtual CRITICAL_SECTION* sampleLock() = 0;
 
+    // Asks the allocator for `buffers` buffers of at least `minBytes` and no smaller than it has, its
+    // alignment and prefix kept; `actual` gets what it gave (filter lock held).
+    HRESULT requestBuffers(IMemAllocator* allocator, LONG buffers, LONG minBytes, ALLOCATOR_PROPERTIES* actual);
     // Releases what ReceiveConnection took (filter lock held).
     void releaseConnection();
 

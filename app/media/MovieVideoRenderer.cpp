@@ -238,11 +238,7 @@ void VideoTextureRenderer::completeConnection(const AM_MEDIA_TYPE* type)
 void VideoTextureRenderer::teardown()
 {
     releaseQueue();
-    _flushing = false;
-    {
-        ScopedLock lock(&_queueLock);
-        _ended = false;
-    }
+    EndFlush();
     if (_qualitySink != nullptr)
         _qualitySink->Release();
     _qualitySink = nullptr;
@@ -254,10 +250,7 @@ HRESULT VideoTextureRenderer::Stop()
     ScopedLock lock(&_filterLock);
     _state = State_Stopped;
     releaseQueue();
-    _flushing = false;
-    ScopedLock queue(&_queueLock);
-    _ended = false;
-    return S_OK;
+    return EndFlush();
 }
 
 HRESULT VideoTextureRenderer::Pause()
@@ -281,6 +274,7 @@ HRESULT VideoTextureRenderer::BeginFlush()
     return S_OK;
 }
 
+// Ready for samples again, the end of the stream forgotten.
 HRESULT VideoTextureRenderer::EndFlush()
 {
     _flushing = false;
@@ -300,17 +294,9 @@ HRESULT VideoTextureRenderer::EndOfStream()
 
 HRESULT VideoTextureRenderer::NotifyAllocator(IMemAllocator* allocator, BOOL)
 {
-    if (allocator == nullptr)
-        return E_POINTER;
     ScopedLock lock(&_filterLock);
-    ALLOCATOR_PROPERTIES have{}, actual{};
-    HRESULT hr = allocator->GetProperties(&have);
-    if (FAILED(hr))
-        return hr;
-    ALLOCATOR_PROPERTIES want{kQueueSize, std::max<LONG>(have.cbBuffer, LONG(_format.imageSize)), have.cbAlign,
-                              have.cbPrefix};
-    hr = allocator->SetProperties(&want, &actual);
-    return FAILED(hr) ? hr : S_OK;
+    ALLOCATOR_PROPERTIES actual{};
+    return requestBuffers(allocator, kQueueSize, LONG(_format.imageSize), &actual);
 }
 
 HRESULT VideoTextureRenderer::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* properties)
