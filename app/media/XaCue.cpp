@@ -130,13 +130,8 @@ bool CXaCue::setup(const CXaPlayParams* given)
         if (params->delay > 0 && (delayTimer = new CXaTimer))
             delayTimer->start(params->delay);
     }
-    if (kind == kSoundBankCue && !disableMatrix) {
-        if (params->matrix)
-            matrix->copyFrom(*params->matrix);
-        else
-            matrix->init(CXaGetInitParams().matrixSourceChannels, CXaGetInitParams().matrixOutputChannels);
-        matrix->scale(params->volume);
-    }
+    if (kind == kSoundBankCue && !disableMatrix)
+        rebuildMatrix();
     if (given && kind == kWave) {
         wave->SetPitch(std::clamp<std::int16_t>(params->pitch, -1200, 1200));
         wave->SetVolume(clamp2(params->volume));
@@ -231,12 +226,17 @@ bool CXaCue::setVolume(float v)
         return !gone() && wave && SUCCEEDED(wave->SetVolume(v));
     if (CXaGetInitParams().disableMatrix)
         return false;
+    rebuildMatrix();
+    return applyMatrix(*matrix);
+}
+
+void CXaCue::rebuildMatrix()
+{
     if (params->matrix)
         matrix->copyFrom(*params->matrix);
     else
         matrix->init(CXaGetInitParams().matrixSourceChannels, CXaGetInitParams().matrixOutputChannels);
-    matrix->scale(v);
-    return applyMatrix(*matrix);
+    matrix->scale(params->volume);
 }
 
 bool CXaCue::setOutputMatrix(const float* coefficients, std::uint32_t sources, std::uint32_t outputs)

@@ -113,6 +113,8 @@ public:
 private:
     bool gone() const; // the engine has confirmed the destruction
     bool applyMatrix(const CXaMatrix& m);
+    // The given matrix, else the plain one for the configured channels, scaled by the volume.
+    void rebuildMatrix();
 };
 
 class CXaCueMgr : public ore::Platform {
