@@ -413,37 +413,32 @@ IMediaSample* VideoTextureRenderer::takeDueSample()
     return due;
 }
 
-HRESULT VideoTextureRenderer::beginUpload(IMediaSample** sample, MovieVideoFormat* format, const std::uint8_t** data)
+HRESULT VideoTextureRenderer::beginUpload(DueFrame* frame)
 {
     {
         ScopedLock queue(&_queueLock);
-        *sample = takeDueSample();
+        frame->sample = takeDueSample();
     }
-    if (*sample == nullptr)
+    if (frame->sample == nullptr)
         return S_FALSE;
-    *format = _format;
-    if (std::uint32_t((*sample)->GetActualDataLength()) != format->imageSize) {
-        (*sample)->Release();
+    frame->format = _format;
+    if (std::uint32_t(frame->sample->GetActualDataLength()) != frame->format.imageSize)
         return E_FAIL;
-    }
     BYTE* p = nullptr;
-    HRESULT hr = (*sample)->GetPointer(&p);
-    if (FAILED(hr)) {
-        (*sample)->Release();
+    HRESULT hr = frame->sample->GetPointer(&p);
+    if (FAILED(hr))
         return hr;
-    }
-    *data = p;
+    frame->data = p;
     return S_OK;
 }
 
 HRESULT VideoTextureRenderer::uploadD3D9(IDirect3DTexture9* textureY, IDirect3DTexture9* textureCbCr)
 {
-    IMediaSample* sample = nullptr;
-    MovieVideoFormat f{};
-    const std::uint8_t* data = nullptr;
-    HRESULT hr = beginUpload(&sample, &f, &data);
+    DueFrame frame;
+    HRESULT hr = beginUpload(&frame);
     if (hr != S_OK)
         return hr;
+    const MovieVideoFormat& f = frame.format;
     D3DSURFACE_DESC dy{}, dc{};
     hr = textureY->GetLevelDesc(0, &dy);
     if (SUCCEEDED(hr))
@@ -460,13 +455,12 @@ HRESULT VideoTextureRenderer::uploadD3D9(IDirect3DTexture9* textureY, IDirect3DT
             textureY->UnlockRect(0);
     }
     if (SUCCEEDED(hr)) {
-        copyByLayout(f, data, static_cast<std::uint8_t*>(ly.pBits), ly.Pitch, static_cast<std::uint8_t*>(lc.pBits),
-                     lc.Pitch);
+        copyByLayout(f, frame.data, static_cast<std::uint8_t*>(ly.pBits), ly.Pitch,
+                     static_cast<std::uint8_t*>(lc.pBits), lc.Pitch);
         textureCbCr->UnlockRect(0);
         textureY->UnlockRect(0);
         hr = S_OK;
     }
-    sample->Release();
     return hr;
 }
 
@@ -475,12 +469,11 @@ HRESULT VideoTextureRenderer::uploadGL(std::uint32_t textureY, std::uint32_t tex
     HRESULT hr = resolveGL();
     if (FAILED(hr))
         return hr;
-    IMediaSample* sample = nullptr;
-    MovieVideoFormat f{};
-    const std::uint8_t* data = nullptr;
-    hr = beginUpload(&sample, &f, &data);
+    DueFrame frame;
+    hr = beginUpload(&frame);
     if (hr != S_OK)
         return hr;
+    const MovieVideoFormat& f = frame.format;
     const GLEntries& gl = glEntries();
     auto matches = [&](GLuint texture, GLint format, std::uint32_t w, std::uint32_t h) {
         GLint tw = 0, th = 0, tf = 0;
@@ -493,14 +486,12 @@ HRESULT VideoTextureRenderer::uploadGL(std::uint32_t textureY, std::uint32_t tex
     if (!matches(textureY, GL_LUMINANCE8, f.width, f.height) ||
         !matches(textureCbCr, GL_LUMINANCE8_ALPHA8, f.chromaWidth, f.chromaHeight)) {
         gl.bindTexture(GL_TEXTURE_2D, 0);
-        sample->Release();
         return kMovieTargetMismatch;
     }
     GLuint buffers[2] = {0, 0};
     gl.genBuffers(2, buffers);
     if (buffers[0] == 0 || buffers[1] == 0) {
         gl.deleteBuffers(2, buffers);
-        sample->Release();
         return E_FAIL;
     }
     gl.bindBuffer(GL_PIXEL_UNPACK_BUFFER, buffers[0]);
@@ -511,8 +502,8 @@ HRESULT VideoTextureRenderer::uploadGL(std::uint32_t textureY, std::uint32_t tex
     void* mapC = gl.mapBuffer(GL_PIXEL_UNPACK_BUFFER, GL_WRITE_ONLY);
     const bool mapped = mapY != nullptr && mapC != nullptr;
     if (mapped)
-        copyByLayout(f, data, static_cast<std::uint8_t*>(mapY), std::int32_t(f.width), static_cast<std::uint8_t*>(mapC),
-                     std::int32_t(f.chromaWidth * 2));
+        copyByLayout(f, frame.data, static_cast<std::uint8_t*>(mapY), std::int32_t(f.width),
+                     static_cast<std::uint8_t*>(mapC), std::int32_t(f.chromaWidth * 2));
     gl.unmapBuffer(GL_PIXEL_UNPACK_BUFFER);
     gl.bindBuffer(GL_PIXEL_UNPACK_BUFFER, buffers[0]);
     gl.unmapBuffer(GL_PIXEL_UNPACK_BUFFER);
@@ -536,35 +527,30 @@ HRESULT VideoTextureRenderer::uploadGL(std::uint32_t textureY, std::uint32_t tex
     }
     gl.bindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     gl.deleteBuffers(2, buffers);
-    sample->Release();
     return S_OK;
 }
 
 HRESULT VideoTextureRenderer::uploadImages(jasper::resource::Image* imageY, jasper::resource::Image* imageCbCr)
 {
-    IMediaSample* sample = nullptr;
-    MovieVideoFormat f{};
-    const std::uint8_t* data = nullptr;
-    HRESULT hr = beginUpload(&sample, &f, &data);
+    DueFrame frame;
+    HRESULT hr = beginUpload(&frame);
     if (hr != S_OK)
         return hr;
+    const MovieVideoFormat& f = frame.format;
     if (imageY->getFormat() != kFormatAlpha8 || imageY->getWidth() != f.width || imageY->getHeight() != f.height ||
         imageCbCr->getFormat() != kFormatLuminanceAlpha8 || imageCbCr->getWidth() != f.chromaWidth ||
-        imageCbCr->getHeight() != f.chromaHeight) {
-        sample->Release();
+        imageCbCr->getHeight() != f.chromaHeight)
         return kMovieTargetMismatch;
-    }
     jasper::resource::Image::LockResult ly = imageY->lock(0);
     if (ly.data != nullptr) {
         jasper::resource::Image::LockResult lc = imageCbCr->lock(0);
         if (lc.data != nullptr) {
-            copyByLayout(f, data, static_cast<std::uint8_t*>(ly.data), ly.pitch, static_cast<std::uint8_t*>(lc.data),
-                         lc.pitch);
+            copyByLayout(f, frame.data, static_cast<std::uint8_t*>(ly.data), ly.pitch,
+                         static_cast<std::uint8_t*>(lc.data), lc.pitch);
             imageCbCr->unlock();
         }
         imageY->unlock();
     }
-    sample->Release();
     return S_OK;
 }
 

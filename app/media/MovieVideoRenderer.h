@@ -67,8 +67,22 @@ private:
     IMediaSample* takeDueSample();
     void releaseQueue();
     void shiftQueue();
+    // The due sample of one upload, held until the upload returns.
+    struct DueFrame {
+        IMediaSample* sample = nullptr;
+        MovieVideoFormat format{};
+        const std::uint8_t* data = nullptr;
+        DueFrame() = default;
+        DueFrame(const DueFrame&) = delete;
+        DueFrame& operator=(const DueFrame&) = delete;
+        ~DueFrame()
+        {
+            if (sample != nullptr)
+                sample->Release();
+        }
+    };
     // Takes the due sample and checks its size; S_FALSE for none, E_FAIL for a wrong size.
-    HRESULT beginUpload(IMediaSample** sample, MovieVideoFormat* format, const std::uint8_t** data);
+    HRESULT beginUpload(DueFrame* frame);
 
     IQualityControl* _qualitySink = nullptr;
     IMediaSample* _queue[kQueueSize] = {};
