@@ -293,15 +293,9 @@ void RendererBase::releaseConnection()
 {
     CoTaskMemFree(_type.pbFormat);
     _type = AM_MEDIA_TYPE{};
-    if (_upstreamSeeking != nullptr)
-        _upstreamSeeking->Release();
-    if (_connected != nullptr)
-        _connected->Release();
-    if (_clock != nullptr)
-        _clock->Release();
-    _upstreamSeeking = nullptr;
-    _connected = nullptr;
-    _clock = nullptr;
+    dshow::releaseAndClear(_upstreamSeeking);
+    dshow::releaseAndClear(_connected);
+    dshow::releaseAndClear(_clock);
 }
 
 template <class F>

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "basalt/Platform.h"
+#include "dshow/ComObject.h"
 #include "dshow/MessageWindow.h"
 #include "media/MovieAudioRenderer.h"
 #include "media/MovieFilterBase.h"
@@ -44,13 +45,7 @@ HRESULT lastErrorResult()
     return std::int32_t(code) > 0 ? HRESULT(0x80070000u | (code & 0xFFFFu)) : HRESULT(code);
 }
 
-template <class T>
-void releaseAndClear(T*& p)
-{
-    if (p != nullptr)
-        p->Release();
-    p = nullptr;
-}
+using dshow::releaseAndClear;
 
 LRESULT movieWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

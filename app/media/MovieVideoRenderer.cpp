@@ -239,9 +239,7 @@ void VideoTextureRenderer::teardown()
 {
     releaseQueue();
     EndFlush();
-    if (_qualitySink != nullptr)
-        _qualitySink->Release();
-    _qualitySink = nullptr;
+    dshow::releaseAndClear(_qualitySink);
     releaseConnection();
 }
 
@@ -312,11 +310,7 @@ HRESULT VideoTextureRenderer::Notify(IBaseFilter*, Quality) { return S_OK; }
 HRESULT VideoTextureRenderer::SetSink(IQualityControl* sink)
 {
     ScopedLock lock(&_filterLock);
-    if (sink != nullptr)
-        sink->AddRef();
-    if (_qualitySink != nullptr)
-        _qualitySink->Release();
-    _qualitySink = sink;
+    dshow::replaceHeld(_qualitySink, sink);
     return S_OK;
 }
 

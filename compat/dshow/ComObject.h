@@ -51,6 +51,15 @@ void replaceHeld(T*& slot, T* next)
     slot = next;
 }
 
+// Lets the reference in `slot` go and empties it.
+template <class T>
+void releaseAndClear(T*& slot)
+{
+    if (slot != nullptr)
+        slot->Release();
+    slot = nullptr;
+}
+
 // Hands out what `held` points at (null included) through `out`, with a reference of its own.
 template <class T>
 void handOut(T* held, T** out)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dshow/Clock.h"
+#include "dshow/ComObject.h"
 #include "dshow/Internal_c.h"
 #include "dshow/MessageWindow.h"
 
@@ -23,14 +24,6 @@ using namespace dshow;
 
 constexpr HRESULT kAbort = HRESULT(0x80004004u); // E_ABORT: no event within the time-out
 constexpr REFERENCE_TIME kStartLatency = 100000;   // 10 ms between a cold start and stream time 0
-
-template <class T>
-void releaseAndClear(T*& p)
-{
-    if (p != nullptr)
-        p->Release();
-    p = nullptr;
-}
 
 std::vector<IPin*> pinsOf(IBaseFilter* filter)
 {

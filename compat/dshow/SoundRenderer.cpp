@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "dshow/ComObject.h"
 #include "dshow/FilterBase_c.h"
 #include "dshow/Internal_c.h"
 
@@ -261,12 +262,7 @@ private:
             SDL_CloseAudioDevice(_device);
         _device = 0;
     }
-    void teardown()
-    {
-        if (_peer != nullptr)
-            _peer->Release();
-        _peer = nullptr;
-    }
+    void teardown() { releaseAndClear(_peer); }
 
     std::condition_variable _changed;
     IPin* _peer = nullptr;

@@ -390,15 +390,9 @@ private:
 
     void releaseConnection()
     {
-        if (_peer != nullptr)
-            _peer->Release();
-        if (_input != nullptr)
-            _input->Release();
-        if (_allocator != nullptr)
-            _allocator->Release();
-        _peer = nullptr;
-        _input = nullptr;
-        _allocator = nullptr;
+        releaseAndClear(_peer);
+        releaseAndClear(_input);
+        releaseAndClear(_allocator);
         FreeMediaType(_connected);
     }
 
