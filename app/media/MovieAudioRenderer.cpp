@@ -408,11 +408,9 @@ void AudioRenderer::receiveSample(IMediaSample* sample)
         return;
     const LONG state = _state;
     if (state == State_Running) {
-        REFERENCE_TIME start = 0, stop = 0, clock = 0;
-        if (FAILED(sample->GetTime(&start, &stop)) || _clock == nullptr || FAILED(_clock->GetTime(&clock)))
-            return;
-        if (clock - _streamStart >= start)
-            return; // late
+        REFERENCE_TIME start = 0, now = 0;
+        if (!sampleTiming(sample, &start, &now) || now >= start)
+            return; // no time, or late
     } else if (state != State_Paused) {
         return;
     }

@@ -289,6 +289,15 @@ HRESULT RendererBase::requestBuffers(IMemAllocator* allocator, LONG buffers, LON
     return FAILED(hr) ? hr : S_OK;
 }
 
+bool RendererBase::sampleTiming(IMediaSample* sample, REFERENCE_TIME* start, REFERENCE_TIME* now)
+{
+    REFERENCE_TIME stop = 0, clock = 0;
+    if (FAILED(sample->GetTime(start, &stop)) || _clock == nullptr || FAILED(_clock->GetTime(&clock)))
+        return false;
+    *now = clock - _streamStart;
+    return true;
+}
+
 void RendererBase::releaseConnection()
 {
     CoTaskMemFree(_type.pbFormat);

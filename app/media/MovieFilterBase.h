@@ -119,6 +119,8 @@ protected:
     // Asks the allocator for `buffers` buffers of at least `minBytes` and no smaller than it has, its
     // alignment and prefix kept; `actual` gets what it gave (filter lock held).
     HRESULT requestBuffers(IMemAllocator* allocator, LONG buffers, LONG minBytes, ALLOCATOR_PROPERTIES* actual);
+    // The sample's start and the stream time now; false when the sample has no time or the clock none.
+    bool sampleTiming(IMediaSample* sample, REFERENCE_TIME* start, REFERENCE_TIME* now);
     // Releases what ReceiveConnection took (filter lock held).
     void releaseConnection();
 

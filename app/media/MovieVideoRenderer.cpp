@@ -364,10 +364,9 @@ void VideoTextureRenderer::queueSample(IMediaSample* sample)
         return;
     const LONG state = _state;
     if (state == State_Running) {
-        REFERENCE_TIME start = 0, stop = 0, clock = 0;
-        if (FAILED(sample->GetTime(&start, &stop)) || _clock == nullptr || FAILED(_clock->GetTime(&clock)))
+        REFERENCE_TIME start = 0, now = 0;
+        if (!sampleTiming(sample, &start, &now))
             return;
-        const REFERENCE_TIME now = clock - _streamStart;
         if (_qualitySink != nullptr)
             _qualitySink->Notify(static_cast<IBaseFilter*>(this), Quality{Famine, 1000, clampLateness(now - start), now});
         if (now >= start)
