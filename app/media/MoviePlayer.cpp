@@ -77,17 +77,10 @@ public:
     void handleGraphEvents();
     void setWindow(HWND window) { _window = window; }
 
+    // The player answers IUnknown only.
     HRESULT QueryInterface(const GUID& iid, void** out) override
     {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown) {
-            *out = static_cast<IPlayer*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
+        return dshow::answerInterface(static_cast<IPlayer*>(this), IID_IUnknown, iid, out);
     }
     ULONG AddRef() override { return ULONG(InterlockedIncrement(&_count)); }
     ULONG Release() override
@@ -532,7 +525,8 @@ void Player::buildGraph()
     {
         ScopedLock lock(&_lock);
         if (_state == kMovieOpening) {
-            _state = kMovieNone;
+            // The state is read without the lock: it goes from opening straight to
+            // ready or to none, never through none on the way to ready.
             if (SUCCEEDED(hr) && std::memcmp(_path, path, sizeof(path)) == 0) {
                 std::swap(_position, position);
                 std::swap(_control, control);
@@ -548,6 +542,8 @@ void Player::buildGraph()
                     _basicAudio->put_Volume(volumeToHundredthsDb(_volume));
                 _state = kMovieReady;
                 committed = true;
+            } else {
+                _state = kMovieNone;
             }
         }
     }

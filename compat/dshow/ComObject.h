@@ -7,6 +7,21 @@
 
 namespace dshow {
 
+// QueryInterface of an object that is IUnknown plus `iidOwn`, answered as `self` (a reference added).
+template <class Interface>
+HRESULT answerInterface(Interface* self, const GUID& iidOwn, const GUID& iid, void** out)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == iidOwn) {
+        *out = self;
+        self->AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
 // Answers IUnknown and `kIid` with `Interface`, counts references and deletes itself on the last Release.
 // The count starts at `references` (1: the creator's).
 template <class Interface, const GUID& kIid>
@@ -14,15 +29,7 @@ class ComObject : public Interface {
 public:
     HRESULT QueryInterface(const GUID& iid, void** out) override
     {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == kIid) {
-            *out = static_cast<Interface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
+        return answerInterface(static_cast<Interface*>(this), kIid, iid, out);
     }
     ULONG AddRef() override { return ++_count; }
     ULONG Release() override

@@ -711,15 +711,7 @@ private:
 // The pins live and die with their filter and count on it.
 HRESULT OutputPin::QueryInterface(const GUID& iid, void** out)
 {
-    if (out == nullptr)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IPin) {
-        *out = static_cast<IPin*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
+    return answerInterface(static_cast<IPin*>(this), IID_IPin, iid, out);
 }
 ULONG OutputPin::AddRef() { return _filter->AddRef(); }
 ULONG OutputPin::Release() { return _filter->Release(); }
