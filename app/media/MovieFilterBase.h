@@ -38,7 +38,8 @@ private:
 };
 
 // One object that is the filter, its input pin "In", the pin's input interface and the seeking
-// pass-through. The derived renderer supplies the state changes, the connection and the sample path.
+// pass-through. The derived renderer supplies the state changes, the type test and what it takes from
+// a connection, the allocator terms and the sample path.
 class RendererBase : public IBaseFilter, public IPin, public IMemInputPin, public IMediaSeeking, public ore::Platform {
 public:
     HRESULT QueryInterface(const GUID& iid, void** out) override;
