@@ -120,16 +120,14 @@ protected:
         setenv("MS_IPC_NAMESPACE", ("cabctx" + std::to_string(getpid())).c_str(), 1);
         sim = std::make_unique<pfsim::SimPlatform>(dir.path().string(), 0);
     }
-    std::unique_ptr<pfsim::SimPlatform> sim;
-    ScratchDir dir{"sram-context"};
-};
-
-TEST_F(SystemContextPlatform, PushSwitchesOneAndTwoHeldAtStartClearTheBackup)
-{
-    auto start = [this](app::ErrorManager& errors) {
+    // A platform-mode context started as the game starts it, reporting to errors.
+    std::unique_ptr<app::SystemContext> start(app::ErrorManager& errors, const char* projectName = nullptr)
+    {
         app::SystemConfig config;
         config.usePf = 1;
         config.gameId = "MSLT0001";
+        if (projectName != nullptr)
+            config.projectName = projectName;
         config.saveFilePath = dir.savePath();
         auto context = std::make_unique<app::SystemContext>(config);
         context->initialize();
@@ -138,7 +136,13 @@ TEST_F(SystemContextPlatform, PushSwitchesOneAndTwoHeldAtStartClearTheBackup)
         context->checkBackupAtStart();
         context->setBackupWriteEnabled(1);
         return context;
-    };
+    }
+    std::unique_ptr<pfsim::SimPlatform> sim;
+    ScratchDir dir{"sram-context"};
+};
+
+TEST_F(SystemContextPlatform, PushSwitchesOneAndTwoHeldAtStartClearTheBackup)
+{
     {
         app::ErrorManager errors;
         auto context = start(errors);
@@ -211,23 +215,9 @@ TEST_F(SystemContextServices, KeyFileOnTheSaveStorageWritesTheSramDumpAndMeterLo
 
 TEST_F(SystemContextPlatform, RestoreCheckAndWriteBackThroughTheArcadeLayer)
 {
-    auto start = [this](app::ErrorManager& errors) {
-        app::SystemConfig config;
-        config.usePf = 1;
-        config.gameId = "MSLT0001";
-        config.projectName = "MARLOW";
-        config.saveFilePath = dir.savePath();
-        auto context = std::make_unique<app::SystemContext>(config);
-        context->initialize();
-        errors.init(app::makeErrorBackupView(*context->backup()), nullptr);
-        context->setErrorManager(&errors);
-        context->checkBackupAtStart();
-        context->setBackupWriteEnabled(1);
-        return context;
-    };
     {
         app::ErrorManager errors;
-        auto context = start(errors);
+        auto context = start(errors, "MARLOW");
         ASSERT_TRUE(context->usePf());
         EXPECT_TRUE(errors.isActive(app::ErrorBackupDataBad));
         errors.clearAll();
@@ -237,7 +227,7 @@ TEST_F(SystemContextPlatform, RestoreCheckAndWriteBackThroughTheArcadeLayer)
         context->terminate();
     }
     app::ErrorManager errors;
-    auto context = start(errors);
+    auto context = start(errors, "MARLOW");
     EXPECT_FALSE(errors.isActive(app::ErrorBackupDataBad));
     EXPECT_EQ(context->backup()->common()->getCredits(), 6u);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "save"));
