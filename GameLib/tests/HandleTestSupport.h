@@ -12,39 +12,15 @@
 
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
-#include "basalt/LoggerList.h"
+#include "basalt/LogCapture.h"
 #include "d3d9/Backend.h"
 #include "jasper/System.h"
 #include "jasper/scene/SceneManager.h"
 
 namespace glb_test {
 
-class CapturingLogger : public oreUtil::ILogger {
-public:
-    CapturingLogger() : ILogger(0) {}
-    bool output(int level, const char* message) override
-    {
-        messages.push_back(std::to_string(level) + " " + message);
-        return true;
-    }
-    bool outputWide(int, const char16_t*) override { return false; }
-    bool saw(const std::string& text) const
-    {
-        for (const std::string& m : messages)
-            if (m.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> messages;
-};
-
-inline void keepLogger(oreUtil::ILogger*) {}
-
-struct LogCapture {
-    LogCapture() { oreUtil::LoggerList::add(oreUtil::getLoggerList(), &logger, keepLogger); }
-    ~LogCapture() { oreUtil::LoggerList::remove(oreUtil::getLoggerList(), &logger); }
-    CapturingLogger logger;
-};
+using oreUtil::CapturingLogger;
+using oreUtil::LogCapture;
 
 // A settings object loaded from a script that sets the screen size.
 class ScreenSettings {

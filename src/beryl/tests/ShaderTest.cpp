@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "basalt/LoggerList.h"
+#include "basalt/LogCapture.h"
 #include "beryl/resource/Shader.h"
 #include "cg/Cg.h"
 #include "d3d9/Backend.h"
@@ -21,32 +21,7 @@ using beryl::resource::ShaderParameterTable;
 
 namespace {
 
-class CapturingLogger : public oreUtil::ILogger {
-public:
-    CapturingLogger() : ILogger(0) {}
-    bool output(int level, const char* message) override
-    {
-        messages.push_back(std::to_string(level) + " " + message);
-        return true;
-    }
-    bool outputWide(int, const char16_t*) override { return false; }
-    bool saw(const std::string& text) const
-    {
-        for (const std::string& m : messages)
-            if (m.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> messages;
-};
-
-void keep(oreUtil::ILogger*) {}
-
-struct LogCapture {
-    LogCapture() { oreUtil::LoggerList::add(oreUtil::getLoggerList(), &logger, keep); }
-    ~LogCapture() { oreUtil::LoggerList::remove(oreUtil::getLoggerList(), &logger); }
-    CapturingLogger logger;
-};
+using oreUtil::LogCapture;
 
 // A listing in the compiler's own layout.
 const char* const kListing = "// vs_3_0\n"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basalt/LoggerList.h"
+#include "basalt/LogCapture.h"
 #include "beryl/Device.h"
 #include "beryl/option/WindowCreateHelper.h"
 #include "d3d9/Backend.h"
@@ -14,32 +14,8 @@
 
 namespace jasper_test {
 
-class CapturingLogger : public oreUtil::ILogger {
-public:
-    CapturingLogger() : ILogger(0) {}
-    bool output(int level, const char* message) override
-    {
-        messages.push_back(std::to_string(level) + " " + message);
-        return true;
-    }
-    bool outputWide(int, const char16_t*) override { return false; }
-    bool saw(const std::string& text) const
-    {
-        for (const std::string& m : messages)
-            if (m.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> messages;
-};
-
-inline void keepLogger(oreUtil::ILogger*) {}
-
-struct LogCapture {
-    LogCapture() { oreUtil::LoggerList::add(oreUtil::getLoggerList(), &logger, keepLogger); }
-    ~LogCapture() { oreUtil::LoggerList::remove(oreUtil::getLoggerList(), &logger); }
-    CapturingLogger logger;
-};
+using oreUtil::CapturingLogger;
+using oreUtil::LogCapture;
 
 inline std::intptr_t windowProc(void* w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp)
 {
