@@ -95,8 +95,29 @@ bool DeviceBase::start()
 
 DeviceBase::~DeviceBase() { releaseBindings(); }
 
-// Resources do not hold the device: the program releases them before it
-// releases the device, and the device lets go of its own bindings here.
+void DeviceBase::finalRelease()
+{
+    _publicReleased = true;
+    _tearingDown = true;
+    releaseBindings();
+    _tearingDown = false;
+    deleteWhenUnused();
+}
+
+void DeviceBase::dropResource()
+{
+    --_resourceHolds;
+    deleteWhenUnused();
+}
+
+void DeviceBase::deleteWhenUnused()
+{
+    if (_publicReleased && !_tearingDown && _resourceHolds == 0)
+        delete this;
+}
+
+// The device lets go of its own bindings when the program releases it; a
+// resource the program still holds keeps the device (and its context) alive.
 void DeviceBase::releaseBindings()
 {
     for (auto*& texture : textures)

@@ -30,6 +30,11 @@ public:
     bool start();
     void releaseBindings();
 
+    // Every resource holds the device (see DeviceRef); the device is deleted
+    // once the program has let go of it and the last resource is gone.
+    void holdResource() { ++_resourceHolds; }
+    void dropResource();
+
     HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
     HRESULT GetSwapChain(UINT index, IDirect3DSwapChain9** chain) override;
     HRESULT GetBackBuffer(UINT chain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) override;
@@ -134,9 +139,17 @@ public:
     bool vertexConstantsDirty = true, pixelConstantsDirty = true;
     bool inScene = false;
 
+protected:
+    void finalRelease() override;
+
 private:
     template <class T>
     static void hold(T*& slot, T* value);
+    void deleteWhenUnused();
+
+    unsigned _resourceHolds = 0;
+    bool _publicReleased = false; // the program's last reference is gone
+    bool _tearingDown = false;    // inside finalRelease, where resources drop their holds
 };
 
 // The backends.

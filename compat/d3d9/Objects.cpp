@@ -59,6 +59,9 @@ void fillDesc(const TextureStorage& s, UINT level, D3DSURFACE_DESC* desc)
 
 ObjectBase::ObjectBase() : _serial(g_nextSerial++) {}
 
+DeviceRef::DeviceRef(DeviceBase* device) : _device(device) { _device->holdResource(); }
+DeviceRef::~DeviceRef() { _device->dropResource(); }
+
 unsigned serialOf(const void* object)
 {
     if (object == nullptr)

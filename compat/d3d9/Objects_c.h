@@ -32,12 +32,32 @@ public:
     {
         ULONG n = --_refs;
         if (n == 0)
-            delete this;
+            finalRelease();
         return n;
     }
 
+protected:
+    // The last reference is gone; the device overrides this to outlive its resources.
+    virtual void finalRelease() { delete this; }
+
 private:
     std::atomic<ULONG> _refs{1};
+};
+
+// A resource's hold on the device that made it. As on Direct3D 9, a device
+// stays alive (with its backend context) until the last of its resources is
+// gone, whatever order the program releases them in.
+class DeviceRef {
+public:
+    explicit DeviceRef(DeviceBase* device);
+    ~DeviceRef();
+    DeviceRef(const DeviceRef&) = delete;
+    DeviceRef& operator=(const DeviceRef&) = delete;
+    DeviceBase* operator->() const { return _device; }
+    operator DeviceBase*() const { return _device; }
+
+private:
+    DeviceBase* _device;
 };
 
 // The memory of one surface: a level of a texture face or a stand-alone surface.
@@ -83,7 +103,7 @@ public:
     HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
     HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect(UINT level) override;
-    DeviceBase* device;
+    DeviceRef device;
 };
 
 class CubeTextureImpl final : public RefObject<IDirect3DCubeTexture9>, public TextureObject {
@@ -99,7 +119,7 @@ public:
     HRESULT LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
                      DWORD flags) override;
     HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) override;
-    DeviceBase* device;
+    DeviceRef device;
 };
 
 // A surface is either a view of a texture level (it keeps the texture alive)
@@ -118,7 +138,7 @@ public:
     LevelStore& store();
     TextureStorage* containerStorage() { return _texture ? &_texture->storage : nullptr; }
 
-    DeviceBase* device;
+    DeviceRef device;
     D3DSURFACE_DESC desc{};
     UINT face = 0, level = 0;
     LevelStore own;         // stand-alone surfaces
@@ -140,7 +160,7 @@ public:
     HRESULT Unlock() override;
     UINT GetLength() override { return UINT(bytes.size()); }
 
-    DeviceBase* device;
+    DeviceRef device;
     DWORD usage;
     D3DPOOL pool;
     std::vector<std::uint8_t> bytes;
@@ -160,7 +180,7 @@ public:
     UINT GetLength() override { return UINT(bytes.size()); }
     D3DFORMAT GetFormat() override { return format; }
 
-    DeviceBase* device;
+    DeviceRef device;
     DWORD usage;
     D3DFORMAT format;
     D3DPOOL pool;
@@ -175,7 +195,7 @@ public:
     DeclarationImpl(DeviceBase* device, const D3DVERTEXELEMENT9* elements);
     ~DeclarationImpl() override;
     HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override;
-    DeviceBase* device;
+    DeviceRef device;
     std::vector<D3DVERTEXELEMENT9> elements; // without the end marker
 };
 
@@ -184,7 +204,7 @@ class ShaderImpl final : public RefObject<Interface> {
 public:
     explicit ShaderImpl(DeviceBase* owner) : device(owner) {}
     ~ShaderImpl() override;
-    DeviceBase* device;
+    DeviceRef device;
     std::string glsl;
     std::string colourOutput;
     unsigned glName = 0;
@@ -199,7 +219,7 @@ public:
     D3DQUERYTYPE GetType() override { return type; }
     HRESULT Issue(DWORD flags) override;
     HRESULT GetData(void* data, DWORD size, DWORD flags) override;
-    DeviceBase* device;
+    DeviceRef device;
     D3DQUERYTYPE type;
     unsigned glName = 0;
     bool issued = false;
@@ -209,7 +229,7 @@ class SwapChainImpl final : public RefObject<IDirect3DSwapChain9> {
 public:
     SwapChainImpl(DeviceBase* device, UINT index) : device(device), index(index) {}
     HRESULT GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) override;
-    DeviceBase* device;
+    DeviceRef device;
     UINT index;
 };
 

@@ -8,10 +8,12 @@ namespace obsidian {
 
 namespace {
 
-// Room for two strings: a reset can produce a second one before the first is
-// delivered. A string is never longer than the dictionary.
-constexpr std::size_t kPendingSize = 2 * kLzwDictionarySize;
-constexpr std::size_t kWorkSize = kLzwDictionarySize;
+// The decoder's history: a string is at most a dictionary long, and the
+// bytes not yet delivered are at most two strings (a reset produces a second
+// one before the first is delivered), so keeping the last 64 KB when the
+// buffer fills keeps every pending byte and most strings' last copies.
+constexpr std::size_t kHistorySize = std::size_t(128) << 10;
+constexpr std::size_t kHistoryKept = std::size_t(64) << 10;
 
 } // namespace
 
@@ -143,32 +145,38 @@ LzwDecoder::LzwDecoder() = default;
 LzwDecoder::~LzwDecoder()
 {
     std::free(_entries);
-    std::free(_buffer);
+    std::free(_history);
 }
 
 bool LzwDecoder::start()
 {
     if (_entries == nullptr) {
         _entries = static_cast<Entry*>(std::malloc(sizeof(Entry) * kLzwDictionarySize));
-        _buffer = static_cast<std::uint8_t*>(std::malloc(kPendingSize + kWorkSize));
-        if (_entries == nullptr || _buffer == nullptr) {
+        _history = static_cast<std::uint8_t*>(std::malloc(kHistorySize));
+        if (_entries == nullptr || _history == nullptr) {
             std::free(_entries);
-            std::free(_buffer);
+            std::free(_history);
             _entries = nullptr;
-            _buffer = nullptr;
+            _history = nullptr;
             return false;
         }
     }
     for (unsigned i = 0; i < kLzwDictionarySize; ++i) {
+        _entries[i].position = 0;
         _entries[i].prefix = -1;
+        _entries[i].length = 1;
         _entries[i].value = i < kLzwSingleCodes ? std::uint8_t(i) : 0;
     }
     _nextCode = kLzwSingleCodes;
     _width = kLzwInitialWidth;
     _bits = 0;
     _bitCount = 0;
-    _pendingCount = 0;
-    _pendingPosition = 0;
+    _inputPosition = 0;
+    _inputEnd = 0;
+    _historyStart = 0;
+    _written = 0;
+    _delivered = 0;
+    _previousPosition = 0;
     _previous = 0;
     _firstByte = 0;
     _first = true;
@@ -176,25 +184,25 @@ bool LzwDecoder::start()
     return true;
 }
 
+// Codes above the single bytes are made again before they are used, so only
+// the counters go back.
 void LzwDecoder::resetDictionary()
 {
-    for (unsigned i = kLzwSingleCodes; i < kLzwDictionarySize; ++i)
-        _entries[i].prefix = -1;
     _nextCode = kLzwSingleCodes;
     _width = kLzwInitialWidth;
 }
 
 bool LzwDecoder::readCode(LzwSource& source, std::uint32_t& code)
 {
-    if (_bitCount < _width) {
-        std::size_t want = (_width - _bitCount + 7) / 8;
-        std::uint8_t* work = _buffer + kPendingSize;
-        if (source.read(work, want) != want)
-            return false;
-        for (std::size_t i = 0; i < want; ++i) {
-            _bits = (_bits << 8) | work[i];
-            _bitCount += 8;
+    while (_bitCount < _width) {
+        if (_inputPosition == _inputEnd) {
+            _inputEnd = std::uint32_t(source.read(_input, sizeof _input));
+            _inputPosition = 0;
+            if (_inputEnd == 0)
+                return false;
         }
+        _bits = (_bits << 8) | _input[_inputPosition++];
+        _bitCount += 8;
     }
     _bitCount -= _width;
     code = _bits >> _bitCount;
@@ -202,31 +210,38 @@ bool LzwDecoder::readCode(LzwSource& source, std::uint32_t& code)
     return true;
 }
 
-// Appends the string of code to the pending bytes. A code equal to the next
-// free code is the previous string followed by its own first byte.
+// Appends the string of code to the output. A code equal to the next free
+// code is the previous string followed by its own first byte.
 void LzwDecoder::produce(std::uint32_t code)
 {
-    std::uint8_t* work = _buffer + kPendingSize;
-    std::size_t at = kWorkSize;
-    bool repeat = code == _nextCode && !_first;
-    std::int32_t entry = std::int32_t(repeat ? _previous : code);
-    if (repeat)
-        --at; // the last byte is filled in below, once the first is known
-    while (entry >= 0 && at > 0) {
-        work[--at] = _entries[entry].value;
-        entry = _entries[entry].prefix;
+    const bool repeat = code == _nextCode && !_first;
+    const std::uint32_t source = repeat ? _previous : code;
+    const Entry& entry = _entries[source];
+    const std::size_t copied = entry.length;
+    const std::size_t length = copied + (repeat ? 1 : 0);
+    std::size_t at = std::size_t(_written - _historyStart);
+    if (at + length > kHistorySize) {
+        const std::size_t drop = at - kHistoryKept;
+        std::memmove(_history, _history + drop, kHistoryKept);
+        _historyStart += drop;
+        at = kHistoryKept;
     }
-    _firstByte = work[at];
-    if (repeat)
-        work[kWorkSize - 1] = _firstByte;
-    std::size_t length = kWorkSize - at;
-    // Compact what is already delivered so the new string fits behind it.
-    if (_pendingPosition != 0) {
-        std::memmove(_buffer, _buffer + _pendingPosition, _pendingCount);
-        _pendingPosition = 0;
+    std::uint8_t* dest = _history + at;
+    if (copied == 1) {
+        dest[0] = entry.value;
+    } else if (entry.position >= _historyStart) {
+        // The string's last copy is still in the history: one block copy.
+        std::memcpy(dest, _history + std::size_t(entry.position - _historyStart), copied);
+    } else {
+        std::int32_t e = std::int32_t(source);
+        for (std::size_t i = copied; e >= 0 && i > 0; e = _entries[e].prefix)
+            dest[--i] = _entries[e].value;
     }
-    std::memcpy(_buffer + _pendingCount, work + at, length);
-    _pendingCount += length;
+    _firstByte = dest[0];
+    if (repeat)
+        dest[copied] = _firstByte;
+    _previousPosition = _written;
+    _written += length;
 }
 
 std::size_t LzwDecoder::read(void* buffer, std::size_t count, LzwSource& source)
@@ -247,15 +262,17 @@ std::size_t LzwDecoder::read(void* buffer, std::size_t count, LzwSource& source)
         _previous = code;
         _first = false;
     }
+    // Output offset of the string made before the current one: the start of
+    // the next dictionary entry, which is that string and one more byte.
+    std::uint64_t entryPosition = _previousPosition;
     while (delivered < count) {
-        if (_pendingCount != 0) {
-            std::size_t n = count - delivered < _pendingCount ? count - delivered : _pendingCount;
-            std::memcpy(out + delivered, _buffer + _pendingPosition, n);
+        if (_written != _delivered) {
+            std::size_t n = std::size_t(_written - _delivered);
+            if (n > count - delivered)
+                n = count - delivered;
+            std::memcpy(out + delivered, _history + std::size_t(_delivered - _historyStart), n);
             delivered += n;
-            _pendingPosition += n;
-            _pendingCount -= n;
-            if (_pendingCount == 0)
-                _pendingPosition = 0;
+            _delivered += n;
             continue;
         }
         if (atEnd(source))
@@ -280,13 +297,17 @@ std::size_t LzwDecoder::read(void* buffer, std::size_t count, LzwSource& source)
                 produce(code);
             }
         } else {
-            _entries[_nextCode].value = _firstByte;
-            _entries[_nextCode].prefix = std::int32_t(_previous);
+            Entry& added = _entries[_nextCode];
+            added.value = _firstByte;
+            added.prefix = std::int32_t(_previous);
+            added.length = std::uint16_t(_entries[_previous].length + 1);
+            added.position = entryPosition;
             ++_nextCode;
             if (_nextCode + 1 == (1u << _width))
                 ++_width;
         }
         _previous = code;
+        entryPosition = _previousPosition;
     }
     return delivered;
 }

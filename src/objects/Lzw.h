@@ -103,23 +103,32 @@ public:
     // The number of decoded bytes written to buffer (at most count).
     std::size_t read(void* buffer, std::size_t count, LzwSource& source);
     // Decoded bytes produced but not yet delivered.
-    std::size_t getPending() const { return _pendingCount; }
+    std::size_t getPending() const { return std::size_t(_written - _delivered); }
 
 private:
     bool readCode(LzwSource& source, std::uint32_t& code);
     void produce(std::uint32_t code);
     void resetDictionary();
-    bool atEnd(LzwSource& source) { return source.isEOF() && _bitCount < _width; }
+    bool atEnd(LzwSource& source)
+    {
+        return _inputPosition == _inputEnd && _bitCount < _width && source.isEOF();
+    }
 
     struct Entry {
-        std::int32_t prefix; // -1: a single byte
+        std::uint64_t position; // where the string last ended up in the decoded output
+        std::int32_t prefix;    // -1: a single byte
+        std::uint16_t length;
         std::uint8_t value;
     };
 
     Entry* _entries = nullptr;
-    std::uint8_t* _buffer = nullptr; // pending bytes, then the work area
-    std::size_t _pendingCount = 0;
-    std::size_t _pendingPosition = 0;
+    // The latest decoded output: the bytes not yet delivered, and before them
+    // the history that strings are copied from instead of walking their chains.
+    std::uint8_t* _history = nullptr;
+    std::uint64_t _historyStart = 0; // output offset of _history[0]
+    std::uint64_t _written = 0;      // output offsets: decoded so far,
+    std::uint64_t _delivered = 0;    // and handed to the caller
+    std::uint64_t _previousPosition = 0;
     std::uint32_t _previous = 0;
     std::uint32_t _nextCode = kLzwSingleCodes;
     unsigned _width = kLzwInitialWidth;
@@ -128,6 +137,11 @@ private:
     std::uint8_t _firstByte = 0; // of the last string produced
     bool _first = true;
     bool _broken = false; // a corrupt code was met; nothing more is decoded
+    // Codes run to the end of the source, so reading ahead takes nothing from
+    // anyone else and saves a source call per code.
+    std::uint32_t _inputPosition = 0;
+    std::uint32_t _inputEnd = 0;
+    std::uint8_t _input[1024];
 };
 
 } // namespace obsidian

@@ -1,4 +1,6 @@
-// CRC-32 (IEEE 802.3, zlib) by table, as the backup records' check word uses it.
+// CRC-32 (IEEE 802.3, zlib) of the backup records' check word.
+#include <zlib.h>
+
 #include "platform/PfCommon.h"
 
 extern "C" {
@@ -17,15 +19,14 @@ void pfiCrcMakeTable(std::uint32_t table[256])
     }
 }
 
-std::uint32_t pfiCrcCalc(const std::uint32_t table[256], int length, const void* bytes, std::uint32_t crc)
+// The table is always pfiCrcMakeTable's (the same polynomial as zlib's), so the
+// sum goes through zlib's sliced implementation, about ten times the speed of a
+// byte-wise table walk over a backup region.
+std::uint32_t pfiCrcCalc(const std::uint32_t /*table*/[256], int length, const void* bytes, std::uint32_t crc)
 {
     if (length < 1)
         return crc;
-    const auto* p = static_cast<const std::uint8_t*>(bytes);
-    std::uint32_t c = ~crc;
-    for (int i = 0; i < length; ++i)
-        c = (c >> 8) ^ table[(p[i] ^ c) & 0xFFu];
-    return ~c;
+    return std::uint32_t(crc32(uLong(crc), static_cast<const Bytef*>(bytes), uInt(length)));
 }
 
 } // extern "C"

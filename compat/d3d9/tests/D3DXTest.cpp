@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "testing/Require.h"
 #include "d3d9/Backend.h"
 #include "d3d9/D3DX9.h"
 #include "win32/Window.h"
@@ -54,7 +55,7 @@ std::uint32_t pixel(IDirect3DTexture9* t, int x, int y)
 TEST(D3DX, LoadsWhatImageMagickWritesAndWritesWhatItReads)
 {
     if (!haveImageMagick())
-        GTEST_SKIP() << "ImageMagick is not installed";
+        MS_SKIP_UNLESS_REQUIRED("ImageMagick is not installed");
     std::string dir = MS_BINARY_DIR;
     std::string in = dir + "/d3dx_in.dds", out = dir + "/d3dx_out.dds";
     // 2x2: red, lime / blue, half-transparent white (so the file is A8R8G8B8).

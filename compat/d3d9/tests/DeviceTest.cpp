@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "testing/Require.h"
 #include "d3d9/Backend.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/Shader.h"
@@ -133,6 +134,62 @@ TEST(D3D9Null, ResourcesLocksAndPitch)
     vb->Release();
 }
 
+// The program may release the device before its resources (the engine's
+// teardown does): every resource keeps the device and its context alive.
+void releaseDeviceFirst(d3d9::Backend backend)
+{
+    Fixture f(backend);
+    ASSERT_NE(f.device, nullptr);
+    IDirect3DDevice9* d = f.device;
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DSurface9* level = nullptr;
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    IDirect3DQuery9* query = nullptr;
+    ASSERT_EQ(d->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+    ASSERT_EQ(d->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    ASSERT_EQ(d->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
+    ASSERT_EQ(d->CreateQuery(D3DQUERYTYPE_EVENT, &query), D3D_OK);
+    d->SetTexture(0, texture);
+    d->SetStreamSource(0, vb, 0, 16);
+    d->SetIndices(ib);
+
+    f.device = nullptr;
+    EXPECT_EQ(d->Release(), 0u); // the program's last reference
+
+    // Every call that reaches the device still works, in any release order.
+    void* bytes = nullptr;
+    ASSERT_EQ(ib->Lock(0, 0, &bytes, 0), D3D_OK);
+    std::memset(bytes, 0x5A, 64);
+    EXPECT_EQ(ib->Unlock(), D3D_OK);
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+    IDirect3DDevice9* again = nullptr;
+    ASSERT_EQ(vb->GetDevice(&again), D3D_OK);
+    D3DCAPS9 caps{};
+    EXPECT_EQ(again->GetDeviceCaps(&caps), D3D_OK);
+    EXPECT_EQ(again->Release(), 0u);
+    ib->Release();
+    texture->Release(); // the surface view still holds the texture
+    level->Release();
+    query->Release();
+    vb->Release(); // the last resource: the device goes with it
+}
+
+TEST(D3D9Null, ResourcesOutliveTheReleasedDevice) { releaseDeviceFirst(d3d9::Backend::Null); }
+
+TEST(D3D9GL, ResourcesOutliveTheReleasedDevice)
+{
+    {
+        Fixture probe(d3d9::Backend::GL);
+        if (probe.device == nullptr)
+            MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
+    }
+    releaseDeviceFirst(d3d9::Backend::GL);
+}
+
 TEST(D3D9Null, RenderStatesStartAtDirect3DDefaults)
 {
     Fixture f(d3d9::Backend::Null);
@@ -171,7 +228,7 @@ TEST(D3D9GL, ClearsAndDrawsATexturedQuad)
 {
     Fixture f(d3d9::Backend::GL, false, 64, 48);
     if (f.device == nullptr)
-        GTEST_SKIP() << "no OpenGL 3.3 context here";
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
     IDirect3DDevice9* d = f.device;
 
     // A 2x2 texture: red, green / blue, white, sampled with point filtering.
@@ -267,7 +324,7 @@ TEST(D3D9GL, RefusesAShaderThatDoesNotCompile)
 {
     Fixture f(d3d9::Backend::GL);
     if (f.device == nullptr)
-        GTEST_SKIP() << "no OpenGL 3.3 context here";
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
     std::vector<DWORD> blob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, "#version 330 core\nvoid main() { x }\n", "c");
     IDirect3DPixelShader9* ps = nullptr;
     EXPECT_EQ(f.device->CreatePixelShader(blob.data(), &ps), D3DERR_INVALIDCALL);

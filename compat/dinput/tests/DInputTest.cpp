@@ -1,4 +1,5 @@
 // Tests of the DirectInput stand-in: enumeration, formats, acquisition and states over both backends.
+#include "testing/Require.h"
 #include "dinput/DInput.h"
 #include "dinput/FakeInput.h"
 
@@ -118,7 +119,7 @@ TEST(DInput, SdlBackendKeyboardMouseAndWheel)
     auto keyboards = enumerate(di.input, DI8DEVCLASS_KEYBOARD);
     auto mice = enumerate(di.input, DI8DEVCLASS_POINTER);
     if (keyboards.empty())
-        GTEST_SKIP() << "no SDL video";
+        MS_SKIP_UNLESS_REQUIRED("no SDL video");
     ASSERT_EQ(mice.size(), 1u);
 
     IDirectInputDevice8A* keyboard = nullptr;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "testing/Require.h"
 #include "pfdrivers/SimPlatform.h"
 #include "win32/DeviceIo.h"
 
@@ -69,7 +70,7 @@ const char* kSmbusPath = "\\\\?\\root#vzsmbus#0000#{5c49e1fe-3fec-4b8d-a4b5-76be
 TEST(SmbiosDump, DmidecodeReadsTheFixture)
 {
     if (access("/usr/sbin/dmidecode", X_OK) != 0)
-        GTEST_SKIP() << "dmidecode not installed";
+        MS_SKIP_UNLESS_REQUIRED("dmidecode not installed");
     pfsim::SmbiosContent c;
     c.manufacturer = "Advantech";
     c.oemStrings = {"PF", "1", "ZVM", "", "ZVK2"};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/Require.h"
 #include "beryl/Device.h"
 #include "beryl/option/WindowCreateHelper.h"
 #include "beryl/resource/Buffer.h"
@@ -238,9 +239,11 @@ TEST(BerylBuffers, PrimitiveCountsAndIndexFormats)
     EXPECT_EQ(resource::primitiveCount(3, 7), 2u); // triangle list
     EXPECT_EQ(resource::primitiveCount(7, 9), 0u);
     Started s(d3d9::Backend::Null, false);
-    resource::IndexBuffer ib;
-    ASSERT_TRUE(ib.create(64, 0, 1, false));
-    EXPECT_EQ(ib.getBuffer()->GetFormat(), D3DFMT_INDEX32);
+    {
+        resource::IndexBuffer ib;
+        ASSERT_TRUE(ib.create(64, 0, 1, false));
+        EXPECT_EQ(ib.getBuffer()->GetFormat(), D3DFMT_INDEX32);
+    }
     Device::destroy();
     Device::create();
     d3d9::setRecording(true);
@@ -421,7 +424,7 @@ TEST(BerylGL, ClearResolveAndSaveTheFrame)
 {
     Started s(d3d9::Backend::GL, false);
     if (s.status != kSTATUS_SUCCESS)
-        GTEST_SKIP() << "no OpenGL 3.3 context here";
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
     Device* device = Device::getInstance();
 
     // A multisampled target cleared green resolves into its texture when unbound.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/Require.h"
 #include "basalt/LogCapture.h"
 #include "beryl/resource/Shader.h"
 #include "cg/Cg.h"
@@ -288,7 +289,7 @@ TEST(BerylShader, CompiledPairDrawsOnOpenGL)
 {
     GLDevice f;
     if (f.device == nullptr)
-        GTEST_SKIP() << "no OpenGL 3.3 context here";
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
     IDirect3DDevice9* d = f.device;
     LogCapture log;
     CGcontext context = cgCreateContext();

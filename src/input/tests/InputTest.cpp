@@ -1,4 +1,5 @@
 // Tests of input over the scripted backend: edges, lost devices, cursor, wheel, gamepad maps, dead zone, handles.
+#include "testing/Require.h"
 #include "input/InterfaceController.h"
 #include "input/Input_c.h"
 
@@ -412,7 +413,7 @@ TEST_F(InputTest, WheelMessagesFromTheWindow)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!win32::hasDisplay())
-        GTEST_SKIP() << "no SDL video";
+        MS_SKIP_UNLESS_REQUIRED("no SDL video");
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.lpszClassName = "InputTestWheel";
@@ -449,7 +450,7 @@ TEST(InputSdl, ProgramConfigurationFindsKeyboardAndMouse)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!win32::hasDisplay())
-        GTEST_SKIP() << "no SDL video";
+        MS_SKIP_UNLESS_REQUIRED("no SDL video");
     dinput::setBackend(nullptr);
     InterfaceConfig config;
     config.keyboard = 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/Require.h"
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
 #include "d3d9/Backend.h"
@@ -158,7 +159,7 @@ TEST(JasperSceneDraw, ALitTexturedTriangleOnOpenGL)
     parameters.setSize(0, 64, 48);
     parameters.setPresentInterval(0);
     if (!system.start(parameters))
-        GTEST_SKIP() << "no OpenGL 3.3 context here";
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
     jasper_test::LogCapture log;
     jasper::scene::SceneManager* manager = jasper::scene::SceneManager::create();
     jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/Require.h"
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
 #include "beryl/Device.h"
@@ -313,7 +314,7 @@ TEST(JasperSystem, ATexturedQuadOnOpenGL)
     d3d9::setBackend(d3d9::Backend::GL);
     jasper::System system;
     if (!system.start(windowed()))
-        GTEST_SKIP() << "no OpenGL 3.3 context here";
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
     jasper_test::LogCapture log;
     beryl::Device* device = beryl::Device::getInstance();
     Quad q;

@@ -158,6 +158,8 @@ TEST(Lzw, WidthsAndResetsMatchTheReferenceCoder)
         EXPECT_EQ(stream, referenceCompress(c.input));
         EXPECT_EQ(decompress(stream, c.input.size(), 204800), c.input);
         EXPECT_EQ(decompress(stream, c.input.size(), 1000), c.input);
+        // A byte a call: strings handed over across calls, history kept between them.
+        EXPECT_EQ(decompress(stream, c.input.size(), 1), c.input);
     }
 }
 

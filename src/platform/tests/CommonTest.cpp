@@ -29,6 +29,18 @@ TEST(PfTimer, ElapsedArithmeticAndNullArguments)
     EXPECT_LT(a.microseconds, 1000000u);
 }
 
+// Bit by bit, straight from the reflected polynomial: independent of both tables.
+static std::uint32_t crcBitwise(const std::uint8_t* p, std::size_t n, std::uint32_t crc)
+{
+    crc = ~crc;
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
 TEST(PfCrc, MatchesZlibForAnyInputAndContinues)
 {
     std::uint32_t table[256];
@@ -40,6 +52,9 @@ TEST(PfCrc, MatchesZlibForAnyInputAndContinues)
             b = std::uint8_t(rng());
         const std::uint32_t ours = pfiCrcCalc(table, length, bytes.data(), 0);
         EXPECT_EQ(ours, std::uint32_t(crc32(0, bytes.data(), uInt(length)))) << length;
+        EXPECT_EQ(ours, crcBitwise(bytes.data(), bytes.size(), 0)) << length;
+        EXPECT_EQ(pfiCrcCalc(table, length, bytes.data(), 0xA5A5A5A5u),
+                  crcBitwise(bytes.data(), bytes.size(), 0xA5A5A5A5u)) << length;
         // Continuing over a second part equals the CRC of the whole.
         const int half = length / 2;
         const std::uint32_t first = pfiCrcCalc(table, half, bytes.data(), 0);
