@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/Require.h"
 #include "beryl/util/dds.h"
 
 using beryl::util::dds::DDSFileReader;
@@ -103,8 +104,14 @@ TEST(DDSWriter, HeaderBytesAndFile)
     w.setSize(4, 2);
     w.setPixelFormat(1);
     w.setMipMap(1, false);
+    // Eight distinct pixels, stored B, G, R, A as A8R8G8B8 is in memory.
     std::uint8_t pixels[32];
-    std::memset(pixels, 0x7F, sizeof pixels);
+    for (int i = 0; i < 8; ++i) {
+        pixels[4 * i + 0] = std::uint8_t(10 + i);      // blue
+        pixels[4 * i + 1] = std::uint8_t(100 + 3 * i); // green
+        pixels[4 * i + 2] = std::uint8_t(250 - 7 * i); // red
+        pixels[4 * i + 3] = std::uint8_t(255 - 16 * i); // alpha
+    }
     w.setSurface(0, 0, pixels, sizeof pixels);
     // The header as the format defines it, word by word (offset, value); every other word is 0.
     const std::pair<int, std::uint32_t> words[] = {
@@ -124,7 +131,22 @@ TEST(DDSWriter, HeaderBytesAndFile)
     std::fseek(f, 0, SEEK_END);
     EXPECT_EQ(std::ftell(f), 128 + 32);
     std::fclose(f);
-    if (std::system("identify -version >/dev/null 2>&1") == 0) {
-        EXPECT_EQ(std::system(("identify " + path + " >/dev/null 2>&1").c_str()), 0);
+
+    // ImageMagick, an independent reader, sees the size and every pixel.
+    if (std::system("convert -version >/dev/null 2>&1") != 0)
+        MS_SKIP_UNLESS_REQUIRED("ImageMagick is not installed");
+    std::string text;
+    if (std::FILE* pipe = popen(("convert " + path + " -depth 8 txt:- 2>&1").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, pipe))
+            text += line;
+        pclose(pipe);
+    }
+    EXPECT_NE(text.find("# ImageMagick pixel enumeration: 4,2,"), std::string::npos) << text;
+    for (int i = 0; i < 8; ++i) {
+        char want[64];
+        std::snprintf(want, sizeof want, "%d,%d: (%d,%d,%d,%d)", i % 4, i / 4, 250 - 7 * i, 100 + 3 * i, 10 + i,
+                      255 - 16 * i);
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
     }
 }

@@ -457,7 +457,9 @@ TEST(BerylGL, ClearResolveAndSaveTheFrame)
     // The primary frame buffer saves a DDS that ImageMagick reads.
     std::string name = std::string(MS_BINARY_DIR) + "/beryl_frame";
     resource::PrimaryFrameBuffer::get(0)->save(name.c_str());
-    if (std::system("convert -version >/dev/null 2>&1") == 0) {
+    if (std::system("convert -version >/dev/null 2>&1") != 0)
+        MS_SKIP_UNLESS_REQUIRED("ImageMagick is not installed");
+    {
         std::string command = "convert " + name + ".dds -depth 8 txt:- 2>&1";
         std::string out;
         if (std::FILE* pipe = popen(command.c_str(), "r")) {

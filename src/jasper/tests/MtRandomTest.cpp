@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 using jasper::util::MtRandom;
@@ -40,7 +41,13 @@ TEST(MtRandomTest, ArraySeedMatchesTheReferenceOutput)
 
 TEST(MtRandomTest, ProcessInstanceStartsSeededWithOne)
 {
-    std::mt19937 reference(1u);
-    MtRandom& shared = MtRandom::getInstance();
-    EXPECT_EQ(shared.next(), reference());
+    // A fresh process: this one's instance may have been drawn from already
+    // (other tests, or --gtest_repeat).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::mt19937 reference(1u);
+            std::_Exit(MtRandom::getInstance().next() == reference() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
