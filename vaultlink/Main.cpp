@@ -18,15 +18,17 @@ int main(int argc, char** argv)
         return -1;
 
     mb::com::Core* core = mb::com::Core::getInstance();
-    mb::Sleep* pacer = new mb::Sleep(16);
+    mb::Sleep pacer(16);
 
     mb::com::Settings& settings = mb::com::settings();
     switch (mb::com::parseCommandLine(argc, argv, settings)) {
     case mb::com::ParseResult::Usage:
         std::fputs(mb::com::kUsageText, stdout);
+        mb::Singleton::destroyAll();
         return 1;
     case mb::com::ParseResult::NeedLogPath:
         std::fputs(mb::com::kNeedLogPathText, stdout);
+        mb::Singleton::destroyAll();
         return 1;
     case mb::com::ParseResult::Run:
         break;
@@ -38,7 +40,7 @@ int main(int argc, char** argv)
     mb::com::Console::getInstance();  // opens the log file now, not at the first line
     try {
         for (;;) {
-            pacer->wait();
+            pacer.wait();
             core->execute();
         }
     } catch (const std::exception&) {
@@ -47,6 +49,5 @@ int main(int argc, char** argv)
         std::printf("\n\n!!! Exception occurred !!!\n");
     }
     mb::Singleton::destroyAll();
-    delete pacer;
     return 0;
 }

@@ -56,7 +56,7 @@ TEST(Win32Thread, RunsJoinsAndReportsExitCode)
     ASSERT_NE(t, nullptr);
     EXPECT_NE(id, 0u);
     EXPECT_EQ(WaitForSingleObject(e, 2000), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObject(t, 2000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0); // it sets e: join before e is closed
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeThread(t, &code));
     EXPECT_EQ(code, 7u);
@@ -73,7 +73,7 @@ TEST(Win32Thread, SuspendedStartsOnResume)
     GetExitCodeThread(t, &code);
     EXPECT_EQ(code, STILL_ACTIVE);
     EXPECT_EQ(ResumeThread(t), 1u);
-    EXPECT_EQ(WaitForSingleObject(t, 2000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
     CloseHandle(t);
     CloseHandle(e);
 }
@@ -85,6 +85,7 @@ TEST(Win32CriticalSection, IsRecursiveAndExcludesOthers)
     EnterCriticalSection(&cs);
     EXPECT_TRUE(TryEnterCriticalSection(&cs));
     std::atomic<bool> other{true};
+    std::pair<CRITICAL_SECTION*, std::atomic<bool>*> shared(&cs, &other);
     HANDLE t = CreateThread(
         nullptr, 0,
         [](LPVOID p) -> DWORD {
@@ -92,8 +93,9 @@ TEST(Win32CriticalSection, IsRecursiveAndExcludesOthers)
             *pair->second = TryEnterCriticalSection(pair->first) != FALSE;
             return 0;
         },
-        new std::pair<CRITICAL_SECTION*, std::atomic<bool>*>(&cs, &other), 0, nullptr);
-    WaitForSingleObject(t, 2000);
+        &shared, 0, nullptr);
+    // The thread reads this frame: it must have ended before the frame goes (CTest bounds the wait).
+    ASSERT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
     CloseHandle(t);
     EXPECT_FALSE(other.load());
     LeaveCriticalSection(&cs);
@@ -111,7 +113,7 @@ TEST(Win32Tls, ValuesArePerThread)
     s_slot = slot;
     HANDLE t = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return TlsGetValue(s_slot) == nullptr ? 1 : 0; },
                             nullptr, 0, nullptr);
-    WaitForSingleObject(t, 2000);
+    ASSERT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
     DWORD code = 0;
     GetExitCodeThread(t, &code);
     CloseHandle(t);

@@ -279,7 +279,10 @@ TEST(PlatformDeathTest, TerminateDetachesTheLogAndFreesTheSlot)
             Platform::setThreadLocal(Platform::allocate(8));
             Platform::terminate();
             const bool sent = oreUtil::logError("after");
-            const bool added = oreUtil::LoggerList::add(registry, new CountingLogger(&delivered), nullptr);
+            auto* late = new CountingLogger(&delivered);
+            const bool added = oreUtil::LoggerList::add(registry, late, nullptr);
+            if (!added)
+                delete late; // refused: still the caller's
             const bool slotGone = Platform::getThreadLocal() == nullptr;
             Platform::setThreadLocal(&delivered); // ignored without a slot
             const bool stillGone = Platform::getThreadLocal() == nullptr;

@@ -89,6 +89,8 @@ long runManager(mb::socket::ClientManager& manager, Events& events, const char* 
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The interface holds the manager that holds these callbacks: let go, or the three leak.
+    events.interface = nullptr;
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
 }
 

@@ -229,7 +229,9 @@ TEST(JasperImage, WholeLoadsSharingAndDirectLocks)
     EXPECT_EQ(empty->lock(0).pitch, 0);
     EXPECT_EQ(empty->getLoadState(), 2u);
     empty->release();
-    EXPECT_FALSE(Image::create()->createFromFile("/nonexistent/x.dds"));
+    Image* missing = Image::create();
+    EXPECT_FALSE(missing->createFromFile("/nonexistent/x.dds"));
+    missing->release();
     EXPECT_TRUE(log.logger.saw("[oreGfx] couldn't open file."));
     lists.frame();
 }

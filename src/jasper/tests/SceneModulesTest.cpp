@@ -117,8 +117,10 @@ TEST(SceneModelModule, ClassifiesByMaterialAndKeepsToTheLimits)
     EXPECT_EQ(b.translucent[1].kind, 1);
     EXPECT_EQ(b.translucent[2].kind, 2);
     EXPECT_EQ(b.translucent[2].flag, 5);
-    module.addShape(m.shape(m.blended), 0); // full: dropped
+    GeometryShape* dropped = m.shape(m.blended);
+    module.addShape(dropped, 0); // full: dropped
     EXPECT_EQ(b.translucent.size(), 3u);
+    dropped->deleteLater(); // no mesh owns it
 
     // The same mesh twice through add-shape-with-mesh is one mesh entry.
     Mesh other;
