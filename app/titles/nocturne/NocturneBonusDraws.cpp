@@ -1,16 +1,15 @@
 // Drawing the three bonus games' outcomes.
 #include "nocturne/NocturneBonusDraws.h"
 
+#include <iterator>
+
 #include "framework/Random.h"
 
 namespace app {
 
 namespace {
 
-struct Entry {
-    uint32_t digit, weight;
-    uint8_t extra, unlock;
-};
+using Entry = MachinegunEntry;
 // Stage tables of the Machinegun monitors: games 0 and 1, then game 2.
 constexpr Entry kHundreds01[] = {{1, 2, 1, 0}, {2, 2, 1, 0}, {3, 2, 1, 0}, {4, 2, 1, 0},
                                  {1, 1, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 2, 0, 0}};
@@ -82,6 +81,22 @@ void ShotgunDraw::draw(Random& random, uint32_t gameIndex)
 uint32_t ShotgunDraw::tableValue(uint32_t table, uint32_t entry)
 {
     return table < 3 && entry < 5 ? kTableValues[table][entry] : 0;
+}
+
+const MachinegunEntry* MachinegunDraw::stageTable(uint32_t monitor, uint32_t gameIndex, uint32_t& count)
+{
+    const bool late = gameIndex >= 2;
+    switch (monitor) {
+    case 0:
+        count = late ? std::size(kHundreds2) : std::size(kHundreds01);
+        return late ? kHundreds2 : kHundreds01;
+    case 1:
+        count = std::size(kTens);
+        return kTens;
+    default:
+        count = late ? std::size(kOnes2) : std::size(kOnes01);
+        return late ? kOnes2 : kOnes01;
+    }
 }
 
 void MachinegunDraw::draw(Random& random, uint32_t gameIndex)

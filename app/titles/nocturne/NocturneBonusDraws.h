@@ -23,7 +23,15 @@ struct ShotgunDraw {
     static uint32_t tableValue(uint32_t table, uint32_t entry); // 0 out of range
 };
 
+// One entry of a Machinegun monitor's stage table.
+struct MachinegunEntry {
+    uint32_t digit, weight;
+    uint8_t extra, unlock;
+};
+
 struct MachinegunDraw {
+    // The stage table of a monitor (0 hundreds, 1 tens, 2 ones) for a game index.
+    static const MachinegunEntry* stageTable(uint32_t monitor, uint32_t gameIndex, uint32_t& count);
     // Monitor 0 hundreds, 1 tens, 2 ones.
     uint32_t digit[3] = {};
     uint8_t unlock[3] = {};
