@@ -138,6 +138,25 @@ void GameLogicMSC::doubleUpSpin()
     dupEngine_->evaluateScatters();
 }
 
+uint32_t GameLogicMSC::dealerCard() const { return dupEngine_->cellSymbol(4); }
+
+uint32_t GameLogicMSC::playerCard(uint8_t pick) const
+{
+    return dupEngine_->cellSymbol(5 + (pick >= 1 && pick <= 3 ? pick : 1));
+}
+
+void GameLogicMSC::restoreDoubleUpStops(const uint8_t* stops)
+{
+    static constexpr int32_t kReels[4] = {4, 6, 7, 8};
+    for (int32_t r = 0; r < dupEngine_->reelCount(); ++r)
+        dupEngine_->setForcedStop(r, 0);
+    for (int32_t i = 0; i < 4 && stops; ++i)
+        dupEngine_->setForcedStop(kReels[i], stops[i] < dupEngine_->reelLength(kReels[i]) ? stops[i] : 0);
+    dupEngine_->setStopForced(true);
+    doubleUpSpin(); // forced: draws nothing
+    dupEngine_->setStopForced(false);
+}
+
 void GameLogicMSC::reloadLinkedStrips(const uint8_t* flags)
 {
     SlotDataRecord record;

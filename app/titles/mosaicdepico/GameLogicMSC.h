@@ -61,6 +61,13 @@ public:
     void mainSpin();
     void freeSpin();
     void doubleUpSpin();
+    // The double-up cards: the dealer's (cell 4) and the one of the stored pick 1..3 (cells
+    // 6, 7, 8; a pick outside 1..3 counts as 1).
+    uint32_t dealerCard() const;
+    uint32_t playerCard(uint8_t pick) const;
+    // Puts stored double-up stops of reels 4, 6, 7, 8 back (others at stop 0, a stop outside
+    // its strip at 0) and scores them without drawing.
+    void restoreDoubleUpStops(const uint8_t* stops);
     void reloadLinkedStrips(const uint8_t* flags);
     void reapplyPayoutSetting();
     void restoreMainStops();

@@ -80,6 +80,13 @@ void GameLogicNCT::doubleUpSpin()
     score(*dup_);
 }
 
+uint32_t GameLogicNCT::dealerCard() const { return dup_->cellSymbol(5); }
+
+uint32_t GameLogicNCT::playerCard(uint8_t pick) const
+{
+    return dup_->cellSymbol(5 + (pick >= 1 && pick <= 3 ? pick : 1));
+}
+
 bool GameLogicNCT::forceBonusOrder(const uint32_t* kinds)
 {
     if (kinds[0] >= 3 || kinds[1] >= 3 || kinds[2] >= 3)

@@ -34,6 +34,10 @@ public:
     // then each bonus game's outcome in play order.
     void mainSpin();
     void doubleUpSpin();
+    // The double-up cards: the dealer's (cell 5) and the middle of the stored player reel 1..3
+    // (reels 2 to 4; a pick outside 1..3 counts as 1).
+    uint32_t dealerCard() const;
+    uint32_t playerCard(uint8_t pick) const;
     // Arms an order for the next main spin; refused unless every kind is below 3.
     bool forceBonusOrder(const uint32_t* kinds);
     uint32_t bonusKind(int32_t index) const { return index >= 0 && index < 3 ? bonusKinds_[index] : 0; }

@@ -290,4 +290,57 @@ TEST(MosaicDePicoCore, PoseCellsAndOrdinalPositions)
     EXPECT_EQ(core.maracasOrdinalPosition(order, 9, 4), 0);
 }
 
+TEST(MosaicDePicoCore, MainSpinDrawsStopsThenPoseThenCopiesTheGenerator)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        GameLogicMSC core(seed, 3);
+        app::Random ref(seed);
+        std::vector<int32_t> stops;
+        for (int c = 0; c < 9; ++c) {
+            const uint32_t v = ref.nextBelow(512);
+            const app::SlotStop* strip = core.mainEngine().strip(c);
+            uint32_t sum = 0;
+            int32_t stop = 0;
+            while ((sum += strip[stop].weight) <= v)
+                ++stop;
+            stops.push_back(stop);
+        }
+        core.mainSpin();
+        for (int c = 0; c < 9; ++c)
+            EXPECT_EQ(core.mainEngine().getStop(c), stops[c]);
+        ref.next(); // the pose value
+        // Pose cells: maracas first, then one draw below 3 for each row still without a cell.
+        int chosen = 0;
+        bool rowHeld[3] = {};
+        for (int c = 0; c < 9 && chosen < 3; ++c)
+            if (core.mainEngine().cellSymbol(c) == app::mosaic::kMaracas) {
+                rowHeld[c / 3] = true;
+                ++chosen;
+            }
+        for (int row = 0; row < 3 && chosen < 3; ++row)
+            if (!rowHeld[row]) {
+                ref.nextBelow(3);
+                ++chosen;
+            }
+        EXPECT_TRUE(std::equal(core.random().getState(), core.random().getState() + 18,
+                               core.freeSpinRandom().getState()));
+        EXPECT_EQ(core.random().next(), ref.next()) << seed;
+    }
+}
+
+TEST(MosaicDePicoCore, StoredDoubleUpBytesAreClamped)
+{
+    GameLogicMSC core(4, 3);
+    const uint8_t stops[4] = {7, 32, 255, 3};
+    core.restoreDoubleUpStops(stops);
+    EXPECT_EQ(core.doubleUpEngine().getStop(4), 7);
+    EXPECT_EQ(core.doubleUpEngine().getStop(6), 0);
+    EXPECT_EQ(core.doubleUpEngine().getStop(7), 0);
+    EXPECT_EQ(core.doubleUpEngine().getStop(8), 3);
+    EXPECT_EQ(core.dealerCard(), 8u); // strip F shows 8 at stop 7
+    EXPECT_EQ(core.playerCard(0), core.doubleUpEngine().cellSymbol(6));
+    EXPECT_EQ(core.playerCard(200), core.doubleUpEngine().cellSymbol(6));
+    EXPECT_EQ(core.playerCard(3), core.doubleUpEngine().cellSymbol(8));
+}
+
 } // namespace

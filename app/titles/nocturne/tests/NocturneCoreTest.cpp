@@ -320,6 +320,13 @@ TEST(NocturneCore, StoredStopsClampAndPresets)
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(core.mainSlot().cellSymbol(rows[r] * 5 + r), 8u);
     EXPECT_EQ(GameLogicNCT::demoPresetEntries().size(), 5u);
+
+    const uint8_t dup[4] = {0, 33, 8, 2};
+    core.restoreDoubleUpSpin(dup);
+    EXPECT_EQ(core.doubleUpSlot().getStop(1), 0);
+    EXPECT_EQ(core.dealerCard(), core.doubleUpSlot().cellSymbol(5));
+    EXPECT_EQ(core.playerCard(9), core.doubleUpSlot().cellSymbol(6));
+    EXPECT_EQ(core.playerCard(2), core.doubleUpSlot().cellSymbol(7));
     EXPECT_EQ(GameLogicNCT::waysForLevel(0), 1u);
 }
 
