@@ -118,6 +118,76 @@ TEST(TitleRecords, PythonStructReadsEveryFieldWhereTheTablesPutIt)
     EXPECT_EQ(seen, n);
 }
 
+std::string runPython(const std::string& args)
+{
+    const std::string command = "python3 " + std::string(MS_SOURCE_DIR) + "/app/cabinet/tests/title_records.py " + args;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return "popen failed";
+    std::string output;
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, got);
+    if (::pclose(pipe) != 0)
+        output += "python failed";
+    return output;
+}
+
+void writeImage(const std::filesystem::path& file, const app::BackupMemory& block)
+{
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.getSize()));
+}
+
+// Blocks written through their own operations, read back by Python struct at the record offsets.
+TEST(TitleRecords, PythonStructReadsBlocksTheOperationsWrote)
+{
+    cabinet_test::ScratchDir dir("title-blocks");
+    app::BackupZPR_Common pools;
+    pools.setDefault();
+    pools.setPool(2, 5, 123456);
+    pools.addPool(4, 5, 1000);
+    writeImage(dir.path() / "zpr_common.bin", pools);
+
+    app::BackupZPR_Meter meter;
+    const std::int64_t day = 20000 * 86400ll;
+    meter.rotateDailyLog(day + 3 * 3600 + 1800);
+    meter.addDaily(100, 50, 60, 30);
+    meter.rotateDailyLog(day + 4 * 3600 + 600);
+    meter.addDaily(7, 3);
+    meter.add64(app::meter_offset::TotalBet, 2000);
+    meter.add64(app::meter_offset::TotalWin, 87);
+    writeImage(dir.path() / "zpr_meter.bin", meter);
+
+    app::BackupNCT_LastGame last;
+    last.pushAttendantPay(app::attendant_pay::HopperSize, 250, 1700000000);
+    last.pushAttendantPay(app::attendant_pay::CreditClear, 31, 1700000100);
+    writeImage(dir.path() / "nct_lastgame.bin", last);
+
+    app::BackupMSC_Common msc;
+    std::uint32_t words[18];
+    for (std::uint32_t i = 0; i < 18; ++i)
+        words[i] = 1000u * i + 7;
+    msc.storeGeneratorState(words);
+    writeImage(dir.path() / "msc_common.bin", msc);
+
+    const std::string t = std::to_string(day + 4 * 3600 + 600), t0 = std::to_string(day + 600),
+                      t1 = std::to_string(day + 3 * 3600 + 1800), y0 = std::to_string(day - 86400 + 23 * 3600 + 1800);
+    std::string generator;
+    for (std::uint32_t i = 0; i < 18; ++i)
+        generator += (i ? " " : "") + std::to_string(words[i]);
+    const std::string want = "zpr_common|pools of rate row 5|1000000 5000000 123456 50000000 100001000\n"
+                             "zpr_meter|total bet, total win|2000 87\n"
+                             "zpr_meter|last update, valid days|" + t + " 2 1\n"
+                             "zpr_meter|log 0 today|" + t0 + " 7 3 0 0\n"
+                             "zpr_meter|log 1 today|" + t1 + " 107 53 60 30\n"
+                             "zpr_meter|log 0 yesterday|" + y0 + " 100 50 60 30\n"
+                             "nct_lastgame|newest hand pay|1700000100 31 4\n"
+                             "nct_lastgame|second hand pay|1700000000 250 3\n"
+                             "msc_common|generator|" + generator + "\n";
+    EXPECT_EQ(runPython("--blocks " + dir.path().string()), want);
+}
+
 TEST(TitleRecords, BlockSizesAndReservedFills)
 {
     EXPECT_EQ(app::BackupZPR_Common().getSize(), 226u);

@@ -37,7 +37,32 @@ def fields(fmt):
             offset += SIZES[code]
 
 
+# Fields of real block images that the blocks' own operations wrote.
+BLOCK_FIELDS = {
+    "zpr_common": [("pools of rate row 5", "<5I", 100)],
+    "zpr_meter": [("total bet, total win", "<QQ", 16),
+                  ("last update, valid days", "<QII", 132),
+                  ("log 0 today", "<QIIII", 148),
+                  ("log 1 today", "<QIIII", 172),
+                  ("log 0 yesterday", "<QIIII", 196)],
+    "nct_lastgame": [("newest hand pay", "<QIB", 2805), ("second hand pay", "<QIB", 2818)],
+    "msc_common": [("generator", "<I17I", 5)],
+}
+
+
+def blocks(folder):
+    for name, items in BLOCK_FIELDS.items():
+        with open(f"{folder}/{name}.bin", "rb") as f:
+            data = f.read()
+        for label, fmt, offset in items:
+            values = struct.unpack_from(fmt, data, offset)
+            print(f"{name}|{label}|" + " ".join(str(v) for v in values))
+
+
 def main():
+    if sys.argv[1] == "--blocks":
+        blocks(sys.argv[2])
+        return
     folder = sys.argv[1]
     for name, fmt in FORMATS.items():
         with open(f"{folder}/{name.replace(' ', '_')}.bin", "rb") as f:
