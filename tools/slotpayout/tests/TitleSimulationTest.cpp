@@ -50,6 +50,33 @@ void expectAgrees(const char* title, int set, const std::string& part, double ex
     EXPECT_LT(std::fabs(z), 5.0) << title << " " << set << " " << part;
 }
 
+// The figures of every setting, to two decimals, as the tool prints them.
+TEST(TitleFigures, EverySettingHasItsFigures)
+{
+    struct Row {
+        std::vector<slottools::TitleFigure> figures;
+        std::size_t perSet;
+        std::vector<double> defaultSetting;
+    };
+    const Row rows[] = {
+        {slottools::zephyrFigures(), 3, {56.49, 88.21, 90.01}},
+        {slottools::mosaicDePicoFigures(), 2, {56.76, 90.07}},
+        {slottools::nocturneFigures(), 5, {86.80, 86.80, 86.80, 89.53, 90.06}},
+    };
+    for (const Row& r : rows) {
+        ASSERT_EQ(r.figures.size(), 9 * r.perSet);
+        for (std::size_t i = 0; i < r.perSet; ++i) {
+            const slottools::TitleFigure& f = r.figures[3 * r.perSet + i];
+            EXPECT_EQ(f.set, 3);
+            EXPECT_EQ(f.label, "90%");
+            EXPECT_NEAR(f.percent, r.defaultSetting[i], 0.005) << f.title << " " << f.part;
+        }
+        // Each setting pays more than the one before it.
+        for (std::size_t i = r.perSet; i < r.figures.size(); ++i)
+            EXPECT_GT(r.figures[i].percent, r.figures[i - r.perSet].percent) << r.figures[i].title << " " << i;
+    }
+}
+
 TEST(TitleSimulation, ZephyrCoreAgreesWithTheExactFigures)
 {
     const std::vector<slottools::TitleFigure> figures = slottools::zephyrFigures();
