@@ -37,12 +37,19 @@ constexpr const char* kNctRateTexts[5] = {"SELECTABLE 1:25,1:10,1:5,1:2,1:1", "S
 constexpr const char* kMscRateTexts[4] = {"SELECTABLE 1:10,1:4,1:2,1:1", "SELECTABLE 1:4,1:2,1:1",
                                           "SELECTABLE 1:2,1:1", "ONLY 1:1"};
 
-constexpr TitleSettingChoices kZprChoices{kSlotPayouts, 9, 100, 20, kTryLimits, 4, kZprRates, kZprRateTexts, 5};
-constexpr TitleSettingChoices kNctChoices{kSlotPayouts, 9, 125, 25, kTryLimits, 4, kNctRates, kNctRateTexts, 5};
-constexpr TitleSettingChoices kMscChoices{kSlotPayouts, 9, 80, 8, kTryLimits, 4, kMscRates, kMscRateTexts, 4};
+constexpr const char* kSlotPayoutTexts[9] = {"80.0%%", "85.0%%", "88.0%%", "90.0%%", "92.0%%",
+                                             "96.0%%", "100.0%%", "105.0%%", "110.0%%"};
+constexpr const char* kTryLimitTexts[4] = {"5000 CREDITS", "10000 CREDITS", "25000 CREDITS", "50000 CREDITS"};
+
+constexpr TitleSettingChoices kZprChoices{kSlotPayouts,     9, 100, 20, kTryLimits, 4, kZprRates, kZprRateTexts, 5,
+                                          kSlotPayoutTexts, kTryLimitTexts};
+constexpr TitleSettingChoices kNctChoices{kSlotPayouts,     9, 125, 25, kTryLimits, 4, kNctRates, kNctRateTexts, 5,
+                                          kSlotPayoutTexts, kTryLimitTexts};
+constexpr TitleSettingChoices kMscChoices{kSlotPayouts,     9, 80, 8, kTryLimits, 4, kMscRates, kMscRateTexts, 4,
+                                          kSlotPayoutTexts, kTryLimitTexts};
 // The card titles' own lists come with the card titles.
-constexpr TitleSettingChoices kRgnChoices{kSlotPayouts, 9, 0, 0, nullptr, 0, nullptr, nullptr, 0};
-constexpr TitleSettingChoices kDcpChoices{kDecaPayouts, 12, 0, 0, nullptr, 0, nullptr, nullptr, 0};
+constexpr TitleSettingChoices kRgnChoices{kSlotPayouts, 9, 0, 0, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr};
+constexpr TitleSettingChoices kDcpChoices{kDecaPayouts, 12, 0, 0, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr};
 
 constexpr std::uint32_t kTitleArea = 24576;
 constexpr std::uint32_t kSlotUnit = 512;

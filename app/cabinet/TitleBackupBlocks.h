@@ -92,7 +92,13 @@ struct TitleSettingChoices {
     const std::uint8_t (*creditRates)[8]; // per CREDIT RATE choice, a flag per rate index 0..7
     const char* const* creditRateTexts;
     std::uint32_t creditRateCount;
+    // The setting page's texts of the payout and try-limit choices (test-menu texts, where a
+    // doubled percent sign prints as one).
+    const char* const* payoutTexts;
+    const char* const* tryLimitTexts;
 };
+// DOUBLE UP GAME's two choices.
+constexpr const char* kDoubleUpTexts[2] = {"OFF", "ON"};
 
 // The six TitleSettingRecord bytes: payout ratio, max bet, min bet, double-up on,
 // double-up try limit and credit rate choices.

@@ -235,6 +235,10 @@ TEST(TitleRecords, SettingDefaultsAndChoiceValues)
     }
     msc.data()[0] = 8;
     EXPECT_FLOAT_EQ(msc.getPayoutRatioPercent(), 110.0f);
+    EXPECT_STREQ(msc.choices().payoutTexts[6], "100.0%%");
+    EXPECT_STREQ(msc.choices().tryLimitTexts[0], "5000 CREDITS");
+    EXPECT_STREQ(nct.choices().creditRateTexts[0], "SELECTABLE 1:25,1:10,1:5,1:2,1:1");
+    EXPECT_STREQ(zpr.choices().creditRateTexts[4], "ONLY 1:1");
     msc.data()[4] = 0;
     EXPECT_EQ(msc.getDoubleUpTryLimit(), 5000u);
 }
