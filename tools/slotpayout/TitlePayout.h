@@ -24,7 +24,7 @@ std::vector<TitleFigure> mosaicDePicoFigures();
 // Nocturne: "level1" to "level5", ways, scatter and bonus games (targets picked blind).
 std::vector<TitleFigure> nocturneFigures();
 
-// Pieces the simulation tests hold the cores against.
+// The quantities the simulation tests hold the cores against.
 struct ZephyrMiniOdds {
     double playChance[5];     // the mini-slot plays: its reel shows its bonus symbol and the feature starts
     double meanWin[5];        // line and scatter pays at bet 1
