@@ -29,6 +29,13 @@ public:
     virtual uint8_t selectedGame() const = 0;           // setting block: selected title
     virtual uint32_t coinBonusSlotSetting() const = 0;  // setting block: coin bonus slot setting
     virtual int64_t currentTime() const = 0;            // local time, seconds since 1970
+    // The title's PAYOUT RATIO SETTING choice (byte 0 of its Setting block), read when its
+    // core is built. Contexts without title settings answer the default choice, 3.
+    virtual uint8_t payoutChoice(GameTitle title) const
+    {
+        (void)title;
+        return 3;
+    }
 };
 
 // Every generator owner seeds with the low 32 bits of the local time at its construction.

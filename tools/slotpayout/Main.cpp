@@ -6,10 +6,12 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "Payout.h"
 #include "SampleRecords.h"
 #include "SlotDataFile.h"
+#include "TitlePayout.h"
 #include "framework/Random.h"
 #include "framework/SimulationLogic.h"
 #include "framework/SlotData100Bonus.h"
@@ -22,12 +24,14 @@ int usage()
     std::fprintf(stderr,
                  "usage: slotpayout FILE [--spins N] [--seed S] [--ways LASTREEL] [--cost C] [--no-exact]\n"
                  "       slotpayout --write-sample NAME FILE\n"
+                 "       slotpayout --title zephyr|mosaicdepico|nocturne [--csv]\n"
                  "  FILE      a slot data file (little-endian words, see SlotDataFile.h)\n"
                  "  --spins   random spins for the estimate (default 1000000, 0 for none)\n"
                  "  --seed    generator seed of the estimate (default: the clock)\n"
                  "  --ways    score all ways over reels 0..LASTREEL instead of lines\n"
                  "  --cost    bet units per round (default: the line count; 1 with --ways)\n"
-                 "  NAME      small, lines20, ways243, bonus0 .. bonus9\n");
+                 "  NAME      small, lines20, ways243, bonus0 .. bonus9\n"
+                 "  --title   the exact payout of every payout setting of a title, in percent\n");
     return 2;
 }
 
@@ -72,10 +76,40 @@ void print(const char* what, const slottools::PayoutStats& s)
                 static_cast<unsigned long long>(s.rounds), s.ratio, s.deviation, s.hitRate);
 }
 
+int titlePayout(const std::string& title, bool csv)
+{
+    std::vector<slottools::TitleFigure> figures;
+    if (title == "zephyr")
+        figures = slottools::zephyrFigures();
+    else if (title == "mosaicdepico")
+        figures = slottools::mosaicDePicoFigures();
+    else if (title == "nocturne")
+        figures = slottools::nocturneFigures();
+    else
+        return usage();
+    if (csv)
+        std::printf("title,set,label,part,percent\n");
+    for (const slottools::TitleFigure& f : figures) {
+        if (csv)
+            std::printf("%s,%d,%s,%s,%.2f\n", f.title.c_str(), f.set, f.label.c_str(), f.part.c_str(), f.percent);
+        else
+            std::printf("%-13s set %d %-5s %-19s %7.2f %%\n", f.title.c_str(), f.set, f.label.c_str(), f.part.c_str(),
+                        f.percent);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--title") == 0) {
+        if (argc == 3)
+            return titlePayout(argv[2], false);
+        if (argc == 4 && std::strcmp(argv[3], "--csv") == 0)
+            return titlePayout(argv[2], true);
+        return usage();
+    }
     if (argc == 4 && std::strcmp(argv[1], "--write-sample") == 0)
         return writeSample(argv[2], argv[3]);
     if (argc < 2 || argv[1][0] == '-')

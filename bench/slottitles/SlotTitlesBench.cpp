@@ -1,0 +1,167 @@
+// Games per second per core through each slot title (draws, evaluation, bonus draws), and Nocturne's
+// 243-way evaluation beside a direct product-of-counts evaluator.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
+
+#include "framework/Random.h"
+#include "framework/SlotLogic.h"
+#include "mosaicdepico/GameLogicMSC.h"
+#include "nocturne/GameLogicNCT.h"
+#include "nocturne/SlotDataNocturne.h"
+#include "zephyr/GameLogicZPR.h"
+
+namespace {
+
+void gamesPerSecond(benchmark::State& state)
+{
+    state.counters["games/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ZephyrGame(benchmark::State& state)
+{
+    app::GameLogicZPR core(1, 3);
+    for (auto _ : state) {
+        core.mainSpin(); // 20 draws: main reels and the five mini-slots, all scored
+        uint32_t win = core.mainLineWin(1, 20);
+        for (int m = 0; m < 5; ++m) {
+            uint32_t pool = 1000000;
+            if (core.isMiniPlayed(m))
+                win += core.miniAward(m, 20, 100, pool);
+        }
+        benchmark::DoNotOptimize(win);
+    }
+    gamesPerSecond(state);
+}
+BENCHMARK(BM_ZephyrGame);
+
+void BM_MosaicDePicoGame(benchmark::State& state)
+{
+    app::GameLogicMSC core(1, 3);
+    for (auto _ : state) {
+        core.mainSpin();
+        uint32_t win = core.mainEngine().totalLineWin(1) + core.mainEngine().totalScatterWin(1);
+        if (core.isFeatureTriggered()) {
+            uint8_t linked[9];
+            core.getLinkedFlags(linked);
+            core.reloadLinkedStrips(linked);
+            for (uint32_t left = 5; left > 0;) {
+                core.freeSpin();
+                uint8_t shown[9];
+                left = left - 1 + uint32_t(core.markMaracas(shown));
+                app::relinkCells(core);
+            }
+            win += core.freeSpinWin();
+            app::restoreMainResult(core);
+        }
+        benchmark::DoNotOptimize(win);
+    }
+    gamesPerSecond(state);
+}
+BENCHMARK(BM_MosaicDePicoGame);
+
+void BM_MosaicDePicoWholeGame(benchmark::State& state)
+{
+    app::GameLogicMSC core(1, 3);
+    std::vector<app::MscSpinRecord> records;
+    uint32_t stateWords[18];
+    for (auto _ : state) {
+        std::copy(core.random().getState(), core.random().getState() + 18, stateWords);
+        app::computeWholeGame(core, -1, stateWords, &records);
+        benchmark::DoNotOptimize(records.back().runningTotal);
+        core.random().next();
+    }
+    gamesPerSecond(state);
+}
+BENCHMARK(BM_MosaicDePicoWholeGame);
+
+void BM_NocturneGame(benchmark::State& state)
+{
+    app::GameLogicNCT core(1, 3);
+    for (auto _ : state) {
+        core.mainSpin(); // stops, the order draw and the three bonus games' draws
+        const uint32_t win = core.waysWin(5, 1) + core.scatterWin(25) + core.bonusWays(5);
+        benchmark::DoNotOptimize(win);
+    }
+    gamesPerSecond(state);
+}
+BENCHMARK(BM_NocturneGame);
+
+// The ways win straight from the window: per symbol on reel 1, the product of the cells that
+// show it (or the wild) on each reel of its run.
+uint32_t directWays(const app::SlotLogic& s)
+{
+    uint32_t total = 0;
+    for (uint32_t sym = 1; sym <= 8; ++sym) {
+        uint32_t product = 1, run = 0;
+        for (int r = 0; r < 5; ++r) {
+            uint32_t n = 0;
+            for (int row = 0; row < 3; ++row) {
+                const uint32_t v = s.cellSymbol(row * 5 + r);
+                n += v == sym || (r > 0 && v == app::nocturne::kWild);
+            }
+            if (n == 0)
+                break;
+            product *= n;
+            ++run;
+        }
+        if (run >= 3)
+            total += app::nocturne::waysPay(sym, run) * product;
+    }
+    return total;
+}
+
+// Windows of 4096 drawn spins; both ways benchmarks place each in turn (stops and window, the
+// same cost for both) and then evaluate it.
+struct Windows {
+    std::vector<std::array<int32_t, 5>> stops;
+    explicit Windows(app::SlotLogic& s)
+    {
+        app::Random random(3);
+        for (int i = 0; i < 4096; ++i) {
+            s.spin(random);
+            stops.push_back({s.getStop(0), s.getStop(1), s.getStop(2), s.getStop(3), s.getStop(4)});
+        }
+    }
+    void place(app::SlotLogic& s, std::size_t i) const
+    {
+        for (int r = 0; r < 5; ++r)
+            s.setStop(r, stops[i & 4095][r]);
+        s.updateWindow();
+    }
+};
+
+// Engine: score the 243 ways as lines, then fold them into per-symbol ways.
+void BM_NocturneWaysEngine(benchmark::State& state)
+{
+    app::GameLogicNCT core(2, 3);
+    app::SlotLogic& s = core.mainSlot();
+    const Windows windows(s);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        windows.place(s, i++);
+        s.evaluateLines();
+        benchmark::DoNotOptimize(s.evaluateWays(4, 1));
+    }
+    state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NocturneWaysEngine);
+
+void BM_NocturneWaysDirect(benchmark::State& state)
+{
+    app::GameLogicNCT core(2, 3);
+    app::SlotLogic& s = core.mainSlot();
+    const Windows windows(s);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        windows.place(s, i++);
+        benchmark::DoNotOptimize(directWays(s));
+    }
+    state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NocturneWaysDirect);
+
+} // namespace
+
+
