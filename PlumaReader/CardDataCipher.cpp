@@ -71,7 +71,7 @@ bool CardDataCipher::decryptAccessBlock(const std::uint8_t block[16], char digit
     if (found < 0)
         return false;
     std::uint8_t plain[8];
-    PlumaCipher::blowfishDecrypt(keys.issuers[std::size_t(found)].key.data(), block + 8, plain);
+    PlumaCipher::blowfishDecrypt(keys.issuers[std::size_t(found)].key.data(), 56, block + 8, plain);
     std::uint8_t check = 0;
     for (int i = 0; i < 7; ++i)
         check ^= plain[i];

@@ -22,20 +22,20 @@ void swapHalves(const std::uint8_t in[8], std::uint8_t out[8])
 
 } // namespace
 
-void PlumaCipher::blowfishDecrypt(const std::uint8_t key[56], const std::uint8_t in[8], std::uint8_t out[8])
+void PlumaCipher::blowfishDecrypt(const std::uint8_t* key, std::size_t keyLength, const std::uint8_t in[8], std::uint8_t out[8])
 {
     blowfish_ctx ctx;
-    blowfish_set_key(&ctx, 56, key); // a weak key still gives a usable schedule
+    blowfish_set_key(&ctx, keyLength, key); // a weak key still gives a usable schedule
     std::uint8_t be[8], plain[8];
     swapHalves(in, be);
     blowfish_decrypt(&ctx, 8, plain, be);
     swapHalves(plain, out);
 }
 
-void PlumaCipher::blowfishEncrypt(const std::uint8_t key[56], const std::uint8_t in[8], std::uint8_t out[8])
+void PlumaCipher::blowfishEncrypt(const std::uint8_t* key, std::size_t keyLength, const std::uint8_t in[8], std::uint8_t out[8])
 {
     blowfish_ctx ctx;
-    blowfish_set_key(&ctx, 56, key);
+    blowfish_set_key(&ctx, keyLength, key);
     std::uint8_t be[8], cipher[8];
     swapHalves(in, be);
     blowfish_encrypt(&ctx, 8, cipher, be);

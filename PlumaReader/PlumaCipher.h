@@ -9,10 +9,10 @@ namespace pluma {
 
 class PlumaCipher {
 public:
-    // Blowfish ECB decryption of one 8-byte block with a 56-byte key; the two
+    // Blowfish ECB of one 8-byte block (the card system keys it with 56 bytes); the two
     // 32-bit halves are little-endian words of the block (bytes 0 to 3 the left).
-    static void blowfishDecrypt(const std::uint8_t key[56], const std::uint8_t in[8], std::uint8_t out[8]);
-    static void blowfishEncrypt(const std::uint8_t key[56], const std::uint8_t in[8], std::uint8_t out[8]);
+    static void blowfishDecrypt(const std::uint8_t* key, std::size_t keyLength, const std::uint8_t in[8], std::uint8_t out[8]);
+    static void blowfishEncrypt(const std::uint8_t* key, std::size_t keyLength, const std::uint8_t in[8], std::uint8_t out[8]);
     // DES ECB of one block with an 8-byte key.
     static void desEncrypt(const std::uint8_t key[8], const std::uint8_t in[8], std::uint8_t out[8]);
     static void desDecrypt(const std::uint8_t key[8], const std::uint8_t in[8], std::uint8_t out[8]);
