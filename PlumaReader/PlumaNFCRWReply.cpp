@@ -266,7 +266,10 @@ void cPlumaNFCRW::onDetect(std::uint8_t status, const std::uint8_t* data, std::s
         feliCaStep = 1;
         phase = 23;
     } else {
-        if (!timedRead || !deadlinePassedNow(stepDeadline))
+        // Nothing in the field: poll again while the read lasts. Cards of an unknown
+        // kind that outlived their retries end the read.
+        const bool empty = status != 0 || cardCount == 0;
+        if (empty && (!timedRead || !deadlinePassedNow(stepDeadline)))
             restart = true;
         phase = 23;
     }
