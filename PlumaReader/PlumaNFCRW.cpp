@@ -56,6 +56,9 @@ int cPlumaNFCRW::send(std::uint8_t command, std::size_t length, const std::uint8
     if (!isEnabled || queue == nullptr)
         return -1;
     const bool led = command == 0x80 || command == 0x81;
+    // While the card library holds the LED, only "all off" gets through.
+    if (command == 0x81 && length >= 4 && (data[1] | data[2] | data[3]) != 0 && queue->ledHold())
+        return 0;
     std::vector<std::uint8_t> frame = ReaderFrame::buildRequest(unitNumber, queue->nextSequence(), command, data, length);
     if (frame.empty())
         return -1;

@@ -98,6 +98,16 @@ TEST_F(Ports, LedCommandsWithoutReplyLeaveTheQueueAtOnce)
     EXPECT_EQ(reader->count(0x81), 1u);
     EXPECT_EQ(reader->seen().ledColour, (std::array<std::uint8_t, 3>{255, 200, 0}));
     EXPECT_EQ(log().find("Send Buffer Retry"), std::string::npos);
+
+    // Held: colours are kept back, "all off" still goes out.
+    queue()->setLedHold(true);
+    const std::uint8_t red[4] = {0, 255, 0, 0}, off[4] = {0, 0, 0, 0};
+    ASSERT_EQ(driver->buildAndQueue(0x81, 4, red), 0);
+    ASSERT_EQ(driver->buildAndQueue(0x81, 4, off), 0);
+    ASSERT_EQ(driver->buildAndQueue(0x30, 0, nullptr), 0);
+    ASSERT_TRUE(rig::waitFor([&] { return reader->count(0x30) == 2 && queue()->length() == 0; }));
+    EXPECT_EQ(reader->count(0x81), 2u);
+    EXPECT_EQ(reader->seen().ledColour, (std::array<std::uint8_t, 3>{0, 0, 0}));
 }
 
 TEST_F(Ports, AFullQueueRefusesTheRequest)
