@@ -26,21 +26,27 @@ cPlumaNFCRW::~cPlumaNFCRW()
 
 bool cPlumaNFCRW::bindPort(int port)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    isEnabled = true;
-    cancel = false;
-    init = 0;
-    fwStep = 0;
-    ledStep = 0;
-    detectRetries = 0;
     PlumaPortHolder* holder = PlumaPortHolder::getInstance();
     cNFCBuf* found = holder->comport() ? holder->findBuffer(port) : nullptr;
-    if (found == nullptr)
-        return false;
-    if (queue != nullptr && queue != found)
-        queue->forget(this);
-    queue = found;
-    portNumber = port;
+    cNFCBuf* previous = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        isEnabled = true;
+        cancel = false;
+        init = 0;
+        fwStep = 0;
+        ledStep = 0;
+        detectRetries = 0;
+        if (found == nullptr)
+            return false;
+        if (queue != found)
+            previous = queue;
+        queue = found;
+        portNumber = port;
+    }
+    // Outside the driver mutex: forget waits for a reply handler, which takes it.
+    if (previous != nullptr)
+        previous->forget(this);
     return true;
 }
 
