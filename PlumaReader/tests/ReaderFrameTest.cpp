@@ -6,6 +6,13 @@
 #include "FrameAssembler.h"
 #include "PlumaClock.h"
 #include "ReaderFrame.h"
+#include "ReaderRig.h"
+
+namespace {
+
+::testing::Environment* const kLogEnvironment = ::testing::AddGlobalTestEnvironment(new rig::LogEnvironment);
+
+} // namespace
 
 using pluma::FrameAssembler;
 using pluma::ReaderFrame;

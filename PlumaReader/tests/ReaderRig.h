@@ -141,6 +141,23 @@ inline bool waitFor(const std::function<bool()>& condition, int limitMs = 20000)
 
 constexpr int kPort = 2;
 
+// The trace of tests that set up no folder of their own goes to /tmp, never the working directory.
+inline const std::string& defaultLog()
+{
+    static const std::string path = "/tmp/pluma_tests_" + std::to_string(getpid()) + ".log";
+    return path;
+}
+
+class LogEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { pluma::PlumaDebugLog::setFileName(defaultLog()); }
+    void TearDown() override
+    {
+        pluma::PlumaDebugLog::release();
+        std::remove(defaultLog().c_str());
+    }
+};
+
 // The port layer on a simulated reader, with the trace in a file of its own.
 class PortRig : public ::testing::Test {
 protected:
@@ -162,7 +179,7 @@ protected:
         win32SetComDevicePath(kPort, nullptr);
         std::remove((folder + "/outputa.log").c_str());
         rmdir(folder.c_str());
-        pluma::PlumaDebugLog::setFileName("outputa.log");
+        pluma::PlumaDebugLog::setFileName(defaultLog());
     }
     void startPorts()
     {

@@ -225,7 +225,7 @@ TEST_F(DebugLog, TwoThreadsWriteWholeLines)
     t2.join();
     log->printStamped("end\n");
     pluma::PlumaDebugLog::release();
-    pluma::PlumaDebugLog::setFileName("outputa.log");
+    pluma::PlumaDebugLog::setFileName(rig::defaultLog());
     std::istringstream in(rig::readFile(dir + "/outputa.log"));
     std::string line;
     int count = 0;
