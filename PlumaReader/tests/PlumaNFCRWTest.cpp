@@ -224,6 +224,37 @@ TEST_F(Driver, FeliCaFailuresEndWithTheirErrorCodes)
     }
 }
 
+TEST_F(Driver, FeliCaRefusalsAreRetriedFiveTimes)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t status;
+        unsigned times;
+        std::uint32_t error; // 0: read after the retries
+        std::uint32_t kind;
+    };
+    const Case cases[] = {
+        {"two refusals, then read", 1, 2, 0, cPlumaNFCRW::FeliCaLite},
+        {"card error after five retries", 1, 6, 2, 0},
+        {"other status after five retries", 4, 6, 13, 0},
+        {"status 3 at once", 3, 1, 1, cPlumaNFCRW::FeliCaMobile},
+    };
+    ASSERT_EQ(initialise(), 1);
+    for (const Case& c : cases) {
+        reader->setCards({CardReaderSim::feliCaLite(kIdm, liteId(), accessBlock(0, {1, 2, 3, 4, 5, 6, 7}),
+                                                    keys.liteMasterKey)});
+        reader->refuse(0x71, c.status, c.times);
+        const std::size_t before = reader->count(0x71);
+        ASSERT_EQ(read(), 1) << c.what;
+        EXPECT_EQ(driver->feliCaError(), c.error) << c.what;
+        EXPECT_EQ(driver->feliCaKind(), c.kind) << c.what;
+        if (c.times == 6) {
+            EXPECT_EQ(reader->count(0x71) - before, 6u) << c.what; // once and five retries
+        }
+    }
+    EXPECT_FALSE(driver->initialised()); // the status 3 asked for a new initialisation
+}
+
 TEST_F(Driver, ReadsAFeliCaStandardCard)
 {
     const sim::Block16 block = accessBlock(2, {3, 1, 4, 1, 5, 9, 2});
