@@ -1,5 +1,6 @@
 // cardreader_sim: a simulated card reader/writer with LED board on a pty, cards and faults from the console.
 #include <cstdio>
+#include <array>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -10,7 +11,8 @@
 namespace {
 
 const char kHelp[] =
-    "commands: card none | card unknown | card mobile | led 0|1 [version] | silence N | badsum N\n"
+    "commands: card none | card unknown | card mobile | card keyb KEYB(12 hex) [ACCESS(20 digits)]\n"
+    "          led 0|1 [version] | silence N | badsum N\n"
     "          refuse CMD STATUS [times] | show | quit\n"
     "(cards with access data need the card system's keys: the driver tests make them)\n";
 
@@ -45,6 +47,17 @@ int main(int argc, char** argv)
                 reader.setCards({sim::CardReaderSim::unknownCard({1, 2, 3, 4})});
             else if (arg == "mobile")
                 reader.setCards({sim::CardReaderSim::feliCaMobile({1, 2, 3, 4, 5, 6, 7, 8})});
+            else if (arg == "keyb" && in >> text && text.size() == 12) {
+                std::array<std::uint8_t, 6> key{};
+                for (int i = 0; i < 6; ++i)
+                    key[std::size_t(i)] = std::uint8_t(std::stoul(text.substr(std::size_t(2 * i), 2), nullptr, 16));
+                std::string digits = "01234567890123456789";
+                in >> digits;
+                std::array<std::uint8_t, 10> code{};
+                for (std::size_t i = 0; i < 20 && i < digits.size(); ++i)
+                    code[i / 2] = std::uint8_t(code[i / 2] | ((digits[i] - '0') & 0x0F) << (i % 2 ? 0 : 4));
+                reader.setCards({sim::CardReaderSim::sectorKeyBCard({0x11, 0x22, 0x33, 0x44}, key, {1, 2, 3, 4}, 1, code)});
+            }
         } else if (cmd == "led" && in >> a) {
             in >> std::hex >> b;
             reader.setLedBoard(a != 0, "LED-SIM", std::uint8_t(b ? b : 0x10));
