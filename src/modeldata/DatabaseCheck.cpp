@@ -72,6 +72,8 @@ bool checkBatch(const Batch& b)
     const VertexBuffer* v = b.getFirstVertexBuffer();
     if (v == nullptr)
         return fail("batch <%s> has no vertex buffer.", b.getFullName());
+    if (!checkVertexBuffer(*v))
+        return false;
     if (b._indexBuffer == nullptr)
         return fail("batch <%s> has no index buffer.", b.getFullName());
     if (std::uint64_t(b._indexStart) + b._indexNumber > b._indexBuffer->_indexNumber)
@@ -99,6 +101,8 @@ bool checkMesh(const Mesh& m)
         }
         if (s->_state == nullptr || s->_batch == nullptr)
             ok = fail("shape <%s> has no %s.", s->getFullName(), s->_state == nullptr ? "state" : "batch");
+        else
+            ok = checkBatch(*s->_batch) && ok; // also when the batch is in no list
         if (u32(s->_blendTargetName.getCount()) > Shape::kMaxBlendTargets)
             ok = fail("shape <%s> names %d blend targets, at most %u fit.", s->getFullName(),
                       int(s->_blendTargetName.getCount()), unsigned(Shape::kMaxBlendTargets));
@@ -124,6 +128,8 @@ bool checkTree(const Tree& t)
                 return fail("tree <%s>: node <%s> is reached twice.", t.getFullName(), node->getFullName());
             if (depth > Database::kMaxTreeDepth)
                 return fail("tree <%s> is deeper than %u levels.", t.getFullName(), unsigned(Database::kMaxTreeDepth));
+            if (node->_mesh != nullptr && !checkMesh(*node->_mesh))
+                return false;
             if (node->_child != nullptr)
                 stack.emplace_back(node->_child, depth + 1);
         }
