@@ -257,10 +257,18 @@ topaz::Node* ModelBuilder::addNode(topaz::Tree* tree, const char* fullName, topa
 
 void ModelBuilder::addChunk(const char* name, const Bytes& bytes) { _chunks.push_back(Chunk{name, bytes}); }
 
-Bytes ModelBuilder::stream()
+void ModelBuilder::fillLists()
 {
+    if (_filled)
+        return;
     for (auto& [vector, items] : _lists)
         fill(*vector, items);
+    _filled = true;
+}
+
+Bytes ModelBuilder::stream()
+{
+    fillLists();
     return _writer.bytes();
 }
 

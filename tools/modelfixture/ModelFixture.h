@@ -77,9 +77,14 @@ public:
     // (the root when parent is null).
     topaz::Node* addNode(topaz::Tree* tree, const char* fullName, topaz::Node* parent, topaz::Mesh* mesh = nullptr,
                          std::int32_t blendIndex = -1, const agate::Matrix34& local = agate::Matrix34::identity());
+    // Stores a record made outside the builder in the stream too.
+    void keep(obsidian::Object* record) { _writer.add(record); }
     // A chunk of raw bytes (records name it in their _chunkFileName).
     void addChunk(const char* name, const Bytes& bytes);
 
+    // Fills the records' lists from what was added (once; stream and file
+    // do it when it was not done). A test may change records after it.
+    void fillLists();
     // The object stream of the database (chunk 0's bytes).
     Bytes stream();
     // The whole model file.
@@ -95,6 +100,7 @@ private:
     topaz::Database* _database;
     std::vector<Chunk> _chunks;
     std::map<obsidian::ObjectVector*, std::vector<obsidian::Object*>> _lists;
+    bool _filled = false;
 };
 
 // The fixtures. Coordinates are clip coordinates: the test shaders draw
