@@ -203,7 +203,7 @@ TEST(ModelDraw, FixturesDrawOnOpenGLEveryWayTheyLoad)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     d3d9::setBackend(d3d9::Backend::GL);
-    obsidian::initialize(0);
+    jasper_test::ObjectSystemRun objects;
     {
         jasper::System system;
         jasper::SystemParameters parameters(1);
@@ -308,5 +308,4 @@ TEST(ModelDraw, FixturesDrawOnOpenGLEveryWayTheyLoad)
     }
     FixtureVertexFormat::getInstance()->destroyInstance();
     FixturePixelFormat::getInstance()->destroyInstance();
-    obsidian::terminate();
 }

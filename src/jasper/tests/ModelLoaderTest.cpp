@@ -29,8 +29,7 @@ namespace {
 
 // The object system and the null graphics device.
 struct ObjectSystem {
-    ObjectSystem() { obsidian::initialize(0); }
-    ~ObjectSystem() { obsidian::terminate(); }
+    jasper_test::ObjectSystemRun objects;
     jasper_test::StartedDevice device;
 };
 
