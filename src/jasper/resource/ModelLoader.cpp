@@ -72,6 +72,75 @@ std::uint32_t ModelLoader::convertShapeFlag(std::uint32_t flag)
            ((flag & 0x200) != 0 ? 8u : 0u);
 }
 
+namespace {
+
+template <class R>
+R* findRecord(const obsidian::ObjectVector* list, const char* fullName)
+{
+    return list != nullptr ? static_cast<R*>(topaz::findResourceByName(*list, fullName)) : nullptr;
+}
+
+template <class R>
+void allocateRecords(obsidian::ObjectVector* list, std::uint32_t n)
+{
+    if (list == nullptr)
+        return;
+    list->resize(obsidian::s32(n));
+    obsidian::ClassObject* c = R::ensureClass();
+    for (std::uint32_t i = 0; i < n && c != nullptr; ++i)
+        if (obsidian::Object* record = c->create()) {
+            list->set(obsidian::s32(i), record);
+            record->release();
+        }
+}
+
+} // namespace
+
+topaz::State* ModelLoader::findStateRecord(topaz::Database* db, const char* fullName)
+{
+    return findRecord<topaz::State>(db != nullptr ? &db->_state : nullptr, fullName);
+}
+topaz::Mesh* ModelLoader::findMeshRecord(topaz::Database* db, const char* fullName)
+{
+    return findRecord<topaz::Mesh>(db != nullptr ? &db->_mesh : nullptr, fullName);
+}
+topaz::Batch* ModelLoader::findBatchRecord(topaz::Database* db, const char* fullName)
+{
+    return findRecord<topaz::Batch>(db != nullptr ? &db->_batch : nullptr, fullName);
+}
+topaz::VertexBuffer* ModelLoader::findVertexBufferRecord(topaz::Database* db, const char* fullName)
+{
+    return findRecord<topaz::VertexBuffer>(db != nullptr ? &db->_vertexBuffer : nullptr, fullName);
+}
+topaz::VertexDeclaration* ModelLoader::findVertexDeclarationRecord(topaz::Database* db, const char* fullName)
+{
+    return findRecord<topaz::VertexDeclaration>(db != nullptr ? &db->_vertexDeclaration : nullptr, fullName);
+}
+topaz::Tree* ModelLoader::findTreeRecord(topaz::Database* db, const char* fullName)
+{
+    return findRecord<topaz::Tree>(db != nullptr ? &db->_tree : nullptr, fullName);
+}
+void ModelLoader::allocateStates(topaz::Database* db, std::uint32_t n)
+{
+    allocateRecords<topaz::State>(db != nullptr ? &db->_state : nullptr, n);
+}
+void ModelLoader::allocateBatches(topaz::Database* db, std::uint32_t n)
+{
+    allocateRecords<topaz::Batch>(db != nullptr ? &db->_batch : nullptr, n);
+}
+void ModelLoader::allocateVertexBuffers(topaz::Database* db, std::uint32_t n)
+{
+    allocateRecords<topaz::VertexBuffer>(db != nullptr ? &db->_vertexBuffer : nullptr, n);
+}
+void ModelLoader::allocateVertexDeclarations(topaz::Database* db, std::uint32_t n)
+{
+    allocateRecords<topaz::VertexDeclaration>(db != nullptr ? &db->_vertexDeclaration : nullptr, n);
+}
+void ModelLoader::allocateTextures(topaz::Database* db, std::uint32_t n)
+{
+    allocateRecords<topaz::Texture>(db != nullptr ? &db->_texture : nullptr, n);
+}
+
 std::uint32_t ModelLoader::jointSlot(std::int32_t blendIndex, std::uint32_t blendCount)
 {
     return blendIndex >= 0 && std::uint32_t(blendIndex) < blendCount ? std::uint32_t(blendIndex) : 0u;
@@ -206,7 +275,7 @@ scene::element::Mesh* ModelLoader::createMesh(const char* fullName)
         failedCheck("DB is already released.", "_pTopazDB", 1613);
         return nullptr;
     }
-    auto* record = static_cast<topaz::Mesh*>(topaz::findResourceByName(_pTopazDB->_mesh, fullName));
+    topaz::Mesh* record = findMeshRecord(_pTopazDB, fullName);
     if (record == nullptr) {
         failedCheck("not found.", "findMeshRecord", 1618);
         return nullptr;
@@ -248,7 +317,7 @@ SceneTree* ModelLoader::createSceneTree(const char* fullName)
         failedCheck("DB is already released.", "_pTopazDB", 1654);
         return nullptr;
     }
-    auto* record = static_cast<topaz::Tree*>(topaz::findResourceByName(_pTopazDB->_tree, fullName));
+    topaz::Tree* record = findTreeRecord(_pTopazDB, fullName);
     if (record == nullptr) {
         failedCheck("not found.", "findTreeRecord", 1659);
         return nullptr;

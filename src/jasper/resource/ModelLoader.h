@@ -6,6 +6,11 @@
 #include "jasper/resource/TPOLoader.h"
 
 namespace topaz {
+class Database;
+class State;
+class Batch;
+class VertexBuffer;
+class VertexDeclaration;
 class Mesh;
 class Shape;
 class Tree;
@@ -50,6 +55,21 @@ public:
     scene::element::Mesh* createMesh(const char* fullName);
     scene::element::SceneTree* createSceneTree(std::uint32_t index);
     scene::element::SceneTree* createSceneTree(const char* fullName);
+
+    // Records of a database by full name (the first of that name), or null.
+    static topaz::State* findStateRecord(topaz::Database* db, const char* fullName);
+    static topaz::Mesh* findMeshRecord(topaz::Database* db, const char* fullName);
+    static topaz::Batch* findBatchRecord(topaz::Database* db, const char* fullName);
+    static topaz::VertexBuffer* findVertexBufferRecord(topaz::Database* db, const char* fullName);
+    static topaz::VertexDeclaration* findVertexDeclarationRecord(topaz::Database* db, const char* fullName);
+    static topaz::Tree* findTreeRecord(topaz::Database* db, const char* fullName);
+    // Replace a kind's list with n new default records (the shading layer
+    // extends a database so before it is built).
+    static void allocateStates(topaz::Database* db, std::uint32_t n);
+    static void allocateBatches(topaz::Database* db, std::uint32_t n);
+    static void allocateVertexBuffers(topaz::Database* db, std::uint32_t n);
+    static void allocateVertexDeclarations(topaz::Database* db, std::uint32_t n);
+    static void allocateTextures(topaz::Database* db, std::uint32_t n);
 
     // Bit 0 from 0x2, 1 from 0x4, 2 from 0x100, 3 from 0x200.
     static std::uint32_t convertShapeFlag(std::uint32_t flag);

@@ -14,6 +14,7 @@
 #include "jasper/scene/element/Mesh.h"
 #include "jasper/scene/element/SceneTree.h"
 #include "jasper/scene/element/Shape.h"
+#include "modeldata/Database.h"
 #include "modeldata/Enums.h"
 #include "modeldata/Shape.h"
 #include "modeldata/Tree.h"
@@ -263,6 +264,27 @@ TEST(ModelLoader, BlendIndexPastTheTargetsBecomesNoBone)
     EXPECT_FALSE(flat->hasFlag(Shape::kFlagSkinning));
     built->update(); // the palette copy stays inside both arrays
     built->deleteLater();
+    loader.finish();
+    lists.frame();
+}
+
+// The database operations the shading layer extends a model with before it is built.
+TEST(ModelLoader, RecordListsAreFoundAndReplaced)
+{
+    ObjectSystem objects;
+    jasper_test::RendererLists lists;
+    const Bytes file = modelfixture::texturedQuad();
+    ModelLoader loader;
+    ASSERT_TRUE(loader.createFromMemory(file.data(), std::uint32_t(file.size()), false));
+    topaz::Database* db = loader.getDatabase();
+    EXPECT_NE(ModelLoader::findStateRecord(db, "quad/state"), nullptr);
+    EXPECT_NE(ModelLoader::findBatchRecord(db, "quad/batch"), nullptr);
+    EXPECT_EQ(ModelLoader::findTreeRecord(db, "quad/none"), nullptr);
+    EXPECT_EQ(ModelLoader::findStateRecord(nullptr, "quad/state"), nullptr);
+    ModelLoader::allocateStates(db, 3);
+    EXPECT_EQ(db->getStateNumber(), 3u);
+    EXPECT_EQ(ModelLoader::findStateRecord(db, "quad/state"), nullptr);
+    EXPECT_EQ(static_cast<obsidian::Object*>(ModelLoader::findStateRecord(db, "")), db->_state.get(0)); // new records have empty names
     loader.finish();
     lists.frame();
 }
