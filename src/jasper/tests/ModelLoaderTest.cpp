@@ -17,6 +17,7 @@
 #include "modeldata/Database.h"
 #include "modeldata/Enums.h"
 #include "modeldata/Shape.h"
+#include "modeldata/State.h"
 #include "modeldata/Tree.h"
 #include "objects/ObjectSystem.h"
 
