@@ -8,6 +8,7 @@
 
 #include "basalt/CheckReport.h"
 #include "basalt/LoggerList.h"
+#include "jasper/Renderer.h"
 #include "jasper/resource/Batch.h"
 #include "jasper/resource/Buffer.h"
 #include "jasper/resource/Image.h"
@@ -126,6 +127,30 @@ Resource* TPOLoader::getResource(Kind kind, std::uint32_t index) const
 {
     return kind < kKindCount && index < _lists[kind].size() ? _lists[kind][index] : nullptr;
 }
+
+Resource* TPOLoader::getFirst(Kind kind)
+{
+    if (kind >= kKindCount)
+        return nullptr;
+    _walk[kind] = 0;
+    return getResource(kind, 0);
+}
+
+Resource* TPOLoader::getNext(Kind kind)
+{
+    if (kind >= kKindCount || _walk[kind] >= _lists[kind].size())
+        return nullptr;
+    return getResource(kind, ++_walk[kind]);
+}
+
+Image* TPOLoader::getFirstImage() { return static_cast<Image*>(getFirst(kImages)); }
+Image* TPOLoader::getNextImage() { return static_cast<Image*>(getNext(kImages)); }
+Texture* TPOLoader::getFirstTexture() { return static_cast<Texture*>(getFirst(kTextures)); }
+Texture* TPOLoader::getNextTexture() { return static_cast<Texture*>(getNext(kTextures)); }
+State* TPOLoader::getFirstState() { return static_cast<State*>(getFirst(kStates)); }
+State* TPOLoader::getNextState() { return static_cast<State*>(getNext(kStates)); }
+IndexedBatch* TPOLoader::getFirstBatch() { return static_cast<IndexedBatch*>(getFirst(kBatches)); }
+IndexedBatch* TPOLoader::getNextBatch() { return static_cast<IndexedBatch*>(getNext(kBatches)); }
 
 bool TPOLoader::readChecked(std::uint32_t offset, std::uint8_t* buffer, std::uint32_t size, const std::uint8_t** out)
 {
@@ -419,6 +444,9 @@ bool TPOLoader::buildResources()
             _imageFileNames.emplace(r->_fileName.c_str(), image);
         if (activeReader() != nullptr)
             _pendingList.push_back(image);
+        if (_isTestMipMap != 0 && _isLocalResource == 0)
+            if (Image* test = ResourceManager::getInstance()->createTestMipMapImage(imageValues(*r)))
+                _lists[kImages].push_back(test);
     }
     for (obsidian::s32 i = 0; i < db._texture.getArraySize(); ++i) {
         auto* r = recordAt<topaz::Texture>(db._texture, i);
@@ -432,7 +460,13 @@ bool TPOLoader::buildResources()
             // image of the same file name; else the one of that full name.
             auto b = built.find(r->_image);
             texture->setImage(b != built.end() ? b->second : findImage(r->_image->_fullName.c_str()));
+            if (const Renderer* renderer = Renderer::getInstance(); renderer != nullptr && renderer->getMipBiasAdjust())
+                texture->setMipLodBias(texture->getMipLodBias() - 0.3f);
         }
+        if (_isTestMipMap != 0 && _isLocalResource == 0)
+            if (Texture* test = ResourceManager::getInstance()->createTestMipMapTexture(textureValues(*r), r->getFullName(),
+                                                                                      r->getName()))
+                _lists[kTextures].push_back(test);
         enter(kTextures, texture, r->_fullName.c_str());
     }
     for (obsidian::s32 i = 0; i < db._state.getArraySize(); ++i) {

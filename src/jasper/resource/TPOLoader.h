@@ -99,6 +99,19 @@ public:
     topaz::Database* getDatabase() const { return _pTopazDB; }
     std::uint32_t getResourceNumber(Kind kind) const { return std::uint32_t(_lists[kind].size()); }
     Resource* getResource(Kind kind, std::uint32_t index) const;
+    // The first or next resource of a kind's list; null at the end.
+    Resource* getFirst(Kind kind);
+    Resource* getNext(Kind kind);
+    Image* getFirstImage();
+    Image* getNextImage();
+    Texture* getFirstTexture();
+    Texture* getNextTexture();
+    State* getFirstState();
+    State* getNextState();
+    IndexedBatch* getFirstBatch();
+    IndexedBatch* getNextBatch();
+    // Debug: every image and texture also gets its test mip-map copy.
+    void setTestMipMap(bool on) { _isTestMipMap = on ? 1 : 0; }
 
     Image* findImage(const char* fullName) const;
     Image* findImageByFileName(const char* fileName) const;
@@ -143,6 +156,7 @@ private:
     std::uint8_t _isDataLoaded = 0;
     std::vector<std::uint8_t*> _pBufferList;
     std::vector<Resource*> _lists[kKindCount];
+    std::uint32_t _walk[kKindCount] = {};
     std::vector<DynamicResource*> _pendingList;
     std::map<std::uint32_t, std::uint8_t*> _billboardData;
     std::map<std::uint32_t, std::uint32_t> _billboardSizes;
