@@ -421,6 +421,16 @@ void TPOLoader::enter(Kind kind, Resource* resource, const std::string& key)
         _names[kind].emplace(key, resource);
 }
 
+namespace {
+bool notBuilt(const char* kind, const topaz::Resource& record)
+{
+    char text[640];
+    std::snprintf(text, sizeof text, "couldn't build %s <%s>.", kind, record.getFullName());
+    failedCheck(text, "resource", 1400);
+    return false;
+}
+} // namespace
+
 bool TPOLoader::buildResources()
 {
     onBuildResources();
@@ -437,7 +447,7 @@ bool TPOLoader::buildResources()
             continue;
         Image* image = buildImage(r);
         if (image == nullptr)
-            return false;
+            return notBuilt("image", *r);
         enter(kImages, image, r->_fullName.c_str());
         built[r] = image;
         if (_isLocalResource != 0)
@@ -454,7 +464,7 @@ bool TPOLoader::buildResources()
             continue;
         Texture* texture = buildTexture(r);
         if (texture == nullptr)
-            return false;
+            return notBuilt("texture", *r);
         if (texture->getImage() == nullptr) {
             // The image built for the record, which may be another model's
             // image of the same file name; else the one of that full name.
@@ -475,7 +485,7 @@ bool TPOLoader::buildResources()
             continue;
         State* state = buildState(r);
         if (state == nullptr)
-            return false;
+            return notBuilt("state", *r);
         const obsidian::s32 slots = r->_texture.getArraySize();
         if (slots > 0 && state->getSyncTextureNumber() == 0) {
             state->setTextureNumber(std::uint32_t(slots));
@@ -495,7 +505,7 @@ bool TPOLoader::buildResources()
             continue;
         VertexBuffer* buffer = buildVertexBuffer(r);
         if (buffer == nullptr)
-            return false;
+            return notBuilt("buffer", *r);
         enter(kVertexBuffers, buffer, r->_fullName.c_str());
         if (activeReader() != nullptr && _isDataLoaded == 0)
             _pendingList.push_back(buffer);
@@ -506,7 +516,7 @@ bool TPOLoader::buildResources()
             continue;
         IndexBuffer* buffer = buildIndexBuffer(r);
         if (buffer == nullptr)
-            return false;
+            return notBuilt("buffer", *r);
         enter(kIndexBuffers, buffer, r->_fullName.c_str());
         if (activeReader() != nullptr && _isDataLoaded == 0)
             _pendingList.push_back(buffer);
@@ -517,7 +527,7 @@ bool TPOLoader::buildResources()
             continue;
         VertexDeclaration* declaration = buildVertexDeclaration(r);
         if (declaration == nullptr)
-            return false;
+            return notBuilt("vertex declaration", *r);
         enter(kVertexDeclarations, declaration, r->_fullName.c_str());
     }
     for (obsidian::s32 i = 0; i < db._batch.getArraySize(); ++i) {
@@ -527,7 +537,7 @@ bool TPOLoader::buildResources()
             continue;
         IndexedBatch* batch = buildBatch(r);
         if (batch == nullptr)
-            return false;
+            return notBuilt("batch", *r);
         if (batch->getVertexBuffer() == nullptr) {
             batch->setBuffers(findVertexBuffer(v->_fullName.c_str()), findIndexBuffer(r->_indexBuffer->_fullName.c_str()));
             batch->setVertexDeclaration(findVertexDeclaration(v->_vertexDeclaration));

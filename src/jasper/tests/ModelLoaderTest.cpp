@@ -14,6 +14,7 @@
 #include "jasper/scene/element/Mesh.h"
 #include "jasper/scene/element/SceneTree.h"
 #include "jasper/scene/element/Shape.h"
+#include "modeldata/ChunkHeader.h"
 #include "modeldata/Database.h"
 #include "modeldata/Enums.h"
 #include "modeldata/Shape.h"
@@ -184,6 +185,10 @@ TEST(ModelLoader, ReadsThatFailEndTheLoad)
     jasper_test::RendererLists lists;
     const Bytes whole = modelfixture::texturedQuad();
     jasper::resource::ResourceManager* manager = jasper::resource::ResourceManager::getInstance();
+    topaz::ChunkHeader header;
+    ASSERT_TRUE(header.createFromMemory(whole.data(), std::uint32_t(whole.size()), false));
+    const std::size_t image = header.findChunk("quad/image.dds")->getOffset();
+    const std::size_t vertices = header.findChunk("quad/vertices.vb")->getOffset();
     struct Case {
         const char* what;
         std::size_t keep; // bytes of the file kept
@@ -193,7 +198,8 @@ TEST(ModelLoader, ReadsThatFailEndTheLoad)
         {"cut in the header", 100, false, false},
         {"cut in the table", 1000, false, false},
         {"cut in chunk 0", 4000, false, false},
-        {"cut in the vertex data", whole.size() - 40, false, true},
+        {"cut in the image, read while building", image + 10, false, false},
+        {"cut in the vertex data", vertices + 10, false, true},
         {"never ready", whole.size(), true, false},
     };
     for (const Case& c : cases) {
