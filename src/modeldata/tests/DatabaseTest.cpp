@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ModelFixture.h"
+#include "TopazTestSupport.h"
 #include "basalt/LogCapture.h"
 #include "modeldata/Batch.h"
 #include "modeldata/Buffer.h"
@@ -24,8 +25,7 @@ namespace {
 
 class TopazDatabase : public testing::Test {
 protected:
-    void SetUp() override { obsidian::initialize(0); }
-    void TearDown() override { obsidian::terminate(); }
+    topaz_test::ObjectSystemRun objects;
 };
 
 struct Quad {

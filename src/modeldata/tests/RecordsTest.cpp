@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "TopazTestSupport.h"
 #include "basalt/LogCapture.h"
 #include "modeldata/Batch.h"
 #include "modeldata/Buffer.h"
@@ -18,12 +19,8 @@ namespace {
 
 class TopazRecords : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        obsidian::initialize(0);
-        ASSERT_TRUE(topaz::ensureClasses());
-    }
-    void TearDown() override { obsidian::terminate(); }
+    void SetUp() override { ASSERT_TRUE(topaz::ensureClasses()); }
+    topaz_test::ObjectSystemRun objects;
 
     template <class T>
     T* make()
