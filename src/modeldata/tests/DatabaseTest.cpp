@@ -92,6 +92,14 @@ TEST_F(TopazDatabase, FixturesRestoreWholeAndBindTheirChunks)
     ASSERT_EQ(shape->_blendTargetName.getCount(), 2);
     EXPECT_STREQ(shape->_blendTargetName[1].c_str(), "strip/joint1");
     db->release();
+    // The dump tool's text of the same file.
+    const std::string text = modelfixture::dumpModel(file);
+    for (const char* line : {"chunks 4\n", "chunk 2 strip/vertices.vb offset ",
+                             "  shape strip/shape state strip/state batch strip/batch flag 0x2 targets strip/root strip/joint1\n",
+                             "  node strip/joint1 parent strip/root mesh - joint 1\n",
+                             "declaration strip/layout size 24 elements 0/2/0 5/1/0 2/0/0\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_NE(modelfixture::dumpModel(Bytes(file.begin(), file.begin() + 200)).find("error:"), std::string::npos);
 }
 
 // The writer's files as the independent reader sees them: the container and
