@@ -88,8 +88,10 @@ Database* Database::createFromMemory(const void* file, u32 size, bool copy)
 {
     if (file == nullptr)
         oreUtil::logError("[oreModelFileFormat] Database::createFromMemory() pBuffer == NULL.\n");
-    if (!ensureClasses())
+    if (!ensureClasses()) {
+        oreUtil::logError("[oreModelFileFormat] Database::createFromMemory() the object system is not running.\n");
         return nullptr;
+    }
     auto* header = new ChunkHeader;
     if (header == nullptr)
         return nullptr;
