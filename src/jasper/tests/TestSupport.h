@@ -10,6 +10,7 @@
 #include "beryl/Device.h"
 #include "beryl/option/WindowCreateHelper.h"
 #include "d3d9/Backend.h"
+#include "objects/ObjectSystem.h"
 #include "win32/Window.h"
 
 namespace jasper_test {
@@ -44,6 +45,22 @@ struct StartedDevice {
         beryl::option::WindowCreateHelper::destroyWindows();
         UnregisterClassA("JASPERTEST", nullptr);
     }
+};
+
+// The object system for one test. Its stop detaches the engine's logger list
+// and its start replaced the report hook: both are put back, so the tests
+// after it log and report as before.
+struct ObjectSystemRun {
+    ObjectSystemRun() : hook(ore::Platform::getReportHook()) { obsidian::initialize(0); }
+    ~ObjectSystemRun()
+    {
+        obsidian::terminate();
+        oreUtil::getLoggerList().attach();
+        ore::Platform::setReportHook(hook);
+    }
+    ObjectSystemRun(const ObjectSystemRun&) = delete;
+    ObjectSystemRun& operator=(const ObjectSystemRun&) = delete;
+    ore::ReportHook hook;
 };
 
 } // namespace jasper_test
