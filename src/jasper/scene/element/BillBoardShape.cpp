@@ -139,8 +139,24 @@ BillBoardData* BBSharedBuffers::allocate()
 
 BillBoardShape::BillBoardShape() : _objectSpaceAxes(new sync::CopySyncTemplateUnsafe<bool>(true)) {}
 
+void BBSharedBuffers::releaseRetained()
+{
+    if (_retained != 0 && --_retained == 0)
+        deleteLater();
+}
+
+void BillBoardShape::retainBuffers()
+{
+    if (_buffers == nullptr || _retainsBuffers)
+        return;
+    _buffers->retain();
+    _retainsBuffers = true;
+}
+
 BillBoardShape::~BillBoardShape()
 {
+    if (_retainsBuffers && _buffers != nullptr)
+        _buffers->releaseRetained();
     _objectSpaceAxes->deleteLater();
     delete[] _ownRecords;
     if (_quadBatch != nullptr)

@@ -60,6 +60,11 @@ public:
     resource::VertexBuffer* getVertexBuffer() const { return _vertexBuffer; }
     resource::IndexBuffer* getIndexBuffer() const { return _indexBuffer; }
     BillBoardData* getPoolRecords() { return _pool.getUpdate(); }
+    // Shapes that draw from the buffers after their creator let go keep them:
+    // the last release hands them to deleteLater.
+    void retain() { ++_retained; }
+    void releaseRetained();
+    std::uint32_t getRetainCount() const { return _retained; }
 
 private:
     resource::VertexBuffer* _vertexBuffer;
@@ -69,6 +74,7 @@ private:
     bool _pooled;
     sync::SwapSyncTemplate<BillBoardData*> _pool;
     std::uint32_t _used = 0;
+    std::uint32_t _retained = 0;
 };
 
 class BillBoardShape : public Shape {
@@ -92,6 +98,8 @@ public:
         initialize(maxCount, buffers, format, false);
     }
     void initializePooled(BBSharedBuffers* buffers) { initialize(0, buffers, 0, true); }
+    // The shape keeps its buffers (retained) until it is destroyed.
+    void retainBuffers();
 
     void beginUpdate();
     void setCount(std::uint32_t num, std::uint32_t clone);
@@ -128,6 +136,7 @@ private:
     std::uint32_t _MaxNum = 0;
     bool _queued = false, _pooled = false;
     BBSharedBuffers* _buffers = nullptr;
+    bool _retainsBuffers = false;
     sync::CopySyncTemplateUnsafe<bool>* _objectSpaceAxes;
     BillBoardData* _ownRecords = nullptr;
     resource::IndexedBatch* _quadBatch = nullptr;
