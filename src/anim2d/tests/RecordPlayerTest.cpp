@@ -283,6 +283,10 @@ TEST_F(RecordPlayerTest, PerFrameUpdateAllocatesNothing)
         face(i)->_pat[0] = {3, 0};
     }
     RecordPlayer& p = play();
+    // The counter sees the engine allocator.
+    mica_test::startCountingAllocations();
+    ore::Platform::deallocate(ore::Platform::allocate(16));
+    ASSERT_EQ(mica_test::stopCountingAllocations(), 1u);
     p.setLoop(true);
     p.play();
     mica_test::startCountingAllocations();
