@@ -5,6 +5,8 @@
 // app/ use one definition without the engine linking the framework; the
 // framework re-exports these names in namespace app (app/framework/FastMath.h).
 
+#include <cmath>
+
 namespace agate {
 
 namespace fasttrig {
@@ -30,7 +32,7 @@ inline double cosReduced(double a)
     if (a < 0.0)
         a = -a;
     const double x = (a + kPi / 4.0) / (2.0 * kPi);
-    const double f = x - double(static_cast<long long>(x)) - 0.125;
+    const double f = x - std::trunc(x) - 0.125;
     if (f < 0.125)
         return cosPolynomial(2.0 * kPi * f);
     if (f < 0.375)

@@ -31,6 +31,13 @@ TEST(FastTrig, QuarterPointsAndEvenness)
     EXPECT_NEAR(agate::fastSin(-pi / 2), -1.0f, 1e-7);
 }
 
+TEST(FastTrig, HugeAndNotANumberAnglesStayDefined)
+{
+    EXPECT_LE(std::fabs(agate::fastCos(1e30f)), 1.0f);
+    EXPECT_TRUE(std::isnan(agate::fastCos(std::nanf(""))));
+    EXPECT_TRUE(std::isnan(agate::fastSin(std::nanf(""))));
+}
+
 TEST(FastTrig, AffineProductComposesWithImpliedLastRow)
 {
     // a: translate (1, 2, 3) after a scale of 2 in x; b: rotate 90 degrees in
