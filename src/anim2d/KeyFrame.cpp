@@ -24,7 +24,7 @@ s32 truncateToS32(float v)
 }
 
 template <typename V>
-typename KeyFrameTrack<V>::Lookup KeyFrameTrack<V>::lookup(float t) const
+inline typename KeyFrameTrack<V>::Lookup KeyFrameTrack<V>::lookup(float t) const
 {
     Lookup r;
     const s32 n = _keys.getCount();

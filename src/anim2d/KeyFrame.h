@@ -46,7 +46,7 @@ protected:
         obsidian::s32 p = 0;
         float t = 0.0f;
     };
-    Lookup lookup(float t) const;
+    [[gnu::always_inline]] Lookup lookup(float t) const;
 
     obsidian::Vector<Key> _keys;
 };

@@ -45,6 +45,21 @@ void RecordPlayer::freeRecords()
     ore::Platform::deallocate(_records);
     _records = nullptr;
     _recordCount = 0;
+    ore::Platform::deallocate(_castMotions);
+    _castMotions = nullptr;
+    _motionsBank = -1;
+}
+
+void RecordPlayer::findMotions()
+{
+    _motionsBank = _bank;
+    const mica::AnimBank* bank = _scene->getAnimBank(_bank);
+    s32 at = 0;
+    for (s32 f = 0; f < _scene->getFamilyCount(); ++f) {
+        const mica::Family* family = _scene->getFamily(f);
+        for (s32 c = 0; c < family->getCastCount() && at < _castCount; ++c)
+            _castMotions[at++] = bank->findMotion(family->getCast(c)->_castid);
+    }
 }
 
 bool RecordPlayer::bindModel(void*)
@@ -57,6 +72,11 @@ bool RecordPlayer::bindModel(void*)
         for (s32 i = 0; i < _castCount; ++i)
             ::new (&_records[i]) CastDrawRecord();
         _recordCount = _castCount;
+        _castMotions = static_cast<const mica::Motion**>(ore::Platform::allocate(sizeof(void*) * std::size_t(_castCount)));
+        if (_castMotions == nullptr) {
+            freeRecords();
+            return false;
+        }
     }
     return true;
 }
@@ -77,6 +97,8 @@ void RecordPlayer::updateFamily(mica::Family* family, s32 castIndex, bool force)
     // The base starts each family at depth 0; children come in deeper.
     if (_matrixStack->depth() == 0)
         _visits = 0;
+    if (_motionsBank != _bank && _castMotions != nullptr)
+        findMotions();
     const s32 count = family->getCastCount();
     for (s32 c = castIndex; c >= 0;) {
         if (c >= count) {
@@ -117,7 +139,7 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
         fault(kFaultRecord, "a face lies outside the draw records", _castCursor, c);
         return false;
     }
-    const mica::Motion* motion = _scene->getAnimBank(_bank)->findMotion(cast->_castid);
+    const mica::Motion* motion = _castMotions != nullptr ? _castMotions[stateIndex] : nullptr;
     CastState& s = _castStates[stateIndex];
     CastDrawRecord& r = _records[recordIndex];
     r.valid = 1;
@@ -127,33 +149,39 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
     if (motion == nullptr)
         return false;
 
-    motion->_hide.getValue(_frame, s.pattern);
+    // Tracks without keys leave their value: most tracks of a motion are empty.
+    auto eval = [this](const auto& track, auto& value) {
+        if (track.getKeyCount() > 0)
+            track.getValue(_frame, value);
+    };
+    eval(motion->_hide, s.pattern);
     r.visible = s.pattern == 0 ? 1 : 0;
     const bool evaluate = r.visible != 0 || force;
     if (evaluate) {
-        motion->_trans_x.getValue(_frame, s.transX);
-        motion->_trans_y.getValue(_frame, s.transY);
-        motion->_scale_x.getValue(_frame, s.scaleX);
-        motion->_scale_y.getValue(_frame, s.scaleY);
-        motion->_rotate.getValue(_frame, s.rotate);
+        eval(motion->_trans_x, s.transX);
+        eval(motion->_trans_y, s.transY);
+        eval(motion->_scale_x, s.scaleX);
+        eval(motion->_scale_y, s.scaleY);
+        eval(motion->_rotate, s.rotate);
         s.originX = 0.0f;
         s.originY = 0.0f;
-        motion->_material.getValue(_frame, s.material);
-        motion->_vertex0.getValue(_frame, s.vertexColor[0]);
-        motion->_vertex1.getValue(_frame, s.vertexColor[1]);
-        motion->_vertex2.getValue(_frame, s.vertexColor[2]);
-        motion->_vertex3.getValue(_frame, s.vertexColor[3]);
+        eval(motion->_material, s.material);
+        eval(motion->_vertex0, s.vertexColor[0]);
+        eval(motion->_vertex1, s.vertexColor[1]);
+        eval(motion->_vertex2, s.vertexColor[2]);
+        eval(motion->_vertex3, s.vertexColor[3]);
         r.material = s.material;
         r.cornerColors[0] = s.vertexColor[0];
         r.cornerColors[1] = s.vertexColor[2];
         r.cornerColors[2] = s.vertexColor[1];
         r.cornerColors[3] = s.vertexColor[3];
-        motion->_user0.getValue(_frame, s.user[0]);
-        motion->_user1.getValue(_frame, s.user[1]);
-        motion->_user2.getValue(_frame, s.user[2]);
+        eval(motion->_user0, s.user[0]);
+        eval(motion->_user1, s.user[1]);
+        eval(motion->_user2, s.user[2]);
         if (face->_casttype == mica::CastType::CAST_IMAGE && r.patternOverride < 0) {
             s32 value = 0;
-            if (motion->_pattern.getValue(_frame, value) && (value < 0 || value >= face->_pat.getCount()))
+            if (motion->_pattern.getKeyCount() > 0 && motion->_pattern.getValue(_frame, value) &&
+                (value < 0 || value >= face->_pat.getCount()))
                 fault(kFaultPattern, "a pattern index lies outside the face's pattern list", _castCursor, c);
             motion->_pattern.getPatternCrop(s.cropRect, s.texIndex, _texCrops, face->_pat, _frame);
             r.cropSheet = s.texIndex;

@@ -4,6 +4,10 @@
 #include "anim2d/CastDrawRecord.h"
 #include "anim2d/MicaPlayer.h"
 
+namespace mica {
+class Motion;
+}
+
 namespace zirconMica {
 
 // Everything of a frame short of the drawing: the game's player derives
@@ -56,8 +60,12 @@ private:
     // False when the walk must not go below this cast.
     bool evaluateCast(mica::Family* family, obsidian::s32 c, bool force);
     void freeRecords();
+    void findMotions();
 
     obsidian::u32 _faults = 0;
+    // The motion of each cast in bank _motionsBank, found once per bank.
+    const mica::Motion** _castMotions = nullptr;
+    obsidian::s32 _motionsBank = -1;
     obsidian::s32 _visits = 0; // casts visited in the family being evaluated: a link cycle ends the walk
 };
 

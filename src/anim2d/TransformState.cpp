@@ -1,12 +1,24 @@
 // The composed 2D transform of a cast (full, scale-only and rotation-only matrices, colour, visible flag) and its products.
 #include "anim2d/TransformState.h"
 
+#include <cmath>
+
 namespace mica {
 
 Matrix33 multiplyMatrix(const Matrix33& a, const Matrix33& b)
 {
     Matrix33 p;
-    for (int r = 0; r < 3; ++r)
+    // Every 2D transform keeps the last row (0, 0, 1); its product row is
+    // then (0, 0, 1) again, bit for bit, and needs no arithmetic.
+    // (Infinite entries of b would make 0 x inf in that row: those take
+    // the full product.)
+    bool affine = a.m[2][0] == 0.0f && a.m[2][1] == 0.0f && a.m[2][2] == 1.0f && b.m[2][0] == 0.0f &&
+                  b.m[2][1] == 0.0f && b.m[2][2] == 1.0f && !std::signbit(b.m[2][0]) && !std::signbit(b.m[2][1]);
+    for (int r = 0; r < 2 && affine; ++r)
+        for (int c = 0; c < 3; ++c)
+            affine = affine && std::isfinite(b.m[r][c]);
+    const int rows = affine ? 2 : 3;
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < 3; ++c)
             p.m[r][c] = float(double(a.m[r][0]) * double(b.m[0][c]) + double(a.m[r][1]) * double(b.m[1][c]) +
                               double(a.m[r][2]) * double(b.m[2][c]));
@@ -42,24 +54,31 @@ void multiplyTransformChannels(TransformState& out, const TransformState& a, con
                                obsidian::u8 scaleFlag, obsidian::u8 rotateFlag, bool withColor, obsidian::u8 doScale,
                                obsidian::u8 doRotate)
 {
-    TransformState r;
-    r.matrix = multiplyMatrix(a.matrix, b.matrix);
-    if (scaleFlag != 0 && doScale != 0)
-        r.scaleMatrix = multiplyMatrix(a.scaleMatrix, b.scaleMatrix);
-    if (doRotate != 0 && (rotateFlag != 0 || scaleFlag != 0))
-        r.rotateMatrix = multiplyMatrix(a.rotateMatrix, b.rotateMatrix);
-    combineColor(r.color, r.visible, a, b, withColor);
-    out = r;
+    // Every input is read before out (which may be a or b) is written.
+    const Matrix33 m = multiplyMatrix(a.matrix, b.matrix);
+    const bool scale = scaleFlag != 0 && doScale != 0;
+    const bool rotate = doRotate != 0 && (rotateFlag != 0 || scaleFlag != 0);
+    const Matrix33 s = scale ? multiplyMatrix(a.scaleMatrix, b.scaleMatrix) : Matrix33();
+    const Matrix33 r = rotate ? multiplyMatrix(a.rotateMatrix, b.rotateMatrix) : Matrix33();
+    Color color;
+    obsidian::u8 visible = 1;
+    combineColor(color, visible, a, b, withColor);
+    out.matrix = m;
+    out.scaleMatrix = s;
+    out.rotateMatrix = r;
+    out.color = color;
+    out.visible = visible;
 }
 
 void transformPoint(PointFloat& p, const TransformState& state)
 {
-    Matrix33 t;
-    t.m[0][2] = p.x;
-    t.m[1][2] = p.y;
-    const Matrix33 q = multiplyMatrix(state.matrix, t);
-    p.x = q.m[0][2];
-    p.y = q.m[1][2];
+    // Column 2 of state.matrix x T(p), the one column the point needs.
+    const Matrix33& m = state.matrix;
+    const double x = double(p.x), y = double(p.y);
+    const float qx = float(double(m.m[0][0]) * x + double(m.m[0][1]) * y + double(m.m[0][2]) * 1.0);
+    const float qy = float(double(m.m[1][0]) * x + double(m.m[1][1]) * y + double(m.m[1][2]) * 1.0);
+    p.x = qx;
+    p.y = qy;
 }
 
 void multiplyColor(Color& out, Color a, Color b)
