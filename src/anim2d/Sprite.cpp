@@ -87,7 +87,13 @@ Sprite::Sprite(std::uint32_t capacity, const SpriteShaders& shaders) : _shaders(
         state->setAlphaBlendEnable(true);
         state->setDepthTestEnable(false);
         state->setDepthWriteEnable(false);
-        shape->getMaterial()->setState(state);
+        jasper::scene::element::Material* material = shape->getMaterial();
+        material->setState(state);
+        if (_shaders.vertexFormat != nullptr)
+            material->setVertexShaderFormat(_shaders.vertexFormat);
+        if (_shaders.pixelFormat != nullptr)
+            material->setPixelShaderFormat(_shaders.pixelFormat);
+        material->prepareCommands();
         _batches[i] = batch;
         _shapes[i] = shape;
         _states[i] = state;
@@ -254,9 +260,6 @@ void Sprite::closeBatch()
     batch->setVertexNumber(_openQuads * 6);
     _shapes[i]->setVertexDeclaration(decl);
     jasper::scene::element::Material* material = _shapes[i]->getMaterial();
-    material->setVertexShaderFormat(textured ? _shaders.texturedVertexFormat : _shaders.colouredVertexFormat);
-    material->setPixelShaderFormat(textured ? _shaders.texturedPixelFormat : _shaders.colouredPixelFormat);
-    material->prepareCommands();
     material->setVertexShader(textured ? _shaders.texturedVertex : _shaders.colouredVertex, 0);
     material->setPixelShader(textured ? _shaders.texturedPixel : _shaders.colouredPixel, 0);
     _info[i] = BatchInfo{start, _openQuads * 6, textured};

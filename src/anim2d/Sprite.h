@@ -18,18 +18,19 @@ class GeometryShape;
 
 namespace zirconMica {
 
-// The shader pairs of the two vertex kinds, with their parameter layouts;
-// the framework's shader manager selects them (textured: flag sets {4, 20}
-// and {4, 53, 52}; coloured: {4} and {4}). Any may be null (nothing draws).
+// The shader pairs of the two vertex kinds; the framework's shader manager
+// selects them (textured: flag sets {4, 20} and {4, 53, 52}; coloured: {4}
+// and {4}). A material keeps the parameter layouts it was given first, so
+// both pairs share one vertex and one pixel layout (the pixel layout binds
+// texture slot 0, which the coloured pair does not read). Any may be null:
+// nothing draws then.
 struct SpriteShaders {
     jasper::resource::Shader* texturedVertex = nullptr;
     jasper::resource::Shader* texturedPixel = nullptr;
-    jasper::resource::ShaderFormat* texturedVertexFormat = nullptr;
-    jasper::resource::ShaderFormat* texturedPixelFormat = nullptr;
     jasper::resource::Shader* colouredVertex = nullptr;
     jasper::resource::Shader* colouredPixel = nullptr;
-    jasper::resource::ShaderFormat* colouredVertexFormat = nullptr;
-    jasper::resource::ShaderFormat* colouredPixelFormat = nullptr;
+    jasper::resource::ShaderFormat* vertexFormat = nullptr;
+    jasper::resource::ShaderFormat* pixelFormat = nullptr;
 };
 
 class Sprite {
