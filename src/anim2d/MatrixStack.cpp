@@ -48,8 +48,10 @@ void MatrixStack::rotate(float degrees)
 {
     // The single-precision 3.14159 / 180, the product taken in double.
     const float a = float(double(degrees) * 0.017453279346227646);
-    const float c = float(std::cos(double(a)));
-    const float s = float(std::sin(double(a)));
+    // At a zero angle cos is 1 and sin the angle itself (keeping its sign),
+    // the library's exact answers, without the call.
+    const float c = a == 0.0f ? 1.0f : float(std::cos(double(a)));
+    const float s = a == 0.0f ? a : float(std::sin(double(a)));
     TransformState r;
     r.matrix.m[0][0] = c;
     r.matrix.m[0][1] = s;

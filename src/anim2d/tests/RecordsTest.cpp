@@ -199,6 +199,40 @@ TEST_F(RecordsTest, ScenesAndCropTablesLoadOnlyAsThemselves)
     EXPECT_TRUE(mica_test::sawReport("library <mica> rejects version 999"));
 }
 
+TEST_F(RecordsTest, BigEndianStreamsKeepColoursAndTracks)
+{
+    mica_test::SceneBuilder b;
+    Family* f = b.addFamily();
+    b.addFace(f, 0)->_material = 0xFF804020u;
+    b.addCast(f, 0, -1);
+    mica_test::setKeys(b.addMotion(b.addBank(5), 0)->_material, {mica_test::ckey(3, 0x11223344u)}, true);
+    const std::vector<u8> big = b.writer.bytes(obsidian::ChunkProcessorBinary::kBigEndian);
+    ASSERT_EQ(big[0], 'X');
+    Scene* scene = Scene::createFromMemory(big.data(), u32(big.size()));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getFamily(0)->getFace(0)->_material.value, 0xFF804020u);
+    const Motion* m = scene->getAnimBank(0)->findMotion(0);
+    ASSERT_EQ(m->_material.getKeyCount(), 1);
+    EXPECT_TRUE(m->_material.loop);
+    EXPECT_EQ(m->_material.key(0).value.value, 0x11223344u);
+    EXPECT_EQ(m->_material.key(0).frame, 3);
+    scene->release();
+}
+
+TEST_F(RecordsTest, DeepCloneCopiesTracksApart)
+{
+    mica_test::SceneBuilder b;
+    Motion* m = b.addMotion(b.addBank(5), 9);
+    mica_test::setKeys(m->_trans_x, {mica_test::fkey(0, 1.0f), mica_test::fkey(4, 2.0f)});
+    auto* copy = static_cast<Motion*>(obsidian::Object::clone(m, true));
+    ASSERT_NE(copy, nullptr);
+    m->_trans_x.key(1).value = 7.0f;
+    EXPECT_EQ(copy->_trans_x.getKeyCount(), 2);
+    EXPECT_EQ(copy->_trans_x.key(1).value, 2.0f);
+    EXPECT_EQ(copy->_motionid, 9);
+    copy->release();
+}
+
 TEST_F(RecordsTest, NullEntriesInTheVectorsAreRefused)
 {
     mica_test::SceneBuilder b;
