@@ -129,7 +129,7 @@ BENCHMARK(BM_MicaPlayers)->Unit(benchmark::kMicrosecond);
 // The same casts evaluated plainly: per cast a scan of each track's keys
 // and a linear segment in double, the colour per channel, the local
 // translate-rotate-scale matrix composed with the parent's in double, and
-// the four quad corners and the origin. No flags, no channel matrices, no
+// the four quad corners with their colours and the origin. No flags, no channel matrices, no
 // records: the floor the player's own bookkeeping is measured against.
 struct PlainKey {
     int frame;
@@ -174,6 +174,7 @@ void BM_PlainTransformTree(benchmark::State& state)
         float m[6];
         unsigned colour;
         float corners[8];
+        unsigned cornerColours[4];
         float origin[2];
     };
     std::vector<World> world(std::size_t(kPlayers) * kCasts);
@@ -219,6 +220,13 @@ void BM_PlainTransformTree(benchmark::State& state)
                     o.corners[2 * k] = float(double(o.m[0]) * local[2 * k] + double(o.m[1]) * local[2 * k + 1] + o.m[2]);
                     o.corners[2 * k + 1] =
                         float(double(o.m[3]) * local[2 * k] + double(o.m[4]) * local[2 * k + 1] + o.m[5]);
+                }
+                // The quad's corners take the accumulated colour, as a draw record's do.
+                for (int k = 0; k < 4; ++k) {
+                    unsigned mixed = 0;
+                    for (int shift = 0; shift < 32; shift += 8)
+                        mixed |= ((0xFFu * ((o.colour >> shift) & 0xFF)) / 255) << shift;
+                    o.cornerColours[k] = mixed;
                 }
                 o.origin[0] = o.m[2];
                 o.origin[1] = o.m[5];

@@ -1,27 +1,20 @@
 // The composed 2D transform of a cast (full, scale-only and rotation-only matrices, colour, visible flag) and its products.
 #include "anim2d/TransformState.h"
 
-#include <cmath>
-
 namespace mica {
 
 Matrix33 multiplyMatrix(const Matrix33& a, const Matrix33& b)
 {
     Matrix33 p;
-    // Every 2D transform keeps the last row (0, 0, 1); its product row is
-    // then (0, 0, 1) again, bit for bit, and needs no arithmetic.
-    // (Infinite entries of b would make 0 x inf in that row: those take
-    // the full product.)
-    bool affine = a.m[2][0] == 0.0f && a.m[2][1] == 0.0f && a.m[2][2] == 1.0f && b.m[2][0] == 0.0f &&
-                  b.m[2][1] == 0.0f && b.m[2][2] == 1.0f && !std::signbit(b.m[2][0]) && !std::signbit(b.m[2][1]);
-    for (int r = 0; r < 2 && affine; ++r)
-        for (int c = 0; c < 3; ++c)
-            affine = affine && std::isfinite(b.m[r][c]);
-    const int rows = affine ? 2 : 3;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 3; ++c)
-            p.m[r][c] = float(double(a.m[r][0]) * double(b.m[0][c]) + double(a.m[r][1]) * double(b.m[1][c]) +
-                              double(a.m[r][2]) * double(b.m[2][c]));
+    const double b00 = b.m[0][0], b01 = b.m[0][1], b02 = b.m[0][2];
+    const double b10 = b.m[1][0], b11 = b.m[1][1], b12 = b.m[1][2];
+    const double b20 = b.m[2][0], b21 = b.m[2][1], b22 = b.m[2][2];
+    for (int r = 0; r < 3; ++r) {
+        const double a0 = a.m[r][0], a1 = a.m[r][1], a2 = a.m[r][2];
+        p.m[r][0] = float(a0 * b00 + a1 * b10 + a2 * b20);
+        p.m[r][1] = float(a0 * b01 + a1 * b11 + a2 * b21);
+        p.m[r][2] = float(a0 * b02 + a1 * b12 + a2 * b22);
+    }
     return p;
 }
 
@@ -68,28 +61,6 @@ void multiplyTransformChannels(TransformState& out, const TransformState& a, con
     out.rotateMatrix = r;
     out.color = color;
     out.visible = visible;
-}
-
-void transformPoint(PointFloat& p, const TransformState& state)
-{
-    // Column 2 of state.matrix x T(p), the one column the point needs.
-    const Matrix33& m = state.matrix;
-    const double x = double(p.x), y = double(p.y);
-    const float qx = float(double(m.m[0][0]) * x + double(m.m[0][1]) * y + double(m.m[0][2]) * 1.0);
-    const float qy = float(double(m.m[1][0]) * x + double(m.m[1][1]) * y + double(m.m[1][2]) * 1.0);
-    p.x = qx;
-    p.y = qy;
-}
-
-void multiplyColor(Color& out, Color a, Color b)
-{
-    obsidian::u32 v = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const obsidian::u32 x = (a.value >> shift) & 0xFF;
-        const obsidian::u32 y = (b.value >> shift) & 0xFF;
-        v |= (x * y / 255) << shift;
-    }
-    out.value = v;
 }
 
 } // namespace mica

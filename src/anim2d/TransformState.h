@@ -30,9 +30,25 @@ void multiplyTransform(TransformState& out, const TransformState& a, const Trans
 void multiplyTransformChannels(TransformState& out, const TransformState& a, const TransformState& b,
                                obsidian::u8 scaleFlag, obsidian::u8 rotateFlag, bool withColor, obsidian::u8 doScale,
                                obsidian::u8 doRotate);
-void transformPoint(PointFloat& point, const TransformState& state);
+// (Inline: every corner and origin of every cast goes through these two.)
+inline void transformPoint(PointFloat& p, const TransformState& state)
+{
+    // Column 2 of state.matrix x T(p), the one column the point needs.
+    const Matrix33& m = state.matrix;
+    const double x = double(p.x), y = double(p.y);
+    const float qx = float(double(m.m[0][0]) * x + double(m.m[0][1]) * y + double(m.m[0][2]) * 1.0);
+    const float qy = float(double(m.m[1][0]) * x + double(m.m[1][1]) * y + double(m.m[1][2]) * 1.0);
+    p.x = qx;
+    p.y = qy;
+}
 // Per byte a * b / 255, truncated.
-void multiplyColor(Color& out, Color a, Color b);
+inline void multiplyColor(Color& out, Color a, Color b)
+{
+    obsidian::u32 v = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        v |= (((a.value >> shift) & 0xFF) * ((b.value >> shift) & 0xFF) / 255) << shift;
+    out.value = v;
+}
 inline Color multipliedColor(Color a, Color b)
 {
     Color out;
