@@ -567,6 +567,15 @@ bool ChunkProcessorBinary::restoreFields(Object* object, s32 classIndex)
 bool ChunkProcessorBinary::restoreField(Object* object, const FieldTag& tag)
 {
     PrimitiveOperatorBinary& o = op();
+    FieldObject* field = tag.field;
+    if (FieldKind(tag.kind) == FieldKind::kPrimitive && tag.storedSize != 0 &&
+        !static_cast<PrimitiveFieldAbstract*>(field)->hasStoredLength()) {
+        if (!static_cast<PrimitiveFieldAbstract*>(field)->restore(object, o) || o.getStatus() != 0) {
+            ore::Platform::report(ore::kSeverityWarning, "failed restoring from binary");
+            return false;
+        }
+        return true;
+    }
     s32 size = tag.storedSize;
     if (size == 0) {
         o.restoreS32(&size);
@@ -578,7 +587,6 @@ bool ChunkProcessorBinary::restoreField(Object* object, const FieldTag& tag)
         return false;
     }
     const u32 start = o.getReadLimit();
-    FieldObject* field = tag.field;
     switch (FieldKind(tag.kind)) {
     case FieldKind::kUnknown:
         if (!o.skipBytes(u32(size)))

@@ -55,6 +55,10 @@ class PrimitiveFieldAbstract : public FieldObject {
 public:
     virtual bool store(const Object* instance, PrimitiveOperator& op) const = 0;
     virtual bool restore(Object* instance, PrimitiveOperator& op) const = 0;
+    // False for a value that announces a fixed size in the class section but
+    // stores data of its own length (the 2D animation tracks): its restore
+    // reads exactly its own data, and the stored size is not applied to it.
+    virtual bool hasStoredLength() const { return true; }
     static ClassObject* ensureClass();
 };
 

@@ -88,6 +88,15 @@ public:
     virtual void setValue(Object* instance, const T* value) const { *valueAddress(instance) = *value; }
 
     u32 storageSize() const override { return FieldType<T>::kStorageSize; }
+    // A field type declares kOwnLength when its data carries its own length
+    // behind a fixed announced size.
+    bool hasStoredLength() const override
+    {
+        if constexpr (requires { FieldType<T>::kOwnLength; })
+            return !FieldType<T>::kOwnLength;
+        else
+            return true;
+    }
     void releaseValue(Object*) override {}
     void copyValue(Object* destination, const Object* source) override
     {

@@ -1,0 +1,111 @@
+// Key-frame tracks: the animated float, integer and colour values of a motion, their evaluation and stream codec.
+#pragma once
+
+#include "anim2d/Libmica.h"
+
+namespace mica {
+
+class TexCrops;
+
+enum class CompType : obsidian::s32 { COMP_INVALID = 0, COMP_LINEAR = 1, COMP_CONSTANT = 2, COMP_HERMITE = 3 };
+inline constexpr const char* kCompTypeNames[] = {"COMP_INVALID", "COMP_LINEAR", "COMP_CONSTANT", "COMP_HERMITE",
+                                                 nullptr};
+
+// 20 bytes in memory and in a stream, fields in this order.
+template <typename V>
+struct FrameKey {
+    V value{};
+    CompType comp = CompType::COMP_LINEAR; // the segment that starts here
+    obsidian::s32 frame = 0;
+    float tangentStart = 0.0f; // slopes per frame of that segment
+    float tangentEnd = 0.0f;
+};
+
+// Keys in ascending frame order (nothing sorts or checks them). Evaluation
+// writes its output only when it returns true, so a track without keys
+// leaves the cast's static value in place.
+template <typename V>
+class KeyFrameTrack {
+public:
+    using Key = FrameKey<V>;
+
+    // Discards the keys and makes n default ones (none for n below 1);
+    // false when the memory cannot hold them (the track is then empty).
+    bool setKeyCount(obsidian::s32 n) { return _keys.resize(n); }
+    obsidian::s32 getKeyCount() const { return _keys.getCount(); }
+    Key& key(obsidian::s32 i) { return _keys[i]; }
+    const Key& key(obsidian::s32 i) const { return _keys[i]; }
+
+    bool loop = false;
+
+protected:
+    // The frame after the loop wrap, and the scan's answer: the key whose
+    // value holds (single), or the segment from key p to p + 1.
+    struct Lookup {
+        enum Kind { kFail, kSingle, kSegment } kind = kFail;
+        obsidian::s32 p = 0;
+        float t = 0.0f;
+    };
+    [[gnu::always_inline]] Lookup lookup(float t) const;
+
+    obsidian::Vector<Key> _keys;
+};
+
+class KeyFrameFloat : public KeyFrameTrack<float> {
+public:
+    bool getValue(float frame, float& value) const;
+};
+
+class KeyFrameInt : public KeyFrameTrack<obsidian::s32> {
+public:
+    bool getValue(float frame, obsidian::s32& value) const;
+    // The texture crop a pattern track shows: values index the face's
+    // pattern list. False (outputs untouched) without keys, crop table or
+    // patterns, for COMP_INVALID, and for a value outside the pattern list.
+    bool getPatternCrop(float rect[4], obsidian::s32& texIndex, const TexCrops* crops,
+                        const obsidian::Vector<Pattern>& patterns, float frame) const;
+};
+
+class KeyFrameColor : public KeyFrameTrack<Color> {
+public:
+    // Channels interpolate linearly on their own; a Hermite segment fails.
+    bool getValue(float frame, Color& value) const;
+};
+
+// A float to s32 by truncation toward zero, saturating (NaN gives 0), so
+// data with wild values cannot reach an undefined conversion.
+obsidian::s32 truncateToS32(float v);
+
+} // namespace mica
+
+namespace obsidian {
+
+// Tracks announce 12 bytes in the class section but store their own length:
+// loop byte (0xFF or 0x00), key count (s32), then 20 bytes per key.
+template <typename V, typename Track>
+struct TrackFieldType {
+    static constexpr u32 kStorageSize = 12;
+    static constexpr bool kOwnLength = true;
+    static LibraryBase* library() { return mica::Libmica::get(); }
+    static void store(PrimitiveOperator& op, const Track& track);
+    static void restore(PrimitiveOperator& op, Track& track);
+};
+
+template <>
+struct FieldType<mica::KeyFrameFloat> : TrackFieldType<float, mica::KeyFrameFloat> {
+    static constexpr const char* kName = "mica::KeyFrameFloat";
+};
+template <>
+struct FieldType<mica::KeyFrameInt> : TrackFieldType<s32, mica::KeyFrameInt> {
+    static constexpr const char* kName = "mica::KeyFrameInt";
+};
+template <>
+struct FieldType<mica::KeyFrameColor> : TrackFieldType<mica::Color, mica::KeyFrameColor> {
+    static constexpr const char* kName = "mica::KeyFrameColor";
+};
+
+extern template struct TrackFieldType<float, mica::KeyFrameFloat>;
+extern template struct TrackFieldType<s32, mica::KeyFrameInt>;
+extern template struct TrackFieldType<mica::Color, mica::KeyFrameColor>;
+
+} // namespace obsidian

@@ -1,0 +1,13 @@
+// Test aid: counts the heap allocations made while a scope is open (the test program replaces malloc).
+#pragma once
+
+#include <cstddef>
+
+namespace mica_test {
+
+// Allocations (malloc, calloc, realloc, and new through them) since the
+// last call of start, counted on every thread while counting is on.
+void startCountingAllocations();
+std::size_t stopCountingAllocations();
+
+} // namespace mica_test
