@@ -8,7 +8,8 @@ namespace {
 
 class EngineEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { obsidian::initialize(0); }
+    // With the library check on, a stream of a refused library version fails as the loaders expect.
+    void SetUp() override { obsidian::initialize(obsidian::kInitCheckLibraries); }
     void TearDown() override { obsidian::terminate(); }
 };
 
