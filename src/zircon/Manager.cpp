@@ -14,7 +14,11 @@
 #include "zircon/ShaderEnvironment.h"
 #include "zircon/debug/FrameMeter.h"
 #include "zircon/resource/FactoryInterface.h"
+#include "zircon/resource/CameraManager.h"
 #include "zircon/resource/FactoryManager.h"
+#include "zircon/resource/FrameBufferManager.h"
+#include "zircon/resource/LightEnvManager.h"
+#include "zircon/resource/SceneManager.h"
 
 namespace zircon {
 
@@ -37,6 +41,10 @@ struct Manager::Impl {
     debug::FrameMeter* meter = nullptr;
     resource::ShaderManager* shaderManager = nullptr; // owned by the shader environment
     resource::FactoryManager* factories = nullptr;
+    resource::SceneManager* scenes = nullptr;
+    resource::CameraManager* cameras = nullptr;
+    resource::LightEnvManager* lightEnvs = nullptr;
+    resource::FrameBufferManager* frameBuffers = nullptr;
     std::uint32_t userValue = 0;
     bool meterEnabled = true;
     bool fullScreen = false;
@@ -111,12 +119,20 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
     info("[oreGfxUtil] create factories.");
     m.factories = new resource::FactoryManager;
 
+    info("[oreGfxUtil] create scene, camera and light-environment registries.");
+    m.scenes = new resource::SceneManager;
+    m.cameras = new resource::CameraManager;
+    m.lightEnvs = new resource::LightEnvManager;
+
     info("[oreGfxUtil] create frame meter.");
     m.meter = new debug::FrameMeter;
 
     info("[oreGfxUtil] create global environment.");
     m.currentEnv = new GlobalEnv;
     m.defaultEnv = m.currentEnv;
+
+    info("[oreGfxUtil] create frame-buffer registry.");
+    m.frameBuffers = new resource::FrameBufferManager;
 
     m.debugManipulators = true;
     m.meter->setTarget(nullptr);
@@ -136,6 +152,15 @@ Manager::~Manager()
     info("[oreGfxUtil] destroy global environment.");
     delete m.currentEnv;
     m.currentEnv = nullptr;
+    info("[oreGfxUtil] destroy registries.");
+    delete m.scenes;
+    m.scenes = nullptr;
+    delete m.cameras;
+    m.cameras = nullptr;
+    delete m.lightEnvs;
+    m.lightEnvs = nullptr;
+    delete m.frameBuffers;
+    m.frameBuffers = nullptr;
     info("[oreGfxUtil] destroy shader environment.");
     ShaderEnvironment::destroy();
     m.shaderManager = nullptr;
@@ -233,6 +258,19 @@ jasper::scene::BasicScene* Manager::createBasicScene(std::uint32_t, std::uint32_
 {
     return jasper::scene::BasicScene::create(1000, 3000, 500, 0);
 }
+
+jasper::scene::Scene* Manager::findScene(const char* name) const { return _impl->scenes->find(name); }
+jasper::scene::CameraEntry* Manager::findCamera(const char* name) const { return _impl->cameras->find(name); }
+jasper::scene::CameraEntry* Manager::createCamera(const char* name) { return _impl->cameras->create(name); }
+scene::element::LightEnv* Manager::findLightEnv(const char* name) const { return _impl->lightEnvs->find(name); }
+jasper::resource::FrameBuffer* Manager::findFrameBuffer(const char* name) const
+{
+    return _impl->frameBuffers->find(name);
+}
+resource::SceneManager* Manager::getSceneManager() const { return _impl->scenes; }
+resource::CameraManager* Manager::getCameraManager() const { return _impl->cameras; }
+resource::LightEnvManager* Manager::getLightEnvManager() const { return _impl->lightEnvs; }
+resource::FrameBufferManager* Manager::getFrameBufferManager() const { return _impl->frameBuffers; }
 
 jasper::System* Manager::getSystem() const { return _impl->system; }
 resource::FactoryManager* Manager::getFactoryManager() const { return _impl->factories; }
