@@ -3,7 +3,9 @@
 
 #include "basalt/CheckReport.h"
 #include "jasper/scene/SceneManager.h"
+#include "jasper/resource/ResourceManager.h"
 #include "zircon/resource/ShaderManager.h"
+#include "zircon/resource/ShaderSelector.h"
 #include "zircon/resource/format/PS3D.h"
 #include "zircon/resource/format/PSEffect.h"
 #include "zircon/resource/format/VS2D.h"
@@ -44,6 +46,9 @@ void ShaderEnvironment::initialize()
         scenes->setSceneParameters(_sceneParameters);
     _shaderManager = new resource::ShaderManager;
     _shaderManager->initialize();
+    // Meshes select their shaders through the renderer's current selector: the framework's 3D one.
+    if (jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance())
+        resources->setShaderSelector(_shaderManager->getSelector3D());
 
     // Scene-wide values are bound once: the formats read them through these pointers for every draw.
     scene::parameters::SceneParameters& s = *_sceneParameters;
@@ -86,6 +91,9 @@ void ShaderEnvironment::initialize()
 
 ShaderEnvironment::~ShaderEnvironment()
 {
+    if (jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance())
+        if (resources->getShaderSelector() == _shaderManager->getSelector3D())
+            resources->setShaderSelector(nullptr);
     delete _shaderManager;
     _shaderManager = nullptr;
     if (jasper::scene::SceneManager* scenes = jasper::scene::SceneManager::getInstance())

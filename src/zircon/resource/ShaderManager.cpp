@@ -11,6 +11,7 @@
 #include "jasper/resource/ShaderLoder.h"
 #include "zircon/ShaderEnvironment.h"
 #include "zircon/resource/ShaderLogger.h"
+#include "zircon/resource/ShaderSelector.h"
 #include "zircon/resource/ShaderSourceGenerator.h"
 #include "zircon/resource/UserShaderProvider.h"
 #include "zircon/resource/format/PS2D.h"
@@ -56,6 +57,8 @@ ShaderManager::~ShaderManager()
         holder.release();
     _compiledShaders.clear();
     _builtinSources.clear();
+    _selector3D.reset();
+    _selector2D.reset();
 }
 
 ShaderManager* ShaderManager::getInstance()
@@ -78,6 +81,8 @@ void ShaderManager::callFormatCallbacks(std::uint32_t kind, jasper::scene::eleme
 void ShaderManager::initialize()
 {
     _semiHdrRange = 2.2f;
+    _selector3D = std::make_unique<ShaderSelector>(this);
+    _selector2D = std::make_unique<ShaderSelector2D>(this);
     _builtinSources.clear();
     for (std::uint32_t i = 0; i < kBuiltinSourceCount; ++i)
         _builtinSources[getBuiltinFileName(i)] = getBuiltinSource(i);

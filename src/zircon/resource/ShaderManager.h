@@ -27,6 +27,8 @@ class Shape;
 namespace zircon::resource {
 
 class ShaderLogger;
+class ShaderSelector;
+class ShaderSelector2D;
 class UserShaderProvider;
 struct UserShaderDescriptor;
 
@@ -89,6 +91,9 @@ public:
     // Null restores the built-in file reader.
     void setUserShaderLoader(UserShaderLoader* loader) { _loader = loader != nullptr ? loader : &_defaultLoader; }
     std::size_t getCompiledCount() const { return _compiledShaders.size(); }
+    // Made by initialize; the 3D one chooses for lit meshes, the 2D one for the alternate set.
+    ShaderSelector* getSelector3D() const { return _selector3D.get(); }
+    ShaderSelector2D* getSelector2D() const { return _selector2D.get(); }
 
     // The user source after include expansion (directory: the path's folder with its separator).
     std::string expandIncludes(const std::string& directory, const std::string& text, const std::string& rootPath);
@@ -107,6 +112,8 @@ private:
 
     std::string _shaderDirectory;
     std::list<jasper::resource::ShaderLoder> _compiledShaders;
+    std::unique_ptr<ShaderSelector> _selector3D;
+    std::unique_ptr<ShaderSelector2D> _selector2D;
     std::map<std::string, BuiltinSource> _builtinSources;
     float _semiHdrRange = 2.2f;
     UserShaderProvider* _userShaderProvider = nullptr;
