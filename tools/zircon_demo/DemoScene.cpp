@@ -160,6 +160,8 @@ bool DemoScene::build(std::uint32_t width, std::uint32_t height)
     _background = jasper::scene::BasicScene::create(1000, 3000, 500, 0);
     _background->setClearState(true, true, false, ore::Color32(kBackground[0], kBackground[1], kBackground[2], 0xFF),
                                1.0f, 0);
+    _background->setCamera(_camera); // a basic scene draws its (empty) model module with these
+    _background->setLights(_lights);
     _target.setClearState(false, true, false, ore::Color32(0, 0, 0, 0), 1.0f, 0);
     scenes->addScene(0, _background);
     scenes->addScene(1, this);

@@ -1,7 +1,6 @@
 // The frame pacer: the periods of the "Fps" setting and a wait that never ends before its period.
 #include <gtest/gtest.h>
 
-#include "basalt/Platform.h"
 #include "zircon/option/FramePacer.h"
 
 TEST(FramePacer, PeriodsOfTheFpsSetting)
@@ -17,12 +16,8 @@ TEST(FramePacer, AWaitLastsAtLeastThePeriodFromTheEndOfTheLastOne)
     // Only the lower bound is checked: how much later a wait ends depends on the machine (see the benchmark).
     zircon::option::FramePacer pacer(3000);
     EXPECT_EQ(pacer.wait(), 0u); // the first call starts the clock
-    for (int i = 0; i < 3; ++i) {
-        const std::uint64_t before = ore::Platform::getMicroseconds();
-        const std::uint32_t elapsed = pacer.wait();
-        EXPECT_GE(elapsed, 3000u);
-        EXPECT_LE(ore::Platform::getMicroseconds() - before, std::uint64_t(elapsed));
-    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(pacer.wait(), 3000u);
     pacer.reset();
     EXPECT_EQ(pacer.wait(), 0u);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DemoApp.h"
+#include "basalt/LogCapture.h"
 #include "FramePeriods.h"
 #include "d3d9/Backend.h"
 #include "objects/ObjectSystem.h"
@@ -81,9 +82,12 @@ TEST(ZirconDemo, HeadlessOnGlCountsFramesAndSavesALitFrame)
     options.turnPerFrame = 0.1f; // 0.3 radians in frame 4
     options.adjustFps = false;
     zircon_demo::DemoApp app(options);
+    oreUtil::LogCapture log;
     if (!app.start())
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << app.getStartMessage();
     app.run();
+    for (const std::string& m : log.logger.messages)
+        EXPECT_NE(m.rfind("0 ", 0), 0u) << m; // no error reports on the way
     EXPECT_TRUE(app.isBuilt());
     EXPECT_EQ(app.getFrames(), 6u);
     EXPECT_EQ(app.getPeriods().getCount(), 5u);
