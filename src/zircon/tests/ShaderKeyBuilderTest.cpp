@@ -211,3 +211,95 @@ TEST(ShaderKeyBuilder, EveryKeyOfAWalkOverTheInputsCompiles)
     EXPECT_EQ(failures, 0);
     EXPECT_GT(keys.size(), 400u);
 }
+
+#include <cstdlib>
+
+#include "d3d9/Backend.h"
+#include "jasper/resource/Batch.h"
+#include "jasper/resource/ResourceManager.h"
+#include "jasper/resource/State.h"
+#include "jasper/resource/Texture.h"
+#include "jasper/resource/VertexDeclaration.h"
+#include "jasper/scene/element/Material.h"
+#include "jasper/scene/element/Shape.h"
+#include "zircon/Manager.h"
+#include "zircon/ShaderEnvironment.h"
+#include "zircon/resource/ShaderManager.h"
+#include "zircon/resource/ShaderSelector.h"
+
+TEST(ShaderSelector, ReadsTheDrawFromTheSceneGraphAndAsksTheManager)
+{
+    // A null device: the declaration is made at the sync point.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    d3d9::setBackend(d3d9::Backend::Null);
+    zircon::Manager::InitParam param;
+    param.setSize(32, 32);
+    param.setTitle("ZirconSelectorTest");
+    param.setCreateWindow(true);
+    zircon::Manager::create(param);
+    ASSERT_TRUE(zircon::Manager::getInstance()->isStarted());
+    {
+        ShaderManager* manager = ShaderManager::getInstance();
+        // The environment makes the framework's 3D selector the renderer's.
+        EXPECT_EQ(jasper::resource::ResourceManager::getInstance()->getShaderSelector(), manager->getSelector3D());
+
+        jasper::resource::VertexDeclaration* declaration = jasper::resource::VertexDeclaration::create();
+        declaration->setElementNumber(3);
+        declaration->addElement(0, 2, 0); // position
+        declaration->addElement(3, 2, 0); // normal
+        declaration->addElement(5, 1, 0); // texture coordinate 0
+        declaration->commit();
+        jasper::resource::State* state = jasper::resource::State::create();
+        state->setLightingName("phong");
+        state->addStaticUserParameterS32("tsPointLightingMode", 2);
+        state->reserveUserParameters(1);
+        state->addUserParameterVector4("fresnel", agate::Vector4(1, 0, 2, 0));
+        jasper::resource::TextureRecordValues record;
+        record.textureType = "normal";
+        record.uvSetIndex = 1;
+        jasper::resource::Texture* normal = jasper::resource::Texture::create();
+        normal->setFromRecord(record);
+        jasper::resource::Texture* base = jasper::resource::Texture::create();
+        state->setTextureNumber(2);
+        state->setTexture(0, base);
+        state->setTexture(1, normal);
+        jasper::resource::Batch* batch = jasper::resource::Batch::create();
+        batch->setVertexDeclaration(declaration);
+        auto* shape = new jasper::scene::element::GeometryShape(true);
+        shape->setBatch(batch); // the shape's layout is its batch's
+        jasper::scene::element::Material* material = shape->getMaterial();
+        material->setState(state);
+
+        ShaderKeyInput input;
+        readShaderKeyInput(state, shape, material, &input);
+        ASSERT_EQ(input.elements.size(), 3u);
+        EXPECT_EQ(input.shadingModel, std::optional<std::string>("phong"));
+        EXPECT_EQ(input.staticParameters.at("tsPointLightingMode"), 2);
+        ASSERT_TRUE(input.fresnel.has_value());
+        ASSERT_EQ(input.textures.size(), 2u);
+        EXPECT_EQ(input.textures[0].name, "none"); // a texture's default name
+        EXPECT_EQ(input.textures[1].name, "normal");
+        EXPECT_EQ(input.textures[1].uvSet, 1u);
+
+        // The selector hands the manager the key it builds: normal, specular model, UV set 0, normal map on UV 1.
+        jasper::resource::Shader* pixel = manager->getSelector3D()->selectPixelShader(state, shape, material);
+        EXPECT_EQ(pixel, manager->getPixelShader(buildShaderKey3D(input, false)));
+        const ShaderFlagSet key = buildShaderKey3D(input, false);
+        for (std::uint32_t bit : {4u, 5u, 6u, 10u, 11u, 12u, 52u, 83u, 86u})
+            EXPECT_TRUE(key.test(bit)) << bit;
+        jasper::resource::Shader* vertex = manager->getSelector3D()->selectVertexShader(state, shape, material);
+        EXPECT_EQ(vertex, manager->getVertexShader(buildShaderKey3D(input, true)));
+        EXPECT_TRUE(buildShaderKey3D(input, true).test(DSF_TexCoord_Num1));
+        EXPECT_NE(manager->getSelector2D()->selectPixelShader(state, shape, material), pixel);
+
+        delete shape;
+        batch->release();
+        state->release();
+        normal->release();
+        base->release();
+        declaration->release();
+    }
+    zircon::ShaderEnvironment::destroy();
+    EXPECT_NE(jasper::resource::ResourceManager::getInstance()->getShaderSelector(), nullptr); // the default again
+    zircon::Manager::destroy();
+}
