@@ -2,6 +2,7 @@
 #include "zircon/Manager.h"
 
 #include <string>
+#include <vector>
 
 #include "basalt/LoggerList.h"
 #include "beryl/option/WindowCreateHelper.h"
@@ -52,6 +53,9 @@ struct Manager::Impl {
     bool debugOption = false;
     std::uint32_t frameCount = 0;
     bool quitRequested = false;
+    std::vector<cjasper::BasicScene*> mainScene{nullptr}; // one element, null
+    jasper::scene::CameraEntry* mainCamera = nullptr;
+    scene::element::LightEnv* mainLightEnv = nullptr;
 };
 
 Manager::InitParam::InitParam() { ManagerFactory::getInstance(); }
@@ -247,6 +251,24 @@ void* Manager::getWindowHandle(std::uint32_t screen) const
 }
 
 std::uint32_t Manager::getFrameCount() const { return _impl->frameCount; }
+
+void Manager::setMainScene(cjasper::BasicScene* scene)
+{
+    if (_impl->mainScene.empty())
+        _impl->mainScene.push_back(scene);
+    else
+        _impl->mainScene[0] = scene;
+}
+
+cjasper::BasicScene* Manager::getMainScene() const
+{
+    return _impl->mainScene.empty() ? nullptr : _impl->mainScene[0];
+}
+
+void Manager::setMainCamera(jasper::scene::CameraEntry* camera) { _impl->mainCamera = camera; }
+jasper::scene::CameraEntry* Manager::getMainCamera() const { return _impl->mainCamera; }
+void Manager::setMainLightEnv(scene::element::LightEnv* lightEnv) { _impl->mainLightEnv = lightEnv; }
+scene::element::LightEnv* Manager::getMainLightEnv() const { return _impl->mainLightEnv; }
 
 void* Manager::createByName(const char* factoryName, const char* name, const void* record)
 {

@@ -159,6 +159,14 @@ public:
     void* getWindowHandle(std::uint32_t screen = 0) const;
     std::uint32_t getFrameCount() const;
 
+    // The main scene, camera and light environment the scene-unit manipulators set; not owned.
+    void setMainScene(cjasper::BasicScene* scene);
+    cjasper::BasicScene* getMainScene() const;
+    void setMainCamera(jasper::scene::CameraEntry* camera);
+    jasper::scene::CameraEntry* getMainCamera() const;
+    void setMainLightEnv(scene::element::LightEnv* lightEnv);
+    scene::element::LightEnv* getMainLightEnv() const;
+
     // Looks the factory up by name and calls its create-by-name entry; null when it is not registered.
     void* createByName(const char* factoryName, const char* name, const void* record);
     // A plain scene of the graphics system, always with the counts 1000, 3000, 500 and 0.

@@ -57,6 +57,9 @@ TEST(Manager, BuildsAndTearsDownInOrder)
     EXPECT_EQ(manager->getGlobalEnv()->getData()->_PLight.getCount(), 4);
     EXPECT_TRUE(manager->getDebugManipulatorsEnabled());
     EXPECT_EQ(manager->getFrameMeter()->getTarget(), nullptr);
+    EXPECT_EQ(manager->getMainScene(), nullptr);
+    EXPECT_EQ(manager->getMainCamera(), nullptr);
+    EXPECT_EQ(manager->getMainLightEnv(), nullptr);
     zircon::Manager::destroy();
     EXPECT_EQ(zircon::Manager::getInstance(), nullptr);
     EXPECT_EQ(zircon::ShaderEnvironment::getInstance(), nullptr);
