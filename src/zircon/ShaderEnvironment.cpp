@@ -46,9 +46,6 @@ void ShaderEnvironment::initialize()
         scenes->setSceneParameters(_sceneParameters);
     _shaderManager = new resource::ShaderManager;
     _shaderManager->initialize();
-    // Meshes select their shaders through the renderer's current selector: the framework's 3D one.
-    if (jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance())
-        resources->setShaderSelector(_shaderManager->getSelector3D());
 
     // Scene-wide values are bound once: the formats read them through these pointers for every draw.
     scene::parameters::SceneParameters& s = *_sceneParameters;
@@ -91,8 +88,10 @@ void ShaderEnvironment::initialize()
 
 ShaderEnvironment::~ShaderEnvironment()
 {
+    // A framework mesh makes a selector current only while its shapes select; none may outlive the manager.
     if (jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance())
-        if (resources->getShaderSelector() == _shaderManager->getSelector3D())
+        if (resources->getShaderSelector() == _shaderManager->getSelector3D() ||
+            resources->getShaderSelector() == _shaderManager->getSelector2D())
             resources->setShaderSelector(nullptr);
     delete _shaderManager;
     _shaderManager = nullptr;

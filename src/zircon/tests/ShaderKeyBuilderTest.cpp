@@ -238,10 +238,12 @@ TEST(ShaderSelector, ReadsTheDrawFromTheSceneGraphAndAsksTheManager)
     param.setCreateWindow(true);
     zircon::Manager::create(param);
     ASSERT_TRUE(zircon::Manager::getInstance()->isStarted());
+    const void* framework3D = ShaderManager::getInstance()->getSelector3D();
     {
         ShaderManager* manager = ShaderManager::getInstance();
-        // The environment makes the framework's 3D selector the renderer's.
-        EXPECT_EQ(jasper::resource::ResourceManager::getInstance()->getShaderSelector(), manager->getSelector3D());
+        // Only a framework mesh makes a framework selector current, while its shapes select.
+        EXPECT_NE(jasper::resource::ResourceManager::getInstance()->getShaderSelector(), manager->getSelector3D());
+        jasper::resource::ResourceManager::getInstance()->setShaderSelector(manager->getSelector3D());
 
         jasper::resource::VertexDeclaration* declaration = jasper::resource::VertexDeclaration::create();
         declaration->setElementNumber(3);
@@ -300,6 +302,8 @@ TEST(ShaderSelector, ReadsTheDrawFromTheSceneGraphAndAsksTheManager)
         declaration->release();
     }
     zircon::ShaderEnvironment::destroy();
-    EXPECT_NE(jasper::resource::ResourceManager::getInstance()->getShaderSelector(), nullptr); // the default again
+    // The selector left current goes back to the default with the environment.
+    EXPECT_NE(static_cast<const void*>(jasper::resource::ResourceManager::getInstance()->getShaderSelector()),
+              framework3D);
     zircon::Manager::destroy();
 }
