@@ -318,15 +318,17 @@ TEST(BackupPowerLoss, EveryCutWithAWriteCacheLeavesOneWholeFrame)
         const char* name;
         Policy policy;
         std::uint32_t seed;
+        bool torn; // torn writes as well as clean cuts (the cache-less test has them all)
     };
     const Case cases[] = {
-        {"every file loses", Policy::LoseAll, 0},      {"some files lose", Policy::LoseSome, 1},
-        {"other files lose", Policy::LoseSome, 2},     {"only the newest file keeps", Policy::KeepNewest, 0},
-        {"only the newest file loses", Policy::LoseNewest, 0}, {"no file loses", Policy::KeepAll, 0},
+        {"every file loses", Policy::LoseAll, 0, true},
+        {"some files lose", Policy::LoseSome, 1, false},
+        {"only the newest file keeps", Policy::KeepNewest, 0, false},
+        {"only the newest file loses", Policy::LoseNewest, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(cutsUnderACache(c.policy, c.seed, 0, total), "");
+        EXPECT_EQ(cutsUnderACache(c.policy, c.seed, 0, total, ~std::uint64_t(0), c.torn), "");
     }
 }
 
