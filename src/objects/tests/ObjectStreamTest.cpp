@@ -800,7 +800,7 @@ private:
     MemoryStream _inner;
 };
 
-// Under 1 KB: one demo::Node whose byte array claims 0x7FFFFF00 elements, in a
+// Under 1 KB: one demo::Node whose byte array claims about 2 GB of elements, in a
 // payload that claims as much.
 Bytes inflatedArrayStream()
 {
@@ -824,9 +824,10 @@ Bytes inflatedArrayStream()
     r.s8(0); // outside names
     r.s16(1);
     r.s16(2);
-    r.s32(0x7FFFFF00); // object size
-    r.s32(0x7FFFFF00); // field length
-    r.s32(0x7FFFFF00); // element count
+    // Each within what the header claims is left, so only the real size bounds them.
+    r.s32(0x7FFFF000); // object size
+    r.s32(0x7FFFEF00); // field length
+    r.s32(0x7FFFEE00); // element count
     r.payload.insert(r.payload.end(), {1, 2, 3});
     Bytes bytes = r.finish();
     for (int i = 0; i < 4; ++i)
