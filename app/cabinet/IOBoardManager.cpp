@@ -41,7 +41,7 @@ IOBoardManager::IOBoardManager(std::int32_t port, BoardErrorSink& errorSink, IOB
     board.pulseErrorSumA = resume.pulseErrorSumA;
     board.pulseErrorSumB = resume.pulseErrorSumB;
     previousRemaining = resume.previousRemaining;
-    remaining = resume.previousRemaining; // a payout cut short resumes from here (see account())
+    remaining = resume.previousRemaining; // a payout cut short resumes from here (see takeHopperReport())
     coinTotal = resume.coinTotal;
     pulseWindow = resume.pulseWindow;
     startAcknowledged = resume.startAcknowledged ? 1 : 0;
@@ -350,7 +350,7 @@ void IOBoardManager::onReply(int result)
         }
         remaining = board.hopperRemaining;
         if (startAcknowledged == 0)
-            previousRemaining = 0; // the start never reached the board: nothing was paid
+            previousRemaining = 0; // no acknowledged start: no count of the board is this payout's
         if (isHopperRunning()) {
             board.clearCommandList();
             appendPollSet();
