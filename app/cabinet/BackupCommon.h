@@ -14,7 +14,8 @@ constexpr std::uint32_t WriteTag = 0, ResumeModeId = 1, Lines = 5, Bet = 9, Game
                         Credit = 21, RateIndex = 25, ErrorSet = 29, HandPayCause = 61, HandPayAmount = 62,
                         HandPayBooked = 66, ExchangeCoins = 70, DateChange = 71, CardType = 72, AccountId = 73,
                         CardValue1 = 77, CardValue2 = 81, CardValue3 = 85, AccessCode = 87, CardIdentity = 103,
-                        CardStored = 119, IoReplyTag = 132, IoCommands = 133, IoCommandCount = 153,
+                        CardStored = 119, IoMedalCounterBase = 126, IoCoinCounterBase = 128,
+                        IoPayoutFlags = 130, IoReplyTag = 132, IoCommands = 133, IoCommandCount = 153,
                         IoPulseErrorSumA = 157, IoPulseErrorSumB = 158, IoPreviousRemaining = 159,
                         IoCoinTotal = 161, IoPulseWindow = 163, IoPaidSinceClear = 165;
 }

@@ -284,6 +284,12 @@ bool BackupUserAppli::restoreFromStore()
         chosen = complete[0] ? 0 : 1;
     else
         return false;
+    // The first read may have passed a copy naming no title over; the set restored
+    // must name one as well, or it is not what was stored whole.
+    if (copies_[chosen]->image[BackupBlockSettingVersion][98] >= TitleCount) {
+        log(1, "[BackupUserAppli] restored set names no title");
+        return false;
+    }
 
     for (const std::uint32_t b : kRestoreList) {
         std::memcpy(blocks_[b]->data(), copies_[chosen]->image[b].data(), blocks_[b]->getSize());

@@ -21,7 +21,11 @@ constexpr std::uint8_t kVersionEnd = 0xFF;
 ComCPBoard::ComCPBoard(std::int32_t portNumber, BoardClock clockFn, UsbReconnector* reconnector)
     : BoardLink(clockFn, kPayloadLimit, kReplyTimeoutMs), usb(reconnector), configuredPort(portNumber)
 {
-    if (!openAnyPort()) {
+    if (configuredPort <= 0) {
+        // Port 0 (also what the DIP switch that turns serial devices off gives):
+        // the board is disabled and must not take a port another device may need.
+        errorFlags[PortNotOpened] = 1;
+    } else if (!openAnyPort()) {
         reconnectedAtStart = 1;
         if (usb != nullptr && usb->reconnectUsb(kUsbVendor, kUsbProduct))
             openAnyPort();
@@ -52,6 +56,8 @@ bool ComCPBoard::openAnyPort()
 void ComCPBoard::updateInputs()
 {
     buttonChannel.update(buttonByte);
+    if (configuredPort <= 0)
+        return; // disabled: nothing to reopen
     // A board pulled out leaves ERROR_ACCESS_DENIED on its port.
     if (portOpen != 0 && port.getLastError() != ERROR_ACCESS_DENIED)
         return;
@@ -180,9 +186,14 @@ std::size_t ComCPBoard::dataSize(std::uint8_t code, std::size_t pos, std::size_t
         std::size_t i = pos;
         while (i < limit && decodedReply[i] != kVersionEnd)
             ++i;
-        if (i == limit)
-            return SIZE_MAX; // no end mark: the version cannot be read
-        size = i - pos + 1 + 3;
+        if (i < limit) {
+            size = i - pos + 1 + 3;
+            break;
+        }
+        // No end mark: the text is at most 128 bytes and the three bytes after it
+        // follow, bounded by what the reply holds.
+        const std::size_t left = end > pos ? end - pos : 0;
+        size = left >= 3 ? std::min(kVersionTextMax, left - 3) + 3 : left;
         break;
     }
     default: size = 0; break;
@@ -241,6 +252,16 @@ void ComCPBoard::parseReports(std::size_t end)
 
 void ComCPBoard::takeVersion(const std::uint8_t* d, std::size_t size)
 {
+    if (size < 4 || d[size - 4] != kVersionEnd) {
+        // Without its end mark the numbers are left as they were; the three bytes
+        // after the text are still the extra byte and the value.
+        if (size >= 3) {
+            versionExtra = d[size - 3];
+            versionValue = std::uint16_t(d[size - 2] << 8 | d[size - 1]);
+            versionValid = 1;
+        }
+        return;
+    }
     std::size_t textLength = size - 4; // the text before 0xFF
     std::size_t dash = textLength;
     for (std::size_t i = 0; i < textLength; ++i) {

@@ -260,6 +260,7 @@ bool ComIOBoard::parseReports(std::size_t end)
 
     pos = 5;
     unsigned counter = 0;
+    unsigned clears = 0;
     for (std::int32_t i = 0; i < sentCount; ++i) {
         std::uint8_t code = sentCommands[i];
         std::uint8_t report = decodedReply[pos++];
@@ -269,6 +270,8 @@ bool ComIOBoard::parseReports(std::size_t end)
             errorFlags[Report2 + (report - 2)] = 1;
         else if (report != 1)
             errorFlags[ReportOther] = 1;
+        if (code == CmdClearCounter && clears++ < 8 && report == 1)
+            countersCleared = std::uint8_t(countersCleared | 1u << (clears - 1));
         if (report != 1 || !carriesData(code))
             continue;
         const std::uint8_t* d = decodedReply + pos;
@@ -290,6 +293,7 @@ bool ComIOBoard::parseReports(std::size_t end)
             if (counter < 2) {
                 pulseCounts[counter] = std::uint16_t((d[0] & 0x7F) << 8 | d[1]);
                 pulseFlags[counter] = d[0] >> 7;
+                pulseCountsFresh[counter] = 1;
                 ++counter;
             }
             break;
@@ -299,6 +303,9 @@ bool ComIOBoard::parseReports(std::size_t end)
             hopperStatus = d[0];
             hopperRemaining = std::uint16_t((d[1] & 0x7F) << 8 | d[2]);
             hopperRemainingFlag = d[1] >> 7;
+            hopperFresh = 1;
+            if (code == CmdHopperStart)
+                startAcknowledged = 1;
             break;
         case CmdPulseReport:
             pulseErrorA = d[0];

@@ -90,6 +90,7 @@ public:
 
     std::uint8_t hopperStatusByte() const { return hopperStatus; }
     std::uint16_t hopperRemainingCount() const { return hopperRemaining; }
+    std::uint16_t pulseCount(unsigned i) const { return i < 2 ? pulseCounts[i] : 0; }
     const std::uint8_t* boardInfoBytes() const { return boardInfo; }
     bool hasBoardInfo() const { return boardInfoValid != 0; }
     std::uint32_t statusCount(unsigned i) const { return i < 8 ? statusCounts[i] : 0; }
@@ -117,8 +118,14 @@ private:
     std::uint8_t boardInfoValid = 0;
     std::uint8_t inputBytes[3] = {};
     SwitchChannel inputChannels[3];
-    std::uint16_t pulseCounts[2] = {};
+    // Facts of the last evaluated reply, taken (and cleared) by the manager: which
+    // counter reads and hopper data it carried and whether it acknowledged a start.
+    std::uint16_t pulseCounts[2] = {}; // the board's running counts, 15 bits
     std::uint8_t pulseFlags[2] = {};
+    std::uint8_t pulseCountsFresh[2] = {};
+    std::uint8_t countersCleared = 0; // bit i: the i-th 0x67 of the frame was reported 1
+    std::uint8_t hopperFresh = 0;
+    std::uint8_t startAcknowledged = 0;
     std::uint8_t hopperStatus = 0;
     std::uint16_t hopperRemaining = 0;
     std::uint8_t hopperRemainingFlag = 0;

@@ -18,7 +18,8 @@ void put16(std::uint8_t* p, std::uint16_t v)
 
 // Offsets within the resume area (common record offset 132 + n):
 // 0 reply tag, 1 commands[20], 21 command count (i32), 25 sum A, 26 sum B,
-// 27 previous remaining, 29 coin total, 31 pulse window, 33 paid since clear.
+// 27 previous remaining, 29 coin total, 31 pulse window, 33 paid since clear;
+// before it, record offsets 126 and 128 the counter bases, 130 the payout flags.
 IOBoardResume RecordIOBoardBackup::loadResume()
 {
     const std::uint8_t* p = common + kResumeOffset;
@@ -34,6 +35,9 @@ IOBoardResume RecordIOBoardBackup::loadResume()
     r.coinTotal = get16(p + 29);
     r.pulseWindow = get16(p + 31);
     r.paidSinceClear = get16(p + 33);
+    for (int i = 0; i < 2; ++i)
+        r.counterBase[i] = get16(common + kCounterBaseOffset + 2 * i);
+    r.startAcknowledged = (common[kPayoutFlagsOffset] & 1) != 0;
     return r;
 }
 
@@ -51,6 +55,9 @@ void RecordIOBoardBackup::storeResume(const IOBoardResume& r)
     put16(p + 29, r.coinTotal);
     put16(p + 31, r.pulseWindow);
     put16(p + 33, r.paidSinceClear);
+    for (int i = 0; i < 2; ++i)
+        put16(common + kCounterBaseOffset + 2 * i, r.counterBase[i]);
+    common[kPayoutFlagsOffset] = r.startAcknowledged ? 1 : 0;
 }
 
 void RecordIOBoardBackup::loadBoardCopy(std::uint8_t out[8]) { std::memcpy(out, setting + kBoardCopyOffset, 8); }

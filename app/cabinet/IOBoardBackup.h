@@ -17,6 +17,10 @@ struct IOBoardResume {
     std::uint16_t coinTotal = 0;
     std::uint16_t pulseWindow = 0;
     std::uint16_t paidSinceClear = 0;
+    // The board's medal and coin counts as last taken: the base a later reading
+    // is measured from.
+    std::uint16_t counterBase[2] = {};
+    bool startAcknowledged = false; // the board acknowledged the start of the payout in progress
 };
 
 // The manager's view of backup memory; the backup manager's blocks stand behind it.
@@ -38,6 +42,10 @@ class RecordIOBoardBackup final : public IOBoardBackup {
 public:
     static constexpr std::size_t kResumeOffset = 132; // in the common record
     static constexpr std::size_t kResumeSize = 35;
+    // In the record's spare bytes before the resume area: the two counter bases
+    // (u16 each) and a flags byte (bit 0: start acknowledged).
+    static constexpr std::size_t kCounterBaseOffset = 126;
+    static constexpr std::size_t kPayoutFlagsOffset = 130;
     static constexpr std::size_t kBoardCopyOffset = 82; // in the setting and version record
     static constexpr std::size_t kMaxPulseOffset = 119;
     static constexpr std::size_t kMinPulseOffset = 120;

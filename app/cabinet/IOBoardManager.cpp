@@ -22,6 +22,8 @@ constexpr std::uint8_t kStatusPulseReport = 0x80;
 constexpr std::uint16_t kPulseWindowMedals = 128;
 constexpr std::uint8_t kPulseErrorLimit = 4;
 constexpr std::uint32_t kResetMs = 1000;
+constexpr std::uint16_t kCountMask = 0x7FFF; // the board's counts are 15 bits
+constexpr std::uint16_t kClearFrom = 0x4000;  // a count this high is cleared, far from the wrap
 
 } // namespace
 
@@ -39,9 +41,12 @@ IOBoardManager::IOBoardManager(std::int32_t port, BoardErrorSink& errorSink, IOB
     board.pulseErrorSumA = resume.pulseErrorSumA;
     board.pulseErrorSumB = resume.pulseErrorSumB;
     previousRemaining = resume.previousRemaining;
-    remaining = resume.previousRemaining; // a payout cut short resumes from here (see account())
+    remaining = resume.previousRemaining; // a payout cut short resumes from here (see takeHopperReport())
     coinTotal = resume.coinTotal;
     pulseWindow = resume.pulseWindow;
+    startAcknowledged = resume.startAcknowledged ? 1 : 0;
+    for (int i = 0; i < 2; ++i)
+        counterBase[i] = std::uint16_t(resume.counterBase[i] & kCountMask);
     paidSinceClear = 0;
     pulseSettingA = backup.hopperMaxPulseTime();
     pulseSettingB = backup.hopperMinPulseTime();
@@ -60,11 +65,8 @@ void IOBoardManager::update()
         board.receive();
         board.checkTimeout();
     }
-    if (board.pulseCounts[0] != 0)
-        medalIn = std::uint16_t(medalIn + board.pulseCounts[0]);
-    if (board.pulseCounts[1] != 0)
-        coinIn = std::uint16_t(coinIn + board.pulseCounts[1]);
-    board.pulseCounts[0] = board.pulseCounts[1] = 0;
+    takeCounts();
+    takeHopperReport();
 
     stepChanged = false;
     int result = checkErrors();
@@ -78,8 +80,62 @@ void IOBoardManager::update()
     ++stepFrames;
     if (stepChanged)
         stepFrames = 0;
-    account();
     saveResume();
+}
+
+// The counters are read without clearing and credited by the difference to the
+// last reading taken, so a reply lost or garbled (and the request resent) leaves
+// the count on the board for the next reading. A reading below the last one means
+// the board's counter began again from 0 (the board restarted, or a clear went
+// through): the reading itself is what it has counted since. A count that grows
+// high is cleared in a poll that reads it first, long before the 15-bit counter
+// could wrap; the base becomes 0 only when the board acknowledged that clear.
+void IOBoardManager::takeCounts()
+{
+    std::uint16_t* const totals[2] = {&medalIn, &coinIn};
+    for (int i = 0; i < 2; ++i) {
+        if (board.pulseCountsFresh[i] == 0)
+            continue;
+        board.pulseCountsFresh[i] = 0;
+        const std::uint16_t count = std::uint16_t(board.pulseCounts[i] & kCountMask);
+        const std::uint16_t added = count >= counterBase[i] ? std::uint16_t(count - counterBase[i]) : count;
+        *totals[i] = std::uint16_t(*totals[i] + added);
+        counterBase[i] = (board.countersCleared >> i & 1) != 0 ? 0 : count;
+    }
+    board.countersCleared = 0;
+}
+
+// Paid medals come only from remaining counts the board reported after it
+// acknowledged this payout's start; a start refused, garbled or lost pays nothing.
+void IOBoardManager::takeHopperReport()
+{
+    if (board.startAcknowledged != 0) {
+        board.startAcknowledged = 0;
+        if (payoutBusy != 0)
+            startAcknowledged = 1;
+    }
+    if (board.hopperFresh == 0)
+        return;
+    board.hopperFresh = 0;
+    if (startAcknowledged == 0 || previousRemaining == 0)
+        return;
+    const std::uint16_t reported = board.hopperRemaining;
+    if (reported > previousRemaining) {
+        // A rising count would wrap into tens of thousands of "paid" medals.
+        // Count nothing and keep the lower count as the base.
+        remainingGrew = 1;
+        return;
+    }
+    const std::uint16_t paid = std::uint16_t(previousRemaining - reported);
+    if (paid == 0)
+        return;
+    pulseWindow = std::uint16_t(pulseWindow + paid);
+    paidSinceClear = std::uint16_t(paidSinceClear + paid);
+    const unsigned untaken = unsigned(paidLastUpdate) + paid;
+    paidLastUpdate = std::uint16_t(untaken > 0xFFFF ? 0xFFFF : untaken);
+    if (reported != 0 && (step == Step::Start || step == Step::Paying))
+        watchdog = kWatchdogUpdates;
+    previousRemaining = reported;
 }
 
 int IOBoardManager::checkErrors()
@@ -168,10 +224,13 @@ void IOBoardManager::goTo(Step next)
 void IOBoardManager::appendPollSet()
 {
     board.addSwitches();
-    board.addReadCounter(std::uint8_t(counterInputs[0]));
-    board.addClearCounter(std::uint8_t(counterInputs[0]));
-    board.addReadCounter(std::uint8_t(counterInputs[1]));
-    board.addClearCounter(std::uint8_t(counterInputs[1]));
+    // Read only (see takeCounts()); a clear rides behind the reading it follows.
+    const bool clear = counterBase[0] >= kClearFrom || counterBase[1] >= kClearFrom;
+    for (int i = 0; i < 2; ++i) {
+        board.addReadCounter(std::uint8_t(counterInputs[i]));
+        if (clear)
+            board.addClearCounter(std::uint8_t(counterInputs[i]));
+    }
     board.addOutputs();
     if (pulseReportRequested != 0) {
         board.addPulseReport(std::uint8_t(hopperChannel | 0x10));
@@ -221,6 +280,7 @@ void IOBoardManager::enter()
         board.addHopperSettle(channel, remaining);
         previousRemaining = 0; // settling counts nothing as paid
         remaining = 0;
+        startAcknowledged = 0;
         break;
     case Step::IdleEntry:
         board.resetFrame();
@@ -283,11 +343,15 @@ void IOBoardManager::onReply(int result)
     case Step::Enable: goTo(allOne ? Step::Configure : Step::Info); break;
     case Step::Configure: goTo(allOne ? Step::Halt : Step::Info); break;
     case Step::Halt:
-        remaining = board.hopperRemaining;
         watchdog = 0;
         if (!allOne) {
             goTo(Step::Info);
-        } else if (isHopperRunning()) {
+            break;
+        }
+        remaining = board.hopperRemaining;
+        if (startAcknowledged == 0)
+            previousRemaining = 0; // no acknowledged start: no count of the board is this payout's
+        if (isHopperRunning()) {
             board.clearCommandList();
             appendPollSet();
             board.addHopperPoll(channel);
@@ -295,6 +359,7 @@ void IOBoardManager::onReply(int result)
             goTo(Step::Settle);
         } else {
             payoutBusy = 0;
+            startAcknowledged = 0;
             goTo(Step::IdleEntry);
         }
         break;
@@ -323,11 +388,12 @@ void IOBoardManager::onReply(int result)
         break;
     case Step::Start: break;
     case Step::Paying:
-        remaining = board.hopperRemaining;
         if (allOne && result == 0 && stopRequested == 0) {
+            remaining = board.hopperRemaining; // all reports 1: this reply's own count
             if (remaining == 0) {
                 payoutBusy = 0;
                 watchdog = 0;
+                startAcknowledged = 0;
                 goTo(Step::IdleEntry);
             } else {
                 board.clearCommandList();
@@ -356,28 +422,6 @@ void IOBoardManager::checkBoardInfo()
     }
 }
 
-void IOBoardManager::account()
-{
-    if (previousRemaining != 0) {
-        if (remaining > previousRemaining) {
-            // A rising count would wrap into tens of thousands of "paid" medals.
-            // Count nothing and keep the lower count as the base.
-            remainingGrew = 1;
-            return;
-        }
-        std::uint16_t paid = std::uint16_t(previousRemaining - remaining);
-        if (paid != 0) {
-            pulseWindow = std::uint16_t(pulseWindow + paid);
-            paidSinceClear = std::uint16_t(paidSinceClear + paid);
-            unsigned untaken = unsigned(paidLastUpdate) + paid;
-            paidLastUpdate = std::uint16_t(untaken > 0xFFFF ? 0xFFFF : untaken);
-            if (remaining != 0 && (step == Step::Start || step == Step::Paying))
-                watchdog = kWatchdogUpdates;
-        }
-    }
-    previousRemaining = remaining;
-}
-
 void IOBoardManager::saveResume()
 {
     IOBoardResume resume;
@@ -390,6 +434,9 @@ void IOBoardManager::saveResume()
     resume.coinTotal = coinTotal;
     resume.pulseWindow = pulseWindow;
     resume.paidSinceClear = paidSinceClear;
+    for (int i = 0; i < 2; ++i)
+        resume.counterBase[i] = counterBase[i];
+    resume.startAcknowledged = startAcknowledged != 0;
     backup.storeResume(resume);
 }
 
@@ -407,10 +454,11 @@ bool IOBoardManager::getLampOutput(unsigned i) const { return i < 4 && board.get
 
 bool IOBoardManager::startPayout(std::uint16_t count)
 {
-    if (payoutBusy != 0)
+    if (payoutBusy != 0 || count > kCountMask) // the board counts 15 bits
         return false;
     remaining = count;
     previousRemaining = count;
+    startAcknowledged = 0;
     payoutBusy = 1;
     watchdog = kWatchdogUpdates;
     return true;

@@ -83,7 +83,8 @@ private:
     void goTo(Step next);
     void appendPollSet();
     void checkBoardInfo();
-    void account();
+    void takeCounts();
+    void takeHopperReport();
     void saveResume();
     bool isInputOn(unsigned input) const { return board.isInputOn(input); }
 
@@ -115,6 +116,11 @@ private:
     std::uint32_t counterInputs[2] = {12, 13}; // medal selector, coin selector
     std::uint16_t medalIn = 0;
     std::uint16_t coinIn = 0;
+    // The board's counts as last taken. Counts are credited as the difference to
+    // them, so a lost or garbled reply loses nothing (see takeCounts()).
+    std::uint16_t counterBase[2] = {};
+    // The board acknowledged this payout's start: only then are its remaining counts paid medals.
+    std::uint8_t startAcknowledged = 0;
     std::uint8_t pulseReportRequested = 0;
     std::uint8_t pulseSettingA = 0;
     std::uint8_t pulseSettingB = 0;

@@ -170,8 +170,8 @@ void NetworkMonitor::update()
         }
         break;
     case Dns:
-        if (!dnsTimer.running)
-            break;
+        // Names still pending when the DNS timer ends are still answered: the
+        // timer marks the phase's time limit, not the end of the queries.
         DnsProbePoll();
         for (DnsEntry& e : dnsList) {
             if (e.state != -1)
@@ -242,23 +242,18 @@ void DNSResolveMedalBank::update()
         break;
     case 2: {
         DnsProbePoll();
-        std::uint32_t status[4] = {};
-        DnsProbeGetStatus(status);
-        // A literal address queues nothing: it is answered at once.
-        const bool answered = status[2] != 0 || status[1] == 0;
-        if (!answered && !cancelled && ++polls <= kMaxPolls)
-            break; // about 15 seconds at 60 frames a second
-        if (!answered || cancelled) {
+        // Whether this name was answered, not whether any query completed: a
+        // name the network monitor resolved must not stop the give-up count.
+        std::uint32_t count = 0;
+        DnsProbeAddress* list = nullptr;
+        const std::int32_t r =
+            cancelled ? DNS_PROBE_PENDING : DnsProbeGetResult(hostName.c_str(), &count, &list);
+        if (r == DNS_PROBE_PENDING) {
+            if (!cancelled && ++polls <= kMaxPolls)
+                break; // about 15 seconds at 60 frames a second
             DnsProbeCancelPending();
             ++polls;
             state = 1;
-            break;
-        }
-        std::uint32_t count = 0;
-        DnsProbeAddress* list = nullptr;
-        const std::int32_t r = DnsProbeGetResult(hostName.c_str(), &count, &list);
-        if (r == DNS_PROBE_PENDING) {
-            ++polls;
             break;
         }
         if (r == DNS_PROBE_OK) {

@@ -36,6 +36,32 @@ void putText(std::vector<std::uint8_t>& out, const std::string& text)
         out.push_back(i < text.size() ? std::uint8_t(text[i]) : 0);
 }
 
+// Whether a request frame carries command code (0: any frame does).
+bool carries(const std::vector<std::uint8_t>& frame, std::uint8_t code)
+{
+    if (code == 0)
+        return true;
+    std::size_t pos = 3;
+    while (pos + 1 < frame.size()) {
+        if (frame[pos] == code)
+            return true;
+        int params = parameterCount(frame[pos]);
+        if (params < 0)
+            return false;
+        pos += 1 + std::size_t(params);
+    }
+    return false;
+}
+
+// Takes one use of a fault when the frame matches it.
+bool strikes(unsigned& times, std::uint8_t code, const std::vector<std::uint8_t>& frame)
+{
+    if (times == 0 || !carries(frame, code))
+        return false;
+    --times;
+    return true;
+}
+
 } // namespace
 
 IOBoardSim::IOBoardSim(std::string linkPath) : line(std::move(linkPath))
@@ -113,10 +139,8 @@ void IOBoardSim::onFrame(const std::vector<std::uint8_t>& frame)
     }
     ++stats.requests;
     stats.frames.push_back(frame);
-    if (silenceTimes > 0) {
-        --silenceTimes;
+    if (strikes(silenceTimes, silenceCode, frame))
         return;
-    }
 
     std::uint8_t replyStatus = 1;
     if (statusTimes > 0) {
@@ -219,11 +243,13 @@ void IOBoardSim::onFrame(const std::vector<std::uint8_t>& frame)
     }
     if (failedOne)
         --failTimes;
-    sendReply(std::move(body));
+    if (strikes(dropTimes, dropCode, frame))
+        return;
+    sendReply(std::move(body), strikes(checksumTimes, checksumCode, frame));
 }
 
 // body: status, tag, reports and data. Called with the lock held.
-void IOBoardSim::sendReply(std::vector<std::uint8_t> body)
+void IOBoardSim::sendReply(std::vector<std::uint8_t> body, bool corrupt)
 {
     if (shortAfter > 0) {
         --shortAfter;
@@ -236,10 +262,8 @@ void IOBoardSim::sendReply(std::vector<std::uint8_t> body)
     std::uint8_t sum = 0;
     for (std::size_t i = 1; i < frame.size(); ++i)
         sum = std::uint8_t(sum + frame[i]);
-    if (checksumTimes > 0) {
-        --checksumTimes;
+    if (corrupt)
         sum = std::uint8_t(sum ^ 0x5A);
-    }
     frame.push_back(sum);
     std::vector<std::uint8_t> wire;
     for (std::size_t i = 0; i < frame.size(); ++i) {
@@ -338,6 +362,8 @@ void IOBoardSim::powerCycle()
     toPay = 0;
     running = false;
     status = 0;
+    for (std::uint16_t& c : counters)
+        c = 0;
 }
 
 void IOBoardSim::replyStatus(std::uint8_t value, unsigned times)
@@ -355,10 +381,11 @@ void IOBoardSim::failReport(std::uint8_t code, std::uint8_t report, unsigned tim
     failTimes = times;
 }
 
-void IOBoardSim::badChecksum(unsigned times)
+void IOBoardSim::badChecksum(unsigned times, std::uint8_t code)
 {
     std::lock_guard<std::mutex> lock(mutex);
     checksumTimes = times;
+    checksumCode = code;
 }
 
 void IOBoardSim::shortReply(unsigned times, unsigned after)
@@ -376,10 +403,18 @@ void IOBoardSim::noSync(unsigned times)
     noSyncTimes = times;
 }
 
-void IOBoardSim::silence(unsigned times)
+void IOBoardSim::silence(unsigned times, std::uint8_t code)
 {
     std::lock_guard<std::mutex> lock(mutex);
     silenceTimes = times;
+    silenceCode = code;
+}
+
+void IOBoardSim::dropReply(unsigned times, std::uint8_t code)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    dropTimes = times;
+    dropCode = code;
 }
 
 void IOBoardSim::hangUp()

@@ -43,16 +43,18 @@ public:
     void setExtraStatusBits(std::uint8_t bits); // 0x20 over-paid, 0x40 runaway, 0x80 pulse report
     void setPulseReport(std::uint8_t errorA, std::uint8_t errorB, std::uint8_t lap);
     void setRemaining(std::uint16_t remaining); // what the hopper reports as still to pay
-    void powerCycle();                          // the board restarts: nothing to pay, hopper stopped
+    void powerCycle(); // the board restarts: nothing to pay, hopper stopped, pulse counters 0
 
-    // Replies. Counts are numbers of replies the fault applies to.
+    // Replies. Counts are numbers of replies the fault applies to; a nonzero code
+    // limits a fault to the replies of requests that carry that command.
     void replyStatus(std::uint8_t status, unsigned times = 1); // 4, 5, 6, 32 ...
     void failReport(std::uint8_t code, std::uint8_t report, unsigned times = 1);
-    void badChecksum(unsigned times = 1);
+    void badChecksum(unsigned times = 1, std::uint8_t code = 0);
     void shortReply(unsigned times = 1, unsigned after = 0); // valid checksum, reports cut off
     void hold(bool on); // stop reading requests (while a test scripts several faults at once)
     void noSync(unsigned times = 1);     // reply that does not start with 0xE0
-    void silence(unsigned times);        // requests left unanswered
+    void silence(unsigned times, std::uint8_t code = 0);   // requests lost on the way: not acted on
+    void dropReply(unsigned times, std::uint8_t code = 0); // requests acted on, their replies lost
     void hangUp();                       // the cable is pulled
     void plugIn();
 
@@ -77,7 +79,7 @@ public:
 private:
     void run();
     void onFrame(const std::vector<std::uint8_t>& frame);
-    void sendReply(std::vector<std::uint8_t> body);
+    void sendReply(std::vector<std::uint8_t> body, bool corrupt);
 
     PtyLine line;
     std::mutex mutex;
@@ -100,7 +102,8 @@ private:
     unsigned statusTimes = 0;
     std::uint8_t failCode = 0, failValue = 0;
     unsigned failTimes = 0;
-    unsigned checksumTimes = 0, shortTimes = 0, shortAfter = 0, noSyncTimes = 0, silenceTimes = 0;
+    unsigned checksumTimes = 0, shortTimes = 0, shortAfter = 0, noSyncTimes = 0, silenceTimes = 0, dropTimes = 0;
+    std::uint8_t checksumCode = 0, silenceCode = 0, dropCode = 0;
     std::atomic<bool> held{false};
     Seen stats;
 };

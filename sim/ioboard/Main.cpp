@@ -13,8 +13,9 @@ namespace {
 const char kHelp[] =
     "commands: medal N | coin N | input K 0|1 | pay N (medals per poll) | stock N (-1 endless)\n"
     "          jam N (after N medals, -1 off) | clear | bits B (0x20 over-paid, 0x40 runaway)\n"
-    "          status S [times] | report CODE R [times] | checksum N | short N | nosync N\n"
-    "          silence N | hangup | plug | power | show | quit\n";
+    "          status S [times] | report CODE R [times] | checksum N [CODE] | short N | nosync N\n"
+    "          silence N [CODE] (requests lost) | drop N [CODE] (replies lost) | hangup | plug | power\n"
+    "          show | quit\n";
 
 } // namespace
 
@@ -63,13 +64,21 @@ int main(int argc, char** argv)
             in >> c;
             board.failReport(std::uint8_t(a), std::uint8_t(b), unsigned(c));
         } else if (cmd == "checksum" && in >> a) {
-            board.badChecksum(unsigned(a));
+            c = 0;
+            in >> std::hex >> c;
+            board.badChecksum(unsigned(a), std::uint8_t(c));
         } else if (cmd == "short" && in >> a) {
             board.shortReply(unsigned(a));
         } else if (cmd == "nosync" && in >> a) {
             board.noSync(unsigned(a));
         } else if (cmd == "silence" && in >> a) {
-            board.silence(unsigned(a));
+            c = 0;
+            in >> std::hex >> c;
+            board.silence(unsigned(a), std::uint8_t(c));
+        } else if (cmd == "drop" && in >> a) {
+            c = 0;
+            in >> std::hex >> c;
+            board.dropReply(unsigned(a), std::uint8_t(c));
         } else if (cmd == "hangup") {
             board.hangUp();
         } else if (cmd == "plug") {

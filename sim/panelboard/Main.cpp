@@ -10,9 +10,10 @@
 namespace {
 
 const char kHelp[] =
-    "commands: press B | release B (0 PAYOUT, 1-5 SELECT, 6 START, 7 door) | version TEXT EXTRA VALUE\n"
-    "          status S [times] | report CODE R [times] | wrongcode N | checksum N | short N\n"
-    "          nosync N | silence N | hangup | plug | show | quit\n";
+    "commands: press B | release B (0 PAYOUT, 1-5 SELECT, 6 START, 7 door) | version TEXT EXTRA VALUE [0: no 0xFF]\n"
+    "          status S [times] | report CODE R [times] | wrongcode N | checksum N [CODE] | short N\n"
+    "          nosync N | silence N [CODE] (requests lost) | drop N [CODE] (replies lost) | hangup | plug\n"
+    "          show | quit\n";
 
 } // namespace
 
@@ -43,7 +44,9 @@ int main(int argc, char** argv)
         } else if (cmd == "release" && in >> a) {
             board.press(unsigned(a), false);
         } else if (cmd == "version" && in >> word >> a >> b) {
-            board.setVersion(word, std::uint8_t(a), std::uint16_t(b));
+            c = 1;
+            in >> c;
+            board.setVersion(word, std::uint8_t(a), std::uint16_t(b), c != 0);
         } else if (cmd == "status" && in >> a) {
             in >> c;
             board.replyStatus(std::uint8_t(a), unsigned(c));
@@ -53,13 +56,21 @@ int main(int argc, char** argv)
         } else if (cmd == "wrongcode" && in >> a) {
             board.wrongCode(unsigned(a));
         } else if (cmd == "checksum" && in >> a) {
-            board.badChecksum(unsigned(a));
+            c = 0;
+            in >> std::hex >> c;
+            board.badChecksum(unsigned(a), std::uint8_t(c));
         } else if (cmd == "short" && in >> a) {
             board.shortReply(unsigned(a));
         } else if (cmd == "nosync" && in >> a) {
             board.noSync(unsigned(a));
         } else if (cmd == "silence" && in >> a) {
-            board.silence(unsigned(a));
+            c = 0;
+            in >> std::hex >> c;
+            board.silence(unsigned(a), std::uint8_t(c));
+        } else if (cmd == "drop" && in >> a) {
+            c = 0;
+            in >> std::hex >> c;
+            board.dropReply(unsigned(a), std::uint8_t(c));
         } else if (cmd == "hangup") {
             board.hangUp();
         } else if (cmd == "plug") {

@@ -28,6 +28,32 @@ int parameterCount(std::uint8_t code)
 constexpr unsigned kButtonBits[] = {6, 5, 4, 3, 2, 1, 0, 7};
 constexpr unsigned kLampBits[] = {6, 5, 4, 3, 2, 1, 0};
 
+// Whether a request frame carries command code (0: any frame does).
+bool carries(const std::vector<std::uint8_t>& frame, std::uint8_t code)
+{
+    if (code == 0)
+        return true;
+    std::size_t pos = 4;
+    while (pos + 1 < frame.size()) {
+        if (frame[pos] == code)
+            return true;
+        int params = parameterCount(frame[pos]);
+        if (params < 0)
+            return false;
+        pos += 1 + std::size_t(params);
+    }
+    return false;
+}
+
+// Takes one use of a fault when the frame matches it.
+bool strikes(unsigned& times, std::uint8_t code, const std::vector<std::uint8_t>& frame)
+{
+    if (times == 0 || !carries(frame, code))
+        return false;
+    --times;
+    return true;
+}
+
 } // namespace
 
 PanelBoardSim::PanelBoardSim(std::string linkPath) : line(std::move(linkPath))
@@ -96,10 +122,8 @@ void PanelBoardSim::onFrame(const std::vector<std::uint8_t>& frame)
     }
     ++stats.requests;
     stats.frames.push_back(frame);
-    if (silenceTimes > 0) {
-        --silenceTimes;
+    if (strikes(silenceTimes, silenceCode, frame))
         return;
-    }
     std::uint8_t status = 1;
     if (statusTimes > 0) {
         status = statusOverride;
@@ -158,7 +182,8 @@ void PanelBoardSim::onFrame(const std::vector<std::uint8_t>& frame)
         }
         case 0xF0:
             body.insert(body.end(), version.begin(), version.end());
-            body.push_back(0xFF);
+            if (versionEndMark)
+                body.push_back(0xFF);
             body.push_back(versionExtra);
             body.push_back(std::uint8_t(versionValue >> 8));
             body.push_back(std::uint8_t(versionValue));
@@ -172,11 +197,13 @@ void PanelBoardSim::onFrame(const std::vector<std::uint8_t>& frame)
     }
     if (failedOne)
         --failTimes;
-    sendReply(std::move(body));
+    if (strikes(dropTimes, dropCode, frame))
+        return;
+    sendReply(std::move(body), strikes(checksumTimes, checksumCode, frame));
 }
 
 // body: status, then code, report and data per command. Called with the lock held.
-void PanelBoardSim::sendReply(std::vector<std::uint8_t> body)
+void PanelBoardSim::sendReply(std::vector<std::uint8_t> body, bool corrupt)
 {
     if (shortAfter > 0) {
         --shortAfter;
@@ -189,10 +216,8 @@ void PanelBoardSim::sendReply(std::vector<std::uint8_t> body)
     std::uint8_t sum = 0;
     for (std::size_t i = 1; i < frame.size(); ++i)
         sum = std::uint8_t(sum + frame[i]);
-    if (checksumTimes > 0) {
-        --checksumTimes;
+    if (corrupt)
         sum = std::uint8_t(sum ^ 0x5A);
-    }
     frame.push_back(sum);
     std::vector<std::uint8_t> wire;
     for (std::size_t i = 0; i < frame.size(); ++i) {
@@ -219,10 +244,11 @@ void PanelBoardSim::press(unsigned button, bool down)
     buttons = down ? std::uint8_t(buttons | (1u << button)) : std::uint8_t(buttons & ~(1u << button));
 }
 
-void PanelBoardSim::setVersion(const std::string& text, std::uint8_t extra, std::uint16_t value)
+void PanelBoardSim::setVersion(const std::string& text, std::uint8_t extra, std::uint16_t value, bool endMark)
 {
     std::lock_guard<std::mutex> lock(mutex);
     version = text;
+    versionEndMark = endMark;
     versionExtra = extra;
     versionValue = value;
 }
@@ -248,10 +274,11 @@ void PanelBoardSim::wrongCode(unsigned times)
     wrongTimes = times;
 }
 
-void PanelBoardSim::badChecksum(unsigned times)
+void PanelBoardSim::badChecksum(unsigned times, std::uint8_t code)
 {
     std::lock_guard<std::mutex> lock(mutex);
     checksumTimes = times;
+    checksumCode = code;
 }
 
 void PanelBoardSim::shortReply(unsigned times, unsigned after)
@@ -267,10 +294,18 @@ void PanelBoardSim::noSync(unsigned times)
     noSyncTimes = times;
 }
 
-void PanelBoardSim::silence(unsigned times)
+void PanelBoardSim::silence(unsigned times, std::uint8_t code)
 {
     std::lock_guard<std::mutex> lock(mutex);
     silenceTimes = times;
+    silenceCode = code;
+}
+
+void PanelBoardSim::dropReply(unsigned times, std::uint8_t code)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    dropTimes = times;
+    dropCode = code;
 }
 
 void PanelBoardSim::hold(bool on) { held = on; }

@@ -25,16 +25,19 @@ public:
 
     // Logical buttons: 0 PAYOUT, 1..5 SELECT 1..5, 6 START, 7 the belly box door switch.
     void press(unsigned button, bool down);
-    void setVersion(const std::string& text, std::uint8_t extra, std::uint16_t value);
+    // endMark false: the text goes out without its closing 0xFF.
+    void setVersion(const std::string& text, std::uint8_t extra, std::uint16_t value, bool endMark = true);
 
-    // Replies; counts are numbers of replies a fault applies to.
+    // Replies; counts are numbers of replies a fault applies to; a nonzero code
+    // limits a fault to the replies of requests that carry that command.
     void replyStatus(std::uint8_t status, unsigned times = 1); // 3, 4, 5 ...
     void failReport(std::uint8_t code, std::uint8_t report, unsigned times = 1);
     void wrongCode(unsigned times = 1); // echo a different command code
-    void badChecksum(unsigned times = 1);
+    void badChecksum(unsigned times = 1, std::uint8_t code = 0);
     void shortReply(unsigned times = 1, unsigned after = 0);
     void noSync(unsigned times = 1);
-    void silence(unsigned times);
+    void silence(unsigned times, std::uint8_t code = 0);   // requests lost on the way: not acted on
+    void dropReply(unsigned times, std::uint8_t code = 0); // requests acted on, their replies lost
     void hold(bool on);
     void hangUp();
     void plugIn();
@@ -56,7 +59,7 @@ public:
 private:
     void run();
     void onFrame(const std::vector<std::uint8_t>& frame);
-    void sendReply(std::vector<std::uint8_t> body);
+    void sendReply(std::vector<std::uint8_t> body, bool corrupt);
 
     PtyLine line;
     std::mutex mutex;
@@ -68,6 +71,9 @@ private:
     std::string version = "12-3";
     std::uint8_t versionExtra = 7;
     std::uint16_t versionValue = 0x0102;
+    bool versionEndMark = true;
+    std::uint8_t checksumCode = 0, silenceCode = 0, dropCode = 0;
+    unsigned dropTimes = 0;
     std::uint8_t statusOverride = 0;
     unsigned statusTimes = 0;
     std::uint8_t failCode = 0, failValue = 0;

@@ -287,7 +287,13 @@ bool ChunkProcessorBinary::readHeader()
     if (o.getStatus() != 0)
         return truncated();
 
-    if (isCheckCrc()) {
+    // Every count read later is bounded by the read limit, so it must be no more
+    // than the stream really holds: a stream that can tell is checked now, one
+    // that cannot (a decoding adapter) is read into memory as with the checksum.
+    const u32 left = _stream->bytesLeft();
+    if (!isCheckCrc() && left != Stream::kUnknownSize && length > left)
+        return truncated();
+    if (isCheckCrc() || left == Stream::kUnknownSize) {
         // Read in pieces, so a length the stream does not hold costs no more
         // memory than the stream has.
         u32 have = 0;
@@ -302,7 +308,7 @@ bool ChunkProcessorBinary::readHeader()
             if (got != want)
                 return truncated();
         }
-        if (crc32Bzip2(_payload, length) != checksum) {
+        if (isCheckCrc() && crc32Bzip2(_payload, length) != checksum) {
             error("Broken CRC");
             return false;
         }

@@ -85,6 +85,14 @@ void* PrimitiveOperatorBinary::restoreBlock(s32* size)
 
 PrimitiveOperator& PrimitiveOperatorBinary::storeText(const String& text)
 {
+    // The length goes out as 16 bits and is read back signed: a longer text
+    // would come back cut to its wrapped length.
+    if (text.getLength() > kMaxTextLength) {
+        ore::Platform::report(ore::kSeverityError, "ChunkProcessor : text <%.32s...> is longer than %u characters.\n",
+                              text.c_str(), kMaxTextLength - 1);
+        setStatus(kStatusTooLong);
+        return *this;
+    }
     storeU16(u16(text.getLength()));
     appendBytes(text.c_str(), text.getLength());
     return *this;

@@ -12,6 +12,8 @@ namespace obsidian {
 class PrimitiveOperatorBinary : public PrimitiveOperator {
 public:
     static constexpr u32 kStatusShortRead = 1;
+    static constexpr u32 kStatusTooLong = 2; // a store refused a text too long for its length field
+    static constexpr u32 kMaxTextLength = 32767; // characters + NUL
     static constexpr u32 kNoLimit = 0xFFFFFFFFu;
 
     PrimitiveOperator& storeEnum(const char* const* names, s32 value) override;

@@ -100,6 +100,16 @@ bool FileStream::isEOF()
     return false;
 }
 
+u32 FileStream::bytesLeft()
+{
+    if (_file == nullptr || _mode != kModeRead)
+        return kUnknownSize;
+    const long at = std::ftell(_file);
+    if (at < 0)
+        return kUnknownSize;
+    return u32(at) < _size ? _size - u32(at) : 0;
+}
+
 u32 FileStream::read(void* buffer, u32 count)
 {
     return _file != nullptr ? u32(std::fread(buffer, 1, count, _file)) : 0;

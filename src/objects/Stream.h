@@ -23,6 +23,10 @@ public:
     virtual u32 getState() { return _state; }
     virtual void setState(u32 state) { _state = state; }
     virtual u32 getSize() { return 0; }
+    static constexpr u32 kUnknownSize = 0xFFFFFFFFu;
+    // Bytes a reader can still get, or kUnknownSize when the stream cannot tell
+    // (an adapter learns its length only by decoding).
+    virtual u32 bytesLeft() { return kUnknownSize; }
     // The number of bytes delivered; fewer than asked at the end.
     virtual u32 read(void* buffer, u32 count) = 0;
     virtual u32 write(const void* buffer, u32 count) = 0;
@@ -43,6 +47,8 @@ public:
     // The buffer is not copied and must outlive the reads.
     void open(const void* buffer, u32 size);
     bool isEOF() override;
+    u32 getSize() override { return _size; }
+    u32 bytesLeft() override { return _size - _position; }
     u32 read(void* buffer, u32 count) override;
     u32 write(const void* buffer, u32 count) override;
     void flush() override {}
@@ -73,6 +79,7 @@ public:
     void close();
     bool isEOF() override;
     u32 getSize() override { return _size; }
+    u32 bytesLeft() override;
     u32 read(void* buffer, u32 count) override;
     u32 write(const void* buffer, u32 count) override;
     void flush() override;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "ShutdownBudget_c.h"
 #include "basalt/LoggerList.h"
 #include "platform/OutputLogEventWin32.h"
 #include "platform/PfBackup.h"
@@ -112,25 +113,13 @@ int setupHardwareMonitor()
     return caution == 1 ? 2 : 0;
 }
 
-// Shutdown calls are repeated while they fail for another reason than "not
-// initialised", at most 101 times and, since one attempt can take a minute
-// (the master process's connect limit), for at most kRetryTotalSeconds.
-constexpr int kRetryTotalSeconds = 90;
+constexpr std::uint64_t kShutdownBudgetMs = 90000; // for every shutdown call together
 
-template <typename Call>
-void retry(Call call, PfResult notInitialised)
+std::uint64_t timerMilliseconds()
 {
-    PfTimeval start;
-    pfiTimerGet(&start);
-    for (int attempt = 0; attempt < 101; ++attempt) {
-        const PfResult r = call();
-        if (r == PF_OK || r == notInitialised)
-            return;
-        PfTimeval now;
-        pfiTimerGet(&now);
-        if (pfiTimerElapsedSec(&start, &now) >= kRetryTotalSeconds)
-            return;
-    }
+    PfTimeval now;
+    pfiTimerGet(&now);
+    return std::uint64_t(now.seconds) * 1000u + now.microseconds / 1000u;
 }
 
 } // namespace
@@ -227,14 +216,15 @@ void ArcadeManager::finalize()
     if (!s_arcade.initialised)
         return;
     Sleep(1000);
-    retry([] { return pfMasterExitA(s_arcade.nextProcess, nullptr); }, PF_ERR_NOT_INIT);
+    pfarcade::ShutdownBudget budget(kShutdownBudgetMs, timerMilliseconds);
+    budget.retry([] { return pfMasterExitA(s_arcade.nextProcess, nullptr); }, PfResult(PF_ERR_NOT_INIT));
     if (s_arcade.monitor.initialised)
-        retry(pfHmExit, PF_ERR_NOT_INIT);
+        budget.retry(pfHmExit, PfResult(PF_ERR_NOT_INIT));
     s_arcade.monitor = HardwareMonitorState{};
-    retry(pfDipswExit, PF_ERR_NOT_INIT);
-    retry(pfBackupExit, PF_BACKUP_ERR_NOT_INIT);
-    retry(pfSramExit, PF_ERR_NOT_INIT);
-    retry(pfEepromExit, PF_ERR_NOT_INIT);
+    budget.retry(pfDipswExit, PfResult(PF_ERR_NOT_INIT));
+    budget.retry(pfBackupExit, PfResult(PF_BACKUP_ERR_NOT_INIT));
+    budget.retry(pfSramExit, PfResult(PF_ERR_NOT_INIT));
+    budget.retry(pfEepromExit, PfResult(PF_ERR_NOT_INIT));
     if (s_arcade.eventLogger != nullptr)
         oreUtil::LoggerList::remove(oreUtil::getLoggerList(), s_arcade.eventLogger);
     s_arcade.eventLogger = nullptr;

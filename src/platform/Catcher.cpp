@@ -4,6 +4,7 @@
 #include "platform/Pcp.h"
 #include "win32/Socket.h"
 #include "platform/PfDelivery.h"
+#include "DeliveryClient_c.h"
 #include "ServiceClient_c.h"
 
 namespace {
@@ -88,7 +89,7 @@ PfResult checkReply()
     PfGcatcherUpdateInfo info{};
     std::uint32_t incompatible = 0;
     const char* server = pcpaGetCommand(s, "server");
-    if (!pf::parseUnsigned(pcpaGetCommand(s, "incompatible"), &incompatible) || server == nullptr ||
+    if (!pf::parseAuto(pcpaGetCommand(s, "incompatible"), &incompatible) || server == nullptr ||
         !availability(pcpaGetCommand(s, "originalf"), &info.originalf) ||
         !availability(pcpaGetCommand(s, "originalb"), &info.originalb) ||
         !availability(pcpaGetCommand(s, "patchf"), &info.patchf) ||

@@ -78,9 +78,12 @@ PfResult pfGdeliverResSetThread(pf::DeliveryClient& c)
     buildSetThread();
     const bool blocking = c.wait == -1;
     const PfResult r = pf::deliveryStart(c, check, blocking ? 0 : 1);
-    if (blocking)
+    if (blocking || r != PF_OK)
         return r;
-    return r == PF_OK ? 1 : r; // stepped: the updates go on from the new open
+    // Stepped: the updates go on from the new open. The close above left the result
+    // word at "done"; a caller polling it must see the retry still running.
+    c.result = PF_BUSY;
+    return 1;
 }
 
 PfResult check(pf::DeliveryClient& c)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "OemstringScan_c.h"
 #include "Platform_c.h"
 #include "win32/DeviceIo.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr DWORD kIoctlReadPhysical = 0x9C406104u;
 constexpr std::uint32_t kWindow = 0x8010;
-constexpr std::uint32_t kWindowStep = 0x7FF0;
+constexpr std::uint32_t kWindowStep = 0x7FF0; // windows overlap by more than an anchor's entry
 constexpr std::uint32_t kTableRead = 0x10000;
 
 struct OemState {
@@ -43,15 +44,11 @@ std::uint32_t pfOemstringFindEntryPoint(HANDLE device, std::uint32_t* tableLengt
     for (std::uint32_t start = 0xF0000; start < 0xFFFE0; start += kWindowStep) {
         if (!readPhysical(device, start, kWindow, window.data()))
             continue;
-        for (std::uint32_t i = 0; i <= 0x8007; ++i) {
-            if (std::memcmp(window.data() + i, "_DMI_", 5) == 0) {
-                std::uint16_t length = 0;
-                std::uint32_t table = 0;
-                std::memcpy(&length, window.data() + i + 6, 2);
-                std::memcpy(&table, window.data() + i + 8, 4);
-                *tableLength = length;
-                return table;
-            }
+        std::uint16_t length = 0;
+        std::uint32_t table = 0;
+        if (pfplatform::findDmiEntry(window.data(), window.size(), &table, &length)) {
+            *tableLength = length;
+            return table;
         }
     }
     return 0;

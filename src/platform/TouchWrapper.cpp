@@ -41,6 +41,8 @@ const WrapperPart* wrapperOf(const void* context)
 }
 const PfptDriverTable* driverOf(void* context) { return static_cast<const PfptDriverTable*>(context); }
 
+constexpr std::int32_t kMaxCalibrationValue = 0xFFFFFF; // samples and resolutions from the ini
+
 // Least squares over five (controller, target) pairs, in thousandths.
 bool fitAxis(const std::int32_t c[5], const std::int32_t t[5], PfptwLinearFit& out)
 {
@@ -49,8 +51,8 @@ bool fitAxis(const std::int32_t c[5], const std::int32_t t[5], PfptwLinearFit& o
     for (int i = 0; i < 5; ++i) {
         sc += c[i];
         st += t[i];
-        scc += std::int32_t(c[i] * c[i]);
-        sct += std::int32_t(c[i] * t[i]);
+        scc += std::int64_t(c[i]) * c[i];
+        sct += std::int64_t(c[i]) * t[i];
     }
     const std::int64_t d = n * scc - sc * sc;
     if (d == 0)
@@ -193,9 +195,19 @@ std::int32_t pfptwSetCalibration(void* context, const PfptwCalibration* calibrat
         PTW_DEBUG("Error: invalid margin height.\n");
         return PFPTW_ERR_CALIBRATION_INPUT;
     }
-    if (in.width == 0 || in.height == 0) {
+    if (in.width == 0 || in.height == 0 || in.width > kMaxCalibrationValue || in.height > kMaxCalibrationValue) {
         PTW_DEBUG("Error: invalid resolution.\n");
         return PFPTW_ERR_CALIBRATION_INPUT;
+    }
+    // The sums of squares are 64-bit; values within this bound keep them, and the
+    // fit scaled by 1,000, far from overflowing.
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        const PfptwCoord& p = in.samples[i];
+        if (p.x < -kMaxCalibrationValue || p.x > kMaxCalibrationValue || p.y < -kMaxCalibrationValue ||
+            p.y > kMaxCalibrationValue) {
+            PTW_DEBUG("Error: invalid sample coord.\n");
+            return PFPTW_ERR_CALIBRATION_INPUT;
+        }
     }
     if ((wrapperOf(context)->flags & kWrapperInit) == 0) {
         PTW_DEBUG("Error: uninit.\n");

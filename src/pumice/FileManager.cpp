@@ -422,6 +422,25 @@ void FileManager::pollRead(File* file)
         }
         return;
     }
+    // Every byte of compressed data must have come in: a read that ends early
+    // leaves the rest of the load buffer as it was, and the decoder must not see it.
+    auto readWhole = [](File* f) {
+        FileAccessor* accessor = f->_accessor;
+        if (accessor == nullptr)
+            return false;
+        const FileLayout& layout = f->_layout;
+        const std::uint32_t sector = f->_volume->getSectorSize();
+        const std::int32_t read = accessor->readSectors();
+        if (read < 0 || std::uint32_t(read) < sectorsFor(layout.compressedSize, sector))
+            return false;
+        // The last sector counts as read when any of it was: the file must hold it all.
+        const std::int64_t end = std::int64_t(layout.firstSector) * sector + layout.compressedSize;
+        return accessor->sizeInBytes() >= end;
+    };
+    if (file->_layout.needsDecoding() && !readWhole(file)) {
+        failHead(file, "couldn't read the whole file.");
+        return;
+    }
     _queue.remove(file);
     // Every byte is in memory now: the reader slot goes back at once.
     file->closeAccessor();

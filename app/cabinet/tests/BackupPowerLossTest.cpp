@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -222,6 +223,180 @@ TEST(BackupPowerLoss, PowerCutSoonAfterAFailedWriteStillLeavesOneWholeFrame)
         }
     }
     std::printf("failure-then-power-loss cases tried: %llu\n", static_cast<unsigned long long>(cases));
+}
+
+// checkRestart's rules as a finding: empty when the restart is sound.
+std::string restartProblem(const ScratchDir& dir, const std::vector<const Snapshot*>& allowed)
+{
+    auto m = openManager(dir, nullptr);
+    if (!m->restoreAllFromFiles())
+        return "nothing restored";
+    const Snapshot got = snapshot(*m);
+    bool match = false;
+    for (const Snapshot* s : allowed)
+        match = match || got == *s;
+    if (!match)
+        return "restored set is not one whole frame";
+    mutate(*m, 100);
+    if (!m->writeBackAllToFiles())
+        return "write-back after the restart failed";
+    const Snapshot next = snapshot(*m);
+    m = openManager(dir, nullptr);
+    if (!m->restoreAllFromFiles() || snapshot(*m) != next)
+        return "second restart lost the frame after recovery";
+    return {};
+}
+
+// Cuts the power (a clean cut and a torn write) at each write from `from` to `to`,
+// and as each sync is asked for, under a write cache with the given policy; the
+// first problem found, or empty.
+std::string cutsUnderACache(cabinet_test::VolatileIo::Policy policy, std::uint32_t seed, std::uint64_t from,
+                            std::uint64_t to, std::uint64_t removedBarrier = ~std::uint64_t(0), bool tornToo = true)
+{
+    cabinet_test::VolatileIo counter(cabinet_test::VolatileIo::Policy::KeepAll);
+    {
+        ScratchDir run("cache-count", true);
+        counter.ignoreBarrierAt(removedBarrier);
+        runSession(run, counter);
+    }
+    struct Cut {
+        FaultIo::Fault kind; // None: at a sync
+        std::uint64_t at;    // write index, or sync index
+    };
+    std::vector<Cut> cuts;
+    for (std::uint64_t k = from; k < to; ++k) {
+        cuts.push_back({FaultIo::Fault::Cut, k});
+        if (tornToo)
+            cuts.push_back({FaultIo::Fault::Torn, k});
+    }
+    for (std::uint64_t j = 0; j < counter.syncWrites().size(); ++j)
+        if (counter.syncWrites()[j] >= from && counter.syncWrites()[j] <= to)
+            cuts.push_back({FaultIo::Fault::None, j});
+    for (const Cut& cut : cuts) {
+        ScratchDir run("cache-run", true);
+        cabinet_test::VolatileIo io(policy, seed);
+        io.ignoreBarrierAt(removedBarrier);
+        if (cut.kind == FaultIo::Fault::None)
+            io.cutAtSync(cut.at);
+        else
+            io.arm(cut.at, cut.kind);
+        const SessionResult r = runSession(run, io);
+        if (!r.powerCut)
+            continue;
+        const std::uint64_t k = cut.kind == FaultIo::Fault::None ? counter.syncWrites()[cut.at] : cut.at;
+        // A sync asked for when the next call's first write is due is the last
+        // barrier of the call before.
+        const bool atSync = cut.kind == FaultIo::Fault::None;
+        std::size_t call = 0;
+        while (call + 1 < r.firstWrite.size() &&
+               (atSync ? r.firstWrite[call + 1] < k : r.firstWrite[call + 1] <= k))
+            ++call;
+        if (call == 0) {
+            // Lost during the very first write-back: a restart may find nothing whole.
+            auto m = openManager(run, nullptr);
+            if (!m->restoreAllFromFiles())
+                continue;
+        }
+        const std::string problem = restartProblem(run, {&r.before[call], &r.after[call]});
+        if (!problem.empty())
+            return std::string(atSync ? "cut at sync " : "fault at write ") +
+                   std::to_string(cut.at) + " (" + std::to_string(int(cut.kind)) + "): " + problem;
+    }
+    return {};
+}
+
+// A disk that loses what any file was given since its last sync: the barriers of the
+// write-back are what keeps one whole frame, whichever files lose their unsynced writes.
+TEST(BackupPowerLoss, EveryCutWithAWriteCacheLeavesOneWholeFrame)
+{
+    ScratchDir dir("cache", true);
+    FaultIo counter;
+    runSession(dir, counter);
+    const std::uint64_t total = counter.writes();
+    using Policy = cabinet_test::VolatileIo::Policy;
+    struct Case {
+        const char* name;
+        Policy policy;
+        std::uint32_t seed;
+        bool torn; // torn writes as well as clean cuts (the cache-less test has them all)
+    };
+    const Case cases[] = {
+        {"every file loses", Policy::LoseAll, 0, true},
+        {"some files lose", Policy::LoseSome, 1, false},
+        {"only the newest file keeps", Policy::KeepNewest, 0, false},
+        {"only the newest file loses", Policy::LoseNewest, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cutsUnderACache(c.policy, c.seed, 0, total, ~std::uint64_t(0), c.torn), "");
+    }
+}
+
+// The model is strong enough to need the barriers. Taking all of them away fails it;
+// so does taking away any one barrier that keeps a copy's blocks ahead of the tag
+// byte that makes a restore take the copy (the write after it stamps block 0's tag,
+// and blocks of other files were written since the barrier before). Barriers between
+// writes to one file, or whose loss leaves two equal copies, change nothing this
+// model or a restart can see.
+TEST(BackupPowerLoss, RemovingABarrierIsCaught)
+{
+    using cabinet_test::VolatileIo;
+    ScratchDir dir("cache-barriers", true);
+    VolatileIo counter(VolatileIo::Policy::KeepAll);
+    const SessionResult clean = runSession(dir, counter);
+    const std::uint64_t total = counter.writes();
+    const auto& log = counter.writeLog();
+    ASSERT_EQ(log.size(), total);
+
+    // Every barrier gone: the session as with durable writes off.
+    struct NoBarriers final : VolatileIo {
+        NoBarriers() : VolatileIo(Policy::LoseAll) {}
+        int sync(int) override { return powerOff() ? -1 : 0; }
+    };
+    bool allCaught = false;
+    for (std::uint64_t k = clean.firstWrite[1]; k < total && !allCaught; ++k) {
+        ScratchDir run("cache-nobarrier", true);
+        NoBarriers io;
+        io.arm(k, FaultIo::Fault::Cut);
+        const SessionResult r = runSession(run, io);
+        std::size_t call = 0;
+        while (call + 1 < r.firstWrite.size() && r.firstWrite[call + 1] <= k)
+            ++call;
+        allCaught = !restartProblem(run, {&r.before[call], &r.after[call]}).empty();
+    }
+    EXPECT_TRUE(allCaught) << "a session without barriers passed every cut";
+
+    std::vector<std::uint64_t> barriers(counter.syncWrites().begin(), counter.syncWrites().end());
+    barriers.erase(std::unique(barriers.begin(), barriers.end()), barriers.end());
+    auto isTag = [](const VolatileIo::Write& w) {
+        const std::string name = w.path.substr(w.path.size() - 12);
+        return (name == "sram_000.bin" || name == "sram_001.bin") && w.offset == 0 && w.bytes == 1;
+    };
+    std::vector<std::uint64_t> required, missed;
+    std::uint64_t previous = 0;
+    for (const std::uint64_t at : barriers) {
+        const std::uint64_t since = previous;
+        previous = at;
+        if (at >= total || at < clean.firstWrite[1] || !isTag(log[at]))
+            continue; // the first write-back may leave nothing whole anyway
+        bool others = false;
+        for (std::uint64_t w = since; w < at; ++w)
+            others = others || (log[w].path != log[at].path && !isTag(log[w]));
+        if (!others)
+            continue;
+        required.push_back(at);
+        using Policy = VolatileIo::Policy;
+        const bool caught = !cutsUnderACache(Policy::LoseOlder, std::uint32_t(at), at, total, at, false).empty() ||
+                            !cutsUnderACache(Policy::LoseAll, 0, at, total, at, false).empty();
+        if (!caught)
+            missed.push_back(at);
+    }
+    ASSERT_GE(required.size(), 6u);
+    std::string list;
+    for (std::uint64_t at : missed)
+        list += " " + std::to_string(at);
+    EXPECT_TRUE(missed.empty()) << "barriers (at write counts) whose removal no cut catches, of " << required.size()
+                                << ":" << list;
 }
 
 TEST(BackupPowerLoss, DamageToAnyOneFileAtRestFallsBackToTheOtherCopy)

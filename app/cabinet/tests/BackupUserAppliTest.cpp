@@ -276,6 +276,36 @@ TEST(BackupFiles, FirstReadWithAnUnknownTitleRefusesTheRestore)
     EXPECT_NE(std::find(log.begin(), log.end(), "[BackupUserAppli] selectGame first read warning!"), log.end());
 }
 
+// Copy 1 of block 1 names title 7: the first read takes copy 2, but the write tags
+// choose copy 1's set for the restore, which must then fail as the data is bad.
+TEST(BackupFiles, RestoredSetNamingNoTitleIsRefused)
+{
+    ScratchDir dir("restoretitle");
+    {
+        auto m = open(dir);
+        ASSERT_TRUE(m->writeBackAllToFiles());
+    }
+    auto block1 = readFile(region(dir, 2));
+    block1[98] = 7;
+    writeBytes(region(dir, 2), block1);
+    auto common2 = readFile(region(dir, 1));
+    common2[0] ^= 1; // the tags differ: copy 1 is taken
+    writeBytes(region(dir, 1), common2);
+    std::vector<std::string> log;
+    auto m = open(dir, nullptr, &log);
+    EXPECT_TRUE(m->firstReadOk()); // from copy 2
+    EXPECT_LT(m->settingVersion()->getSelectedGame(), 5u);
+    EXPECT_FALSE(m->restoreAllFromFiles());
+    EXPECT_LT(m->settingVersion()->getSelectedGame(), 5u);
+
+    // With copy 2 chosen instead, the restore goes through.
+    common2[0] ^= 1;
+    writeBytes(region(dir, 1), common2);
+    auto again = open(dir);
+    EXPECT_TRUE(again->restoreAllFromFiles());
+    EXPECT_LT(again->settingVersion()->getSelectedGame(), 5u);
+}
+
 TEST(BackupFiles, DumpWritesBothCopiesOfEveryBlockIntoTheFolder)
 {
     ScratchDir dir("dump");

@@ -248,6 +248,48 @@ TEST(CPBoardErrors, FaultsRaiseRowsAndRestartTheSequence)
     }
 }
 
+// A board whose version text lacks its 0xFF end mark still gets through its
+// start-up: the reply is taken with the text bounded by the reply.
+TEST(CPBoardFrames, VersionWithoutEndMarkIsTaken)
+{
+    CPRig r;
+    r.board.setVersion("12-3", 9, 0x0A0B, false);
+    ASSERT_TRUE(r.started());
+    std::uint32_t major = 99;
+    std::uint8_t minor = 99, extra = 0;
+    ASSERT_TRUE(r.manager->getVersion(major, minor, extra));
+    EXPECT_EQ(major, 0u); // the numbers need their end mark; they stay as they were
+    EXPECT_EQ(minor, 0);
+    EXPECT_EQ(extra, 9);
+    EXPECT_TRUE(r.errors.raised.empty());
+}
+
+// Port 0 is a disabled board: it searches no port, asks for no USB reconnect and
+// leaves the port to the device that owns it.
+TEST(CPBoardPort, DisabledBoardOpensNoPort)
+{
+    sim::PanelBoardSim board(linkName("off"));
+    win32SetComDevicePath(0, board.devicePath().c_str());
+    win32SetComDevicePath(1, board.devicePath().c_str());
+    struct Usb : app::UsbReconnector {
+        int calls = 0;
+        bool reconnectUsb(std::uint16_t, std::uint16_t) override { return ++calls, false; }
+    } usb;
+    rig::RecordedErrors errors;
+    CPBoardManager manager(0, errors, rig::fakeClock, &usb);
+    EXPECT_FALSE(manager.driver().isPortOpen());
+    EXPECT_EQ(usb.calls, 0);
+    for (int i = 0; i < 100; ++i) { // past the reopen countdown
+        manager.update();
+        rig::now() += 100;
+    }
+    rig::settle();
+    EXPECT_FALSE(manager.driver().isPortOpen());
+    EXPECT_EQ(board.requestCount(), 0u);
+    EXPECT_TRUE(board.seen().frames.empty());
+    win32ClearComDevicePaths();
+}
+
 TEST(CPBoardPort, SearchesFourPortsFromTheConfiguredOne)
 {
     CPRig r(kPort + 2);

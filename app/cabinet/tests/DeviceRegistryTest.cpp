@@ -10,6 +10,8 @@
 #include "cabinet/IOBoardManager.h"
 #include "cabinet/InputDevices.h"
 #include "cabinet/PanelManager.h"
+#include "ptyline/PtyLine.h"
+#include "win32/Serial.h"
 
 namespace {
 
@@ -89,6 +91,27 @@ TEST_F(Registry, BuildsEveryDeviceAndHonoursTheDipSwitch)
     registry.destroy();
     EXPECT_EQ(registry.getIOBoard(), nullptr);
     EXPECT_EQ(registry.getPanel(), nullptr);
+}
+
+// The DIP switch that turns serial devices off leaves every port closed, so the
+// control-panel board cannot take the touch panel's.
+TEST_F(Registry, SerialDevicesOffOpenNoPort)
+{
+    sim::PtyLine line;
+    for (int port = 0; port < 4; ++port)
+        win32SetComDevicePath(port, line.devicePath().c_str());
+    app::DeviceRegistry registry;
+    app::DeviceRegistryConfig config;
+    config.cpBoardPort = 1;
+    config.debugDipsw3Enable = true;
+    config.dipSwitch3On = true;
+    ASSERT_TRUE(registry.build(config, services()));
+    EXPECT_FALSE(registry.getCPBoard()->driver().isPortOpen());
+    config.dipSwitch3On = false;
+    ASSERT_TRUE(registry.build(config, services()));
+    EXPECT_TRUE(registry.getCPBoard()->driver().isPortOpen()); // the same port, enabled
+    registry.destroy();
+    win32ClearComDevicePaths();
 }
 
 TEST_F(Registry, BlinkingLampIsOnEightUpdatesInFifteen)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -105,9 +106,9 @@ TEST(IOBoardFrames, ConnectionSendsTheExactFrames)
     EXPECT_EQ(frameAt(seen, 0), (Bytes{0xE0, 0x01, 0x02, 0x60, 0x63}));
     EXPECT_EQ(frameAt(seen, 1), (Bytes{0xE0, 0x01, 0x03, 0x75, 0x11, 0x8A}));
     EXPECT_EQ(frameAt(seen, 2), (Bytes{0xE0, 0x01, 0x06, 0x61, 0x22, 0x30, 0x10, 0x00, 0xCA}));
-    // Halt: switches, read+clear counters 12 and 13, outputs, hopper poll.
-    EXPECT_EQ(frameAt(seen, 3), (Bytes{0xE0, 0x01, 0x10, 0x65, 0x66, 0x0C, 0x67, 0x0C, 0x66, 0x0D, 0x67, 0x0D,
-                                       0x63, 0x08, 0x00, 0x00, 0x6A, 0x01, 0x18}));
+    // Halt: switches, read counters 12 and 13 (never cleared), outputs, hopper poll.
+    EXPECT_EQ(frameAt(seen, 3), (Bytes{0xE0, 0x01, 0x0C, 0x65, 0x66, 0x0C, 0x66, 0x0D, 0x63, 0x08, 0x00, 0x00,
+                                       0x6A, 0x01, 0x2D}));
     // Entering idle polls with hopper flag 0x20.
     Bytes idle = frameAt(seen, 4);
     ASSERT_GE(idle.size(), 3u);
@@ -334,6 +335,187 @@ TEST(IOBoardPayout, DriveTimeoutWhenTheHopperNeverPays)
     EXPECT_EQ(r.manager->takePaidOutCount(), 0);
 }
 
+bool carriesCode(const Bytes& frame, std::uint8_t code)
+{
+    return std::find(frame.begin() + std::min<std::size_t>(3, frame.size()), frame.end(), code) != frame.end();
+}
+
+bool sawStart(sim::IOBoardSim& board)
+{
+    for (const Bytes& f : board.seen().frames) {
+        if (carriesCode(f, 0x6B))
+            return true;
+    }
+    return false;
+}
+
+// Every fault of the start and of the paying polls: the game books exactly the
+// medals the board reported paying after it acknowledged the start. When the start's
+// own reply is lost or garbled the medals it paid were never reported: unbooked.
+TEST(IOBoardPayout, BooksOnlyWhatTheBoardReportedForThisPayout)
+{
+    struct Case {
+        const char* name;
+        bool duringPayout; // the fault hits a paying poll, not the start
+        std::function<void(sim::IOBoardSim&)> fault;
+        unsigned unbooked;
+    };
+    const Case cases[] = {
+        {"start refused", false, [](sim::IOBoardSim& b) { b.failReport(0x6B, 2); }, 0},
+        {"start request lost", false, [](sim::IOBoardSim& b) { b.silence(1, 0x6B); }, 0},
+        {"start reply lost", false, [](sim::IOBoardSim& b) { b.dropReply(1, 0x6B); }, 2},
+        {"start reply garbled", false, [](sim::IOBoardSim& b) { b.badChecksum(1, 0x6B); }, 2},
+        {"poll refused", true, [](sim::IOBoardSim& b) { b.failReport(0x6A, 2); }, 0},
+        {"poll request lost", true, [](sim::IOBoardSim& b) { b.silence(1, 0x6A); }, 0},
+        {"poll reply lost", true, [](sim::IOBoardSim& b) { b.dropReply(1, 0x6A); }, 0},
+        {"poll reply garbled", true, [](sim::IOBoardSim& b) { b.badChecksum(1, 0x6A); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IORig r;
+        ASSERT_TRUE(r.connect());
+        r.board.setPayPerPoll(2);
+        if (!c.duringPayout)
+            c.fault(r.board);
+        ASSERT_TRUE(r.manager->startPayout(10));
+        unsigned taken = 0;
+        if (c.duringPayout) {
+            ASSERT_TRUE(r.until([&] {
+                taken += r.manager->takePaidOutCount();
+                return r.board.seen().medalsPaid >= 2;
+            }));
+            c.fault(r.board);
+        }
+        ASSERT_TRUE(r.until([&] {
+            taken += r.manager->takePaidOutCount();
+            return sawStart(r.board) && r.manager->currentStep() == Step::Idle && !r.board.hopperRunning() &&
+                   r.board.remaining() == 0;
+        }));
+        r.polls(2);
+        taken += r.manager->takePaidOutCount();
+        const unsigned paid = r.board.seen().medalsPaid;
+        EXPECT_EQ(taken + c.unbooked, paid) << "booked " << taken << ", board paid " << paid;
+        EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
+        EXPECT_TRUE(r.manager->startPayout(1)); // the failed payout is over
+    }
+}
+
+TEST(IOBoardPayout, CountsAboveFifteenBitsAreRefused)
+{
+    IORig r;
+    EXPECT_FALSE(r.manager->startPayout(0x8000));
+    EXPECT_TRUE(r.manager->startPayout(0x7FFF));
+}
+
+// Medals and coins arrive while one reply of each kind of fault goes wrong; every
+// one is credited exactly once.
+TEST(IOBoardCounts, EveryMedalAndCoinIsCreditedOnceThroughReplyFaults)
+{
+    struct Case {
+        const char* name;
+        std::function<void(sim::IOBoardSim&)> fault;
+    };
+    const Case cases[] = {
+        {"reply garbled", [](sim::IOBoardSim& b) { b.badChecksum(1); }},
+        {"reply lost", [](sim::IOBoardSim& b) { b.dropReply(1); }},
+        {"request lost", [](sim::IOBoardSim& b) { b.silence(1); }},
+        {"read refused", [](sim::IOBoardSim& b) { b.failReport(0x66, 2); }},
+        {"reply cut short", [](sim::IOBoardSim& b) { b.shortReply(1); }},
+        {"no sync byte", [](sim::IOBoardSim& b) { b.noSync(1); }},
+        {"status 5", [](sim::IOBoardSim& b) { b.replyStatus(5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IORig r;
+        ASSERT_TRUE(r.connect());
+        r.board.hold(true);
+        r.board.insertMedals(5);
+        r.board.insertCoins(3);
+        c.fault(r.board);
+        const unsigned before = r.board.requestCount();
+        r.board.hold(false);
+        ASSERT_TRUE(r.until([&] { return r.board.requestCount() > before + 2; }));
+        ASSERT_TRUE(r.until([&] { return r.manager->currentStep() == Step::Idle; }));
+        r.board.insertMedals(2);
+        r.board.insertCoins(1);
+        r.polls(3);
+        EXPECT_EQ(r.manager->takeMedalInCount(), 7);
+        EXPECT_EQ(r.manager->takeCoinInCount(), 4);
+    }
+}
+
+TEST(IOBoardCounts, HighCountsAreClearedAndABoardRestartCountsFromZero)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    const std::size_t from = r.board.seen().frames.size();
+    r.board.insertMedals(16400);
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 16400);
+    // The poll after the high reading clears behind its reading.
+    r.polls(2);
+    const auto frames = r.board.seen().frames;
+    bool cleared = false;
+    for (std::size_t i = from; i < frames.size(); ++i)
+        cleared = cleared || carriesCode(frames[i], 0x67);
+    EXPECT_TRUE(cleared);
+    r.board.insertMedals(5);
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 5);
+
+    // The board restarts between two polls: its counter begins again from 0.
+    r.board.insertMedals(40);
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 40);
+    r.board.hold(true);
+    r.board.powerCycle();
+    r.board.insertMedals(3);
+    r.board.hold(false);
+    r.polls(3);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 3); // not the wrapped difference
+    EXPECT_EQ(r.manager->takeCoinInCount(), 0);
+}
+
+// Medals inserted while the game is down are credited once after its restart.
+TEST(IOBoardCounts, CountsOnTheBoardSurviveARestartOfTheGame)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.insertMedals(4);
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 4);
+    r.manager.reset();
+    r.board.insertMedals(6);
+    r.restart();
+    ASSERT_TRUE(r.connect());
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 6);
+}
+
+// The power fails after the start went out but before the board acknowledged it.
+TEST(IOBoardResume, UnacknowledgedStartPaysNothingAfterARestart)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.silence(1, 0x6B); // the start never reaches the board
+    ASSERT_TRUE(r.manager->startPayout(10));
+    ASSERT_TRUE(r.until([&] { return sawStart(r.board); }));
+    r.update();
+    EXPECT_EQ(r.records.view.loadResume().previousRemaining, 10);
+    EXPECT_FALSE(r.records.view.loadResume().startAcknowledged);
+    r.restart();
+    unsigned taken = 0;
+    ASSERT_TRUE(r.until([&] {
+        taken += r.manager->takePaidOutCount();
+        return r.manager->currentStep() == Step::Idle;
+    }));
+    r.polls(1);
+    taken += r.manager->takePaidOutCount();
+    EXPECT_EQ(taken, 0u);
+    EXPECT_EQ(r.board.seen().medalsPaid, 0u);
+    EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
+}
+
 // Power fails during a payout: the next start compares the saved count with the board's.
 TEST(IOBoardResume, InterruptedPayoutResumes)
 {
@@ -405,6 +587,17 @@ TEST(IOBoardResume, ResumeDataLayout)
     EXPECT_EQ(Bytes(p + 157, p + 167), (Bytes{5, 6, 0x34, 0x12, 0x78, 0x56, 0xBC, 0x9A, 0xF0, 0xDE}));
     EXPECT_EQ(p[131], 0);
     EXPECT_EQ(p[167], 0);
+    EXPECT_EQ(Bytes(p + 126, p + 131), (Bytes{0, 0, 0, 0, 0}));
+
+    resume.counterBase[0] = 0x1234;
+    resume.counterBase[1] = 0x0765;
+    resume.startAcknowledged = true;
+    records.view.storeResume(resume);
+    EXPECT_EQ(Bytes(p + 125, p + 132), (Bytes{0, 0x34, 0x12, 0x65, 0x07, 0x01, 0}));
+    app::IOBoardResume back = records.view.loadResume();
+    EXPECT_EQ(back.counterBase[0], 0x1234);
+    EXPECT_EQ(back.counterBase[1], 0x0765);
+    EXPECT_TRUE(back.startAcknowledged);
 }
 
 TEST(IOBoardErrors, ReplyFaultsRaiseTheirRows)

@@ -190,6 +190,63 @@ TEST_F(NetworkChecks, MedalBankNameResolvesAndGivesUpAfterNineHundredPolls)
     EXPECT_EQ(resolver.getAddress(), inet_addr("192.168.1.21"));
 }
 
+// Another name's completed query (the monitor's card-server name) does not keep
+// the medal-bank query from giving up.
+TEST_F(NetworkChecks, MedalBankGiveUpHoldsWhenAnotherNameHasCompleted)
+{
+    app::DNSResolveMedalBank resolver;
+    resolver.update();
+    ASSERT_EQ(resolver.getState(), 1);
+    ASSERT_EQ(DnsProbeRequest("cardserver.lan", DNS_FAMILY_IPV4), DNS_PROBE_OK); // queued
+    std::uint32_t status[4] = {};
+    for (int i = 0; i < 2000 && status[2] == 0; ++i) {
+        DnsProbePoll();
+        DnsProbeGetStatus(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(status[2], 0u); // completed, its result not yet taken
+    zone.setOpen(false);
+    resolver.start("medalbank.lan");
+    resolver.update();
+    int polls = 0;
+    while (resolver.getState() == 2 && polls < 2000) {
+        resolver.update();
+        ++polls;
+    }
+    EXPECT_EQ(resolver.getState(), 1);
+    EXPECT_EQ(polls, 901);
+    EXPECT_EQ(resolver.getAddress(), 0u);
+}
+
+// A name still pending when the DNS phase's timer ends is taken when it is answered.
+TEST_F(NetworkChecks, NamePendingAtTheEndOfTheDnsTimerStillResolves)
+{
+    app::PfLibNicCheck nic(kClient, 5);
+    app::NetworkMonitorHooks hooks;
+    hooks.network = &kClient;
+    app::NetworkMonitor monitor(0, 120, 0, 600, "medalbank.lan", "cardserver.lan", hooks); // DNS timer 0 s
+    app::DNSResolveMedalBank resolver; // brings the DNS resolver up
+    FakeNetworkClient::ip = inet_addr("192.168.1.50");
+    zone.setOpen(false);
+    ASSERT_EQ(monitor.start(), 0);
+    for (int i = 0; i < 40 && monitor.currentPhase() != app::NetworkMonitor::Dns; ++i) {
+        nic.update();
+        resolver.update();
+        monitor.update();
+    }
+    ASSERT_EQ(monitor.currentPhase(), app::NetworkMonitor::Dns);
+    for (int i = 0; i < 20; ++i) // the timer runs out with both names pending
+        monitor.update();
+    EXPECT_FALSE(monitor.isCardServerResolved());
+    zone.setOpen(true);
+    for (int i = 0; i < 2000 && !monitor.isCardServerResolved(); ++i) {
+        monitor.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(monitor.isCardServerResolved());
+    monitor.stop();
+}
+
 // A medal-bank server one hop away, or a socket layer that refuses to open.
 class OneHop final : public win32::IcmpSocketLayer {
 public:

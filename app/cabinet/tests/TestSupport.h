@@ -3,9 +3,12 @@
 
 #include "cabinet/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -137,6 +140,9 @@ public:
         return fail();
     }
 
+protected:
+    void powerFails() { off_ = true; }
+
 private:
     int fail()
     {
@@ -149,6 +155,143 @@ private:
     std::uint64_t cutAt_ = ~std::uint64_t(0);
     Fault fault_ = Fault::None;
     bool off_ = false;
+};
+
+// A disk with a write cache: what a file was given since its last sync may be lost
+// when the power goes. At the cut each file that has unsynced writes keeps them or
+// falls back to its content at its last sync (empty for one never synced), as the
+// policy says; the fault itself is FaultIo's. One barrier may be taken away: the
+// syncs asked for at one write count (one barrier syncs every file it waits for).
+class VolatileIo : public FaultIo {
+public:
+    // LoseSome picks the files by the seed; LoseOlder loses the files whose first
+    // unsynced write came before write count `seed`, and keeps the later ones: the
+    // order a missing barrier there would fail to keep. KeepNewest keeps only the
+    // file first written last since its sync, LoseNewest loses only that one.
+    enum class Policy { KeepAll, LoseAll, LoseSome, LoseOlder, KeepNewest, LoseNewest };
+
+    explicit VolatileIo(Policy policy, std::uint32_t seed = 0) : policy_(policy), seed_(seed) {}
+    void ignoreBarrierAt(std::uint64_t writeCount) { ignoredAt_ = writeCount; }
+    // The power goes as the n-th sync call (from 0) is asked for, before it takes effect.
+    void cutAtSync(std::uint64_t n) { syncCut_ = n; }
+    std::uint64_t syncs() const { return syncs_; }
+    // The write count when each sync was asked for.
+    const std::vector<std::uint64_t>& syncWrites() const { return syncWrites_; }
+    // Every write and truncation in order: the file, the offset (the new size of a
+    // truncation) and the byte count (0 for a truncation).
+    struct Write {
+        std::string path;
+        std::int64_t offset;
+        std::size_t bytes;
+    };
+    const std::vector<Write>& writeLog() const { return log_; }
+
+    int open(const char* path, Open mode) override
+    {
+        const int fd = FaultIo::open(path, mode);
+        if (fd >= 0) {
+            paths_[fd] = path;
+            if (durable_.find(path) == durable_.end())
+                durable_[path] = readBack(path); // what was on the disk before this run saw it
+        }
+        return fd;
+    }
+    int close(int fd) override
+    {
+        paths_.erase(fd);
+        return FaultIo::close(fd);
+    }
+    long pwrite(int fd, const void* data, std::size_t n, std::int64_t offset) override
+    {
+        dirty(fd);
+        log(fd, offset, n);
+        const long r = FaultIo::pwrite(fd, data, n, offset);
+        afterFault();
+        return r;
+    }
+    int truncate(int fd, std::int64_t size) override
+    {
+        dirty(fd);
+        log(fd, size, 0);
+        const int r = FaultIo::truncate(fd, size);
+        afterFault();
+        return r;
+    }
+    int sync(int fd) override
+    {
+        if (!powerOff() && syncs_ == syncCut_) {
+            ++syncs_;
+            powerFails();
+            afterFault();
+            errno = EIO;
+            return -1;
+        }
+        const int r = FaultIo::sync(fd);
+        if (r == 0)
+            syncWrites_.push_back(writes());
+        if (r == 0)
+            ++syncs_;
+        if (r == 0 && writes() != ignoredAt_) {
+            auto it = paths_.find(fd);
+            if (it != paths_.end()) {
+                durable_[it->second] = readBack(it->second);
+                dirty_.erase(it->second);
+            }
+        }
+        return r;
+    }
+
+private:
+    static std::vector<std::uint8_t> readBack(const std::string& path);
+    void log(int fd, std::int64_t offset, std::size_t bytes)
+    {
+        auto it = paths_.find(fd);
+        log_.push_back(Write{it != paths_.end() ? it->second : std::string(), offset, bytes});
+    }
+    void dirty(int fd)
+    {
+        auto it = paths_.find(fd);
+        if (it != paths_.end() && !powerOff())
+            dirty_.emplace(it->second, writes()); // keeps the first unsynced write's count
+    }
+    // Once the power is off, the cache decides what each file keeps.
+    void afterFault()
+    {
+        if (!powerOff() || applied_)
+            return;
+        applied_ = true;
+        std::uint32_t k = seed_;
+        std::uint64_t newest = 0;
+        for (const auto& entry : dirty_)
+            newest = std::max(newest, entry.second);
+        for (const auto& [path, firstWrite] : dirty_) {
+            k = k * 1103515245u + 12345u;
+            const bool lose = policy_ == Policy::LoseAll || (policy_ == Policy::LoseSome && (k >> 16 & 1) != 0) ||
+                              (policy_ == Policy::LoseOlder && firstWrite < seed_) ||
+                              (policy_ == Policy::KeepNewest && firstWrite != newest) ||
+                              (policy_ == Policy::LoseNewest && firstWrite == newest);
+            if (!lose)
+                continue;
+            const std::vector<std::uint8_t>& bytes = durable_[path];
+            if (FILE* f = std::fopen(path.c_str(), "wb")) {
+                if (!bytes.empty())
+                    std::fwrite(bytes.data(), 1, bytes.size(), f);
+                std::fclose(f);
+            }
+        }
+    }
+
+    Policy policy_;
+    std::uint32_t seed_;
+    std::uint64_t syncs_ = 0;
+    std::vector<std::uint64_t> syncWrites_;
+    std::vector<Write> log_;
+    std::uint64_t ignoredAt_ = ~std::uint64_t(0);
+    std::uint64_t syncCut_ = ~std::uint64_t(0);
+    bool applied_ = false;
+    std::map<int, std::string> paths_;
+    std::map<std::string, std::vector<std::uint8_t>> durable_;
+    std::map<std::string, std::uint64_t> dirty_;
 };
 
 inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
@@ -164,3 +307,5 @@ inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
 }
 
 } // namespace cabinet_test
+
+inline std::vector<std::uint8_t> cabinet_test::VolatileIo::readBack(const std::string& path) { return readFile(path); }

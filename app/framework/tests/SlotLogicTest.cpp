@@ -138,6 +138,37 @@ TEST(SlotLogicLines, BestRowWinsAndEarlierRowKeepsTies)
     EXPECT_EQ(m.engine.payRowValue(4), 0u);
 }
 
+// Rows are not tried in table order (runs from the left first, other kinds after),
+// so the tie rule must hold when the lower-index row of an equal pay comes later.
+TEST(SlotLogicLines, EqualPayGoesToTheLowerRowTriedLater)
+{
+    static const uint32_t kTwoSevens[] = {7, 7, kSlotEnd};
+    struct Case {
+        const char* name;
+        SlotPayRow first; // row 0: tried after row 1
+    };
+    const Case cases[] = {
+        {"anywhere row before a run", {kSevens, app::kPayAnywhere, 2, 10}},
+        {"sequence row before a run", {kTwoSevens, app::kPaySequence, 2, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool multiplied : {false, true}) {
+            RowMachine m;
+            m.pays = {c.first, {kSevens, app::kPayFromLeft, 2, 10}};
+            const uint32_t factors[] = {1, 2, 3, 4, 5, 6}; // by count of symbol 2, not on the line
+            const app::SlotMultiplier multipliers[] = {{2, factors}, {0, nullptr}};
+            SlotDataRecord rec = m.record();
+            if (multiplied)
+                rec.multipliers = multipliers; // values are then compared after multiplying
+            m.engine.setSlotData(rec);
+            m.show({7, 7, 0, 0, 0});
+            EXPECT_EQ(m.engine.lineWinRow(0), 0) << multiplied;
+            EXPECT_EQ(m.engine.lineWin(0, 1), 10u) << multiplied;
+        }
+    }
+}
+
 TEST(SlotLogicLines, MultipliersCountOnPayingCells)
 {
     RowMachine m;

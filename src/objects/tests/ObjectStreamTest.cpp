@@ -784,3 +784,114 @@ TEST_F(ObjectStreamTest, CompressedDataInMemoryThroughAGivenStream)
     EXPECT_EQ(static_cast<demo::Other*>(root)->_id, 77);
     root->release();
 }
+
+namespace {
+
+// A stream that cannot tell its length, as a decoding adapter cannot.
+class UntoldStream final : public Stream {
+public:
+    explicit UntoldStream(const Bytes& bytes) { _inner.open(bytes.data(), u32(bytes.size())); }
+    bool isEOF() override { return _inner.isEOF(); }
+    u32 read(void* buffer, u32 count) override { return _inner.read(buffer, count); }
+    u32 write(const void*, u32) override { return 0; }
+    void flush() override {}
+
+private:
+    MemoryStream _inner;
+};
+
+// Under 1 KB: one demo::Node whose byte array claims about 2 GB of elements, in a
+// payload that claims as much.
+Bytes inflatedArrayStream()
+{
+    Raw r;
+    r.s8(0);
+    r.name("db");
+    r.name(nullptr);
+    r.name("obsidian::Object");
+    r.s8(1);
+    r.s16(0);
+    r.s8(0);
+    r.name("demo::Node");
+    r.s8(1);
+    r.s16(1);
+    r.name("_bytes");
+    r.s8(0);
+    r.s16(0);
+    r.s8(0);
+    r.s8(0); // classes end
+    r.s8(0); // symbols
+    r.s8(0); // outside names
+    r.s16(1);
+    r.s16(2);
+    // Each within what the header claims is left, so only the real size bounds them.
+    r.s32(0x7FFFF000); // object size
+    r.s32(0x7FFFEF00); // field length
+    r.s32(0x7FFFEE00); // element count
+    r.payload.insert(r.payload.end(), {1, 2, 3});
+    Bytes bytes = r.finish();
+    for (int i = 0; i < 4; ++i)
+        bytes[8 + i] = u8(0x7FFFFF00u >> (8 * i)); // the payload length
+    return bytes;
+}
+
+} // namespace
+
+// With the checksum off (how the framework opens files) every count is bounded
+// by what the stream really holds, not by the length its header claims.
+TEST_F(ObjectStreamTest, ClaimedLengthsBeyondTheStreamAllocateNothing)
+{
+    start(0);
+    const Bytes bytes = inflatedArrayStream();
+    ASSERT_LT(bytes.size(), 1024u);
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told ? "stream tells its size" : "stream cannot tell its size");
+        reports().clear();
+        ObjectDatabase* db = nullptr;
+        if (told) {
+            db = restoreBytes(bytes);
+        } else {
+            UntoldStream s(bytes);
+            ChunkProcessorBinary processor;
+            db = processor.restore(&s);
+        }
+        EXPECT_EQ(db, nullptr);
+        delete db;
+        // Refused at the header, before any class, object or array was made.
+        ASSERT_EQ(reports().size(), 1u);
+        EXPECT_NE(reports()[0].find("the stream ends before its data"), std::string::npos) << reports()[0];
+    }
+}
+
+// A text field's length is stored in 16 bits: a longer value is refused on store
+// with its report, as an overlong name is, instead of coming back cut short.
+TEST_F(ObjectStreamTest, TextFieldsLongerThan32766CharactersAreRefusedOnStore)
+{
+    for (std::size_t n : {std::size_t(32766), std::size_t(32767), std::size_t(70000)}) {
+        SCOPED_TRACE(n);
+        reports().clear();
+        StreamWriter w;
+        auto* node = w.create<demo::Node>();
+        node->_name = std::string(n, 'x').c_str();
+        node->_tags.resize(1);
+        node->_tags[0] = "t";
+        const Bytes bytes = w.bytes(ChunkProcessorBinary::kLittleEndian);
+        if (n <= 32766) {
+            ASSERT_FALSE(bytes.empty());
+            Serializer serializer;
+            auto* r = static_cast<demo::Node*>(serializer.restoreFromMemory(bytes.data(), u32(bytes.size())));
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(std::strlen(r->_name.c_str()), n);
+            r->release();
+        } else {
+            EXPECT_TRUE(bytes.empty());
+            EXPECT_TRUE(reported("is longer than 32766 characters")) << (reports().empty() ? "" : reports().back());
+        }
+    }
+    // The same bound holds for the elements of a text array.
+    StreamWriter w;
+    auto* node = w.create<demo::Node>();
+    node->_tags.resize(1);
+    node->_tags[0] = std::string(40000, 'y').c_str();
+    EXPECT_TRUE(w.bytes(ChunkProcessorBinary::kLittleEndian).empty());
+}

@@ -2,6 +2,8 @@
 #include "ServerFixture.h"
 #include "SimFixture.h"
 
+#include "../ShutdownBudget_c.h" // the shared shutdown budget
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -210,3 +212,57 @@ TEST_F(ArcadeTest, RegionOverflowIsAProgrammingError)
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // the simulated services run threads
     EXPECT_DEATH(BackupManager::setupRegionBuSram(0, info), "");
 }
+
+namespace {
+
+std::uint64_t& fakeMs()
+{
+    static std::uint64_t value = 0;
+    return value;
+}
+std::uint64_t fakeClock() { return fakeMs(); }
+
+// The shutdown calls share one 90-second budget: with the master process absent
+// its exit call waits a minute, and nothing after it may start another such wait.
+TEST(ShutdownBudget, TheCapHoldsAcrossTheCalls)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t firstCallMs;  // each attempt of the first call
+        std::uint64_t otherCallsMs; // each attempt of the five after it
+        int firstAttempts;
+        int otherAttempts; // per call
+    };
+    const Case cases[] = {
+        {"master absent", 60000, 1, 1, 1},
+        {"every call fails at once", 1, 1, 101, 101},
+        {"master slow but in time", 20000, 1, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeMs() = 5000;
+        pfarcade::ShutdownBudget budget(90000, fakeClock);
+        int attempts[6] = {};
+        for (int call = 0; call < 6; ++call) {
+            budget.retry(
+                [&] {
+                    ++attempts[call];
+                    fakeMs() += call == 0 ? c.firstCallMs : c.otherCallsMs;
+                    return -1; // fails, but not for want of initialisation
+                },
+                -2);
+        }
+        EXPECT_EQ(attempts[0], c.firstAttempts);
+        for (int call = 1; call < 6; ++call)
+            EXPECT_EQ(attempts[call], c.otherAttempts) << call;
+        EXPECT_LE(budget.elapsedMs(), 90000u);
+    }
+    // Success and "not initialised" end a call at once.
+    pfarcade::ShutdownBudget budget(90000, fakeClock);
+    int tries = 0;
+    budget.retry([&] { return ++tries, 0; }, -2);
+    budget.retry([&] { return ++tries, -2; }, -2);
+    EXPECT_EQ(tries, 2);
+}
+
+} // namespace

@@ -87,6 +87,22 @@ TEST_F(DeliveryTest, SetThreadBusyIsRetriedAWhileThenGivenUp)
     EXPECT_EQ(server->requests(Service::Delivery).size(), PF_GDELIVER_SETTHREAD_RETRIES + 1);
 }
 
+// Stepped, a busy reply is retried while the result word keeps saying "running":
+// it turns to done only when the retried request has been answered.
+TEST_F(DeliveryTest, SteppedSetThreadStaysRunningThroughTheRetry)
+{
+    std::uint32_t threads = 4;
+    answer(Service::Delivery, "response=setthread&result=busy");
+    answer(Service::Delivery, "response=setthread&result=success");
+    ASSERT_EQ(pfGdeliverSelfSetThread(&threads, 1), PF_OK);
+    for (int i = 0; i < 5000 && pfGdeliverGetResultSelf() == PF_BUSY; ++i) {
+        pfGdeliverUpdateSelf();
+        Sleep(1);
+    }
+    EXPECT_EQ(pfGdeliverGetResultSelf(), PF_OK);
+    EXPECT_EQ(server->requests(Service::Delivery), (std::vector<std::string>(2, "request=setthread&number=4")));
+}
+
 TEST_F(DeliveryTest, DeliveryServerSteppedRequest)
 {
     PfGdeliverBeacon beacon = {1, 2};
@@ -117,8 +133,12 @@ TEST_F(DeliveryTest, CatcherRepliesAndUpdateInfo)
     answer(Service::Catcher, "response=isupdate&result=success&incompatible=0&server=10.1.2.3&originalf=needed&originalb=available&patchf=bogus&patchb=instant");
     EXPECT_EQ(pfGcatcherIsUpdate(&info, 0), PF_DELIVERY_ERR_NO_DATA);
     EXPECT_EQ(info.originalf, 7u); // untouched
+    answer(Service::Catcher, "response=isupdate&result=success&incompatible=0x10&server=10.1.2.3&originalf=needed&originalb=available&patchf=erasable&patchb=instant");
+    ASSERT_EQ(pfGcatcherIsUpdate(&info, 0), PF_OK);
+    EXPECT_EQ(info.incompatible, 16u); // the number's own base
     answer(Service::Catcher, "response=isupdate&result=success&incompatible=1&server=10.1.2.3&originalf=needed&originalb=available&patchf=erasable&patchb=instant");
     ASSERT_EQ(pfGcatcherIsUpdate(&info, 0), PF_OK);
+    EXPECT_EQ(info.incompatible, 1u);
     EXPECT_EQ(info.server, inet_addr("10.1.2.3"));
     EXPECT_EQ(info.originalf, PF_IMAGE_NEEDED);
     EXPECT_EQ(info.patchf, PF_IMAGE_ERASABLE);

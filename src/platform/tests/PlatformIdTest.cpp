@@ -1,11 +1,15 @@
 // Platform identification from the simulated SMBIOS data, and the display-mode switch through the stand-in GPU libraries.
 #include "SimFixture.h"
 
+#include "../OemstringScan_c.h" // the window search and its bound
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using pftest::SimTest;
 
@@ -116,6 +120,28 @@ TEST_F(SimTest, LongStringsAreCutAndTheEntryPointIsFoundAnywhere)
     char text[32];
     ASSERT_EQ(pfOemstringGetManufacturer(text), PF_OK);
     EXPECT_EQ(std::strlen(text), 31u);
+}
+
+// An anchor whose entry would run past the end of a window is not read there: the
+// next window, which overlaps by more than an entry, finds it whole.
+TEST(OemstringScan, AnchorNearTheEndOfAWindowIsLeftToTheNext)
+{
+    constexpr std::size_t kSize = 0x8010;
+    const std::uint8_t entry[12] = {'_', 'D', 'M', 'I', '_', 0x5A, 0x34, 0x12, 0x78, 0x56, 0x0F, 0x00};
+    for (std::size_t at : {kSize - 12, kSize - 11, kSize - 5}) {
+        SCOPED_TRACE(at);
+        std::vector<std::uint8_t> window(kSize, 0);
+        std::memcpy(window.data() + at, entry, std::min<std::size_t>(12, kSize - at));
+        // An exact-size copy: a read past the end reads past the allocation.
+        std::uint32_t table = 0;
+        std::uint16_t length = 0;
+        const bool found = pfplatform::findDmiEntry(window.data(), window.size(), &table, &length);
+        EXPECT_EQ(found, at + 12 <= kSize);
+        if (found) {
+            EXPECT_EQ(table, 0x000F5678u);
+            EXPECT_EQ(length, 0x1234);
+        }
+    }
 }
 
 TEST_F(DisplayTest, NvidiaModelUsesTheExtendedCallAndEndsTheLibrary)

@@ -319,3 +319,34 @@ TEST_F(Calibrated, BadInputIsRefusedAndKeepsTheFit)
 }
 
 } // namespace
+
+namespace {
+
+// Ini samples above 46,340 square past 32 bits; the fit is worked out in 64 bits
+// (expected values from exact integer arithmetic), and values past the bound are refused.
+TEST_F(Calibrated, LargeSamplesFitWithoutOverflow)
+{
+    PfptwCoord big[5];
+    std::memcpy(big, kSamples, sizeof big);
+    for (PfptwCoord& s : big) {
+        s.x *= 10;
+        s.y *= 10;
+    }
+    PfptwCalibration cal = calibration(big);
+    ASSERT_EQ(pfptwSetCalibration(block->bytes, &cal), 0);
+    PfptwLinearFit fx{}, fy{};
+    ASSERT_TRUE(pfptwGetFits(block->bytes, &fx, &fy));
+    EXPECT_EQ(fx.slope, 7);
+    EXPECT_EQ(fx.intercept, -3313);
+    EXPECT_EQ(fy.slope, 6);
+    EXPECT_EQ(fy.intercept, -9845);
+
+    big[2].x = 0x1000000;
+    cal = calibration(big);
+    EXPECT_EQ(pfptwSetCalibration(block->bytes, &cal), PFPTW_ERR_CALIBRATION_INPUT);
+    cal = calibration(kSamples);
+    cal.width = 0x80000000u;
+    EXPECT_EQ(pfptwSetCalibration(block->bytes, &cal), PFPTW_ERR_CALIBRATION_INPUT);
+}
+
+} // namespace

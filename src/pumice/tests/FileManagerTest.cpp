@@ -339,6 +339,51 @@ TEST_F(PackTest, DecodesAndChecksTheDeclaredSize)
     EXPECT_EQ(FileManager::getInstance()->getCallbacks().getCount(), 0u);
 }
 
+// The pack ends before the compressed data its layout names: the read comes back
+// short and the request fails instead of decoding what the buffer held before.
+TEST_F(PackTest, CompressedDataThatReadsShortFails)
+{
+    Bytes text = pattern(30000, 8, 5);
+    builder.add("whole", text, true);
+    builder.add("tail", text, true);
+    mountPack();
+    const std::uint32_t stored = volume.entries["tail"].storedSize;
+    for (std::uint32_t extra : {2048u * 3, 7u}) { // whole sectors past the end, and part of the last one
+        SCOPED_TRACE(extra);
+        volume.entries["tail"].storedSize = stored + extra;
+        CallbackLog log;
+        Tag whole{&log, "whole"}, tail{&log, "tail"};
+        File* a = File::create();
+        File* b = File::create();
+        ASSERT_TRUE(a->load("PAK:whole", record, &whole));
+        ASSERT_TRUE(b->load("PAK:tail", record, &tail));
+        ASSERT_TRUE(runFrames([&] { return finished(*a) && finished(*b); }));
+        EXPECT_EQ(a->getStatus(), File::kSTATUS_IDLE);
+        EXPECT_EQ(log.data["whole"], text);
+        EXPECT_EQ(b->getStatus(), File::kSTATUS_FAILED);
+        EXPECT_EQ(log.calls["tail"], 0);
+        delete a;
+        delete b;
+    }
+
+    // The pack is cut inside the compressed data after one whole load: a new load
+    // buffer may well hold the bytes of the last one, which must not decode.
+    volume.entries["tail"].storedSize = stored;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            std::filesystem::resize_file(dir / "data.pak",
+                                         std::uintmax_t(volume.entries["tail"].firstSector) * 2048 + stored / 2);
+        CallbackLog log;
+        Tag tail{&log, "tail"};
+        File* f = File::create();
+        ASSERT_TRUE(f->load("PAK:tail", record, &tail));
+        ASSERT_TRUE(runFrames([&] { return finished(*f); }));
+        EXPECT_EQ(f->getStatus(), round == 0 ? File::kSTATUS_IDLE : File::kSTATUS_FAILED) << round;
+        EXPECT_EQ(log.calls["tail"], round == 0 ? 1 : 0);
+        delete f;
+    }
+}
+
 TEST_F(PackTest, WithoutCallbackARequestEndsIdleWithItsData)
 {
     Bytes text = pattern(50000, 11, 3);
