@@ -30,6 +30,8 @@ public:
     virtual HintData* createHintData() { return nullptr; }
     virtual GlyphScaler* createScaler();
     virtual std::uint32_t hintTag() const { return 0; }
+    // Ascent in font units of formats that store one; -1 otherwise.
+    virtual std::int32_t fontAscent() const { return -1; }
     // 0, 1 for glyph 0xFFFF, or an error.
     virtual std::int32_t loadGlyph(std::uint16_t glyph, HintData* hints, ContourList& outline);
 

@@ -390,9 +390,9 @@ std::int32_t TrueTypeSource::decodeGlyph(std::uint16_t glyph, const std::uint8_t
     const HMetric metric = lookupHMetrics(glyph);
     outline.advance = metric.advance * 64;
     outline.leftSideBearing = metric.leftSideBearing * 64;
-    const std::int32_t shift = (metric.leftSideBearing - box[0]) * 64;
+    shift_ = (metric.leftSideBearing - box[0]) * 64;
     if (result == 0)
-        buildOutline(outline, shift);
+        buildOutline(outline, shift_);
     return result;
 }
 

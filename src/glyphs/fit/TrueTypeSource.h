@@ -43,6 +43,8 @@ public:
     std::int32_t contourCount() const { return contours_; }
     const GlyphPoint* points() const { return pointBuffer_; }
     const std::uint16_t* contourEnds() const { return endBuffer_; }
+    // The x shift of the last glyph that puts its x min at its left side bearing.
+    std::int32_t lastShift() const { return shift_; }
 
 private:
     std::int32_t parseSimple(const std::uint8_t* p, std::uint32_t length, std::int32_t contours);
@@ -59,6 +61,7 @@ private:
     std::int32_t contours_ = 0;
     std::uint8_t* componentBuffer_ = nullptr;
     std::int32_t depth_ = 0;
+    std::int32_t shift_ = 0;
     HMetric* metrics_ = nullptr;
     std::int32_t metricCount_ = 0;
     std::int32_t coordinateBytes_[64] = {};

@@ -1,0 +1,193 @@
+// Renders single glyphs of a bound font at one pixel size into an 8-bit bitmap, with advance and ink box.
+#include "glyphs/Rasterizer.h"
+
+#include "glyphs/BitmapWriter.h"
+#include "glyphs/Font.h"
+#include "glyphs/fit/ContourList.h"
+#include "glyphs/fit/FitArray.h"
+#include "glyphs/fit/FitTypes.h"
+#include "glyphs/fit/GlyphScaler.h"
+#include "glyphs/fit/HintData.h"
+#include "glyphs/fit/RenderOutline.h"
+#include "glyphs/fit/Runtime.h"
+#include "glyphs/fit/StyleObjects.h"
+
+#include "basalt/Platform.h"
+
+#include <cstring>
+#include <new>
+
+namespace garnet::fit {
+
+std::int32_t mulDivRoundFloat(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    return std::int32_t(float(a) * float(b) / float(c) + 0.5f);
+}
+
+Rasterizer::Rasterizer()
+    : hints_(new (std::nothrow) HintData), outline_(new (std::nothrow) ContourList),
+      elements_(new (std::nothrow) FitArray), records_(new (std::nothrow) FitArray)
+{
+}
+
+Rasterizer::~Rasterizer()
+{
+    release();
+    delete hints_;
+    delete outline_;
+    delete elements_;
+    delete records_;
+}
+
+void Rasterizer::release()
+{
+    if (font_) {
+        records_->freeStorage();
+        hints_->reset();
+        outline_->release();
+        elements_->freeStorage();
+        Font::releaseScaler(scaler_);
+        scaler_ = nullptr;
+        ore::Platform::deallocate(bitmap_);
+        bitmap_ = nullptr;
+    }
+    font_ = nullptr;
+    flags_ = 0;
+}
+
+bool Rasterizer::setup(const Font* font, std::int32_t sizeX, std::int32_t sizeY, std::uint32_t flags, std::int32_t embolden)
+{
+    release();
+    if (!font || sizeX == 0 || !hints_ || !outline_ || !elements_ || !records_)
+        return false;
+    sizeX_ = sizeX;
+    sizeY_ = sizeY != 0 ? sizeY : sizeX;
+    flags_ = flags;
+    emboldenAmount = embolden;
+    const bool antiAlias = (flags & kRasterAntiAlias) != 0;
+    scaler_ = antiAlias ? font->createScaler(64, 32, 16) : font->createScaler(16, 16, 0);
+    if (!scaler_)
+        return false;
+    font_ = font;
+    if (elements_->init(sizeof(OutlineElement), 256, 16, true) != 0 || records_->init(8, 4096, 4096, true) != 0) {
+        release();
+        return false;
+    }
+    outline_->initContourList(elements_);
+    hints_->initHintData();
+    ppemX_ = std::int16_t(float(sizeX_) * 96.0f / 72.0f + 0.5f);
+    ppemY_ = std::int16_t(float(sizeY_) * 96.0f / 72.0f + 0.5f);
+    // A bitmap of 2 em each way, indexed in 16 bits.
+    if (ppemX_ <= 0 || ppemY_ <= 0 || ppemX_ > 4096 || ppemY_ > 4096) {
+        release();
+        return false;
+    }
+    scaler_->setSize(std::uint16_t(ppemX_), std::uint16_t(ppemY_));
+    unitsPerEm_ = font->unitsPerEm();
+    ascent_ = std::int16_t(font->ascent());
+    ascentPixels_ = std::int16_t(mulDivRoundFloat(ppemY_, ascent_, unitsPerEm_ > 0 ? unitsPerEm_ : 1));
+    fontEncoding_ = font->encoding();
+    width_ = 2 * ppemX_;
+    height_ = 2 * ppemY_;
+    bitmap_ = static_cast<std::uint8_t*>(ore::Platform::allocateAligned(16, std::size_t(width_) * height_));
+    if (!bitmap_) {
+        release();
+        return false;
+    }
+    std::memset(bitmap_, 0, std::size_t(width_) * height_);
+    originX_ = std::int16_t(ppemX_ >> 1);
+    originY_ = std::int16_t(2 * ppemY_ - (ppemY_ >> 1) - ascentPixels_);
+    lineHeight_ = ppemY_;
+    renderFlags_ = antiAlias ? 9 : 1;
+    return true;
+}
+
+bool Rasterizer::renderGlyph(std::uint16_t glyph, bool embolden, std::int32_t slant)
+{
+    if (!font_)
+        return false;
+    outline_->reset();
+    hints_->reset();
+    if (!font_->loadGlyph(glyph, hints_, *outline_)) {
+        outline_->reset();
+        hints_->reset();
+        return false;
+    }
+    scaler_->transform(*outline_, nullptr, (flags_ & kRasterHint) ? hints_ : nullptr);
+    records_->clear();
+    std::memset(bitmap_, 0, std::size_t(width_) * height_);
+    SlantShift slantShift;
+    if (slant != -1)
+        initSlant(slantShift, slant);
+    EmboldenRecord bold;
+    if (embolden) {
+        initEmbolden(bold, sizeX_);
+        bold.offset = emboldenAmount * 64;
+    }
+    BitmapWriter writer(bitmap_, width_, height_, originX_, originY_, (flags_ & kRasterFourBit) ? 15 : 255,
+                        (flags_ & kRasterBottomUp) != 0);
+    renderOutline(*outline_, *records_, writer, renderFlags_, slant != -1 ? &slantShift : nullptr,
+                  embolden ? &bold : nullptr);
+    advance_ = std::int32_t(float(outline_->advance >> 6) * float(ppemX_) / float(unitsPerEm_ > 0 ? unitsPerEm_ : 1) + 0.5f);
+    measureInk();
+    inkLeftRel_ = inkLeft_ - originX_;
+    inkRowRel_ = inkRow_ - originY_;
+    outline_->reset();
+    hints_->reset();
+    return true;
+}
+
+bool Rasterizer::renderChar(std::uint16_t code, bool embolden, std::int32_t slant)
+{
+    if (!font_)
+        return false;
+    std::uint16_t glyph;
+    if (inputEncoding == 2)
+        glyph = font_->glyphForShiftJis(code);
+    else if (inputEncoding == 3)
+        glyph = font_->glyphForUnicode(code);
+    else
+        return false;
+    if (glyph == kNoGlyph)
+        return false;
+    return renderGlyph(glyph, embolden, slant);
+}
+
+void Rasterizer::measureInk()
+{
+    inkLeft_ = inkRow_ = inkWidth_ = inkHeight_ = 0;
+    const std::int32_t w = width_, h = height_;
+    auto rowHasInk = [&](std::int32_t r) {
+        const std::uint8_t* p = bitmap_ + std::int64_t(r) * w;
+        for (std::int32_t x = 0; x < w; ++x)
+            if (p[x])
+                return true;
+        return false;
+    };
+    std::int32_t top = 0;
+    while (top < h && !rowHasInk(top))
+        ++top;
+    if (top == h)
+        return;
+    std::int32_t bottom = h - 1;
+    while (bottom > top && !rowHasInk(bottom))
+        --bottom;
+    std::int32_t left = w, right = -1;
+    for (std::int32_t r = top; r <= bottom; ++r) {
+        const std::uint8_t* p = bitmap_ + std::int64_t(r) * w;
+        for (std::int32_t x = 0; x < w; ++x)
+            if (p[x]) {
+                if (x < left)
+                    left = x;
+                if (x > right)
+                    right = x;
+            }
+    }
+    // Ink in row 0 counts like any other row.
+    inkLeft_ = left;
+    inkWidth_ = right - left + 1;
+    inkHeight_ = bottom - top + 1;
+    inkRow_ = (flags_ & kRasterBottomUp) ? bottom : top;
+}
+
+} // namespace garnet::fit

@@ -1,0 +1,200 @@
+// Anti-aliased scan conversion: cell cover and area records, their sort and the coverage sweep.
+#include "glyphs/fit/CoverageConverter.h"
+
+#include "glyphs/fit/FitArray.h"
+#include "glyphs/fit/PixelWriter.h"
+#include "glyphs/fit/ScanRecords.h"
+#include "glyphs/fit/StyleObjects.h"
+
+#include <algorithm>
+
+namespace garnet::fit {
+namespace {
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// a · num / den rounded to nearest, halves away from zero (den > 0).
+std::int64_t roundedRatio(std::int64_t num, std::int64_t den)
+{
+    return num >= 0 ? (2 * num + den) / (2 * den) : -((-2 * num + den) / (2 * den));
+}
+
+class CellSink final : public EdgeSink {
+public:
+    CellSink(FitArray& records, const EmboldenRecord* embolden) : records_(records), embolden_(embolden) {}
+
+    void beginContour() override { open_ = false; }
+
+    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool) override
+    {
+        if (y1 == y2)
+            return;
+        if (embolden_ && y1 < y2) {
+            x1 += embolden_->offset;
+            x2 += embolden_->offset;
+        }
+        const bool up = y2 > y1;
+        const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
+        // Rows the edge passes through, in travel order; an edge that runs
+        // down from exactly a boundary starts in the row below it.
+        const std::int64_t rowFirst = up ? floorDiv(y1, 64) : floorDiv(std::int64_t(y1) - 1, 64);
+        const std::int64_t rowLast = up ? floorDiv(std::int64_t(y2) - 1, 64) : floorDiv(y2, 64);
+        const std::int64_t step = up ? 1 : -1;
+        for (std::int64_t row = rowFirst;; row += step) {
+            const std::int64_t bottom = row * 64, top = bottom + 64;
+            const std::int64_t ya = up ? std::max<std::int64_t>(y1, bottom) : std::min<std::int64_t>(y1, top);
+            const std::int64_t yb = up ? std::min<std::int64_t>(y2, top) : std::max<std::int64_t>(y2, bottom);
+            const std::int64_t xa = ya == y1 ? x1 : x1 + roundedRatio(dx * (ya - y1), dy);
+            const std::int64_t xb = yb == y2 ? x2 : x1 + roundedRatio(dx * (yb - y1), dy);
+            rowPiece(row, xa, ya - bottom, xb, yb - bottom);
+            if (row == rowLast)
+                break;
+        }
+    }
+
+    bool endContour() override
+    {
+        flush();
+        return records_.error() == 0;
+    }
+
+private:
+    // One piece inside a row: entry (xa, fa) to exit (xb, fb), fractions of y in 0..64.
+    void rowPiece(std::int64_t row, std::int64_t xa, std::int64_t fa, std::int64_t xb, std::int64_t fb)
+    {
+        const std::int64_t d = fb - fa;
+        if (d == 0)
+            return;
+        if (xa == xb) {
+            const std::int64_t cx = floorDiv(xa, 64);
+            add(cx, row, d, (xa - cx * 64) * d);
+            return;
+        }
+        const bool right = xb > xa;
+        const std::int64_t dx = xb - xa;
+        std::int64_t cx = right ? floorDiv(xa, 64) : floorDiv(xa - 1, 64);
+        const std::int64_t cxLast = right ? floorDiv(xb - 1, 64) : floorDiv(xb, 64);
+        std::int64_t x = xa, y = fa;
+        for (;;) {
+            const std::int64_t left = cx * 64;
+            std::int64_t nx, ny;
+            if (cx == cxLast) {
+                nx = xb;
+                ny = fb;
+            } else {
+                nx = right ? left + 64 : left;
+                ny = fa + roundedRatio(d * (nx - xa), dx);
+            }
+            const std::int64_t piece = ny - y;
+            add(cx, row, piece, floorDiv(((x - left) + (nx - left)) * piece, 2));
+            if (cx == cxLast)
+                break;
+            x = nx;
+            y = ny;
+            cx += right ? 1 : -1;
+        }
+    }
+
+    void add(std::int64_t cx, std::int64_t cy, std::int64_t cover, std::int64_t area)
+    {
+        if (!open_ || cx != cellX_ || cy != cellY_) {
+            flush();
+            open_ = true;
+            cellX_ = cx;
+            cellY_ = cy;
+        }
+        cover_ += cover;
+        area_ += area;
+    }
+
+    void flush()
+    {
+        if (open_ && (cover_ != 0 || area_ != 0) && cellX_ >= -32768 && cellX_ <= 32767 && cellY_ >= -32768
+            && cellY_ <= 32767) {
+            // Records hold 16 bits each; a crowded cell takes several.
+            while (cover_ != 0 || area_ != 0) {
+                CellRecord r;
+                r.x = std::int16_t(cellX_);
+                r.y = std::int16_t(cellY_);
+                r.cover = std::int16_t(std::clamp<std::int64_t>(cover_, -32768, 32767));
+                r.area = std::int16_t(std::clamp<std::int64_t>(area_, -32768, 32767));
+                cover_ -= r.cover;
+                area_ -= r.area;
+                if (!records_.append(&r))
+                    break;
+            }
+        }
+        open_ = false;
+        cover_ = area_ = 0;
+    }
+
+    FitArray& records_;
+    const EmboldenRecord* embolden_;
+    bool open_ = false;
+    std::int64_t cellX_ = 0, cellY_ = 0, cover_ = 0, area_ = 0;
+};
+
+std::uint32_t keyOf(const CellRecord& r) { return recordKey(r.y, r.x); }
+
+} // namespace
+
+std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* bounds)
+{
+    records_.clear();
+    records_.clearError();
+    CellSink sink(records_, embolden_);
+    WalkOptions options;
+    options.flatLimit = 96;
+    options.splitOnce = true;
+    options.slant = slant_;
+    PixelBounds box;
+    options.bounds = bounds ? &box : nullptr;
+    walkOutline(outline, sink, options);
+    if (bounds)
+        *bounds = box;
+    return records_.error();
+}
+
+void CoverageConverter::sortAndSweep(PixelWriter& writer)
+{
+    const std::int32_t count = records_.count();
+    if (count == 0)
+        return;
+    auto* cells = static_cast<CellRecord*>(records_.at(0));
+    std::sort(cells, cells + count, [](const CellRecord& a, const CellRecord& b) { return keyOf(a) < keyOf(b); });
+    std::int32_t i = 0;
+    while (i < count) {
+        const std::int16_t y = cells[i].y;
+        std::int64_t cover = 0;
+        while (i < count && cells[i].y == y) {
+            const std::int16_t x = cells[i].x;
+            std::int64_t area = 0;
+            for (; i < count && cells[i].y == y && cells[i].x == x; ++i) {
+                area += cells[i].area;
+                cover += cells[i].cover;
+            }
+            writer.moveTo(x, y);
+            std::int64_t v = area - 64 * cover;
+            v = v < 0 ? -v : v;
+            if (v >= 4096)
+                v = 4095;
+            if (v != 0)
+                writer.putCoverage(std::int32_t(v));
+            if (i < count && cells[i].y == y && cover != 0) {
+                const std::int32_t gap = cells[i].x - x - 1;
+                if (gap > 0) {
+                    std::int64_t u = std::min<std::int64_t>(cover < 0 ? -cover : cover, 64) * 64;
+                    if (u == 4096)
+                        u = 4095;
+                    writer.advance(1);
+                    for (std::int32_t g = 0; g < gap; ++g) {
+                        writer.putCoverage(std::int32_t(u));
+                        writer.advance(1);
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace garnet::fit
