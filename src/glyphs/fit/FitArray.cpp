@@ -56,7 +56,7 @@ std::int32_t FitArray::initOver(std::uint32_t elementSize, void* storage, std::i
 std::int32_t FitArray::grow(std::int32_t needed)
 {
     if (!growable_)
-        return kFitBadData;
+        return error_ = kFitBadData; // a full fixed array: its users must not report partial work as done
     std::int64_t target;
     if (storage_)
         target = capacity_ + (std::int64_t(needed - capacity_) / step_ + 1) * step_;
