@@ -18,7 +18,17 @@ std::int32_t CodeMap::insertAt(std::int32_t index, std::uint16_t code, std::uint
 std::int32_t CodeMap::insertCodeRange(std::uint16_t code, std::uint16_t glyph)
 {
     const std::int32_t c = code;
-    for (std::int32_t i = ranges_.count() - 1; i >= 0; --i) {
+    // Ranges starting beyond c + 1 cannot take the code: a bisection skips
+    // them, so out-of-order inserts (derived maps) stay logarithmic.
+    std::int32_t lo = 0, hi = ranges_.count();
+    while (lo < hi) {
+        const std::int32_t mid = (lo + hi) / 2;
+        if (std::int32_t(range(mid).firstCode) > c + 1)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    for (std::int32_t i = lo - 1; i >= 0; --i) {
         CodeRange& r = at(i);
         const std::int32_t end = r.firstCode + r.extent;
         if (c > end + 1)
