@@ -23,14 +23,21 @@ constexpr const char* kZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 
 inline std::vector<std::uint8_t> readFile(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bytes;
 }
+
+inline bool exists(const char* path) { return bool(std::ifstream(path, std::ios::binary)); }
 
 // The fonts come from .ci/packages; in CI a missing font is a failure.
 #define REQUIRE_FONT(path)                                                                                     \
     do {                                                                                                       \
-        if (testfonts::readFile(path).empty()) {                                                               \
+        if (!testfonts::exists(path)) {                                                               \
             if (std::getenv("CI"))                                                                             \
                 FAIL() << "missing " << path << " (see .ci/packages)";                                         \
             GTEST_SKIP() << "missing " << path;                                                                \
