@@ -323,3 +323,75 @@ TEST(FwjFont, HintedStemsAreEvenAndPicturesAreSaved)
     }
     EXPECT_EQ(uneven, 0);
 }
+
+// The bridge's geometry and edge cases on a written font of 1000 units per em, ascent 880.
+TEST(FwjFont, RasterizerGeometryAndEdgeCases)
+{
+    fwj::FontData data;
+    data.name = "Geometry";
+    data.unitsPerEm = 1000;
+    data.ascent = 880;
+    fwj::Glyph empty;
+    empty.code = 0x20;
+    empty.advance = 250;
+    data.glyphs.push_back(empty);
+    fwj::Glyph tall = squareGlyph(0x41);
+    tall.contours[0].segments[0].end.y = 1400; // 44.8 px: reaches the bitmap's first row at 24 points
+    tall.contours[0].segments[1].end.y = 1400;
+    data.glyphs.push_back(tall);
+    const auto bytes = fwj::writeFont(data, fwj::Flavour::Fwj1);
+    const std::string path = std::string(MS_BINARY_DIR) + "/geometry.ttf"; // the name does not decide the kind
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    Font font;
+    ASSERT_TRUE(font.loadFile(path.c_str(), 0));
+    EXPECT_EQ(font.kind(), kFontFwj1);
+    EXPECT_EQ(font.flags(), 1u);
+    Rasterizer r;
+    ASSERT_TRUE(r.setup(&font, 24, 0, kRasterAntiAlias, -1));
+    EXPECT_EQ(r.ppemX(), 32);
+    EXPECT_EQ(r.ppemY(), 32); // size y 0 is size x
+    EXPECT_EQ(r.bitmapWidth(), 64);
+    EXPECT_EQ(r.bitmapHeight(), 64);
+    EXPECT_EQ(r.ascentPixels(), 28);
+    EXPECT_EQ(r.originY(), 20);
+    EXPECT_EQ(r.originX(), 16);
+    EXPECT_EQ(r.lineHeight(), 32);
+    ASSERT_TRUE(r.renderChar(0x20, false, -1));
+    EXPECT_EQ(r.advance(), 8);
+    EXPECT_EQ(r.inkWidth() | r.inkHeight() | r.inkLeft() | r.inkRow(), 0);
+    for (int i = 0; i < 64 * 64; ++i)
+        ASSERT_EQ(r.bitmap()[i], 0);
+    // Ink in the first row still gives the glyph its box.
+    ASSERT_TRUE(r.renderChar(0x41, false, -1));
+    EXPECT_EQ(r.inkRow(), 0);
+    EXPECT_GT(r.inkHeight(), 30);
+    EXPECT_EQ(r.inkLeftRelative(), 0);
+    EXPECT_FALSE(r.renderChar(0x42, false, -1));
+    r.inputEncoding = 2; // Shift-JIS codes reach a Unicode FWJ1 font through conversion
+    EXPECT_TRUE(r.renderChar(0x41, false, -1));
+    r.inputEncoding = 1;
+    EXPECT_FALSE(r.renderChar(0x41, false, -1));
+    r.inputEncoding = 3;
+    // Bottom-up rows report the visually highest row too; 4-bit values top at 15.
+    ASSERT_TRUE(r.setup(&font, 24, 0, kRasterAntiAlias | kRasterBottomUp | kRasterFourBit, -1));
+    ASSERT_TRUE(r.renderChar(0x41, false, -1));
+    EXPECT_EQ(r.inkRow(), 63);
+    EXPECT_EQ(*std::max_element(r.bitmap(), r.bitmap() + 64 * 64), 15);
+    // Slant and embolden change the picture but not the advance.
+    ASSERT_TRUE(r.setup(&font, 24, 0, kRasterAntiAlias, -1));
+    ASSERT_TRUE(r.renderChar(0x41, false, -1));
+    const int width = r.inkWidth();
+    ASSERT_TRUE(r.renderChar(0x41, false, 2));
+    EXPECT_GT(r.inkWidth(), width);
+    EXPECT_EQ(r.advance(), 4);
+    EXPECT_FALSE(r.setup(&font, 0, 0, 0, -1));
+    EXPECT_FALSE(r.renderGlyph(0, false, -1));
+    const std::uint8_t random[4] = {0xDE, 0xAD, 0xBE, 0xEF};
+    EXPECT_FALSE(font.loadMemory(random, 4, 0));
+    EXPECT_EQ(font.kind(), kFontNone);
+    EXPECT_EQ(font.glyphForUnicode(0x41), kNoGlyph);
+    EXPECT_EQ(font.unitsPerEm(), -1);
+}
