@@ -250,11 +250,18 @@ std::vector<std::uint8_t> writeFont(const FontData& font, Flavour flavour)
     const std::int32_t V = font.unitsPerEm - font.ascent;
     std::uint32_t largest = 0;
     std::size_t next = 0;
+    std::uint32_t sharedEmpty = 0; // every empty page points at one lone end entry
     for (std::uint32_t page = 0; page < 256; ++page) {
         std::vector<const Glyph*> glyphs;
         while (next < font.glyphs.size() && (font.glyphs[next].code >> 8) == page)
             glyphs.push_back(&font.glyphs[next++]);
+        if (glyphs.empty() && sharedEmpty != 0) {
+            put32(out, G + B + 8 * page, sharedEmpty);
+            continue;
+        }
         const std::uint32_t start = std::uint32_t(out.size()) - G;
+        if (glyphs.empty())
+            sharedEmpty = start;
         put32(out, G + B + 8 * page, start);
         put32(out, G + B + 8 * page + 4, std::uint32_t(glyphs.size()));
         std::vector<std::vector<std::uint8_t>> programs;
