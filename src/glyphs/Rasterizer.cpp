@@ -14,10 +14,30 @@
 
 #include "basalt/Platform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 namespace garnet::fit {
+
+namespace {
+
+bool withinReach(const ContourList& outline, std::int32_t limit)
+{
+    auto near = [limit](std::int32_t v) { return v > -limit && v < limit; };
+    for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
+        const OutlineElement* e = outline.contourElements(c);
+        for (std::int32_t i = 0; i < outline.contourLength(c); ++i, ++e) {
+            if (!near(e->x) || !near(e->y))
+                return false;
+            if (e->type != kMove && e->type != kLine && (!near(e->c1x) || !near(e->c1y) || !near(e->c2x) || !near(e->c2y)))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 std::int32_t mulDivRoundFloat(std::int32_t a, std::int32_t b, std::int32_t c)
 {
@@ -114,6 +134,13 @@ bool Rasterizer::renderGlyph(std::uint16_t glyph, bool embolden, std::int32_t sl
         return false;
     }
     scaler_->transform(*outline_, nullptr, (flags_ & kRasterHint) ? hints_ : nullptr);
+    // Outlines reaching far beyond the 2 em bitmap come only from broken fonts;
+    // sweeping them would cost time in proportion to their size for no pixel.
+    if (!withinReach(*outline_, 8 * std::max(width_, height_) * 64)) {
+        outline_->reset();
+        hints_->reset();
+        return false;
+    }
     records_->clear();
     std::memset(bitmap_, 0, std::size_t(width_) * height_);
     SlantShift slantShift;
