@@ -21,8 +21,14 @@ public:
     void putCoverage(std::int32_t value) override;
     void setPixel() override;
     bool isPixelSet() override { return true; }
+    void putCoverageRun(std::int32_t value, std::int32_t count) override;
 
     std::int32_t max() const { return max_; }
+    // Rows and columns that received a non-zero value (empty when top > bottom).
+    std::int32_t inkTop() const { return inkTop_; }
+    std::int32_t inkBottom() const { return inkBottom_; }
+    std::int32_t inkLeft() const { return inkLeft_; }
+    std::int32_t inkRight() const { return inkRight_; }
 
 private:
     std::uint8_t* at();
@@ -32,7 +38,10 @@ private:
     std::int16_t originX_, originY_;
     std::int32_t max_;
     bool bottomUp_;
+    void mark(std::int32_t row, std::int32_t first, std::int32_t last);
+
     std::int32_t row_ = 0, column_ = 0;
+    std::int32_t inkTop_ = 0x7FFFFFFF, inkBottom_ = -1, inkLeft_ = 0x7FFFFFFF, inkRight_ = -1;
 };
 
 } // namespace garnet::fit

@@ -19,8 +19,8 @@ constexpr u8 kFirstByteMark[7] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 constexpr u8 kLeadMask[6] = {0x80, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE};
 constexpr u8 kLeadExpected[6] = {0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 
-bool isLead(u32 b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isTrail(u32 b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+inline bool isLead(u32 b) { return (b - 0x81u) <= 0x9Fu - 0x81u || (b - 0xE0u) <= 0xFCu - 0xE0u; }
+inline bool isTrail(u32 b) { return (b - 0x40u) <= 0x7Eu - 0x40u || (b - 0x80u) <= 0xFCu - 0x80u; }
 bool isHalfKana(u32 b) { return b >= 0xA1 && b <= 0xDF; }
 int sjisIndex(u32 lead, u32 trail)
 {
@@ -310,17 +310,40 @@ i32 sjisToEuc(u8* dst, const u8* src, i32 limit)
 
 i32 sjisToUtf16(u16* dst, const u8* src, i32 limit)
 {
-    LimitedOutput<u16> out(dst, limit);
-    if (!out.usable())
+    if (limit <= 0)
         return -1;
-    for (u32 length = 0;; src += length) {
-        const u16 code = readSjisChar(src, length);
-        if (code == 0)
-            break;
-        if (!out.put(sjisToUnicode(code)))
+    // The shared scheme written out for speed: one unit per character, so the
+    // count is the index and the limit bounds it directly.
+    i32 count = 0;
+    for (;;) {
+        const u32 b = src[0];
+        u16 unit;
+        u32 length = 1;
+        if (b < 0x80) {
+            if (b == 0)
+                break;
+            unit = u16(b);
+        } else if (isLead(b)) {
+            const u32 t = src[1];
+            if (t == 0)
+                break;
+            unit = isTrail(t) ? kSjisToUtf16[sjisIndex(b, t)] : 0;
+            length = 2;
+        } else {
+            const u16 code = readSjisChar(src, length);
+            if (code == 0)
+                break;
+            unit = sjisToUnicode(code);
+        }
+        if (count + 1 >= limit) {
+            dst[count] = 0;
             return -1;
+        }
+        dst[count++] = unit;
+        src += length;
     }
-    return out.finish();
+    dst[count] = 0;
+    return count;
 }
 
 i32 utf16ToSjis(u8* dst, const u16* src, i32 limit)
@@ -464,6 +487,12 @@ u32 utf8ToUtf16(u16* dst, const u8* src, u32 srcLen, u32 dstBytes)
     u32 units = 0;
     const u8* end = src + srcLen;
     while (src < end && units < capacity) {
+        // ASCII runs go straight through.
+        while (*src < 0x80) {
+            dst[units++] = *src++;
+            if (src == end || units == capacity)
+                return units * 2;
+        }
         u32 value = *src;
         if (value > 0x7F) {
             const u32 n = kTrailingBytes[value];

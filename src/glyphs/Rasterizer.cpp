@@ -115,6 +115,8 @@ bool Rasterizer::setup(const Font* font, std::int32_t sizeX, std::int32_t sizeY,
         return false;
     }
     std::memset(bitmap_, 0, std::size_t(width_) * height_);
+    dirtyTop_ = 0;
+    dirtyBottom_ = -1;
     originX_ = std::int16_t(ppemX_ >> 1);
     originY_ = std::int16_t(2 * ppemY_ - (ppemY_ >> 1) - ascentPixels_);
     lineHeight_ = ppemY_;
@@ -142,7 +144,7 @@ bool Rasterizer::renderGlyph(std::uint16_t glyph, bool embolden, std::int32_t sl
         return false;
     }
     records_->clear();
-    std::memset(bitmap_, 0, std::size_t(width_) * height_);
+    clearBitmap();
     SlantShift slantShift;
     if (slant != -1)
         initSlant(slantShift, slant);
@@ -156,7 +158,11 @@ bool Rasterizer::renderGlyph(std::uint16_t glyph, bool embolden, std::int32_t sl
     renderOutline(*outline_, *records_, writer, renderFlags_, slant != -1 ? &slantShift : nullptr,
                   embolden ? &bold : nullptr);
     advance_ = std::int32_t(float(outline_->advance >> 6) * float(ppemX_) / float(unitsPerEm_ > 0 ? unitsPerEm_ : 1) + 0.5f);
-    measureInk();
+    dirtyTop_ = writer.inkTop();
+    dirtyBottom_ = writer.inkBottom();
+    dirtyLeft_ = writer.inkLeft();
+    dirtyRight_ = writer.inkRight();
+    measureInk(dirtyTop_, dirtyBottom_, dirtyLeft_, dirtyRight_);
     inkLeftRel_ = inkLeft_ - originX_;
     inkRowRel_ = inkRow_ - originY_;
     outline_->reset();
@@ -180,36 +186,21 @@ bool Rasterizer::renderChar(std::uint16_t code, bool embolden, std::int32_t slan
     return renderGlyph(glyph, embolden, slant);
 }
 
-void Rasterizer::measureInk()
+void Rasterizer::clearBitmap()
+{
+    for (std::int32_t r = dirtyTop_; r <= dirtyBottom_; ++r)
+        std::memset(bitmap_ + std::int64_t(r) * width_ + dirtyLeft_, 0, std::size_t(dirtyRight_ - dirtyLeft_ + 1));
+    dirtyTop_ = 0;
+    dirtyBottom_ = -1;
+}
+
+// The writer reports the rows and columns that received ink, which is the
+// box of the bitmap's non-zero bytes.
+void Rasterizer::measureInk(std::int32_t top, std::int32_t bottom, std::int32_t left, std::int32_t right)
 {
     inkLeft_ = inkRow_ = inkWidth_ = inkHeight_ = 0;
-    const std::int32_t w = width_, h = height_;
-    auto rowHasInk = [&](std::int32_t r) {
-        const std::uint8_t* p = bitmap_ + std::int64_t(r) * w;
-        for (std::int32_t x = 0; x < w; ++x)
-            if (p[x])
-                return true;
-        return false;
-    };
-    std::int32_t top = 0;
-    while (top < h && !rowHasInk(top))
-        ++top;
-    if (top == h)
+    if (top > bottom)
         return;
-    std::int32_t bottom = h - 1;
-    while (bottom > top && !rowHasInk(bottom))
-        --bottom;
-    std::int32_t left = w, right = -1;
-    for (std::int32_t r = top; r <= bottom; ++r) {
-        const std::uint8_t* p = bitmap_ + std::int64_t(r) * w;
-        for (std::int32_t x = 0; x < w; ++x)
-            if (p[x]) {
-                if (x < left)
-                    left = x;
-                if (x > right)
-                    right = x;
-            }
-    }
     // Ink in row 0 counts like any other row.
     inkLeft_ = left;
     inkWidth_ = right - left + 1;

@@ -54,7 +54,8 @@ public:
     const Font* font() const { return font_; }
 
 private:
-    void measureInk();
+    void measureInk(std::int32_t top, std::int32_t bottom, std::int32_t left, std::int32_t right);
+    void clearBitmap();
 
     const Font* font_ = nullptr;
     GlyphScaler* scaler_ = nullptr;
@@ -76,6 +77,8 @@ private:
     std::int32_t width_ = 0, height_ = 0;
     std::int32_t inkLeft_ = 0, inkRow_ = 0, inkWidth_ = 0, inkHeight_ = 0;
     std::int32_t inkLeftRel_ = 0, inkRowRel_ = 0;
+    // Rows and columns written by the last render; the rest of the bitmap is 0.
+    std::int32_t dirtyTop_ = 0, dirtyBottom_ = -1, dirtyLeft_ = 0, dirtyRight_ = -1;
 };
 
 // trunc(a × b / c + 0.5) in single precision, the bridge's rounding.

@@ -187,10 +187,7 @@ void CoverageConverter::sortAndSweep(PixelWriter& writer)
                     if (u == 4096)
                         u = 4095;
                     writer.advance(1);
-                    for (std::int32_t g = 0; g < gap; ++g) {
-                        writer.putCoverage(std::int32_t(u));
-                        writer.advance(1);
-                    }
+                    writer.putCoverageRun(std::int32_t(u), gap);
                 }
             }
         }

@@ -13,6 +13,14 @@ public:
     virtual void putCoverage(std::int32_t value) = 0; // 0 to 4095
     virtual void setPixel() = 0;
     virtual bool isPixelSet() = 0;
+    // count pixels of one value from the current pixel rightwards, ending after them.
+    virtual void putCoverageRun(std::int32_t value, std::int32_t count)
+    {
+        for (std::int32_t i = 0; i < count; ++i) {
+            putCoverage(value);
+            advance(1);
+        }
+    }
 };
 
 } // namespace garnet::fit
