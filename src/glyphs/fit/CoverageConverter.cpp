@@ -13,11 +13,32 @@ namespace {
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// a · num / den rounded to nearest, halves away from zero (den > 0).
-std::int64_t roundedRatio(std::int64_t num, std::int64_t den)
-{
-    return num >= 0 ? (2 * num + den) / (2 * den) : -((-2 * num + den) / (2 * den));
-}
+// round(a_k / d) with halves away from zero for a_k = a + k·s, d > 0, one
+// step at a time: the exact remainder replaces a division per row or cell.
+class RoundStepper {
+public:
+    RoundStepper(std::int64_t a, std::int64_t s, std::int64_t d) : a_(a), s_(s), d_(d)
+    {
+        q_ = floorDiv(a, d);
+        r_ = a - q_ * d;
+        sq_ = floorDiv(s, d);
+        sr_ = s - sq_ * d;
+    }
+    std::int64_t value() const { return q_ + (a_ >= 0 ? (2 * r_ >= d_) : (2 * r_ > d_)); }
+    void step()
+    {
+        a_ += s_;
+        q_ += sq_;
+        r_ += sr_;
+        if (r_ >= d_) {
+            r_ -= d_;
+            ++q_;
+        }
+    }
+
+private:
+    std::int64_t a_, s_, d_, q_, r_, sq_, sr_;
+};
 
 class CellSink final : public EdgeSink {
 public:
@@ -40,15 +61,31 @@ public:
         const std::int64_t rowFirst = up ? floorDiv(y1, 64) : floorDiv(std::int64_t(y1) - 1, 64);
         const std::int64_t rowLast = up ? floorDiv(std::int64_t(y2) - 1, 64) : floorDiv(y2, 64);
         const std::int64_t step = up ? 1 : -1;
+        if (rowFirst == rowLast) {
+            rowPiece(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
+            return;
+        }
+        // x where the edge meets each row boundary, in travel order.
+        const std::int64_t firstBoundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
+        const std::int64_t sign = dy > 0 ? 1 : -1;
+        RoundStepper cross(dx * (firstBoundary - y1) * sign, dx * 64, dy * sign);
+        std::int64_t xa = x1, ya = y1;
         for (std::int64_t row = rowFirst;; row += step) {
-            const std::int64_t bottom = row * 64, top = bottom + 64;
-            const std::int64_t ya = up ? std::max<std::int64_t>(y1, bottom) : std::min<std::int64_t>(y1, top);
-            const std::int64_t yb = up ? std::min<std::int64_t>(y2, top) : std::max<std::int64_t>(y2, bottom);
-            const std::int64_t xa = ya == y1 ? x1 : x1 + roundedRatio(dx * (ya - y1), dy);
-            const std::int64_t xb = yb == y2 ? x2 : x1 + roundedRatio(dx * (yb - y1), dy);
+            const std::int64_t bottom = row * 64;
+            std::int64_t xb, yb;
+            if (row == rowLast) {
+                xb = x2;
+                yb = y2;
+            } else {
+                yb = up ? bottom + 64 : bottom;
+                xb = x1 + cross.value();
+                cross.step();
+            }
             rowPiece(row, xa, ya - bottom, xb, yb - bottom);
             if (row == rowLast)
                 break;
+            xa = xb;
+            ya = yb;
         }
     }
 
@@ -74,6 +111,15 @@ private:
         const std::int64_t dx = xb - xa;
         std::int64_t cx = right ? floorDiv(xa, 64) : floorDiv(xa - 1, 64);
         const std::int64_t cxLast = right ? floorDiv(xb - 1, 64) : floorDiv(xb, 64);
+        if (cx == cxLast) {
+            const std::int64_t left = cx * 64;
+            add(cx, row, d, floorDiv(((xa - left) + (xb - left)) * d, 2));
+            return;
+        }
+        // y where the piece meets each cell boundary.
+        const std::int64_t adx = right ? dx : -dx;
+        const std::int64_t firstBoundary = right ? (cx + 1) * 64 : cx * 64;
+        RoundStepper cross(d * (right ? firstBoundary - xa : xa - firstBoundary), d * 64, adx);
         std::int64_t x = xa, y = fa;
         for (;;) {
             const std::int64_t left = cx * 64;
@@ -83,7 +129,8 @@ private:
                 ny = fb;
             } else {
                 nx = right ? left + 64 : left;
-                ny = fa + roundedRatio(d * (nx - xa), dx);
+                ny = fa + cross.value();
+                cross.step();
             }
             const std::int64_t piece = ny - y;
             add(cx, row, piece, floorDiv(((x - left) + (nx - left)) * piece, 2));
@@ -136,6 +183,45 @@ private:
 
 std::uint32_t keyOf(const CellRecord& r) { return recordKey(r.y, r.x); }
 
+// Cells by row, then by column. A glyph spans few rows and each row holds few
+// cells, so the rows are counted out into the array's spare room and each row
+// is finished by straight insertion; a tall or crowded outline takes std::sort.
+void sortCells(FitArray& records)
+{
+    const std::int32_t count = records.count();
+    auto* cells = static_cast<CellRecord*>(records.at(0));
+    std::int32_t low = 32767, high = -32768;
+    for (std::int32_t i = 0; i < count; ++i) {
+        low = std::min<std::int32_t>(low, cells[i].y);
+        high = std::max<std::int32_t>(high, cells[i].y);
+    }
+    constexpr std::int32_t kMaxRows = 1024;
+    const auto byKey = [](const CellRecord& a, const CellRecord& b) { return keyOf(a) < keyOf(b); };
+    if (high - low >= kMaxRows || !records.reserve(2 * count)) {
+        std::sort(cells, cells + count, byKey);
+        return;
+    }
+    cells = static_cast<CellRecord*>(records.at(0)); // reserve may move the storage
+    CellRecord* spare = cells + count;
+    std::int32_t starts[kMaxRows + 1] = {};
+    for (std::int32_t i = 0; i < count; ++i)
+        ++starts[cells[i].y - low + 1];
+    for (std::int32_t r = 1; r <= high - low + 1; ++r)
+        starts[r] += starts[r - 1];
+    std::int32_t next[kMaxRows];
+    std::copy(starts, starts + (high - low + 1), next);
+    for (std::int32_t i = 0; i < count; ++i)
+        spare[next[cells[i].y - low]++] = cells[i];
+    for (std::int32_t r = 0; r <= high - low; ++r) {
+        CellRecord* row = spare + starts[r];
+        const std::int32_t n = starts[r + 1] - starts[r];
+        for (std::int32_t a = 1; a < n; ++a)
+            for (std::int32_t b = a; b > 0 && row[b - 1].x > row[b].x; --b)
+                std::swap(row[b - 1], row[b]);
+    }
+    std::copy(spare, spare + count, cells);
+}
+
 } // namespace
 
 std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* bounds)
@@ -160,8 +246,8 @@ void CoverageConverter::sortAndSweep(PixelWriter& writer)
     const std::int32_t count = records_.count();
     if (count == 0)
         return;
+    sortCells(records_);
     auto* cells = static_cast<CellRecord*>(records_.at(0));
-    std::sort(cells, cells + count, [](const CellRecord& a, const CellRecord& b) { return keyOf(a) < keyOf(b); });
     std::int32_t i = 0;
     while (i < count) {
         const std::int16_t y = cells[i].y;

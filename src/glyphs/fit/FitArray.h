@@ -25,6 +25,8 @@ public:
     void* append(const void* source) { return insert(count_, source); }
     std::int32_t removeAt(std::int32_t index);
     void clear() { count_ = 0; }
+    // Room for n elements without changing the count; false when it cannot grow.
+    bool reserve(std::int32_t n) { return n <= capacity_ || grow(n) == 0; }
     void freeStorage();
     std::int32_t setElementSize(std::uint32_t size);
     std::int32_t get(std::int32_t index, void* destination) const;
