@@ -4,6 +4,8 @@
 #include "glyphs/fit/FitTypes.h"
 #include "glyphs/fit/Runtime.h"
 
+#include <cstring>
+
 namespace garnet::fit {
 
 std::int32_t FitArray::initBase(std::uint32_t elementSize)
@@ -83,11 +85,17 @@ void* FitArray::insert(std::int32_t index, const void* source)
     if (index > count_)
         index = count_;
     std::uint8_t* slot = storage_ + std::int64_t(index) * elementSize_;
-    copyBytes(slot, slot + elementSize_, std::size_t(count_ - index) * elementSize_);
-    if (source)
-        copyBytes(source, slot, elementSize_);
-    else
+    if (index < count_)
+        copyBytes(slot, slot + elementSize_, std::size_t(count_ - index) * elementSize_);
+    // The scan records and outline elements are copied with fixed sizes the compiler inlines.
+    if (!source)
         fillBytes(slot, 0, elementSize_);
+    else if (elementSize_ == 8)
+        std::memcpy(slot, source, 8);
+    else if (elementSize_ == 28)
+        std::memcpy(slot, source, 28);
+    else
+        copyBytes(source, slot, elementSize_);
     ++count_;
     return slot;
 }
