@@ -35,7 +35,11 @@ std::int32_t ContourList::addElement(std::int32_t contour, std::int32_t position
         return kFitBadData;
     if (position < 0 || position > lengths_[contour])
         position = lengths_[contour];
-    if (!store_->insert(firstIndex(contour) + position, &element))
+    // Decoders append to the last contour: its elements end the store.
+    const std::int32_t at = (contour == contours_ - 1 && position == lengths_[contour])
+        ? total_
+        : firstIndex(contour) + position;
+    if (!store_->insert(at, &element))
         return store_->error() ? store_->error() : kFitNoMemory;
     ++lengths_[contour];
     ++total_;

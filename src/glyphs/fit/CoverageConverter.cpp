@@ -12,6 +12,11 @@ namespace garnet::fit {
 namespace {
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::int32_t floorDiv32(std::int32_t a, std::int32_t b)
+{
+    const std::int32_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
 
 // round(a_k / d) with halves away from zero for a_k = a + k·s, d > 0, one
 // step at a time: the exact remainder replaces a division per row or cell.
@@ -19,9 +24,11 @@ class RoundStepper {
 public:
     RoundStepper(std::int64_t a, std::int64_t s, std::int64_t d) : a_(a), s_(s), d_(d)
     {
-        q_ = floorDiv(a, d);
+        // Glyph-sized values divide in 32 bits, which is several times faster.
+        const bool narrow = a > -0x7FFFFFFF && a < 0x7FFFFFFF && s > -0x7FFFFFFF && s < 0x7FFFFFFF && d < 0x7FFFFFFF;
+        q_ = narrow ? floorDiv32(std::int32_t(a), std::int32_t(d)) : floorDiv(a, d);
         r_ = a - q_ * d;
-        sq_ = floorDiv(s, d);
+        sq_ = narrow ? floorDiv32(std::int32_t(s), std::int32_t(d)) : floorDiv(s, d);
         sr_ = s - sq_ * d;
     }
     std::int64_t value() const { return q_ + (a_ >= 0 ? (2 * r_ >= d_) : (2 * r_ > d_)); }
