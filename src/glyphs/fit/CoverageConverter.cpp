@@ -210,7 +210,8 @@ void sortCells(FitArray& records)
     }
     cells = static_cast<CellRecord*>(records.at(0)); // reserve may move the storage
     CellRecord* spare = cells + count;
-    std::int32_t starts[kMaxRows + 1] = {};
+    std::int32_t starts[kMaxRows + 1];
+    std::fill(starts, starts + (high - low + 2), 0);
     for (std::int32_t i = 0; i < count; ++i)
         ++starts[cells[i].y - low + 1];
     for (std::int32_t r = 1; r <= high - low + 1; ++r)
