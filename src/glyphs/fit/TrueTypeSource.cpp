@@ -204,6 +204,11 @@ std::int32_t TrueTypeSource::parseComposite(const std::uint8_t* p, std::uint32_t
         }
         flags = u16At(b);
         const std::uint16_t glyph = u16At(b + 2);
+        // Nested composites of empty parts would otherwise multiply without adding a point.
+        if (++components_ > kMaxComponents) {
+            result = kFitBadData;
+            break;
+        }
         std::int32_t arg1, arg2;
         if (flags & 1) {
             if (!in.take(4, b)) {
@@ -385,6 +390,7 @@ std::int32_t TrueTypeSource::decodeGlyph(std::uint16_t glyph, const std::uint8_t
     points_ = 0;
     contours_ = 0;
     depth_ = 0;
+    components_ = 0;
     std::int32_t box[4] = {};
     const std::int32_t result = parseGlyph(bytes, length, box);
     const HMetric metric = lookupHMetrics(glyph);

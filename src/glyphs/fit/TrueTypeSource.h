@@ -23,6 +23,7 @@ public:
     static constexpr std::int32_t kMaxDepth = 8;        // composite nesting
     static constexpr std::int32_t kMaxPoints = 65536;   // point indexes are 16-bit
     static constexpr std::int32_t kMaxContours = 65536;
+    static constexpr std::int32_t kMaxComponents = 4096; // per glyph, over all nesting levels
 
     TrueTypeSource();
     ~TrueTypeSource() override;
@@ -62,6 +63,7 @@ private:
     std::uint8_t* componentBuffer_ = nullptr;
     std::int32_t depth_ = 0;
     std::int32_t shift_ = 0;
+    std::int32_t components_ = 0;
     HMetric* metrics_ = nullptr;
     std::int32_t metricCount_ = 0;
     std::int32_t coordinateBytes_[64] = {};

@@ -298,3 +298,42 @@ TEST(TrueTypeFile, CompositeNestingAndPointIndexesAreBounded)
         EXPECT_TRUE(font.loadGlyph(36, nullptr, outline)); // the rest of the font still loads
     }
 }
+
+// Two levels of 200 components each of an empty glyph: refused by the per-glyph component budget
+// instead of being walked 40,000 times.
+TEST(TrueTypeFile, ComponentCountIsBounded)
+{
+    REQUIRE_FONT(testfonts::kDejaVu);
+    Sfnt s = dejaVu();
+    std::vector<std::uint8_t>& glyf = *s.find("glyf");
+    std::vector<std::uint8_t>& loca = *s.find("loca");
+    const int n = int(loca.size() / 4) - 1;
+    auto composite = [](int count, int component) {
+        std::vector<std::uint8_t> r = {0xFF, 0xFF, 0, 0, 0, 0, 0, 10, 0, 10};
+        for (int i = 0; i < count; ++i) {
+            const std::uint16_t flags = i + 1 < count ? 0x0022 : 0x0002; // offsets, more components
+            r.insert(r.end(), {std::uint8_t(flags >> 8), std::uint8_t(flags), std::uint8_t(component >> 8),
+                               std::uint8_t(component), 0, 0});
+        }
+        return r;
+    };
+    const std::uint32_t start = testfonts::be32(&loca[4 * (n - 2)]);
+    glyf.resize(start);
+    const auto outer = composite(200, n - 1), inner = composite(200, 3); // glyph 3 is the empty space
+    glyf.insert(glyf.end(), outer.begin(), outer.end());
+    const std::uint32_t middle = std::uint32_t(glyf.size());
+    glyf.insert(glyf.end(), inner.begin(), inner.end());
+    auto setLong = [&](int g, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            loca[4 * g + i] = std::uint8_t(v >> (24 - 8 * i));
+    };
+    setLong(n - 1, middle);
+    setLong(n, std::uint32_t(glyf.size()));
+    const auto bytes = s.build();
+    Font font;
+    ASSERT_TRUE(opens(bytes, font));
+    ContourList outline;
+    EXPECT_TRUE(font.loadGlyph(std::uint16_t(n - 1), nullptr, outline)); // 200 empty parts are fine
+    outline.reset();
+    EXPECT_FALSE(font.loadGlyph(std::uint16_t(n - 2), nullptr, outline));
+}
