@@ -39,6 +39,34 @@ void pairEdges(const std::vector<Edge>& edges, std::int32_t maxWidth, bool lowIs
     std::sort(out.begin(), out.end(), [](const StemHint& a, const StemHint& b) { return a.position < b.position; });
 }
 
+// The same contour run the other way: TrueType's clockwise outer contours
+// become the counter-clockwise ones of FWJ fonts.
+Contour reversed(const Contour& c)
+{
+    Contour r;
+    r.start = c.start;
+    Point at = c.start;
+    std::vector<Point> ends;
+    for (const Segment& s : c.segments)
+        ends.push_back(s.end);
+    // Segment i runs from point i to point i + 1 (point 0 the start).
+    std::vector<Point> points = {c.start};
+    points.insert(points.end(), ends.begin(), ends.end());
+    for (std::size_t i = c.segments.size(); i-- > 0;) {
+        const Segment& s = c.segments[i];
+        Segment back;
+        back.curve = s.curve;
+        back.c1 = s.c2;
+        back.c2 = s.c1;
+        back.end = points[i];
+        r.segments.push_back(back);
+    }
+    (void)at;
+    // The reversed walk starts where the original ended.
+    r.start = points.back();
+    return r;
+}
+
 } // namespace
 
 void addSyntheticStems(Glyph& glyph, std::int32_t maxWidth)
@@ -54,9 +82,9 @@ void addSyntheticStems(Glyph& glyph, std::int32_t maxWidth)
             at = s.end;
         }
     }
-    // TrueType outer contours run clockwise: bottoms go toward -x, left sides toward +y.
-    pairEdges(horizontal, maxWidth, false, glyph.horizontal);
-    pairEdges(vertical, maxWidth, true, glyph.vertical);
+    // FWJ outer contours run counter-clockwise: bottoms go toward +x, left sides toward -y.
+    pairEdges(horizontal, maxWidth, true, glyph.horizontal);
+    pairEdges(vertical, maxWidth, false, glyph.vertical);
 }
 
 FontData importTrueType(const garnet::fit::Font& font, const std::vector<std::uint16_t>& codes, std::int32_t unitsPerEm,
@@ -102,7 +130,7 @@ FontData importTrueType(const garnet::fit::Font& font, const std::vector<std::ui
                 last = s.end;
             }
             if (!contour.segments.empty())
-                g.contours.push_back(contour);
+                g.contours.push_back(reversed(contour));
         }
         addSyntheticStems(g, unitsPerEm / 6);
         for (const StemHint& s : g.horizontal)

@@ -171,7 +171,7 @@ TEST(StemHinter, PointsFollowTheirStemsAndNoHintsScalePlainly)
     hinter.setSize(13, 13);
     auto square = [](ContourList& list) {
         const std::int32_t c = list.addContour();
-        const std::int32_t pts[5][2] = {{110, 203}, {110, 291}, {405, 291}, {405, 203}, {110, 203}};
+        const std::int32_t pts[5][2] = {{110, 203}, {405, 203}, {405, 291}, {110, 291}, {110, 203}}; // counter-clockwise
         for (int i = 0; i < 5; ++i)
             list.addElement(c, i, {i == 0 ? kMove : kLine, pts[i][0] * 64, pts[i][1] * 64, 0, 0, 0, 0});
     };
@@ -199,5 +199,13 @@ TEST(StemHinter, PointsFollowTheirStemsAndNoHintsScalePlainly)
     }
     const FittedStem h = hinter.fitStem(203 * 64, 88 * 64, 0, 0);
     EXPECT_EQ(hinted.contourElements(0)[0].y, h.fittedLow);
-    EXPECT_EQ(hinted.contourElements(0)[1].y, h.fittedHigh);
+    EXPECT_EQ(hinted.contourElements(0)[2].y, h.fittedHigh);
+    // Run the other way round, the same square's points face away from their edges and are interpolated.
+    ContourList reversed;
+    const std::int32_t c = reversed.addContour();
+    const std::int32_t back[5][2] = {{110, 203}, {110, 291}, {405, 291}, {405, 203}, {110, 203}};
+    for (int i = 0; i < 5; ++i)
+        reversed.addElement(c, i, {i == 0 ? kMove : kLine, back[i][0] * 64, back[i][1] * 64, 0, 0, 0, 0});
+    hinter.transform(reversed, nullptr, &hints);
+    EXPECT_EQ(reversed.contourElements(0)[0].y, h.fittedLow); // interpolation at an edge lands on it too
 }
