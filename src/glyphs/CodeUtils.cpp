@@ -494,6 +494,12 @@ u32 utf8ToUtf16(u16* dst, const u8* src, u32 srcLen, u32 dstBytes)
                 return units * 2;
         }
         u32 value = *src;
+        // Three-byte forms (kana and kanji) decoded at once.
+        if ((value & 0xF0) == 0xE0 && end - src >= 3 && (src[1] & 0xC0) == 0x80 && (src[2] & 0xC0) == 0x80) {
+            dst[units++] = u16((value & 0x0F) << 12 | (src[1] & 0x3F) << 6 | (src[2] & 0x3F));
+            src += 3;
+            continue;
+        }
         if (value > 0x7F) {
             const u32 n = kTrailingBytes[value];
             if (src + n >= end)

@@ -117,6 +117,47 @@ private:
 CrossingRecord& recordAt(FitArray& a, std::int32_t i) { return *static_cast<CrossingRecord*>(a.at(i)); }
 std::uint32_t keyOf(const CrossingRecord& r) { return recordKey(r.line, r.position); }
 
+// Crossings of [first, first + count) by line, then by position. Lines are
+// counted out into the array's spare room and each finished by straight
+// insertion (it keeps equal keys in order); a tall outline takes std::sort.
+void sortByLine(FitArray& records, std::int32_t first, std::int32_t count)
+{
+    if (count < 2)
+        return;
+    auto* r = static_cast<CrossingRecord*>(records.at(first));
+    std::int32_t low = 32767, high = -32768;
+    for (std::int32_t i = 0; i < count; ++i) {
+        low = std::min<std::int32_t>(low, r[i].line);
+        high = std::max<std::int32_t>(high, r[i].line);
+    }
+    constexpr std::int32_t kMaxLines = 1024;
+    const auto byKey = [](const CrossingRecord& a, const CrossingRecord& b) { return keyOf(a) < keyOf(b); };
+    if (high - low >= kMaxLines || !records.reserve(records.count() + count)) {
+        std::sort(r, r + count, byKey);
+        return;
+    }
+    r = static_cast<CrossingRecord*>(records.at(first)); // reserve may move the storage
+    CrossingRecord* spare = static_cast<CrossingRecord*>(records.at(records.count()));
+    std::int32_t starts[kMaxLines + 1];
+    std::fill(starts, starts + (high - low + 2), 0);
+    for (std::int32_t i = 0; i < count; ++i)
+        ++starts[r[i].line - low + 1];
+    for (std::int32_t l = 1; l <= high - low + 1; ++l)
+        starts[l] += starts[l - 1];
+    std::int32_t next[kMaxLines];
+    std::copy(starts, starts + (high - low + 1), next);
+    for (std::int32_t i = 0; i < count; ++i)
+        spare[next[r[i].line - low]++] = r[i];
+    for (std::int32_t l = 0; l <= high - low; ++l) {
+        CrossingRecord* line = spare + starts[l];
+        const std::int32_t n = starts[l + 1] - starts[l];
+        for (std::int32_t a = 1; a < n; ++a)
+            for (std::int32_t b = a; b > 0 && line[b - 1].position > line[b].position; --b)
+                std::swap(line[b - 1], line[b]);
+    }
+    std::copy(spare, spare + count, r);
+}
+
 } // namespace
 
 bool isDropoutPair(const CrossingRecord& a, const CrossingRecord& b)
@@ -159,9 +200,9 @@ void MonoConverter::sortAndSweep(PixelWriter& writer)
     auto* all = static_cast<CrossingRecord*>(records_.at(0));
     CrossingRecord* split = std::partition(all, all + count, [](const CrossingRecord& r) { return r.flags & kRowCrossing; });
     split_ = std::int32_t(split - all);
-    auto byKey = [](const CrossingRecord& a, const CrossingRecord& b) { return keyOf(a) < keyOf(b); };
-    std::sort(all, split, byKey);
-    std::sort(split, all + count, byKey);
+    sortByLine(records_, 0, split_);
+    sortByLine(records_, split_, count - split_);
+    all = static_cast<CrossingRecord*>(records_.at(0));
     sweep(writer, true, 0, split_);
     sweep(writer, false, split_, count - split_);
 }
