@@ -193,7 +193,8 @@ std::uint32_t keyOf(const CellRecord& r) { return recordKey(r.y, r.x); }
 // Cells by row, then by column. A glyph spans few rows and each row holds few
 // cells, so the rows are counted out into the array's spare room and each row
 // is finished by straight insertion; a tall or crowded outline takes std::sort.
-void sortCells(FitArray& records)
+// The sorted cells: in place, or in the array's spare room past the count.
+const CellRecord* sortCells(FitArray& records)
 {
     const std::int32_t count = records.count();
     auto* cells = static_cast<CellRecord*>(records.at(0));
@@ -206,7 +207,7 @@ void sortCells(FitArray& records)
     const auto byKey = [](const CellRecord& a, const CellRecord& b) { return keyOf(a) < keyOf(b); };
     if (high - low >= kMaxRows || !records.reserve(2 * count)) {
         std::sort(cells, cells + count, byKey);
-        return;
+        return cells;
     }
     cells = static_cast<CellRecord*>(records.at(0)); // reserve may move the storage
     CellRecord* spare = cells + count;
@@ -227,7 +228,7 @@ void sortCells(FitArray& records)
             for (std::int32_t b = a; b > 0 && row[b - 1].x > row[b].x; --b)
                 std::swap(row[b - 1], row[b]);
     }
-    std::copy(spare, spare + count, cells);
+    return spare;
 }
 
 } // namespace
@@ -254,8 +255,7 @@ void CoverageConverter::sortAndSweep(PixelWriter& writer)
     const std::int32_t count = records_.count();
     if (count == 0)
         return;
-    sortCells(records_);
-    auto* cells = static_cast<CellRecord*>(records_.at(0));
+    const CellRecord* cells = sortCells(records_);
     std::int32_t i = 0;
     while (i < count) {
         const std::int16_t y = cells[i].y;

@@ -22,7 +22,16 @@ public:
     // Inserts at index (clamped to the count); the source is copied in when
     // given, else the element is zeroed. Null when growing failed.
     void* insert(std::int32_t index, const void* source);
-    void* append(const void* source) { return insert(count_, source); }
+    void* append(const void* source)
+    {
+        // The hot path of the scan converters: room left, a source given.
+        if (count_ < capacity_ && source) {
+            std::uint8_t* slot = storage_ + std::int64_t(count_++) * elementSize_;
+            __builtin_memcpy(slot, source, elementSize_);
+            return slot;
+        }
+        return insert(count_, source);
+    }
     std::int32_t removeAt(std::int32_t index);
     void clear() { count_ = 0; }
     // Room for n elements without changing the count; false when it cannot grow.
