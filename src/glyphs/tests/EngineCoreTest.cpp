@@ -1,5 +1,6 @@
 // The engine's runtime pieces: streams and windows, arrays, contour lists, hints, code maps, wide arithmetic.
 #include "glyphs/fit/CodeMap.h"
+#include "glyphs/fit/FitFace.h"
 #include "glyphs/fit/ContourList.h"
 #include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/FitStream.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 #include <vector>
 
 using namespace garnet::fit;
@@ -230,4 +232,53 @@ TEST(EngineArithmetic, WideOperations)
     EXPECT_EQ(remainder, 1u);
     mulU32(0xFFFFFFFF, 0xFFFFFFFF, &code);
     EXPECT_EQ(code, 6);
+}
+
+TEST(EngineFace, NameLimitsAndDerivedShiftJisMap)
+{
+    std::vector<std::uint8_t> data(16);
+    MemoryStream stream;
+    initMemoryStream(stream, data.data(), 16);
+    struct Face : FitFace {
+        using FitFace::initFitFace;
+    } face;
+    ASSERT_EQ(face.initFitFace(stream), 0);
+    const std::string ok(63, 'a'), tooLong(64, 'b');
+    EXPECT_EQ(face.setFaceName(ok.c_str()), 0);
+    EXPECT_EQ(face.setFaceName(tooLong.c_str()), kFitBadData);
+    EXPECT_EQ(std::string(face.name()), ok);
+    EXPECT_EQ(face.setFaceNotice(std::string(1024, 'c').c_str()), kFitBadData);
+    // A Unicode map alone: the Shift-JIS map is derived, codes that have no Shift-JIS form left out.
+    face.addMapping(1, 0x41, 7);
+    face.addMapping(1, 0x3042, 9);
+    face.addMapping(1, 0x0E01, 11);
+    EXPECT_EQ(face.deriveCodeMaps(), 0);
+    EXPECT_EQ(face.glyphForCode(0x82A0, 2), 9);
+    EXPECT_EQ(face.glyphForCode(0x41, 2), 7);
+    GlyphCodes codes;
+    ASSERT_EQ(face.codesForGlyph(9, 2, codes), 0);
+    EXPECT_EQ(codes.count, 1);
+    EXPECT_EQ(codes.codes[0], 0x82A0);
+    EXPECT_EQ(codes.derived, 1);
+    ASSERT_EQ(face.codesForGlyph(11, 2, codes), 0);
+    EXPECT_EQ(codes.count, 0);
+    EXPECT_FALSE(face.hasEncoding(3));
+    EXPECT_EQ(face.glyphForCode(0x41, 3), kNoGlyph);
+}
+
+TEST(EngineHints, CopyKeepsMasksNotStems)
+{
+    HintData source;
+    source.dictionary = 3;
+    source.addStem({64, 64}, 0);
+    const std::uint8_t mask[8] = {0x80};
+    source.addHintMaskAll(mask);
+    source.addHintMask(0, 2, mask);
+    HintData copy;
+    ASSERT_EQ(copy.copyFrom(source), 0);
+    EXPECT_EQ(copy.dictionary, 3u);
+    EXPECT_EQ(copy.maskCount(), 2);
+    EXPECT_EQ(copy.maskRecord(0).contour, -1);
+    EXPECT_EQ(copy.maskRecord(1).element, 2);
+    EXPECT_EQ(copy.stemCount(0), 0);
 }
