@@ -1,0 +1,291 @@
+// Anti-aliased scan conversion: cell cover and area records, their sort and the coverage sweep.
+#include "glyphs/fit/CoverageConverter.h"
+
+#include "glyphs/fit/FitArray.h"
+#include "glyphs/fit/PixelWriter.h"
+#include "glyphs/fit/ScanRecords.h"
+#include "glyphs/fit/StyleObjects.h"
+
+#include <algorithm>
+
+namespace garnet::fit {
+namespace {
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::int32_t floorDiv32(std::int32_t a, std::int32_t b)
+{
+    const std::int32_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// round(a_k / d) with halves away from zero for a_k = a + k·s, d > 0, one
+// step at a time: the exact remainder replaces a division per row or cell.
+class RoundStepper {
+public:
+    RoundStepper(std::int64_t a, std::int64_t s, std::int64_t d) : a_(a), s_(s), d_(d)
+    {
+        // Glyph-sized values divide in 32 bits, which is several times faster.
+        const bool narrow = a > -0x7FFFFFFF && a < 0x7FFFFFFF && s > -0x7FFFFFFF && s < 0x7FFFFFFF && d < 0x7FFFFFFF;
+        q_ = narrow ? floorDiv32(std::int32_t(a), std::int32_t(d)) : floorDiv(a, d);
+        r_ = a - q_ * d;
+        sq_ = narrow ? floorDiv32(std::int32_t(s), std::int32_t(d)) : floorDiv(s, d);
+        sr_ = s - sq_ * d;
+    }
+    std::int64_t value() const { return q_ + (a_ >= 0 ? (2 * r_ >= d_) : (2 * r_ > d_)); }
+    void step()
+    {
+        a_ += s_;
+        q_ += sq_;
+        r_ += sr_;
+        if (r_ >= d_) {
+            r_ -= d_;
+            ++q_;
+        }
+    }
+
+private:
+    std::int64_t a_, s_, d_, q_, r_, sq_, sr_;
+};
+
+class CellSink final : public EdgeSink {
+public:
+    CellSink(FitArray& records, const EmboldenRecord* embolden) : records_(records), embolden_(embolden) {}
+
+    void beginContour() override { open_ = false; }
+
+    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool) override
+    {
+        if (y1 == y2)
+            return;
+        if (embolden_ && y1 < y2) {
+            x1 += embolden_->offset;
+            x2 += embolden_->offset;
+        }
+        const bool up = y2 > y1;
+        const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
+        // Rows the edge passes through, in travel order; an edge that runs
+        // down from exactly a boundary starts in the row below it.
+        const std::int64_t rowFirst = up ? floorDiv(y1, 64) : floorDiv(std::int64_t(y1) - 1, 64);
+        const std::int64_t rowLast = up ? floorDiv(std::int64_t(y2) - 1, 64) : floorDiv(y2, 64);
+        const std::int64_t step = up ? 1 : -1;
+        if (rowFirst == rowLast) {
+            rowPiece(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
+            return;
+        }
+        // x where the edge meets each row boundary, in travel order.
+        const std::int64_t firstBoundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
+        const std::int64_t sign = dy > 0 ? 1 : -1;
+        RoundStepper cross(dx * (firstBoundary - y1) * sign, dx * 64, dy * sign);
+        std::int64_t xa = x1, ya = y1;
+        for (std::int64_t row = rowFirst;; row += step) {
+            const std::int64_t bottom = row * 64;
+            std::int64_t xb, yb;
+            if (row == rowLast) {
+                xb = x2;
+                yb = y2;
+            } else {
+                yb = up ? bottom + 64 : bottom;
+                xb = x1 + cross.value();
+                cross.step();
+            }
+            rowPiece(row, xa, ya - bottom, xb, yb - bottom);
+            if (row == rowLast)
+                break;
+            xa = xb;
+            ya = yb;
+        }
+    }
+
+    bool endContour() override
+    {
+        flush();
+        return records_.error() == 0;
+    }
+
+private:
+    // One piece inside a row: entry (xa, fa) to exit (xb, fb), fractions of y in 0..64.
+    void rowPiece(std::int64_t row, std::int64_t xa, std::int64_t fa, std::int64_t xb, std::int64_t fb)
+    {
+        const std::int64_t d = fb - fa;
+        if (d == 0)
+            return;
+        if (xa == xb) {
+            const std::int64_t cx = floorDiv(xa, 64);
+            add(cx, row, d, (xa - cx * 64) * d);
+            return;
+        }
+        const bool right = xb > xa;
+        const std::int64_t dx = xb - xa;
+        std::int64_t cx = right ? floorDiv(xa, 64) : floorDiv(xa - 1, 64);
+        const std::int64_t cxLast = right ? floorDiv(xb - 1, 64) : floorDiv(xb, 64);
+        if (cx == cxLast) {
+            const std::int64_t left = cx * 64;
+            add(cx, row, d, floorDiv(((xa - left) + (xb - left)) * d, 2));
+            return;
+        }
+        // y where the piece meets each cell boundary.
+        const std::int64_t adx = right ? dx : -dx;
+        const std::int64_t firstBoundary = right ? (cx + 1) * 64 : cx * 64;
+        RoundStepper cross(d * (right ? firstBoundary - xa : xa - firstBoundary), d * 64, adx);
+        std::int64_t x = xa, y = fa;
+        for (;;) {
+            const std::int64_t left = cx * 64;
+            std::int64_t nx, ny;
+            if (cx == cxLast) {
+                nx = xb;
+                ny = fb;
+            } else {
+                nx = right ? left + 64 : left;
+                ny = fa + cross.value();
+                cross.step();
+            }
+            const std::int64_t piece = ny - y;
+            add(cx, row, piece, floorDiv(((x - left) + (nx - left)) * piece, 2));
+            if (cx == cxLast)
+                break;
+            x = nx;
+            y = ny;
+            cx += right ? 1 : -1;
+        }
+    }
+
+    void add(std::int64_t cx, std::int64_t cy, std::int64_t cover, std::int64_t area)
+    {
+        if (!open_ || cx != cellX_ || cy != cellY_) {
+            flush();
+            open_ = true;
+            cellX_ = cx;
+            cellY_ = cy;
+        }
+        cover_ += cover;
+        area_ += area;
+    }
+
+    void flush()
+    {
+        if (open_ && (cover_ != 0 || area_ != 0) && cellX_ >= -32768 && cellX_ <= 32767 && cellY_ >= -32768
+            && cellY_ <= 32767) {
+            // Records hold 16 bits each; a crowded cell takes several.
+            while (cover_ != 0 || area_ != 0) {
+                CellRecord r;
+                r.x = std::int16_t(cellX_);
+                r.y = std::int16_t(cellY_);
+                r.cover = std::int16_t(std::clamp<std::int64_t>(cover_, -32768, 32767));
+                r.area = std::int16_t(std::clamp<std::int64_t>(area_, -32768, 32767));
+                cover_ -= r.cover;
+                area_ -= r.area;
+                if (!records_.append(&r))
+                    break;
+            }
+        }
+        open_ = false;
+        cover_ = area_ = 0;
+    }
+
+    FitArray& records_;
+    const EmboldenRecord* embolden_;
+    bool open_ = false;
+    std::int64_t cellX_ = 0, cellY_ = 0, cover_ = 0, area_ = 0;
+};
+
+std::uint32_t keyOf(const CellRecord& r) { return recordKey(r.y, r.x); }
+
+// Cells by row, then by column. A glyph spans few rows and each row holds few
+// cells, so the rows are counted out into the array's spare room and each row
+// is finished by straight insertion; a tall or crowded outline takes std::sort.
+// The sorted cells: in place, or in the array's spare room past the count.
+const CellRecord* sortCells(FitArray& records)
+{
+    const std::int32_t count = records.count();
+    auto* cells = static_cast<CellRecord*>(records.at(0));
+    std::int32_t low = 32767, high = -32768;
+    for (std::int32_t i = 0; i < count; ++i) {
+        low = std::min<std::int32_t>(low, cells[i].y);
+        high = std::max<std::int32_t>(high, cells[i].y);
+    }
+    constexpr std::int32_t kMaxRows = 1024;
+    const auto byKey = [](const CellRecord& a, const CellRecord& b) { return keyOf(a) < keyOf(b); };
+    if (high - low >= kMaxRows || !records.reserve(2 * count)) {
+        std::sort(cells, cells + count, byKey);
+        return cells;
+    }
+    cells = static_cast<CellRecord*>(records.at(0)); // reserve may move the storage
+    CellRecord* spare = cells + count;
+    std::int32_t starts[kMaxRows + 1];
+    std::fill(starts, starts + (high - low + 2), 0);
+    for (std::int32_t i = 0; i < count; ++i)
+        ++starts[cells[i].y - low + 1];
+    for (std::int32_t r = 1; r <= high - low + 1; ++r)
+        starts[r] += starts[r - 1];
+    std::int32_t next[kMaxRows];
+    std::copy(starts, starts + (high - low + 1), next);
+    for (std::int32_t i = 0; i < count; ++i)
+        spare[next[cells[i].y - low]++] = cells[i];
+    for (std::int32_t r = 0; r <= high - low; ++r) {
+        CellRecord* row = spare + starts[r];
+        const std::int32_t n = starts[r + 1] - starts[r];
+        for (std::int32_t a = 1; a < n; ++a)
+            for (std::int32_t b = a; b > 0 && row[b - 1].x > row[b].x; --b)
+                std::swap(row[b - 1], row[b]);
+    }
+    return spare;
+}
+
+} // namespace
+
+std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* bounds)
+{
+    records_.clear();
+    records_.clearError();
+    CellSink sink(records_, embolden_);
+    WalkOptions options;
+    options.flatLimit = 96;
+    options.splitOnce = true;
+    options.slant = slant_;
+    PixelBounds box;
+    options.bounds = bounds ? &box : nullptr;
+    walkOutline(outline, sink, options);
+    if (bounds)
+        *bounds = box;
+    return records_.error();
+}
+
+void CoverageConverter::sortAndSweep(PixelWriter& writer)
+{
+    const std::int32_t count = records_.count();
+    if (count == 0)
+        return;
+    const CellRecord* cells = sortCells(records_);
+    std::int32_t i = 0;
+    while (i < count) {
+        const std::int16_t y = cells[i].y;
+        std::int64_t cover = 0;
+        while (i < count && cells[i].y == y) {
+            const std::int16_t x = cells[i].x;
+            std::int64_t area = 0;
+            for (; i < count && cells[i].y == y && cells[i].x == x; ++i) {
+                area += cells[i].area;
+                cover += cells[i].cover;
+            }
+            writer.moveTo(x, y);
+            std::int64_t v = area - 64 * cover;
+            v = v < 0 ? -v : v;
+            if (v >= 4096)
+                v = 4095;
+            if (v != 0)
+                writer.putCoverage(std::int32_t(v));
+            if (i < count && cells[i].y == y && cover != 0) {
+                const std::int32_t gap = cells[i].x - x - 1;
+                if (gap > 0) {
+                    std::int64_t u = std::min<std::int64_t>(cover < 0 ? -cover : cover, 64) * 64;
+                    if (u == 4096)
+                        u = 4095;
+                    writer.advance(1);
+                    writer.putCoverageRun(std::int32_t(u), gap);
+                }
+            }
+        }
+    }
+}
+
+} // namespace garnet::fit

@@ -1,0 +1,112 @@
+// Walks a scaled outline, flattening curves into chords, for both scan converters.
+#include "glyphs/fit/OutlineWalk.h"
+
+#include "glyphs/fit/ContourList.h"
+#include "glyphs/fit/StyleObjects.h"
+
+namespace garnet::fit {
+namespace {
+
+constexpr int kDepth = 5; // at most 32 chords per curve
+
+struct Point {
+    std::int32_t x, y;
+};
+
+Point mid(Point a, Point b) { return {(a.x >> 1) + (b.x >> 1) + (a.x & b.x & 1), (a.y >> 1) + (b.y >> 1) + (a.y & b.y & 1)}; }
+
+class Walker {
+public:
+    Walker(EdgeSink& sink, const WalkOptions& options) : sink_(sink), options_(options) {}
+
+    void line(Point a, Point b, bool first)
+    {
+        std::int32_t x1 = a.x, x2 = b.x;
+        if (options_.slant) {
+            x1 += options_.slant->offset(a.y);
+            x2 += options_.slant->offset(b.y);
+        }
+        if (options_.bounds) {
+            options_.bounds->add(x1, a.y);
+            options_.bounds->add(x2, b.y);
+        }
+        sink_.edge(x1, a.y, x2, b.y, first);
+    }
+
+    bool flat(Point a, Point b) const
+    {
+        const std::int32_t dx = a.x > b.x ? a.x - b.x : b.x - a.x;
+        const std::int32_t dy = a.y > b.y ? a.y - b.y : b.y - a.y;
+        return dx < options_.flatLimit && dy < options_.flatLimit;
+    }
+
+    void quadratic(Point p0, Point p1, Point p2, int level, bool& first)
+    {
+        if (level == kDepth || (flat(p0, p2) && !(options_.splitOnce && level == 0))) {
+            line(p0, p2, first);
+            first = false;
+            return;
+        }
+        const Point a = mid(p0, p1), b = mid(p1, p2), m = mid(a, b);
+        quadratic(p0, a, m, level + 1, first);
+        quadratic(m, b, p2, level + 1, first);
+    }
+
+    void cubic(Point p0, Point p1, Point p2, Point p3, int level, bool& first)
+    {
+        if (level == kDepth || (flat(p0, p3) && !(options_.splitOnce && level == 0))) {
+            line(p0, p3, first);
+            first = false;
+            return;
+        }
+        const Point a = mid(p0, p1), b = mid(p1, p2), c = mid(p2, p3);
+        const Point d = mid(a, b), e = mid(b, c), m = mid(d, e);
+        cubic(p0, a, d, m, level + 1, first);
+        cubic(m, e, c, p3, level + 1, first);
+    }
+
+private:
+    EdgeSink& sink_;
+    const WalkOptions& options_;
+};
+
+} // namespace
+
+void PixelBounds::add(std::int32_t x, std::int32_t y)
+{
+    const std::int32_t fx = x >> 6, fy = y >> 6, cx = (x + 63) >> 6, cy = (y + 63) >> 6;
+    auto clamp = [](std::int32_t v) { return std::int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
+    if (clamp(cy) > top)
+        top = clamp(cy);
+    if (clamp(fx) < left)
+        left = clamp(fx);
+    if (clamp(fy) < bottom)
+        bottom = clamp(fy);
+    if (clamp(cx) > right)
+        right = clamp(cx);
+}
+
+void walkOutline(const ContourList& outline, EdgeSink& sink, const WalkOptions& options)
+{
+    Walker walker(sink, options);
+    for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
+        sink.beginContour();
+        const OutlineElement* e = outline.contourElements(c);
+        Point current{0, 0};
+        for (std::int32_t i = 0; i < outline.contourLength(c); ++i, ++e) {
+            const Point end{e->x, e->y};
+            bool first = true;
+            if (e->type == kLine)
+                walker.line(current, end, true);
+            else if (e->type == kQuadratic)
+                walker.quadratic(current, {e->c1x, e->c1y}, end, 0, first);
+            else if (e->type == kCubic)
+                walker.cubic(current, {e->c1x, e->c1y}, {e->c2x, e->c2y}, end, 0, first);
+            current = end;
+        }
+        if (!sink.endContour())
+            return;
+    }
+}
+
+} // namespace garnet::fit

@@ -1,0 +1,26 @@
+// The caller's pixel sink that the scan converters' sweeps write through.
+#pragma once
+
+#include <cstdint>
+
+namespace garnet::fit {
+
+class PixelWriter {
+public:
+    virtual ~PixelWriter() = default;
+    virtual void moveTo(std::int32_t x, std::int32_t y) = 0;
+    virtual void advance(std::int32_t n) = 0;
+    virtual void putCoverage(std::int32_t value) = 0; // 0 to 4095
+    virtual void setPixel() = 0;
+    virtual bool isPixelSet() = 0;
+    // count pixels of one value from the current pixel rightwards, ending after them.
+    virtual void putCoverageRun(std::int32_t value, std::int32_t count)
+    {
+        for (std::int32_t i = 0; i < count; ++i) {
+            putCoverage(value);
+            advance(1);
+        }
+    }
+};
+
+} // namespace garnet::fit

@@ -1,0 +1,38 @@
+// The 8-byte records the scan converters produce, and their sort key.
+#pragma once
+
+#include <cstdint>
+
+namespace garnet::fit {
+
+// A crossing of a row centre line (position x, line the row; flags bit 15)
+// or of a column centre line (position y, line the column).
+struct CrossingRecord {
+    std::int16_t position; // whole pixels
+    std::int16_t line;
+    std::uint8_t fraction; // 1/64 pixel
+    std::int8_t direction; // +1 or -1
+    std::uint16_t flags;   // bit 15 row crossing, bit 0 dropout pair
+};
+static_assert(sizeof(CrossingRecord) == 8);
+
+// Contribution of edge pieces to one pixel cell: signed cover (1/64 pixel)
+// and area (1/4096 pixel², left-edge distances).
+struct CellRecord {
+    std::int16_t x;
+    std::int16_t y;
+    std::int16_t cover;
+    std::int16_t area;
+};
+static_assert(sizeof(CellRecord) == 8);
+
+constexpr std::uint16_t kRowCrossing = 0x8000;
+constexpr std::uint16_t kDropoutPair = 0x0001;
+
+// Line first, position second, negative positions included.
+inline std::uint32_t recordKey(std::int16_t line, std::int16_t position)
+{
+    return std::uint32_t(std::uint16_t(line + 32768)) << 16 | std::uint16_t(position + 32768);
+}
+
+} // namespace garnet::fit
