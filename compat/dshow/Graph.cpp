@@ -339,16 +339,22 @@ public:
         if (_source == nullptr)
             return E_NOTIMPL;
         REFERENCE_TIME position = std::clamp<REFERENCE_TIME>(REFERENCE_TIME(time * 1e7), 0, sourceDuration(_source));
+        const bool running = _state == State_Running;
+        if (running) {
+            // The restarted streams get a moment to deliver their first frame before it is due. The
+            // renderers learn the new start before the source restarts: a first frame that reached them
+            // under the old start would count as late and be dropped.
+            _streamStart = now() + kStartLatency;
+            for (auto& f : _filters)
+                if (f.filter != asFilter(_source))
+                    f.filter->Run(_streamStart);
+        }
         sourceSeek(_source, position);
         _segmentStart = position;
         _pausedAt = 0;
         resetCompletion();
-        if (_state == State_Running) {
-            // The restarted streams get a moment to deliver their first frame before it is due.
-            _streamStart = now() + kStartLatency;
-            for (auto& f : _filters)
-                f.filter->Run(_streamStart);
-        }
+        if (running)
+            asFilter(_source)->Run(_streamStart);
         return S_OK;
     }
     HRESULT get_CurrentPosition(REFTIME* time) override
