@@ -1,0 +1,244 @@
+// The framework manager: build order, the per-frame step and teardown in the reverse dependency order.
+#include "zircon/Manager.h"
+
+#include <string>
+
+#include "basalt/LoggerList.h"
+#include "beryl/option/WindowCreateHelper.h"
+#include "jasper/Renderer.h"
+#include "jasper/System.h"
+#include "jasper/scene/BasicScene.h"
+#include "jasper/scene/SceneManager.h"
+#include "zircon/GlobalEnv.h"
+#include "zircon/ManagerFactory.h"
+#include "zircon/ShaderEnvironment.h"
+#include "zircon/debug/FrameMeter.h"
+#include "zircon/resource/FactoryInterface.h"
+#include "zircon/resource/FactoryManager.h"
+
+namespace zircon {
+
+namespace {
+
+// The singleton; the framework's only mutable process-wide state besides the manager factory.
+Manager* g_manager = nullptr;
+
+void info(const char* text) { oreUtil::logInfo(text); }
+
+} // namespace
+
+struct Manager::Impl {
+    jasper::System* system = nullptr;
+    bool started = false;
+    bool ownsSceneManager = false;
+    GlobalEnv* currentEnv = nullptr;
+    GlobalEnv* defaultEnv = nullptr;
+    bool debugManipulators = true;
+    debug::FrameMeter* meter = nullptr;
+    resource::ShaderManager* shaderManager = nullptr; // owned by the shader environment
+    resource::FactoryManager* factories = nullptr;
+    std::uint32_t userValue = 0;
+    bool meterEnabled = true;
+    bool fullScreen = false;
+    bool active = true;
+    bool debugOption = false;
+    std::uint32_t frameCount = 0;
+    bool quitRequested = false;
+};
+
+Manager::InitParam::InitParam() { ManagerFactory::getInstance(); }
+
+void Manager::create(const InitParam& param)
+{
+    if (g_manager != nullptr)
+        return;
+    g_manager = static_cast<Manager*>(
+        ManagerFactory::getInstance().createByName(resource::kFactoryManager, &param));
+}
+
+void Manager::destroy()
+{
+    Manager* manager = g_manager;
+    if (manager == nullptr)
+        return;
+    ManagerFactory::getInstance().destroy(manager);
+    g_manager = nullptr;
+}
+
+Manager* Manager::getInstance() { return g_manager; }
+
+Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
+{
+    // Lets the services built below reach the manager while it is still being built.
+    if (g_manager == nullptr)
+        g_manager = this;
+    Impl& m = *_impl;
+    info("[oreGfxUtil] start to initialize...");
+
+    jasper::SystemParameters parameters(param.getScreenCount());
+    for (std::uint32_t i = 0; i < param.getScreenCount(); ++i)
+        parameters.setSize(i, param.getWidth(), param.getHeight());
+    if (param.getTitle() != nullptr)
+        parameters.setTitle(param.getTitle());
+    parameters.setFullScreen(param.getFullScreen());
+    parameters.setWindowFrame(param.getWindowFrame());
+    parameters.setCreateWindow(param.getCreateWindow());
+    parameters.setWindow(param.getParentWindow());
+    parameters.setInstance(param.getInstance());
+    parameters.setUserWindowProc(param.getWindowProcedure());
+    parameters.setAcceptDroppedFiles(param.getAcceptFiles());
+    parameters.setShowCursor(param.getShowCursor());
+    parameters.setPresentInterval(param.getPresentInterval());
+
+    info("[oreGfxUtil] create graphics system.");
+    m.system = new jasper::System;
+    m.started = m.system->start(parameters);
+    if (jasper::Renderer* renderer = jasper::Renderer::getInstance()) {
+        renderer->setMipBiasAdjust(param.getTextureOption());
+        if (jasper::scene::SceneManager::getInstance() == nullptr) {
+            jasper::scene::SceneManager::create();
+            m.ownsSceneManager = true;
+        }
+    }
+
+    info("[oreGfxUtil] create shader environment.");
+    ShaderEnvironment::create(nullptr);
+    if (ShaderEnvironment* environment = ShaderEnvironment::getInstance()) {
+        environment->setTransparentShadowCasters(param.getShaderOption());
+        m.shaderManager = environment->getShaderManager();
+    }
+
+    info("[oreGfxUtil] create factories.");
+    m.factories = new resource::FactoryManager;
+
+    info("[oreGfxUtil] create frame meter.");
+    m.meter = new debug::FrameMeter;
+
+    info("[oreGfxUtil] create global environment.");
+    m.currentEnv = new GlobalEnv;
+    m.defaultEnv = m.currentEnv;
+
+    m.debugManipulators = true;
+    m.meter->setTarget(nullptr);
+    m.meterEnabled = param.getMeterEnabled();
+    m.fullScreen = param.getFullScreen();
+    m.debugOption = param.getDebugOption();
+    m.active = true;
+    info("[oreGfxUtil] initializing done.");
+}
+
+Manager::~Manager()
+{
+    Impl& m = *_impl;
+    info("[oreGfxUtil] destroy frame meter.");
+    delete m.meter;
+    m.meter = nullptr;
+    info("[oreGfxUtil] destroy global environment.");
+    delete m.currentEnv;
+    m.currentEnv = nullptr;
+    info("[oreGfxUtil] destroy shader environment.");
+    ShaderEnvironment::destroy();
+    m.shaderManager = nullptr;
+    info("[oreGfxUtil] destroy factories.");
+    delete m.factories;
+    m.factories = nullptr;
+    info("[oreGfxUtil] destroy graphics system.");
+    if (m.ownsSceneManager)
+        jasper::scene::SceneManager::destroy();
+    delete m.system;
+    m.system = nullptr;
+    if (g_manager == this)
+        g_manager = nullptr;
+}
+
+cjasper::BasicScene* Manager::createScene(const char* name, const void* record)
+{
+    return static_cast<cjasper::BasicScene*>(createByName(resource::kFactoryScene, name, record));
+}
+
+void Manager::destroyScene(cjasper::BasicScene* scene)
+{
+    if (resource::FactoryInterface* factory = _impl->factories->find(resource::kFactoryScene))
+        factory->destroy(scene);
+}
+
+std::uint32_t Manager::getUserValue() const { return _impl->userValue; }
+
+std::uint32_t Manager::setUserValue(std::uint32_t value) { return _impl->userValue = value; }
+
+bool Manager::isRunning()
+{
+    if (_impl->system == nullptr)
+        return false;
+    // The system's own test stamps the frame's start, so it runs even after a quit request.
+    const bool running = _impl->system->isRunning();
+    return running && !_impl->quitRequested;
+}
+
+void Manager::frame()
+{
+    Impl& m = *_impl;
+    if (m.meterEnabled || m.fullScreen || m.active)
+        m.meter->step();
+    if (m.system != nullptr)
+        m.system->frame();
+    ++m.frameCount;
+}
+
+void Manager::setActive(bool on) { _impl->active = on; }
+
+bool Manager::isActive() const { return _impl->active; }
+
+bool Manager::isMeterVisible() const { return _impl->meterEnabled || _impl->fullScreen || _impl->active; }
+
+void Manager::requestQuit()
+{
+    // A quit asked for before the first frame (during initialize) must end
+    // the loop without a frame, so the manager answers it itself at once.
+    _impl->quitRequested = true;
+    jasper::System::requestQuit();
+}
+
+bool Manager::getDebugOption() const { return _impl->debugOption; }
+
+void Manager::setDebugManipulatorsEnabled(bool on) { _impl->debugManipulators = on; }
+
+bool Manager::getDebugManipulatorsEnabled() const { return _impl->debugManipulators; }
+
+bool Manager::isStarted() const { return _impl->started; }
+
+const char* Manager::getStartMessage() const
+{
+    return _impl->system != nullptr ? _impl->system->getStartMessage() : nullptr;
+}
+
+void* Manager::getWindowHandle(std::uint32_t screen) const
+{
+    if (_impl->system == nullptr)
+        return nullptr;
+    if (_impl->system->getParameters().getCreateWindow())
+        return beryl::option::WindowCreateHelper::getWindow(screen);
+    return screen == 0 ? _impl->system->getParameters().getWindow() : nullptr;
+}
+
+std::uint32_t Manager::getFrameCount() const { return _impl->frameCount; }
+
+void* Manager::createByName(const char* factoryName, const char* name, const void* record)
+{
+    resource::FactoryInterface* factory = _impl->factories->find(factoryName);
+    return factory != nullptr ? factory->createByName(name, record) : nullptr;
+}
+
+jasper::scene::BasicScene* Manager::createBasicScene(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t)
+{
+    return jasper::scene::BasicScene::create(1000, 3000, 500, 0);
+}
+
+jasper::System* Manager::getSystem() const { return _impl->system; }
+resource::FactoryManager* Manager::getFactoryManager() const { return _impl->factories; }
+resource::ShaderManager* Manager::getShaderManager() const { return _impl->shaderManager; }
+debug::FrameMeter* Manager::getFrameMeter() const { return _impl->meter; }
+GlobalEnv* Manager::getGlobalEnv() const { return _impl->currentEnv; }
+GlobalEnv* Manager::getDefaultGlobalEnv() const { return _impl->defaultEnv; }
+
+} // namespace zircon

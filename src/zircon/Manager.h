@@ -1,0 +1,168 @@
+// The framework manager: the process-wide owner of the graphics system and every framework service.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace jasper {
+class System;
+}
+namespace jasper::scene {
+class BasicScene;
+}
+namespace zircon {
+class GlobalEnv;
+}
+namespace zircon::cjasper {
+class BasicScene;
+}
+namespace zircon::debug {
+class FrameMeter;
+}
+namespace zircon::resource {
+class FactoryManager;
+class ShaderManager;
+} // namespace zircon::resource
+
+namespace zircon {
+
+class Manager {
+public:
+    using WindowProcedure = std::intptr_t (*)(void* window, std::uint32_t message, std::uintptr_t wParam,
+                                              std::intptr_t lParam);
+
+    // The window-creation and framework-creation record; the caller keeps it,
+    // the manager copies what it needs.
+    class InitParam {
+    public:
+        InitParam();
+
+        void setSize(std::uint32_t width, std::uint32_t height)
+        {
+            _width = width;
+            _height = height;
+        }
+        void getSize(std::uint32_t* width, std::uint32_t* height) const
+        {
+            if (width != nullptr)
+                *width = _width;
+            if (height != nullptr)
+                *height = _height;
+        }
+        std::uint32_t getWidth() const { return _width; }
+        std::uint32_t getHeight() const { return _height; }
+        void setFullScreen(bool on) { _fullScreen = on; }
+        bool getFullScreen() const { return _fullScreen; }
+        void setWindowFrame(bool on) { _windowFrame = on; }
+        bool getWindowFrame() const { return _windowFrame; }
+        void setGraphicsOption(std::uint32_t option) { _graphicsOption = option; }
+        std::uint32_t getGraphicsOption() const { return _graphicsOption; }
+        void setScreenCount(std::uint32_t count) { _screenCount = count; }
+        std::uint32_t getScreenCount() const { return _screenCount; }
+        void setAnimationCapacity(std::uint32_t capacity) { _animationCapacity = capacity; }
+        std::uint32_t getAnimationCapacity() const { return _animationCapacity; }
+        void setShaderOption(bool on) { _shaderOption = on; }
+        bool getShaderOption() const { return _shaderOption; }
+        void setTextureOption(bool on) { _textureOption = on; }
+        bool getTextureOption() const { return _textureOption; }
+        void setMeterEnabled(bool on) { _meterEnabled = on; }
+        bool getMeterEnabled() const { return _meterEnabled; }
+        void setDebugOption(bool on) { _debugOption = on; }
+        bool getDebugOption() const { return _debugOption; }
+        void setParentWindow(void* window) { _parentWindow = window; }
+        void* getParentWindow() const { return _parentWindow; }
+        void setCreateWindow(bool on) { _createWindow = on; }
+        bool getCreateWindow() const { return _createWindow; }
+        void setInstance(void* instance) { _instance = instance; }
+        void* getInstance() const { return _instance; }
+        void setWindowProcedure(WindowProcedure procedure) { _windowProcedure = procedure; }
+        WindowProcedure getWindowProcedure() const { return _windowProcedure; }
+        void setAcceptFiles(bool on) { _acceptFiles = on; }
+        bool getAcceptFiles() const { return _acceptFiles; }
+        void setShowCursor(bool on) { _showCursor = on; }
+        bool getShowCursor() const { return _showCursor; }
+        // Null keeps the graphics system's default title "oreGfx DirectX Release".
+        void setTitle(const char* title) { _title = title; }
+        const char* getTitle() const { return _title; }
+        // 0 presents without waiting for the display (tests and benchmarks); 1 is the default.
+        void setPresentInterval(std::uint32_t interval) { _presentInterval = interval; }
+        std::uint32_t getPresentInterval() const { return _presentInterval; }
+
+    private:
+        std::uint32_t _width = 800;
+        std::uint32_t _height = 600;
+        bool _fullScreen = false;
+        bool _windowFrame = true;
+        std::uint32_t _graphicsOption = 1;
+        std::uint32_t _screenCount = 1;
+        std::uint32_t _animationCapacity = 1024;
+        bool _shaderOption = false;
+        bool _textureOption = false;
+        bool _meterEnabled = true;
+        bool _debugOption = false;
+        void* _parentWindow = nullptr;
+        bool _createWindow = false;
+        void* _instance = nullptr;
+        WindowProcedure _windowProcedure = nullptr;
+        bool _acceptFiles = false;
+        bool _showCursor = true;
+        const char* _title = nullptr;
+        std::uint32_t _presentInterval = 1;
+    };
+
+    // Made under the factory name "Manager"; a second create keeps the first manager.
+    static void create(const InitParam& param);
+    static void destroy();
+    static Manager* getInstance();
+
+    explicit Manager(const InitParam& param);
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+    virtual ~Manager();
+
+    // The factory "Scene": a framework scene named after the name; null without the factory.
+    virtual cjasper::BasicScene* createScene(const char* name, const void* record);
+    virtual void destroyScene(cjasper::BasicScene* scene);
+    virtual std::uint32_t getUserValue() const;
+    virtual std::uint32_t setUserValue(std::uint32_t value);
+
+    // False once the graphics system has stopped (after a quit request, a
+    // window close or a failed start); also stamps the frame's start time.
+    bool isRunning();
+    // The frame meter's step, the scene tree's update and the graphics system's frame.
+    void frame();
+    void setActive(bool on);
+    bool isActive() const;
+    bool isMeterVisible() const;
+    void requestQuit();
+    bool getDebugOption() const;
+    void setDebugManipulatorsEnabled(bool on);
+    bool getDebugManipulatorsEnabled() const;
+
+    // Whether the graphics system started; on failure the program stops
+    // with getStartMessage() ("failed to init graphics." or "createWindow failed.").
+    bool isStarted() const;
+    const char* getStartMessage() const;
+    // The window of a screen, null when there is none.
+    void* getWindowHandle(std::uint32_t screen = 0) const;
+    std::uint32_t getFrameCount() const;
+
+    // Looks the factory up by name and calls its create-by-name entry; null when it is not registered.
+    void* createByName(const char* factoryName, const char* name, const void* record);
+    // A plain scene of the graphics system, always with the counts 1000, 3000, 500 and 0.
+    jasper::scene::BasicScene* createBasicScene(std::uint32_t meshMax, std::uint32_t shapeMax,
+                                                std::uint32_t punchMax, std::uint32_t transMax);
+
+    jasper::System* getSystem() const;
+    resource::FactoryManager* getFactoryManager() const;
+    resource::ShaderManager* getShaderManager() const;
+    debug::FrameMeter* getFrameMeter() const;
+    GlobalEnv* getGlobalEnv() const;
+    GlobalEnv* getDefaultGlobalEnv() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace zircon
