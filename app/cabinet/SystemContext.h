@@ -68,6 +68,9 @@ public:
     std::string getMainId() const;
     void getGameId(std::uint8_t (&out)[8]) const;
     AppInfoRecord getAppInfo() const;
+    // The store id the card-reader service registers with the cabinet. The platform
+    // library offers none, so it is 0 in both modes.
+    std::uint32_t getStoreId() const { return 0; }
     bool isDeliveryUpdatePending() const { return false; }
     bool reconnectPanelUsb();
     int getCardServerDnsStatus() const { return 2; }
