@@ -20,6 +20,20 @@ public:
     virtual void setButtonTextBytes(std::uint32_t display, std::size_t length, const std::uint8_t* bytes) = 0;
     virtual ErrorManager* errors() = 0;
     virtual void setBackupWriteEnabled(bool on) = 0;
+
+    // The error overlay's cabinet operations.
+    virtual void inhibitSelectors() = 0;
+    virtual void stopPayout() = 0;
+    virtual void playErrorCueRepeating() = 0; // plays "ERROR" when it is not playing
+    virtual void stopErrorCue() = 0;
+    virtual bool isAttendantPayPending() = 0;
+    virtual void completeAttendantPay() = 0;
+    virtual void updateSelectorLockouts() = 0;
+    virtual void recordTroubleReset() = 0; // time stamp and TROUBLE RESET TIMES
+    virtual void resendButtonTexts() = 0;
+
+    // The test-only start's end.
+    virtual void setExitAfterTestMenu() = 0;
 };
 
 void setModeCabinet(ModeCabinet* cabinet);

@@ -263,7 +263,7 @@ bool GameApp::initialize()
     };
     p.coinMedal = std::make_unique<CoinMedalRoutine>(std::move(coin));
     CoinMedalRoutine::setInstance(p.coinMedal.get());
-    p.cabinetLink = std::make_unique<CabinetLink>(p.devices.get(), p.errors.get(), p.system);
+    p.cabinetLink = std::make_unique<CabinetLink>(p.devices.get(), p.errors.get(), p.system, p.coinMedal.get());
     setModeCabinet(p.cabinetLink.get());
 
     // Screens.
