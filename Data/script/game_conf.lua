@@ -25,6 +25,9 @@ Settings = {
 	{ "CPBoardComPort",		0 },
 	{ "TouchPanelComPort",	0 },
 	{ "DebugDipsw3Enable",	0 },
+	-- Platform mode: the names the network checks resolve on the shop's LAN.
+	{ "MedalBankServerName",	"medalbank" },
+	{ "CardServerName",		"cardserver" },
 
 	-- Backup and logs of PC mode go below this folder (it must exist).
 	{ "SaveFilePath",		"./Data/SaveData/" },

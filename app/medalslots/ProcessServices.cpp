@@ -41,6 +41,11 @@ SystemConfig systemConfigFromSettings(const glb::Settings& settings)
     c.minor = std::uint8_t(settings.getU32("ApplicationMinorNo"));
     c.patch = std::uint8_t(settings.getU32("ApplicationPatchNo"));
     c.log = logToEngine;
+    std::string host;
+    if (settings.getString("MedalBankServerName", host))
+        c.medalBankHost = host;
+    if (settings.getString("CardServerName", host))
+        c.cardServerHost = host;
     return c;
 }
 
