@@ -64,6 +64,10 @@ class Simulator:
                                      stderr=subprocess.STDOUT, text=True)
         wait_for("the simulator's pty", lambda: os.path.exists(link))
 
+    def output(self):
+        with open(self.log.name, encoding="latin-1") as f:  # board texts are Shift-JIS bytes
+            return f.read()
+
     def send(self, line):
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
@@ -77,8 +81,10 @@ class Simulator:
         self.log.close()
 
 
-def start_game(game, work, link, log):
-    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_COM1=link)
+def start_game(game, work, links, log):
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    for port, link in links.items():
+        env["MS_COM%d" % port] = link
     return subprocess.Popen([game], cwd=work, env=env, stdout=open(log, "a"), stderr=subprocess.STDOUT)
 
 
@@ -93,6 +99,8 @@ def main():
     ap.add_argument("--game", required=True)
     ap.add_argument("--ioboard", required=True)
     ap.add_argument("--data", required=True)
+    ap.add_argument("--panelboard", help="also attach the control-panel board simulator (COM2)")
+    ap.add_argument("--touchpanel", help="also attach the touch panel simulator (COM3)")
     args = ap.parse_args()
     args.game, args.ioboard = os.path.abspath(args.game), os.path.abspath(args.ioboard)
 
@@ -105,15 +113,30 @@ def main():
             conf = f.read()
         conf = conf.replace('{ "IOBoardComPort",\t\t0 }', '{ "IOBoardComPort",\t\t1 }')
         assert '"IOBoardComPort",\t\t1' in conf
+        if args.panelboard:
+            conf = conf.replace('{ "CPBoardComPort",\t\t0 }', '{ "CPBoardComPort",\t\t2 }')
+            assert '"CPBoardComPort",\t\t2' in conf
+        if args.touchpanel:
+            conf = conf.replace('{ "TouchPanelComPort",\t0 }', '{ "TouchPanelComPort",\t3 }')
+            assert '"TouchPanelComPort",\t3' in conf
         with open(os.path.join(work, "Data", "script", "game_conf.lua"), "w") as f:
             f.write(conf)
         save = os.path.join(work, "Data", "SaveData", "save")
         link = os.path.join(work, "io.tty")
         log = os.path.join(work, "game.log")
         sim = Simulator(args.ioboard, link, os.path.join(work, "sim.log"))
+        links = {1: link}
+        others = []
+        if args.panelboard:
+            links[2] = os.path.join(work, "cp.tty")
+            others.append(("panel", Simulator(os.path.abspath(args.panelboard), links[2], os.path.join(work, "cp.log"))))
+        if args.touchpanel:
+            links[3] = os.path.join(work, "touch.tty")
+            others.append(("touch", Simulator(os.path.abspath(args.touchpanel), links[3],
+                                              os.path.join(work, "touch.log"))))
         try:
             # First run: five medals and two coins, stopped by SIGTERM.
-            game = start_game(args.game, work, link, log)
+            game = start_game(args.game, work, links, log)
             wait_for("the first backup", lambda: state(save)["power_on_times"] == 1)
             sim.send("medal 5")
             sim.send("coin 2")
@@ -125,7 +148,7 @@ def main():
             assert both_copies_equal(save)
 
             # Second run: the credit is restored, three more medals, stopped by SIGINT.
-            game = start_game(args.game, work, link, log)
+            game = start_game(args.game, work, links, log)
             wait_for("the second start", lambda: state(save)["power_on_times"] == 2)
             sim.send("medal 3")
             wait_for("eight medals in credit", lambda: state(save)["credit"] == 800)
@@ -134,15 +157,26 @@ def main():
             assert second == {"credit": 800, "exchange_coins": 2, "medal_in": 8, "medal_out": 0, "coin_in": 2,
                               "power_on_times": 2}, second
             assert both_copies_equal(save)
+
+            # The control-panel board was polled while the money went in; the
+            # touch panel's port stayed attached (the money path does not need it).
+            for name, other in others:
+                if name == "panel":
+                    other.send("show")
+                    wait_for("control-panel board requests",
+                             lambda: any(l.startswith("requests ") and not l.startswith("requests 0 ")
+                                         for l in other.output().splitlines()))
         finally:
             sim.close()
+            for _, other in others:
+                other.close()
         print("end to end: credit and meters kept across a restart")
         return 0
     except Exception:
-        for name in ("game.log", "sim.log"):
+        for name in ("game.log", "sim.log", "cp.log", "touch.log"):
             path = os.path.join(work, name)
             if os.path.exists(path):
-                sys.stderr.write("--- %s\n%s\n" % (name, open(path).read()[-4000:]))
+                sys.stderr.write("--- %s\n%s\n" % (name, open(path, encoding="latin-1").read()[-4000:]))
         raise
     finally:
         shutil.rmtree(work, ignore_errors=True)
