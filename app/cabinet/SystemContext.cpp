@@ -289,6 +289,30 @@ void SystemContext::checkBackupAtStart()
 }
 
 // Whether the save storage is mounted and holds the key file; runs once per start.
+namespace {
+
+// A storage request started without waiting and polled for at most about five
+// seconds: a storage service that does not answer must not hold the start-up
+// (a blocking request waits a minute for each connection).
+template <class Request>
+PfResult boundedStorageRequest(Request request)
+{
+    constexpr int kSteps = 312, kStepMs = 16;
+    PfResult r = request();
+    if (r != PF_OK)
+        return r;
+    for (int i = 0; i < kSteps; ++i) {
+        pfStorageUpdate();
+        r = pfStorageGetResult();
+        if (r != 1)
+            return r;
+        Sleep(kStepMs);
+    }
+    return 1;
+}
+
+} // namespace
+
 bool SystemContext::probeKeyFile()
 {
     if (keyProbeRan_)
@@ -296,11 +320,13 @@ bool SystemContext::probeKeyFile()
     keyProbeRan_ = true;
     bool mounted = false;
     if (pfStorageInit() == PF_OK && pfStorageGetResult() == PF_OK) {
-        std::uint8_t count = 0;
-        if (pfStorageGetStorageCount(&count, 0) != PF_OK) {
+        // A member, not a local: a request that ran out of time may still complete into it.
+        storageCount_ = 0;
+        std::uint8_t* count = &storageCount_;
+        if (boundedStorageRequest([count] { return pfStorageGetStorageCount(count, 1); }) != PF_OK) {
             log(2, "FAIL STORAGE CNT\n");
-        } else if (count == 1) {
-            mounted = pfStorageRequestMount(0, 'z', 0) == PF_OK;
+        } else if (storageCount_ == 1) {
+            mounted = boundedStorageRequest([] { return pfStorageRequestMount(0, 'z', 1); }) == PF_OK;
             log(2, mounted ? "STORAGE MOUNT SUCCEEDED\n" : "STORAGE MOUNT FAIL\n");
         }
     }

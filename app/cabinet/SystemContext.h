@@ -119,6 +119,7 @@ private:
     std::uint32_t arcadeInitResult_ = 0;
     bool keyFileFound_ = false;
     bool keyProbeRan_ = false;
+    std::uint8_t storageCount_ = 0;
     WriteBackStats restoreStats_;
     WriteBackStats writeStats_;
     std::unique_ptr<SystemClock> clock_;
