@@ -21,7 +21,8 @@ Settings = {
 
 	-- Platform and devices. UsePf 0: stand-alone PC mode.
 	{ "UsePf",				0 },
-	{ "IOBoardComPort",		0 },		-- serial port numbers; 0: device not used
+	{ "IOBoardComPort",		1 },		-- serial port numbers; 0: device not used
+										-- (./scripts/run puts the simulated I/O board on COM1)
 	{ "CPBoardComPort",		0 },
 	{ "TouchPanelComPort",	0 },
 	{ "DebugDipsw3Enable",	0 },

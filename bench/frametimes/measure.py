@@ -14,6 +14,7 @@ usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--allocations
 """
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -59,7 +60,7 @@ def run(game, ioboard, data, seconds, extra_env=None, signals=None):
     # A fresh backup stops the start-up at "Backup RAM Data Bad." until the
     # reset key, which is turned at the simulated I/O board.
     conf = os.path.join(work, "Data", "script", "game_conf.lua")
-    text = open(conf).read().replace('{ "IOBoardComPort",\t\t0 }', '{ "IOBoardComPort",\t\t1 }')
+    text = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', open(conf).read())
     open(conf, "w").write(text)
     link = os.path.join(work, "io.tty")
     sim = subprocess.Popen([ioboard, "--link", link], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)

@@ -7,6 +7,7 @@ backup files "sram_%03d.bin" with struct, independently of the program's code.
 """
 import argparse
 import os
+import re
 import shutil
 import signal
 import struct
@@ -111,8 +112,8 @@ def main():
         shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
         with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
             conf = f.read()
-        conf = conf.replace('{ "IOBoardComPort",\t\t0 }', '{ "IOBoardComPort",\t\t1 }')
-        assert '"IOBoardComPort",\t\t1' in conf
+        conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
+        assert '{ "IOBoardComPort", 1 }' in conf
         if args.panelboard:
             conf = conf.replace('{ "CPBoardComPort",\t\t0 }', '{ "CPBoardComPort",\t\t2 }')
             assert '"CPBoardComPort",\t\t2' in conf
