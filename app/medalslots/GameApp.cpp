@@ -23,6 +23,7 @@
 #include "cabinet/HelpManager.h"
 #include "cabinet/IOBoardBackup.h"
 #include "cabinet/MedalBankManager.h"
+#include "cabinet/NetworkMonitor.h"
 #include "cabinet/PlumaManager.h"
 #include "cabinet/SystemClock.h"
 #include "cabinet/SystemContext.h"
@@ -126,6 +127,7 @@ struct GameApp::Parts {
     std::unique_ptr<DemoSikomiManager> demo;
     std::unique_ptr<HelpManager> help;
     std::unique_ptr<PlumaManager> cardReader;
+    bool cardNetworkAnnounced = false;
     std::unique_ptr<MedalBankManager> medalBank;
 
     std::unique_ptr<LiveCabinetPort> port;
@@ -332,6 +334,13 @@ void GameApp::updateFrame()
     if (p.sound)
         p.sound->update();
     p.system->update();
+    // On the platform the card-reader service may check the card server once
+    // the cabinet's network interface is up.
+    if (!p.cardNetworkAnnounced && p.system->usePf() && p.system->getNetworkMonitor() &&
+        p.system->getNetworkMonitor()->hasPassedInterfaceCheck()) {
+        p.cardReader->setGameState(2);
+        p.cardNetworkAnnounced = true;
+    }
     setCurrentScreen(0);
 }
 
