@@ -60,6 +60,23 @@ public:
     // System context.
     virtual bool isDeliveryUpdatePending() const = 0;
     virtual std::uint16_t networkErrorCode() const = 0;
+
+    // The start-up check list: "ObjectInitMessage" of the current screen
+    // (main lines 1 to 4, sub-lines 3 to 6), the card reader, the network
+    // checks (1 success, 2 failure) and the medal-bank front end.
+    virtual bool hasInitMessage() const = 0;
+    virtual void setInitLine(std::uint32_t line, std::uint32_t state) = 0;
+    virtual void setInitSubLine(std::uint32_t line, std::uint32_t state) = 0;
+    virtual void setFirmwareWarning(bool on) = 0;
+    virtual bool isCardReaderReady() const = 0;
+    virtual bool cardReaderNeedsFirmware() const = 0;
+    virtual int cardServerDnsStatus() const = 0;
+    virtual bool startMedalBankDnsQuery() = 0;
+    virtual int medalBankDnsStatus() const = 0;
+    virtual bool startMedalBankConnectCheck() = 0;
+    virtual int medalBankConnectStatus() const = 0;
+    virtual void startMedalBankFrontEnd() = 0;
+    virtual std::uint32_t medalBankFrontEndStatus() const = 0;
 };
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include "cabinet/CabinetPort.h"
 #include "cabinet/DailyLog.h"
 #include "cabinet/LittleEndian.h"
+#include "cabinet/StartupChecks.h"
 #include "cabinet/SystemClock.h"
 #include "framework/ErrorManager.h"
 #include "framework/SystemFlags.h"
@@ -63,7 +64,14 @@ void addCredit(BackupCommon& common, std::uint64_t n)
 
 } // namespace
 
-CoinMedalRoutine::CoinMedalRoutine(CoinMedalConfig config) : c_(std::move(config)) {}
+CoinMedalRoutine::CoinMedalRoutine(CoinMedalConfig config)
+    : c_(std::move(config)), checks_(std::make_unique<StartupChecks>(*c_.backup, *c_.port))
+{
+}
+
+CoinMedalRoutine::~CoinMedalRoutine() = default;
+
+bool CoinMedalRoutine::runStartupChecks() { return checks_->run(); }
 
 CoinMedalRoutine* CoinMedalRoutine::instance() { return gRoutine; }
 void CoinMedalRoutine::setInstance(CoinMedalRoutine* routine) { gRoutine = routine; }

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace app {
 
 class BackupUserAppli;
 class CabinetPort;
 class ErrorManager;
+class StartupChecks;
 class SystemFlags;
 
 // Byte offsets of the fields of a title meter record that the routine books.
@@ -43,6 +45,7 @@ public:
     static constexpr std::uint32_t kStartDelay = 10, kFreePlayCountdown = 90, kServiceMenuHold = 90;
 
     explicit CoinMedalRoutine(CoinMedalConfig config);
+    ~CoinMedalRoutine();
 
     // Once per frame, after the device registry's update.
     void process();
@@ -63,6 +66,8 @@ public:
     void clearTitleMeters();
     void updateBankButton(bool busy);
     void updateNetIcon();
+    // One step a frame of the start-up check list (the titles' loading modes call it); true when done.
+    bool runStartupChecks();
 
     // The first allowed rate index of a title's CREDIT RATE SETTING choice; -1 when none.
     static std::int32_t firstAllowedRate(std::uint32_t title, std::uint32_t choice);
@@ -88,6 +93,7 @@ private:
     void stopDisplay();
 
     CoinMedalConfig c_;
+    std::unique_ptr<StartupChecks> checks_;
     std::uint32_t startDelay_ = kStartDelay;
     std::uint32_t freePlayCountdown_ = kFreePlayCountdown;
     std::uint32_t resetHold_ = 0;

@@ -115,4 +115,33 @@ void LiveCabinetPort::updateMedalBankLink()
 bool LiveCabinetPort::isDeliveryUpdatePending() const { return p_.system && p_.system->isDeliveryUpdatePending(); }
 std::uint16_t LiveCabinetPort::networkErrorCode() const { return p_.system ? p_.system->getNetworkErrorCode() : 0; }
 
+// The start-up message is drawn by a screen object that does not exist yet.
+bool LiveCabinetPort::hasInitMessage() const { return false; }
+void LiveCabinetPort::setInitLine(std::uint32_t, std::uint32_t) {}
+void LiveCabinetPort::setInitSubLine(std::uint32_t, std::uint32_t) {}
+void LiveCabinetPort::setFirmwareWarning(bool) {}
+
+bool LiveCabinetPort::isCardReaderReady() const { return p_.cardReader && p_.cardReader->isReaderReady(); }
+bool LiveCabinetPort::cardReaderNeedsFirmware() const
+{
+    return p_.cardReader && p_.cardReader->needsFirmwareUpdate();
+}
+int LiveCabinetPort::cardServerDnsStatus() const { return p_.system ? p_.system->getCardServerDnsStatus() : 2; }
+bool LiveCabinetPort::startMedalBankDnsQuery() { return p_.system && p_.system->startMedalBankDnsQuery(); }
+int LiveCabinetPort::medalBankDnsStatus() const { return p_.system ? p_.system->getMedalBankDnsStatus() : 2; }
+bool LiveCabinetPort::startMedalBankConnectCheck() { return p_.system && p_.system->startMedalBankConnectCheck(); }
+int LiveCabinetPort::medalBankConnectStatus() const
+{
+    return p_.system ? p_.system->getMedalBankConnectStatus() : 2;
+}
+void LiveCabinetPort::startMedalBankFrontEnd()
+{
+    if (p_.medalBank)
+        p_.medalBank->startFrontEnd();
+}
+std::uint32_t LiveCabinetPort::medalBankFrontEndStatus() const
+{
+    return p_.medalBank ? p_.medalBank->frontEndStatus() : 0;
+}
+
 } // namespace app

@@ -61,6 +61,19 @@ public:
     void updateMedalBankLink() override;
     bool isDeliveryUpdatePending() const override;
     std::uint16_t networkErrorCode() const override;
+    bool hasInitMessage() const override;
+    void setInitLine(std::uint32_t line, std::uint32_t state) override;
+    void setInitSubLine(std::uint32_t line, std::uint32_t state) override;
+    void setFirmwareWarning(bool on) override;
+    bool isCardReaderReady() const override;
+    bool cardReaderNeedsFirmware() const override;
+    int cardServerDnsStatus() const override;
+    bool startMedalBankDnsQuery() override;
+    int medalBankDnsStatus() const override;
+    bool startMedalBankConnectCheck() override;
+    int medalBankConnectStatus() const override;
+    void startMedalBankFrontEnd() override;
+    std::uint32_t medalBankFrontEndStatus() const override;
 
 private:
     LiveCabinetParts p_;

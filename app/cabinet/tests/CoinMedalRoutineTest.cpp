@@ -14,6 +14,7 @@
 #include "cabinet/CabinetPort.h"
 #include "cabinet/CoinMedalRoutine.h"
 #include "cabinet/DailyLog.h"
+#include "cabinet/StartupChecks.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/SystemClock.h"
 #include "win32/SystemTime.h"
@@ -50,7 +51,7 @@ struct FakePort final : app::CabinetPort {
     bool isHopperRunning() const override { return hopperRunning; }
     bool usesIOBoard() const override { return true; }
     bool isIOBoardConnected() const override { return true; }
-    bool isIOBoardSettled() const override { return true; }
+    bool isIOBoardSettled() const override { return settled; }
     bool isOn(std::int32_t i) override { return on.count(i) != 0; }
     bool isTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
     void injectTrigger(std::int32_t i) override { injected.push_back(i); }
@@ -86,6 +87,27 @@ struct FakePort final : app::CabinetPort {
     void updateMedalBankLink() override { ++linkUpdates; }
     bool isDeliveryUpdatePending() const override { return deliveryPending; }
     std::uint16_t networkErrorCode() const override { return 0; }
+
+    // Start-up check list.
+    bool initMessage = true, settled = true, readerReady = true, firmware = false;
+    int cardDns = 1, bankDns = 1, bankConnect = 1;
+    std::uint32_t frontEnd = 2;
+    std::map<std::uint32_t, std::uint32_t> lines, subLines;
+    bool firmwareWarning = false;
+    int dnsStarts = 0, connectStarts = 0, frontEndStarts = 0;
+    bool hasInitMessage() const override { return initMessage; }
+    void setInitLine(std::uint32_t l, std::uint32_t s) override { lines[l] = s; }
+    void setInitSubLine(std::uint32_t l, std::uint32_t s) override { subLines[l] = s; }
+    void setFirmwareWarning(bool on) override { firmwareWarning = on; }
+    bool isCardReaderReady() const override { return readerReady; }
+    bool cardReaderNeedsFirmware() const override { return firmware; }
+    int cardServerDnsStatus() const override { return cardDns; }
+    bool startMedalBankDnsQuery() override { return ++dnsStarts, true; }
+    int medalBankDnsStatus() const override { return bankDns; }
+    bool startMedalBankConnectCheck() override { return ++connectStarts, true; }
+    int medalBankConnectStatus() const override { return bankConnect; }
+    void startMedalBankFrontEnd() override { ++frontEndStarts; }
+    std::uint32_t medalBankFrontEndStatus() const override { return frontEnd; }
 };
 
 std::int64_t at(int y, int mo, int d, int h, int mi, int s)
@@ -349,6 +371,71 @@ TEST_F(CoinMedalRoutineTest, RatesPerTitleAndChoice)
     backup->getBlock(app::titleBlockIndex(0, app::TitleBlockSetting))->data()[5] = 1;
     routine->applyCreditRateSetting();
     EXPECT_EQ(backup->common()->getRateIndex(), 3u);
+}
+
+TEST_F(CoinMedalRoutineTest, StartupChecksWithTheMedalBank)
+{
+    struct Case {
+        const char* what;
+        int bankDns, bankConnect;
+        std::uint32_t frontEnd;
+        std::uint32_t line4, sub4, sub5, sub6;
+        int frontEndStarts;
+    };
+    const Case cases[] = {
+        {"all good", 1, 1, 2, 3, 3, 3, 3, 1},
+        {"name not resolved", 2, 1, 2, 4, 4, 2, 2, 0},
+        {"server unreachable", 1, 2, 2, 4, 3, 4, 2, 0},
+        {"front end failed", 1, 1, 7, 4, 3, 3, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        setting()[108] = 1; // medal bank enabled
+        setting()[110] = 1; // startup mode: delivery source
+        port.bankDns = c.bankDns;
+        port.bankConnect = c.bankConnect;
+        port.frontEnd = c.frontEnd;
+        app::StartupChecks checks(*backup, port);
+        int frames = 1;
+        while (!checks.run() && frames < 1000)
+            ++frames;
+        EXPECT_LT(frames, 1000) << c.what;
+        EXPECT_EQ(port.lines[1], 5u) << c.what; // SERVER
+        EXPECT_EQ(port.lines[2], 3u) << c.what;
+        EXPECT_EQ(port.lines[3], 3u) << c.what;
+        EXPECT_EQ(port.lines[4], c.line4) << c.what;
+        EXPECT_EQ(port.subLines[3], 3u) << c.what;
+        EXPECT_EQ(port.subLines[4], c.sub4) << c.what;
+        EXPECT_EQ(port.subLines[5], c.sub5) << c.what;
+        EXPECT_EQ(port.subLines[6], c.sub6) << c.what;
+        EXPECT_EQ(port.dnsStarts, 1) << c.what;
+        EXPECT_EQ(port.frontEndStarts, c.frontEndStarts) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(CoinMedalRoutineTest, StartupChecksWaitForTheBoardAndTheFirmwareAnswer)
+{
+    port.settled = false;
+    port.firmware = true;
+    app::StartupChecks checks(*backup, port);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(checks.run());
+    EXPECT_EQ(checks.step(), 1u); // the I/O board has not settled
+    port.settled = true;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(checks.run());
+    EXPECT_EQ(checks.step(), 8u); // the reader asks for its firmware update
+    EXPECT_TRUE(port.firmwareWarning);
+    EXPECT_EQ(port.lines[1], 6u); // CLIENT
+    port.triggered = {ResetKey};
+    EXPECT_FALSE(checks.run());
+    EXPECT_FALSE(port.firmwareWarning);
+    EXPECT_TRUE(checks.run()); // the warning's answer ends the list at once
+    port.initMessage = false;
+    app::StartupChecks without(*backup, port);
+    EXPECT_FALSE(without.run());
+    EXPECT_EQ(without.step(), 0u);
 }
 
 } // namespace
