@@ -29,6 +29,7 @@ public:
     virtual void injectTrigger(std::int32_t input) = 0;
     virtual void setSelectorInhibit(std::uint32_t selector, bool inhibit) = 0;
     virtual void setStopDisplay(bool on) = 0;
+    virtual void setButtonTextBytes(std::uint32_t display, std::uint32_t length, const std::uint8_t* bytes) = 0;
 
     // The current screen's mode manager.
     virtual const char* currentModeName() const = 0;
@@ -56,6 +57,7 @@ public:
     virtual bool isMedalBankLinkConnected() const = 0;
     virtual void updateCardReader() = 0;
     virtual void updateMedalBankLink() = 0;
+    virtual void resetMedalBankTimeout() = 0;
 
     // System context.
     virtual bool isDeliveryUpdatePending() const = 0;

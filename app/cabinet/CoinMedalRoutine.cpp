@@ -2,6 +2,7 @@
 #include "cabinet/CoinMedalRoutine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -217,6 +218,38 @@ void CoinMedalRoutine::clearTitleMeters()
     setCredit(common, 0);
     common.setExchangeCoinCount(0);
     c_.backup->sysMeter()->set64(sysmeter_offset::LastMeterClear, std::uint64_t(now()));
+}
+
+void CoinMedalRoutine::resetPlayState()
+{
+    // The title's own reset writes its bet defaults on top once the title is linked.
+    BackupCommon& common = *c_.backup->common();
+    const std::uint8_t dateChange = common.data()[common_offset::DateChange];
+    common.clearPlayState();
+    common.data()[common_offset::DateChange] = dateChange;
+    c_.backup->sysMeter()->set64(sysmeter_offset::LastMeterClear, std::uint64_t(now()));
+}
+
+void CoinMedalRoutine::resetSettingsToDefault()
+{
+    c_.backup->settingVersion()->resetCabinetSettings();
+    c_.backup->getBlock(titleBlockIndex(title(), TitleBlockSetting))->setDefault();
+}
+
+void CoinMedalRoutine::resetMedalBankTimeout() { c_.port->resetMedalBankTimeout(); }
+
+void CoinMedalRoutine::setBetButtonTexts(std::uint32_t bet)
+{
+    static const std::uint8_t kBlank[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (std::uint32_t d = 0; d < 3; ++d)
+        c_.port->setButtonTextBytes(d, 8, kBlank);
+    // "BET " and the number over a field of blanks; the terminating zero stays in the field.
+    char field[9];
+    std::memset(field, ' ', 8);
+    field[8] = 0;
+    std::snprintf(field, sizeof field, "BET %u", std::min<std::uint32_t>(bet, 9999));
+    c_.port->setButtonTextBytes(3, 8, reinterpret_cast<const std::uint8_t*>(field));
+    c_.port->setButtonTextBytes(4, 8, reinterpret_cast<const std::uint8_t*>("MAX BET "));
 }
 
 void CoinMedalRoutine::updateBankButton(bool busy)

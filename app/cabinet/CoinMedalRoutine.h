@@ -64,6 +64,13 @@ public:
     void applyCreditRateSetting();
     void completeAttendantPay();
     void clearTitleMeters();
+    // Block 0's play state for a new start (DATE CHANGE kept) and the meter clear time.
+    void resetPlayState();
+    // Block 1's cabinet settings and the title's Setting block back to their defaults.
+    void resetSettingsToDefault();
+    void resetMedalBankTimeout();
+    // Bet reception's button texts: three blanks, "BET n" (n at most 9999), "MAX BET ".
+    void setBetButtonTexts(std::uint32_t bet);
     void updateBankButton(bool busy);
     void updateNetIcon();
     // One step a frame of the start-up check list (the titles' loading modes call it); true when done.

@@ -52,6 +52,18 @@ void LiveCabinetPort::setStopDisplay(bool on)
         panel(p_)->setStopDisplay(on);
 }
 
+void LiveCabinetPort::setButtonTextBytes(std::uint32_t display, std::uint32_t length, const std::uint8_t* bytes)
+{
+    if (panel(p_))
+        panel(p_)->setButtonTextBytes(display, length, bytes);
+}
+
+void LiveCabinetPort::resetMedalBankTimeout()
+{
+    if (p_.medalBank)
+        p_.medalBank->resetTimeout();
+}
+
 const char* LiveCabinetPort::currentModeName() const
 {
     GameModeManager* m = modeManager();

@@ -40,6 +40,7 @@ public:
     void injectTrigger(std::int32_t input) override;
     void setSelectorInhibit(std::uint32_t selector, bool inhibit) override;
     void setStopDisplay(bool on) override;
+    void setButtonTextBytes(std::uint32_t display, std::uint32_t length, const std::uint8_t* bytes) override;
     const char* currentModeName() const override;
     bool isErrorRequested() const override;
     bool isSystemMenuRequested() const override;
@@ -59,6 +60,7 @@ public:
     bool isMedalBankLinkConnected() const override;
     void updateCardReader() override;
     void updateMedalBankLink() override;
+    void resetMedalBankTimeout() override;
     bool isDeliveryUpdatePending() const override;
     std::uint16_t networkErrorCode() const override;
     bool hasInitMessage() const override;

@@ -57,6 +57,13 @@ struct FakePort final : app::CabinetPort {
     void injectTrigger(std::int32_t i) override { injected.push_back(i); }
     void setSelectorInhibit(std::uint32_t s, bool v) override { inhibit[s] = v; }
     void setStopDisplay(bool v) override { stopDisplay = v; }
+    std::map<std::uint32_t, std::string> texts;
+    void setButtonTextBytes(std::uint32_t d, std::uint32_t n, const std::uint8_t* b) override
+    {
+        texts[d] = std::string(reinterpret_cast<const char*>(b), n);
+    }
+    int timeoutResets = 0;
+    void resetMedalBankTimeout() override { ++timeoutResets; }
     const char* currentModeName() const override { return mode.c_str(); }
     bool isErrorRequested() const override { return errorRequested; }
     bool isSystemMenuRequested() const override { return systemMenuRequested; }
@@ -371,6 +378,37 @@ TEST_F(CoinMedalRoutineTest, RatesPerTitleAndChoice)
     backup->getBlock(app::titleBlockIndex(0, app::TitleBlockSetting))->data()[5] = 1;
     routine->applyCreditRateSetting();
     EXPECT_EQ(backup->common()->getRateIndex(), 3u);
+}
+
+TEST_F(CoinMedalRoutineTest, BetButtonTexts)
+{
+    struct Case {
+        std::uint32_t bet;
+        std::string text;
+    };
+    const Case cases[] = {{20, std::string("BET 20\0 ", 8)}, {1, std::string("BET 1\0  ", 8)},
+                          {125, std::string("BET 125\0", 8)}};
+    for (const Case& c : cases) {
+        routine->setBetButtonTexts(c.bet);
+        EXPECT_EQ(port.texts[0], "        ");
+        EXPECT_EQ(port.texts[2], "        ");
+        EXPECT_EQ(port.texts[3], c.text) << c.bet;
+        EXPECT_EQ(port.texts[4], "MAX BET ");
+    }
+}
+
+TEST_F(CoinMedalRoutineTest, AttendantPayCompletionKeepsTheFractionOfTheCauses)
+{
+    std::uint8_t* rec = backup->common()->data();
+    for (std::uint8_t cause : {1, 2, 3, 4, 5}) {
+        setCredit(0);
+        rec[app::common_offset::HandPayCause] = cause;
+        app::le::put32(rec + app::common_offset::HandPayAmount, 12345);
+        routine->completeAttendantPay();
+        EXPECT_EQ(credit(), cause == 4 ? 0u : 45u) << int(cause);
+        EXPECT_EQ(rec[app::common_offset::HandPayCause], 0);
+        EXPECT_EQ(app::le::get32(rec + app::common_offset::HandPayAmount), 0u);
+    }
 }
 
 TEST_F(CoinMedalRoutineTest, StartupChecksWithTheMedalBank)
