@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -24,6 +25,42 @@ namespace {
 
 // Cg keeps matrices one row a register, so mul(M, v) is one dp4 a row.
 const char* const kPrologue = "#pragma pack_matrix(row_major)\n#line 1\n";
+
+// Names a Cg program may give its variables that the HLSL front end keeps
+// for its own texture types; they are renamed for the front end and given
+// back in the listing.
+const char* const kReservedNames[] = {"TextureCube", "Texture1D", "Texture2D", "Texture3D"};
+const char* const kHiddenPrefix = "ms_cg_";
+
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+std::string hideReservedNames(const std::string& source)
+{
+    std::string out = source;
+    for (const char* name : kReservedNames) {
+        const std::string word = name;
+        for (std::size_t at = out.find(word); at != std::string::npos; at = out.find(word, at)) {
+            const bool starts = at == 0 || !isIdentifierChar(out[at - 1]);
+            const bool ends = at + word.size() >= out.size() || !isIdentifierChar(out[at + word.size()]);
+            if (starts && ends) {
+                out.insert(at, kHiddenPrefix);
+                at += std::strlen(kHiddenPrefix);
+            }
+            at += word.size();
+        }
+    }
+    return out;
+}
+
+std::string shownName(const std::string& name)
+{
+    const std::size_t prefix = std::strlen(kHiddenPrefix);
+    if (name.compare(0, prefix, kHiddenPrefix) == 0)
+        for (const char* reserved : kReservedNames)
+            if (name.compare(prefix, std::string::npos, reserved) == 0)
+                return reserved;
+    return name;
+}
 
 struct Semantic {
     std::string name; // upper case, without the index
@@ -135,7 +172,8 @@ bool toSpirv(const std::string& source, bool vertex, const std::string& entry, s
 {
     EShLanguage stage = vertex ? EShLangVertex : EShLangFragment;
     glslang::TShader shader(stage);
-    const char* strings[2] = {kPrologue, source.c_str()};
+    const std::string hidden = hideReservedNames(source);
+    const char* strings[2] = {kPrologue, hidden.c_str()};
     shader.setStrings(strings, 2);
     shader.setEntryPoint("main");
     shader.setSourceEntryPoint(entry.c_str());
@@ -226,7 +264,7 @@ Compiled compile(const std::string& source, CGprofile profile, const std::string
             const spirv_cross::SPIRType& type = glsl.get_type(block.base_type_id);
             for (std::uint32_t i = 0; i < type.member_types.size(); ++i) {
                 const spirv_cross::SPIRType& member = glsl.get_type(type.member_types[i]);
-                const std::string name = glsl.get_member_name(block.base_type_id, i);
+                const std::string name = shownName(glsl.get_member_name(block.base_type_id, i));
                 const unsigned first = glsl.type_struct_member_offset(type, i) / 16;
                 const std::size_t size = glsl.get_declared_struct_member_size(type, i);
                 const unsigned elements = member.array.empty() ? 1 : member.array[0];
@@ -276,7 +314,7 @@ Compiled compile(const std::string& source, CGprofile profile, const std::string
                 out.messages += "error: sampler '" + sampler.name + "' has no free unit\n";
                 return out;
             }
-            const std::string name = glsl.get_name(sampler.id);
+            const std::string name = shownName(glsl.get_name(sampler.id));
             glsl.set_name(sampler.id, std::string(vertex ? "vs" : "s") + std::to_string(unit));
             glsl.unset_decoration(sampler.id, spv::DecorationBinding);
             glsl.unset_decoration(sampler.id, spv::DecorationDescriptorSet);

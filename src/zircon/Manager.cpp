@@ -2,6 +2,7 @@
 #include "zircon/Manager.h"
 
 #include <string>
+#include <vector>
 
 #include "basalt/LoggerList.h"
 #include "beryl/option/WindowCreateHelper.h"
@@ -14,7 +15,11 @@
 #include "zircon/ShaderEnvironment.h"
 #include "zircon/debug/FrameMeter.h"
 #include "zircon/resource/FactoryInterface.h"
+#include "zircon/resource/CameraManager.h"
 #include "zircon/resource/FactoryManager.h"
+#include "zircon/resource/FrameBufferManager.h"
+#include "zircon/resource/LightEnvManager.h"
+#include "zircon/resource/SceneManager.h"
 
 namespace zircon {
 
@@ -37,6 +42,10 @@ struct Manager::Impl {
     debug::FrameMeter* meter = nullptr;
     resource::ShaderManager* shaderManager = nullptr; // owned by the shader environment
     resource::FactoryManager* factories = nullptr;
+    resource::SceneManager* scenes = nullptr;
+    resource::CameraManager* cameras = nullptr;
+    resource::LightEnvManager* lightEnvs = nullptr;
+    resource::FrameBufferManager* frameBuffers = nullptr;
     std::uint32_t userValue = 0;
     bool meterEnabled = true;
     bool fullScreen = false;
@@ -44,6 +53,9 @@ struct Manager::Impl {
     bool debugOption = false;
     std::uint32_t frameCount = 0;
     bool quitRequested = false;
+    std::vector<cjasper::BasicScene*> mainScene{nullptr}; // one element, null
+    jasper::scene::CameraEntry* mainCamera = nullptr;
+    scene::element::LightEnv* mainLightEnv = nullptr;
 };
 
 Manager::InitParam::InitParam() { ManagerFactory::getInstance(); }
@@ -111,12 +123,20 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
     info("[oreGfxUtil] create factories.");
     m.factories = new resource::FactoryManager;
 
+    info("[oreGfxUtil] create scene, camera and light-environment registries.");
+    m.scenes = new resource::SceneManager;
+    m.cameras = new resource::CameraManager;
+    m.lightEnvs = new resource::LightEnvManager;
+
     info("[oreGfxUtil] create frame meter.");
     m.meter = new debug::FrameMeter;
 
     info("[oreGfxUtil] create global environment.");
     m.currentEnv = new GlobalEnv;
     m.defaultEnv = m.currentEnv;
+
+    info("[oreGfxUtil] create frame-buffer registry.");
+    m.frameBuffers = new resource::FrameBufferManager;
 
     m.debugManipulators = true;
     m.meter->setTarget(nullptr);
@@ -136,6 +156,15 @@ Manager::~Manager()
     info("[oreGfxUtil] destroy global environment.");
     delete m.currentEnv;
     m.currentEnv = nullptr;
+    info("[oreGfxUtil] destroy registries.");
+    delete m.scenes;
+    m.scenes = nullptr;
+    delete m.cameras;
+    m.cameras = nullptr;
+    delete m.lightEnvs;
+    m.lightEnvs = nullptr;
+    delete m.frameBuffers;
+    m.frameBuffers = nullptr;
     info("[oreGfxUtil] destroy shader environment.");
     ShaderEnvironment::destroy();
     m.shaderManager = nullptr;
@@ -223,6 +252,24 @@ void* Manager::getWindowHandle(std::uint32_t screen) const
 
 std::uint32_t Manager::getFrameCount() const { return _impl->frameCount; }
 
+void Manager::setMainScene(cjasper::BasicScene* scene)
+{
+    if (_impl->mainScene.empty())
+        _impl->mainScene.push_back(scene);
+    else
+        _impl->mainScene[0] = scene;
+}
+
+cjasper::BasicScene* Manager::getMainScene() const
+{
+    return _impl->mainScene.empty() ? nullptr : _impl->mainScene[0];
+}
+
+void Manager::setMainCamera(jasper::scene::CameraEntry* camera) { _impl->mainCamera = camera; }
+jasper::scene::CameraEntry* Manager::getMainCamera() const { return _impl->mainCamera; }
+void Manager::setMainLightEnv(scene::element::LightEnv* lightEnv) { _impl->mainLightEnv = lightEnv; }
+scene::element::LightEnv* Manager::getMainLightEnv() const { return _impl->mainLightEnv; }
+
 void* Manager::createByName(const char* factoryName, const char* name, const void* record)
 {
     resource::FactoryInterface* factory = _impl->factories->find(factoryName);
@@ -233,6 +280,19 @@ jasper::scene::BasicScene* Manager::createBasicScene(std::uint32_t, std::uint32_
 {
     return jasper::scene::BasicScene::create(1000, 3000, 500, 0);
 }
+
+jasper::scene::Scene* Manager::findScene(const char* name) const { return _impl->scenes->find(name); }
+jasper::scene::CameraEntry* Manager::findCamera(const char* name) const { return _impl->cameras->find(name); }
+jasper::scene::CameraEntry* Manager::createCamera(const char* name) { return _impl->cameras->create(name); }
+scene::element::LightEnv* Manager::findLightEnv(const char* name) const { return _impl->lightEnvs->find(name); }
+jasper::resource::FrameBuffer* Manager::findFrameBuffer(const char* name) const
+{
+    return _impl->frameBuffers->find(name);
+}
+resource::SceneManager* Manager::getSceneManager() const { return _impl->scenes; }
+resource::CameraManager* Manager::getCameraManager() const { return _impl->cameras; }
+resource::LightEnvManager* Manager::getLightEnvManager() const { return _impl->lightEnvs; }
+resource::FrameBufferManager* Manager::getFrameBufferManager() const { return _impl->frameBuffers; }
 
 jasper::System* Manager::getSystem() const { return _impl->system; }
 resource::FactoryManager* Manager::getFactoryManager() const { return _impl->factories; }

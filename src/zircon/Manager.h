@@ -7,9 +7,14 @@
 namespace jasper {
 class System;
 }
+namespace jasper::resource {
+class FrameBuffer;
+}
 namespace jasper::scene {
 class BasicScene;
-}
+class CameraEntry;
+class Scene;
+} // namespace jasper::scene
 namespace zircon {
 class GlobalEnv;
 }
@@ -20,9 +25,16 @@ namespace zircon::debug {
 class FrameMeter;
 }
 namespace zircon::resource {
+class CameraManager;
 class FactoryManager;
+class FrameBufferManager;
+class LightEnvManager;
+class SceneManager;
 class ShaderManager;
 } // namespace zircon::resource
+namespace zircon::scene::element {
+class LightEnv;
+}
 
 namespace zircon {
 
@@ -147,11 +159,30 @@ public:
     void* getWindowHandle(std::uint32_t screen = 0) const;
     std::uint32_t getFrameCount() const;
 
+    // The main scene, camera and light environment the scene-unit manipulators set; not owned.
+    void setMainScene(cjasper::BasicScene* scene);
+    cjasper::BasicScene* getMainScene() const;
+    void setMainCamera(jasper::scene::CameraEntry* camera);
+    jasper::scene::CameraEntry* getMainCamera() const;
+    void setMainLightEnv(scene::element::LightEnv* lightEnv);
+    scene::element::LightEnv* getMainLightEnv() const;
+
     // Looks the factory up by name and calls its create-by-name entry; null when it is not registered.
     void* createByName(const char* factoryName, const char* name, const void* record);
     // A plain scene of the graphics system, always with the counts 1000, 3000, 500 and 0.
     jasper::scene::BasicScene* createBasicScene(std::uint32_t meshMax, std::uint32_t shapeMax,
                                                 std::uint32_t punchMax, std::uint32_t transMax);
+
+    // The name registries; lookups of absent names warn and give null.
+    jasper::scene::Scene* findScene(const char* name) const;
+    jasper::scene::CameraEntry* findCamera(const char* name) const;
+    jasper::scene::CameraEntry* createCamera(const char* name);
+    scene::element::LightEnv* findLightEnv(const char* name) const;
+    jasper::resource::FrameBuffer* findFrameBuffer(const char* name) const;
+    resource::SceneManager* getSceneManager() const;
+    resource::CameraManager* getCameraManager() const;
+    resource::LightEnvManager* getLightEnvManager() const;
+    resource::FrameBufferManager* getFrameBufferManager() const;
 
     jasper::System* getSystem() const;
     resource::FactoryManager* getFactoryManager() const;

@@ -204,3 +204,19 @@ TEST(D3DXAssembleShader, RefusesWhatIsNotAProgram)
     ASSERT_EQ(ok.result, D3D_OK) << ok.errors;
     EXPECT_EQ(ok.glsl, "#version 330\nvoid main() {}\n");
 }
+
+TEST(CgCompiler, NamesTheHlslFrontEndReservesStayUsable)
+{
+    // Cg lets a program call a sampler "TextureCube"; the listing keeps the name.
+    const char* const source = R"(
+samplerCUBE TextureCube;
+sampler2D TextureCubeGlobal;
+float4 Texture2D;
+float4 main(float3 r : TEXCOORD0) : COLOR { return texCUBE(TextureCube, r) + tex2D(TextureCubeGlobal, r.xy) * Texture2D; }
+)";
+    Context c;
+    const std::string text = c.compile(source, CG_PROFILE_PS_3_0);
+    EXPECT_NE(text.find("//var samplerCUBE TextureCube : "), std::string::npos) << text;
+    EXPECT_NE(text.find("//var sampler2D TextureCubeGlobal : "), std::string::npos) << text;
+    EXPECT_NE(text.find("//var float4 Texture2D : "), std::string::npos) << text;
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basalt/LogCapture.h"
+#include "beryl/option/WindowCreateHelper.h"
 #include "d3d9/Backend.h"
 #include "win32/Time.h"
 #include "win32/Window.h"
@@ -144,6 +145,25 @@ TEST(Framework, AFailedGraphicsStartFailsSetupWithTheStartMessage)
     framework.run();                          // nothing to run
     EXPECT_EQ(framework.initializes, 0);
     EXPECT_EQ(framework.terminates, 0);
+}
+
+TEST(Framework, AWindowThatCannotBeMadeFailsSetupWithItsMessage)
+{
+    NullBackend backend;
+    // The helper makes one set of windows at a time: with one standing, the manager's window fails.
+    ASSERT_TRUE(beryl::option::WindowCreateHelper::createWindow("ZirconFrameworkTestOther", 32, 32, false, nullptr,
+                                                                &userProcedure, true));
+    const int depth = win32TimerPeriodDepth();
+    {
+        CountingFramework framework;
+        zircon::Manager::InitParam param = smallWindow();
+        EXPECT_FALSE(framework.setup(param));
+        EXPECT_STREQ(framework.getStartMessage(), "createWindow failed.");
+        EXPECT_EQ(zircon::Manager::getInstance(), nullptr);
+        EXPECT_EQ(win32TimerPeriodDepth(), depth);
+    }
+    beryl::option::WindowCreateHelper::destroyWindows();
+    UnregisterClassA("ZirconFrameworkTestOther", nullptr);
 }
 
 TEST(Framework, WindowProcedureHandlesFourMessagesAndForwardsTheRest)

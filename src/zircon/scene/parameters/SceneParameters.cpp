@@ -16,6 +16,7 @@ jasper::resource::Texture* textureOf(const jasper::sync::SyncTextureTemplate* va
 SceneParameters::SceneParameters()
 {
     _scatter.resize(4);
+    _gaussWeights.resize(8);
 }
 
 void SceneParameters::setShadowParameters(const element::LightEnvShadow* shadow)

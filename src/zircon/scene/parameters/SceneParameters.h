@@ -3,6 +3,8 @@
 
 #include "jasper/scene/parameters/SceneParameters.h"
 #include "jasper/sync/SyncValue.h"
+#include "math/Vector2.h"
+#include "math/Vector3.h"
 #include "math/Vector4.h"
 
 namespace jasper::resource {
@@ -33,11 +35,33 @@ public:
     TextureValue& getTextureValue(unsigned i) { return i < 4 ? _textures[i] : _texture4; }
     jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector4>& getVectorValue() { return _vector; }
 
+    // The fog, light-map and post-effect values the shader environment binds once.
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector4>& getLightMapState() { return _lightMapState; }
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector2>& getFogParam() { return _fogParam; }
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector4>& getHeightFogParam() { return _heightFogParam; }
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector3>& getFogColor() { return _fogColor; }
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector3>& getHeightFogColor() { return _heightFogColor; }
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector2>& getBufferSize() { return _bufferSize; }
+    jasper::sync::SyncValueArrayTemplateDTOnlyUnsafe<float>& getGaussWeights() { return _gaussWeights; }
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector2>& getBrightState() { return _brightState; }
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<float>& getGlareStrength() { return _glareStrength; }
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector2>& getDOFState() { return _dofState; }
+
 private:
     jasper::sync::SyncValueArrayTemplateDTOnlyUnsafe<agate::Vector4> _scatter;
     TextureValue _textures[4];
     jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector4> _vector;
     TextureValue _texture4;
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector4> _lightMapState;
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector2> _fogParam;
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector4> _heightFogParam;
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector3> _fogColor;
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector3> _heightFogColor;
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector2> _bufferSize;
+    jasper::sync::SyncValueArrayTemplateDTOnlyUnsafe<float> _gaussWeights;
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector2> _brightState;
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<float> _glareStrength;
+    jasper::sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector2> _dofState;
 };
 
 } // namespace zircon::scene::parameters
