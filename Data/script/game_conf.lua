@@ -21,10 +21,14 @@ Settings = {
 
 	-- Platform and devices. UsePf 0: stand-alone PC mode.
 	{ "UsePf",				0 },
-	{ "IOBoardComPort",		0 },		-- serial port numbers; 0: device not used
+	{ "IOBoardComPort",		1 },		-- serial port numbers; 0: device not used
+										-- (./scripts/run puts the simulated I/O board on COM1)
 	{ "CPBoardComPort",		0 },
 	{ "TouchPanelComPort",	0 },
 	{ "DebugDipsw3Enable",	0 },
+	-- Platform mode: the names the network checks resolve on the shop's LAN.
+	{ "MedalBankServerName",	"medalbank" },
+	{ "CardServerName",		"cardserver" },
 
 	-- Backup and logs of PC mode go below this folder (it must exist).
 	{ "SaveFilePath",		"./Data/SaveData/" },

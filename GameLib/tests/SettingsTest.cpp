@@ -187,7 +187,7 @@ TEST(ProjectConfiguration, ReadsAsTheInterpreterDefinesIt)
                              "ApplicationMajorNo", "ApplicationMinorNo", "ApplicationPatchNo", "ShadowSupport",
                              "DebugMicaViewerMode"};
     const char* texts[] = {"SaveFilePath", "GameID", "ApplicationProjectName", "ApplicationDate",
-                           "MicaViewDataPath"};
+                           "MicaViewDataPath", "MedalBankServerName", "CardServerName"};
     for (const char* key : numeric)
         EXPECT_EQ(oracle[key].first, 'n') << key;
     for (const char* key : texts)

@@ -4,7 +4,12 @@
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/CardReaderShm.h"
 #include "cabinet/FileAccess.h"
+#include "cabinet/LittleEndian.h"
+#include "cabinet/NetworkMonitor.h"
+#include "cabinet/PfLibContext.h"
+#include "cabinet/PfLibLog.h"
 #include "cabinet/OutputMeter.h"
 #include "cabinet/SystemClock.h"
 #include "framework/ErrorManager.h"
@@ -87,12 +92,42 @@ bool SystemContext::initialize()
     backup_ = std::make_unique<BackupUserAppli>(std::move(backup));
     ok = backup_->initialize() && ok;
     gContext = this;
+    if (usePf_) {
+        pfLog_ = std::make_unique<PfLibLog>();
+        PfLibContextConfig lib;
+        lib.startupMode = backup_->settingVersion()->getStartupMode();
+        if (!config_.deliveryMarkerFile.empty())
+            lib.markerFile = config_.deliveryMarkerFile;
+        pfLib_ = std::make_unique<PfLibContext>(*pfLog_, lib);
+        if (pfLib_->init() < 0) {
+            pfLog_->error("PfLibContext::Init() failed.\n");
+            ok = false;
+        }
+        NetworkMonitorHooks hooks;
+        PfLibLog* log = pfLog_.get();
+        PfLibContext* lib2 = pfLib_.get();
+        hooks.log = [log](const char* line) { log->info("%s", line); };
+        hooks.enableLan = [lib2] { lib2->enableLan(); };
+        hooks.lanDeliveryRuns = [lib2] { return lib2->lanDeliveryRuns(); };
+        hooks.startBeacon = [lib2] { return lib2->startBeacon(); };
+        networkMonitor_ = std::make_unique<NetworkMonitor>(0, 120, 120, 600, config_.medalBankHost,
+                                                           config_.cardServerHost, std::move(hooks));
+        networkMonitor_->start();
+        medalBankDns_ = std::make_unique<DNSResolveMedalBank>();
+        medalBankConnect_ = std::make_unique<CheckConnectMedalBank>();
+    }
     return ok;
 }
 
 void SystemContext::terminate()
 {
     const bool platformUp = usePf_ && backup_;
+    medalBankDns_.reset();
+    medalBankConnect_.reset();
+    if (networkMonitor_)
+        networkMonitor_->stop();
+    if (pfLib_)
+        pfLib_->exit();
     if (backup_) {
         backup_->finalize();
         backup_.reset();
@@ -110,6 +145,10 @@ void SystemContext::terminate()
         oreArcade2::ArcadeManager::finalize(); // tells the master process what runs next
     if (gContext == this)
         gContext = nullptr;
+    pfLib_.reset();
+    networkMonitor_.reset();
+    pfLog_.reset();
+    medalBankDnsStarted_ = 0;
 }
 
 void SystemContext::raise(std::uint32_t row)
@@ -137,6 +176,20 @@ void SystemContext::update()
             if (isErrorActive(ErrorHighCpuTemperature))
                 clearError(ErrorHighCpuTemperature);
         }
+    }
+    if (usePf_) {
+        if (pfLib_)
+            pfLib_->update();
+        if (networkMonitor_)
+            networkMonitor_->update();
+        if (!medalBankDnsStarted_ && networkMonitor_ && networkMonitor_->hasPassedInterfaceCheck()) {
+            startMedalBankDnsQuery();
+            medalBankDnsStarted_ = 1;
+        }
+        if (medalBankDns_)
+            medalBankDns_->update();
+        if (medalBankConnect_)
+            medalBankConnect_->update();
     }
     if (backupWriteEnabled_) {
         const std::uint64_t start = microseconds();
@@ -236,6 +289,30 @@ void SystemContext::checkBackupAtStart()
 }
 
 // Whether the save storage is mounted and holds the key file; runs once per start.
+namespace {
+
+// A storage request started without waiting and polled for at most about five
+// seconds: a storage service that does not answer must not hold the start-up
+// (a blocking request waits a minute for each connection).
+template <class Request>
+PfResult boundedStorageRequest(Request request)
+{
+    constexpr int kSteps = 312, kStepMs = 16;
+    PfResult r = request();
+    if (r != PF_OK)
+        return r;
+    for (int i = 0; i < kSteps; ++i) {
+        pfStorageUpdate();
+        r = pfStorageGetResult();
+        if (r != 1)
+            return r;
+        Sleep(kStepMs);
+    }
+    return 1;
+}
+
+} // namespace
+
 bool SystemContext::probeKeyFile()
 {
     if (keyProbeRan_)
@@ -243,11 +320,13 @@ bool SystemContext::probeKeyFile()
     keyProbeRan_ = true;
     bool mounted = false;
     if (pfStorageInit() == PF_OK && pfStorageGetResult() == PF_OK) {
-        std::uint8_t count = 0;
-        if (pfStorageGetStorageCount(&count, 0) != PF_OK) {
+        // A member, not a local: a request that ran out of time may still complete into it.
+        storageCount_ = 0;
+        std::uint8_t* count = &storageCount_;
+        if (boundedStorageRequest([count] { return pfStorageGetStorageCount(count, 1); }) != PF_OK) {
             log(2, "FAIL STORAGE CNT\n");
-        } else if (count == 1) {
-            mounted = pfStorageRequestMount(0, 'z', 0) == PF_OK;
+        } else if (storageCount_ == 1) {
+            mounted = boundedStorageRequest([] { return pfStorageRequestMount(0, 'z', 1); }) == PF_OK;
             log(2, mounted ? "STORAGE MOUNT SUCCEEDED\n" : "STORAGE MOUNT FAIL\n");
         }
     }
@@ -306,6 +385,61 @@ void SystemContext::getGameId(std::uint8_t (&out)[8]) const
 {
     std::memset(out, 0, sizeof out);
     std::memcpy(out, config_.gameId.data(), config_.gameId.size() < 8 ? config_.gameId.size() : 8);
+}
+
+bool SystemContext::isDeliveryUpdatePending() const { return pfLib_ && pfLib_->isUpdateNeeded(); }
+
+int SystemContext::getCardServerDnsStatus() const
+{
+    return networkMonitor_ && networkMonitor_->isCardServerResolved() ? 1 : 2;
+}
+
+bool SystemContext::startMedalBankDnsQuery()
+{
+    if (!usePf_ || !medalBankDns_)
+        return false;
+    medalBankDns_->start(config_.medalBankHost);
+    return true;
+}
+
+int SystemContext::getMedalBankDnsStatus() const
+{
+    return medalBankDns_ && medalBankDns_->getAddress() != 0 ? 1 : 2;
+}
+
+const char* SystemContext::getMedalBankAddress() const
+{
+    const std::uint32_t a = medalBankDns_ ? medalBankDns_->getAddress() : 0;
+    if (a == 0)
+        return "";
+    const std::uint8_t* b = reinterpret_cast<const std::uint8_t*>(&a); // network order
+    std::snprintf(medalBankAddressText_, sizeof medalBankAddressText_, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+    return medalBankAddressText_;
+}
+
+bool SystemContext::startMedalBankConnectCheck()
+{
+    if (!usePf_ || !medalBankDns_ || !medalBankConnect_ || medalBankDns_->getAddress() == 0)
+        return false;
+    medalBankConnect_->start(medalBankDns_->getAddress());
+    return true;
+}
+
+int SystemContext::getMedalBankConnectStatus() const
+{
+    return medalBankConnect_ && medalBankConnect_->isReachable() ? 1 : 2;
+}
+
+std::uint16_t SystemContext::getNetworkErrorCode() const
+{
+    const std::uint8_t* shm = pfLib_ ? pfLib_->sharedMemory() : nullptr;
+    return usePf_ && shm ? le::get16(shm + card_shm::ServiceStatus) : 0;
+}
+
+bool SystemContext::isCardNetworkReady() const
+{
+    const std::uint8_t* shm = pfLib_ ? pfLib_->sharedMemory() : nullptr;
+    return usePf_ && shm && le::get32(shm + card_shm::CheckStage) == 2;
 }
 
 AppInfoRecord SystemContext::getAppInfo() const

@@ -11,8 +11,13 @@
 namespace app {
 
 class BackupUserAppli;
+class CheckConnectMedalBank;
+class DNSResolveMedalBank;
 class ErrorManager;
 class FileIo;
+class NetworkMonitor;
+class PfLibContext;
+class PfLibLog;
 class SystemClock;
 
 // The settings the context needs, read by the caller from the configuration script
@@ -28,6 +33,11 @@ struct SystemConfig {
     FileIo* io = nullptr;       // file calls; null for the real file system
     bool durableWrites = true;  // order the backup write-back with fdatasync barriers
     std::function<void(int level, const char* text)> log; // 0 error, 1 warning, 2 information
+    // Platform mode: the host names the network checks resolve (settings "MedalBankServerName",
+    // "CardServerName"), and the marker file of the LAN delivery's last beacon (empty: the platform's).
+    std::string medalBankHost = "medalbank";
+    std::string cardServerHost = "cardserver";
+    std::string deliveryMarkerFile;
 };
 
 struct WriteBackStats {
@@ -68,17 +78,24 @@ public:
     std::string getMainId() const;
     void getGameId(std::uint8_t (&out)[8]) const;
     AppInfoRecord getAppInfo() const;
-    bool isDeliveryUpdatePending() const { return false; }
+    // The store id the card-reader service registers with the cabinet. The platform
+    // library offers none, so it is 0 in both modes.
+    std::uint32_t getStoreId() const { return 0; }
+    // The delivery catcher says a new image has to be fetched (platform mode only).
+    bool isDeliveryUpdatePending() const;
     bool reconnectPanelUsb();
-    int getCardServerDnsStatus() const { return 2; }
-    bool startMedalBankDnsQuery() { return false; }
-    int getMedalBankDnsStatus() const { return 2; }
-    const char* getMedalBankAddress() const { return ""; }
-    bool startMedalBankConnectCheck() { return false; }
-    int getMedalBankConnectStatus() const { return 2; }
-    std::uint16_t getNetworkErrorCode() const { return 0; }
-    bool isCardNetworkReady() const { return false; }
-    void* getNetworkMonitor() const { return nullptr; }
+    // Network test page and start-up check: 1 success, 2 failure; PC mode answers 2.
+    int getCardServerDnsStatus() const;
+    bool startMedalBankDnsQuery();
+    int getMedalBankDnsStatus() const;
+    const char* getMedalBankAddress() const;
+    bool startMedalBankConnectCheck();
+    int getMedalBankConnectStatus() const;
+    // The words of the card-reader memory: the service status at offset 2 and the check stage at 36.
+    std::uint16_t getNetworkErrorCode() const;
+    bool isCardNetworkReady() const;
+    NetworkMonitor* getNetworkMonitor() const { return networkMonitor_.get(); }
+    PfLibContext* getPfLibContext() const { return pfLib_.get(); }
     // The USB key-file probe's answer at this start (platform mode only; PC mode answers false).
     bool keyFileFound() const { return keyFileFound_; }
 
@@ -102,12 +119,20 @@ private:
     std::uint32_t arcadeInitResult_ = 0;
     bool keyFileFound_ = false;
     bool keyProbeRan_ = false;
+    std::uint8_t storageCount_ = 0;
     WriteBackStats restoreStats_;
     WriteBackStats writeStats_;
     std::unique_ptr<SystemClock> clock_;
     std::unique_ptr<BackupUserAppli> backup_;
     ErrorManager* errors_ = nullptr;
     std::function<void()> playStateReset_;
+    std::unique_ptr<PfLibLog> pfLog_;
+    std::unique_ptr<PfLibContext> pfLib_;
+    std::unique_ptr<NetworkMonitor> networkMonitor_;
+    std::unique_ptr<DNSResolveMedalBank> medalBankDns_;
+    std::unique_ptr<CheckConnectMedalBank> medalBankConnect_;
+    std::uint8_t medalBankDnsStarted_ = 0;
+    mutable char medalBankAddressText_[16] = {};
 };
 
 } // namespace app

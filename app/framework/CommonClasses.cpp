@@ -7,7 +7,10 @@
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
 #include "framework/ModeBoot.h"
+#include "framework/ModeError.h"
 #include "framework/ModeInitialize.h"
+#include "framework/ModeOnlyTest.h"
+#include "framework/ModeSystemMenu.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -20,10 +23,10 @@ void linkCommonClasses() {}
 // Modes (7).
 APP_GAME_TYPE(ModeBoot)
 APP_GAME_TYPE(ModeInitialize)
-APP_STAND_IN(ModeError, GameMode)
+APP_GAME_TYPE(ModeError)
 APP_STAND_IN(ModeMicaViewer, GameMode)
-APP_STAND_IN(ModeOnlyTest, GameMode)
-APP_STAND_IN(ModeSystemMenu, GameMode)
+APP_GAME_TYPE(ModeOnlyTest)
+APP_GAME_TYPE(ModeSystemMenu)
 APP_STAND_IN(ModeTest, GameMode)
 
 // Scenes (13).

@@ -1,6 +1,9 @@
 // Boot mode: shows the loading scene until the prepared start mode is ready, then requests it.
 #include "framework/ModeBoot.h"
 
+#include "GameLib/ScreenContext.h"
+#include "GameLib/Settings.h"
+
 #include "framework/GameModeManager.h"
 #include "framework/GameSceneManager.h"
 #include "framework/Screen.h"
@@ -20,9 +23,8 @@ const char* ModeBoot::startModeName(bool testStart, bool micaViewer)
 bool ModeBoot::load()
 {
     const SystemFlags* flags = SystemFlags::getInstance();
-    // The viewer start ("DebugMicaViewerMode") is read from the settings
-    // object once the handle layer provides it; until then it is off.
-    _startMode = startModeName(flags && flags->isTestStart(), false);
+    const glb::Settings* settings = glb::getSettingsObject();
+    _startMode = startModeName(flags && flags->isTestStart(), settings && settings->getBool("DebugMicaViewerMode"));
     if (GameModeManager* modes = modeManager())
         modes->prepareMode(_startMode);
     return true;

@@ -35,6 +35,16 @@ protected:
         app::modeManager()->ensureBootMode();
     }
 
+    // Boot's frame, then the initialize mode's 50 updates (46 waiting, then
+    // the error check, the reset-key check and the request), then the title.
+    static Lines throughInitialize(const std::string& loading, int loadingFrames)
+    {
+        Lines names{"ModeBoot"};
+        names.insert(names.end(), 50, "ModeInitialize");
+        names.insert(names.end(), loadingFrames, loading);
+        return names;
+    }
+
     Lines frames(int count)
     {
         Lines names;
@@ -54,7 +64,7 @@ TEST_F(StartUp, EachTitleIsReachedThroughBootAndInitialize)
         ASSERT_TRUE(app::createScreenManagers(0, &backup));
         boot();
         const std::string loading = app::ModeInitialize::titleLoadingModeName(title);
-        EXPECT_EQ(frames(4), (Lines{"ModeBoot", "ModeInitialize", loading, loading})) << title;
+        EXPECT_EQ(frames(53), throughInitialize(loading, 2)) << title;
         app::GameModeManager* mm = app::modeManager();
         ASSERT_EQ(mm->stackSize(), 2u);
         EXPECT_STREQ(mm->modeAt(0)->getName(), roots[title]);
@@ -70,7 +80,7 @@ TEST_F(StartUp, AnUnknownTitleLoadsZephyr)
     backup.title = 9;
     ASSERT_TRUE(app::createScreenManagers(0, &backup));
     boot();
-    EXPECT_EQ(frames(3), (Lines{"ModeBoot", "ModeInitialize", "ModeZPR_Loading"}));
+    EXPECT_EQ(frames(52), throughInitialize("ModeZPR_Loading", 1));
 }
 
 TEST_F(StartUp, BootWaitsForThePreparedModeToBeReady)

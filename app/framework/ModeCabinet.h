@@ -1,0 +1,42 @@
+// What the common modes reach of the cabinet: the panel, the lamps and button displays, the error manager and the backup write-back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace app {
+
+class ErrorManager;
+
+// The program installs one over its device registry, error manager and
+// system context; without one the modes see no input and no errors.
+class ModeCabinet {
+public:
+    virtual ~ModeCabinet() = default;
+    virtual bool isInputOn(std::int32_t input) = 0;
+    virtual bool isInputTriggered(std::int32_t input) = 0;
+    virtual void allLampsOn() = 0;
+    virtual void allLampsOff() = 0;
+    virtual void setButtonTextBytes(std::uint32_t display, std::size_t length, const std::uint8_t* bytes) = 0;
+    virtual ErrorManager* errors() = 0;
+    virtual void setBackupWriteEnabled(bool on) = 0;
+
+    // The error overlay's cabinet operations.
+    virtual void inhibitSelectors() = 0;
+    virtual void stopPayout() = 0;
+    virtual void playErrorCueRepeating() = 0; // plays "ERROR" when it is not playing
+    virtual void stopErrorCue() = 0;
+    virtual bool isAttendantPayPending() = 0;
+    virtual void completeAttendantPay() = 0;
+    virtual void updateSelectorLockouts() = 0;
+    virtual void recordTroubleReset() = 0; // time stamp and TROUBLE RESET TIMES
+    virtual void resendButtonTexts() = 0;
+
+    // The test-only start's end.
+    virtual void setExitAfterTestMenu() = 0;
+};
+
+void setModeCabinet(ModeCabinet* cabinet);
+ModeCabinet* modeCabinet();
+
+} // namespace app

@@ -1,0 +1,86 @@
+// Error overlay steps: latched errors wait for the reset key or SERVICE; an open door closes the overlay once shut.
+#include "framework/ModeError.h"
+
+#include "framework/ErrorManager.h"
+#include "framework/GameModeManager.h"
+#include "framework/GameSceneManager.h"
+#include "framework/ModeCabinet.h"
+#include "framework/Screen.h"
+
+namespace app {
+
+namespace {
+void closeOverlay()
+{
+    if (GameModeManager* modes = modeManager())
+        modes->clearErrorRequested(false);
+}
+} // namespace
+
+bool ModeError::load()
+{
+    if (ModeCabinet* c = modeCabinet()) {
+        c->allLampsOff();
+        c->inhibitSelectors();
+        c->stopPayout();
+    }
+    return true;
+}
+
+void ModeError::update()
+{
+    ModeCabinet* c = modeCabinet();
+    if (c == nullptr) {
+        closeOverlay();
+        return;
+    }
+    c->inhibitSelectors();
+    c->allLampsOff();
+    c->playErrorCueRepeating();
+    ErrorManager* errors = c->errors();
+    const bool anyError = errors && errors->anyActive();
+    const bool clearKey = c->isInputTriggered(kResetKey) || c->isInputTriggered(kService);
+    switch (_steps.current()) {
+    case 1:
+        _steps.setNext(anyError ? 3 : 2);
+        break;
+    case 2:
+        if (c->isAttendantPayPending() && clearKey)
+            c->completeAttendantPay();
+        if (errors && errors->anyActive()) {
+            _steps.setNext(3); // a new error always needs the reset key or SERVICE
+        } else if (!c->isInputOn(kMainDoor) && !c->isInputOn(kBellyBox) && !c->isInputOn(kSelectorPanel)) {
+            if (!c->isAttendantPayPending())
+                c->updateSelectorLockouts();
+            c->stopErrorCue();
+            closeOverlay();
+        }
+        break;
+    case 3:
+        if (clearKey) {
+            if (errors)
+                errors->clearAll();
+            if (c->isAttendantPayPending())
+                c->completeAttendantPay();
+            c->recordTroubleReset();
+            c->updateSelectorLockouts();
+            c->resendButtonTexts();
+            c->stopErrorCue();
+            closeOverlay();
+        }
+        break;
+    default:
+        break;
+    }
+    if (GameSceneManager* scenes = sceneManager())
+        scenes->update("SceneErrorMessage");
+    _steps.advance();
+}
+
+void ModeError::draw()
+{
+    if (GameSceneManager* scenes = sceneManager())
+        scenes->draw("SceneErrorMessage");
+}
+
+} // namespace app

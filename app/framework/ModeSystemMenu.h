@@ -1,0 +1,44 @@
+// The system-menu overlay: the operator's test menu, with the debug-test-mode hold and the header lines.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/GameDTI.h"
+#include "framework/GameMode.h"
+
+namespace app {
+
+// Until the test-menu library is linked, the menu tree is the least stand-in
+// (OpmTestStandIn): one page that is finished by TEST or START.
+class OpmTestStandIn {
+public:
+    static constexpr std::uint32_t kEnter = 0x20, kNext = 0x10, kSelect4 = 0x08;
+    // Below 1 when the menus are finished.
+    int tick(std::uint32_t inputBits) { return (inputBits & kEnter) != 0 ? 0 : 1; }
+};
+
+class ModeSystemMenu final : public GameMode {
+    APP_GAME_CLASS(ModeSystemMenu)
+
+public:
+    static constexpr std::int32_t kStart = 6, kSelect4 = 4, kSelect5 = 5, kResetKey = 153, kTest = 161,
+                                  kService = 162;
+    static constexpr std::uint32_t kDebugHoldFrames = 90;
+
+    bool load() override;
+    void update() override;
+    void draw() override;
+    bool unload() override;
+
+    bool resetKeyWarning() const { return _resetKeyWarning != 0; }
+
+private:
+    void watchDebugHold();
+
+    OpmTestStandIn* _test = nullptr;
+    std::uint8_t _holdWatch = 0;
+    std::uint32_t _holdFrames = 0;
+    std::uint8_t _resetKeyWarning = 0;
+};
+
+} // namespace app

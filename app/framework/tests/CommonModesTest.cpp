@@ -1,0 +1,203 @@
+// The common modes over a scripted cabinet: start-up error check, error overlay, test-only start and the system menu.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FrameworkFixture.h"
+#include "framework/ErrorManager.h"
+#include "framework/GameModeManager.h"
+#include "framework/GameSceneManager.h"
+#include "framework/ModeCabinet.h"
+#include "framework/ModeError.h"
+#include "framework/ModeInitialize.h"
+#include "framework/SystemFlags.h"
+
+namespace {
+
+constexpr std::int32_t kResetKey = 153, kMainDoor = 154, kTest = 161, kService = 162;
+
+struct FakeCabinet final : app::ModeCabinet {
+    std::set<std::int32_t> on, triggered;
+    app::ErrorManager* errorManager = nullptr;
+    std::vector<std::string> calls;
+    bool attendantPending = false;
+
+    bool isInputOn(std::int32_t i) override { return on.count(i) != 0; }
+    bool isInputTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
+    void allLampsOn() override { calls.push_back("lamps on"); }
+    void allLampsOff() override {}
+    void setButtonTextBytes(std::uint32_t d, std::size_t n, const std::uint8_t* b) override
+    {
+        calls.push_back("text " + std::to_string(d) + " " + std::to_string(n) + " " + std::to_string(b[0]));
+    }
+    app::ErrorManager* errors() override { return errorManager; }
+    void setBackupWriteEnabled(bool on) override { calls.push_back(on ? "write-back on" : "write-back off"); }
+    void inhibitSelectors() override {}
+    void stopPayout() override { calls.push_back("stop payout"); }
+    void playErrorCueRepeating() override {}
+    void stopErrorCue() override { calls.push_back("stop ERROR"); }
+    bool isAttendantPayPending() override { return attendantPending; }
+    void completeAttendantPay() override { calls.push_back("attendant pay"); }
+    void updateSelectorLockouts() override { calls.push_back("lockouts"); }
+    void recordTroubleReset() override { calls.push_back("trouble reset"); }
+    void resendButtonTexts() override {}
+    void setExitAfterTestMenu() override { calls.push_back("exit after test"); }
+};
+
+class CommonModes : public fwtest::Framework {
+protected:
+    void SetUp() override
+    {
+        fwtest::Framework::SetUp();
+        std::memset(activeSet, 0, sizeof activeSet);
+        std::memset(counts, 0, sizeof counts);
+        errors.init(app::ErrorBackupView{activeSet, counts, nullptr}, nullptr);
+        cabinet.errorManager = &errors;
+        app::setModeCabinet(&cabinet);
+        ASSERT_NE(app::sceneManager()->getOrCreate("SceneNowLoading"), nullptr);
+    }
+    void TearDown() override
+    {
+        app::destroyScreenManagers(0);
+        app::setModeCabinet(nullptr);
+        errors.release();
+        fwtest::Framework::TearDown();
+    }
+    std::string frame()
+    {
+        app::GameModeManager* mm = app::modeManager();
+        mm->update();
+        if (mm->isReady()) {
+            mm->updateActive();
+            mm->drawActive();
+        }
+        return mm->currentModeName();
+    }
+    // Frames until the current mode is name; -1 when it is not reached in limit frames.
+    int framesUntil(const std::string& name, int limit = 200)
+    {
+        for (int i = 1; i <= limit; ++i)
+            if (frame() == name)
+                return i;
+        return -1;
+    }
+    app::ModeInitialize* initialize() const
+    {
+        return dynamic_cast<app::ModeInitialize*>(app::modeManager()->top());
+    }
+
+    std::uint8_t activeSet[5];
+    std::uint8_t counts[128 * 4];
+    app::ErrorManager errors;
+    FakeCabinet cabinet;
+};
+
+TEST_F(CommonModes, InitializeShowsThePresetAndLightsTheLamps)
+{
+    app::modeManager()->ensureBootMode();
+    ASSERT_EQ(framesUntil("ModeInitialize"), 2);
+    EXPECT_EQ(cabinet.calls, (std::vector<std::string>{"lamps on", "text 0 8 148", "text 1 8 148", "text 2 8 148",
+                                                        "text 3 8 148", "text 4 8 148"}));
+    EXPECT_EQ(app::SystemFlags::getInstance()->_serviceCoins, 9u);
+}
+
+TEST_F(CommonModes, ALevelTwoErrorWaitsForTheResetKeyOrService)
+{
+    errors.raise(3);  // level 2: "Backup RAM Data Bad."
+    errors.raise(8);  // level 1 stays
+    app::modeManager()->ensureBootMode();
+    EXPECT_EQ(framesUntil("ModeZPR_Loading", 120), -1);
+    EXPECT_EQ(initialize()->step(), 3);
+    cabinet.triggered = {kService};
+    EXPECT_EQ(framesUntil("ModeZPR_Loading", 5), 3);
+    EXPECT_FALSE(errors.isActive(3));
+    EXPECT_TRUE(errors.isActive(8));
+}
+
+TEST_F(CommonModes, AHeldResetKeyKeepsInitializeShowingItsWarning)
+{
+    cabinet.on = {kResetKey};
+    app::modeManager()->ensureBootMode();
+    EXPECT_EQ(framesUntil("ModeZPR_Loading", 120), -1);
+    EXPECT_EQ(initialize()->step(), 4);
+    EXPECT_TRUE(initialize()->resetKeyWarning());
+    cabinet.on.clear();
+    EXPECT_EQ(framesUntil("ModeZPR_Loading", 5), 3);
+}
+
+TEST_F(CommonModes, AnOpenDoorOverlayClosesItselfOnceTheDoorIsShut)
+{
+    app::modeManager()->ensureBootMode();
+    ASSERT_GT(framesUntil("ModeZPR_Loading"), 0);
+    cabinet.on = {kMainDoor};
+    app::modeManager()->setErrorRequested(false);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    ASSERT_NE(app::modeManager()->errorOverlay(), nullptr);
+    EXPECT_TRUE(app::modeManager()->isErrorRequested());
+    cabinet.on.clear();
+    frame();
+    EXPECT_FALSE(app::modeManager()->isErrorRequested());
+    frame();
+    EXPECT_EQ(app::modeManager()->errorOverlay(), nullptr);
+}
+
+TEST_F(CommonModes, ALatchedErrorNeedsTheResetKeyAndCountsATroubleReset)
+{
+    app::modeManager()->ensureBootMode();
+    ASSERT_GT(framesUntil("ModeZPR_Loading"), 0);
+    errors.raise(8);
+    app::modeManager()->setErrorRequested(false);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_TRUE(app::modeManager()->isErrorRequested());
+    cabinet.calls.clear();
+    cabinet.triggered = {kResetKey};
+    frame();
+    EXPECT_FALSE(errors.anyActive());
+    EXPECT_EQ(cabinet.calls, (std::vector<std::string>{"trouble reset", "lockouts", "stop ERROR"}));
+    EXPECT_FALSE(app::modeManager()->isErrorRequested());
+}
+
+TEST_F(CommonModes, LeavingTheTestOnlyMenuQuitsTheProgram)
+{
+    app::SystemFlags::getInstance()->setTestStart(true);
+    app::modeManager()->ensureBootMode();
+    for (int i = 0; i < 5; ++i)
+        frame();
+    ASSERT_NE(app::modeManager()->systemMenuOverlay(), nullptr);
+    EXPECT_FALSE(app::SystemFlags::getInstance()->isQuitRequested());
+    cabinet.triggered = {kTest};
+    frame();
+    EXPECT_TRUE(app::SystemFlags::getInstance()->isQuitRequested());
+}
+
+TEST_F(CommonModes, HoldingTestAndServiceNinetyFramesTurnsOnDebugTestMode)
+{
+    app::SystemFlags* flags = app::SystemFlags::getInstance();
+    for (bool releaseTest : {true, false}) {
+        app::destroyScreenManagers(0);
+        ASSERT_TRUE(app::createScreenManagers(0, &backup));
+        cabinet.on = {kTest};
+        app::modeManager()->ensureBootMode();
+        app::modeManager()->setSystemMenuRequested(true);
+        frame();
+        cabinet.on = {kTest, kService};
+        for (int i = 0; i < 60; ++i)
+            frame();
+        if (releaseTest) {
+            cabinet.on = {kService};
+            frame();
+            cabinet.on = {kTest, kService};
+        }
+        for (int i = 0; i < 40; ++i)
+            frame();
+        EXPECT_EQ(flags->isDebugTestMode(), !releaseTest);
+    }
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Panel, lamps, button texts and the write-back switch for the common modes.
+#include "CabinetLink.h"
+
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupSysMeter.h"
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/CPBoardManager.h"
+#include "cabinet/CoinMedalRoutine.h"
+#include "cabinet/DeviceRegistry.h"
+#include "cabinet/IOBoardManager.h"
+#include "cabinet/SystemClock.h"
+#include "media/GameSound.h"
+#include "cabinet/PanelManager.h"
+#include "cabinet/SystemContext.h"
+
+namespace app {
+
+bool CabinetLink::isInputOn(std::int32_t input)
+{
+    PanelManager* panel = devices_ ? devices_->getPanel() : nullptr;
+    return panel && panel->isOn(input);
+}
+
+bool CabinetLink::isInputTriggered(std::int32_t input)
+{
+    PanelManager* panel = devices_ ? devices_->getPanel() : nullptr;
+    return panel && panel->isTriggered(input);
+}
+
+void CabinetLink::allLampsOn()
+{
+    if (PanelManager* panel = devices_ ? devices_->getPanel() : nullptr)
+        panel->allLampsOn();
+}
+
+void CabinetLink::allLampsOff()
+{
+    if (PanelManager* panel = devices_ ? devices_->getPanel() : nullptr)
+        panel->allLampsOff();
+}
+
+void CabinetLink::setButtonTextBytes(std::uint32_t display, std::size_t length, const std::uint8_t* bytes)
+{
+    if (PanelManager* panel = devices_ ? devices_->getPanel() : nullptr)
+        panel->setButtonTextBytes(display, length, bytes);
+}
+
+void CabinetLink::setBackupWriteEnabled(bool on)
+{
+    if (system_)
+        system_->setBackupWriteEnabled(on ? 1 : 0);
+}
+
+void CabinetLink::inhibitSelectors()
+{
+    if (PanelManager* panel = devices_ ? devices_->getPanel() : nullptr) {
+        panel->setSelectorInhibit(0, true);
+        panel->setSelectorInhibit(1, true);
+    }
+}
+
+void CabinetLink::stopPayout()
+{
+    if (IOBoardManager* board = devices_ ? devices_->getIOBoard() : nullptr)
+        board->requestPayoutStop();
+}
+
+void CabinetLink::playErrorCueRepeating()
+{
+    if (!isSoundPlayingByName("ERROR"))
+        playSoundByName("ERROR");
+}
+
+void CabinetLink::stopErrorCue() { stopSoundByName("ERROR"); }
+
+bool CabinetLink::isAttendantPayPending()
+{
+    BackupUserAppli* backup = system_ ? system_->backup() : nullptr;
+    return backup && backup->common()->data()[common_offset::HandPayCause] != 0;
+}
+
+void CabinetLink::completeAttendantPay()
+{
+    if (coinMedal_)
+        coinMedal_->completeAttendantPay();
+}
+
+void CabinetLink::updateSelectorLockouts()
+{
+    if (coinMedal_)
+        coinMedal_->updateSelectorLockouts();
+}
+
+void CabinetLink::recordTroubleReset()
+{
+    BackupUserAppli* backup = system_ ? system_->backup() : nullptr;
+    if (!backup)
+        return;
+    BackupSysMeter& sys = *backup->sysMeter();
+    sys.set64(sysmeter_offset::LastTroubleReset, std::uint64_t(getCurrentTime()));
+    sys.set32(sysmeter_offset::TroubleResetTimes, sys.get32(sysmeter_offset::TroubleResetTimes) + 1);
+}
+
+void CabinetLink::resendButtonTexts()
+{
+    if (CPBoardManager* board = devices_ ? devices_->getCPBoard() : nullptr)
+        board->markAllTextsDirty();
+}
+
+void CabinetLink::setExitAfterTestMenu()
+{
+    if (system_)
+        system_->setExitAfterTestMenu();
+}
+
+} // namespace app

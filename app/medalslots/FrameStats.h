@@ -1,0 +1,39 @@
+// The program's own frame-time meter: time to the first frame shown and per-mode update and draw times.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// Keeps the first 600 frames of each of the boot, initialize and loading
+// modes in fixed arrays (nothing is allocated per frame) and writes the
+// summary when the program ends, to the file named by the environment
+// variable MS_FRAME_STATS (nothing without it).
+class FrameStats {
+public:
+    static constexpr std::uint32_t kSamples = 600;
+    enum Kind : std::uint32_t { Boot, Initialize, Loading, Other, KindCount };
+
+    static Kind kindOf(const char* modeName);
+
+    void markStart();                  // program start
+    void markFirstFrameShown();        // after the first presented frame
+    void record(Kind kind, std::uint32_t updateMicroseconds, std::uint32_t drawMicroseconds);
+    std::string summary() const;
+    void writeIfAsked() const;
+
+    static std::uint64_t nowMicroseconds();
+
+private:
+    struct Series {
+        std::uint32_t update[kSamples];
+        std::uint32_t draw[kSamples];
+        std::uint32_t count = 0;
+    };
+    Series series_[KindCount] = {};
+    std::uint64_t start_ = 0;
+    std::uint64_t firstFrame_ = 0;
+};
+
+} // namespace app

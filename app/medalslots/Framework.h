@@ -1,0 +1,41 @@
+// The game's application framework: frame pacing, the file manager and input devices, and the game application.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "zircon/option/Framework.h"
+
+namespace app {
+
+class FrameStats;
+class GameApp;
+
+class Framework final : public zircon::option::Framework {
+public:
+    // stats may be null.
+    explicit Framework(FrameStats* stats);
+    ~Framework() override;
+
+    bool initialize() override;
+    bool update() override;
+    bool terminate() override;
+
+    std::uint32_t framePeriod() const { return framePeriod_; }
+
+private:
+    std::unique_ptr<GameApp> game_;
+    std::uint32_t frameStart_ = 0;
+    std::uint32_t previousWaitEnd_ = 0;
+    std::uint32_t framePeriod_ = 0;
+    std::uint32_t frameRate_ = 0;
+    std::uint8_t fullScreen_ = 0;
+    std::uint8_t adjustFrameRate_ = 0;
+    FrameStats* stats_;
+    std::uint64_t frames_ = 0;
+    std::uint32_t pendingKind_ = 0;
+    std::uint32_t pendingUpdate_ = 0;
+    std::uint64_t pendingWaitEnd_ = 0;
+};
+
+} // namespace app

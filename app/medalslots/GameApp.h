@@ -1,0 +1,27 @@
+// The game application: builds every manager of the game layer at start-up and runs the per-frame game update in its fixed order.
+#pragma once
+
+#include <memory>
+
+namespace app {
+
+class GameApp {
+public:
+    GameApp();
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    bool initialize();
+    void updateFrame();
+    bool terminate();
+
+    // The current leaf mode of the main screen ("dummy" before the first).
+    const char* currentModeName() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> p_;
+};
+
+} // namespace app

@@ -1,0 +1,159 @@
+// The coin routine's cabinet calls, each forwarded to the part that owns it.
+#include "LiveCabinetPort.h"
+
+#include "cabinet/CoinExchangeManager.h"
+#include "cabinet/DeviceRegistry.h"
+#include "cabinet/GameSettingManager.h"
+#include "cabinet/HelpManager.h"
+#include "cabinet/IOBoardManager.h"
+#include "cabinet/MedalBankManager.h"
+#include "cabinet/PanelManager.h"
+#include "cabinet/PlumaManager.h"
+#include "cabinet/SystemContext.h"
+#include "framework/GameModeManager.h"
+#include "framework/Screen.h"
+#include "media/GameSound.h"
+
+namespace app {
+
+namespace {
+IOBoardManager* board(const LiveCabinetParts& p) { return p.devices ? p.devices->getIOBoard() : nullptr; }
+PanelManager* panel(const LiveCabinetParts& p) { return p.devices ? p.devices->getPanel() : nullptr; }
+} // namespace
+
+std::uint32_t LiveCabinetPort::takeMedalInCount() { return board(p_) ? board(p_)->takeMedalInCount() : 0; }
+std::uint32_t LiveCabinetPort::takeCoinInCount() { return board(p_) ? board(p_)->takeCoinInCount() : 0; }
+std::uint32_t LiveCabinetPort::takePaidOutCount() { return board(p_) ? board(p_)->takePaidOutCount() : 0; }
+void LiveCabinetPort::clearPaidCount()
+{
+    if (board(p_))
+        board(p_)->clearPaidCount();
+}
+bool LiveCabinetPort::isHopperRunning() const { return board(p_) && board(p_)->isHopperRunning(); }
+bool LiveCabinetPort::usesIOBoard() const { return p_.devices && p_.devices->isIOBoardEnabled(); }
+bool LiveCabinetPort::isIOBoardConnected() const { return board(p_) && board(p_)->isConnected(); }
+bool LiveCabinetPort::isIOBoardSettled() const { return board(p_) && board(p_)->isSettled(); }
+
+bool LiveCabinetPort::isOn(std::int32_t input) { return panel(p_) && panel(p_)->isOn(input); }
+bool LiveCabinetPort::isTriggered(std::int32_t input) { return panel(p_) && panel(p_)->isTriggered(input); }
+void LiveCabinetPort::injectTrigger(std::int32_t input)
+{
+    if (panel(p_))
+        panel(p_)->injectTrigger(input);
+}
+void LiveCabinetPort::setSelectorInhibit(std::uint32_t selector, bool inhibit)
+{
+    if (panel(p_))
+        panel(p_)->setSelectorInhibit(selector, inhibit);
+}
+void LiveCabinetPort::setStopDisplay(bool on)
+{
+    if (panel(p_))
+        panel(p_)->setStopDisplay(on);
+}
+
+void LiveCabinetPort::setButtonTextBytes(std::uint32_t display, std::uint32_t length, const std::uint8_t* bytes)
+{
+    if (panel(p_))
+        panel(p_)->setButtonTextBytes(display, length, bytes);
+}
+
+void LiveCabinetPort::resetMedalBankTimeout()
+{
+    if (p_.medalBank)
+        p_.medalBank->resetTimeout();
+}
+
+const char* LiveCabinetPort::currentModeName() const
+{
+    GameModeManager* m = modeManager();
+    return m ? m->currentModeName() : "dummy";
+}
+bool LiveCabinetPort::isErrorRequested() const
+{
+    GameModeManager* m = modeManager();
+    return m && m->isErrorRequested();
+}
+bool LiveCabinetPort::isSystemMenuRequested() const
+{
+    GameModeManager* m = modeManager();
+    return m && m->isSystemMenuRequested();
+}
+void LiveCabinetPort::requestErrorOverlay()
+{
+    if (GameModeManager* m = modeManager())
+        m->setErrorRequested(false);
+}
+void LiveCabinetPort::requestSystemMenu()
+{
+    if (GameModeManager* m = modeManager())
+        m->setSystemMenuRequested(false);
+}
+
+void LiveCabinetPort::restartCue(const char* name)
+{
+    stopSoundByName(name);
+    playSoundByName(name);
+}
+void LiveCabinetPort::playCue(const char* name) { playSoundByName(name); }
+void LiveCabinetPort::stopCue(const char* name) { stopSoundByName(name); }
+
+// The service menu, the game frame's network icon and the bottom frame's bank
+// button are drawn by screen objects that do not exist yet: a missing object
+// takes no call.
+void LiveCabinetPort::showServiceMenu(bool, bool, bool) {}
+void LiveCabinetPort::setNetIcon(bool, std::int32_t) {}
+void LiveCabinetPort::setBankButtonState(std::int32_t) {}
+
+std::uint32_t LiveCabinetPort::coinExchangeState() const
+{
+    return p_.coinExchange ? p_.coinExchange->getState() : 0;
+}
+bool LiveCabinetPort::isHelpOpen() const { return p_.help && p_.help->isOpen(); }
+bool LiveCabinetPort::isGameSettingOpen() const { return p_.gameSetting && p_.gameSetting->isOpen(); }
+bool LiveCabinetPort::isMedalBankBusy() const { return p_.medalBank && p_.medalBank->isBusy(); }
+bool LiveCabinetPort::isMedalBankIdle() const { return !p_.medalBank || p_.medalBank->isIdle(); }
+bool LiveCabinetPort::isMedalBankLinkConnected() const { return p_.medalBank && p_.medalBank->isLinkConnected(); }
+void LiveCabinetPort::updateCardReader()
+{
+    if (p_.cardReader)
+        p_.cardReader->update();
+}
+void LiveCabinetPort::updateMedalBankLink()
+{
+    if (p_.medalBank)
+        p_.medalBank->updateLink();
+}
+bool LiveCabinetPort::isDeliveryUpdatePending() const { return p_.system && p_.system->isDeliveryUpdatePending(); }
+std::uint16_t LiveCabinetPort::networkErrorCode() const { return p_.system ? p_.system->getNetworkErrorCode() : 0; }
+
+// The start-up message is drawn by a screen object that does not exist yet.
+bool LiveCabinetPort::hasInitMessage() const { return false; }
+void LiveCabinetPort::setInitLine(std::uint32_t, std::uint32_t) {}
+void LiveCabinetPort::setInitSubLine(std::uint32_t, std::uint32_t) {}
+void LiveCabinetPort::setFirmwareWarning(bool) {}
+
+bool LiveCabinetPort::isCardReaderReady() const { return p_.cardReader && p_.cardReader->isReaderReady(); }
+bool LiveCabinetPort::cardReaderNeedsFirmware() const
+{
+    return p_.cardReader && p_.cardReader->needsFirmwareUpdate();
+}
+int LiveCabinetPort::cardServerDnsStatus() const { return p_.system ? p_.system->getCardServerDnsStatus() : 2; }
+bool LiveCabinetPort::startMedalBankDnsQuery() { return p_.system && p_.system->startMedalBankDnsQuery(); }
+int LiveCabinetPort::medalBankDnsStatus() const { return p_.system ? p_.system->getMedalBankDnsStatus() : 2; }
+bool LiveCabinetPort::startMedalBankConnectCheck() { return p_.system && p_.system->startMedalBankConnectCheck(); }
+int LiveCabinetPort::medalBankConnectStatus() const
+{
+    return p_.system ? p_.system->getMedalBankConnectStatus() : 2;
+}
+void LiveCabinetPort::startMedalBankFrontEnd()
+{
+    if (p_.medalBank)
+        p_.medalBank->startFrontEnd();
+}
+std::uint32_t LiveCabinetPort::medalBankFrontEndStatus() const
+{
+    return p_.medalBank ? p_.medalBank->frontEndStatus() : 0;
+}
+
+} // namespace app

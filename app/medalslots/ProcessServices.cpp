@@ -1,0 +1,93 @@
+// Process start-up and exit of the game program.
+#include "ProcessServices.h"
+
+#include <cstdio>
+
+#include "GameLib/ScreenContext.h"
+#include "GameLib/Settings.h"
+#include "basalt/LoggerList.h"
+#include "cabinet/SystemContext.h"
+#include "framework/SystemFlags.h"
+#include "win32/Socket.h"
+
+namespace app {
+
+namespace {
+
+glb::Settings* gSettings = nullptr;
+SystemContext* gSystemContext = nullptr;
+
+void logToEngine(int level, const char* text)
+{
+    if (level == 0)
+        oreUtil::logError(text);
+    else if (level == 1)
+        oreUtil::logWarning(text);
+    else
+        oreUtil::logInfo(text);
+}
+
+} // namespace
+
+SystemConfig systemConfigFromSettings(const glb::Settings& settings)
+{
+    SystemConfig c;
+    c.usePf = settings.getInt("UsePf");
+    c.saveFilePath = settings.getStringValue("SaveFilePath");
+    c.gameId = settings.getStringValue("GameID");
+    c.projectName = settings.getStringValue("ApplicationProjectName");
+    c.date = settings.getStringValue("ApplicationDate");
+    c.major = std::uint8_t(settings.getU32("ApplicationMajorNo"));
+    c.minor = std::uint8_t(settings.getU32("ApplicationMinorNo"));
+    c.patch = std::uint8_t(settings.getU32("ApplicationPatchNo"));
+    c.log = logToEngine;
+    std::string host;
+    if (settings.getString("MedalBankServerName", host))
+        c.medalBankHost = host;
+    if (settings.getString("CardServerName", host))
+        c.cardServerHost = host;
+    return c;
+}
+
+bool startProcessServices(const char* configScript, std::string* reason)
+{
+    gSettings = new glb::Settings;
+    if (!gSettings->createState() || !gSettings->load(configScript)) {
+        // Starting without the configuration would run with every key absent
+        // (PC backup in a folder named "dummy"): refuse instead.
+        if (reason != nullptr)
+            *reason = gSettings->lastError();
+        gSettings->destroyState();
+        delete gSettings;
+        gSettings = nullptr;
+        return false;
+    }
+    glb::setSettingsObject(gSettings);
+    SystemFlags::create()->init();
+    WSADATA wsa{};
+    WSAStartup(2, &wsa);
+    gSystemContext = new SystemContext(systemConfigFromSettings(*gSettings));
+    if (!gSystemContext->initialize())
+        std::fprintf(stderr, "medalslots: the platform services did not all start; going on.\n");
+    return true;
+}
+
+void endProcessServices()
+{
+    if (gSystemContext != nullptr) {
+        gSystemContext->setDisplayMode(0);
+        gSystemContext->terminate();
+        delete gSystemContext;
+        gSystemContext = nullptr;
+    }
+    SystemFlags::destroy();
+    WSACleanup();
+    if (gSettings != nullptr) {
+        glb::setSettingsObject(nullptr);
+        if (gSettings->destroyState())
+            delete gSettings;
+        gSettings = nullptr;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,24 @@
+// The stop request that SIGINT and SIGTERM leave for the frame loop.
+#include "StopSignals.h"
+
+#include <csignal>
+
+namespace app {
+
+namespace {
+volatile std::sig_atomic_t gStop = 0;
+extern "C" void onStopSignal(int) { gStop = 1; }
+} // namespace
+
+void installStopSignals()
+{
+    struct sigaction action{};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool isStopSignalled() { return gStop != 0; }
+
+} // namespace app

@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""End to end: the real program, headless, with its I/O board port on the simulated board.
+
+Medals and coins are inserted at the simulator; the program is stopped by a
+signal, started again, and the credit and meters are read back from the
+backup files "sram_%03d.bin" with struct, independently of the program's code.
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+DEADLINE = 60.0  # seconds for any one awaited condition; a healthy run needs a few
+
+# Backup layout: block i is region 2i (copy 1) and 2i + 1 (copy 2); title t's
+# meter block is 5 + 5t.
+COMMON, SYSMETER, ZEPHYR_METER = 0, 2, 5
+
+
+def region(save, block, copy):
+    with open(os.path.join(save, "sram_%03d.bin" % (2 * block + copy)), "rb") as f:
+        return f.read()
+
+
+def state(save):
+    common = region(save, COMMON, 0)
+    meter = region(save, ZEPHYR_METER, 0)
+    sysm = region(save, SYSMETER, 0)
+    return {
+        "credit": struct.unpack_from("<I", common, 21)[0],
+        "exchange_coins": common[70],
+        "medal_in": struct.unpack_from("<Q", meter, 32)[0],
+        "medal_out": struct.unpack_from("<Q", meter, 40)[0],
+        "coin_in": struct.unpack_from("<I", meter, 96)[0],
+        "power_on_times": struct.unpack_from("<I", sysm, 0)[0],
+    }
+
+
+def both_copies_equal(save):
+    return all(region(save, b, 0) == region(save, b, 1) for b in (COMMON, SYSMETER, ZEPHYR_METER))
+
+
+def wait_for(what, test):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
+        try:
+            if test():
+                return
+        except (OSError, struct.error, IndexError):
+            pass
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+class Simulator:
+    def __init__(self, binary, link, log):
+        self.log = open(log, "w")
+        self.proc = subprocess.Popen([binary, "--link", link], stdin=subprocess.PIPE, stdout=self.log,
+                                     stderr=subprocess.STDOUT, text=True)
+        wait_for("the simulator's pty", lambda: os.path.exists(link))
+
+    def output(self):
+        with open(self.log.name, encoding="latin-1") as f:  # board texts are Shift-JIS bytes
+            return f.read()
+
+    def send(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def close(self):
+        self.send("quit")
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        self.log.close()
+
+
+def start_game(game, work, links, log):
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    for port, link in links.items():
+        env["MS_COM%d" % port] = link
+    return subprocess.Popen([game], cwd=work, env=env, stdout=open(log, "a"), stderr=subprocess.STDOUT)
+
+
+def stop_game(proc, sig):
+    proc.send_signal(sig)
+    code = proc.wait(DEADLINE)
+    assert code == 0, "the program ended with %d after signal %d" % (code, sig)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--ioboard", required=True)
+    ap.add_argument("--data", required=True)
+    ap.add_argument("--panelboard", help="also attach the control-panel board simulator (COM2)")
+    ap.add_argument("--touchpanel", help="also attach the touch panel simulator (COM3)")
+    args = ap.parse_args()
+    args.game, args.ioboard = os.path.abspath(args.game), os.path.abspath(args.ioboard)
+
+    work = tempfile.mkdtemp(prefix="medalslots_e2e_")
+    try:
+        os.makedirs(os.path.join(work, "Data", "script"))
+        os.makedirs(os.path.join(work, "Data", "SaveData"))
+        shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
+        with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
+            conf = f.read()
+        conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
+        assert '{ "IOBoardComPort", 1 }' in conf
+        if args.panelboard:
+            conf = conf.replace('{ "CPBoardComPort",\t\t0 }', '{ "CPBoardComPort",\t\t2 }')
+            assert '"CPBoardComPort",\t\t2' in conf
+        if args.touchpanel:
+            conf = conf.replace('{ "TouchPanelComPort",\t0 }', '{ "TouchPanelComPort",\t3 }')
+            assert '"TouchPanelComPort",\t3' in conf
+        with open(os.path.join(work, "Data", "script", "game_conf.lua"), "w") as f:
+            f.write(conf)
+        save = os.path.join(work, "Data", "SaveData", "save")
+        link = os.path.join(work, "io.tty")
+        log = os.path.join(work, "game.log")
+        sim = Simulator(args.ioboard, link, os.path.join(work, "sim.log"))
+        links = {1: link}
+        others = []
+        if args.panelboard:
+            links[2] = os.path.join(work, "cp.tty")
+            others.append(("panel", Simulator(os.path.abspath(args.panelboard), links[2], os.path.join(work, "cp.log"))))
+        if args.touchpanel:
+            links[3] = os.path.join(work, "touch.tty")
+            others.append(("touch", Simulator(os.path.abspath(args.touchpanel), links[3],
+                                              os.path.join(work, "touch.log"))))
+        try:
+            # First run: five medals and two coins, stopped by SIGTERM.
+            game = start_game(args.game, work, links, log)
+            wait_for("the first backup", lambda: state(save)["power_on_times"] == 1)
+            sim.send("medal 5")
+            sim.send("coin 2")
+            wait_for("five medals in credit", lambda: state(save)["credit"] == 500 and state(save)["coin_in"] == 2)
+            stop_game(game, signal.SIGTERM)
+            first = state(save)
+            assert first == {"credit": 500, "exchange_coins": 2, "medal_in": 5, "medal_out": 0, "coin_in": 2,
+                             "power_on_times": 1}, first
+            assert both_copies_equal(save)
+
+            # Second run: the credit is restored, three more medals, stopped by SIGINT.
+            game = start_game(args.game, work, links, log)
+            wait_for("the second start", lambda: state(save)["power_on_times"] == 2)
+            sim.send("medal 3")
+            wait_for("eight medals in credit", lambda: state(save)["credit"] == 800)
+            stop_game(game, signal.SIGINT)
+            second = state(save)
+            assert second == {"credit": 800, "exchange_coins": 2, "medal_in": 8, "medal_out": 0, "coin_in": 2,
+                              "power_on_times": 2}, second
+            assert both_copies_equal(save)
+
+            # The control-panel board was polled while the money went in; the
+            # touch panel's port stayed attached (the money path does not need it).
+            for name, other in others:
+                if name == "panel":
+                    other.send("show")
+                    wait_for("control-panel board requests",
+                             lambda: any(l.startswith("requests ") and not l.startswith("requests 0 ")
+                                         for l in other.output().splitlines()))
+        finally:
+            sim.close()
+            for _, other in others:
+                other.close()
+        print("end to end: credit and meters kept across a restart")
+        return 0
+    except Exception:
+        for name in ("game.log", "sim.log", "cp.log", "touch.log"):
+            path = os.path.join(work, name)
+            if os.path.exists(path):
+                sys.stderr.write("--- %s\n%s\n" % (name, open(path, encoding="latin-1").read()[-4000:]))
+        raise
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

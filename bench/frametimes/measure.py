@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Start-up and frame-time measurement of the game program.
+
+Runs the real program headless in a scratch copy of Data/, with the
+simulated I/O board's reset key turned to pass the first start's backup
+error, for a number of seconds, stops it with SIGTERM and prints its own frame-time meter
+(MS_FRAME_STATS): time from start to the first frame shown, and per mode the
+median and 99th percentile of the update and of the draw submission, in
+microseconds. With --allocations it also runs the program twice under a small
+malloc-counting preload (built with cc on the fly) for two lengths of time:
+equal counts mean the frame path allocates nothing once it runs.
+
+usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--allocations]
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+COUNTER_C = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <signal.h>
+static unsigned long long count;
+static int counting;
+static void* (*real_malloc)(size_t);
+void* malloc(size_t n) {
+    if (!real_malloc) real_malloc = (void* (*)(size_t))dlsym(RTLD_NEXT, "malloc");
+    if (counting) __atomic_add_fetch(&count, 1, __ATOMIC_RELAXED);
+    return real_malloc(n);
+}
+static void start(int s) { (void)s; count = 0; counting = 1; }
+static void stop(int s) {
+    (void)s; counting = 0;
+    const char* p = getenv("MS_MALLOC_COUNT");
+    FILE* f = p ? fopen(p, "w") : 0;
+    if (f) { fprintf(f, "%llu\n", count); fclose(f); }
+}
+__attribute__((constructor)) static void init(void) { signal(SIGUSR1, start); signal(SIGUSR2, stop); }
+"""
+
+
+def scratch(data):
+    work = tempfile.mkdtemp(prefix="medalslots_bench_")
+    os.makedirs(os.path.join(work, "Data", "SaveData"))
+    shutil.copytree(os.path.join(data, "script"), os.path.join(work, "Data", "script"))
+    shutil.copy(os.path.join(data, "ErrorString.csv"), os.path.join(work, "Data"))
+    return work
+
+
+def run(game, ioboard, data, seconds, extra_env=None, signals=None):
+    work = scratch(data)
+    # A fresh backup stops the start-up at "Backup RAM Data Bad." until the
+    # reset key, which is turned at the simulated I/O board.
+    conf = os.path.join(work, "Data", "script", "game_conf.lua")
+    text = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', open(conf).read())
+    open(conf, "w").write(text)
+    link = os.path.join(work, "io.tty")
+    sim = subprocess.Popen([ioboard, "--link", link], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
+    while not os.path.exists(link):
+        time.sleep(0.05)
+    stats = os.path.join(work, "stats.txt")
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_COM1=link, MS_FRAME_STATS=stats)
+    env.update(extra_env or {})
+    proc = subprocess.Popen([game], cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    first = os.path.join(work, "Data", "SaveData", "save", "sram_000.bin")
+    while not os.path.exists(first):  # written at the end of the first frame
+        time.sleep(0.1)
+    # Board input 8 is the reset key: turned over the initialize mode's wait
+    # and its error check, so one turn lands in the step that waits for it.
+    for level in (0, 1) * 8:
+        sim.stdin.write("input 8 %d\n" % level)
+        sim.stdin.flush()
+        time.sleep(0.5)
+    if signals:
+        signals(proc)
+    else:
+        time.sleep(seconds)
+    proc.send_signal(signal.SIGTERM)
+    proc.wait(60)
+    text = open(stats).read() if os.path.exists(stats) else ""
+    sim.stdin.write("quit\n")
+    sim.stdin.flush()
+    sim.wait(10)
+    shutil.rmtree(work, ignore_errors=True)
+    return text
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--seconds", type=float, default=25.0)
+    ap.add_argument("--allocations", action="store_true")
+    args = ap.parse_args()
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    game = os.path.abspath(os.path.join(args.build, "app", "medalslots", "medalslots"))
+    ioboard = os.path.abspath(os.path.join(args.build, "sim", "ioboard", "ioboard_sim"))
+    data = os.path.join(root, "Data")
+    print(run(game, ioboard, data, args.seconds), end="")
+    if args.allocations:
+        tmp = tempfile.mkdtemp(prefix="malloc_count_")
+        src, lib = os.path.join(tmp, "count.c"), os.path.join(tmp, "count.so")
+        open(src, "w").write(COUNTER_C)
+        subprocess.check_call(["cc", "-shared", "-fPIC", "-O2", "-o", lib, src, "-ldl"])
+        counts = []
+        for window in (2.0, 6.0):
+            out = os.path.join(tmp, "count.txt")
+
+            def window_signals(proc, window=window):
+                time.sleep(2.0)  # well into the loading mode
+                proc.send_signal(signal.SIGUSR1)
+                time.sleep(window)
+                proc.send_signal(signal.SIGUSR2)
+                time.sleep(0.2)
+
+            # The memory graphics backend: the system's GL driver allocates inside its own draw calls.
+            run(game, ioboard, data, 0, {"LD_PRELOAD": lib, "MS_MALLOC_COUNT": out, "MS_D3D9_BACKEND": "null"},
+                window_signals)
+            counts.append(int(open(out).read()))
+        print("mallocs_in_2s %d mallocs_in_6s %d" % (counts[0], counts[1]))
+        shutil.rmtree(tmp, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
