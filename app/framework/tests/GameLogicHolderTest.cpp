@@ -171,6 +171,7 @@ struct PageLog {
 
 TEST(DebugPageHolder, BuildsTheSelectedPageAndCallsItsHandler)
 {
+    PageLog::slotCalls = PageLog::cardCalls = 0; // a repeated run starts counting again
     app::TitleLogicCatalog catalog;
     for (int t = 0; t < 3; ++t)
         catalog.titles[t].updateSlotDebug = &PageLog::slot;
