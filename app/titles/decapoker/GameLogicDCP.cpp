@@ -2,6 +2,7 @@
 #include "decapoker/GameLogicDCP.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "decapoker/DecaHandSet.h"
 #include "decapoker/DoubleUpHand.h"
