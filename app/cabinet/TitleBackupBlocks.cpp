@@ -2,10 +2,12 @@
 #include "cabinet/TitleBackupBlocks.h"
 
 #include "cabinet/BackupCommon.h"
+#include "cabinet/BackupSysMeter.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/SystemClock.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 namespace app {
@@ -234,6 +236,37 @@ void BackupTitleLastGame::pushDoubleUpTryOf(std::uint8_t* gameEntry)
     std::uint8_t* tries = gameEntry + doubleUpOffset_;
     std::memmove(tries + double_up_try::kSize, tries, (double_up_try::kRecords - 1) * double_up_try::kSize);
     std::memset(tries, 0, double_up_try::kSize);
+}
+
+void bookTitleGame(BackupTitleMeter& meter, BackupCommon& common, BackupSysMeter* sysMeter, std::uint32_t bet,
+                   std::uint32_t win, bool attendantPay, std::int64_t now)
+{
+    const std::uint64_t rate = common.getRate();
+    meter.add64(meter_offset::BetCredits, bet);
+    meter.add64(meter_offset::WinCredits, win);
+    meter.add64(meter_offset::TotalBet, rate * bet);
+    meter.add64(meter_offset::TotalWin, rate * win);
+    meter.add64(meter_offset::PlayedGames, 1);
+    if (win != 0)
+        meter.add64(meter_offset::WonGames, 1);
+    meter.rotateDailyLog(now);
+    meter.addDaily(std::uint32_t(rate * bet), std::uint32_t(rate * win));
+    if (sysMeter)
+        for (std::uint32_t at : {sysmeter_offset::AfterPowerOnGames, sysmeter_offset::AfterDoorClosedGames})
+            sysMeter->set32(at, sysMeter->get32(at) + 1);
+    if (!attendantPay)
+        common.addCredits(win);
+    common.setValue17(win);
+}
+
+void writeLastGameTail(std::uint8_t* tail, const BackupCommon& common, std::int64_t now)
+{
+    le::put32(tail + 0, common.getValue13());
+    le::put32(tail + 4, common.getValue17());
+    le::put32(tail + 8, le::get32(common.data() + common_offset::HandPayAmount));
+    le::put32(tail + 12, common.getCreditHundredths());
+    le::put64(tail + 16, static_cast<std::uint64_t>(now));
+    le::put32(tail + 24, common.getRateIndex());
 }
 
 void clearTitleMeters(BackupMemory& meter, BackupMemory& lastGame)

@@ -187,6 +187,18 @@ private:
     std::uint32_t doubleUpOffset_;
 };
 
+class BackupSysMeter;
+
+// The family's end-of-game booking shared by the titles: bet and win on the meter head in
+// credits and hundredths, played and won games, today's daily-log records, the two game
+// counters of the system meter block, the win credited unless it goes to an attendant pay,
+// and title value 17 set to the win.
+void bookTitleGame(BackupTitleMeter& meter, BackupCommon& common, BackupSysMeter* sysMeter, std::uint32_t bet,
+                   std::uint32_t win, bool attendantPay, std::int64_t now);
+// The 28-byte tail of a last-game record: win (value 13), value 17, the pending hand-pay
+// amount, credit in hundredths, the time and the credit-rate index.
+void writeLastGameTail(std::uint8_t* tail, const BackupCommon& common, std::int64_t now);
+
 // Clears the title's Meter and LastGame blocks; Common and Setting stay.
 void clearTitleMeters(BackupMemory& meter, BackupMemory& lastGame);
 

@@ -169,33 +169,9 @@ void recordGameMeters(GameLogicDCP& core, const DecaPokerBlocks& blocks, uint32_
                       bool attendantPay, int64_t now)
 {
     core.setLastSchedule(core.schedule());
-    const uint32_t rate = blocks.common.getRate();
-    BackupDCP_Meter& meter = blocks.meter;
-    meter.add64(meter_offset::BetCredits, bet);
-    meter.add64(meter_offset::WinCredits, win);
-    meter.add64(meter_offset::TotalBet, uint64_t(rate) * bet);
-    meter.add64(meter_offset::TotalWin, uint64_t(rate) * win);
-    meter.add64(meter_offset::PlayedGames, 1);
-    if (win != 0)
-        meter.add64(meter_offset::WonGames, 1);
-    meter.rotateDailyLog(now);
-    meter.addDaily(rate * bet, rate * win);
-    if (blocks.sysMeter) {
-        blocks.sysMeter->set32(sysmeter_offset::AfterPowerOnGames,
-                               blocks.sysMeter->get32(sysmeter_offset::AfterPowerOnGames) + 1);
-        blocks.sysMeter->set32(sysmeter_offset::AfterDoorClosedGames,
-                               blocks.sysMeter->get32(sysmeter_offset::AfterDoorClosedGames) + 1);
-    }
-    if (!attendantPay)
-        blocks.common.addCredits(win);
-    blocks.common.setValue17(win);
+    bookTitleGame(blocks.meter, blocks.common, blocks.sysMeter, bet, win, attendantPay, now);
     uint8_t* e = blocks.lastGame.entry(0);
-    le::put32(e + dcp_entry::Win, blocks.common.getValue13());
-    le::put32(e + dcp_entry::LastWin, blocks.common.getValue17());
-    le::put32(e + dcp_entry::HandPayAmount, le::get32(blocks.common.data() + common_offset::HandPayAmount));
-    le::put32(e + dcp_entry::CreditAfter, blocks.common.getCreditHundredths());
-    le::put64(e + dcp_entry::Time, uint64_t(now));
-    le::put32(e + dcp_entry::RateIndex, blocks.common.getRateIndex());
+    writeLastGameTail(e + dcp_entry::Win, blocks.common, now);
     blocks.lastGame.pushLastGame();
     std::memcpy(blocks.lastGame.entry(1), e, dcp_entry::kSize);
 }
