@@ -179,10 +179,12 @@ bool RegentTable::dealCards(uint32_t n, const uint32_t* withheld, uint32_t withh
                 if (s == 0 && std::find(withheld, withheld + withheldCount, st) != withheld + withheldCount)
                     continue;
                 if (s == 0 && capThree) {
-                    uint32_t inHands = 0;
+                    // The player gets at most three cards of a rank.
+                    uint32_t inHand = 0;
                     for (uint32_t i = 0; i < count_; ++i)
-                        inHands += cards_[i].state == kCardInHand && regentStrength(cards_[i].code) == st ? 1 : 0;
-                    if (inHands >= 3)
+                        inHand += cards_[i].state == kCardInHand && cards_[i].owner == 0 &&
+                                          regentStrength(cards_[i].code) == st ? 1 : 0;
+                    if (inHand >= 3)
                         continue;
                 }
                 break;
