@@ -269,6 +269,21 @@ void writeLastGameTail(std::uint8_t* tail, const BackupCommon& common, std::int6
     le::put32(tail + 24, common.getRateIndex());
 }
 
+void recordTitleAttendantPay(BackupTitleMeter& meter, BackupTitleLastGame& lastGame, BackupCommon& common,
+                             std::uint8_t cause, std::uint32_t amount, std::int64_t now)
+{
+    meter.add64(meter_offset::AttendantOutTimes, 1);
+    meter.add64(meter_offset::AttendantOutMedals, amount / 100);
+    if (cause < attendant_pay::MaxPayMedal || cause > attendant_pay::MedalBankDepositFail)
+        return;
+    std::uint8_t* c = common.data();
+    c[common_offset::HandPayCause] = cause;
+    le::put32(c + common_offset::HandPayAmount, cause == attendant_pay::CreditClear ? amount / 100 * 100 : amount);
+    lastGame.pushAttendantPay(cause, amount / 100, now);
+    if (cause >= attendant_pay::MaxMedals)
+        common.setCredits(0);
+}
+
 void clearTitleMeters(BackupMemory& meter, BackupMemory& lastGame)
 {
     meter.clear();

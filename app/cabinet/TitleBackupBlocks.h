@@ -199,6 +199,12 @@ void bookTitleGame(BackupTitleMeter& meter, BackupCommon& common, BackupSysMeter
 // amount, credit in hundredths, the time and the credit-rate index.
 void writeLastGameTail(std::uint8_t* tail, const BackupCommon& common, std::int64_t now);
 
+// The family's hand-pay booking (amount in hundredths of a medal): ATTENDANT OUT TIMES and
+// MEDALS; for causes 1..5 the pending cause and amount in block 0 (cause 4 cut to whole medals)
+// and a new entry of the last-attendant-pay list; for causes 2..5 the credit then goes to 0.
+void recordTitleAttendantPay(BackupTitleMeter& meter, BackupTitleLastGame& lastGame, BackupCommon& common,
+                             std::uint8_t cause, std::uint32_t amount, std::int64_t now);
+
 // Clears the title's Meter and LastGame blocks; Common and Setting stay.
 void clearTitleMeters(BackupMemory& meter, BackupMemory& lastGame);
 

@@ -178,16 +178,7 @@ void recordGameMeters(GameLogicDCP& core, const DecaPokerBlocks& blocks, uint32_
 
 void recordAttendantPay(const DecaPokerBlocks& blocks, uint8_t cause, uint32_t amount, int64_t now)
 {
-    blocks.meter.add64(meter_offset::AttendantOutTimes, 1);
-    blocks.meter.add64(meter_offset::AttendantOutMedals, amount / 100);
-    if (cause < attendant_pay::MaxPayMedal || cause > attendant_pay::MedalBankDepositFail)
-        return;
-    uint8_t* c = blocks.common.data();
-    c[common_offset::HandPayCause] = cause;
-    le::put32(c + common_offset::HandPayAmount, cause == attendant_pay::CreditClear ? amount / 100 * 100 : amount);
-    blocks.lastGame.pushAttendantPay(cause, amount / 100, now);
-    if (cause >= attendant_pay::MaxMedals)
-        blocks.common.setCredits(0);
+    recordTitleAttendantPay(blocks.meter, blocks.lastGame, blocks.common, cause, amount, now);
 }
 
 void clearDecaPokerMeters(const DecaPokerBlocks& blocks) { clearTitleMeters(blocks.meter, blocks.lastGame); }

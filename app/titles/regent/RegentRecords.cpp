@@ -77,6 +77,13 @@ void recordRegentGame(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t w
     std::memcpy(blocks.lastGame.entry(1), e, rgn_entry::kSize);
 }
 
+void recordRegentAttendantPay(const RegentRecordBlocks& blocks, uint8_t cause, uint32_t amount, int64_t now)
+{
+    recordTitleAttendantPay(blocks.meter, blocks.lastGame, blocks.common, cause, amount, now);
+}
+
+void clearRegentMeters(const RegentRecordBlocks& blocks) { clearTitleMeters(blocks.meter, blocks.lastGame); }
+
 void resetCommonForRegent(BackupCommon& common) { resetCommonForTitle(common, TitleRGN); }
 
 } // namespace app

@@ -27,6 +27,9 @@ void recordRegentMeters(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t
 // The family booking with Regent's last-game record: record 0's tail, then the history moves
 // down one place and record 1 becomes a copy of record 0.
 void recordRegentGame(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t win, bool attendantPay, int64_t now);
+// A hand pay (amount in hundredths of a medal) on Regent's blocks.
+void recordRegentAttendantPay(const RegentRecordBlocks& blocks, uint8_t cause, uint32_t amount, int64_t now);
+void clearRegentMeters(const RegentRecordBlocks& blocks);
 void resetCommonForRegent(BackupCommon& common);
 
 } // namespace app

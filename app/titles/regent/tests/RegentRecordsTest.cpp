@@ -87,6 +87,14 @@ TEST(RegentRecords, BookingMovesTheHistoryAndCopiesTheCurrentGame)
         EXPECT_EQ(app::le::get64(e + app::rgn_entry::Time), 1700000000u + 13u - i);
     }
     EXPECT_EQ(b.common.getCredits(), 78u); // 1 + 2 + ... + 12 credited
+    app::recordRegentAttendantPay(b.view, app::attendant_pay::HopperSize, 25050, 1700000100);
+    EXPECT_EQ(b.meter.get64(app::meter_offset::AttendantOutMedals), 250u);
+    EXPECT_EQ(app::le::get32(b.lastGame.attendantPay(0) + app::attendant_pay::Medals), 250u);
+    EXPECT_EQ(b.lastGame.attendantPay(0) - b.lastGame.data(), 3388);
+    EXPECT_EQ(b.common.getCredits(), 0u);
+    app::clearRegentMeters(b.view);
+    EXPECT_EQ(b.meter.get64(app::meter_offset::PlayedGames), 0u);
+    EXPECT_EQ(app::le::get64(b.lastGame.entry(1)), 0u);
 }
 
 TEST(RegentRecords, ABetLeavesTheCreditOnlyThroughItsBetAndWin)
