@@ -100,4 +100,42 @@ TEST(RegentGames, ComputerGamesConserveCardsEndAndReplayFromTheLog)
         EXPECT_GT(w, games / 10); // every seat wins its share
 }
 
+// The debug overlay's suit lock on: games still end, conserve cards and replay from their log.
+TEST(RegentGames, GamesWithTheSuitLockOnEndAndReplay)
+{
+    app::GameLogicRGN core(77, 5);
+    core.table().lockRule = 1;
+    uint32_t locked = 0;
+    for (uint32_t games = 0; games < 300; ++games) {
+        core.dealRegentRound();
+        core.beginScenario();
+        app::RegentTable& t = core.table();
+        bool sawLock = false;
+        uint32_t plays = 0, logged = 0;
+        for (int step = 0; step < 2000 && !t.isAnyPlayerOut(); ++step) {
+            if (t.anyOnTable() && t.isTrickOver()) {
+                t.nextTrick();
+                continue;
+            }
+            uint8_t sel[10];
+            if (core.cpu().cpuTurn(t, core.random(), 10, sel) == 0)
+                continue;
+            sawLock = sawLock || t.isLockActive();
+            ++plays;
+            logged += core.logMove() ? 1 : 0;
+        }
+        ASSERT_TRUE(t.isAnyPlayerOut()) << games;
+        expectConserved(t);
+        locked += sawLock ? 1 : 0;
+        if (logged != plays)
+            continue;
+        app::RegentTable replayed;
+        replayed.lockRule = 1;
+        app::RegentScenarioBackup log;
+        ASSERT_TRUE(log.replay(replayed, core.blocks().common->scenario())) << games;
+        EXPECT_EQ(snapshot(replayed), snapshot(t)) << games;
+    }
+    EXPECT_GT(locked, 30u);
+}
+
 } // namespace
