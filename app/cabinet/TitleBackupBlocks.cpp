@@ -2,10 +2,12 @@
 #include "cabinet/TitleBackupBlocks.h"
 
 #include "cabinet/BackupCommon.h"
+#include "cabinet/BackupSysMeter.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/SystemClock.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 namespace app {
@@ -47,9 +49,15 @@ constexpr TitleSettingChoices kNctChoices{kSlotPayouts,     9, 125, 25, kTryLimi
                                           kSlotPayoutTexts, kTryLimitTexts};
 constexpr TitleSettingChoices kMscChoices{kSlotPayouts,     9, 80, 8, kTryLimits, 4, kMscRates, kMscRateTexts, 4,
                                           kSlotPayoutTexts, kTryLimitTexts};
-// The card titles' own lists come with the card titles.
-constexpr TitleSettingChoices kRgnChoices{kSlotPayouts, 9, 0, 0, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr};
-constexpr TitleSettingChoices kDcpChoices{kDecaPayouts, 12, 0, 0, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr};
+constexpr const char* kDecaPayoutTexts[12] = {"LEVEL1 (BEST88%%)",  "LEVEL2 (BEST90%%)",  "LEVEL3 (BEST92%%)",
+                                              "LEVEL4 (BEST94%%)",  "LEVEL5 (BEST96%%)",  "LEVEL6 (BEST98%%)",
+                                              "LEVEL7 (BEST99%%)",  "LEVEL8 (BEST100%%)", "LEVEL9 (BEST102%%)",
+                                              "LEVEL10 (BEST105%%)", "LEVEL11 (BEST110%%)", "LEVEL12 (BEST115%%)"};
+// The card titles' credit-rate lists come with their setting pages.
+constexpr TitleSettingChoices kRgnChoices{kSlotPayouts, 9, 100, 5, nullptr, 0, nullptr, nullptr, 0, kSlotPayoutTexts,
+                                          nullptr};
+constexpr TitleSettingChoices kDcpChoices{kDecaPayouts, 12, 50, 10, kTryLimits, 4, nullptr, nullptr, 0,
+                                          kDecaPayoutTexts, kTryLimitTexts};
 
 constexpr std::uint32_t kTitleArea = 24576;
 constexpr std::uint32_t kSlotUnit = 512;
@@ -88,15 +96,21 @@ void BackupTitleSetting::setDefault()
     std::memcpy(work_, defaults_, kSize);
 }
 
+std::uint32_t BackupTitleSetting::choiceOrDefault(std::uint32_t offset, std::uint32_t count) const
+{
+    const std::uint32_t i = work_[offset];
+    return i < count ? i : defaults_[offset];
+}
+
 float BackupTitleSetting::getPayoutRatioPercent() const
 {
-    const std::uint32_t i = work_[setting_offset::PayoutRatio];
+    const std::uint32_t i = choiceOrDefault(setting_offset::PayoutRatio, choices_.payoutCount);
     return i < choices_.payoutCount ? choices_.payoutPercents[i] : 0.0f;
 }
 
 std::uint32_t BackupTitleSetting::getDoubleUpTryLimit() const
 {
-    const std::uint32_t i = work_[setting_offset::TryLimit];
+    const std::uint32_t i = choiceOrDefault(setting_offset::TryLimit, choices_.tryLimitCount);
     return i < choices_.tryLimitCount ? choices_.tryLimits[i] : 0;
 }
 
@@ -222,6 +236,52 @@ void BackupTitleLastGame::pushDoubleUpTryOf(std::uint8_t* gameEntry)
     std::uint8_t* tries = gameEntry + doubleUpOffset_;
     std::memmove(tries + double_up_try::kSize, tries, (double_up_try::kRecords - 1) * double_up_try::kSize);
     std::memset(tries, 0, double_up_try::kSize);
+}
+
+void bookTitleGame(BackupTitleMeter& meter, BackupCommon& common, BackupSysMeter* sysMeter, std::uint32_t bet,
+                   std::uint32_t win, bool attendantPay, std::int64_t now)
+{
+    const std::uint64_t rate = common.getRate();
+    meter.add64(meter_offset::BetCredits, bet);
+    meter.add64(meter_offset::WinCredits, win);
+    meter.add64(meter_offset::TotalBet, rate * bet);
+    meter.add64(meter_offset::TotalWin, rate * win);
+    meter.add64(meter_offset::PlayedGames, 1);
+    if (win != 0)
+        meter.add64(meter_offset::WonGames, 1);
+    meter.rotateDailyLog(now);
+    meter.addDaily(std::uint32_t(rate * bet), std::uint32_t(rate * win));
+    if (sysMeter)
+        for (std::uint32_t at : {sysmeter_offset::AfterPowerOnGames, sysmeter_offset::AfterDoorClosedGames})
+            sysMeter->set32(at, sysMeter->get32(at) + 1);
+    if (!attendantPay)
+        common.addCredits(win);
+    common.setValue17(win);
+}
+
+void writeLastGameTail(std::uint8_t* tail, const BackupCommon& common, std::int64_t now)
+{
+    le::put32(tail + 0, common.getValue13());
+    le::put32(tail + 4, common.getValue17());
+    le::put32(tail + 8, le::get32(common.data() + common_offset::HandPayAmount));
+    le::put32(tail + 12, common.getCreditHundredths());
+    le::put64(tail + 16, static_cast<std::uint64_t>(now));
+    le::put32(tail + 24, common.getRateIndex());
+}
+
+void recordTitleAttendantPay(BackupTitleMeter& meter, BackupTitleLastGame& lastGame, BackupCommon& common,
+                             std::uint8_t cause, std::uint32_t amount, std::int64_t now)
+{
+    meter.add64(meter_offset::AttendantOutTimes, 1);
+    meter.add64(meter_offset::AttendantOutMedals, amount / 100);
+    if (cause < attendant_pay::MaxPayMedal || cause > attendant_pay::MedalBankDepositFail)
+        return;
+    std::uint8_t* c = common.data();
+    c[common_offset::HandPayCause] = cause;
+    le::put32(c + common_offset::HandPayAmount, cause == attendant_pay::CreditClear ? amount / 100 * 100 : amount);
+    lastGame.pushAttendantPay(cause, amount / 100, now);
+    if (cause >= attendant_pay::MaxMedals)
+        common.setCredits(0);
 }
 
 void clearTitleMeters(BackupMemory& meter, BackupMemory& lastGame)
@@ -361,12 +421,76 @@ BackupMSC_Setting::BackupMSC_Setting() : BackupTitleSetting(kSlotDefaults, kMscC
 BackupRGN_Setting::BackupRGN_Setting() : BackupTitleSetting(kRgnDefaults, kRgnChoices) {}
 BackupDCP_Setting::BackupDCP_Setting() : BackupTitleSetting(kDcpDefaults, kDcpChoices) {}
 
+std::uint32_t BackupRGN_Setting::getMinBetCredits() const
+{
+    return choiceOrDefault(setting_offset::MinBet, 2) == 1 ? 10 : 5;
+}
+
 void BackupRGN_Common::setDefault()
 {
     clear();
-    work_[0] = 1;
-    for (std::uint32_t i = 0; i < 10; ++i)
-        work_[21 + i] = std::uint8_t(15 - i);
+    work_[rgn_common::PlaySpeed] = 1;
+    for (std::uint32_t i = 0; i < rgn_common::kRanks; ++i)
+        work_[rgn_common::RankLevels + i] = std::uint8_t(15 - i);
+}
+
+std::uint32_t BackupRGN_Common::rankCount(std::uint32_t i) const
+{
+    return i < rgn_common::kRanks ? le::get32(work_ + rgn_common::RankCounts + 4 * i) : 0;
+}
+
+std::uint32_t BackupRGN_Common::rankOfLevel(std::uint32_t level) const
+{
+    for (std::uint32_t i = 0; i < rgn_common::kRanks; ++i)
+        if (level >= work_[rgn_common::RankLevels + i])
+            return i + 1;
+    return 0;
+}
+
+void BackupRGN_Common::recordRankingLevel(std::uint32_t level)
+{
+    const std::uint8_t l = std::uint8_t(level > rgn_common::kMaxLevel ? rgn_common::kMaxLevel : level);
+    std::uint8_t* levels = work_ + rgn_common::RankLevels;
+    std::uint8_t* counts = work_ + rgn_common::RankCounts;
+    for (std::uint32_t i = 0; i < rgn_common::kRanks; ++i) {
+        if (levels[i] == l) {
+            le::put32(counts + 4 * i, le::get32(counts + 4 * i) + 1);
+            return;
+        }
+        if (levels[i] < l) {
+            std::memmove(levels + i + 1, levels + i, rgn_common::kRanks - 1 - i);
+            std::memmove(counts + 4 * (i + 1), counts + 4 * i, 4 * (rgn_common::kRanks - 1 - i));
+            levels[i] = l;
+            le::put32(counts + 4 * i, 1);
+            return;
+        }
+    }
+}
+
+namespace {
+double ratioOf(const BackupTitleMeter& m, std::uint32_t won, std::uint32_t played)
+{
+    const std::uint64_t p = m.get64(played);
+    return p == 0 ? 0.0 : 100.0 * double(m.get64(won)) / double(p);
+}
+} // namespace
+
+double BackupRGN_Meter::getNormalWinRatio() const { return ratioOf(*this, rgn_meter::NormalWin, rgn_meter::NormalPlayed); }
+double BackupRGN_Meter::getRegalWinRatio() const { return ratioOf(*this, rgn_meter::RegalWin, rgn_meter::RegalPlayed); }
+double BackupRGN_Meter::getJokerChanceWinRatio() const
+{
+    return ratioOf(*this, rgn_meter::JokerWin, rgn_meter::JokerPlayed);
+}
+
+std::uint32_t BackupRGN_Meter::classDeals(std::uint32_t c) const
+{
+    return c < 16 ? le::get32(work_ + rgn_meter::ClassDeals + 4 * c) : 0;
+}
+
+void BackupRGN_Meter::addClassDeal(std::uint32_t c)
+{
+    const std::uint32_t k = c < 16 ? c : 15;
+    le::put32(work_ + rgn_meter::ClassDeals + 4 * k, le::get32(work_ + rgn_meter::ClassDeals + 4 * k) + 1);
 }
 
 // ---- Offset tables -------------------------------------------------------------------------
@@ -489,7 +613,87 @@ constexpr RecordField kMscEntry[] = {
     {"hand pay", msc_entry::HandPayAmount, 4, 1}, {"credit after", msc_entry::CreditAfter, 4, 1},
     {"time", msc_entry::Time, 8, 1},              {"rate index", msc_entry::RateIndex, 4, 1}};
 
+constexpr RecordField kRgnCommon[] = {
+    {"play speed", rgn_common::PlaySpeed, 1, 1},   {"level", rgn_common::Level, 1, 1},
+    {"joker count", rgn_common::JokerCount, 1, 1}, {"start seat", rgn_common::StartSeat, 1, 1},
+    {"hand score", rgn_common::HandScore, 4, 1},   {"hand class", rgn_common::HandClass, 1, 1},
+    {"odds class", rgn_common::OddsClass, 1, 1},   {"gap class", rgn_common::GapClass, 1, 1},
+    {"combined class", rgn_common::CombinedClass, 1, 1}, {"joker chance", rgn_common::JokerChance, 1, 1},
+    {"reserved 13", rgn_common::Reserved13, 1, 8}, {"rank levels", rgn_common::RankLevels, 1, 10},
+    {"reserved 31", rgn_common::Reserved31, 1, 2}, {"rank counts", rgn_common::RankCounts, 4, 10},
+    {"reserved 73", rgn_common::Reserved73, 1, 4}, {"scenario", rgn_common::Scenario, 90, 1},
+    {"reserved 167", rgn_common::Reserved167, 1, 20}};
+constexpr RecordField kRgnScenario[] = {
+    {"level", rgn_scenario::Level, 1, 1},         {"joker count", rgn_scenario::JokerCount, 1, 1},
+    {"first seat", rgn_scenario::FirstSeat, 1, 1}, {"deal", rgn_scenario::Deal, 1, 20},
+    {"given", rgn_scenario::Given, 1, 1},         {"received", rgn_scenario::Received, 1, 1},
+    {"move count", rgn_scenario::MoveCount, 1, 1}, {"moves", rgn_scenario::Moves, 1, 64}};
+constexpr RecordField kRgnMeterTail[] = {
+    {"sum bet", rgn_meter::SumBet, 8, 1},         {"sum win", rgn_meter::SumWin, 8, 1},
+    {"sum bet h", rgn_meter::SumBetMedals, 8, 1}, {"sum win h", rgn_meter::SumWinMedals, 8, 1},
+    {"normal played", rgn_meter::NormalPlayed, 8, 1}, {"normal win", rgn_meter::NormalWin, 8, 1},
+    {"regal played", rgn_meter::RegalPlayed, 8, 1}, {"regal win", rgn_meter::RegalWin, 8, 1},
+    {"joker played", rgn_meter::JokerPlayed, 8, 1}, {"joker win", rgn_meter::JokerWin, 8, 1},
+    {"streak wins", rgn_meter::StreakWins, 8, 30}, {"streak win sums", rgn_meter::StreakWinSums, 8, 30},
+    {"class deals", rgn_meter::ClassDeals, 4, 16}};
+constexpr RecordField kRgnEntry[] = {
+    {"game number", rgn_entry::GameNumber, 8, 1}, {"game number 2", rgn_entry::GameNumber2, 8, 1},
+    {"bet", rgn_entry::Bet, 2, 1},                {"win", rgn_entry::Win, 4, 1},
+    {"scenario", rgn_entry::Scenario, 90, 1},     {"reserved", rgn_entry::Reserved, 1, 168},
+    {"tail win", rgn_entry::TailWin, 4, 1},       {"last win", rgn_entry::LastWin, 4, 1},
+    {"hand pay", rgn_entry::HandPayAmount, 4, 1}, {"credit after", rgn_entry::CreditAfter, 4, 1},
+    {"time", rgn_entry::Time, 8, 1},              {"rate index", rgn_entry::RateIndex, 4, 1}};
+
+constexpr RecordField kDcpCommon[] = {
+    {"schedule", dcp_common::Schedule, 1, 1},     {"dw state", dcp_common::DwState, 1, 1},
+    {"bp state", dcp_common::BpState, 1, 1},      {"dw first", dcp_common::DwFirst, 4, 1},
+    {"dw holds", dcp_common::DwHolds, 1, 1},      {"dw reserved", dcp_common::DwReserved, 1, 3},
+    {"dw finals", dcp_common::DwFinals, 4, 10},   {"bp first", dcp_common::BpFirst, 4, 1},
+    {"bp holds", dcp_common::BpHolds, 1, 1},      {"bp reserved", dcp_common::BpReserved, 1, 3},
+    {"bp finals", dcp_common::BpFinals, 4, 10},   {"win", dcp_common::Win, 4, 1},
+    {"deal speed", dcp_common::DealSpeed, 1, 1},  {"dw queues", dcp_common::DwQueues, 4, 125},
+    {"bp queues", dcp_common::BpQueues, 4, 125},  {"dup chosen", dcp_common::DupChosen, 1, 1},
+    {"dup stake", dcp_common::DupStake, 4, 1},    {"dup half", dcp_common::DupHalf, 1, 1},
+    {"dup tries", dcp_common::DupTries, 4, 1},    {"dup entry win", dcp_common::DupEntryWin, 4, 1},
+    {"dup kept", dcp_common::DupKept, 4, 1},      {"dup deal", dcp_common::DupDeal, 4, 1},
+    {"dup previous deal", dcp_common::DupPrevDeal, 4, 1}};
+constexpr RecordField kDcpMeterTail[] = {
+    {"dw bet", dcp_meter::DwBet, 8, 1},           {"dw win", dcp_meter::DwWin, 8, 1},
+    {"dw bet h", dcp_meter::DwBetMedals, 8, 1},   {"dw win h", dcp_meter::DwWinMedals, 8, 1},
+    {"dw games", dcp_meter::DwGames, 8, 1},       {"bp bet", dcp_meter::BpBet, 8, 1},
+    {"bp win", dcp_meter::BpWin, 8, 1},           {"bp bet h", dcp_meter::BpBetMedals, 8, 1},
+    {"bp win h", dcp_meter::BpWinMedals, 8, 1},   {"bp games", dcp_meter::BpGames, 8, 1},
+    {"dup bet", dcp_meter::DupBet, 8, 1},         {"dup win", dcp_meter::DupWin, 8, 1},
+    {"dup bet h", dcp_meter::DupBetMedals, 8, 1}, {"dup win h", dcp_meter::DupWinMedals, 8, 1},
+    {"dup played", dcp_meter::DupPlayed, 8, 1},   {"dup tries", dcp_meter::DupTries, 8, 1},
+    {"dup wins", dcp_meter::DupWins, 8, 1},       {"dup loses", dcp_meter::DupLoses, 8, 1}};
+constexpr RecordField kDcpTry[] = {
+    {"try number", dcp_double_up_try::TryNumber, 2, 1}, {"stake", dcp_double_up_try::Stake, 4, 1},
+    {"result", dcp_double_up_try::Result, 4, 1},        {"zero", dcp_double_up_try::Zero, 4, 1},
+    {"kept", dcp_double_up_try::Kept, 4, 1},            {"half flag", dcp_double_up_try::HalfFlag, 1, 1},
+    {"chosen", dcp_double_up_try::Chosen, 1, 1},        {"deal", dcp_double_up_try::Deal, 4, 1}};
+constexpr RecordField kDcpEntry[] = {
+    {"game number", dcp_entry::GameNumber, 8, 1}, {"game number 2", dcp_entry::GameNumber2, 8, 1},
+    {"hands", dcp_entry::Hands, 1, 1},            {"bet per hand", dcp_entry::BetPerHand, 1, 1},
+    {"zero", dcp_entry::Zero, 1, 1},              {"schedule", dcp_entry::Schedule, 1, 1},
+    {"first deal", dcp_entry::Cards, 4, 1},       {"holds", dcp_entry::Cards + 4, 1, 1},
+    {"reserved", dcp_entry::Cards + 5, 1, 3},     {"finals", dcp_entry::Cards + 8, 4, 10},
+    {"double-up tries", dcp_entry::DoubleUp, 24, 8}, {"win", dcp_entry::Win, 4, 1},
+    {"last win", dcp_entry::LastWin, 4, 1},       {"hand pay", dcp_entry::HandPayAmount, 4, 1},
+    {"credit after", dcp_entry::CreditAfter, 4, 1}, {"time", dcp_entry::Time, 8, 1},
+    {"rate index", dcp_entry::RateIndex, 4, 1}};
+
 #define LAYOUT(name, table, bytes) {name, table, std::uint32_t(std::size(table)), bytes}
+constexpr RecordLayout kCardLayouts[] = {
+    LAYOUT("rgn common", kRgnCommon, rgn_common::kSize),
+    LAYOUT("rgn scenario", kRgnScenario, rgn_scenario::kSize),
+    LAYOUT("rgn meter tail", kRgnMeterTail, rgn_meter::kSize),
+    LAYOUT("rgn entry", kRgnEntry, rgn_entry::kSize),
+    LAYOUT("dcp common", kDcpCommon, dcp_common::kSize),
+    LAYOUT("dcp meter tail", kDcpMeterTail, dcp_meter::kSize),
+    LAYOUT("dcp double-up try", kDcpTry, dcp_double_up_try::kSize),
+    LAYOUT("dcp entry", kDcpEntry, dcp_entry::kSize),
+};
 constexpr RecordLayout kLayouts[] = {
     LAYOUT("meter head", kMeterHead, daily_log::Days + DailyLog),
     LAYOUT("day record", kDayRecord, daily_log::kDaySize),
@@ -513,6 +717,12 @@ const RecordLayout* slotTitleRecordLayouts(std::uint32_t& count)
 {
     count = static_cast<std::uint32_t>(std::size(kLayouts));
     return kLayouts;
+}
+
+const RecordLayout* cardTitleRecordLayouts(std::uint32_t& count)
+{
+    count = static_cast<std::uint32_t>(std::size(kCardLayouts));
+    return kCardLayouts;
 }
 
 } // namespace app

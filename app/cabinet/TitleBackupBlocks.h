@@ -111,17 +111,22 @@ public:
     std::uint32_t getPayoutRatioIndex() const { return work_[setting_offset::PayoutRatio]; }
     bool isDoubleUpOn() const { return work_[setting_offset::DoubleUp] != 0; }
     std::uint32_t getCreditRateIndex() const { return work_[setting_offset::CreditRate]; }
-    // The percentage of the payout choice; 0 for a choice outside the title's list.
+    // The percentage of the payout choice. A stored choice outside the title's list reads as
+    // the default choice, so a damaged byte never indexes past a value table.
     float getPayoutRatioPercent() const;
     std::uint32_t getMaxBet() const { return choices_.maxBet; }
     std::uint32_t getMinBet() const { return choices_.minBet; }
-    // 0 for a choice outside the list.
+    // A choice outside the list reads as the default choice (0 for a title without the list).
     std::uint32_t getDoubleUpTryLimit() const;
     // Whether the stored CREDIT RATE choice allows rate index r, and the first it allows
     // (-1 when the choice is outside the list or allows none).
     bool isRateAllowed(std::uint32_t rateIndex) const;
     int firstAllowedRateIndex() const;
     const TitleSettingChoices& choices() const { return choices_; }
+
+protected:
+    // The stored choice of byte `offset`, or its default when it is `count` or more.
+    std::uint32_t choiceOrDefault(std::uint32_t offset, std::uint32_t count) const;
 
 private:
     std::uint8_t defaults_[kSize];
@@ -181,6 +186,24 @@ private:
     std::uint32_t entrySize_;
     std::uint32_t doubleUpOffset_;
 };
+
+class BackupSysMeter;
+
+// The family's end-of-game booking shared by the titles: bet and win on the meter head in
+// credits and hundredths, played and won games, today's daily-log records, the two game
+// counters of the system meter block, the win credited unless it goes to an attendant pay,
+// and title value 17 set to the win.
+void bookTitleGame(BackupTitleMeter& meter, BackupCommon& common, BackupSysMeter* sysMeter, std::uint32_t bet,
+                   std::uint32_t win, bool attendantPay, std::int64_t now);
+// The 28-byte tail of a last-game record: win (value 13), value 17, the pending hand-pay
+// amount, credit in hundredths, the time and the credit-rate index.
+void writeLastGameTail(std::uint8_t* tail, const BackupCommon& common, std::int64_t now);
+
+// The family's hand-pay booking (amount in hundredths of a medal): ATTENDANT OUT TIMES and
+// MEDALS; for causes 1..5 the pending cause and amount in block 0 (cause 4 cut to whole medals)
+// and a new entry of the last-attendant-pay list; for causes 2..5 the credit then goes to 0.
+void recordTitleAttendantPay(BackupTitleMeter& meter, BackupTitleLastGame& lastGame, BackupCommon& common,
+                             std::uint8_t cause, std::uint32_t amount, std::int64_t now);
 
 // Clears the title's Meter and LastGame blocks; Common and Setting stay.
 void clearTitleMeters(BackupMemory& meter, BackupMemory& lastGame);
@@ -343,28 +366,122 @@ public:
 class BackupMSC_Setting : public BackupTitleSetting { public: BackupMSC_Setting(); };
 class BackupMSC_Reserved : public BackupSysReserved {};
 
-// ---- Card titles (their own records come with the card titles) -----------------------------
+// ---- Regent (blocks 19 to 23) --------------------------------------------------------------
+
+namespace rgn_common {
+constexpr std::uint32_t PlaySpeed = 0, Level = 1, JokerCount = 2, StartSeat = 3, HandScore = 4, HandClass = 8,
+                        OddsClass = 9, GapClass = 10, CombinedClass = 11, JokerChance = 12, Reserved13 = 13,
+                        RankLevels = 21, Reserved31 = 31, RankCounts = 33, Reserved73 = 73, Scenario = 77,
+                        Reserved167 = 167, kSize = 187;
+constexpr std::uint32_t kRanks = 10, kMaxLevel = 30;
+}
+// The 90-byte scenario record (in the common block and in each last-game record).
+namespace rgn_scenario {
+constexpr std::uint32_t Level = 0, JokerCount = 1, FirstSeat = 2, Deal = 3, Given = 23, Received = 24,
+                        MoveCount = 25, Moves = 26, kSize = 90, kDealBytes = 20, kMoveBytes = 64;
+}
+namespace rgn_meter {
+constexpr std::uint32_t SumBet = 820, SumWin = 828, SumBetMedals = 836, SumWinMedals = 844, NormalPlayed = 852,
+                        NormalWin = 860, RegalPlayed = 868, RegalWin = 876, JokerPlayed = 884, JokerWin = 892,
+                        StreakWins = 900, StreakWinSums = 1140, ClassDeals = 1380, kSize = 1444;
+// Entries of level L = 1..30.
+constexpr std::uint32_t streakWins(std::uint32_t level) { return 892 + 8 * level; }
+constexpr std::uint32_t streakWinSum(std::uint32_t level) { return 1132 + 8 * level; }
+}
+namespace rgn_entry {
+constexpr std::uint32_t GameNumber = 0, GameNumber2 = 8, Bet = 16, Win = 18, Scenario = 22, Reserved = 112,
+                        TailWin = 280, LastWin = 284, HandPayAmount = 288, CreditAfter = 292, Time = 296,
+                        RateIndex = 304, kSize = 308;
+}
 
 class BackupRGN_Common : public BackupMemory {
 public:
-    static constexpr std::uint32_t kSize = 187;
+    static constexpr std::uint32_t kSize = rgn_common::kSize;
     BackupRGN_Common() : BackupMemory(kSize) {}
-    void setDefault() override; // play speed 1, ranking levels 15 down to 6
+    void setDefault() override; // play speed 1, ranking levels 15 down to 6 with counts 0
+
+    std::uint8_t* scenario() { return work_ + rgn_common::Scenario; }
+    std::uint8_t rankLevel(std::uint32_t i) const { return i < rgn_common::kRanks ? work_[rgn_common::RankLevels + i] : 0; }
+    std::uint32_t rankCount(std::uint32_t i) const;
+    // 1..10: the first ranking entry that the level reaches; 0 when it reaches none.
+    std::uint32_t rankOfLevel(std::uint32_t level) const;
+    // Inserts the level (above 30 counts as 30) into the descending ranking, or counts it at an equal entry.
+    void recordRankingLevel(std::uint32_t level);
 };
-class BackupRGN_Meter : public BackupTitleZeroed { public: BackupRGN_Meter() : BackupTitleZeroed(1444) {} };
-class BackupRGN_LastGame : public BackupTitleZeroed { public: BackupRGN_LastGame() : BackupTitleZeroed(3518) {} };
-class BackupRGN_Setting : public BackupTitleSetting { public: BackupRGN_Setting(); };
+class BackupRGN_Meter : public BackupTitleMeter {
+public:
+    BackupRGN_Meter() : BackupTitleMeter(rgn_meter::kSize) {}
+    // Win ratios in percent, 0.0 when nothing was played.
+    double getNormalWinRatio() const;
+    double getRegalWinRatio() const;
+    double getJokerChanceWinRatio() const;
+    std::uint32_t classDeals(std::uint32_t c) const;
+    void addClassDeal(std::uint32_t c);
+};
+class BackupRGN_LastGame : public BackupTitleLastGame {
+public:
+    static constexpr std::uint32_t kSize = 3518;
+    BackupRGN_LastGame() : BackupTitleLastGame(rgn_entry::kSize, 0) {}
+};
+class BackupRGN_Setting : public BackupTitleSetting {
+public:
+    BackupRGN_Setting();
+    // MIN BET CREDITS: choice 0 five credits, choice 1 ten; another stored choice reads as the default.
+    std::uint32_t getMinBetCredits() const;
+};
 class BackupRGN_Reserved : public BackupSysReserved {};
 
-class BackupDCP_Common : public BackupTitleZeroed { public: BackupDCP_Common() : BackupTitleZeroed(1130) {} };
-class BackupDCP_Meter : public BackupTitleZeroed { public: BackupDCP_Meter() : BackupTitleZeroed(964) {} };
-class BackupDCP_LastGame : public BackupTitleZeroed { public: BackupDCP_LastGame() : BackupTitleZeroed(3298) {} };
+// ---- Deca poker (blocks 24 to 28) ----------------------------------------------------------
+
+namespace dcp_common {
+constexpr std::uint32_t Schedule = 0, DwState = 1, BpState = 2, DwFirst = 3, DwHolds = 7, DwReserved = 8,
+                        DwFinals = 11, BpFirst = 51, BpHolds = 55, BpReserved = 56, BpFinals = 59, Win = 99,
+                        DealSpeed = 103, DwQueues = 104, BpQueues = 604, DupChosen = 1104, DupStake = 1105,
+                        DupHalf = 1109, DupTries = 1110, DupEntryWin = 1114, DupKept = 1118, DupDeal = 1122,
+                        DupPrevDeal = 1126, kSize = 1130;
+// One schedule's stored hands (first deal, holds, three reserved bytes, ten final hands), and
+// where schedule s's fields start.
+constexpr std::uint32_t kHandsBytes = 48, kQueueDeals = 125;
+constexpr std::uint32_t first(std::uint32_t s) { return s == 0 ? DwFirst : BpFirst; }
+constexpr std::uint32_t state(std::uint32_t s) { return s == 0 ? DwState : BpState; }
+constexpr std::uint32_t queues(std::uint32_t s) { return s == 0 ? DwQueues : BpQueues; }
+}
+namespace dcp_meter {
+constexpr std::uint32_t DwBet = 820, DwWin = 828, DwBetMedals = 836, DwWinMedals = 844, DwGames = 852, BpBet = 860,
+                        BpWin = 868, BpBetMedals = 876, BpWinMedals = 884, BpGames = 892, DupBet = 900, DupWin = 908,
+                        DupBetMedals = 916, DupWinMedals = 924, DupPlayed = 932, DupTries = 940, DupWins = 948,
+                        DupLoses = 956, kSize = 964;
+constexpr std::uint32_t schedule(std::uint32_t s) { return s == 0 ? DwBet : BpBet; }
+}
+namespace dcp_entry {
+constexpr std::uint32_t GameNumber = 0, GameNumber2 = 8, Hands = 16, BetPerHand = 17, Zero = 18, Schedule = 19,
+                        Cards = 20, DoubleUp = 68, Win = 260, LastWin = 264, HandPayAmount = 268, CreditAfter = 272,
+                        Time = 276, RateIndex = 284, kSize = 288;
+}
+// Double-up try record of Deca poker's game entries (24 bytes).
+namespace dcp_double_up_try {
+constexpr std::uint32_t TryNumber = 0, Stake = 2, Result = 6, Zero = 10, Kept = 14, HalfFlag = 18, Chosen = 19,
+                        Deal = 20, kSize = 24, kRecords = 8;
+}
+
+class BackupDCP_Common : public BackupTitleZeroed {
+public:
+    static constexpr std::uint32_t kSize = dcp_common::kSize;
+    BackupDCP_Common() : BackupTitleZeroed(kSize) {}
+};
+class BackupDCP_Meter : public BackupTitleMeter { public: BackupDCP_Meter() : BackupTitleMeter(dcp_meter::kSize) {} };
+class BackupDCP_LastGame : public BackupTitleLastGame {
+public:
+    static constexpr std::uint32_t kSize = 3298;
+    BackupDCP_LastGame() : BackupTitleLastGame(dcp_entry::kSize, dcp_entry::DoubleUp) {}
+};
 class BackupDCP_Setting : public BackupTitleSetting { public: BackupDCP_Setting(); };
 class BackupDCP_Reserved : public BackupSysReserved {};
 
-// ---- Offset tables of the slot titles' records ---------------------------------------------
+// ---- Offset tables of the titles' records --------------------------------------------------
 
 // Every field of every record, in order; the tests hold them against an outside reader.
 const RecordLayout* slotTitleRecordLayouts(std::uint32_t& count);
+const RecordLayout* cardTitleRecordLayouts(std::uint32_t& count);
 
 } // namespace app

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Reads the slot titles' packed records with Python struct, from formats written out of the
+"""Reads the titles' packed records with Python struct, from formats written out of the
 record tables by hand. For each record file NAME.bin in the folder given, prints
-NAME followed by offset:width:value for every primitive field in record order."""
+NAME followed by offset:width:value for every primitive field in record order (--cards: the
+card titles\' records)."""
 import re
 import struct
 import sys
@@ -21,6 +22,18 @@ FORMATS = {
     "msc common": "<IBI17IBIBIII4B4B",
     "msc meter tail": "<820x10Q7Q7Q7Q9Q",
     "msc entry": "<QQHI17I" + TRY * 8 + "IIIIQI",
+}
+SCENARIO = "BBB20BBBB64B"  # Regent scenario record, 90 bytes
+DCP_TRY = "HIIIIBBI"  # Deca poker double-up try record, 24 bytes
+CARD_FORMATS = {
+    "rgn common": "<BBBBIBBBBB8B10B2B10I4B" + SCENARIO + "20B",
+    "rgn scenario": "<" + SCENARIO,
+    "rgn meter tail": "<820x10Q30Q30Q16I",
+    "rgn entry": "<QQHI" + SCENARIO + "168BIIIIQI",
+    "dcp common": "<BBBIB3B10IIB3B10IIB125I125IBIBIIIII",
+    "dcp meter tail": "<820x18Q",
+    "dcp double-up try": "<" + DCP_TRY,
+    "dcp entry": "<QQBBBBIB3B10I" + DCP_TRY * 8 + "IIIIQI",
 }
 SIZES = {"B": 1, "H": 2, "I": 4, "Q": 8}
 
@@ -63,8 +76,12 @@ def main():
     if sys.argv[1] == "--blocks":
         blocks(sys.argv[2])
         return
+    formats = FORMATS
+    if sys.argv[1] == "--cards":
+        formats = CARD_FORMATS
+        sys.argv.pop(1)
     folder = sys.argv[1]
-    for name, fmt in FORMATS.items():
+    for name, fmt in formats.items():
         with open(f"{folder}/{name.replace(' ', '_')}.bin", "rb") as f:
             data = f.read()
         if len(data) != struct.calcsize(fmt):

@@ -1,0 +1,35 @@
+// Regent's title functions over its backup blocks: game start, the end-of-sequence meters and the last-game history.
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+class BackupCommon;
+class BackupRGN_Common;
+class BackupRGN_LastGame;
+class BackupRGN_Meter;
+class BackupSysMeter;
+
+struct RegentRecordBlocks {
+    BackupCommon& common;
+    BackupRGN_Common& title;
+    BackupRGN_Meter& meter;
+    BackupRGN_LastGame& lastGame;
+    BackupSysMeter* sysMeter = nullptr;
+};
+
+// First game of a bet: record 0 cleared with its bet, the level, joker count, hand score,
+// the four classes and the JOKER CHANCE flag cleared.
+void beginRegentGame(const RegentRecordBlocks& blocks, uint16_t bet);
+// When a bet's sequence of games ends, before the family booking (bet and win in credits).
+void recordRegentMeters(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t win);
+// The family booking with Regent's last-game record: record 0's tail, then the history moves
+// down one place and record 1 becomes a copy of record 0.
+void recordRegentGame(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t win, bool attendantPay, int64_t now);
+// A hand pay (amount in hundredths of a medal) on Regent's blocks.
+void recordRegentAttendantPay(const RegentRecordBlocks& blocks, uint8_t cause, uint32_t amount, int64_t now);
+void clearRegentMeters(const RegentRecordBlocks& blocks);
+void resetCommonForRegent(BackupCommon& common);
+
+} // namespace app
