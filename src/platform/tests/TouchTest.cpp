@@ -155,7 +155,13 @@ TEST_F(TouchDriver, PortChangeConfirmedOrRolledBack)
     active.size = PFC_PORT_CONFIG_SIZE;
     ASSERT_EQ(pfptExii7720scGetPortConfig(ctx(), &active), 0);
     EXPECT_EQ(active.baudRate, 15u);
-    const std::vector<std::string> seen = panel.commands();
+    // With the test's short change wait, the reply to the first command can be the one that ends the
+    // change; the simulator may then still be reading the confirmation.
+    std::vector<std::string> seen = panel.commands();
+    for (int i = 0; i < 200 && seen.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        seen = panel.commands();
+    }
     ASSERT_EQ(seen.size(), 2u); // at the old rate, then confirmed at the new one
     EXPECT_EQ(seen[0], "PN811");
     EXPECT_EQ(seen[1], "PN811");
