@@ -1,6 +1,8 @@
 // The EXII-7720SC touch controller driver: commands, replies, coordinate reports and the sequence state machine.
 #include "platform/PfTouch.h"
 
+#include "win32/Serial.h"
+
 #include <cstring>
 
 namespace {
@@ -575,6 +577,10 @@ std::int32_t pfptExii7720scSetPortConfig(void* context, const PfcPortConfig* con
     pfiTimerSleep(s_portChangeWaitMs);
     if (pfcChangePortConfig(&c->port, &c->requested) != 0)
         return PFPT_ERR_PORT_CHANGE;
+    // The controller's answer at the old rate (or noise from the change) is not the confirmation: left
+    // in the line, it would be read as the confirmation's answer, and that answer as the next request's.
+    PurgeComm(c->port.port, PURGE_RXCLEAR);
+    c->carriedLength = 0;
     checkPortStatus(c);
     c->flags |= PFPT_FLAG_PORT_CHANGE | PFPT_FLAG_SEQUENCE;
     c->state = PFPT_STATE_SEND;

@@ -141,7 +141,10 @@ TEST_F(TouchDriver, SilentControllerTimesOut)
 
 TEST_F(TouchDriver, PortChangeConfirmedOrRolledBack)
 {
-    pfptExii7720scSetPortChangeWait(10);
+    // Long enough for the reply at the old rate to arrive before the host changes rate, as the
+    // controller's 2.5 s gives on the cabinet: a pty has no rates, so a reply arriving after the change
+    // would be read as the confirmation.
+    pfptExii7720scSetPortChangeWait(300);
     PfcPortConfig faster = touchConfig();
     faster.baudRate = 15;
     PfcPortConfig odd = faster;
@@ -155,8 +158,7 @@ TEST_F(TouchDriver, PortChangeConfirmedOrRolledBack)
     active.size = PFC_PORT_CONFIG_SIZE;
     ASSERT_EQ(pfptExii7720scGetPortConfig(ctx(), &active), 0);
     EXPECT_EQ(active.baudRate, 15u);
-    // With the test's short change wait, the reply to the first command can be the one that ends the
-    // change; the simulator may then still be reading the confirmation.
+    // The driver has its answer; the simulator may still be recording the confirmation.
     std::vector<std::string> seen = panel.commands();
     for (int i = 0; i < 200 && seen.size() < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
