@@ -380,7 +380,7 @@ bool assemble(const std::string& source, std::vector<std::uint8_t>* image, std::
     }
     for (std::size_t g = 0; g < globals.size(); ++g)
         put16(b, base + globAt + 8 * g + 4, globals[g].elements);
-    // Names go after the script name's place would collide: append them to the image's tail instead.
+    // The names follow the script name, at the image's tail, each pointer word listed for relocation.
     std::vector<std::uint8_t> tail;
     std::memcpy(&b[scriptNameAt], scriptName.c_str(), scriptName.size() + 1);
     for (const auto& [at, text] : names) {
@@ -390,7 +390,7 @@ bool assemble(const std::string& source, std::vector<std::uint8_t>* image, std::
         put32(b, base + at, static_cast<std::uint32_t>(textAt));
         pointerWords.push_back(base + at);
     }
-    // Re-open the data chunk over the names, then close the image with "EOFC".
+    // The data chunk grows over the names; "EOFC" closes the image.
     std::size_t namesAt = b.size() - 12;
     b.resize(namesAt);
     b.insert(b.end(), tail.begin(), tail.end());

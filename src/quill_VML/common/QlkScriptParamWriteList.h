@@ -24,6 +24,8 @@ public:
     void add(const char* name, const QlVariant& value, std::uint32_t extra);
     // Takes the pending write nearest the head with that name into out; false when none.
     bool takeWrite(const char* name, QlVariant* outValue, std::uint32_t* outExtra);
+    // Takes the head write, whatever its name; false when none is pending.
+    bool takeFirst(QlVariant* outValue, std::uint32_t* outExtra) { return head && takeWrite(head->name, outValue, outExtra); }
     QlkScriptParamWriteList* head = nullptr;
 };
 

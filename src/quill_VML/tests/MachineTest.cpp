@@ -1,7 +1,9 @@
 // Machine state: operand frames, blocks, text pool, module lookup, waits, module calls, trace and display.
 #include "ScriptTestSupport.h"
 
+#include "quill_VML/common/QlkEventQueue.h"
 #include "quill_VML/common/QlkHostContext.h"
+#include "quill_VML/common/QlkScriptParamWriteList.h"
 
 namespace {
 
@@ -163,6 +165,50 @@ TEST_F(MachineTest, RunningPastTheCodeIsReported)
 {
     quilltest::ScriptRun run(".module main\nCLEAR\n");
     EXPECT_EQ(run.run(), kWeaverBadCode);
+}
+
+} // namespace
+
+namespace {
+
+using namespace quill;
+
+struct StopAtLine : WeaverDebugger {
+    int state(const char*) override { return 0; }
+    void setState(const char*, int) override {}
+    int askStop(std::uint32_t, std::uint16_t line) override { return line == 2; }
+    void tell(std::uint32_t, int, int) override {}
+};
+
+struct EventHost : QlkHostContext {
+    EventHost() : queue(8) {}
+    QlkEventQueue* debuggerQueue() override { return &queue; }
+    QlkEventQueue queue;
+};
+
+TEST(DebuggerTest, LineAppliesWritesStopsAndReportsVariables)
+{
+    quilltest::HeapScope heaps;
+    EventHost host;
+    QlkWriteListHolder writes;
+    QlkServices::instance().hostContext = &host;
+    QlkServices::instance().writeList = &writes;
+    quilltest::ScriptRun run(".name dbg\n.global g\n.module main\n.local a 2\nLINE 1\nLINE 2\nRETURN\n");
+    StopAtLine debugger;
+    run.script->debugger = &debugger;
+    writes.add("a", QlVariant(5), 2);  // index 2: the second element of local a
+    EXPECT_EQ(run.run(), kWeaverDebugStop);
+    EXPECT_EQ(run.script->localVar(1)->toInt(), 5);
+    // One event per variable element: g, a[0], a[1].
+    std::vector<std::string> labels;
+    for (auto& slot : host.queue.slots())
+        if (slot.used) {
+            EXPECT_EQ(slot.id, 1213u);
+            labels.push_back(slot.arguments[3].toText());
+        }
+    EXPECT_EQ(labels, (std::vector<std::string>{"g", "a[0]", "a[1]"}));
+    EXPECT_STREQ(host.queue.slots()[2].arguments[1].toText(), "5");
+    EXPECT_EQ(run.run(), kWeaverEnded);  // resumes past the stop
 }
 
 } // namespace

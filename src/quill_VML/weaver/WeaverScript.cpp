@@ -8,6 +8,7 @@
 #include "basalt/CheckReport.h"
 #include "quill_VML/common/QlkEventQueue.h"
 #include "quill_VML/common/QlkHostContext.h"
+#include "quill_VML/common/QlkScriptParamWriteList.h"
 #include "quill_VML/common/QlkServices.h"
 #include "quill_VML/weaver/QlkNativeModuleSet.h"
 #include "quill_VML/weaver/WeaverCall.h"
@@ -775,6 +776,17 @@ void WeaverScript::line(std::uint16_t n)
     if (!debugger)
         return;
     _line = n;
+    // Pending writes from the debugger: the write's extra word is the variable
+    // index, globals first, then the running module's locals.
+    if (QlkWriteListHolder* writes = QlkServices::instance().writeList) {
+        QlVariant value;
+        std::uint32_t index = 0;
+        while (writes->takeFirst(&value, &index)) {
+            QlVariant* v = index < _globals.size() ? globalVar(index) : localVar(index - static_cast<std::uint32_t>(_globals.size()));
+            if (v)
+                v->assignConverted(value);
+        }
+    }
     const char* name = _image.scriptName();
     bool stopped = false;
     switch (debugger->state(name)) {
