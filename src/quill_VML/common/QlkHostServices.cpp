@@ -135,6 +135,23 @@ QlkCallbackList::~QlkCallbackList()
     }
 }
 
+void QlkAttachmentIndex::add(std::uint32_t key, std::uint32_t key2, std::uint32_t result, std::uint32_t outValue)
+{
+    _buckets[key % 10].push_back(Entry{result, outValue, key, key2});
+}
+
+std::uint32_t QlkAttachmentIndex::findAttachment(std::uint32_t key, std::uint32_t* out, std::uint32_t key2) const
+{
+    for (const Entry& e : _buckets[key % 10]) {
+        if (e.key == key && e.key2 == key2) {
+            if (out)
+                *out = e.outValue;
+            return e.result;
+        }
+    }
+    return 0;
+}
+
 int kindClass(std::uint32_t word)
 {
     std::uint32_t kind = word >> 18;

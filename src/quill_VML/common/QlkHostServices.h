@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "quill_VML/common/QlString.h"
 
@@ -61,6 +62,42 @@ private:
     Node* _head = nullptr;
     Node* _tail = nullptr;
     std::uint32_t _counter = 0;
+};
+
+// The attachment index: 10 buckets by key mod 10.
+class QlkAttachmentIndex {
+public:
+    void add(std::uint32_t key, std::uint32_t key2, std::uint32_t result, std::uint32_t outValue);
+    // The result of the first entry matching both keys (its out value to out), else 0.
+    std::uint32_t findAttachment(std::uint32_t key, std::uint32_t* out, std::uint32_t key2) const;
+
+private:
+    struct Entry {
+        std::uint32_t result, outValue, key, key2;
+    };
+    std::vector<Entry> _buckets[10];
+};
+
+// The file server's matchers: the first whose predicate accepts gives its result.
+class QlkFileMatchers {
+public:
+    using Predicate = std::function<bool(const char*)>;
+    void add(std::uint32_t result, Predicate predicate) { _matchers.push_back({result, std::move(predicate)}); }
+    std::uint32_t defaultResult = 0;
+    std::uint32_t matchFile(const char* x) const
+    {
+        for (const auto& m : _matchers)
+            if (m.predicate && m.predicate(x))
+                return m.result;
+        return defaultResult;
+    }
+
+private:
+    struct Matcher {
+        std::uint32_t result;
+        Predicate predicate;
+    };
+    std::vector<Matcher> _matchers;
 };
 
 // Data-kind operations on objects whose first word holds a kind number in bits 18 and up.

@@ -117,3 +117,39 @@ TEST(HostServicesTest, WatchStartsOnAnAcceptedKey)
 }
 
 } // namespace
+
+namespace {
+
+using namespace quill;
+
+TEST(HostServicesTest, AttachmentsAndMatchers)
+{
+    quilltest::HeapScope heaps;
+    QlkResourceHolder holder;
+    EXPECT_EQ(holder.attachResource(1, nullptr, 5, 0), 0);
+    EXPECT_EQ(holder.attachResource(1, "tex", 5, 0), 1);
+    EXPECT_EQ(holder.hasAttachment(5), 1);
+    EXPECT_EQ(holder.hasAttachment(6), 0);
+    EXPECT_EQ(holder.flags & 1, 1);
+    QlkAttachmentIndex index;
+    index.add(13, 2, 77, 99);
+    std::uint32_t out = 0;
+    EXPECT_EQ(index.findAttachment(13, &out, 3), 0u);
+    EXPECT_EQ(index.findAttachment(13, &out, 2), 77u);
+    EXPECT_EQ(out, 99u);
+    QlkFileMatchers matchers;
+    matchers.defaultResult = 4;
+    matchers.add(8, [](const char* x) { return x[0] == 'a'; });
+    EXPECT_EQ(matchers.matchFile("abc"), 8u);
+    EXPECT_EQ(matchers.matchFile("xyz"), 4u);
+    std::uint32_t pair[3] = {1, 5, 6}, count = 0;
+    EXPECT_EQ(releasePair(pair, &count), pair + 1);
+    EXPECT_EQ(pair[1], 0u);
+    std::uint32_t shared[3] = {3, 5, 6};
+    EXPECT_EQ(releasePair(shared, &count), nullptr);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(kindClass(9u << 18), 1);
+    EXPECT_EQ(kindClass(2u << 18), 3);
+}
+
+} // namespace
