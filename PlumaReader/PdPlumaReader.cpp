@@ -201,11 +201,11 @@ void Reader::printResult(const void* object)
     if (feliCa) {
         out("FeliCa IDm      : xx,xx,xx,xx,xx,xx,xx,xx");
         out("FeliCa PMm      : xx,xx,xx,xx,xx,xx,xx,xx");
-        block->writeBytes(CardReaderShm::FeliCaIds, result->getCardId().payload.data(), 16);
+        block->writeBytes(CardReaderShm::kReaderBlock + CardReaderShm::FeliCaIds, result->getCardId().payload.data(), 16);
     }
     const pluma::PlumaAccessCode code = result->getAccessCode();
     out("Access code     : " + (code.isValid() ? code.text(true) : std::string("Invalid")));
-    block->writeBytes(CardReaderShm::AccessCode, code.bytes.data(), 10);
+    block->writeBytes(CardReaderShm::kReaderBlock + CardReaderShm::AccessCode, code.bytes.data(), 10);
     const bool account = result->hasAccount();
     block->setReader32(CardReaderShm::ServerAnswer, account ? 1 : 0);
     out(std::string("Pluma DB connect : ") + (account ? "OK" : "NG"));
@@ -227,17 +227,20 @@ void Reader::resultStep()
     reader->getResult(result);
     if (result) {
         const pluma::PlumaAccessCode code = result->getAccessCode();
-        block->writeBytes(CardReaderShm::AccessCode, code.bytes.data(), 10);
+        block->writeBytes(CardReaderShm::kReaderBlock + CardReaderShm::AccessCode, code.bytes.data(), 10);
     } else {
         const std::uint8_t zero[16] = {};
-        block->writeBytes(CardReaderShm::AccessCode, zero, 16);
+        block->writeBytes(CardReaderShm::kReaderBlock + CardReaderShm::AccessCode, zero, 16);
     }
     const pluma::cPlumaLib::ResultRecord record = lib(index)->getResult();
-    block->writeBytes(CardReaderShm::FeliCaIds, record.feliCa.data(), 16);
+    block->writeBytes(CardReaderShm::kReaderBlock + CardReaderShm::FeliCaIds, record.feliCa.data(), 16);
     block->setReader32(CardReaderShm::CardWord1, record.cardWord1);
     block->setReader32(CardReaderShm::CardWord2, record.cardWord2);
     block->setReader32(CardReaderShm::CardWord3, record.cardWord3);
     int code = 0;
+    // A read that carries no account leaves "no account", never the 0 the game wrote with
+    // its request: a usage log must not be sent for account 0 after a failed read.
+    block->setReader32(CardReaderShm::AccountId, CardReaderShm::kNoAccount);
     if (lastStatus == 5) {
         code = reader->getLastError();
         printError(code);

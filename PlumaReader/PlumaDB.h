@@ -87,7 +87,7 @@ private:
     std::condition_variable wake;
     bool woken = false;
     std::thread thread;
-    bool threadAlive = false, stopRequest = false, idle = true, interrupt = false, stopAsked = false;
+    bool threadAlive = false, stopRequest = false, idle = false, interrupt = false, stopAsked = false;
     Job slot = None;
     int jobResult = 0;
     int statusCode = 0;
