@@ -268,7 +268,8 @@ bool CardServerSim::answer(const std::vector<std::uint8_t>& request, std::vector
     if (take(replaceTimes))
         reply = replaceCommand;
     const std::size_t size = sizeOf(reply);
-    out.assign(size < 16 ? 16 : (size + 15) / 16 * 16, 0);
+    // A command without a size goes out as one block; the header is built whole first.
+    out.assign(size < 32 ? 32 : (size + 15) / 16 * 16, 0);
     std::memcpy(out.data(), q, 32); // the header echoes the request's identity
     put16(out.data() + 4, reply);
     put16(out.data() + 6, std::uint16_t(size));
@@ -282,6 +283,8 @@ bool CardServerSim::answer(const std::vector<std::uint8_t>& request, std::vector
         put32(out.data() + 32, std::uint32_t(account));
         out[36] = flag;
     }
+    if (size == 0)
+        out.resize(16);
     return true;
 }
 
