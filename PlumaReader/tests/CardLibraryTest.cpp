@@ -25,6 +25,14 @@ protected:
         EXPECT_TRUE(finish(*lib, cPlumaLib::CardScan));
         return lib->getResult();
     }
+    int ledThreadsEnded()
+    {
+        const std::string text = log();
+        int n = 0;
+        for (std::size_t at = 0; (at = text.find("EXIT LED OK THREAD\n", at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    }
     std::unique_ptr<cPlumaLib> lib;
 };
 
@@ -87,6 +95,7 @@ TEST_F(Library, AccountLookupsShowTheirOutcomeOnTheLed)
     ASSERT_TRUE(finish(*lib, cPlumaLib::AccountGet));
     EXPECT_EQ(lib->getResult().accountId, 4242);
     EXPECT_TRUE(rig::waitFor([this] { return led() == std::array<std::uint8_t, 3>{0, 150, 255}; }));
+    EXPECT_TRUE(rig::waitFor([this] { return ledThreadsEnded() == 1; }));
     EXPECT_TRUE(rig::waitFor([this] { return led() == std::array<std::uint8_t, 3>{0, 0, 0}; }));
     // A server error: red blinking.
     server->forceResult(4, 2, 1);
@@ -94,6 +103,8 @@ TEST_F(Library, AccountLookupsShowTheirOutcomeOnTheLed)
     ASSERT_TRUE(finish(*lib, cPlumaLib::AccountGet));
     EXPECT_EQ(lib->getResult().error, 14u);
     EXPECT_TRUE(rig::waitFor([this] { return led() == std::array<std::uint8_t, 3>{255, 0, 0}; }));
+    // The blink's off phase looks like the end: wait for the thread itself.
+    EXPECT_TRUE(rig::waitFor([this] { return ledThreadsEnded() == 2; }));
     EXPECT_TRUE(rig::waitFor([this] { return led() == std::array<std::uint8_t, 3>{0, 0, 0}; }));
     // Not found: the LED stays off.
     reader->setCards({keyBCard({0x99, 0x99, 0, 0, 0, 0, 0, 0, 0, 1})});
