@@ -42,6 +42,30 @@ std::string PlumaAccessCode::text(bool grouped) const
     return out;
 }
 
+bool PlumaAccessCode::setDigit(int index, int value)
+{
+    if (index < 0 || index >= 20)
+        return false;
+    std::uint8_t& b = bytes[std::size_t(index / 2)];
+    const std::uint8_t v = std::uint8_t(value & 0x0F);
+    b = index % 2 == 0 ? std::uint8_t((b & 0x0F) | v << 4) : std::uint8_t((b & 0xF0) | v);
+    return true;
+}
+
+PlumaAccessCode PlumaAccessCode::fromText(const std::string& text)
+{
+    PlumaAccessCode c;
+    int next = 0;
+    for (char ch : text) {
+        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n')
+            continue;
+        if (ch < '0' || ch > '9' || next >= 20)
+            return invalid();
+        c.setDigit(next++, ch - '0');
+    }
+    return c;
+}
+
 PlumaCardId PlumaCardId::fromAccessCode(const PlumaAccessCode& code)
 {
     PlumaCardId id;

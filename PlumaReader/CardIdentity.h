@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -15,7 +16,12 @@ struct PlumaAccessCode {
     int digit(int index) const; // -1 past the 20th
     // The digits, grouped in fours when asked; empty when any nibble is above 9.
     std::string text(bool grouped = false) const;
+    bool setDigit(int index, int value); // false past the 20th
+    // Blanks, tabs and line ends are skipped; missing digits stay 0; any other
+    // character or a 21st digit gives the invalid code.
+    static PlumaAccessCode fromText(const std::string& text);
     bool operator==(const PlumaAccessCode& o) const { return bytes == o.bytes; }
+    std::strong_ordering operator<=>(const PlumaAccessCode& o) const { return bytes <=> o.bytes; }
 };
 
 struct PlumaFeliCaId {

@@ -1,18 +1,23 @@
-// Entry of the PlumaReader program: the card system's keys must be in place, safely, before anything starts.
+// Entry of the PlumaReader program: start-up, the 16 ms loop until ESC, the exit sequence.
 #include <cstdio>
-#include <string>
 
-#include "PlumaKeys.h"
+#include "PlumaReader.h"
+#include "com/Sleep.h"
 
 int main()
 {
-    pluma::PlumaKeySet keys;
-    std::string problem;
-    const pluma::PlumaKeys::Status status = pluma::PlumaKeys::load(pluma::PlumaKeys::kFileName, keys, problem);
-    if (status != pluma::PlumaKeys::Status::Ok) {
-        // The keys themselves are never printed.
-        std::fprintf(stderr, "PlumaReader: %s: %s\n", pluma::PlumaKeys::kFileName, problem.c_str());
+    mb::Sleep pacer(16);
+    std::printf("[ PlumaReader ]\n");
+    std::fflush(stdout);
+    std::printf("----------------------------------------\n");
+    std::fflush(stdout);
+    if (!pluma::PlumaReader::Init()) {
+        // Every step needs the shared block and the keys: without them the service ends here.
+        pluma::PlumaReader::exit();
         return 1;
     }
-    return 0;
+    while (!pluma::PlumaReader::Execute())
+        pacer.wait();
+    pluma::PlumaReader::exit();
+    return 1;
 }

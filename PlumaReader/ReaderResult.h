@@ -18,6 +18,18 @@ struct CardRecord {
 
 class Reader {
 public:
+    class Result;
+    virtual ~Reader() = default;
+    // readMode 1 normal (with card-server steps), 0 test (scan only).
+    virtual bool start(std::uint8_t readMode, bool scanFlag) = 0;
+    // Read state: 0 idle, 1 running, 2 paused for a registration, 3 done, 4 cancelled, 5 failed.
+    virtual int poll() = 0;
+    virtual bool cancel() = 0;
+    virtual int getPendingKind() = 0;
+    virtual void resume() = 0;
+    virtual void getResult(mb::RefPtr<Result>& out) = 0;
+    virtual int getLastError() = 0;
+
     class Result : public mb::RefBase {
     public:
         virtual bool isFeliCa() const = 0;

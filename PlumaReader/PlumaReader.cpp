@@ -1,0 +1,216 @@
+// Start-up, the step of the main loop and the exit sequence of the card-reader service.
+#include "PlumaReader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "BoardInitializer.h"
+#include "CardReaderShm.h"
+#include "DirectReader.h"
+#include "PdPlumaReader.h"
+#include "PlumaConsole.h"
+#include "PlumaDebugLog.h"
+#include "PlumaKeys.h"
+#include "PlumaLibHolder.h"
+#include "PlumaPortHolder.h"
+#include "PlumaServiceSettings.h"
+#include "win32/Profile.h"
+
+namespace pluma {
+
+namespace {
+
+// The service's state: one instance for the process.
+struct Service {
+    std::unique_ptr<CardReaderShm> shm;
+    std::unique_ptr<pdPluma::Reader> reader;
+    std::uint32_t recheck = 0;
+    char gameLatch = 0, serialLatch = 0;
+    std::uint32_t lastGameState = 0;
+};
+
+Service& service()
+{
+    static Service s; // the named singleton's slot
+    return s;
+}
+
+std::string text(const CardReaderShm& shm, std::size_t offset, std::size_t size)
+{
+    char b[17] = {};
+    shm.readBytes(offset, b, size);
+    return std::string(b, strnlen(b, size));
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+std::string PlumaReader::iniPath()
+{
+    if (const char* p = std::getenv("PLUMAREADER_INI"))
+        return p;
+    return "./PlumaReader.ini";
+}
+
+PlumaReader::Settings PlumaReader::loadIni(const std::string& path)
+{
+    Settings s;
+    const char* file = path.c_str();
+    char buffer[256];
+    GetPrivateProfileStringA("PlumaReader", "KeyChipID", "", buffer, 16, file);
+    s.keyChipId = buffer;
+    std::printf(" S/N : %s\n", buffer);
+    s.comPortNo = int(GetPrivateProfileIntA("PlumaReader", "ComPortNo", 1, file));
+    if (s.comPortNo < 1 || s.comPortNo > 9)
+        s.comPortNo = 1;
+    std::printf(" Com Port No   : %d\n", s.comPortNo);
+    s.feliCa = int(GetPrivateProfileIntA("PlumaReader", "Felica", 1, file));
+    std::printf(" Felica        : %s\n", s.feliCa != 0 ? "Use" : "No Use");
+    s.readerTimeout = int(GetPrivateProfileIntA("PlumaReader", "ReaderTimeout", 30, file));
+    std::printf(" ReaderTimeout : %dsec\n", s.readerTimeout);
+    s.dummyMode = int(GetPrivateProfileIntA("PlumaReader", "DummyMode", 0, file)) == 1;
+    std::printf(" Dummy Mode    : %s\n", s.dummyMode ? "ON" : "OFF");
+    GetPrivateProfileStringA("PlumaReader", "CardServer", "localhost", buffer, sizeof buffer, file);
+    s.cardServer = buffer;
+    s.cardServerPort = int(GetPrivateProfileIntA("PlumaReader", "CardServerPort", 22345, file));
+    if (s.cardServerPort < 1 || s.cardServerPort > 65535)
+        s.cardServerPort = 22345;
+    s.stepScale = int(GetPrivateProfileIntA("PlumaReader", "StepScale", 1, file));
+    if (s.stepScale < 1)
+        s.stepScale = 1;
+    std::printf(" Card Server   : %s:%d\n", s.cardServer.c_str(), s.cardServerPort);
+    std::fflush(stdout);
+    return s;
+}
+
+bool PlumaReader::openSharedMemory(std::uint32_t, std::uint32_t)
+{
+    Service& s = service();
+    s.shm = std::make_unique<CardReaderShm>();
+    if (!s.shm->open()) {
+        s.shm.reset();
+        return false;
+    }
+    return true;
+}
+
+bool PlumaReader::Init()
+{
+    Service& s = service();
+    s.shm.reset();
+    const std::string ini = iniPath();
+    const Settings settings = loadIni(ini);
+
+    PlumaServiceConfig config;
+    const std::string keyFile = folderOf(ini) + PlumaKeys::kFileName;
+    std::string problem;
+    if (PlumaKeys::load(keyFile, config.keys, problem) != PlumaKeys::Status::Ok) {
+        // The keys themselves are never printed.
+        std::printf("%s: %s\n", keyFile.c_str(), problem.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    config.serverHost = settings.cardServer;
+    config.serverPort = std::uint16_t(settings.cardServerPort);
+    config.stepScale = settings.stepScale;
+    PlumaServiceSettings::set(config);
+
+    if (!openSharedMemory(CardReaderShm::kKey, CardReaderShm::kSize))
+        return false;
+    s.shm->startService();
+    const int units[] = {2};
+    PlumaPortHolder::getInstance()->initialize(units, 1, false);
+    s.reader = std::make_unique<pdPluma::Reader>(0, 2, s.shm.get());
+    PlumaConsole::setUp();
+    std::printf("PlumaReader::Init Success.\n");
+    std::fflush(stdout);
+    s.recheck = 0;
+    return true;
+}
+
+bool PlumaReader::Execute()
+{
+    Service& s = service();
+    CardReaderShm& shm = *s.shm;
+    const std::string gameId = text(shm, CardReaderShm::GameId, 6);
+    const std::string serial = text(shm, CardReaderShm::MachineSerial, 12);
+    const std::uint32_t storeId = shm.header32(CardReaderShm::StoreId);
+
+    if (s.gameLatch == 0 && s.serialLatch == 0 && !gameId.empty() && !serial.empty()) {
+        s.gameLatch = gameId[0];
+        s.serialLatch = serial[0];
+        s.lastGameState = 1;
+    }
+    const std::uint16_t gameState = shm.header16(CardReaderShm::GameState);
+    if (gameState != s.lastGameState) {
+        shm.setHeader16(CardReaderShm::ServiceStatus, gameState == 2 ? 1 : 0);
+        s.lastGameState = gameState;
+    }
+
+    s.reader->run();
+    if (s.reader->identityFlag() && !gameId.empty() && !serial.empty()) {
+        s.reader->setIdentityFlag(false);
+        const bool ok = BoardInitializer::getInstance()->init(0, gameId.c_str(), serial.c_str(), storeId);
+        std::printf("BOARD INIT UNIT %d : %s\n", 0, ok ? "DONE" : "FAIL");
+        std::fflush(stdout);
+    }
+
+    if (gameState == 2) {
+        if (s.recheck != 0 && --s.recheck == 0)
+            shm.setHeader32(CardReaderShm::CheckStage, 0);
+        const std::uint32_t stage = shm.header32(CardReaderShm::CheckStage);
+        if (stage == 0) {
+            shm.setHeader32(CardReaderShm::CheckStage, 1);
+            std::printf("GAME ID [%s] KEYCHIP ID [%s] : STORE ID [%x]\n", gameId.c_str(), serial.c_str(), storeId);
+            std::fflush(stdout);
+            BoardInitializer::getInstance()->init(0, gameId.c_str(), serial.c_str(), storeId);
+            BoardInitializer::getInstance()->start();
+        } else if (stage == 1) {
+            const int r = BoardInitializer::getInstance()->poll();
+            if (r != 0) {
+                shm.setHeader16(CardReaderShm::ServiceStatus, r == 1 ? 2 : 1);
+                shm.setHeader32(CardReaderShm::CheckStage, std::uint32_t(r + 1));
+                s.recheck = std::uint32_t(PlumaServiceSettings::scaled(kRecheckSteps));
+            }
+        }
+    }
+
+    bool end = false;
+    const int key = PlumaConsole::peek();
+    if (key >= 0) {
+        PlumaConsole::take();
+        if (key == 27) {
+            std::printf("PlumaReader::Cancel()\n");
+            std::fflush(stdout);
+            end = true;
+        }
+    }
+    shm.setReader32(CardReaderShm::Heartbeat, shm.reader32(CardReaderShm::Heartbeat) + 1);
+    return end;
+}
+
+void PlumaReader::exit()
+{
+    Service& s = service();
+    PlumaConsole::restore();
+    // The reader's threads and drivers end before the ports and queues they use are freed.
+    s.reader.reset();
+    DirectReader::releaseAll();
+    PlumaLibHolder::release();
+    BoardInitializer::release();
+    if (s.shm)
+        s.shm->close();
+    s.shm.reset();
+    PlumaPortHolder::getInstance()->shutdown();
+    PlumaPortHolder::release();
+    std::printf("PlumaReader::exit()\n");
+    std::fflush(stdout);
+}
+
+} // namespace pluma
