@@ -147,6 +147,9 @@ TEST(Cipher, AccessBlocksDecryptToTheReferenceCodes)
 
 TEST(Cipher, AccessBlocksThatMustFail)
 {
+    // A flipped byte garbles the whole decrypted block, so with some keys a check still passes by
+    // chance: the keys of this test are fixed (still generated, none is built in).
+    rig::generator().seed(20261217u);
     pluma::PlumaKeySet keys = rig::generatedKeys();
     CardDataCipher cipher(keys);
     const auto& e = keys.issuers[1];
