@@ -62,7 +62,7 @@ void copyNames(topaz::Resource& copy, const topaz::Resource& source)
 
 std::string shadowName(const topaz::Resource* r) { return std::string(r != nullptr ? r->getFullName() : "") + kShadowSuffix; }
 
-topaz::Parameter* newParameter(ModelLoader& loader, const char* name, std::uint32_t userID)
+topaz::Parameter* newParameter(const char* name, std::uint32_t userID)
 {
     auto* p = make<topaz::Parameter>();
     auto* v = make<topaz::Variant>();
@@ -70,8 +70,7 @@ topaz::Parameter* newParameter(ModelLoader& loader, const char* name, std::uint3
         return p;
     p->_name = name;
     p->_userID = userID;
-    p->_value = v;
-    loader.ownObject(v);
+    p->_value = v; // the parameter takes the creator's reference
     return p;
 }
 
@@ -203,7 +202,7 @@ void PreparationPass::buildEnvironmentLevels()
             c->_name = (std::string(e->getName()) + suffix).c_str();
             c->createUserParameters(0);
             c->createUserParameters(1);
-            c->setUserParameter(0, newParameter(_loader, "MaxMipLevel", std::uint32_t(level)));
+            c->setUserParameter(0, newParameter("MaxMipLevel", std::uint32_t(level)));
             _db._texture.set(slot++, c);
             levels[std::size_t(level)] = c;
             c->release(); // the database's vector holds it

@@ -137,9 +137,8 @@ void PreparationPass::normaliseState(ModelLoader& loader, topaz::State& state)
             if (v != nullptr) {
                 v->_variantType = 2;
                 v->_valueColor = c.value;
-                loader.ownObject(v);
             }
-            p->_value = v;
+            p->_value = v; // the parameter takes the creator's reference
         }
         state._userParameter.set(i++, p);
         if (p != nullptr)
