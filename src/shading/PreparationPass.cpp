@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "modeldata/Batch.h"
 #include "modeldata/Buffer.h"
@@ -58,6 +59,23 @@ void copyNames(topaz::Resource& copy, const topaz::Resource& source)
 {
     copy._fullName = (std::string(source.getFullName()) + kShadowSuffix).c_str();
     copy._name = (std::string(source.getName()) + kShadowSuffix).c_str();
+}
+
+// Records of a list by full name, the first of each name: the shadow
+// look-ups stay linear in the model's size.
+std::unordered_map<std::string, topaz::Resource*> byName(const obsidian::ObjectVector& list)
+{
+    std::unordered_map<std::string, topaz::Resource*> map;
+    for (obsidian::s32 i = 0; i < list.getArraySize(); ++i)
+        if (auto* r = list.getAs<topaz::Resource>(i))
+            map.emplace(r->getFullName(), r);
+    return map;
+}
+
+topaz::Resource* lookUp(const std::unordered_map<std::string, topaz::Resource*>& map, const std::string& name)
+{
+    auto it = map.find(name);
+    return it != map.end() ? it->second : nullptr;
 }
 
 std::string shadowName(const topaz::Resource* r) { return std::string(r != nullptr ? r->getFullName() : "") + kShadowSuffix; }
@@ -285,13 +303,13 @@ void PreparationPass::copyShadowVertices(const topaz::VertexBuffer& v, const top
 
 void PreparationPass::buildShadowVertexBuffers()
 {
-    rebuild<topaz::VertexBuffer>(_db._vertexBuffer, kVertexBuffers, [this](topaz::VertexBuffer& v, std::uint32_t flags) {
+    const auto layouts = byName(_db._vertexDeclaration);
+    rebuild<topaz::VertexBuffer>(_db._vertexBuffer, kVertexBuffers, [&](topaz::VertexBuffer& v, std::uint32_t flags) {
         auto* c = make<topaz::VertexBuffer>();
         if (c == nullptr)
             return c;
         copyNames(*c, v);
-        auto* d = static_cast<topaz::VertexDeclaration*>(
-            topaz::findResourceByName(_db._vertexDeclaration, shadowName(v._vertexDeclaration).c_str()));
+        auto* d = static_cast<topaz::VertexDeclaration*>(lookUp(layouts, shadowName(v._vertexDeclaration)));
         const std::int32_t s = d != nullptr ? d->getVertexSize() : 0;
         const std::uint32_t n = v._vertexNumber;
         const std::size_t bytes = s > 0 ? std::size_t(n) * std::size_t(s) : 0;
@@ -312,7 +330,8 @@ void PreparationPass::buildShadowVertexBuffers()
 
 void PreparationPass::buildShadowBatches()
 {
-    rebuild<topaz::Batch>(_db._batch, kBatches, [this](topaz::Batch& b, std::uint32_t) {
+    const auto buffers = byName(_db._vertexBuffer);
+    rebuild<topaz::Batch>(_db._batch, kBatches, [&](topaz::Batch& b, std::uint32_t) {
         auto* c = make<topaz::Batch>();
         if (c == nullptr)
             return c;
@@ -328,9 +347,7 @@ void PreparationPass::buildShadowBatches()
         c->_indexBuffer = b._indexBuffer;
         c->_vertexBufferList.resize(b._vertexBufferList.getArraySize());
         for (obsidian::s32 i = 0; i < b._vertexBufferList.getArraySize(); ++i)
-            c->_vertexBufferList.set(
-                i, topaz::findResourceByName(_db._vertexBuffer,
-                                             shadowName(b._vertexBufferList.getAs<topaz::Resource>(i)).c_str()));
+            c->_vertexBufferList.set(i, lookUp(buffers, shadowName(b._vertexBufferList.getAs<topaz::Resource>(i))));
         return c;
     });
 }
@@ -377,6 +394,8 @@ void PreparationPass::buildStates()
 
 void PreparationPass::addShadowShapes()
 {
+    const auto states = byName(_db._state);
+    const auto batches = byName(_db._batch);
     for (obsidian::s32 m = 0; m < _db._mesh.getArraySize(); ++m) {
         auto* mesh = _db._mesh.getAs<topaz::Mesh>(m);
         if (mesh == nullptr)
@@ -410,10 +429,8 @@ void PreparationPass::addShadowShapes()
             auto* c = make<topaz::Shape>();
             if (c != nullptr) {
                 copyNames(*c, *s);
-                c->_state = static_cast<topaz::State*>(
-                    topaz::findResourceByName(_db._state, shadowName(s->_state).c_str()));
-                c->_batch = static_cast<topaz::Batch*>(
-                    topaz::findResourceByName(_db._batch, shadowName(s->_batch).c_str()));
+                c->_state = static_cast<topaz::State*>(lookUp(states, shadowName(s->_state)));
+                c->_batch = static_cast<topaz::Batch*>(lookUp(batches, shadowName(s->_batch)));
                 c->_boundingSphere = s->_boundingSphere;
                 c->_boundingBoxCenter = s->_boundingBoxCenter;
                 c->_boundingBoxSize = s->_boundingBoxSize;
