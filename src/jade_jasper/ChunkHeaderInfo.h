@@ -39,6 +39,8 @@ public:
 
     std::uint32_t getMagic() const { return _magic; }
     std::uint32_t getChunkNumber() const { return _chunkNumber; }
+    // Never filled from the file.
+    const std::uint8_t* getReserved() const { return _reserved; }
     // No range check: callers stay below getChunkNumber().
     chunkRecord& getRecord(std::uint32_t index) { return _records[index]; }
     const chunkRecord& getRecord(std::uint32_t index) const { return _records[index]; }
