@@ -29,7 +29,9 @@ OBSIDIAN_DEFINE_RECORD(topaz, Variant, Libtopaz)
 OBSIDIAN_DEFINE_RECORD(topaz, Parameter, Libtopaz)
 {
     OBSIDIAN_FIELD_REQUIRED(_name, String);
-    TOPAZ_REFERENCE_REQUIRED(_value, Variant);
+    // The parameter owns its value: no list of the database holds variants,
+    // so a plain link would dangle once the restore's object table is gone.
+    addReference<Variant>("_value", &Record::_value, true, true);
     OBSIDIAN_FIELD_REQUIRED(_userID, u32, 0u);
 }
 

@@ -54,7 +54,7 @@ class Parameter : public obsidian::Object {
     OBSIDIAN_RECORD(Parameter, obsidian::Object)
 public:
     obsidian::String _name;
-    Variant* _value; // plain link
+    Variant* _value; // owned
     u32 _userID;
 };
 

@@ -44,11 +44,31 @@ void MeshParameters::setMasks(std::uint16_t positionMask, std::uint16_t directio
     _usesLocalLights = (positionMask | directionMask) != 0 ? 1 : 0;
 }
 
+std::uint8_t maskSlotCount(const std::uint16_t& mask)
+{
+    for (int bit = 15; bit >= 0; --bit)
+        if ((mask >> bit) & 1u)
+            return std::uint8_t(bit + 1);
+    return 0;
+}
+
+MeshParameters& MeshParameters::updateLocalLightMasks(const LightUsage& usage)
+{
+    _positionMask = usage.pointMask;
+    _directionMask = usage.directionMask;
+    const std::uint8_t points = maskSlotCount(usage.pointMask), directions = maskSlotCount(usage.directionMask);
+    _posMax = points < _posCapacity ? points : _posCapacity;
+    _direcMax = directions < _direcCapacity ? directions : _direcCapacity;
+    return *this;
+}
+
 void MeshParameters::setup(const resource::ShaderFormat::Usage& usage)
 {
     _usesCamera = usage.cameraPosition != 0 ? 1 : 0;
     freeLights();
     setMasks(usage.lightPositions, usage.lightDirections);
+    _posCapacity = _posMax;
+    _direcCapacity = _direcMax;
     // Room for every index a 16-bit mask can name, so later mask changes from
     // the draw side never reach past the values.
     if (_usesLocalLights != 0)

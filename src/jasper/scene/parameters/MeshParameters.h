@@ -11,6 +11,16 @@
 
 namespace jasper::scene::parameters {
 
+// What a mesh's materials use of the local lights: bit i of a mask stands for light i.
+struct LightUsage {
+    std::uint8_t flags = 0;
+    std::uint16_t pointMask = 0;
+    std::uint16_t directionMask = 0;
+};
+
+// Position of the mask's highest set bit plus one; 0 for an empty mask.
+std::uint8_t maskSlotCount(const std::uint16_t& mask);
+
 class MeshParameters {
 public:
     MeshParameters();
@@ -22,6 +32,13 @@ public:
     void setup(const resource::ShaderFormat::Usage& usage);
     // Stores both masks; each size is the position of the mask's highest bit plus one.
     void setMasks(std::uint16_t positionMask, std::uint16_t directionMask);
+
+    // After a material changed its shaders: stores both masks and their
+    // used slot counts, never more than the capacities the set-up made, so
+    // the per-frame light update stays inside the slot arrays.
+    MeshParameters& updateLocalLightMasks(const LightUsage& usage);
+    std::uint8_t getPositionCapacity() const { return _posCapacity; }
+    std::uint8_t getDirectionCapacity() const { return _direcCapacity; }
 
     sync::SyncValueTemplateUnsafe<agate::Matrix34>& getWorldMatrix() { return _worldMatrix; }
     sync::SyncValueTemplateDTOnlyUnsafe<agate::Matrix44>& getWorldViewProjection() { return _worldViewProjection; }
@@ -50,6 +67,7 @@ private:
     // _posMax position values, then _direcMax direction values.
     sync::SyncValueTemplateDTOnlyUnsafe<agate::Vector3>* _localLights = nullptr;
     std::uint8_t _posMax = 0, _direcMax = 0;
+    std::uint8_t _posCapacity = 0, _direcCapacity = 0;
     std::uint16_t _positionMask = 0, _directionMask = 0;
     std::uint8_t _usesLocalLights = 0;
     std::uint8_t _usesCamera = 0;
