@@ -12,6 +12,9 @@ namespace garnet::fit {
 namespace {
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// Floor division by 64 and by 2: arithmetic shifts round toward minus infinity.
+constexpr std::int64_t floor64(std::int64_t a) { return a >> 6; }
+constexpr std::int64_t floorHalf(std::int64_t a) { return a >> 1; }
 std::int32_t floorDiv32(std::int32_t a, std::int32_t b)
 {
     const std::int32_t q = a / b;
@@ -65,8 +68,8 @@ public:
         const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
         // Rows the edge passes through, in travel order; an edge that runs
         // down from exactly a boundary starts in the row below it.
-        const std::int64_t rowFirst = up ? floorDiv(y1, 64) : floorDiv(std::int64_t(y1) - 1, 64);
-        const std::int64_t rowLast = up ? floorDiv(std::int64_t(y2) - 1, 64) : floorDiv(y2, 64);
+        const std::int64_t rowFirst = up ? floor64(y1) : floor64(std::int64_t(y1) - 1);
+        const std::int64_t rowLast = up ? floor64(std::int64_t(y2) - 1) : floor64(y2);
         const std::int64_t step = up ? 1 : -1;
         if (rowFirst == rowLast) {
             rowPiece(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
@@ -110,17 +113,17 @@ private:
         if (d == 0)
             return;
         if (xa == xb) {
-            const std::int64_t cx = floorDiv(xa, 64);
+            const std::int64_t cx = floor64(xa);
             add(cx, row, d, (xa - cx * 64) * d);
             return;
         }
         const bool right = xb > xa;
         const std::int64_t dx = xb - xa;
-        std::int64_t cx = right ? floorDiv(xa, 64) : floorDiv(xa - 1, 64);
-        const std::int64_t cxLast = right ? floorDiv(xb - 1, 64) : floorDiv(xb, 64);
+        std::int64_t cx = right ? floor64(xa) : floor64(xa - 1);
+        const std::int64_t cxLast = right ? floor64(xb - 1) : floor64(xb);
         if (cx == cxLast) {
             const std::int64_t left = cx * 64;
-            add(cx, row, d, floorDiv(((xa - left) + (xb - left)) * d, 2));
+            add(cx, row, d, floorHalf(((xa - left) + (xb - left)) * d));
             return;
         }
         // y where the piece meets each cell boundary.
@@ -140,7 +143,7 @@ private:
                 cross.step();
             }
             const std::int64_t piece = ny - y;
-            add(cx, row, piece, floorDiv(((x - left) + (nx - left)) * piece, 2));
+            add(cx, row, piece, floorHalf(((x - left) + (nx - left)) * piece));
             if (cx == cxLast)
                 break;
             x = nx;
@@ -174,7 +177,7 @@ private:
                 r.area = std::int16_t(std::clamp<std::int64_t>(area_, -32768, 32767));
                 cover_ -= r.cover;
                 area_ -= r.area;
-                if (!records_.append(&r))
+                if (!records_.appendRecord(r))
                     break;
             }
         }
