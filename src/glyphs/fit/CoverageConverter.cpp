@@ -50,6 +50,15 @@ private:
     std::int64_t a_, s_, d_, q_, r_, sq_, sr_;
 };
 
+// The first value of a RoundStepper(a, ., d): one division for pieces that cross a single boundary.
+std::int64_t roundOnce(std::int64_t a, std::int64_t d)
+{
+    const bool narrow = a > -0x7FFFFFFF && a < 0x7FFFFFFF && d < 0x7FFFFFFF;
+    const std::int64_t q = narrow ? floorDiv32(std::int32_t(a), std::int32_t(d)) : floorDiv(a, d);
+    const std::int64_t r = a - q * d;
+    return q + (a >= 0 ? (2 * r >= d) : (2 * r > d));
+}
+
 class CellSink final : public EdgeSink {
 public:
     CellSink(FitArray& records, const EmboldenRecord* embolden) : records_(records), embolden_(embolden) {}
@@ -78,6 +87,12 @@ public:
         // x where the edge meets each row boundary, in travel order.
         const std::int64_t firstBoundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
         const std::int64_t sign = dy > 0 ? 1 : -1;
+        if (rowLast == rowFirst + step) {
+            const std::int64_t xb = x1 + roundOnce(dx * (firstBoundary - y1) * sign, dy * sign);
+            rowPiece(rowFirst, x1, y1 - rowFirst * 64, xb, firstBoundary - rowFirst * 64);
+            rowPiece(rowLast, xb, firstBoundary - rowLast * 64, x2, y2 - rowLast * 64);
+            return;
+        }
         RoundStepper cross(dx * (firstBoundary - y1) * sign, dx * 64, dy * sign);
         std::int64_t xa = x1, ya = y1;
         for (std::int64_t row = rowFirst;; row += step) {
@@ -129,6 +144,14 @@ private:
         // y where the piece meets each cell boundary.
         const std::int64_t adx = right ? dx : -dx;
         const std::int64_t firstBoundary = right ? (cx + 1) * 64 : cx * 64;
+        if (cxLast == cx + (right ? 1 : -1)) {
+            const std::int64_t ny = fa + roundOnce(d * (right ? firstBoundary - xa : xa - firstBoundary), adx);
+            const std::int64_t left = cx * 64, piece = ny - fa;
+            add(cx, row, piece, floorHalf(((xa - left) + (firstBoundary - left)) * piece));
+            const std::int64_t left2 = cxLast * 64, piece2 = fb - ny;
+            add(cxLast, row, piece2, floorHalf(((firstBoundary - left2) + (xb - left2)) * piece2));
+            return;
+        }
         RoundStepper cross(d * (right ? firstBoundary - xa : xa - firstBoundary), d * 64, adx);
         std::int64_t x = xa, y = fa;
         for (;;) {
