@@ -175,7 +175,7 @@ private:
         }
     }
 
-    void add(std::int64_t cx, std::int64_t cy, std::int64_t cover, std::int64_t area)
+    [[gnu::always_inline]] void add(std::int64_t cx, std::int64_t cy, std::int64_t cover, std::int64_t area)
     {
         if (!open_ || cx != cellX_ || cy != cellY_) {
             flush();
@@ -247,12 +247,22 @@ const CellRecord* sortCells(FitArray& records)
     std::copy(starts, starts + (high - low + 1), next);
     for (std::int32_t i = 0; i < count; ++i)
         spare[next[cells[i].y - low]++] = cells[i];
+    // The sweep sums the records of one cell, so their order among themselves does not matter.
+    const auto byColumn = [](const CellRecord& a, const CellRecord& b) { return a.x < b.x; };
     for (std::int32_t r = 0; r <= high - low; ++r) {
         CellRecord* row = spare + starts[r];
         const std::int32_t n = starts[r + 1] - starts[r];
-        for (std::int32_t a = 1; a < n; ++a)
-            for (std::int32_t b = a; b > 0 && row[b - 1].x > row[b].x; --b)
-                std::swap(row[b - 1], row[b]);
+        if (n > 16) {
+            std::sort(row, row + n, byColumn);
+            continue;
+        }
+        for (std::int32_t a = 1; a < n; ++a) {
+            const CellRecord moving = row[a];
+            std::int32_t b = a;
+            for (; b > 0 && row[b - 1].x > moving.x; --b)
+                row[b] = row[b - 1];
+            row[b] = moving;
+        }
     }
     return spare;
 }
