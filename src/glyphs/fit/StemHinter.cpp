@@ -213,7 +213,7 @@ int travel(int in, int out, bool otherInZero, bool otherOutZero, bool xAxis)
 
 bool stemBit(const std::uint8_t mask[8], std::int32_t i) { return i < 64 && (mask[i / 8] & (0x80 >> (i % 8))); }
 
-// Distance-free multiply-divide that leaves the value alone when the quotient fails.
+// A multiply-divide that leaves the value alone when the quotient fails.
 bool scaleBy(std::int32_t& v, std::int32_t num, std::int32_t den)
 {
     std::int32_t r = 0;
@@ -293,7 +293,6 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
     const std::int32_t upem = upem_;
 
     // Stems, and the two orders of each dimension.
-    const std::int32_t stemTotal = hints.stemCount(0) + hints.stemCount(1);
     for (int dim = 0; dim < 2; ++dim) {
         auto& stems = w.stems[dim];
         stems.resize(std::size_t(hints.stemCount(dim)));
@@ -352,8 +351,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
             s.active = true;
     while (record < hints.maskCount() && hints.maskRecord(record).contour < 0)
         applyMask(hints.maskRecord(record++));
-    (void)stemTotal;
-
+    
     // Point records with their place among the stems.
     w.points.clear();
     w.contours.resize(std::size_t(outline.contourCount()));
@@ -567,16 +565,15 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
 
     // Stem matching: segments of one edge need segments of the other edge across from them.
     for (int dim = 0; dim < 2; ++dim) {
-        const std::int32_t standard = standard_[dict][dim];
-        const std::int32_t t = standard + standard / 2;
-        auto drop = [&](Edge& e, std::int32_t pointIndex) {
+        const std::int64_t standard = standard_[dict][dim];
+        const std::int64_t t = standard + standard / 2;
+        auto drop = [&](std::int32_t pointIndex) {
             PointDimension& pd = w.points[std::size_t(pointIndex)].d[dim];
             if (!pd.hasSegment)
                 return;
             pd.hasSegment = false;
             pd.segmentStart = pd.segmentEnd = 0;
             pd.type = pd.type == kOnEdge ? kSoftOnEdge : kSoftNearEdge;
-            (void)e;
         };
         for (StemRecord& stem : w.stems[dim]) {
             for (Edge& e : stem.edge)
@@ -589,7 +586,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
             if (lo.segments.empty() || hi.segments.empty()) {
                 for (Edge* e : {&lo, &hi}) {
                     for (std::int32_t s : e->segments)
-                        drop(*e, s);
+                        drop(s);
                     e->segments.clear();
                 }
                 continue;
@@ -602,7 +599,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
                 std::vector<Cluster> out;
                 for (std::size_t i = 0; i < e.segments.size(); ++i) {
                     const PointDimension& pd = w.points[std::size_t(e.segments[i])].d[dim];
-                    if (!out.empty() && std::int64_t(pd.segmentStart) <= std::int64_t(out.back().end) + t) {
+                    if (!out.empty() && pd.segmentStart <= std::int64_t(out.back().end) + t) {
                         out.back().to = i + 1;
                         out.back().end = std::max(out.back().end, pd.segmentEnd);
                     } else {
@@ -639,7 +636,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
                         if (keep[c])
                             w.scratch.push_back(e.segments[s]);
                         else
-                            drop(e, e.segments[s]);
+                            drop(e.segments[s]);
                     }
                 e.segments.assign(w.scratch.begin(), w.scratch.end());
             };
