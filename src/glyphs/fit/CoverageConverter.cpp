@@ -12,6 +12,9 @@ namespace garnet::fit {
 namespace {
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// Floor division by 64 and by 2: arithmetic shifts round toward minus infinity.
+constexpr std::int64_t floor64(std::int64_t a) { return a >> 6; }
+constexpr std::int64_t floorHalf(std::int64_t a) { return a >> 1; }
 std::int32_t floorDiv32(std::int32_t a, std::int32_t b)
 {
     const std::int32_t q = a / b;
@@ -47,6 +50,15 @@ private:
     std::int64_t a_, s_, d_, q_, r_, sq_, sr_;
 };
 
+// The first value of a RoundStepper(a, ., d): one division for pieces that cross a single boundary.
+std::int64_t roundOnce(std::int64_t a, std::int64_t d)
+{
+    const bool narrow = a > -0x7FFFFFFF && a < 0x7FFFFFFF && d < 0x7FFFFFFF;
+    const std::int64_t q = narrow ? floorDiv32(std::int32_t(a), std::int32_t(d)) : floorDiv(a, d);
+    const std::int64_t r = a - q * d;
+    return q + (a >= 0 ? (2 * r >= d) : (2 * r > d));
+}
+
 class CellSink final : public EdgeSink {
 public:
     CellSink(FitArray& records, const EmboldenRecord* embolden) : records_(records), embolden_(embolden) {}
@@ -65,8 +77,8 @@ public:
         const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
         // Rows the edge passes through, in travel order; an edge that runs
         // down from exactly a boundary starts in the row below it.
-        const std::int64_t rowFirst = up ? floorDiv(y1, 64) : floorDiv(std::int64_t(y1) - 1, 64);
-        const std::int64_t rowLast = up ? floorDiv(std::int64_t(y2) - 1, 64) : floorDiv(y2, 64);
+        const std::int64_t rowFirst = up ? floor64(y1) : floor64(std::int64_t(y1) - 1);
+        const std::int64_t rowLast = up ? floor64(std::int64_t(y2) - 1) : floor64(y2);
         const std::int64_t step = up ? 1 : -1;
         if (rowFirst == rowLast) {
             rowPiece(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
@@ -75,6 +87,12 @@ public:
         // x where the edge meets each row boundary, in travel order.
         const std::int64_t firstBoundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
         const std::int64_t sign = dy > 0 ? 1 : -1;
+        if (rowLast == rowFirst + step) {
+            const std::int64_t xb = x1 + roundOnce(dx * (firstBoundary - y1) * sign, dy * sign);
+            rowPiece(rowFirst, x1, y1 - rowFirst * 64, xb, firstBoundary - rowFirst * 64);
+            rowPiece(rowLast, xb, firstBoundary - rowLast * 64, x2, y2 - rowLast * 64);
+            return;
+        }
         RoundStepper cross(dx * (firstBoundary - y1) * sign, dx * 64, dy * sign);
         std::int64_t xa = x1, ya = y1;
         for (std::int64_t row = rowFirst;; row += step) {
@@ -110,22 +128,30 @@ private:
         if (d == 0)
             return;
         if (xa == xb) {
-            const std::int64_t cx = floorDiv(xa, 64);
+            const std::int64_t cx = floor64(xa);
             add(cx, row, d, (xa - cx * 64) * d);
             return;
         }
         const bool right = xb > xa;
         const std::int64_t dx = xb - xa;
-        std::int64_t cx = right ? floorDiv(xa, 64) : floorDiv(xa - 1, 64);
-        const std::int64_t cxLast = right ? floorDiv(xb - 1, 64) : floorDiv(xb, 64);
+        std::int64_t cx = right ? floor64(xa) : floor64(xa - 1);
+        const std::int64_t cxLast = right ? floor64(xb - 1) : floor64(xb);
         if (cx == cxLast) {
             const std::int64_t left = cx * 64;
-            add(cx, row, d, floorDiv(((xa - left) + (xb - left)) * d, 2));
+            add(cx, row, d, floorHalf(((xa - left) + (xb - left)) * d));
             return;
         }
         // y where the piece meets each cell boundary.
         const std::int64_t adx = right ? dx : -dx;
         const std::int64_t firstBoundary = right ? (cx + 1) * 64 : cx * 64;
+        if (cxLast == cx + (right ? 1 : -1)) {
+            const std::int64_t ny = fa + roundOnce(d * (right ? firstBoundary - xa : xa - firstBoundary), adx);
+            const std::int64_t left = cx * 64, piece = ny - fa;
+            add(cx, row, piece, floorHalf(((xa - left) + (firstBoundary - left)) * piece));
+            const std::int64_t left2 = cxLast * 64, piece2 = fb - ny;
+            add(cxLast, row, piece2, floorHalf(((firstBoundary - left2) + (xb - left2)) * piece2));
+            return;
+        }
         RoundStepper cross(d * (right ? firstBoundary - xa : xa - firstBoundary), d * 64, adx);
         std::int64_t x = xa, y = fa;
         for (;;) {
@@ -140,7 +166,7 @@ private:
                 cross.step();
             }
             const std::int64_t piece = ny - y;
-            add(cx, row, piece, floorDiv(((x - left) + (nx - left)) * piece, 2));
+            add(cx, row, piece, floorHalf(((x - left) + (nx - left)) * piece));
             if (cx == cxLast)
                 break;
             x = nx;
@@ -149,7 +175,7 @@ private:
         }
     }
 
-    void add(std::int64_t cx, std::int64_t cy, std::int64_t cover, std::int64_t area)
+    [[gnu::always_inline]] void add(std::int64_t cx, std::int64_t cy, std::int64_t cover, std::int64_t area)
     {
         if (!open_ || cx != cellX_ || cy != cellY_) {
             flush();
@@ -174,7 +200,7 @@ private:
                 r.area = std::int16_t(std::clamp<std::int64_t>(area_, -32768, 32767));
                 cover_ -= r.cover;
                 area_ -= r.area;
-                if (!records_.append(&r))
+                if (!records_.appendRecord(r))
                     break;
             }
         }
@@ -221,12 +247,22 @@ const CellRecord* sortCells(FitArray& records)
     std::copy(starts, starts + (high - low + 1), next);
     for (std::int32_t i = 0; i < count; ++i)
         spare[next[cells[i].y - low]++] = cells[i];
+    // The sweep sums the records of one cell, so their order among themselves does not matter.
+    const auto byColumn = [](const CellRecord& a, const CellRecord& b) { return a.x < b.x; };
     for (std::int32_t r = 0; r <= high - low; ++r) {
         CellRecord* row = spare + starts[r];
         const std::int32_t n = starts[r + 1] - starts[r];
-        for (std::int32_t a = 1; a < n; ++a)
-            for (std::int32_t b = a; b > 0 && row[b - 1].x > row[b].x; --b)
-                std::swap(row[b - 1], row[b]);
+        if (n > 16) {
+            std::sort(row, row + n, byColumn);
+            continue;
+        }
+        for (std::int32_t a = 1; a < n; ++a) {
+            const CellRecord moving = row[a];
+            std::int32_t b = a;
+            for (; b > 0 && row[b - 1].x > moving.x; --b)
+                row[b] = row[b - 1];
+            row[b] = moving;
+        }
     }
     return spare;
 }

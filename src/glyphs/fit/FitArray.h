@@ -32,6 +32,16 @@ public:
         }
         return insert(count_, source);
     }
+    // append for an element type of the array's size: a copy of fixed length the compiler inlines.
+    template <class T> void* appendRecord(const T& source)
+    {
+        if (count_ < capacity_ && elementSize_ == sizeof(T)) {
+            std::uint8_t* slot = storage_ + std::int64_t(count_++) * sizeof(T);
+            __builtin_memcpy(slot, &source, sizeof(T));
+            return slot;
+        }
+        return insert(count_, &source);
+    }
     std::int32_t removeAt(std::int32_t index);
     void clear() { count_ = 0; }
     // Room for n elements without changing the count; false when it cannot grow.

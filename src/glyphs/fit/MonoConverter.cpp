@@ -57,7 +57,7 @@ public:
                 rec.flags |= kDropoutPair;
                 static_cast<CrossingRecord*>(records_.at(lastIndex_))->flags |= kDropoutPair;
             }
-            if (!records_.append(&rec))
+            if (!records_.appendRecord(rec))
                 return;
             ++produced_;
             last_ = rec;

@@ -4,8 +4,11 @@
 #include "glyphs/fit/GlyphScaler.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace garnet::fit {
+
+struct HintWork;
 
 // Grid of step, half step and mask: values round as (v + half) & mask.
 struct Grid {
@@ -21,11 +24,28 @@ struct FittedStem {
     bool lowGhost, highGhost;
 };
 
+// Relation of two intervals [a0, a1] and [b0, b1]: 6 apart (a below), 5 touching, 4 overlapping,
+// 3 a holds b sharing the top, 2 a holds b, 1 a holds b sharing the bottom, 0 equal, negative the mirror.
+int intervalRelation(std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int32_t b1);
+
+// Point types per dimension after hinting.
+enum HintPointType : std::int32_t {
+    kOnEdge = 0,       // exactly on an edge
+    kNearEdge = 1,     // within the tolerance
+    kSoftOnEdge = 2,   // segment dropped, exactly on the edge
+    kSoftNearEdge = 3, // segment dropped
+    kBetweenEdges = 4,
+    kWithEdge = 5,
+    kDetached = 6,
+    kFree = 7,
+};
+
 class StemHinter final : public GlyphScaler {
 public:
     static constexpr std::int32_t kGhostWidth = -21 * 64;
 
     StemHinter(std::int32_t unitsPerEm, std::int32_t ascent, const std::int32_t standardWidths[16][2]);
+    ~StemHinter() override;
 
     std::int32_t configure(std::uint32_t widthDivisor, std::uint32_t, std::uint32_t offset) override;
     std::int32_t setSize(std::uint16_t ppemX, std::uint16_t ppemY) override;
@@ -37,8 +57,23 @@ public:
     std::int32_t onEdgeTolerance() const { return tolerance_; }
     std::int32_t writeOffset() const { return offset_; }
 
+    // What the last hinted glyph left behind: stem i of a dimension in hint order after
+    // fitting and overlap repair, the type of point k of contour c, whether stems overlapped.
+    FittedStem lastStem(int dimension, std::int32_t stem) const;
+    std::int32_t lastPointType(int dimension, std::int32_t contour, std::int32_t point) const;
+    bool lastStemsOverlap(int dimension) const;
+
 private:
     void prepareGrids(std::uint32_t dictionary);
+    // Fitted low and high of design edges; unmatched stems round each edge on its own.
+    void fitDesign(std::int32_t low, std::int32_t high, bool matched, int dimension, std::int32_t& fittedLow,
+                   std::int32_t& fittedHigh) const;
+    std::int32_t hintOutline(ContourList& outline, const HintData& hints);
+    void fitHandles(std::int32_t d1[2], std::int32_t d2[2], const std::int32_t chord[2], const std::int32_t shift[2]) const;
+
+    static constexpr std::int64_t kHandleThreshold = 256;     // a quarter pixel, squared
+    static constexpr std::int64_t kChordThreshold = 16;
+    static constexpr std::int64_t kCollinearThreshold = 256;
     std::int32_t size(int dimension) const { return dimension == 0 ? sizeY_ : sizeX_; }
 
     std::int16_t upem_;
@@ -53,6 +88,8 @@ private:
     std::int32_t scaledStandard_[2] = {};
     std::int32_t roundedStandard_[2] = {};
     std::int64_t cachedDictionary_ = -1;
+    std::uint32_t dictionary_ = 0;
+    std::unique_ptr<HintWork> work_; // reused from glyph to glyph
 };
 
 } // namespace garnet::fit

@@ -10,6 +10,9 @@
 #include "glyphs/fit/FitStream.h"
 #include "glyphs/fit/FitTypes.h"
 #include "glyphs/fit/FwjFace.h"
+#include "glyphs/fit/GlyphScaler.h"
+#include "glyphs/fit/HintData.h"
+#include "glyphs/fit/StemHinter.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -104,6 +107,38 @@ void savePgm(const std::string& path, const std::vector<const Rasterizer*>& imag
     }
     std::ofstream out(path, std::ios::binary);
     out << "P5\n" << width << " " << height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
+}
+
+// A word set from one rasterizer's glyphs, one row per rasterizer, at their advances.
+void saveWordPgm(const std::string& path, const std::vector<Rasterizer*>& rows, const char* word)
+{
+    constexpr int kWidth = 400;
+    int height = 0;
+    for (const Rasterizer* r : rows)
+        height += r->bitmapHeight() + 2;
+    std::vector<std::uint8_t> pixels(std::size_t(kWidth * height), 255);
+    int y0 = 0;
+    for (Rasterizer* r : rows) {
+        int pen = 2;
+        for (const char* c = word; *c; ++c) {
+            if (!r->renderChar(std::uint16_t(*c), false, -1))
+                continue;
+            for (int y = 0; y < r->bitmapHeight(); ++y)
+                for (int x = 0; x < r->bitmapWidth(); ++x) {
+                    const int px = pen + x - r->originX();
+                    const int v = r->bitmap()[y * r->bitmapWidth() + x];
+                    if (v && px >= 0 && px < kWidth)
+                        pixels[std::size_t((y0 + y) * kWidth + px)] = std::uint8_t(255 - v);
+                }
+            pen += r->advance();
+        }
+        y0 += r->bitmapHeight() + 2;
+        for (int x = 0; x < kWidth; ++x)
+            pixels[std::size_t((y0 - 1) * kWidth + x)] = 128;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n" << kWidth << " " << height << "\n255\n";
     out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
 }
 
@@ -322,6 +357,89 @@ TEST(FwjFont, HintedStemsAreEvenAndPicturesAreSaved)
                     {&picturePlain, &pictureHinted, &aaPlain, &aaHinted});
     }
     EXPECT_EQ(uneven, 0);
+}
+
+// The hinter's invariants over every converted letter at 12 to 24 px (bilevel): stem edges on
+// whole pixels from 16 px up (half pixels below, where the width grid is finer), every point held
+// by an edge written on it, and control points that lay between their end points still between the fitted end points.
+// Hinted against unhinted words are saved as pictures.
+TEST(FwjFont, HinterInvariantsOnConvertedLetters)
+{
+    REQUIRE_DEJAVU();
+    const auto ttfBytes = readFile(kDejaVu);
+    Font ttf;
+    ASSERT_TRUE(ttf.loadMemory(ttfBytes.data(), std::uint32_t(ttfBytes.size()), 0));
+    const fwj::FontData data = fwj::importTrueType(ttf, letters(), 1000, 880, "DejaVu FWJ1");
+    const auto bytes = fwj::writeFont(data, fwj::Flavour::Fwj1);
+    Font font;
+    ASSERT_TRUE(font.loadMemory(bytes.data(), std::uint32_t(bytes.size()), 0));
+    GlyphScaler* scaler = font.createScaler(16, 16, 0);
+    auto* hinter = dynamic_cast<StemHinter*>(scaler);
+    ASSERT_NE(hinter, nullptr);
+    int stems = 0, heldPoints = 0, clampedHandles = 0;
+    for (std::uint16_t ppem = 12; ppem <= 24; ++ppem) {
+        hinter->setSize(ppem, ppem);
+        const std::int32_t grid = ppem >= 16 ? 64 : 32;
+        for (std::uint16_t code : letters()) {
+            const std::uint16_t glyph = font.glyphForUnicode(code);
+            HintData hints;
+            ContourList design, outline;
+            ASSERT_TRUE(font.loadGlyph(glyph, &hints, design));
+            ASSERT_EQ(hinter->transform(design, &outline, &hints), 0);
+            for (int dim = 0; dim < 2; ++dim) {
+                for (std::int32_t i = 0; i < hints.stemCount(dim); ++i) {
+                    const FittedStem f = hinter->lastStem(dim, i);
+                    EXPECT_EQ(f.fittedLow % 64, 0) << char(code) << " " << ppem;
+                    EXPECT_EQ(f.fittedHigh % grid, 0) << char(code) << " " << ppem;
+                    ++stems;
+                }
+            }
+            for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
+                const OutlineElement* e = outline.contourElements(c);
+                const OutlineElement* d = design.contourElements(c);
+                const std::int32_t n = outline.contourLength(c);
+                for (std::int32_t k = 0; k < n; ++k) {
+                    for (int dim = 0; dim < 2; ++dim) {
+                        const std::int32_t type = hinter->lastPointType(dim, c, k < n - 1 ? k : 0);
+                        if (type >= kOnEdge && type <= kSoftNearEdge) {
+                            EXPECT_EQ((dim == 0 ? e[k].y : e[k].x) % grid, 0) << char(code) << " " << ppem;
+                            ++heldPoints;
+                        }
+                    }
+                    if (e[k].type != kCubic || k == 0)
+                        continue;
+                    auto between = [](std::int32_t v, std::int32_t a, std::int32_t b) {
+                        return v >= std::min(a, b) && v <= std::max(a, b);
+                    };
+                    const std::int32_t dd[2][4] = {{d[k - 1].x, d[k].x, d[k].c1x, d[k].c2x}, {d[k - 1].y, d[k].y, d[k].c1y, d[k].c2y}};
+                    const std::int32_t ee[2][4] = {{e[k - 1].x, e[k].x, e[k].c1x, e[k].c2x}, {e[k - 1].y, e[k].y, e[k].c1y, e[k].c2y}};
+                    for (int axis = 0; axis < 2; ++axis) {
+                        const auto& a = dd[axis];
+                        const auto& b = ee[axis];
+                        if (a[0] == a[1] || !between(a[2], a[0], a[1]) || !between(a[3], a[0], a[1]))
+                            continue;
+                        EXPECT_TRUE(between(b[2], b[0], b[1]) && between(b[3], b[0], b[1])) << char(code) << " " << ppem;
+                        ++clampedHandles;
+                    }
+                }
+            }
+        }
+    }
+    Font::releaseScaler(scaler);
+    EXPECT_GT(stems, 700);
+    EXPECT_GT(heldPoints, 4000);
+    EXPECT_GT(clampedHandles, 4000);
+    std::printf("%d stems, %d held points, %d handles checked\n", stems, heldPoints, clampedHandles);
+    for (int ppem : {12, 14, 16, 18, 20, 24}) {
+        const int points = ppem * 72 / 96;
+        Rasterizer plain, hinted, aaPlain, aaHinted;
+        ASSERT_TRUE(plain.setup(&font, points, 0, 0, -1));
+        ASSERT_TRUE(hinted.setup(&font, points, 0, kRasterHint, -1));
+        ASSERT_TRUE(aaPlain.setup(&font, points, 0, kRasterAntiAlias, -1));
+        ASSERT_TRUE(aaHinted.setup(&font, points, 0, kRasterAntiAlias | kRasterHint, -1));
+        saveWordPgm(std::string(MS_BINARY_DIR) + "/fwj_hinting_words_" + std::to_string(ppem) + "px.pgm",
+                    {&plain, &hinted, &aaPlain, &aaHinted}, "Hanoverschmuz BECKWORTHS");
+    }
 }
 
 // The bridge's geometry and edge cases on a written font of 1000 units per em, ascent 880.
