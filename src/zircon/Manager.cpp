@@ -15,6 +15,7 @@
 #include "zircon/ManagerFactory.h"
 #include "zircon/ShaderEnvironment.h"
 #include "zircon/debug/FrameMeter.h"
+#include "zircon/extend/ExtendShaderManager.h"
 #include "zircon/resource/FactoryInterface.h"
 #include "zircon/resource/FrameworkFactories.h"
 #include "zircon/scene/SceneSet.h"
@@ -62,6 +63,8 @@ struct Manager::Impl {
     jasper::scene::CameraEntry* mainCamera = nullptr;
     scene::element::LightEnv* mainLightEnv = nullptr;
     std::vector<scene::SceneSetLine*> lines;
+    extend::ExtendShaderManager* extendShaders = nullptr;
+    std::uint32_t shaderOutputMode = 0;
 };
 
 Manager::InitParam::InitParam() { ManagerFactory::getInstance(); }
@@ -144,6 +147,7 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
 
     info("[oreGfxUtil] create frame-buffer registry.");
     m.frameBuffers = new resource::FrameBufferManager;
+    m.extendShaders = new extend::ExtendShaderManager;
 
     m.debugManipulators = true;
     m.meter->setTarget(nullptr);
@@ -177,6 +181,8 @@ Manager::~Manager()
     m.lightEnvs = nullptr;
     delete m.frameBuffers;
     m.frameBuffers = nullptr;
+    delete m.extendShaders;
+    m.extendShaders = nullptr;
     info("[oreGfxUtil] destroy shader environment.");
     ShaderEnvironment::destroy();
     m.shaderManager = nullptr;
@@ -420,6 +426,10 @@ resource::SceneManager* Manager::getSceneManager() const { return _impl->scenes;
 resource::CameraManager* Manager::getCameraManager() const { return _impl->cameras; }
 resource::LightEnvManager* Manager::getLightEnvManager() const { return _impl->lightEnvs; }
 resource::FrameBufferManager* Manager::getFrameBufferManager() const { return _impl->frameBuffers; }
+
+void Manager::setShaderOutputMode(std::uint32_t mode) { _impl->shaderOutputMode = mode; }
+std::uint32_t Manager::getShaderOutputMode() const { return _impl->shaderOutputMode; }
+extend::ExtendShaderManager* Manager::getExtendShaderManager() const { return _impl->extendShaders; }
 
 jasper::System* Manager::getSystem() const { return _impl->system; }
 resource::FactoryManager* Manager::getFactoryManager() const { return _impl->factories; }

@@ -47,6 +47,9 @@ class LightEnv;
 namespace zircon::util {
 class ManipulatorInterface;
 }
+namespace zircon::extend {
+class ExtendShaderManager;
+}
 
 namespace zircon {
 
@@ -216,6 +219,11 @@ public:
     resource::CameraManager* getCameraManager() const;
     resource::LightEnvManager* getLightEnvManager() const;
     resource::FrameBufferManager* getFrameBufferManager() const;
+
+    // The shader-output mode (bit 0: semi-HDR encoding) every extension shader registration takes.
+    void setShaderOutputMode(std::uint32_t mode);
+    std::uint32_t getShaderOutputMode() const;
+    extend::ExtendShaderManager* getExtendShaderManager() const;
 
     jasper::System* getSystem() const;
     resource::FactoryManager* getFactoryManager() const;
