@@ -1,6 +1,8 @@
 // Extension shaders: the semi-HDR prelude byte for byte, the file read line by line, the registry's reports.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,7 +52,7 @@ TEST(ExtendShader, RegistryLoadsFilesWithThePreludeAndReports)
     zircon::Manager* manager = zircon::Manager::getInstance();
     ASSERT_NE(manager, nullptr);
     manager->setShaderOutputMode(1);
-    const std::string path = std::string(MS_BINARY_DIR) + "/zircon_extend_shader.cg";
+    const std::string path = std::string(MS_BINARY_DIR) + "/zircon_extend_shader_" + std::to_string(getpid()) + ".cg";
     std::ofstream(path, std::ios::binary) << "float4 main() : COLOR\n{ return 1; }\n";
     zircon::resource::format::PS2D format;
     {

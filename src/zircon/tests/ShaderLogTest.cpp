@@ -1,6 +1,8 @@
 // The binary shader log read back by an independent reader (Python's struct module), record by record.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -50,7 +52,7 @@ print('end', at == len(data))
 
 TEST(ShaderLog, RecordsReadBackByAnIndependentReader)
 {
-    const std::string base = std::string(MS_BINARY_DIR) + "/zircon_shader_log";
+    const std::string base = std::string(MS_BINARY_DIR) + "/zircon_shader_log_" + std::to_string(getpid());
     const std::string log = base + ".bin", script = base + ".py";
     std::ofstream(script) << kReader;
     zircon::resource::ShaderFlagSet key;
@@ -92,6 +94,7 @@ TEST(ShaderLog, RecordsReadBackByAnIndependentReader)
     // The bare user record: header, the name's counted text, then the three zero lengths.
     std::ifstream in(log, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 36u + 27u + 12u);
     EXPECT_EQ(bytes.substr(36 + 18, 9), std::string("\x05\x00\x00\x00" "a.fx\x00", 9));
     EXPECT_EQ(bytes.substr(36 + 27, 12), std::string(12, '\0'));
     std::remove(log.c_str());
