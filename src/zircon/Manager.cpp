@@ -8,13 +8,19 @@
 #include "beryl/option/WindowCreateHelper.h"
 #include "jasper/Renderer.h"
 #include "jasper/System.h"
+#include "jasper/resource/Texture.h"
 #include "jasper/scene/BasicScene.h"
 #include "jasper/scene/SceneManager.h"
 #include "zircon/GlobalEnv.h"
 #include "zircon/ManagerFactory.h"
 #include "zircon/ShaderEnvironment.h"
 #include "zircon/debug/FrameMeter.h"
+#include "zircon/extend/ExtendShaderManager.h"
 #include "zircon/resource/FactoryInterface.h"
+#include "zircon/resource/FrameworkFactories.h"
+#include "zircon/scene/SceneSet.h"
+#include "zircon/scene/SceneVisitor.h"
+#include "zircon/util/ManipulatorInterface.h"
 #include "zircon/resource/CameraManager.h"
 #include "zircon/resource/FactoryManager.h"
 #include "zircon/resource/FrameBufferManager.h"
@@ -56,6 +62,9 @@ struct Manager::Impl {
     std::vector<cjasper::BasicScene*> mainScene{nullptr}; // one element, null
     jasper::scene::CameraEntry* mainCamera = nullptr;
     scene::element::LightEnv* mainLightEnv = nullptr;
+    std::vector<scene::SceneSetLine*> lines;
+    extend::ExtendShaderManager* extendShaders = nullptr;
+    std::uint32_t shaderOutputMode = 0;
 };
 
 Manager::InitParam::InitParam() { ManagerFactory::getInstance(); }
@@ -122,6 +131,7 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
 
     info("[oreGfxUtil] create factories.");
     m.factories = new resource::FactoryManager;
+    resource::registerFrameworkFactories(*m.factories);
 
     info("[oreGfxUtil] create scene, camera and light-environment registries.");
     m.scenes = new resource::SceneManager;
@@ -137,6 +147,7 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
 
     info("[oreGfxUtil] create frame-buffer registry.");
     m.frameBuffers = new resource::FrameBufferManager;
+    m.extendShaders = new extend::ExtendShaderManager;
 
     m.debugManipulators = true;
     m.meter->setTarget(nullptr);
@@ -150,6 +161,11 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
 Manager::~Manager()
 {
     Impl& m = *_impl;
+    // The scene tree goes first: its nodes reach the registries and factories as they leave.
+    if (resource::FactoryInterface* factory = m.factories->find(resource::kFactorySceneSetLine))
+        for (scene::SceneSetLine* line : m.lines)
+            factory->destroy(line);
+    m.lines.clear();
     info("[oreGfxUtil] destroy frame meter.");
     delete m.meter;
     m.meter = nullptr;
@@ -165,6 +181,8 @@ Manager::~Manager()
     m.lightEnvs = nullptr;
     delete m.frameBuffers;
     m.frameBuffers = nullptr;
+    delete m.extendShaders;
+    m.extendShaders = nullptr;
     info("[oreGfxUtil] destroy shader environment.");
     ShaderEnvironment::destroy();
     m.shaderManager = nullptr;
@@ -191,6 +209,120 @@ void Manager::destroyScene(cjasper::BasicScene* scene)
         factory->destroy(scene);
 }
 
+scene::SceneSet* Manager::createSceneSet(const scene::SceneSetRecord& record)
+{
+    return static_cast<scene::SceneSet*>(createByName(resource::kFactorySceneSet, record.name.c_str(), &record));
+}
+
+void Manager::destroySceneSet(scene::SceneSet* set)
+{
+    if (resource::FactoryInterface* factory = _impl->factories->find(resource::kFactorySceneSet))
+        factory->destroy(set);
+}
+
+scene::SceneUnit* Manager::createSceneUnit(const void* initParam)
+{
+    return static_cast<scene::SceneUnit*>(createByName(resource::kFactorySceneUnit, resource::kFactorySceneUnit, initParam));
+}
+
+void Manager::destroySceneUnit(scene::SceneUnit* unit)
+{
+    if (resource::FactoryInterface* factory = _impl->factories->find(resource::kFactorySceneUnit))
+        factory->destroy(unit);
+}
+
+scene::SubScene* Manager::createSubScene(const scene::SubSceneSource* source)
+{
+    return static_cast<scene::SubScene*>(createByName(resource::kFactorySubScene, resource::kFactorySubScene, source));
+}
+
+void Manager::destroySubScene(scene::SubScene* subScene)
+{
+    if (resource::FactoryInterface* factory = _impl->factories->find(resource::kFactorySubScene))
+        factory->destroy(subScene);
+}
+
+void Manager::destroyManipulator(util::ManipulatorInterface* manipulator)
+{
+    if (manipulator == nullptr)
+        return;
+    if (resource::FactoryInterface* factory = _impl->factories->find(manipulator->getKind().c_str()))
+        factory->destroy(manipulator);
+    else
+        delete manipulator;
+}
+
+scene::SceneSetLine* Manager::addSceneSetLine(const scene::SceneSetLineRecord& record)
+{
+    auto* line = static_cast<scene::SceneSetLine*>(
+        createByName(resource::kFactorySceneSetLine, record.name.c_str(), &record));
+    if (line == nullptr)
+        return nullptr;
+    for (auto set = record.sets.rbegin(); set != record.sets.rend(); ++set) {
+        scene::SceneSet* node = line->addChild(*set);
+        if (node == nullptr)
+            continue;
+        for (auto unit = set->units.rbegin(); unit != set->units.rend(); ++unit) {
+            scene::SceneUnit* made = node->addChild(*unit);
+            if (made == nullptr)
+                continue;
+            for (auto source = unit->subSceneSources.rbegin(); source != unit->subSceneSources.rend(); ++source)
+                made->addSubScene(*source);
+        }
+    }
+    _impl->lines.push_back(line);
+    return line;
+}
+
+void Manager::initializeSceneTree()
+{
+    scene::InitializeVisitor visitor;
+    for (scene::SceneSetLine* line : _impl->lines)
+        line->accept(visitor);
+}
+
+void Manager::updateSceneTree()
+{
+    scene::UpdateVisitor visitor;
+    for (auto line = _impl->lines.rbegin(); line != _impl->lines.rend(); ++line)
+        (*line)->accept(visitor);
+}
+
+std::size_t Manager::getSceneSetLineCount() const { return _impl->lines.size(); }
+
+scene::SceneSetLine* Manager::getSceneSetLine(std::size_t index) const
+{
+    return index < _impl->lines.size() ? _impl->lines[index] : nullptr;
+}
+
+jasper::resource::FrameBuffer* Manager::createUnitFrameBuffer(const void* initParam)
+{
+    if (initParam == nullptr)
+        return nullptr;
+    const auto& param = *static_cast<const scene::SceneUnit::InitParam*>(initParam);
+    resource::FrameBufferManager::ColorTarget targets[resource::FrameBufferManager::kMultiTargetMax];
+    std::uint32_t count = 0;
+    for (const scene::SceneUnit::RenderTarget& target : param.renderTargets) {
+        if (count == resource::FrameBufferManager::kMultiTargetMax)
+            break;
+        targets[count].texture = resource::FrameBufferManager::createRenderTexture(
+            param.frameBufferWidth, param.frameBufferHeight, static_cast<std::uint32_t>(target.format));
+        targets[count].mipLevel = target.mipLevel;
+        ++count;
+    }
+    // The colour format: the first target's quality value with targets, else A8R8G8B8 multisampled, else none.
+    std::uint32_t colorFormat = 100;
+    if (param.multisample)
+        colorFormat = count != 0 ? static_cast<std::uint32_t>(param.renderTargets[0].quality) : 1;
+    jasper::resource::FrameBuffer* frameBuffer = _impl->frameBuffers->create(
+        param.name.c_str(), param.frameBufferWidth, param.frameBufferHeight, colorFormat, true,
+        param.shareDepth ? param.depthBufferName.c_str() : nullptr, param.multisample, param.sharedFrameBuffer, count,
+        count != 0 ? targets : nullptr);
+    for (std::uint32_t i = 0; i < count; ++i)
+        targets[i].texture->release();
+    return frameBuffer;
+}
+
 std::uint32_t Manager::getUserValue() const { return _impl->userValue; }
 
 std::uint32_t Manager::setUserValue(std::uint32_t value) { return _impl->userValue = value; }
@@ -209,6 +341,7 @@ void Manager::frame()
     Impl& m = *_impl;
     if (m.meterEnabled || m.fullScreen || m.active)
         m.meter->step();
+    updateSceneTree();
     if (m.system != nullptr)
         m.system->frame();
     ++m.frameCount;
@@ -293,6 +426,10 @@ resource::SceneManager* Manager::getSceneManager() const { return _impl->scenes;
 resource::CameraManager* Manager::getCameraManager() const { return _impl->cameras; }
 resource::LightEnvManager* Manager::getLightEnvManager() const { return _impl->lightEnvs; }
 resource::FrameBufferManager* Manager::getFrameBufferManager() const { return _impl->frameBuffers; }
+
+void Manager::setShaderOutputMode(std::uint32_t mode) { _impl->shaderOutputMode = mode; }
+std::uint32_t Manager::getShaderOutputMode() const { return _impl->shaderOutputMode; }
+extend::ExtendShaderManager* Manager::getExtendShaderManager() const { return _impl->extendShaders; }
 
 jasper::System* Manager::getSystem() const { return _impl->system; }
 resource::FactoryManager* Manager::getFactoryManager() const { return _impl->factories; }

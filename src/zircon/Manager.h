@@ -32,8 +32,23 @@ class LightEnvManager;
 class SceneManager;
 class ShaderManager;
 } // namespace zircon::resource
+namespace zircon::scene {
+class SceneSet;
+class SceneSetLine;
+class SceneUnit;
+struct SceneSetRecord;
+struct SceneSetLineRecord;
+struct SubScene;
+struct SubSceneSource;
+} // namespace zircon::scene
 namespace zircon::scene::element {
 class LightEnv;
+}
+namespace zircon::util {
+class ManipulatorInterface;
+}
+namespace zircon::extend {
+class ExtendShaderManager;
 }
 
 namespace zircon {
@@ -135,8 +150,29 @@ public:
     // The factory "Scene": a framework scene named after the name; null without the factory.
     virtual cjasper::BasicScene* createScene(const char* name, const void* record);
     virtual void destroyScene(cjasper::BasicScene* scene);
+    // The scene tree's nodes through their named factories; null without the factory.
+    virtual scene::SceneSet* createSceneSet(const scene::SceneSetRecord& record);
+    virtual void destroySceneSet(scene::SceneSet* set);
+    virtual scene::SceneUnit* createSceneUnit(const void* initParam);
+    virtual void destroySceneUnit(scene::SceneUnit* unit);
+    virtual scene::SubScene* createSubScene(const scene::SubSceneSource* source);
+    virtual void destroySubScene(scene::SubScene* subScene);
+    // Through the factory of the manipulator's kind.
+    virtual void destroyManipulator(util::ManipulatorInterface* manipulator);
     virtual std::uint32_t getUserValue() const;
     virtual std::uint32_t setUserValue(std::uint32_t value);
+
+    // The create visitor: a line from its record, its sets, units and sub-scenes each built from the last
+    // record to the first, so children stand in the reverse order of their records. The manager owns the line.
+    scene::SceneSetLine* addSceneSetLine(const scene::SceneSetLineRecord& record);
+    // The initialize visitor over every line.
+    void initializeSceneTree();
+    // The update visitor, lines from the last to the first; frame() runs it.
+    void updateSceneTree();
+    std::size_t getSceneSetLineCount() const;
+    scene::SceneSetLine* getSceneSetLine(std::size_t index) const;
+    // A scene unit's own frame buffer, named after the unit (the unit's InitParam).
+    jasper::resource::FrameBuffer* createUnitFrameBuffer(const void* initParam);
 
     // False once the graphics system has stopped (after a quit request, a
     // window close or a failed start); also stamps the frame's start time.
@@ -183,6 +219,11 @@ public:
     resource::CameraManager* getCameraManager() const;
     resource::LightEnvManager* getLightEnvManager() const;
     resource::FrameBufferManager* getFrameBufferManager() const;
+
+    // The shader-output mode (bit 0: semi-HDR encoding) every extension shader registration takes.
+    void setShaderOutputMode(std::uint32_t mode);
+    std::uint32_t getShaderOutputMode() const;
+    extend::ExtendShaderManager* getExtendShaderManager() const;
 
     jasper::System* getSystem() const;
     resource::FactoryManager* getFactoryManager() const;

@@ -6,6 +6,7 @@
 #include "jasper/scene/SceneManager.h"
 #include "jasper/scene/element/Lights.h"
 #include "jasper/util/PostEffectHelper.h"
+#include "zircon/scene/element/LightEnv.h"
 #include "zircon/scene/parameters/SceneParameters.h"
 
 namespace zircon::cjasper {
@@ -15,7 +16,50 @@ BasicScene::BasicScene(std::uint32_t meshMax, std::uint32_t shapeMax, std::uint3
 {
 }
 
+BasicScene::BasicScene(const SceneRecord& record)
+    : jasper::scene::BasicScene(record.meshMax, record.shapeMax, record.punchMax, record.transMax),
+      _moduleWords{record.moduleWords[0], record.moduleWords[1]}
+{
+}
+
+BasicScene* BasicScene::create(std::uint32_t meshMax, std::uint32_t shapeMax, std::uint32_t punchMax,
+                               std::uint32_t transMax, std::uint32_t moduleWord0, std::uint32_t moduleWord1)
+{
+    SceneRecord record;
+    record.meshMax = meshMax;
+    record.shapeMax = shapeMax;
+    record.punchMax = punchMax;
+    record.transMax = transMax;
+    record.moduleWords[0] = moduleWord0;
+    record.moduleWords[1] = moduleWord1;
+    return new BasicScene(record);
+}
+
 BasicScene::~BasicScene() = default;
+
+// The model module keeps no layer of its own; every layer draws in its mesh list.
+void BasicScene::addMesh(jasper::scene::element::Mesh* mesh, std::int32_t) { getModelModule().addMesh(mesh, 0); }
+
+void BasicScene::addSpecialMesh(jasper::scene::element::Mesh* mesh, std::int32_t)
+{
+    addVisibleMesh(mesh, kSpecialLayer);
+}
+
+void BasicScene::addVisibleMesh(jasper::scene::element::Mesh* mesh, std::int32_t) { getModelModule().addMesh(mesh, 0); }
+
+void BasicScene::setShadowTexture(jasper::resource::Texture* texture) { sceneTextures[0].setCounted(texture); }
+
+void BasicScene::setFarTexture(jasper::resource::Texture* texture) { sceneTextures[1].setCounted(texture); }
+
+void BasicScene::setLightEnv(scene::element::LightEnv* lightEnv)
+{
+    _lightEnv = lightEnv;
+    if (lightEnv == nullptr)
+        return;
+    setLights(lightEnv->lights);
+    scatter = lightEnv->scatter;
+    shadow = lightEnv->shadow;
+}
 
 void BasicScene::preDraw()
 {

@@ -19,6 +19,12 @@ public:
     jasper::scene::Scene* find(const char* name) const;
     // The scene taken out (the caller deletes it), or null after "not found scene.".
     jasper::scene::Scene* remove(const char* name);
+    // Whether the name maps to this scene; quiet.
+    bool contains(const char* name, const jasper::scene::Scene* scene) const
+    {
+        auto at = _scenes.find(name != nullptr ? name : "");
+        return at != _scenes.end() && at->second.scene == scene;
+    }
     // The id the scene got when added, or -1.
     std::int64_t getId(const jasper::scene::Scene* scene) const;
     std::size_t getCount() const { return _scenes.size(); }

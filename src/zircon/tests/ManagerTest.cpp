@@ -10,6 +10,8 @@
 #include "jasper/scene/BasicScene.h"
 #include "jasper/scene/SceneModules.h"
 #include "zircon/GlobalEnv.h"
+#include "zircon/cjasper/FrameworkScenes.h"
+#include "zircon/resource/FactoryManager.h"
 #include "zircon/GlobalEnvData.h"
 #include "zircon/Manager.h"
 #include "zircon/ShaderEnvironment.h"
@@ -111,10 +113,8 @@ TEST(Manager, RegistriesAndFactoryLookups)
     ASSERT_NE(manager, nullptr);
     {
         oreUtil::LogCapture log;
-        EXPECT_EQ(manager->createByName("SceneSetLine", "line", nullptr), nullptr);
-        EXPECT_EQ(manager->createScene("main", nullptr), nullptr);
-        manager->destroyScene(nullptr); // nothing without the factory
-        EXPECT_EQ(log.logger.messages.size(), 3u);
+        EXPECT_EQ(manager->createByName("NoSuchFactory", "line", nullptr), nullptr);
+        EXPECT_EQ(log.logger.messages.size(), 1u);
         EXPECT_TRUE(log.logger.saw("[oreGfxUtil] not found factory."));
     }
     jasper::scene::CameraEntry* camera = manager->createCamera("main");
@@ -149,5 +149,11 @@ TEST(Manager, RegistriesAndFactoryLookups)
     EXPECT_EQ(scenes->remove("a"), b);
     a->deleteLater();
     b->deleteLater();
+    // The eight framework factories are registered; a scene made by name enters the scene registry.
+    EXPECT_EQ(manager->getFactoryManager()->getCount(), 8u);
+    zircon::cjasper::BasicScene* named = manager->createScene("named", nullptr);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(manager->findScene("named"), named);
+    manager->destroyScene(named);
     zircon::Manager::destroy();
 }

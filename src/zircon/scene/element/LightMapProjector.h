@@ -1,0 +1,29 @@
+// The light-map projector an environment hands to a framework scene: a camera looking at the origin from
+// (0, 0, 20), a texture to project and its parameters (1, 1, 0, 0).
+#pragma once
+
+#include "jasper/sync/SyncValue.h"
+#include "math/Vector4.h"
+
+namespace jasper::resource {
+class Texture;
+}
+namespace jasper::scene {
+class CameraEntry;
+}
+
+namespace zircon::scene::element {
+
+class LightMapProjector {
+public:
+    LightMapProjector();
+    ~LightMapProjector();
+    LightMapProjector(const LightMapProjector&) = delete;
+    LightMapProjector& operator=(const LightMapProjector&) = delete;
+
+    jasper::scene::CameraEntry* camera;
+    jasper::sync::SyncValueTemplate<jasper::resource::Texture*> texture;
+    jasper::sync::SyncValueTemplate<agate::Vector4> parameters;
+};
+
+} // namespace zircon::scene::element

@@ -1,0 +1,401 @@
+// The scene tree, framework scenes made by name, and the manipulators' scenes, draw order and depth fit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "basalt/LogCapture.h"
+#include "d3d9/Backend.h"
+#include "jasper/scene/SceneManager.h"
+#include "jasper/scene/SceneModules.h"
+#include "jasper/scene/element/Camera.h"
+#include "zircon/Manager.h"
+#include "zircon/cjasper/FrameworkScenes.h"
+#include "zircon/resource/FactoryInterface.h"
+#include "zircon/resource/FactoryManager.h"
+#include "zircon/resource/FrameBufferManager.h"
+#include "zircon/resource/SceneManager.h"
+#include "zircon/scene/SceneSet.h"
+#include "zircon/util/DebugManipulator.h"
+#include "zircon/util/PostEffectManipulator.h"
+#include "zircon/util/SceneUnitManipulator.h"
+
+namespace {
+
+using zircon::scene::SceneUnit;
+
+// A unit manipulator that notes every update with its unit's name.
+std::vector<std::string>* g_updates = nullptr;
+
+class NotingManipulator : public zircon::util::SceneUnitManipulator {
+public:
+    using SceneUnitManipulator::SceneUnitManipulator;
+    void update(SceneUnit& unit) override
+    {
+        if (g_updates != nullptr)
+            g_updates->push_back(unit.getName());
+        SceneUnitManipulator::update(unit);
+    }
+};
+
+class NotingFactory : public zircon::resource::FactoryInterface {
+public:
+    void* create(const char*, const void* record) override
+    {
+        auto* m = new NotingManipulator(*static_cast<const SceneUnit::InitParam*>(record));
+        m->setKind(getName());
+        return static_cast<zircon::util::ManipulatorInterface*>(m);
+    }
+    const char* getName() const override { return "NotingManipulator"; }
+    void destroy(void* object) override { delete static_cast<zircon::util::ManipulatorInterface*>(object); }
+};
+
+class SceneComposition : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        d3d9::setBackend(d3d9::Backend::Null);
+        zircon::Manager::InitParam param;
+        param.setSize(64, 48);
+        param.setCreateWindow(true);
+        param.setPresentInterval(0);
+        zircon::Manager::create(param);
+        manager = zircon::Manager::getInstance();
+        ASSERT_NE(manager, nullptr);
+        manager->createCamera("cam");
+    }
+    void TearDown() override { zircon::Manager::destroy(); }
+
+    SceneUnit::InitParam unitParam(const char* name)
+    {
+        SceneUnit::InitParam p;
+        p.name = name;
+        p.cameraName = "cam";
+        p.frameBufferWidth = 32;
+        p.frameBufferHeight = 16;
+        return p;
+    }
+    SceneUnit* makeUnit(const SceneUnit::InitParam& p) { return manager->createSceneUnit(&p); }
+
+    // The renderer's scene list as (priority, scene), after the pending changes are applied.
+    std::vector<std::pair<std::int32_t, jasper::scene::Scene*>> sceneList()
+    {
+        manager->frame();
+        std::vector<std::pair<std::int32_t, jasper::scene::Scene*>> out;
+        for (const auto& e : jasper::scene::SceneManager::getInstance()->getSceneList())
+            out.emplace_back(e.priority, e.scene);
+        return out;
+    }
+
+    zircon::Manager* manager = nullptr;
+};
+
+} // namespace
+
+TEST_F(SceneComposition, ChildrenStandInReverseRecordOrderAndLinesUpdateLastFirst)
+{
+    manager->getFactoryManager()->add(new NotingFactory);
+    std::vector<std::string> updates;
+    g_updates = &updates;
+    zircon::scene::SubSceneSource s0{7}, s1{8};
+    auto lineRecord = [&](const char* prefix) {
+        zircon::scene::SceneSetLineRecord line;
+        line.name = prefix;
+        for (const char* set : {"A", "B", "C"}) {
+            zircon::scene::SceneSetRecord r;
+            r.name = set;
+            for (const char* unit : {"1", "2"}) {
+                SceneUnit::InitParam p = unitParam((std::string(prefix) + set + unit).c_str());
+                p.unitManipulatorClass = "NotingManipulator";
+                p.externalFrameBuffer = true;
+                p.subSceneSources = {&s0, &s1};
+                r.units.push_back(p);
+            }
+            line.sets.push_back(r);
+        }
+        return line;
+    };
+    zircon::scene::SceneSetLine* first = manager->addSceneSetLine(lineRecord("x"));
+    manager->addSceneSetLine(lineRecord("y"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getChildren().size(), 3u);
+    EXPECT_EQ(first->getChildren()[0]->getName(), "C");
+    EXPECT_EQ(first->getChildren()[2]->getName(), "A");
+    SceneUnit* unit = first->getChildren()[0]->getChildren()[0];
+    EXPECT_EQ(unit->getName(), "xC2");
+    // Sub-scenes count from 0 in creation order, which is the reverse of the sources.
+    ASSERT_EQ(unit->getSubSceneCount(), 2u);
+    EXPECT_EQ(unit->getSubScene(0)->id, 0);
+    EXPECT_EQ(unit->getSubScene(0)->source, 8u);
+    EXPECT_EQ(unit->getSubScene(1)->source, 7u);
+    {
+        oreUtil::LogCapture log;
+        EXPECT_EQ(unit->getSubScene(2), nullptr);
+        EXPECT_TRUE(log.logger.saw("[SceneUnit] id is range over.\n      >   EXP  : id < _subSceneVec.size()\n"
+                                   "      >   FILE : src/zircon/scene/SceneUnit : 1311"));
+    }
+    manager->initializeSceneTree();
+    manager->updateSceneTree();
+    const std::vector<std::string> expected = {"yC2", "yC1", "yB2", "yB1", "yA2", "yA1",
+                                               "xC2", "xC1", "xB2", "xB1", "xA2", "xA1"};
+    EXPECT_EQ(updates, expected);
+    g_updates = nullptr;
+}
+
+TEST_F(SceneComposition, WhichManipulatorsAUnitGets)
+{
+    struct Row {
+        bool external, postEffectTarget, shared, debug, debugAllowed;
+        bool postEffect, debugManipulator;
+    };
+    const Row rows[] = {
+        {false, false, false, false, true, true, false}, {true, false, false, false, true, false, false},
+        {true, true, false, false, true, true, false},   {true, false, true, false, true, true, false},
+        {true, false, false, true, true, false, true},   {true, false, false, true, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.external << row.postEffectTarget << row.shared << row.debug
+                                        << row.debugAllowed);
+        manager->setDebugManipulatorsEnabled(row.debugAllowed);
+        SceneUnit::InitParam p = unitParam("u");
+        p.externalFrameBuffer = row.external;
+        p.postEffectTarget = row.postEffectTarget;
+        p.sharedFrameBuffer = row.shared;
+        p.debug = row.debug;
+        SceneUnit* unit = makeUnit(p);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_NE(unit->getUnitManipulator(), nullptr);
+        EXPECT_EQ(unit->getPostEffectManipulator() != nullptr, row.postEffect);
+        EXPECT_EQ(unit->getDebugManipulator() != nullptr, row.debugManipulator);
+        EXPECT_EQ(unit->getManipulators().size(), 1u + row.postEffect + row.debugManipulator);
+        EXPECT_EQ(unit->getManipulators()[0]->getKind(), "SceneUnitManipulator");
+        manager->destroySceneUnit(unit);
+    }
+}
+
+TEST_F(SceneComposition, ScenesOfAUnitDrawInTheirOrder)
+{
+    struct Row {
+        std::uint32_t shadow;
+        std::vector<std::int32_t> priorities;
+    };
+    // Without shadows the far scene still sits at base + 1.
+    const Row rows[] = {{0, {11, 13}}, {64, {10, 11, 12, 13}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shadow);
+        SceneUnit::InitParam p = unitParam("u");
+        p.drawOrder = 10;
+        p.externalFrameBuffer = true;
+        p.frameBufferName = "u_target";
+        p.shadowWidth = p.shadowHeight = row.shadow;
+        SceneUnit* unit = makeUnit(p);
+        auto* m = unit->getUnitManipulator();
+        EXPECT_EQ(unit->getScenes().size(), 2u); // main and far
+        EXPECT_EQ(m->getShadowScene() != nullptr, row.shadow != 0);
+        unit->initialize();
+        const auto list = sceneList();
+        std::vector<std::int32_t> priorities;
+        for (const auto& [priority, scene] : list)
+            priorities.push_back(priority);
+        EXPECT_EQ(priorities, row.priorities);
+        if (row.shadow != 0) {
+            EXPECT_EQ(list[0].second, m->getShadowFarScene());
+            EXPECT_EQ(list[1].second, m->getFarScene());
+            EXPECT_EQ(list[2].second, m->getShadowScene());
+            EXPECT_EQ(list[3].second, m->getMainScene());
+            EXPECT_NE(unit->getStateFlags() & 64u, 0u);
+        }
+        EXPECT_NE(unit->getStateFlags() & 8u, 0u);
+        manager->destroySceneUnit(unit);
+        EXPECT_TRUE(sceneList().empty());
+    }
+}
+
+TEST_F(SceneComposition, PostEffectAndDebugDrawAfterTheUnit)
+{
+    manager->getFrameBufferManager()->create("screen", 32, 16, 1, true, nullptr, false, false, 0, nullptr);
+    SceneUnit::InitParam p = unitParam("u");
+    p.drawOrder = 100;
+    p.frameBufferName = "screen";
+    p.debug = true;
+    p.postEffectRect[2] = 20;
+    p.postEffectRect[3] = 10;
+    SceneUnit* unit = makeUnit(p);
+    unit->initialize();
+    const auto list = sceneList();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[2].first, 354);
+    EXPECT_EQ(list[2].second, unit->getPostEffectManipulator()->getScene());
+    EXPECT_EQ(unit->getPostEffectManipulator()->getScene()->getRegion().right, 20u);
+    EXPECT_EQ(list[3].first, 355);
+    EXPECT_EQ(list[3].second, unit->getDebugManipulator()->getScene());
+    // The unit's own frame buffer is named after it.
+    EXPECT_EQ(manager->findFrameBuffer("u"), unit->getFrameBuffer());
+    EXPECT_NE(unit->getFrameBuffer(), nullptr);
+    unit->update();
+    unit->setEnabled(false);
+    unit->update();
+    EXPECT_EQ(unit->getDebugManipulator()->getEnabledSteps(), 1u);
+    EXPECT_EQ(unit->getDebugManipulator()->getDisabledSteps(), 1u);
+    manager->destroySceneUnit(unit);
+}
+
+TEST_F(SceneComposition, AFrameWithoutMeshesGivesTheMainCameraOneToAThousand)
+{
+    for (bool split : {false, true}) {
+        SceneUnit::InitParam p = unitParam("u");
+        p.externalFrameBuffer = true;
+        p.farSplit = split;
+        SceneUnit* unit = makeUnit(p);
+        unit->initialize();
+        manager->findCamera("cam")->camera->setNearFar(3.0f, 4.0f);
+        unit->update();
+        EXPECT_EQ(manager->findCamera("cam")->camera->getNear(), 1.0f);
+        EXPECT_EQ(manager->findCamera("cam")->camera->getFar(), 1000.0f);
+        EXPECT_EQ(unit->getUnitManipulator()->getFarSplit(), split);
+        manager->destroySceneUnit(unit);
+    }
+}
+
+TEST_F(SceneComposition, VisibleMeshesFitTheRangeAndReachTheirScenes)
+{
+    jasper::scene::element::Camera* camera = manager->findCamera("cam")->camera;
+    camera->setEye({0, 0, 0});
+    camera->setTarget({0, 0, -1});
+    camera->setPerspective(0.785398f, 1.0f, 1.0f, 100.0f);
+    SceneUnit::InitParam p = unitParam("u");
+    p.externalFrameBuffer = true;
+    p.farSplit = false;
+    SceneUnit* unit = makeUnit(p);
+    unit->initialize();
+    zircon::scene::DrawListEntry ahead, behind, caster;
+    ahead.center = {0, 0, -50};
+    ahead.radius = 10;
+    behind.center = {0, 0, 500};
+    behind.radius = 10;
+    caster = ahead;
+    caster.flags = zircon::scene::DrawListEntry::kShadowCaster;
+    zircon::scene::DrawList& list = *unit->getDrawList();
+    ASSERT_TRUE(list.add(ahead));
+    ASSERT_TRUE(list.add(behind));
+    ASSERT_TRUE(list.add(caster));
+    unit->getUnitManipulator()->updateMainScene(*unit);
+    EXPECT_NE(list[0].flags & zircon::scene::DrawListEntry::kVisible, 0);
+    EXPECT_EQ(list[1].flags & zircon::scene::DrawListEntry::kVisible, 0);
+    EXPECT_EQ(list[2].flags & zircon::scene::DrawListEntry::kVisible, 0);
+    EXPECT_EQ(list[0].cascade, zircon::scene::DrawListEntry::kNearCascade);
+    // The visible sphere spans 40 to 60; the near plane is pulled in, the far plane covers it.
+    EXPECT_LE(camera->getNear(), 40.0f);
+    EXPECT_GE(camera->getNear(), 0.1f);
+    EXPECT_GE(camera->getFar(), 60.0f);
+    EXPECT_NE(unit->getStateFlags() & 512u, 0u); // perspective
+    manager->destroySceneUnit(unit);
+}
+
+TEST_F(SceneComposition, TheDrawListIsNeverWrittenPastItsCapacity)
+{
+    zircon::scene::DrawList list(3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(list.add({}));
+    EXPECT_FALSE(list.add({}));
+    EXPECT_EQ(list.size(), 3u);
+    SceneUnit::InitParam p = unitParam("u");
+    p.externalFrameBuffer = true;
+    SceneUnit* unit = makeUnit(p);
+    EXPECT_EQ(unit->getDrawList()->getCapacity(), 3000u);
+    manager->destroySceneUnit(unit);
+}
+
+TEST_F(SceneComposition, OnlyTheFirstUnitSetsTheMainCameraAndScene)
+{
+    manager->createCamera("other");
+    SceneUnit::InitParam p = unitParam("first");
+    p.externalFrameBuffer = true;
+    SceneUnit* first = makeUnit(p);
+    SceneUnit::InitParam q = unitParam("second");
+    q.cameraName = "other";
+    q.externalFrameBuffer = true;
+    SceneUnit* second = makeUnit(q);
+    EXPECT_EQ(manager->getMainCamera(), manager->findCamera("cam"));
+    EXPECT_EQ(manager->getMainScene(), first->getUnitManipulator()->getMainScene());
+    manager->destroySceneUnit(second);
+    manager->destroySceneUnit(first);
+    manager->setMainScene(nullptr);
+}
+
+TEST_F(SceneComposition, AnEmptyViewportRectangleChangesNothing)
+{
+    SceneUnit::InitParam p = unitParam("u");
+    p.externalFrameBuffer = true;
+    SceneUnit* unit = makeUnit(p);
+    auto* m = unit->getUnitManipulator();
+    m->setViewport(0, 0, 40, 30);
+    const jasper::Rect before = m->getMainScene()->getViewport();
+    m->setViewport(5, 0, 5, 30); // left equals right
+    m->setViewport(0, 7, 40, 7);
+    EXPECT_EQ(m->getMainScene()->getViewport(), before);
+    EXPECT_EQ(m->getFarScene()->getViewport(), before);
+    manager->destroySceneUnit(unit);
+}
+
+TEST_F(SceneComposition, OneArgumentMeshFormsAreLayerMinusOne)
+{
+    struct Noting : zircon::cjasper::BasicScene {
+        Noting() : BasicScene(zircon::cjasper::SceneRecord{}) {}
+        std::vector<std::string> calls;
+        void addMesh(jasper::scene::element::Mesh* m, std::int32_t layer) override
+        {
+            calls.push_back("mesh" + std::to_string(layer));
+            BasicScene::addMesh(m, layer);
+        }
+        void addVisibleMesh(jasper::scene::element::Mesh*, std::int32_t layer) override
+        {
+            calls.push_back("visible" + std::to_string(layer));
+        }
+        using BasicScene::addMesh;
+        using BasicScene::addSpecialMesh;
+        using BasicScene::addVisibleMesh;
+    };
+    auto* scene = new Noting;
+    scene->addMesh(static_cast<jasper::scene::element::Mesh*>(nullptr));
+    scene->addVisibleMesh(static_cast<jasper::scene::element::Mesh*>(nullptr));
+    scene->addSpecialMesh(static_cast<jasper::scene::element::Mesh*>(nullptr));
+    const std::vector<std::string> expected = {"mesh-1", "visible-1", "visible65535"};
+    EXPECT_EQ(scene->calls, expected);
+    scene->deleteLater();
+}
+
+TEST_F(SceneComposition, ScenesByNameLeaveTheRegistryWhenDestroyed)
+{
+    zircon::cjasper::SceneRecord record;
+    record.moduleWords[1] = 9;
+    zircon::cjasper::BasicScene* a = manager->createScene("main", &record);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getName(), "main");
+    EXPECT_EQ(a->getModuleWords()[1], 9u);
+    EXPECT_EQ(a->getDrawListIndex(), -1);
+    EXPECT_EQ(manager->findScene("main"), a);
+    manager->destroyScene(a);
+    {
+        oreUtil::LogCapture log;
+        EXPECT_EQ(manager->findScene("main"), nullptr);
+    }
+    zircon::cjasper::BasicScene* b = manager->createScene("main", nullptr);
+    EXPECT_EQ(manager->findScene("main"), b);
+    // A displaced scene leaves without taking its successor's entry.
+    zircon::cjasper::BasicScene* c;
+    {
+        oreUtil::LogCapture log;
+        c = manager->createScene("main", nullptr);
+        EXPECT_TRUE(log.logger.saw("already exist scene."));
+    }
+    manager->destroyScene(b);
+    EXPECT_EQ(manager->findScene("main"), c);
+    manager->destroyScene(c);
+    // Made directly, a scene is in no registry.
+    zircon::cjasper::BasicScene* direct = zircon::cjasper::BasicScene::create(10, 10, 10, 0, 0, 0);
+    EXPECT_EQ(manager->getSceneManager()->getId(direct), -1);
+    direct->deleteLater();
+}

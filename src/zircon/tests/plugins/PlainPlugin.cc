@@ -1,0 +1,2 @@
+// A plug-in without a stop export.
+extern "C" __attribute__((visibility("default"))) int pluginValue() { return 42; }

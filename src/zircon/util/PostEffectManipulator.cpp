@@ -1,0 +1,56 @@
+// The post-effect manipulator: its scene comes with a unit that draws into its own frame buffer.
+#include "zircon/util/PostEffectManipulator.h"
+
+#include "jasper/scene/SceneManager.h"
+#include "zircon/Manager.h"
+#include "zircon/cjasper/FrameworkScenes.h"
+
+namespace zircon::util {
+
+void PostEffectManipulator::setEnabled(bool on)
+{
+    if (_scene != nullptr)
+        _scene->getEnabled().set(on);
+    ManipulatorInterface::setEnabled(on);
+}
+
+PostEffectManipulator::~PostEffectManipulator()
+{
+    if (_scene == nullptr)
+        return;
+    if (auto* list = jasper::scene::SceneManager::getInstance(); list != nullptr && _registered)
+        list->removeScene(_scene);
+    _scene->deleteLater();
+    _scene = nullptr;
+}
+
+void PostEffectManipulator::setUp(scene::SceneUnit&)
+{
+    if (_param.externalFrameBuffer)
+        return;
+    _scene = new cjasper::PostEffectScene(nullptr, nullptr);
+}
+
+void PostEffectManipulator::initialize(scene::SceneUnit&)
+{
+    Manager* manager = Manager::getInstance();
+    jasper::resource::FrameBuffer* target = _param.frameBufferObject;
+    if (target == nullptr && manager != nullptr && !_param.frameBufferName.empty())
+        target = manager->findFrameBuffer(_param.frameBufferName.c_str());
+    if (_scene == nullptr || target == nullptr)
+        return;
+    setViewport(_param.postEffectRect[0], _param.postEffectRect[1], _param.postEffectRect[2], _param.postEffectRect[3]);
+    if (auto* list = jasper::scene::SceneManager::getInstance()) {
+        list->addScene(static_cast<std::int32_t>(_param.drawOrder) + kPriorityOffset, _scene);
+        _registered = true;
+    }
+}
+
+void PostEffectManipulator::setViewport(std::uint32_t left, std::uint32_t top, std::uint32_t right,
+                                        std::uint32_t bottom)
+{
+    if (_scene != nullptr && right > left && bottom > top)
+        _scene->setRegion(left, top, right, bottom);
+}
+
+} // namespace zircon::util

@@ -1,0 +1,103 @@
+// The scene unit's own manipulator: its main, far and shadow scenes, their draw order, the cameras' depth
+// ranges fitted to the visible meshes every frame, and each mesh handed to the scenes that draw it.
+#pragma once
+
+#include <cstdint>
+
+#include "math/Vector3.h"
+#include "zircon/scene/SceneUnit.h"
+#include "zircon/util/ManipulatorInterface.h"
+
+namespace jasper::scene {
+class BasicScene;
+}
+namespace jasper::scene::element {
+class Material;
+}
+
+namespace zircon::util {
+
+class SceneUnitManipulator : public ManipulatorInterface {
+public:
+    struct Range {
+        float nearZ = 1.0f;
+        float farZ = 1000.0f;
+    };
+
+    explicit SceneUnitManipulator(const scene::SceneUnit::InitParam& param);
+    void setEnabled(bool on) override;
+    ~SceneUnitManipulator() override;
+    void setUp(scene::SceneUnit& unit) override;
+    void initialize(scene::SceneUnit& unit) override;
+    void update(scene::SceneUnit& unit) override;
+    virtual void dispatchMeshes(scene::DrawList& list, bool split);
+    virtual void dispatchShadowMeshes(scene::DrawList& list, bool split);
+    virtual void updateMainScene(scene::SceneUnit& unit);
+    virtual void updateShadowScene(scene::SceneUnit& unit);
+    virtual void createScenes(scene::SceneUnit& unit);
+    virtual void createShadowScenes(scene::SceneUnit& unit);
+    virtual void registerScenes(scene::SceneUnit& unit);
+    virtual void registerShadowScenes(scene::SceneUnit& unit);
+    virtual void destroyScenes(scene::SceneUnit& unit);
+    // The given scene, or the main scene when none is given.
+    virtual void forwardSpecialMesh(cjasper::BasicScene* scene, jasper::scene::element::Mesh* mesh,
+                                    std::int32_t layer);
+    virtual void forwardVisibleMesh(cjasper::BasicScene* scene, jasper::scene::element::Mesh* mesh,
+                                    std::int32_t layer);
+    virtual void forwardSpecialMesh(jasper::scene::BasicScene* scene, jasper::scene::element::Mesh* mesh);
+    virtual void forwardVisibleMesh(jasper::scene::BasicScene* scene, jasper::scene::element::Mesh* mesh);
+    // Parameter hooks a derived manipulator may draw extra geometry in.
+    virtual void onVS3DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                                  void*)
+    {
+    }
+    virtual void onPS3DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                                  void*)
+    {
+    }
+    virtual void onVS2DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                                  void*)
+    {
+    }
+    virtual void onPS2DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                                  void*)
+    {
+    }
+    // Ignored when empty in either direction; else the main and far scenes' viewport.
+    void setViewport(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom);
+
+    const scene::SceneUnit::InitParam& getParam() const { return _param; }
+    jasper::resource::FrameBuffer* getOwnFrameBuffer() const { return _frameBuffer; }
+    cjasper::BasicScene* getMainScene() const { return _mainScene; }
+    cjasper::BasicScene* getFarScene() const { return _farScene; }
+    jasper::scene::BasicScene* getShadowScene() const { return _shadowScene; }
+    jasper::scene::BasicScene* getShadowFarScene() const { return _shadowFarScene; }
+    jasper::scene::CameraEntry* getFarCamera() const { return _farCamera; }
+    const Range& getMainRange() const { return _mainRange; }
+    const Range& getFarRange() const { return _farRange; }
+    bool getFarSplit() const { return _farSplit; }
+
+private:
+    void applyClearStates();
+
+    scene::SceneUnit::InitParam _param;
+    jasper::scene::CameraEntry* _camera = nullptr;
+    scene::element::LightEnv* _lightEnv = nullptr;
+    jasper::scene::CameraEntry* _farCamera = nullptr;
+    jasper::scene::CameraEntry* _shadowCamera = nullptr;
+    jasper::scene::CameraEntry* _shadowFarCamera = nullptr;
+    cjasper::BasicScene* _mainScene = nullptr;
+    cjasper::BasicScene* _farScene = nullptr;
+    jasper::scene::BasicScene* _shadowScene = nullptr;
+    jasper::scene::BasicScene* _shadowFarScene = nullptr;
+    bool _farSplit = false;
+    bool _registered = false;
+    Range _mainRange, _farRange;
+    agate::Vector3 _casterMin[2], _casterMax[2];
+    jasper::resource::FrameBuffer* _frameBuffer = nullptr;
+    jasper::resource::FrameBuffer* _shadowFrameBuffer = nullptr;
+    bool _delegatesAdded = false;
+    float _cascadeOffsets[2] = {0.0f, 0.0f};
+};
+
+} // namespace zircon::util
