@@ -522,11 +522,11 @@ bool FontStringParser::next(TextItem& item)
             if (delim == ':')
                 readText(flags, 64, "]");
             if (nested) {
-                ore::Platform::print("[oreFontRenderer] the variable is used for the variable.\n");
+                ore::Platform::report(ore::kSeverityError, "[oreFontRenderer] the variable is used for the variable.\n");
                 continue;
             }
             if (!embedTableVariable(n, format, flags))
-                ore::Platform::print("[oreFontRenderer] embedTableVariable() is faild.\n");
+                ore::Platform::report(ore::kSeverityError, "[oreFontRenderer] embedTableVariable() is faild.\n");
             continue;
         }
         default:
