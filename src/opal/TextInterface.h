@@ -31,5 +31,6 @@
 #include "opal/GaijiSprite.h"
 #include "opal/GlyphAttr.h"
 #include "opal/TextMesh.h"
+#include "opal/FontResourceGFO.h"
 #include "opal/addins/FontDriverFiT.h"
 #include "opal/addins/FontResourceFiT.h"
