@@ -1,0 +1,52 @@
+// Carries one text object's vertices to the renderer: one batch per glyph texture.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace opal {
+
+class FontObject;
+class DebugLiner;
+struct TextVertex;
+struct VertexPool;
+
+struct TextMeshEntry {
+    std::uint32_t textureKey = 0;
+    VertexPool* pool = nullptr;
+    std::uint32_t vertices = 0; // this frame
+    std::uint32_t glyphs = 0;   // this frame
+    std::uint32_t capacity = 0; // glyph slots of the texture
+    // The batch: triangle list over the pool's vertices.
+    std::uint32_t primitiveType = 0;
+    std::uint32_t startVertex = 0;
+    std::uint32_t vertexNumber = 0;
+};
+
+class TextMesh {
+public:
+    TextMesh();
+    virtual ~TextMesh();
+
+    static TextVertex* getVertexPool(TextMesh* mesh, std::uint32_t textureKey, std::uint32_t glyphs);
+    static void commit(TextMesh* mesh);
+    static std::uint32_t getMeshCount(const TextMesh* mesh);
+    // The entry when it holds vertices this frame, else null.
+    static const TextMeshEntry* getMesh(const TextMesh* mesh, std::uint32_t index);
+    static DebugLiner* getDebugMesh(TextMesh* mesh);
+    static void clearDebugLines(TextMesh* mesh);
+    static void resetCounts(FontObject* object);
+
+    float* bounds() { return bounds_.get(); } // min x, max x, min y, max y
+
+    std::unordered_map<std::uint32_t, TextMeshEntry*> _mapMeshes;
+    std::vector<TextMeshEntry> _vecMeshes;
+    std::unique_ptr<DebugLiner> _debugLiner;
+
+private:
+    std::unique_ptr<float[]> bounds_;
+};
+
+} // namespace opal

@@ -1,0 +1,329 @@
+#include "opal/addins/FontDriverFiT.h"
+
+#include "basalt/Platform.h"
+#include "glyphs/Font.h"
+#include "glyphs/Rasterizer.h"
+#include "jasper/resource/Texture.h"
+#include "opal/FontGlyph.h"
+#include "opal/GlyphAttr.h"
+#include "opal/addins/FontResourceFiT.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace opal {
+
+namespace {
+
+struct GlyphKey {
+    std::uint16_t code;
+    std::uint8_t width;
+    std::uint8_t height;
+    std::uint32_t flags;
+    std::uint16_t style;
+    std::uint16_t edgeColor;
+    const FontResource* resource;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+struct GlyphKeyHash {
+    std::size_t operator()(const GlyphKey& k) const
+    {
+        std::size_t h = std::size_t(k.code) | std::size_t(k.width) << 16 | std::size_t(k.height) << 24;
+        h ^= std::size_t(k.flags) * 0x9E3779B97F4A7C15ull;
+        h ^= (std::size_t(k.style) << 16 | k.edgeColor) * 0xC2B2AE3D27D4EB4Full;
+        h ^= reinterpret_cast<std::uintptr_t>(k.resource) >> 4;
+        return h;
+    }
+};
+
+GlyphKey keyOf(const FontResource* resource, const GlyphAttr& a)
+{
+    GlyphKey k{};
+    k.code = a.nCode;
+    k.width = std::uint8_t(a.nWidth);
+    k.height = std::uint8_t(a.nHeight);
+    k.flags = a.nFlags & 0x3FFFF;
+    const std::uint16_t bold = a.nBoldLevel < 0 ? 0 : std::uint16_t(a.nBoldLevel & 0xF);
+    k.style = std::uint16_t(bold | (a.nEdgeWidth & 0xF) << 4 | (a.nItalicLevel & 0x3) << 8);
+    k.edgeColor = a.nEdgeColor;
+    k.resource = resource;
+    return k;
+}
+
+// floor(c * (15 - s) / 15) for the white glyph laid over its edge.
+struct OverTable {
+    std::uint8_t v[16][16];
+    OverTable()
+    {
+        for (int s = 0; s < 16; ++s)
+            for (int c = 0; c < 16; ++c)
+                v[s][c] = std::uint8_t(c * (15 - s) / 15);
+    }
+};
+const OverTable kOver;
+
+constexpr std::uint16_t kEmptyTexel = 0x0FFF;
+
+} // namespace
+
+struct FontDriverFiT::Impl {
+    struct Page {
+        std::vector<std::uint16_t> texels;
+        jasper::resource::Texture* texture = nullptr;
+        std::int32_t shelfBottom = 2;
+        std::int32_t penX = 2;
+        std::int32_t shelfTop = 2;
+        bool written = true;
+    };
+    std::uint32_t size = 0;
+    float texel = 0.0f;
+    std::vector<Page> pages;
+    std::uint32_t current = 0;
+    std::unordered_map<GlyphKey, FontGlyph, GlyphKeyHash> cache;
+    std::mutex lock;
+    bool full = false;
+
+    // Finds room for a W x H cell; false when every page is used up.
+    bool place(std::int32_t W, std::int32_t H, std::int32_t& x, std::int32_t& y)
+    {
+        const std::int32_t n = std::int32_t(size);
+        while (current < pages.size()) {
+            Page& p = pages[current];
+            if (p.shelfTop + H + 3 >= n) {
+                ++current;
+                continue;
+            }
+            if (p.penX + W + 3 >= n) {
+                p.shelfTop = p.shelfBottom;
+                p.penX = 2;
+                if (p.shelfTop + H + 3 >= n) {
+                    ++current;
+                    continue;
+                }
+            }
+            x = p.penX;
+            y = p.shelfTop;
+            return true;
+        }
+        return false;
+    }
+};
+
+FontDriverFiT::FontDriverFiT(std::uint32_t pages, std::uint32_t pageSize) : impl_(std::make_unique<Impl>())
+{
+    impl_->size = pageSize;
+    impl_->texel = pageSize != 0 ? 1.0f / float(pageSize) : 0.0f;
+    impl_->pages.resize(pages);
+    for (auto& p : impl_->pages) {
+        p.texels.assign(std::size_t(pageSize) * pageSize, kEmptyTexel);
+        p.texture = jasper::resource::Texture::create();
+    }
+}
+
+FontDriverFiT::~FontDriverFiT()
+{
+    for (auto& p : impl_->pages)
+        if (p.texture != nullptr)
+            p.texture->release();
+}
+
+const FontGlyph* FontDriverFiT::getGlyph(FontResource* resource, const GlyphAttr& a)
+{
+    if (resource == nullptr || std::strcmp(resource->getTypeName(), "FiT") != 0)
+        return nullptr;
+    const GlyphKey key = keyOf(resource, a);
+    auto found = impl_->cache.find(key);
+    if (found != impl_->cache.end())
+        return &found->second;
+
+    auto* r = static_cast<FontResourceFiT*>(resource);
+    std::int32_t italic = -1;
+    if ((a.nFlags & kGlyphItalic) != 0) {
+        static const std::int32_t kItalic[4] = {-1, 0, 1, 2};
+        if (a.nItalicLevel >= 4 || a.nItalicLevel < 0) {
+            ore::Platform::report(ore::kSeverityError, "[\"oreFontRenderer\"] rAttr.nItalicLevel < 4\n");
+            italic = 2; // the strongest slant the engine has
+        } else {
+            italic = kItalic[a.nItalicLevel];
+        }
+    }
+    const std::uint32_t mode = a.nFlags & kGlyphRenderMode;
+    const std::uint16_t w = a.nWidth;
+    const std::uint16_t h = a.nHeight != 0 ? a.nHeight : a.nWidth;
+    std::uint32_t flags = a.nFlags & 0x3FFFF;
+
+    garnet::fit::Rasterizer* used = nullptr;
+    auto tryPair = [&](int pair) -> bool {
+        garnet::fit::Font* f = r->font(pair);
+        garnet::fit::Font* fb = r->font(pair + 2);
+        int which = -1;
+        if (f != nullptr && r->rasterizer(pair) != nullptr && f->glyphForUnicode(a.nCode) != 0xFFFF)
+            which = pair;
+        else if (fb != nullptr && r->rasterizer(pair + 2) != nullptr && fb->glyphForUnicode(a.nCode) != 0xFFFF)
+            which = pair + 2;
+        if (which < 0)
+            return false;
+        if (!r->prepare(pair, w, h, mode))
+            return false;
+        garnet::fit::Rasterizer* ras = r->rasterizer(which);
+        ras->emboldenAmount = a.nBoldLevel;
+        if (!ras->renderGlyph(r->font(which)->glyphForUnicode(a.nCode), (a.nFlags & kGlyphBold) != 0, italic))
+            return false;
+        used = ras;
+        return true;
+    };
+    if ((a.nFlags & kGlyphVertical) != 0 && tryPair(FontResourceFiT::kSecondary))
+        flags &= ~0x10000u;
+    else if (!tryPair(FontResourceFiT::kPrimary))
+        return nullptr;
+
+    FontGlyph g{};
+    g.pResource = resource;
+    g.nCode = a.nCode;
+    g.nFlags = flags;
+    g.nSizeX = w;
+    g.nSizeY = h;
+    g.fTexelU = g.fTexelV = impl_->texel;
+    g.nMargin = 2;
+    g.nBoldWidth = a.nBoldLevel;
+    g.nEdgeWidth = a.nEdgeWidth;
+    g.nItalicLevel = a.nItalicLevel;
+    g.nEdgeColor = a.nEdgeColor;
+    g.nOffsetX = used->inkLeftRelative();
+    g.nOffsetY = used->inkRowRelative();
+    g.nWidth = used->inkWidth();
+    g.nHeight = used->inkHeight();
+    g.nAdvanceX = used->advance();
+    g.nAdvanceY = g.nPixelSizeY = used->ppemY();
+    g.nPixelSizeX = used->ppemX();
+    const bool edged = (a.nFlags & kGlyphEdge) != 0;
+    const std::int32_t e = edged ? (a.nEdgeWidth & 0xF) : 0;
+    g.nCellHeight = used->ascentPixels() - 2 + e;
+
+    if (g.nWidth > 0) {
+        const std::int32_t W = g.nWidth + 2 * e;
+        const std::int32_t H = g.nHeight + 2 * e;
+        std::int32_t x = 0, y = 0;
+        if (!impl_->place(W, H, x, y)) {
+            // Pages are never evicted: once full, new glyphs are refused.
+            // Said once, not for every refused character.
+            if (!impl_->full)
+                ore::Platform::report(ore::kSeverityError, "[oreFontRenderer] glyph pages are full.\n");
+            impl_->full = true;
+            return nullptr;
+        }
+        Impl::Page& page = impl_->pages[impl_->current];
+        const std::int32_t n = std::int32_t(impl_->size);
+        std::uint16_t* t = page.texels.data();
+        const std::uint8_t* bmp = used->bitmap();
+        const std::int32_t stride = used->bitmapWidth();
+        auto cov = [&](std::int32_t i, std::int32_t j) -> std::uint16_t {
+            return std::uint16_t(std::min<int>(15, bmp[(used->inkRow() + j) * stride + used->inkLeft() + i]));
+        };
+        const std::int32_t gw = g.nWidth, gh = g.nHeight;
+        if (!edged) {
+            for (std::int32_t j = 0; j < gh; ++j)
+                for (std::int32_t i = 0; i < gw; ++i)
+                    t[(y + j) * n + x + i] = std::uint16_t(cov(i, j) * 0x1000 + 0x0FFF);
+        } else {
+            const std::uint16_t edge = a.nEdgeColor & 0x0FFF;
+            // x, y >= 2 and the cell ends 3 texels before the edge, so the
+            // two-texel border stays inside the page.
+            for (std::int32_t j = -2; j < H + 2; ++j)
+                for (std::int32_t i = -2; i < W + 2; ++i)
+                    if (y + j >= 0 && y + j < n && x + i >= 0 && x + i < n)
+                        t[(y + j) * n + x + i] = edge;
+            std::vector<std::pair<int, int>> diamond = {{0, e}, {2 * e, e}, {e, 0}, {e, 2 * e}};
+            for (int i = 0; i <= e - 2; ++i)
+                diamond.push_back({e - 1 - i, i + 1});
+            for (int i = 0; i <= e - 2; ++i)
+                diamond.push_back({e + 1 + i, i + 1});
+            for (int i = 0; i <= e - 2; ++i)
+                diamond.push_back({e - 1 - i, 2 * e - 1 - i});
+            for (int i = 0; i <= e - 2; ++i)
+                diamond.push_back({e + 1 + i, 2 * e - 1 - i});
+            for (auto [dx, dy] : diamond)
+                for (std::int32_t j = 0; j < gh; ++j)
+                    for (std::int32_t i = 0; i < gw; ++i) {
+                        std::uint16_t& texel = t[(y + dy + j) * n + x + dx + i];
+                        const int alpha = std::min(15, (texel >> 12) + cov(i, j));
+                        texel = std::uint16_t((texel & 0x0FFF) | alpha << 12);
+                    }
+            for (std::int32_t j = 0; j < gh; ++j)
+                for (std::int32_t i = 0; i < gw; ++i) {
+                    const int s = cov(i, j);
+                    std::uint16_t& texel = t[(y + e + j) * n + x + e + i];
+                    std::uint16_t out = 0;
+                    for (int shift = 0; shift < 16; shift += 4) {
+                        const int c = (texel >> shift) & 0xF;
+                        out |= std::uint16_t(std::min(15, kOver.v[s][c] + s) << shift);
+                    }
+                    texel = out;
+                }
+        }
+        const double tx = impl_->texel;
+        g.uv[0] = {float((x - 1) * tx), float((y - 1) * tx)};
+        g.uv[1] = {float((x + W + 3) * tx), float((y - 1) * tx)};
+        g.uv[2] = {float((x - 1) * tx), float((y + H + 3) * tx)};
+        g.uv[3] = {float((x + W + 3) * tx), float((y + H + 3) * tx)};
+        if ((a.nFlags & kGlyphVertical) != 0) {
+            g.nOffsetX += W - 2;
+            g.nAdvanceY = g.nAdvanceX;
+        }
+        g.nWidth = W;
+        g.nHeight = H;
+        g.nTexX = x;
+        g.nTexY = y;
+        page.penX += W + 5;
+        page.shelfBottom = std::max(page.shelfBottom, y + H + (edged ? 5 : 3));
+        page.written = true;
+        g.pTexture = page.texture;
+    } else {
+        g.pTexture = nullptr;
+        g.nOffsetX = g.nOffsetY = 0;
+    }
+    return &impl_->cache.emplace(key, g).first->second;
+}
+
+void FontDriverFiT::update()
+{
+    for (auto& p : impl_->pages)
+        p.written = false;
+}
+
+void FontDriverFiT::clearCache()
+{
+    std::lock_guard<std::mutex> hold(impl_->lock);
+    impl_->cache.clear();
+    impl_->current = 0;
+    impl_->full = false;
+    for (auto& p : impl_->pages) {
+        p.shelfBottom = p.penX = p.shelfTop = 2;
+        std::fill(p.texels.begin(), p.texels.end(), kEmptyTexel);
+    }
+}
+
+std::uint32_t FontDriverFiT::getTextureCount(const FontResource*) const { return std::uint32_t(impl_->pages.size()); }
+
+jasper::resource::Texture* FontDriverFiT::getTexture(const FontResource*, std::uint32_t index) const
+{
+    if (index >= impl_->pages.size()) {
+        ore::Platform::report(ore::kSeverityError, "[\"oreFontRenderer\"] nIndex < (u32)_vecTextures.size()\n");
+        return nullptr;
+    }
+    return impl_->pages[index].texture;
+}
+
+const std::uint16_t* FontDriverFiT::pageTexels(std::uint32_t index) const
+{
+    return index < impl_->pages.size() ? impl_->pages[index].texels.data() : nullptr;
+}
+std::uint32_t FontDriverFiT::pageSize() const { return impl_->size; }
+std::uint32_t FontDriverFiT::cachedGlyphs() const { return std::uint32_t(impl_->cache.size()); }
+bool FontDriverFiT::pagesFull() const { return impl_->full; }
+
+} // namespace opal
