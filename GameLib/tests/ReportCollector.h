@@ -1,6 +1,7 @@
 // Test aid: the reports made while a collector lives, with the object system started for 2D animation data.
 #pragma once
 
+#include "basalt/LoggerList.h"
 #include "basalt/Platform.h"
 #include "objects/ObjectSystem.h"
 
@@ -13,14 +14,18 @@ class ReportCollector {
 public:
     ReportCollector()
     {
+        // The object system's start sets a hook of its own: the one before it is put back.
+        _previous = ore::Platform::getReportHook();
         obsidian::initialize(obsidian::kInitCheckLibraries | obsidian::kInitCheckCrc);
         list().clear();
-        _previous = ore::Platform::setReportHook(collect);
+        ore::Platform::setReportHook(collect);
     }
     ~ReportCollector()
     {
-        ore::Platform::setReportHook(_previous);
+        // The object system's end also detaches the engine log; later tests read it.
         obsidian::terminate();
+        oreUtil::getLoggerList().attach();
+        ore::Platform::setReportHook(_previous);
     }
     ReportCollector(const ReportCollector&) = delete;
     ReportCollector& operator=(const ReportCollector&) = delete;
