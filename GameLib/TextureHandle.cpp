@@ -1,6 +1,8 @@
 // The game's texture: a texture made on the spot (dynamic, or a render target's) held with one reference.
 #include "GameLib/TextureHandle.h"
 
+#include "GameLib/Resource.h"
+
 #include "jasper/resource/Image.h"
 #include "jasper/resource/Texture.h"
 
@@ -8,6 +10,7 @@ namespace glb {
 
 TextureHandle::~TextureHandle()
 {
+    releaseName();
     if (_texture != nullptr)
         _texture->release();
 }
@@ -32,12 +35,12 @@ void TextureHandle::hold(jasper::resource::Texture* texture)
     if (_texture != nullptr)
         _texture->release();
     _texture = texture;
-    _loaded = texture != nullptr ? 1 : 0;
+    markLoaded(texture != nullptr);
 }
 
 void TextureHandle::setTexture(jasper::resource::Texture* texture)
 {
-    if (_requested != 0)
+    if (isRequested())
         return;
     if (texture != nullptr)
         texture->addRef();
@@ -46,7 +49,7 @@ void TextureHandle::setTexture(jasper::resource::Texture* texture)
 
 bool TextureHandle::createDynamic(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t mode)
 {
-    if (_requested != 0)
+    if (isRequested())
         return false;
     jasper::resource::Image* image = jasper::resource::Image::create();
     jasper::resource::Texture* texture = jasper::resource::Texture::create();
@@ -62,6 +65,26 @@ bool TextureHandle::createDynamic(std::uint32_t width, std::uint32_t height, std
     image->release(); // the texture keeps its own reference
     hold(texture);
     return true;
+}
+
+bool TextureHandle::load(const char* fileName)
+{
+    if (isRequested() || fileName == nullptr || kindOfName(fileName) != 2)
+        return false;
+    requestName(fileName);
+    return isRequested();
+}
+
+void TextureHandle::onLoaded(Resource* resource)
+{
+    jasper::resource::Image* image = resource != nullptr ? resource->getTexture() : nullptr;
+    if (image == nullptr)
+        return;
+    jasper::resource::Texture* texture = jasper::resource::Texture::create();
+    if (texture == nullptr)
+        return;
+    texture->setImage(image);
+    hold(texture);
 }
 
 } // namespace glb

@@ -3,21 +3,26 @@
 
 #include <cstdint>
 
+#include "GameLib/ResourceHandle.h"
+
 namespace jasper::resource {
 class Texture;
 }
 
 namespace glb {
 
-// A handle is filled once, and only while it has not been requested from the
-// resource loader. Its texture reference is given up in the destructor.
-class TextureHandle {
+// A handle is either loaded from a ".dds" file through the resource loader or
+// filled on the spot, and only while it has not been requested. Its texture
+// reference is given up in the destructor.
+class TextureHandle : public ResourceHandle {
 public:
     TextureHandle() = default;
-    virtual bool isLoaded() const { return _loaded != 0; }
-    virtual ~TextureHandle();
-    TextureHandle(const TextureHandle&) = delete;
-    TextureHandle& operator=(const TextureHandle&) = delete;
+    ~TextureHandle() override;
+
+    // Requests the file from the resource loader; false on a handle already
+    // requested or for a name that is not a ".dds" file.
+    bool load(const char* fileName);
+    void onLoaded(Resource* resource) override;
 
     // Holds a texture made elsewhere (a render target's colour texture),
     // adding a reference; the handle counts as loaded when it is not null.
@@ -29,7 +34,6 @@ public:
 
     // Null until loaded or made.
     jasper::resource::Texture* getTexture() const { return _texture; }
-    bool isRequested() const { return _requested != 0; }
 
     // The image format createDynamic uses for a mode.
     static std::uint32_t dynamicFormat(std::uint32_t mode);
@@ -37,8 +41,6 @@ public:
 private:
     void hold(jasper::resource::Texture* texture);
 
-    std::uint8_t _loaded = 0;
-    std::uint8_t _requested = 0;
     jasper::resource::Texture* _texture = nullptr; // one reference
 };
 

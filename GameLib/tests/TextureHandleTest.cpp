@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeFileSource.h"
+#include "GameLib/ResourceLoader.h"
 #include "HandleTestSupport.h"
 #include "jasper/resource/Image.h"
 #include "jasper/resource/Texture.h"
@@ -55,6 +57,29 @@ TEST_F(TextureHandleTest, AWrappedTextureIsHeldWithItsOwnReference)
     empty.setTexture(nullptr);
     EXPECT_FALSE(empty.isLoaded());
     texture->release();
+}
+
+TEST_F(TextureHandleTest, OnlyDdsFilesLoadAndARequestedHandleIsNotFilledAgain)
+{
+    glb_test::FakeFileSource files;
+    glb::ResourceLoader loader(&files);
+    ASSERT_TRUE(loader.init({5, 16}));
+    glb::setResourceLoader(&loader);
+    {
+        glb::TextureHandle wrongKind, broken;
+        EXPECT_FALSE(wrongKind.load("picture.png"));
+        EXPECT_FALSE(wrongKind.isRequested());
+        ASSERT_TRUE(broken.load("broken.DDS"));
+        EXPECT_FALSE(broken.load("other.dds"));
+        EXPECT_FALSE(broken.createDynamic(4, 4, 1, 0));
+        loader.update();
+        ASSERT_TRUE(files.complete("broken.DDS", {1, 2, 3}));
+        loader.update();
+        EXPECT_FALSE(broken.isLoaded()); // bytes that make no image
+        EXPECT_EQ(broken.getTexture(), nullptr);
+    }
+    loader.shutdown();
+    glb::setResourceLoader(nullptr);
 }
 
 } // namespace

@@ -3,7 +3,12 @@
 
 #include "jasper/resource/Image.h"
 #include "jasper/resource/Texture.h"
+#include "GameLib/SceneHandle.h"
+#include "jasper/resource/ShaderLoder.h"
+#include "jasper/scene/element/Mesh.h"
+#include "jasper/scene/element/Shape.h"
 #include "jasper/scene/element/Material.h"
+#include "jasper/util/FillBoard.h"
 
 namespace glb {
 
@@ -27,12 +32,28 @@ jasper::resource::Texture* makePlaneTexture()
     return texture;
 }
 
+// "Combine": the Y plane (the alpha of an 8-bit alpha image) and the CbCr
+// plane (Cb in the luminance, read as red, Cr in the alpha) into colour, by
+// the studio-range conversion.
+const char kCombineSource[] = "sampler2D TextureY;\n"
+                              "sampler2D TextureCbCr;\n"
+                              "float4 Combine(float2 uv)\n"
+                              "{\n"
+                              "    float y = (tex2D(TextureY, uv).a - 0.0625) * 1.164;\n"
+                              "    float4 c = tex2D(TextureCbCr, uv);\n"
+                              "    float cb = c.r - 0.5;\n"
+                              "    float cr = c.a - 0.5;\n"
+                              "    return float4(y + 1.596 * cr, y - 0.391 * cb - 0.813 * cr, y + 2.018 * cb, 1.0);\n"
+                              "}\n"
+                              "float4 main(float2 uv : TEXCOORD0) : COLOR { return Combine(uv); }\n";
+
 } // namespace
 
-MovieHandle::MovieHandle() = default;
+MovieHandle::MovieHandle() : PrimitiveHandle(kQuads, 0, false, true) {}
 
 MovieHandle::MovieHandle(const char* path, std::uint32_t left, std::uint32_t top, std::uint32_t right,
-                         std::uint32_t bottom, std::uint32_t, std::uint32_t, std::uint32_t)
+                         std::uint32_t bottom, std::uint32_t textureSlots, std::uint32_t capacity, std::uint32_t)
+    : PrimitiveHandle(kQuads, capacity, textureSlots != 0, true)
 {
     open(path, left, top, right, bottom);
 }
@@ -56,12 +77,34 @@ bool MovieHandle::open(const char* path, std::uint32_t left, std::uint32_t top, 
     _uploadCount = 0;
     _lastUpload = S_FALSE;
     _hasFrame = false;
+
+    _combine = new jasper::resource::ShaderLoder;
+    _combine->createFromSource(kCombineSource, sizeof kCombineSource, "Combine", userApp::ExtendPSFormat::getInstance(),
+                               nullptr, jasper::resource::ShaderProfile{});
+    jasper::util::FillBoard::InitParam param;
+    param.setCount(1);
+    param.setShader(0, _combine->getShader());
+    param.setScreenRect(0, _screenRect[0], _screenRect[1], _screenRect[2], _screenRect[3]);
+    _board = new jasper::util::FillBoard(param);
+    // The combine shader reads both planes: the board's one quad takes both textures.
+    if (jasper::scene::element::Shape* shape = _board->getMesh()->getShape(0)) {
+        jasper::scene::element::Material* material = shape->getMaterial();
+        material->setForceAllTextures(true);
+        material->setForcedTexture(0, _textureY);
+        material->setForcedTexture(1, _textureCbCr);
+    }
     _loop = false;
     return true;
 }
 
 bool MovieHandle::release()
 {
+    delete _board;
+    _board = nullptr;
+    if (_combine != nullptr)
+        _combine->release();
+    delete _combine;
+    _combine = nullptr;
     if (_textureY != nullptr)
         _textureY->release();
     if (_textureCbCr != nullptr)
@@ -171,7 +214,16 @@ bool MovieHandle::copyFrameTo(jasper::resource::Image* target)
     return ok;
 }
 
-bool MovieHandle::draw(SceneHandle*) { return _visible && _uploadCount >= 2; }
+bool MovieHandle::draw(SceneHandle* target)
+{
+    if (!_visible || _uploadCount < 2)
+        return false;
+    if (target != nullptr && _board != nullptr)
+        if (jasper::scene::element::Shape* shape = _board->getMesh()->getShape(0))
+            target->addShape(shape);
+    _written = _closed = _open = 0;
+    return true;
+}
 
 bool MovieHandle::isEnd() const { return state() == kMovieEnded; }
 

@@ -3,31 +3,35 @@
 
 #include <cstdint>
 
+#include "GameLib/PrimitiveHandle.h"
 #include "jasper/resource/ShaderFormat.h"
 #include "media/MoviePlayer.h"
 
 namespace jasper::resource {
+class ShaderLoder;
 class Texture;
+} // namespace jasper::resource
+namespace jasper::util {
+class FillBoard;
 }
 
 namespace glb {
 
 class SceneHandle;
 
-class MovieHandle {
+class MovieHandle : public PrimitiveHandle {
 public:
     // An idle handle with no player (a free channel of a movie channel set).
     MovieHandle();
     // Opens the movie at once; the rectangle is in pixels of the 1280 x 1024 reference screen.
     MovieHandle(const char* path, std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom,
                 std::uint32_t textureSlots, std::uint32_t capacity, std::uint32_t options);
-    virtual ~MovieHandle();
-    MovieHandle(const MovieHandle&) = delete;
-    MovieHandle& operator=(const MovieHandle&) = delete;
+    ~MovieHandle() override;
 
     // Once a frame, before draw: sets the images up while ready, uploads the due frame while playing.
     virtual void update();
-    // True when the movie quad is due this frame (visible, and two uploads since the images were made).
+    // Adds the movie quad to the target when it is due this frame (visible,
+    // and two uploads since the images were made); true then.
     virtual bool draw(SceneHandle* target);
     virtual bool open(const char* path, std::uint32_t left, std::uint32_t top, std::uint32_t right,
                       std::uint32_t bottom);
@@ -58,6 +62,8 @@ public:
     bool copyFrameTo(jasper::resource::Image* target);
     // The quad's screen rectangle as fractions of the screen: left, top, right, bottom.
     const float* getScreenRect() const { return _screenRect; }
+    // The quad's board, drawn with the "Combine" shader over the two plane textures.
+    jasper::util::FillBoard* getFillBoard() const { return _board; }
 
 private:
     MoviePlayerState state() const;
@@ -73,6 +79,8 @@ private:
     HRESULT _lastUpload = S_FALSE;
     bool _hasFrame = false; // the images hold a frame
     float _screenRect[4] = {0, 0, 0, 0};
+    jasper::resource::ShaderLoder* _combine = nullptr;
+    jasper::util::FillBoard* _board = nullptr;
 };
 
 } // namespace glb

@@ -1,0 +1,31 @@
+// The 2D-animation sprite: the sprite adapter with stencil control and a flush into a game scene.
+#pragma once
+
+#include <cstdint>
+
+#include "anim2d/Sprite.h"
+
+namespace glb {
+
+class SceneHandle;
+
+class MicaSprite : public zirconMica::Sprite {
+public:
+    MicaSprite(std::uint32_t capacity, const zirconMica::SpriteShaders& shaders) : Sprite(capacity, shaders) {}
+    virtual ~MicaSprite() = default;
+
+    // Applied at once to every batch's render state, this frame and later.
+    void setStencilEnable(bool on);
+    void setStencilFunc(std::uint32_t func);
+    void setStencilFailOp(std::uint32_t op);
+    void setStencilZFailOp(std::uint32_t op);
+    void setStencilPassOp(std::uint32_t op);
+    void setStencilRef(std::uint32_t ref);
+    void setStencilMask(std::uint32_t mask);
+
+    // Closes the open batch, gives the closed batches to the scene and
+    // starts the next frame; returns the number of batches given.
+    std::uint32_t flush(SceneHandle* scene);
+};
+
+} // namespace glb

@@ -1,0 +1,156 @@
+// Primitive and sprite handles: batching by render state, vertex layout, capacity, and the unbatched state setters.
+#include "GameLib/PrimitiveHandle.h"
+
+#include <gtest/gtest.h>
+
+#include "GameLib/SceneHandle.h"
+#include "GameLib/TextureHandle.h"
+#include "jasper/scene/element/Shape.h"
+#include "HandleTestSupport.h"
+#include "jasper/resource/State.h"
+#include "jasper/resource/Texture.h"
+
+#include <cstring>
+
+namespace {
+
+class PrimitiveHandleTest : public glb_test::RendererTest {};
+
+const ore::Color32 kRed(255, 0, 0, 255);
+
+float floatAt(const std::uint8_t* data, std::size_t offset)
+{
+    float f;
+    std::memcpy(&f, data + offset, 4);
+    return f;
+}
+
+// Counts the shapes a flush hands over.
+class CountingScene : public glb::SceneHandle {
+public:
+    CountingScene() : SceneHandle(4, 16, 4, 4) {}
+    void addShape(jasper::scene::element::Shape* shape) override
+    {
+        shapes.push_back(shape);
+        SceneHandle::addShape(shape);
+    }
+    std::vector<jasper::scene::element::Shape*> shapes;
+};
+
+TEST_F(PrimitiveHandleTest, BatchesSplitOnlyWhereTheStateReallyChanges)
+{
+    glb::TextureHandle a, b;
+    ASSERT_TRUE(a.createDynamic(4, 4, 1, 0));
+    ASSERT_TRUE(b.createDynamic(4, 4, 1, 0));
+    const struct {
+        const char* name;
+        std::vector<const glb::TextureHandle*> textures; // one rectangle after each
+        std::vector<std::uint32_t> vertices;             // per batch
+    } cases[] = {
+        {"one texture", {&a, &a, &a, &a, &a, &a, &a, &a, &a, &a}, {60}},
+        {"A B A", {&a, &b, &a}, {6, 6, 6}},
+        {"A A B B", {&a, &a, &b, &b}, {12, 12}},
+        {"nothing", {}, {}},
+    };
+    glb::SpriteHandle sprite(true, 12);
+    for (const auto& c : cases) {
+        for (const glb::TextureHandle* t : c.textures) {
+            sprite.setTexture(t);
+            sprite.setBlendEnable(false); // unchanged: no split
+            sprite.putRect(0, 0, 10, 10, kRed);
+        }
+        CountingScene scene;
+        sprite.flush(&scene);
+        ASSERT_EQ(scene.shapes.size(), c.vertices.size()) << c.name;
+        for (std::size_t i = 0; i < c.vertices.size(); ++i) {
+            EXPECT_EQ(scene.shapes[i], sprite.getShape(std::uint32_t(i))) << c.name;
+            EXPECT_EQ(sprite.getBatchVertices(std::uint32_t(i)), c.vertices[i]) << c.name << " batch " << i;
+        }
+        EXPECT_EQ(sprite.getWritten(), 0u);
+    }
+}
+
+TEST_F(PrimitiveHandleTest, RectanglesWriteTwoTrianglesInTheQuadOrder)
+{
+    glb::SpriteHandle sprite(true, 2);
+    sprite.putRect(100, 200, 30, 40, ore::Color32(1, 2, 3, 4), 0.25f, 0.5f, 0.75f, 1.0f);
+    const std::uint8_t* v = sprite.getVertexData();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(sprite.getVertexSize(), 24u);
+    // (p0, L, T), (p1, R, T), (p2, L, B), (p1, R, T), (p3, R, B), (p2, L, B)
+    const float expected[6][5] = {{100, 200, 0, 0.25f, 0.5f}, {130, 200, 0, 0.75f, 0.5f}, {100, 240, 0, 0.25f, 1.0f},
+                                  {130, 200, 0, 0.75f, 0.5f}, {130, 240, 0, 0.75f, 1.0f}, {100, 240, 0, 0.25f, 1.0f}};
+    for (int i = 0; i < 6; ++i) {
+        for (int k = 0; k < 5; ++k)
+            EXPECT_FLOAT_EQ(floatAt(v, std::size_t(24 * i + 4 * k)), expected[i][k]) << i << "," << k;
+        EXPECT_EQ(v[24 * i + 20], 1);
+        EXPECT_EQ(v[24 * i + 23], 4);
+    }
+    // With use-matrix the corners go through the handle's matrix.
+    sprite.flush(nullptr);
+    sprite.setUseMatrix(true);
+    float* m = sprite.getMatrix();
+    m[3] = 5.0f;  // x + 5
+    m[5] = 2.0f;  // y * 2
+    sprite.putRect(10, 10, 1, 1, kRed);
+    EXPECT_FLOAT_EQ(floatAt(v, 0), 15.0f);
+    EXPECT_FLOAT_EQ(floatAt(v, 4), 20.0f);
+}
+
+TEST_F(PrimitiveHandleTest, PrimitivesPastTheCapacityOrOfTheWrongKindAreDropped)
+{
+    const float p0[3] = {0, 0, 0}, p1[3] = {10, 0, 0}, p2[3] = {0, 10, 0}, p3[3] = {10, 10, 0};
+    glb::SpriteHandle sprite(false, 2);
+    for (int i = 0; i < 5; ++i)
+        sprite.putRect(0, 0, 1, 1, kRed);
+    EXPECT_EQ(sprite.getWritten(), 2u);
+    EXPECT_EQ(sprite.getDropped(), 3u);
+
+    glb::PrimitiveHandle lines(glb::PrimitiveHandle::kLines, 4, false, true);
+    lines.putQuad(p0, p1, p2, p3, kRed, 0, 0, 1, 1);
+    lines.putTriangle(p0, p1, p2, kRed);
+    lines.putLine(p0, p1, kRed);
+    EXPECT_EQ(lines.getWritten(), 1u);
+    EXPECT_EQ(lines.getDropped(), 2u);
+    EXPECT_EQ(lines.getVertexSize(), 16u);
+
+    glb::PrimitiveHandle texturedLines(glb::PrimitiveHandle::kLines, 4, true, true);
+    texturedLines.putLine(p0, p1, kRed);
+    EXPECT_EQ(texturedLines.getWritten(), 0u);
+
+    // State changes past the batch count drop the primitive too.
+    glb::TextureHandle a, b;
+    a.createDynamic(4, 4, 1, 0);
+    b.createDynamic(4, 4, 1, 0);
+    glb::SpriteHandle twoBatches(true, 2);
+    for (const glb::TextureHandle* t : {&a, &b, &a}) {
+        twoBatches.setTexture(t);
+        twoBatches.putRect(0, 0, 1, 1, kRed);
+    }
+    EXPECT_EQ(twoBatches.getWritten(), 2u);
+    EXPECT_EQ(twoBatches.getDropped(), 1u);
+}
+
+TEST_F(PrimitiveHandleTest, StencilAndColourMaskReachEveryBatchAtOnce)
+{
+    glb::SpriteHandle sprite(false, 3);
+    sprite.putRect(0, 0, 1, 1, kRed);
+    sprite.setStencilEnable(true);
+    sprite.setStencilRef(7);
+    sprite.setStencilFunc(jasper::CmpFunc_Greater);
+    sprite.setStencilMask(0x3);
+    sprite.setStencilWriteMask(0x5);
+    sprite.setColorMask(true, false, true, false);
+    EXPECT_EQ(sprite.getWritten(), 1u);
+    EXPECT_EQ(sprite.getClosed(), 0u); // not batched
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const jasper::resource::State* s = sprite.getState(i);
+        EXPECT_TRUE(s->isStencilEnable());
+        EXPECT_EQ(s->getStencilFunc(), jasper::CmpFunc_Greater);
+        EXPECT_EQ(s->getStencilMask(), 0x3u);
+        EXPECT_EQ(s->getStencilWriteMask(), 0x5u);
+        EXPECT_EQ(s->getColorWriteMask(), 0x5u) << "red and blue";
+    }
+}
+
+} // namespace
