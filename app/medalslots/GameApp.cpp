@@ -1,8 +1,10 @@
 // Start-up, per-frame update and teardown of the game layer.
 #include "GameApp.h"
 
+#include "BackupLogicContext.h"
 #include "EngineInput.h"
 #include "LiveCabinetPort.h"
+#include "ProgramTitleCatalog.h"
 #include "ScreenMedia.h"
 
 #include "GameLib/FrameRateManager.h"
@@ -92,18 +94,6 @@ private:
     BackupUserAppli& backup_;
 };
 
-// What the game-logic holders read from the backup and the clock.
-class LogicContext final : public GameLogicContext {
-public:
-    explicit LogicContext(BackupUserAppli& backup) : backup_(backup) {}
-    std::uint8_t selectedGame() const override { return std::uint8_t(backup_.settingVersion()->getSelectedGame()); }
-    std::uint32_t coinBonusSlotSetting() const override { return backup_.settingVersion()->getCoinBonusSlotSetting(); }
-    std::int64_t currentTime() const override { return getCurrentTime(); }
-
-private:
-    BackupUserAppli& backup_;
-};
-
 } // namespace
 
 struct GameApp::Parts {
@@ -136,8 +126,8 @@ struct GameApp::Parts {
 
     std::unique_ptr<BackupModeLink> modeLink;
     std::unique_ptr<BackupSoundContext> soundContext;
-    std::unique_ptr<LogicContext> logicContext;
-    TitleLogicCatalog titles = standInTitleCatalog();
+    std::unique_ptr<BackupLogicContext> logicContext;
+    TitleLogicCatalog titles = programTitleCatalog();
     std::unique_ptr<GameLogicHolder> logic[kScreenCount];
     std::unique_ptr<DebugPageHolder> debugPages[kScreenCount];
 };
@@ -169,7 +159,7 @@ bool GameApp::initialize()
     rate.step = 1;
     p.frameRate.initialize(rate);
     p.soundContext = std::make_unique<BackupSoundContext>(*p.backup);
-    p.logicContext = std::make_unique<LogicContext>(*p.backup);
+    p.logicContext = std::make_unique<BackupLogicContext>(*p.backup);
     setGameSoundContext(p.soundContext.get());
     p.sound = new glb::XactDriver;
     glb::XactDriver::Config soundConfig;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -17,23 +18,36 @@ void onSignal(int) { g_stop = 1; }
 int main(int argc, char** argv)
 {
     int offset = 0;
+    bool freePorts = false;
     std::string script;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port-offset") == 0 && i + 1 < argc) {
             offset = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--free-ports") == 0) {
+            freePorts = true;
         } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
             std::ifstream in(argv[++i]);
             std::stringstream s;
             s << in.rdbuf();
             script = s.str();
         } else {
-            std::fprintf(stderr, "usage: pfplatformd [--port-offset N] [--script FILE]\n"
+            std::fprintf(stderr, "usage: pfplatformd [--port-offset N | --free-ports] [--script FILE]\n"
+                                 "--free-ports picks an offset no other process holds and prints it\n"
                                  "script lines: <service> <command> <reply> [delay=ms] [split=n] [times=n]\n");
             return 2;
         }
     }
-    pfsim::PlatformServer server(offset);
+    std::unique_ptr<pfsim::PlatformServer> owned =
+        freePorts ? pfsim::PlatformServer::startOnFreePorts() : std::make_unique<pfsim::PlatformServer>(offset);
+    if (owned == nullptr) {
+        std::fprintf(stderr, "pfplatformd: found no free port offset\n");
+        return 1;
+    }
+    pfsim::PlatformServer& server = *owned;
+    offset = server.portOffset();
     std::string error;
+    // Rules loaded after a free-port start are in place before any client
+    // learns the offset from the line printed below.
     if (!script.empty() && !server.loadScript(script, &error)) {
         std::fprintf(stderr, "pfplatformd: %s\n", error.c_str());
         return 2;

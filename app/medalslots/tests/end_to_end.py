@@ -20,7 +20,7 @@ DEADLINE = 60.0  # seconds for any one awaited condition; a healthy run needs a 
 
 # Backup layout: block i is region 2i (copy 1) and 2i + 1 (copy 2); title t's
 # meter block is 5 + 5t.
-COMMON, SYSMETER, ZEPHYR_METER = 0, 2, 5
+COMMON, SYSMETER, ZEPHYR_METER, ZEPHYR_SETTING = 0, 2, 5, 7
 
 
 def region(save, block, copy):
@@ -40,6 +40,20 @@ def state(save):
         "coin_in": struct.unpack_from("<I", meter, 96)[0],
         "power_on_times": struct.unpack_from("<I", sysm, 0)[0],
     }
+
+
+def store_payout_choice(save, block, choice):
+    """Writes byte 0 (PAYOUT RATIO SETTING) of a title's Setting block in both copies, as a
+    service engineer's setting page would have stored it."""
+    for copy in (0, 1):
+        path = os.path.join(save, "sram_%03d.bin" % (2 * block + copy))
+        with open(path, "r+b") as f:
+            f.write(bytes([choice]))
+
+
+def game_output(log):
+    with open(log, encoding="latin-1") as f:
+        return f.read()
 
 
 def both_copies_equal(save):
@@ -147,8 +161,14 @@ def main():
             assert first == {"credit": 500, "exchange_coins": 2, "medal_in": 5, "medal_out": 0, "coin_in": 2,
                              "power_on_times": 1}, first
             assert both_copies_equal(save)
+            # The selected title (Zephyr) played on its own core, with the stored payout choice.
+            played = "medalslots: Zephyr core plays payout choice %d" % region(save, ZEPHYR_SETTING, 0)[0]
+            assert played in game_output(log), played
 
-            # Second run: the credit is restored, three more medals, stopped by SIGINT.
+            # Second run: the credit is restored, three more medals, stopped by SIGINT. The
+            # operator's payout setting changed while the program was off.
+            store_payout_choice(save, ZEPHYR_SETTING, 6)
+            open(log, "w").close()
             game = start_game(args.game, work, links, log)
             wait_for("the second start", lambda: state(save)["power_on_times"] == 2)
             sim.send("medal 3")
@@ -158,6 +178,8 @@ def main():
             assert second == {"credit": 800, "exchange_coins": 2, "medal_in": 8, "medal_out": 0, "coin_in": 2,
                               "power_on_times": 2}, second
             assert both_copies_equal(save)
+            assert region(save, ZEPHYR_SETTING, 0)[0] == 6
+            assert "medalslots: Zephyr core plays payout choice 6" in game_output(log), game_output(log)
 
             # The control-panel board was polled while the money went in; the
             # touch panel's port stayed attached (the money path does not need it).

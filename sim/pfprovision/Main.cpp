@@ -1,0 +1,58 @@
+// pfprovision: writes the system record of a simulated arcade PC, as its factory set-up would.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pfdrivers/SimPlatform.h"
+#include "platform/PfBackup.h"
+#include "platform/PfEeprom.h"
+#include "platform/PfSram.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: pfprovision FOLDER REGION [BOARD]\n"
+                             "writes the region code into the system record of the simulated images in FOLDER\n"
+                             "(the folder MS_PF_SIM names); BOARD is the SMBIOS board type (default 0)\n");
+        return 2;
+    }
+    char* end = nullptr;
+    const unsigned long region = std::strtoul(argv[2], &end, 10);
+    if (*argv[2] == '\0' || *end != '\0' || region > 255) {
+        std::fprintf(stderr, "pfprovision: the region code is a number from 0 to 255\n");
+        return 2;
+    }
+    const unsigned board = argc == 4 ? unsigned(std::strtoul(argv[3], nullptr, 10)) : 0;
+    std::error_code ec;
+    std::filesystem::create_directories(argv[1], ec);
+    if (!std::filesystem::is_directory(argv[1], ec)) {
+        std::fprintf(stderr, "pfprovision: \"%s\" is not a folder\n", argv[1]);
+        return 1;
+    }
+    pfsim::SimPlatform sim(argv[1], board);
+    if (pfEepromInit(nullptr) != 0 || pfSramInit() != 0 || pfBackupInit() != 0) {
+        std::fprintf(stderr, "pfprovision: the simulated memories in \"%s\" cannot be opened\n", argv[1]);
+        return 1;
+    }
+    int code = 1;
+    if (const PfBackupRecord* pair = pfSysGetBackupRecord(0)) {
+        std::vector<std::uint8_t> image(pair->size, 0);
+        // Keep what an earlier set-up stored; a blank machine starts from the defaults.
+        if (pfBackupRecordReadDup(pair, image.data()) != 0)
+            pfSysGetDefaultRecord(0, image.data());
+        image[12] = std::uint8_t(region);
+        if (pfBackupRecordWriteDup(pair, image.data()) == 0) {
+            std::printf("pfprovision: region %lu written to \"%s\"\n", region, argv[1]);
+            code = 0;
+        }
+    }
+    if (code != 0)
+        std::fprintf(stderr, "pfprovision: the system record could not be written\n");
+    pfBackupExit();
+    pfSramExit();
+    pfEepromExit();
+    return code;
+}
