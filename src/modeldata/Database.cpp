@@ -13,6 +13,7 @@
 #include "modeldata/State.h"
 #include "modeldata/Tree.h"
 #include "modeldata/VertexDeclaration.h"
+#include "objects/ObjectDatabase.h"
 #include "objects/Serializer.h"
 
 namespace topaz {
@@ -101,9 +102,23 @@ Database* Database::createFromMemory(const void* file, u32 size, bool copy)
     }
     const ChunkEntry* chunk0 = header->getChunk(0);
     obsidian::Object* root = nullptr;
+    bool orphan = false;
     {
         obsidian::Serializer serializer;
         root = serializer.restoreFromMemory(chunk0->getData(), chunk0->getSize(), obsidian::Serializer::kDetect);
+        // Records name each other through plain links, which hold no reference: a record that nothing
+        // owns dies with the restore's object table, and every link to it would dangle.
+        const obsidian::ObjectDatabase* objects = serializer.getDatabase();
+        for (obsidian::s32 i = 0; root != nullptr && objects != nullptr && i < objects->getObjectCount(); ++i) {
+            const obsidian::Object* object = objects->getObject(i);
+            if (object != nullptr && object != root && object->getRefCount() <= 1)
+                orphan = true;
+        }
+    }
+    if (orphan) {
+        reportf("[oreModelFileFormat] Database::createFromMemory() a record is owned by no other record.\n");
+        root->release();
+        root = nullptr;
     }
     if (root == nullptr || !root->isKindOf(Database::ensureClass())) {
         if (root != nullptr)
