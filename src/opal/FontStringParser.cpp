@@ -195,31 +195,31 @@ bool FontStringParser::embedTableVariable(std::uint32_t index, const char* forma
     if (!safeFormat(format))
         return false;
     const VariableEntry& v = variables_[index];
-    char spec[72];
+    char conversion[72];
     char text[kFormatBytes];
     int written = -1;
     switch (v.type) {
     case kTYPE_SIGNED_INTEGER:
-        std::snprintf(spec, sizeof spec, "%%%sd", format);
-        written = std::snprintf(text, sizeof text, spec, v.value.i);
+        std::snprintf(conversion, sizeof conversion, "%%%sd", format);
+        written = std::snprintf(text, sizeof text, conversion, v.value.i);
         break;
     case kTYPE_UNSIGNED_INTEGER:
-        std::snprintf(spec, sizeof spec, "%%%su", format);
-        written = std::snprintf(text, sizeof text, spec, v.value.u);
+        std::snprintf(conversion, sizeof conversion, "%%%su", format);
+        written = std::snprintf(text, sizeof text, conversion, v.value.u);
         break;
     case kTYPE_STRING:
         if (v.value.s == nullptr)
             return false;
-        std::snprintf(spec, sizeof spec, "%%%ss", format);
-        written = std::snprintf(text, sizeof text, spec, v.value.s);
+        std::snprintf(conversion, sizeof conversion, "%%%ss", format);
+        written = std::snprintf(text, sizeof text, conversion, v.value.s);
         break;
     case kTYPE_FLOAT: {
         const double d = v.value.f;
         if (gFlag && std::fabs(d) >= 1.0 && d == std::floor(d) && std::fabs(d) < 2147483648.0) {
             written = std::snprintf(text, sizeof text, "%d", int(d));
         } else {
-            std::snprintf(spec, sizeof spec, "%%%sf", format);
-            written = std::snprintf(text, sizeof text, spec, d);
+            std::snprintf(conversion, sizeof conversion, "%%%sf", format);
+            written = std::snprintf(text, sizeof text, conversion, d);
         }
         break;
     }
