@@ -76,6 +76,7 @@ const OpcodeCase kCases[] = {
     {"constant past the pool", "PUSHI #99", kVariantInt, 0, kWeaverBadCode},
     {"close the outermost frame", "CLOSE", kVariantInt, 0, kWeaverBadOperation},
     {"unknown native", "OPEN\nALLOC 0\nCALLN 0x3203", kVariantInt, 0, kWeaverUnknownNative},
+    {"allocs that never return run out", "top:\nOPEN\nALLOC 65535\nGOTO top", kVariantInt, 0, kWeaverNoMemory},
 };
 
 class OpcodeTest : public testing::TestWithParam<OpcodeCase> {
@@ -106,6 +107,14 @@ TEST_P(OpcodeTest, LeavesValueAndState)
         got = static_cast<std::int32_t>(v.value);
     }
     EXPECT_NEAR(got, c.value, 1e-6) << c.name;
+}
+
+// Operand frames opened and never closed stop the script once the machine's bound is reached.
+TEST(OpcodeLimits, RunawayFramesStopTheScript)
+{
+    quilltest::HeapScope heaps;
+    quilltest::ScriptRun run(".module main\ntop:\nOPEN\nGOTO top\nRETURN\n");
+    EXPECT_EQ(run.run(200, 1000), kWeaverNoMemory);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpcodeTest, testing::ValuesIn(kCases),

@@ -150,7 +150,12 @@ int WeaverScript::depth() const { return _frame->depth; }
 void WeaverScript::openFrame()
 {
     if (!_frame->inner) {
+        if (_framesMade >= kMaxFrames) {
+            fail(kWeaverNoMemory, "expression frames nested past the machine's limit", __LINE__);
+            return;
+        }
         Frame* f = new Frame;
+        ++_framesMade;
         f->outer = _frame;
         _frame->inner = f;
     }
@@ -188,8 +193,15 @@ std::uint32_t WeaverScript::popBlockTo(std::uint16_t kind)
 
 bool WeaverScript::allocLocals(std::uint16_t count)
 {
+    // A script that allocates frames faster than it returns (runaway recursion, a loop around
+    // an alloc) stops here instead of taking the machine's memory.
+    if (_localSlots + count > kMaxLocalSlots) {
+        fail(kWeaverNoMemory, "local variables past the machine's limit", __LINE__);
+        return false;
+    }
     Locals* l = new Locals;
     l->vars.resize(count);
+    _localSlots += count;
     l->previous = _newest;
     _newest = l;
     return true;
@@ -203,6 +215,7 @@ void WeaverScript::freeLocals()
     Locals* previous = _locals->previous;
     while (_newest && _newest != previous) {
         Locals* p = _newest->previous;
+        _localSlots -= _newest->vars.size();
         delete _newest;
         _newest = p;
     }
@@ -599,9 +612,8 @@ void WeaverScript::execute(std::uint16_t op)
             ++_pc;
         return;
     case kOpAlloc:
-        if (!operand(1, &a))
+        if (!operand(1, &a) || !allocLocals(a))
             return;
-        allocLocals(a);
         _pc += 2;
         return;
     case kOpArg: {
@@ -663,6 +675,8 @@ void WeaverScript::call(std::uint16_t m)
     _pc += 2;
     pushBlock(kBlockReturn, _pc);
     openFrame();
+    if (_state < 0)
+        return;
     _frame->depth = 0;
     push(0, kVariantInt);
     _locals = _newest;

@@ -47,6 +47,10 @@ public:
 class WeaverScript {
 public:
     static constexpr int kFrameEntries = 8;
+    // Bounds on what one script may hold at once: local variable slots over all its call
+    // frames, and operand frames made.
+    static constexpr std::size_t kMaxLocalSlots = 1u << 18;
+    static constexpr std::size_t kMaxFrames = 1u << 16;
     enum BlockKind : std::uint16_t { kBlockReturn = 0, kBlockIf = 1, kBlockContinue = 2, kBlockExit = 3, kBlockSwitch = 4 };
 
     WeaverScript(const WeaverImage& image, QlkNativeModuleSet* natives, WeaverParams* params = nullptr);
@@ -137,6 +141,8 @@ private:
     std::vector<QlVariant> _globals;
     Locals* _locals = nullptr;
     Locals* _newest = nullptr;
+    std::size_t _localSlots = 0;
+    std::size_t _framesMade = 1;
     Frame* _frame = nullptr;
     Frame* _firstFrame = nullptr;
     std::vector<Block> _blocks;
