@@ -8,7 +8,10 @@ that; the group is the title's short name for a description under app/titles/<ti
 comment lines of the description change that:
     #@ folder <path under Data/>      where the .tpo and .mcr go
     #@ scenes <path under that>       where the .mcn go ("." for the same folder)
-LIST_FILE receives the written files, one a line, as "./Data/..." paths.
+LIST_FILE receives "# <description>", then the written files, one a line, as "./Data/..." paths.
+
+place_set.py --again MICASET DATA_DIR LIST_FILE... writes again every set one of whose files is gone (the build
+runs it each time: the lists alone would not notice a removed data folder).
 """
 import os
 import re
@@ -56,8 +59,22 @@ def main():
             written.append("./Data/%s/%s" % (where, name))
     os.makedirs(os.path.dirname(list_file), exist_ok=True)
     with open(list_file, "w") as out:
+        out.write("# %s\n" % os.path.abspath(description))
         out.write("".join(w + "\n" for w in written))
 
 
+def again():
+    micaset, data_dir, lists = sys.argv[2], sys.argv[3], sys.argv[4:]
+    for list_file in lists:
+        if not os.path.exists(list_file):
+            continue
+        lines = open(list_file).read().splitlines()
+        files = [l for l in lines if l.startswith("./Data/")]
+        gone = [f for f in files if not os.path.exists(os.path.join(data_dir, f[len("./Data/"):]))]
+        if lines and lines[0].startswith("# ") and gone:
+            sys.argv = [sys.argv[0], micaset, lines[0][2:], data_dir, list_file]
+            main()
+
+
 if __name__ == "__main__":
-    main()
+    again() if sys.argv[1:2] == ["--again"] else main()

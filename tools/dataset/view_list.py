@@ -8,7 +8,7 @@ import sys
 out, lists = sys.argv[1], sys.argv[2:]
 sets = []
 for path in lists:
-    files = [l for l in open(path).read().splitlines() if l]
+    files = [l for l in open(path).read().splitlines() if l.startswith("./Data/")]
     if files:
         sets.append(files)
 sets.sort(key=lambda files: [f for f in files if f.endswith(".tpo")] or files)

@@ -176,7 +176,7 @@ std::map<std::string, std::vector<std::string>> generatedSets()
     for (const auto& entry : fs::directory_iterator(lists)) {
         std::ifstream in(entry.path());
         for (std::string line; std::getline(in, line);)
-            if (!line.empty())
+            if (line.rfind("./Data/", 0) == 0)
                 sets[entry.path().stem().string()].push_back(line);
     }
     return sets;
