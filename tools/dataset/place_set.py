@@ -44,10 +44,8 @@ def main():
     if set_name is None:
         set_name = os.path.basename(description).split(".")[0]
     if folder is None:
-        parts = os.path.abspath(description).replace("\\", "/").split("/")
-        group = "Common"
-        if "titles" in parts and parts.index("titles") + 1 < len(parts) - 1:
-            group = GROUPS.get(parts[parts.index("titles") + 1], parts[parts.index("titles") + 1].upper())
+        title = re.search(r"/app/titles/([^/]+)/data/[^/]+$", os.path.abspath(description).replace("\\", "/"))
+        group = GROUPS.get(title.group(1), title.group(1).upper()) if title else "Common"
         folder = "design/JPN/%s/mica/%s/exp_data" % (group, set_name)
     with tempfile.TemporaryDirectory() as work:
         subprocess.run([micaset, description, work], check=True)
