@@ -1,7 +1,7 @@
-// soundbank [ROOT] [--cues FILE] [--voice]: writes the sound files of every title under ROOT ("./Data/sound" by
+// soundbank [ROOT] [--cues FILE] [--voice [--voice-cache DIR]]: writes the sound files of every title under ROOT ("./Data/sound" by
 // default). Each title's bank holds its own cue table and the cue names of FILE (one a line, "#" starts a
 // comment), which the cabinet plays by name on whichever title is loaded. --voice speaks each cue's name
-// (espeak-ng) instead of a tone of its own pitch.
+// (espeak-ng) instead of a tone of its own pitch; with a cache folder each name is spoken only once, ever.
 #include "SoundBankWriter.h"
 
 #include "media/GameSound.h"
@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -50,20 +51,46 @@ soundbank::Wave toneOf(std::size_t i)
     return soundbank::tone(14400, 6000, std::uint32_t(40 + 4 * (i % 40)));
 }
 
-// Every distinct name spoken once; the speech program runs a few copies at a time.
-std::map<std::string, soundbank::Wave> speakAll(const std::vector<std::string>& names)
+bool plainName(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+bool readFile(const std::string& path, soundbank::Bytes& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Every distinct name spoken once (or taken from the cache); the speech program runs a few copies at a time.
+std::map<std::string, soundbank::Wave> speakAll(const std::vector<std::string>& names, const std::string& cache)
 {
     std::vector<soundbank::Wave> waves(names.size());
+    std::vector<std::size_t> toSpeak;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        soundbank::Bytes cached;
+        if (cache.empty() || !plainName(names[i]) || !readFile(cache + "/" + names[i] + ".wav", cached) ||
+            !soundbank::parseWav(cached, waves[i]))
+            toSpeak.push_back(i);
+    }
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < std::max(1u, std::min(8u, std::thread::hardware_concurrency())); ++t)
         workers.emplace_back([&] {
-            for (std::size_t i; (i = next++) < names.size();)
-                waves[i] = soundbank::speak(spokenForm(names[i]));
+            for (std::size_t k; (k = next++) < toSpeak.size();)
+                waves[toSpeak[k]] = soundbank::speak(spokenForm(names[toSpeak[k]]));
         });
     for (std::thread& w : workers)
         w.join();
     std::map<std::string, soundbank::Wave> spoken;
+    for (std::size_t i : toSpeak)
+        if (!cache.empty() && plainName(names[i]) && !waves[i].samples.empty())
+            soundbank::saveFile(cache + "/" + names[i] + ".wav", soundbank::writeWav(waves[i]));
     for (std::size_t i = 0; i < names.size(); ++i)
         spoken[names[i]] = std::move(waves[i]);
     return spoken;
@@ -76,6 +103,7 @@ int main(int argc, char** argv)
     std::string root = "./Data/sound";
     std::vector<std::string> cabinetCues;
     bool voice = false;
+    std::string cache;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--cues" && i + 1 < argc) {
@@ -85,10 +113,13 @@ int main(int argc, char** argv)
             }
         } else if (a == "--voice") {
             voice = true;
+        } else if (a == "--voice-cache" && i + 1 < argc) {
+            cache = argv[++i];
+            ::mkdir(cache.c_str(), 0755);
         } else if (!a.empty() && a[0] != '-') {
             root = a;
         } else {
-            std::fprintf(stderr, "usage: soundbank [ROOT] [--cues FILE] [--voice]\n");
+            std::fprintf(stderr, "usage: soundbank [ROOT] [--cues FILE] [--voice [--voice-cache DIR]]\n");
             return 2;
         }
     }
@@ -103,7 +134,7 @@ int main(int argc, char** argv)
     }
     std::map<std::string, soundbank::Wave> spoken;
     if (voice)
-        spoken = speakAll(std::vector<std::string>(all.begin(), all.end()));
+        spoken = speakAll(std::vector<std::string>(all.begin(), all.end()), cache);
     std::size_t silent = 0;
     int failures = 0;
     for (std::uint32_t title = 0; title < app::kSoundTitleCount; ++title) {

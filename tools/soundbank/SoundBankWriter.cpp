@@ -232,6 +232,27 @@ bool parseWav(const Bytes& file, Wave& out)
     return false;
 }
 
+Bytes writeWav(const Wave& wave)
+{
+    const std::uint32_t dataSize = std::uint32_t(wave.samples.size() * 2);
+    Bytes b;
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    put32(b, 36 + dataSize);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(b, 16);
+    put16(b, 1);
+    put16(b, wave.channels);
+    put32(b, wave.sampleRate);
+    put32(b, wave.sampleRate * wave.channels * 2);
+    put16(b, wave.channels * 2u);
+    put16(b, 16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put32(b, dataSize);
+    for (std::int16_t v : wave.samples)
+        put16(b, std::uint16_t(v));
+    return b;
+}
+
 Wave speak(const std::string& text)
 {
     Wave none;

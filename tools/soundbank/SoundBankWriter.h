@@ -54,5 +54,7 @@ Wave speak(const std::string& text);
 // The samples of a RIFF WAVE file of 16-bit PCM (the data chunk may run to the end, as from a pipe); false
 // when it is not one.
 bool parseWav(const Bytes& file, Wave& out);
+// A RIFF WAVE file of the wave's 16-bit samples.
+Bytes writeWav(const Wave& wave);
 
 } // namespace soundbank
