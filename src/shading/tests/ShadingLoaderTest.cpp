@@ -9,6 +9,7 @@
 #include "ModelFixture.h"
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
+#include "jasper/resource/ResourceManager.h"
 #include "jasper/resource/State.h"
 #include "jasper/scene/element/Material.h"
 #include "jasper/scene/element/SceneTree.h"
@@ -379,5 +380,49 @@ TEST(ShadingLoader, InPiecesWithoutKeptDataShadowsStillHaveTheirBytes)
     const std::vector<std::uint8_t> source = wideVertices();
     EXPECT_EQ(std::memcmp(vb->_chunkData + 16, source.data() + 36, 12), 0);
     loader.finish();
+    engine.lists.frame();
+}
+
+// Records which selector chose and which was current at the time.
+struct RecordingSelector : jasper::resource::ShaderSelector {
+    jasper::resource::Shader* selectVertexShader(jasper::resource::State*, jasper::scene::element::Shape*,
+                                                 jasper::scene::element::Material*) override
+    {
+        ++calls;
+        current = jasper::resource::ResourceManager::getInstance()->getShaderSelector();
+        return nullptr;
+    }
+    int calls = 0;
+    const jasper::resource::ShaderSelector* current = nullptr;
+};
+
+TEST(ShadingMesh, SelectsWithTheSelectorOfItsKindAndRestoresTheCurrentOne)
+{
+    Engine engine;
+    jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance();
+    RecordingSelector twoD, threeD, current;
+    resources->setShaderSelector(&current);
+    jasper::resource::State* state = jasper::resource::State::create();
+    for (int registered = 0; registered < 2; ++registered)
+        for (bool use2D : {false, true}) {
+            twoD.calls = threeD.calls = current.calls = 0;
+            resources->setMeshSelectors(registered ? &twoD : nullptr, registered ? &threeD : nullptr);
+            onyx::cjasper::Mesh mesh;
+            EXPECT_FALSE(mesh._use2DSelector);
+            auto* shape = new onyx::cjasper::GeometryShape(true);
+            shape->getMaterial()->setState(state);
+            mesh.addShape(shape);
+            mesh.setUse2DSelector(use2D);
+            EXPECT_EQ(mesh._environmentMask, use2D ? 1u : 0xFFFFFFFFu);
+            mesh.reselectShaders(nullptr);
+            RecordingSelector& expected = !registered ? current : use2D ? twoD : threeD;
+            EXPECT_EQ(expected.calls, 1) << registered << use2D;
+            EXPECT_EQ(expected.current, &expected);
+            EXPECT_EQ(twoD.calls + threeD.calls + current.calls, 1);
+            EXPECT_EQ(resources->getShaderSelector(), &current);
+        }
+    resources->setMeshSelectors(nullptr, nullptr);
+    resources->setShaderSelector(nullptr);
+    state->release();
     engine.lists.frame();
 }
