@@ -41,6 +41,8 @@ agate::Matrix34 multiply(const agate::Matrix34& a, const agate::Matrix34& b)
 
 } // namespace
 
+ModelHandle::ModelHandle() = default;
+
 ModelHandle::~ModelHandle()
 {
     releaseName();
@@ -105,7 +107,9 @@ SceneNode* ModelHandle::getNode(std::uint32_t index) const
 
 void ModelHandle::addAnimation(AnimeHandle* animation, bool mapped)
 {
-    if (animation == nullptr || _tracks == nullptr || _tracks->findTrack(animation->getIndex()) != nullptr)
+    // A handle without an index of its own would take another's track id.
+    if (animation == nullptr || !animation->hasIndex() || _tracks == nullptr ||
+        _tracks->findTrack(animation->getIndex()) != nullptr)
         return;
     AnimeTrack* track = _tracks->addTrack(animation->getIndex());
     if (track == nullptr)

@@ -29,7 +29,7 @@ class SceneHandle;
 // a track plays nothing.
 class ModelHandle : public ResourceHandle {
 public:
-    ModelHandle() = default;
+    ModelHandle();
     ~ModelHandle() override;
 
     // Requests the file; with a track count, makes a track table of that

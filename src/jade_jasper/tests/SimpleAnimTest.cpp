@@ -189,7 +189,7 @@ TEST(SimpleAnim, MaterialsFadeInSharedOrLocalModeAndTurnTranslucentWhilePlayed)
     animfixture::AnimBuilder still = animfixture::quadMove();
     still.animationName = "still";
     still.materials[0].flags = 0;
-    jade::AnimDatabase* steady = jade_test::load(still.file(), 1);
+    jade::AnimDatabase* steady = jade_test::load(still.file());
     ASSERT_NE(fade, nullptr);
     ASSERT_NE(steady, nullptr);
     for (bool local : {false, true}) {
