@@ -12,6 +12,7 @@
 #include "FakeFileSource.h"
 #include "GameLib/AnimeTrackTable.h"
 #include "GameLib/ResourceLoader.h"
+#include "GameLib/SceneHandle.h"
 #include "HandleTestSupport.h"
 #include "ModelFixture.h"
 #include "ReportCollector.h"
@@ -20,6 +21,8 @@
 #include "jade_jasper/SimpleAnim.h"
 #include "jasper/scene/element/Mesh.h"
 #include "jasper/scene/element/SceneTree.h"
+#include "shading/Mesh.h"
+#include "zircon/cjasper/FrameworkScenes.h"
 
 namespace {
 
@@ -229,6 +232,35 @@ TEST_F(ModelHandleTest, TheLocalMatrixTranslatesRotatesAndScales)
     EXPECT_EQ(model.getSceneTree()->getMatrix().m[3], 4.0f);
     // The tree's matrix carries the mesh, over the node's world matrix.
     EXPECT_EQ(model.getSceneTree()->getMesh(0)->getWorldMatrix().get()->m[3], 4.0f);
+}
+
+TEST_F(ModelHandleTest, DrawTakesTheScenesKeyIntoItsMeshesOnce)
+{
+    glb::ModelHandle model;
+    ASSERT_TRUE(model.load("quad.tpo", 0));
+    loader.update();
+    arrive("quad.tpo", modelfixture::texturedQuad());
+    ASSERT_TRUE(model.isLoaded());
+    auto* mesh = dynamic_cast<onyx::cjasper::Mesh*>(model.getSceneTree()->getMesh(0));
+    ASSERT_NE(mesh, nullptr); // the resource loads through the shading layer
+    glb::SceneHandle scene(4, 8, 4, 4);
+    scene.setBaseMask(0x24);
+    model.enabled = false;
+    model.draw(&scene);
+    EXPECT_EQ(mesh->_environmentKey, 0u);
+    model.enabled = true;
+    model.draw(&scene);
+    EXPECT_EQ(mesh->_environmentKey, 0x24u);
+    EXPECT_EQ(mesh->_environmentKey2, 0u);
+    // Under a 2D mesh's mask only bit 0 counts: another key leaves it.
+    mesh->setUse2DSelector(true);
+    scene.setBaseMask(0x25);
+    model.draw(&scene);
+    EXPECT_EQ(mesh->_environmentKey, 0x25u);
+    scene.setBaseMask(0x27);
+    model.draw(&scene);
+    EXPECT_EQ(mesh->_environmentKey, 0x25u);
+    frame();
 }
 
 } // namespace

@@ -67,7 +67,7 @@ std::vector<std::uint8_t> wideVertices()
     return bytes;
 }
 
-struct ShapeSpec {
+struct ShapeDesc {
     const char* name;
     std::vector<Param> params;
     topaz::FillType fill = topaz::kFILL_OPAQUE;
@@ -75,7 +75,7 @@ struct ShapeSpec {
 };
 
 // One mesh, one state, batch and buffer per shape, over the layouts named.
-modelfixture::Bytes model(const std::vector<ShapeSpec>& shapes, bool environment = false)
+modelfixture::Bytes model(const std::vector<ShapeDesc>& shapes, bool environment = false)
 {
     ModelBuilder b("m");
     topaz::Image* image = b.addImage("m/image", "m.dds", modelfixture::fourColourDds(), 2, 2);
@@ -89,7 +89,7 @@ modelfixture::Bytes model(const std::vector<ShapeSpec>& shapes, bool environment
     topaz::IndexBuffer* ib = b.addIndexBuffer("m/indices", {0, 1, 2});
     topaz::Mesh* mesh = b.addMesh("m/mesh");
     const std::vector<std::uint8_t> vertices = wideVertices();
-    for (const ShapeSpec& s : shapes) {
+    for (const ShapeDesc& s : shapes) {
         const std::string n = std::string("m/") + s.name;
         topaz::State* state = b.addState((n + "/state").c_str(), "x", textures);
         state->_fillType = s.fill;
