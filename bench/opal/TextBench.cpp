@@ -11,30 +11,42 @@
 #include "opal/addins/FontDriverFiT.h"
 #include "opal/addins/FontResourceFiT.h"
 
-#include "glyphs/CodeUtils.h"
 #include "opal/GlyphRecord.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-// Every allocation of the process is counted, so a benchmark can show that its frame loop makes none.
+// Every heap allocation of the process is counted (malloc is replaced, so new and the engine's own
+// allocator are seen too), so a benchmark can show that its frame loop makes none.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+}
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
 }
-void* operator new(std::size_t n)
+extern "C" {
+void* malloc(std::size_t size)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n != 0 ? n : 1))
-        return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(std::size_t n, std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* block, std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(block, size);
+}
+}
 
 namespace {
 
@@ -111,18 +123,12 @@ void BM_MarkedUpShiftJisFrame1000(benchmark::State& state)
     {
         // 20 characters a piece, 50 pieces: kana and kanji in Shift-JIS, Latin, and sequences.
         const std::string piece = "\x82\xa0\x82\xa2\x82\xa4$C[FF0000FF]\x93\xfa\x96\x7b\x8c\xea$F[2]$P[14]ABCDE"
-                                  "$M[2]fghij$T[0:-2]kl$C$F$P$M$T$N";
+                                  "$M[2]fghij$T[0:-2]klmn$C$F$P$M$T$N";
         std::string text;
-        while (text.size() + piece.size() < 4000)
+        for (int i = 0; i < 50; ++i)
             text += piece;
-        std::uint32_t characters = 0;
-        {
-            std::vector<std::uint16_t> units(text.size() + 1);
-            characters = std::uint32_t(garnet::CodeUtils::sjisToUtf16N(units.data(), std::int32_t(units.size() * 2),
-                                                                        reinterpret_cast<const std::uint8_t*>(text.data()),
-                                                                        std::int32_t(text.size())));
-        }
-        opal::FontText object(1, 0, 4096, false);
+        const std::uint64_t beforeSetUp = gAllocations.load();
+        opal::FontText object(1, 0, 8192, false);
         opal::FontStringParser parser;
         opal::GlyphAttr attr = object.getAttr();
         attr.nWidth = attr.nHeight = 18;
@@ -132,6 +138,7 @@ void BM_MarkedUpShiftJisFrame1000(benchmark::State& state)
         object.buildMesh(mesh, 0);
         opal::TextMesh::resetCounts(&object);
         const std::uint64_t before = gAllocations.load();
+        state.counters["set_up_allocations"] = double(before - beforeSetUp); // the counter does see them
         for (auto _ : state) {
             benchmark::DoNotOptimize(object.setTextByString(text.c_str(), parser));
             benchmark::DoNotOptimize(object.buildMesh(mesh, 0));
@@ -141,7 +148,6 @@ void BM_MarkedUpShiftJisFrame1000(benchmark::State& state)
         const double frames = double(state.iterations());
         state.counters["allocations_per_frame"] = frames > 0 ? double(gAllocations.load() - before) / frames : 0.0;
         state.counters["drawn_glyphs"] = double(drawn);
-        state.counters["units"] = double(characters);
         std::size_t pools = 0;
         for (const auto& [key, pool] : object._mapVertices)
             pools += pool.sizeBytes;
@@ -150,10 +156,6 @@ void BM_MarkedUpShiftJisFrame1000(benchmark::State& state)
                                               (1 + sizeof(std::uint16_t) + sizeof(opal::GlyphRecord)));
         state.SetItemsProcessed(state.iterations() * 1000);
         state.SetLabel("per 1,000 characters");
-        // Normalised to 1,000 characters of the text.
-        state.counters["us_per_1000"] = benchmark::Counter(
-            double(state.iterations()) * 1000.0 / double(characters ? characters : 1),
-            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
     opal::FontManager::destroy();
 }
