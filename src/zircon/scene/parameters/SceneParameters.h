@@ -23,6 +23,17 @@ public:
 
     SceneParameters();
 
+    // The post-effect scene's values while it draws; the Gauss weights past the array are dropped.
+    struct PostEffectSettings {
+        const agate::Vector2& bufferSize;
+        const float* gaussWeights;
+        std::uint32_t gaussCount;
+        const agate::Vector2& brightState;
+        const float& glareStrength;
+        const agate::Vector2& dofState;
+    };
+    void setPostEffect(const PostEffectSettings& settings);
+
     // Texture value 3 and the vector value from a shadow record.
     void setShadowParameters(const element::LightEnvShadow* shadow);
     void setTextureParameter2(const jasper::sync::SyncTextureTemplate* texture);
