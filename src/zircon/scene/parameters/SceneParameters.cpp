@@ -21,6 +21,16 @@ SceneParameters::SceneParameters()
     _gaussWeights.resize(8);
 }
 
+void SceneParameters::setEnvironment(const EnvironmentSettings& settings)
+{
+    if (settings.scatter != nullptr)
+        _scatter.set(settings.scatter, std::min(settings.scatterCount, _scatter.getArraySize()), 0);
+    _fogParam.set(settings.fogParam);
+    _heightFogParam.set(settings.heightFogParam);
+    _fogColor.set(settings.fogColor);
+    _heightFogColor.set(settings.heightFogColor);
+}
+
 void SceneParameters::setPostEffect(const PostEffectSettings& settings)
 {
     _bufferSize.set(settings.bufferSize);
