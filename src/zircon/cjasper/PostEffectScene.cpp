@@ -341,6 +341,9 @@ void PostEffectScene::drawDepthOfField()
     jasper::resource::Texture* blurred = textureOf(_helper->getFrameBuffer(a));
     _effectParameters->dofState->set(agate::Vector2{params.y, params.z / params.y});
     uploadEffectParameters();
+    // A source without a colour texture leaves nothing to blend into.
+    if (_sourceColor == nullptr)
+        return;
     jasper::resource::Texture* textures[2] = {_sourceDepth, blurred};
     _helper->setBlend(true, kBlendAdd, kBlendSrcAlpha, kBlendInvSrcAlpha);
     _helper->draw(kSlotDOF, _sourceTargetSync->getDraw(), textures, 2, 0, 0);

@@ -372,6 +372,22 @@ TEST(PostEffectScene, PassSequencesOnTheRecordingDevice)
         EXPECT_EQ(shaderOf(13), shaders->getPostEffectShader(ShaderType_Gauss, set(1u << 1 | 1u << 5)));
         EXPECT_EQ(shaderOf(19), shaders->getPostEffectShader(ShaderType_Copy, set(1u << 8)));
 
+        // The quad's three values: the filter setters and the helper's parameter forward by index.
+        jasper::resource::State* quadState = helper->getFillBoard().getState();
+        EXPECT_EQ(quadState->getUserParameter("FilterParam")->getVector4(), agate::Vector4(1, 1, 0, 0));
+        EXPECT_EQ(quadState->getUserParameter("SharpnessParam")->getVector4(),
+                  agate::Vector4(1.0f / kWidth, 1.0f / kHeight, 1.0f, 0));
+        scene->setFilterParamY(0.5f);
+        scene->setColorFilter(agate::Vector3(0.25f, 0.5f, 0.75f));
+        scene->setSharpness(2.0f, 0.5f);
+        EXPECT_EQ(quadState->getUserParameter("FilterParam")->getVector4(), agate::Vector4(1, 0.5f, 0, 0));
+        EXPECT_EQ(quadState->getUserParameter("ColorFilter")->getVector4(), agate::Vector4(0.25f, 0.5f, 0.75f, 0));
+        EXPECT_EQ(quadState->getUserParameter("SharpnessParam")->getVector4(),
+                  agate::Vector4(2.0f / kWidth, 2.0f / kHeight, 0.5f, 0));
+        EXPECT_TRUE(helper->setShaderParameter(1, agate::Vector4(1, 1, 1, 0))); // "ColorFilter", second added
+        EXPECT_EQ(quadState->getUserParameter("ColorFilter")->getVector4(), agate::Vector4(1, 1, 1, 0));
+        EXPECT_FALSE(helper->setShaderParameter(3, agate::Vector4(1, 1, 1, 1)));
+
         // Filter flag sets; the same switches twice fetch no new shader.
         struct FilterRow {
             std::uint8_t color, contrast, gamma;
