@@ -500,6 +500,19 @@ TEST(PostEffectScene, PassSequencesOnTheRecordingDevice)
         EXPECT_EQ(passes[0].textures, src + "");
         scene->deleteLater();
     }
+    {
+        // A source that is neither kind of textures target: no source textures, the passes still run.
+        auto* scene = new PostEffectScene;
+        scene->initialize(primary, false, false, true, true, primary);
+        EXPECT_EQ(scene->getSourceColor(), nullptr);
+        EXPECT_EQ(scene->getSourceDepth(), nullptr);
+        scene->setDOFStrength(0.3f);
+        Harness harness;
+        harness.effect = scene;
+        run.drawOnce(harness);
+        EXPECT_FALSE(passesOf(harness.first, harness.last).empty());
+        scene->deleteLater();
+    }
     run.manager->frame();
     EXPECT_FALSE(capture.logger.saw("framebuffer is not found."));
     source->release();
