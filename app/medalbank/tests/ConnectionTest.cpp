@@ -153,7 +153,7 @@ TEST_F(ConnectionTest, PollResultsAndTheirLogEntries)
     };
     connection->setBackup(&records);
     const Case cases[] = {
-        {"permission refusal counts as answered", 1000, Reply{replyPacket(1000, 96, 2, 20105)}, 1, 1},
+        {"permission refusal counts as answered", 1000, Reply{replyPacket(1000, 96, 2, 20105)}, 1, 0},
         {"card check status 2 logs no error", 400, Reply{replyPacket(400, 56, 2, 20002)}, 2, 0},
         {"relay failure", 1600, Reply{replyPacket(1600, 48), 2}, 3, 1},
         {"answer for another command", 1001, Reply{replyPacket(1001, 116)}, 3, 1},

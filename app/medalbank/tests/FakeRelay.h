@@ -68,6 +68,7 @@ public:
             serve();
         }
         m_server.setServerData(m_area.data());
+        m_server.update();  // publishes what this pass wrote
     }
 
     std::vector<std::vector<uint8_t>> requests;  // every request taken, in order

@@ -4,6 +4,7 @@
 
 #include "mbsim/Bank.h"
 #include "medalbank/Connection.h"
+#include "medalbank/Core.h"
 #include "medalbank/FrontEnd.h"
 #include "medalbank/MbCallbacks.h"
 #include "medalbank/Screens.h"
@@ -35,6 +36,10 @@ protected:
         records = new mbAppliBase::StructBackup(buffer, buffer + 40, nullptr);
         fe->setBackup(records);
         fe->operationTimeoutEnabled = false;
+        // The link is up long before a player opens a session.
+        for (int i = 0; i < 20 && mb::com::Core::getInstance()->linkState() != mb::com::Core::Running; ++i)
+            frame();
+        ASSERT_EQ(mb::com::Core::Running, mb::com::Core::getInstance()->linkState());
     }
 
     Reply answer(const std::vector<uint8_t>& request)
@@ -300,7 +305,8 @@ TEST_F(FrontEndTest, TransferTimeOutLeavesItPendingForTheErrorWarning)
     EXPECT_EQ(26u, fe->getCode());
     EXPECT_EQ(1, records->countTransactions());  // left for the interrupted-transfer report
     holdCommand = 0;
-    frame();
+    frame();  // the warning's enter
+    frame();  // its first update settles the pending amount
     EXPECT_EQ(0, records->getRequestAmount());  // no error callback: the amount is forgotten
     press(FrontEnd::KeyWarningOk);
     ASSERT_TRUE(runUntilMode(15));

@@ -81,12 +81,14 @@ public:
         fe->setDirectDeposit(direct);
     }
 
-    // One frame at 30 fps game time; the relay runs at its own pace.
+    // One frame. While a request is out the frames keep real time (30 fps), so the 20 s time-out
+    // means what it means against the relay's own timers; screens in between run fast.
     void frame()
     {
+        const bool waiting = fe->getConnection()->requestState == mbAppliBase::Connection::StateInProgress;
         fe->update(33, 0);
         backup->writeBackAllToFiles();
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 33 : 1));
     }
 
     bool runUntilMode(uint32_t mode, int frames = 3000)
@@ -125,7 +127,8 @@ public:
 
     void finish()
     {
-        ASSERT_TRUE(runUntilMode(fe->getOperation() == 2 ? 13 : 12));
+        ASSERT_TRUE(runUntilMode(fe->getOperation() == 2 ? 13 : 12))
+            << "mode " << fe->getMode() << " code " << fe->getCode();
         press(FrontEnd::KeyOk);
         ASSERT_TRUE(runUntilMode(15));
         fe->close();
