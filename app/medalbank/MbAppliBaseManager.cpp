@@ -5,6 +5,7 @@
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/PlumaManager.h"
+#include "cabinet/SystemContext.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "com/Endian.h"
 #include "medalbank/FrontEnd.h"
@@ -12,6 +13,8 @@
 #include "medalbank/MbCallbacks.h"
 #include "medalbank/MbInterruptedTransfer.h"
 #include "medalbank/Screens.h"
+
+#include <arpa/inet.h>
 
 namespace app {
 
@@ -30,6 +33,22 @@ uint32_t MbAppliBaseManager::terminalNumber() const
     const uint32_t id = context_.backup ? context_.backup->settingVersion()->getMedalBankId() : 0;
     return (id + 40500) * 100;
 }
+
+namespace {
+
+// The address the system's name resolution found, in host byte order; false while there is none.
+bool resolvedAddress(SystemContext* system, uint32_t& address)
+{
+    if (!system || system->getMedalBankDnsStatus() != 1)
+        return false;
+    in_addr a{};
+    if (inet_pton(AF_INET, system->getMedalBankAddress(), &a) != 1)
+        return false;
+    address = ntohl(a.s_addr);
+    return true;
+}
+
+}  // namespace
 
 void MbAppliBaseManager::init()
 {
@@ -52,7 +71,11 @@ void MbAppliBaseManager::init()
                       mb::loadLe32(titleMeter + meter_offset::MedalBankOutTimes));
     }
     reportInterruptedTransfer(context_);
-    frontEnd_ = std::make_unique<FrontEnd>(terminalNumber(), 0, 0);
+    uint32_t address = 0;  // none resolved: the front end takes 127.0.0.1
+    resolvedAddress(context_.system, address);
+    frontEnd_ = std::make_unique<FrontEnd>(terminalNumber(), 0, address);
+    SystemContext* system = context_.system;
+    frontEnd_->resolvedServerAddress = [system](uint32_t& a) { return resolvedAddress(system, a); };
     auto* records = new MbBufferBackupCallback(records_, nullptr, context_);
     records->setTitleMeter(titleMeter);
     mbAppliBase::setupFrontEnd(*frontEnd_, new MbPlumaCallback(5));

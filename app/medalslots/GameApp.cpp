@@ -233,6 +233,7 @@ bool GameApp::initialize()
     medalBankContext.backup = p.backup;
     medalBankContext.cardReader = p.cardReader.get();
     medalBankContext.errors = p.errors.get();
+    medalBankContext.system = p.system;
     p.medalBank->setFrontEnd(std::make_unique<MbAppliBaseManager>(medalBankContext));
     p.medalBank->init();
 
