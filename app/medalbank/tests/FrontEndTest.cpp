@@ -375,4 +375,48 @@ TEST(FrontEndLimits, FirstServerCheckFollowsTheSettingId)
     EXPECT_EQ(106, calls);
 }
 
+struct CountedCallback : FrontEnd::ModeCallback {
+    explicit CountedCallback(int& deleted) : deleted_(deleted) {}
+    ~CountedCallback() override { ++deleted_; }
+    bool enter(int32_t) override { return true; }
+    uint32_t update(int32_t) override { return frontEnd->getMode(); }
+    bool exit(int32_t) override { return true; }
+    int& deleted_;
+};
+
+TEST(FrontEndLimits, SharedModeCallbackIsDeletedOnce)
+{
+    mbtest::privateScope();
+    int first = 0, second = 0;
+    {
+        FrontEnd fe(4050700, 0, 0);
+        auto* shared = new CountedCallback(first);
+        for (uint32_t m : {8u, 9u, 14u})
+            fe.setModeCallback(m, shared);
+        fe.setModeCallback(8, new CountedCallback(second));
+        EXPECT_EQ(1, first);
+        EXPECT_EQ(nullptr, fe.getModeCallback(9));
+        EXPECT_EQ(nullptr, fe.getModeCallback(14));
+        auto* again = new CountedCallback(first);
+        fe.setModeCallback(9, again);
+        fe.setModeCallback(14, again);
+    }
+    EXPECT_EQ(2, first);
+    EXPECT_EQ(1, second);
+}
+
+TEST(FrontEndLimits, ClockAdvancesOnWholeSecondsOfUpdates)
+{
+    mbtest::privateScope();
+    FrontEnd fe(4050700, 0, 0);
+    fe.start(1000);
+    fe.update(33, 0);
+    EXPECT_EQ(1000u, fe.getTime());
+    for (int i = 1; i < 30; ++i)
+        fe.update(33, 0);  // elapsed 990 ms
+    EXPECT_EQ(1000u, fe.getTime());
+    fe.update(33, 0);
+    EXPECT_EQ(1001u, fe.getTime());
+}
+
 }  // namespace
