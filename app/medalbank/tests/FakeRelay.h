@@ -4,6 +4,9 @@
 #include "com/Endian.h"
 #include "shm/MedalBankShm.h"
 #include "shm/Server.h"
+#include "shm/Shm.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -112,12 +115,27 @@ private:
     bool m_settingUp = false;
 };
 
+// Removes the test process's block when the tests are over.
+class ScopeCleanup : public ::testing::Environment {
+public:
+    explicit ScopeCleanup(pid_t owner) : m_owner(owner) {}
+    void TearDown() override
+    {
+        if (getpid() == m_owner)
+            mb::Shm::unlink(bank::Key);
+    }
+
+private:
+    pid_t m_owner;
+};
+
 // Every test process gets its own block name before the link's singletons are built.
 inline void privateScope()
 {
     static const bool done = [] {
         const std::string scope = "mbgametest" + std::to_string(getpid()) + "_";
-        setenv("MB_IPC_SCOPE", scope.c_str(), 0);  // a child of a test keeps its parent's
+        if (setenv("MB_IPC_SCOPE", scope.c_str(), 0) == 0 && std::getenv("MB_E2E_DIR") == nullptr)
+            ::testing::AddGlobalTestEnvironment(new ScopeCleanup(getpid()));  // a child keeps its parent's
         return true;
     }();
     (void)done;
