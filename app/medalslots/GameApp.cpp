@@ -27,6 +27,7 @@
 #include "cabinet/HelpManager.h"
 #include "cabinet/IOBoardBackup.h"
 #include "cabinet/MedalBankManager.h"
+#include "medalbank/MbAppliBaseManager.h"
 #include "cabinet/NetworkMonitor.h"
 #include "cabinet/PlumaManager.h"
 #include "cabinet/SystemClock.h"
@@ -232,6 +233,12 @@ bool GameApp::initialize()
     if (!p.system->usePf())
         p.cardReader->setGameState(2); // a PC has no network monitor: its network counts as up
     p.medalBank = std::make_unique<MedalBankManager>(p.backup, p.cardReader.get());
+    MbGameContext medalBankContext;
+    medalBankContext.backup = p.backup;
+    medalBankContext.cardReader = p.cardReader.get();
+    medalBankContext.errors = p.errors.get();
+    medalBankContext.system = p.system;
+    p.medalBank->setFrontEnd(std::make_unique<MbAppliBaseManager>(medalBankContext));
     p.medalBank->init();
 
     LiveCabinetParts parts;
