@@ -349,8 +349,10 @@ private:
                     char* e2 = nullptr;
                     if (colon == std::string::npos)
                         return fail(what, "pattern \"" + p + "\" is not sheetId:cropId");
-                    const long t = std::strtol(p.substr(0, colon).c_str(), &e1, 0);
-                    const long c = std::strtol(p.substr(colon + 1).c_str(), &e2, 0);
+                    // Named, so that the end pointers point into live strings.
+                    const std::string sheetText = p.substr(0, colon), cropText = p.substr(colon + 1);
+                    const long t = std::strtol(sheetText.c_str(), &e1, 0);
+                    const long c = std::strtol(cropText.c_str(), &e2, 0);
                     if (*e1 != '\0' || *e2 != '\0' || colon == 0 || colon + 1 == p.size())
                         return fail(what, "pattern \"" + p + "\" is not sheetId:cropId");
                     f.patterns.emplace_back(std::int32_t(t), std::int32_t(c));
