@@ -11,6 +11,12 @@
 #include "framework/ModeInitialize.h"
 #include "framework/ModeOnlyTest.h"
 #include "framework/ModeSystemMenu.h"
+#include "framework/screen/ObjectAdvertise.h"
+#include "framework/screen/ObjectAttendantPayMessage.h"
+#include "framework/screen/ObjectBigWin.h"
+#include "framework/screen/ObjectErrorMessage.h"
+#include "framework/screen/ObjectInitMessage.h"
+#include "framework/screen/ObjectWarning.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -45,16 +51,16 @@ APP_STAND_IN(SceneUpSystemMenu, GameScene)
 APP_STAND_IN(SceneWarning, GameScene)
 
 // Objects (22).
-APP_STAND_IN(ObjectAdvertise, GameObject)
-APP_STAND_IN(ObjectAttendantPayMessage, GameObject)
-APP_STAND_IN(ObjectBigWin, GameObject)
+APP_GAME_TYPE(ObjectAdvertise)
+APP_GAME_TYPE(ObjectAttendantPayMessage)
+APP_GAME_TYPE(ObjectBigWin)
 APP_STAND_IN(ObjectButtomFrame, GameObject)
 APP_STAND_IN(ObjectCoinExchangeFrame, GameObject)
 APP_STAND_IN(ObjectDemoModeMenu, GameObject)
-APP_STAND_IN(ObjectErrorMessage, GameObject)
+APP_GAME_TYPE(ObjectErrorMessage)
 APP_STAND_IN(ObjectGameFrame, GameObject)
 APP_STAND_IN(ObjectHelpFrame, GameObject)
-APP_STAND_IN(ObjectInitMessage, GameObject)
+APP_GAME_TYPE(ObjectInitMessage)
 APP_STAND_IN(ObjectMedalBank, GameObject)
 APP_STAND_IN(ObjectMicaViewer, GameObject)
 APP_STAND_IN(ObjectMovie, GameObject)
@@ -66,7 +72,7 @@ APP_STAND_IN(ObjectTest2D, GameObject)
 APP_STAND_IN(ObjectTouchEffect, GameObject)
 APP_STAND_IN(ObjectUpAdvertise, GameObject)
 APP_STAND_IN(ObjectUpSystemMenu, GameObject)
-APP_STAND_IN(ObjectWarning, GameObject)
+APP_GAME_TYPE(ObjectWarning)
 
 // Events (1).
 APP_STAND_IN(EventTest, GameEvent)
