@@ -14,9 +14,14 @@
 #include "framework/screen/ObjectAdvertise.h"
 #include "framework/screen/ObjectAttendantPayMessage.h"
 #include "framework/screen/ObjectBigWin.h"
+#include "framework/screen/ObjectButtomFrame.h"
 #include "framework/screen/ObjectErrorMessage.h"
+#include "framework/screen/ObjectGameFrame.h"
 #include "framework/screen/ObjectInitMessage.h"
+#include "framework/screen/ObjectTouchEffect.h"
+#include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/ObjectWarning.h"
+#include "framework/screen/SystemMenuSurface.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -54,11 +59,11 @@ APP_STAND_IN(SceneWarning, GameScene)
 APP_GAME_TYPE(ObjectAdvertise)
 APP_GAME_TYPE(ObjectAttendantPayMessage)
 APP_GAME_TYPE(ObjectBigWin)
-APP_STAND_IN(ObjectButtomFrame, GameObject)
+APP_GAME_TYPE(ObjectButtomFrame)
 APP_STAND_IN(ObjectCoinExchangeFrame, GameObject)
 APP_STAND_IN(ObjectDemoModeMenu, GameObject)
 APP_GAME_TYPE(ObjectErrorMessage)
-APP_STAND_IN(ObjectGameFrame, GameObject)
+APP_GAME_TYPE(ObjectGameFrame)
 APP_STAND_IN(ObjectHelpFrame, GameObject)
 APP_GAME_TYPE(ObjectInitMessage)
 APP_STAND_IN(ObjectMedalBank, GameObject)
@@ -66,12 +71,12 @@ APP_STAND_IN(ObjectMicaViewer, GameObject)
 APP_STAND_IN(ObjectMovie, GameObject)
 APP_STAND_IN(ObjectServiceMenu, GameObject)
 APP_STAND_IN(ObjectSettingFrame, GameObject)
-APP_STAND_IN(ObjectSystemMenu, GameObject)
+APP_GAME_TYPE(ObjectSystemMenu)
 APP_STAND_IN(ObjectTest, GameObject)
 APP_STAND_IN(ObjectTest2D, GameObject)
-APP_STAND_IN(ObjectTouchEffect, GameObject)
-APP_STAND_IN(ObjectUpAdvertise, GameObject)
-APP_STAND_IN(ObjectUpSystemMenu, GameObject)
+APP_GAME_TYPE(ObjectTouchEffect)
+APP_GAME_TYPE(ObjectUpAdvertise)
+APP_GAME_TYPE(ObjectUpSystemMenu)
 APP_GAME_TYPE(ObjectWarning)
 
 // Events (1).

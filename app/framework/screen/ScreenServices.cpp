@@ -3,6 +3,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
+
+#include "glyphs/CodeUtils.h"
 
 namespace app {
 
@@ -31,6 +34,29 @@ std::unique_ptr<ScreenText> makeScreenText(const char* font, std::uint32_t capac
         text = std::make_unique<SilentText>();
     text->setFontSize(width, height);
     return text;
+}
+
+std::unique_ptr<ScreenText> makeDebugScreenText(std::uint32_t capacity)
+{
+    std::unique_ptr<ScreenText> text = installed != nullptr ? installed->makeDebugText(capacity) : nullptr;
+    if (!text)
+        text = std::make_unique<SilentText>();
+    return text;
+}
+
+std::string toMultiByte(const char16_t* wide)
+{
+    if (wide == nullptr)
+        return std::string();
+    std::size_t units = 0;
+    while (wide[units] != 0)
+        ++units;
+    std::vector<garnet::CodeUtils::u16> source(wide, wide + units + 1);
+    std::string out(units * 2 + 1, '\0');
+    garnet::CodeUtils::utf16ToSjis(reinterpret_cast<garnet::CodeUtils::u8*>(out.data()), source.data(),
+                                   garnet::CodeUtils::i32(out.size()));
+    out.resize(std::char_traits<char>::length(out.c_str()));
+    return out;
 }
 
 void setBlinkColour(ScreenText& text, std::int32_t blinkFrames)

@@ -51,6 +51,11 @@ public:
 
     // The main board's identification text (at most 16 characters).
     virtual std::string mainBoardId() = 0;
+    // A debug-font text (the object prints nothing when null).
+    virtual std::unique_ptr<ScreenText> makeDebugText(std::uint32_t capacity) = 0;
+    // A touch that began, or a press of mouse button 0, in this frame; false for neither.
+    virtual bool touchStarted(float& x, float& y) = 0;
+    virtual bool mouseClicked(float& x, float& y) = 0;
 };
 
 // The caller keeps ownership; null goes back to the defaults.
@@ -60,6 +65,11 @@ ScreenServices* screenServices();
 // A text of the installed services with its size set, or a silent one.
 std::unique_ptr<ScreenText> makeScreenText(const char* font, std::uint32_t capacity, std::uint32_t width,
                                            std::uint32_t height);
+
+std::unique_ptr<ScreenText> makeDebugScreenText(std::uint32_t capacity);
+
+// Wide (UTF-16) text as the cabinet's multi-byte (Shift-JIS) text.
+std::string toMultiByte(const char16_t* wide);
 
 // The cabinet's two fonts.
 inline constexpr const char* kFontBold = "FiT1KNewRodin-B-U";

@@ -102,6 +102,22 @@ public:
     std::uint32_t selectedGame() override { return game; }
     std::uint32_t maxMedals() override { return maxMedalsValue; }
     std::string mainBoardId() override { return boardId; }
+    std::unique_ptr<app::ScreenText> makeDebugText(std::uint32_t) override { return makeText("debug", 0); }
+    bool touchStarted(float& x, float& y) override { return event(touch, x, y); }
+    bool mouseClicked(float& x, float& y) override { return event(click, x, y); }
+    struct Event {
+        bool on = false;
+        float x = 0, y = 0;
+    };
+    static bool event(const Event& e, float& x, float& y)
+    {
+        if (e.on) {
+            x = e.x;
+            y = e.y;
+        }
+        return e.on;
+    }
+    Event touch, click; // this frame's, set by the test
 
     // The last text made with this font.
     RecordingText* text(const std::string& font) const
