@@ -15,6 +15,7 @@
 #include "framework/screen/ObjectAttendantPayMessage.h"
 #include "framework/screen/ObjectBigWin.h"
 #include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectCoinExchangeFrame.h"
 #include "framework/screen/ObjectErrorMessage.h"
 #include "framework/screen/ObjectGameFrame.h"
 #include "framework/screen/ObjectInitMessage.h"
@@ -60,7 +61,7 @@ APP_GAME_TYPE(ObjectAdvertise)
 APP_GAME_TYPE(ObjectAttendantPayMessage)
 APP_GAME_TYPE(ObjectBigWin)
 APP_GAME_TYPE(ObjectButtomFrame)
-APP_STAND_IN(ObjectCoinExchangeFrame, GameObject)
+APP_GAME_TYPE(ObjectCoinExchangeFrame)
 APP_STAND_IN(ObjectDemoModeMenu, GameObject)
 APP_GAME_TYPE(ObjectErrorMessage)
 APP_GAME_TYPE(ObjectGameFrame)

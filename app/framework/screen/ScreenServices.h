@@ -12,6 +12,7 @@ class SceneHandle;
 namespace app {
 
 class ErrorManager;
+class SlotLogic;
 
 // One font text of a screen object. Texts are printed as given (never used as
 // a format); draw submits what was printed since the last draw and starts empty.
@@ -56,6 +57,8 @@ public:
     // A touch that began, or a press of mouse button 0, in this frame; false for neither.
     virtual bool touchStarted(float& x, float& y) = 0;
     virtual bool mouseClicked(float& x, float& y) = 0;
+    // The common slot core's reel engine (the coin-exchange bonus reel); null before it is built.
+    virtual SlotLogic* bonusReelEngine() = 0;
 };
 
 // The caller keeps ownership; null goes back to the defaults.

@@ -118,6 +118,8 @@ public:
         return e.on;
     }
     Event touch, click; // this frame's, set by the test
+    app::SlotLogic* bonusReelEngine() override { return engine; }
+    app::SlotLogic* engine = nullptr;
 
     // The last text made with this font.
     RecordingText* text(const std::string& font) const
