@@ -16,9 +16,12 @@
 #include "framework/screen/ObjectBigWin.h"
 #include "framework/screen/ObjectButtomFrame.h"
 #include "framework/screen/ObjectCoinExchangeFrame.h"
+#include "framework/screen/ObjectDemoModeMenu.h"
 #include "framework/screen/ObjectErrorMessage.h"
 #include "framework/screen/ObjectGameFrame.h"
 #include "framework/screen/ObjectInitMessage.h"
+#include "framework/screen/ObjectMedalBank.h"
+#include "framework/screen/ObjectServiceMenu.h"
 #include "framework/screen/ObjectTouchEffect.h"
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/ObjectWarning.h"
@@ -62,15 +65,15 @@ APP_GAME_TYPE(ObjectAttendantPayMessage)
 APP_GAME_TYPE(ObjectBigWin)
 APP_GAME_TYPE(ObjectButtomFrame)
 APP_GAME_TYPE(ObjectCoinExchangeFrame)
-APP_STAND_IN(ObjectDemoModeMenu, GameObject)
+APP_GAME_TYPE(ObjectDemoModeMenu)
 APP_GAME_TYPE(ObjectErrorMessage)
 APP_GAME_TYPE(ObjectGameFrame)
 APP_STAND_IN(ObjectHelpFrame, GameObject)
 APP_GAME_TYPE(ObjectInitMessage)
-APP_STAND_IN(ObjectMedalBank, GameObject)
+APP_GAME_TYPE(ObjectMedalBank)
 APP_STAND_IN(ObjectMicaViewer, GameObject)
 APP_STAND_IN(ObjectMovie, GameObject)
-APP_STAND_IN(ObjectServiceMenu, GameObject)
+APP_GAME_TYPE(ObjectServiceMenu)
 APP_STAND_IN(ObjectSettingFrame, GameObject)
 APP_GAME_TYPE(ObjectSystemMenu)
 APP_STAND_IN(ObjectTest, GameObject)
