@@ -166,9 +166,15 @@ TEST_F(ScreenMedalBankTest, WarningsButtonsAndPanelEnds)
     frames(40);
     EXPECT_FALSE(bank.isPanelAnimationEnded(0)); // the base window loops
     bank.showPasswordInput(9);                   // the entry panel closes once
-    EXPECT_FALSE(bank.isPanelAnimationEnded(7));
-    frames(40);
-    EXPECT_TRUE(bank.isPanelAnimationEnded(7));
+    // The end shows for one frame, until the control hides the panel.
+    int endedAt = -1;
+    for (int i = 0; i < 40 && endedAt < 0; ++i) {
+        frames(1);
+        if (bank.isPanelAnimationEnded(7))
+            endedAt = i;
+    }
+    EXPECT_EQ(endedAt, 28);
+    frames(1);
     EXPECT_FALSE(bank.panel(2)->isVisible());
 
     bank.showConfirm(0, false, 5, true, 2);
