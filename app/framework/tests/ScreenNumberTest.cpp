@@ -6,7 +6,9 @@
 
 #include "framework/screen/MicaAnimeControl.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
+#include "framework/screen/ObjBonusReelMicaHandle.h"
 #include "framework/screen/ObjPasswordMicaHandle.h"
+#include "framework/screen/ObjScrollNumMicaHandle.h"
 #include "framework/screen/PushDrawControl.h"
 
 namespace {
@@ -207,6 +209,62 @@ TEST_F(ScreenNumberTest, PushShowsThePressedFrameForItsHoldAndFollowsItsParent)
     ASSERT_NE(button.getPlayer(), nullptr);
     EXPECT_TRUE(button.getPlayer()->isMatrixUsed());
     EXPECT_FLOAT_EQ(button.getPlayer()->getMatrix()[3], -52.0f);
+}
+
+TEST_F(ScreenNumberTest, RollingNumberRollsUpAndDropsAtOnce)
+{
+    app::ObjScrollNumMicaHandle n;
+    ready(n, "Num_Y_02");
+    n.setValueImmediate(12);
+    EXPECT_EQ(n.digitPosition(0), 60u);
+    EXPECT_EQ(n.digitPosition(1), 30u);
+    n.setValue(19); // higher: the units roll 5 positions a frame
+    std::vector<std::uint32_t> units;
+    for (int i = 0; i < 5; ++i) {
+        n.update();
+        units.push_back(n.digitPosition(0));
+    }
+    EXPECT_EQ(units, (std::vector<std::uint32_t>{65, 70, 75, 80, 85}));
+    for (int i = 0; i < 37; ++i)
+        n.update();
+    EXPECT_EQ(n.digitPosition(0), 270u);
+    n.update();
+    EXPECT_EQ(n.digitPosition(0), 270u); // arrived
+    n.setValue(21); // the units wrap past 9
+    for (int i = 0; i < 6; ++i)
+        n.update();
+    EXPECT_EQ(n.digitPosition(0), 0u);
+    n.setValue(3); // lower: at once
+    EXPECT_EQ(n.digitPosition(0), 90u);
+    EXPECT_EQ(n.digitPosition(1), 0u);
+}
+
+TEST_F(ScreenNumberTest, BonusReelsSpinStopAndRefuseWhatIsOutOfRange)
+{
+    app::ObjBonusReelMicaHandle reels; // no scene: a strip of 300
+    EXPECT_EQ(reels.getStripLength(), 300u);
+    reels.startReels();
+    reels.setReelStopTarget(0, 3);
+    reels.setReelStopTarget(1, 300); // past the strip: ignored
+    for (int i = 0; i < 4; ++i)
+        reels.update();
+    EXPECT_FLOAT_EQ(reels.reelPosition(0), 2.0f);
+    reels.stopReel(0);
+    reels.stopReel(3); // no such reel
+    for (int i = 0; i < 2; ++i)
+        reels.update();
+    EXPECT_TRUE(reels.isReelStopped(0));
+    EXPECT_FLOAT_EQ(reels.reelPosition(0), 3.0f);
+    EXPECT_FALSE(reels.isReelStopped(1));
+    EXPECT_TRUE(reels.isReelStopped(3));
+    reels.setReelPosition(1, 299);
+    EXPECT_TRUE(reels.isReelStopped(1));
+    EXPECT_FLOAT_EQ(reels.reelPosition(1), 299.0f);
+    reels.setReelPosition(2, 300); // ignored
+    EXPECT_FALSE(reels.isReelStopped(2));
+    for (int i = 0; i < 600; ++i)
+        reels.update();
+    EXPECT_LT(reels.reelPosition(2), 300.0f); // wraps
 }
 
 } // namespace
