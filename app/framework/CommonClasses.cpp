@@ -19,6 +19,7 @@
 #include "framework/screen/ObjectDemoModeMenu.h"
 #include "framework/screen/ObjectErrorMessage.h"
 #include "framework/screen/ObjectGameFrame.h"
+#include "framework/screen/ObjectHelpFrame.h"
 #include "framework/screen/ObjectInitMessage.h"
 #include "framework/screen/ObjectMedalBank.h"
 #include "framework/screen/ObjectServiceMenu.h"
@@ -68,7 +69,7 @@ APP_GAME_TYPE(ObjectCoinExchangeFrame)
 APP_GAME_TYPE(ObjectDemoModeMenu)
 APP_GAME_TYPE(ObjectErrorMessage)
 APP_GAME_TYPE(ObjectGameFrame)
-APP_STAND_IN(ObjectHelpFrame, GameObject)
+APP_GAME_TYPE(ObjectHelpFrame)
 APP_GAME_TYPE(ObjectInitMessage)
 APP_GAME_TYPE(ObjectMedalBank)
 APP_STAND_IN(ObjectMicaViewer, GameObject)

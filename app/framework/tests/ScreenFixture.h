@@ -64,14 +64,15 @@ private:
     }
 };
 
-// Reads finish at once from the compiled sets, by file name; an unknown name fails.
+// Reads finish at once from the compiled sets (and any a test adds), by file name; an unknown name fails.
 class SetFileSource : public glb::FileSource {
 public:
     class Read : public glb::FileRead {
     public:
+        explicit Read(const SetFileSource& owner) : _owner(owner) {}
         bool start(const char* path) override
         {
-            const auto* bytes = ScreenSets::get().find(path);
+            const auto* bytes = _owner.find(path);
             _state = bytes != nullptr ? State::kDone : State::kFailed;
             if (bytes != nullptr)
                 _bytes = *bytes;
@@ -82,10 +83,30 @@ public:
         std::uint32_t size() const override { return std::uint32_t(_bytes.size()); }
 
     private:
+        const SetFileSource& _owner;
         State _state = State::kWaiting;
         std::vector<std::uint8_t> _bytes;
     };
-    glb::FileRead* makeRead() override { return new Read; }
+    glb::FileRead* makeRead() override { return new Read(*this); }
+
+    const std::vector<std::uint8_t>* find(const std::string& path) const
+    {
+        auto it = extra.find(std::filesystem::path(path).filename().string());
+        return it != extra.end() ? &it->second : ScreenSets::get().find(path);
+    }
+    // A set of a test's own, from its description text.
+    bool addSet(const std::string& text)
+    {
+        micaset::SetText set;
+        std::vector<micaset::OutputFile> out;
+        std::string why;
+        if (!micaset::parseSet(text, set, why) || !micaset::buildSet(set, out, why))
+            return false;
+        for (auto& f : out)
+            extra[f.name] = std::move(f.bytes);
+        return true;
+    }
+    std::map<std::string, std::vector<std::uint8_t>> extra;
 };
 
 // What a handle shows: read back from its player after the objects ran.

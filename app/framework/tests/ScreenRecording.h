@@ -120,6 +120,9 @@ public:
     Event touch, click; // this frame's, set by the test
     app::SlotLogic* bonusReelEngine() override { return engine; }
     app::SlotLogic* engine = nullptr;
+    std::uint32_t decaSchedule() override { return schedule; }
+    std::uint32_t doubleUpLimitChoice(std::uint32_t) override { return limitChoice; }
+    std::uint32_t schedule = 0, limitChoice = 0;
 
     // The last text made with this font.
     RecordingText* text(const std::string& font) const
