@@ -23,6 +23,7 @@
 #include "framework/screen/ObjectInitMessage.h"
 #include "framework/screen/ObjectMedalBank.h"
 #include "framework/screen/ObjectServiceMenu.h"
+#include "framework/screen/ObjectSettingFrame.h"
 #include "framework/screen/ObjectTouchEffect.h"
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/ObjectWarning.h"
@@ -75,7 +76,7 @@ APP_GAME_TYPE(ObjectMedalBank)
 APP_STAND_IN(ObjectMicaViewer, GameObject)
 APP_STAND_IN(ObjectMovie, GameObject)
 APP_GAME_TYPE(ObjectServiceMenu)
-APP_STAND_IN(ObjectSettingFrame, GameObject)
+APP_GAME_TYPE(ObjectSettingFrame)
 APP_GAME_TYPE(ObjectSystemMenu)
 APP_STAND_IN(ObjectTest, GameObject)
 APP_STAND_IN(ObjectTest2D, GameObject)

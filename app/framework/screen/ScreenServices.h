@@ -63,6 +63,10 @@ public:
     virtual std::uint32_t decaSchedule() = 0;
     // The double-up try-limit choice of a title's settings block (byte 4).
     virtual std::uint32_t doubleUpLimitChoice(std::uint32_t title) = 0;
+    // Credits per medal of a credit-rate index (BackupCommon::getDenomination), and block 0's current index.
+    virtual std::uint32_t creditsPerMedalOf(std::uint32_t rateIndex) = 0;
+    virtual std::uint32_t rateIndex() = 0;
+    virtual void setRateIndex(std::uint32_t index) = 0;
 };
 
 // The caller keeps ownership; null goes back to the defaults.

@@ -123,6 +123,11 @@ public:
     std::uint32_t decaSchedule() override { return schedule; }
     std::uint32_t doubleUpLimitChoice(std::uint32_t) override { return limitChoice; }
     std::uint32_t schedule = 0, limitChoice = 0;
+    // Index 7 is 1 credit a medal, each lower index one more.
+    std::uint32_t creditsPerMedalOf(std::uint32_t i) override { return 8 - i; }
+    std::uint32_t rateIndex() override { return rate; }
+    void setRateIndex(std::uint32_t i) override { rate = i; }
+    std::uint32_t rate = 7;
 
     // The last text made with this font.
     RecordingText* text(const std::string& font) const
