@@ -59,7 +59,7 @@ public:
     virtual bool mouseClicked(float& x, float& y) = 0;
     // The common slot core's reel engine (the coin-exchange bonus reel); null before it is built.
     virtual SlotLogic* bonusReelEngine() = 0;
-    // Deca poker's selected schedule (0 DEUCES WILD, 1 4 OF A KIND SPECIAL).
+    // Deca poker's selected schedule (0 or 1), which picks its help pages.
     virtual std::uint32_t decaSchedule() = 0;
     // The double-up try-limit choice of a title's settings block (byte 4).
     virtual std::uint32_t doubleUpLimitChoice(std::uint32_t title) = 0;
