@@ -11,6 +11,23 @@
 #include "framework/ModeInitialize.h"
 #include "framework/ModeOnlyTest.h"
 #include "framework/ModeSystemMenu.h"
+#include "framework/screen/ObjectAdvertise.h"
+#include "framework/screen/ObjectAttendantPayMessage.h"
+#include "framework/screen/ObjectBigWin.h"
+#include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectCoinExchangeFrame.h"
+#include "framework/screen/ObjectDemoModeMenu.h"
+#include "framework/screen/ObjectErrorMessage.h"
+#include "framework/screen/ObjectGameFrame.h"
+#include "framework/screen/ObjectHelpFrame.h"
+#include "framework/screen/ObjectInitMessage.h"
+#include "framework/screen/ObjectMedalBank.h"
+#include "framework/screen/ObjectServiceMenu.h"
+#include "framework/screen/ObjectSettingFrame.h"
+#include "framework/screen/ObjectTouchEffect.h"
+#include "framework/screen/ObjectUpAdvertise.h"
+#include "framework/screen/ObjectWarning.h"
+#include "framework/screen/SystemMenuSurface.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -45,28 +62,28 @@ APP_STAND_IN(SceneUpSystemMenu, GameScene)
 APP_STAND_IN(SceneWarning, GameScene)
 
 // Objects (22).
-APP_STAND_IN(ObjectAdvertise, GameObject)
-APP_STAND_IN(ObjectAttendantPayMessage, GameObject)
-APP_STAND_IN(ObjectBigWin, GameObject)
-APP_STAND_IN(ObjectButtomFrame, GameObject)
-APP_STAND_IN(ObjectCoinExchangeFrame, GameObject)
-APP_STAND_IN(ObjectDemoModeMenu, GameObject)
-APP_STAND_IN(ObjectErrorMessage, GameObject)
-APP_STAND_IN(ObjectGameFrame, GameObject)
-APP_STAND_IN(ObjectHelpFrame, GameObject)
-APP_STAND_IN(ObjectInitMessage, GameObject)
-APP_STAND_IN(ObjectMedalBank, GameObject)
+APP_GAME_TYPE(ObjectAdvertise)
+APP_GAME_TYPE(ObjectAttendantPayMessage)
+APP_GAME_TYPE(ObjectBigWin)
+APP_GAME_TYPE(ObjectButtomFrame)
+APP_GAME_TYPE(ObjectCoinExchangeFrame)
+APP_GAME_TYPE(ObjectDemoModeMenu)
+APP_GAME_TYPE(ObjectErrorMessage)
+APP_GAME_TYPE(ObjectGameFrame)
+APP_GAME_TYPE(ObjectHelpFrame)
+APP_GAME_TYPE(ObjectInitMessage)
+APP_GAME_TYPE(ObjectMedalBank)
 APP_STAND_IN(ObjectMicaViewer, GameObject)
 APP_STAND_IN(ObjectMovie, GameObject)
-APP_STAND_IN(ObjectServiceMenu, GameObject)
-APP_STAND_IN(ObjectSettingFrame, GameObject)
-APP_STAND_IN(ObjectSystemMenu, GameObject)
+APP_GAME_TYPE(ObjectServiceMenu)
+APP_GAME_TYPE(ObjectSettingFrame)
+APP_GAME_TYPE(ObjectSystemMenu)
 APP_STAND_IN(ObjectTest, GameObject)
 APP_STAND_IN(ObjectTest2D, GameObject)
-APP_STAND_IN(ObjectTouchEffect, GameObject)
-APP_STAND_IN(ObjectUpAdvertise, GameObject)
-APP_STAND_IN(ObjectUpSystemMenu, GameObject)
-APP_STAND_IN(ObjectWarning, GameObject)
+APP_GAME_TYPE(ObjectTouchEffect)
+APP_GAME_TYPE(ObjectUpAdvertise)
+APP_GAME_TYPE(ObjectUpSystemMenu)
+APP_GAME_TYPE(ObjectWarning)
 
 // Events (1).
 APP_STAND_IN(EventTest, GameEvent)

@@ -1,0 +1,246 @@
+// The motion of one displayed reel: a circular symbol strip scrolled in pixels, with kick, spin, brake and bounce.
+#include "framework/screen/SlotReelObj.h"
+
+#include "media/GameSound.h"
+
+namespace app {
+
+namespace {
+constexpr std::int32_t kKickFrames = 4;
+constexpr std::int32_t kBounceFrames = 6;
+constexpr std::int32_t kBounceStep = 3;
+constexpr std::int32_t kVisibleBand = 2; // strip positions either side of the top
+} // namespace
+
+void SlotReelObj::setStrip(const std::uint32_t* symbols, std::int32_t n)
+{
+    _length = n > 0 ? n : 0;
+    _symbols.assign(symbols, symbols + _length);
+    _baseSymbols = _symbols;
+    _pendingSymbols = _symbols;
+    _pendingFlags.assign(std::size_t(_length), 0);
+}
+
+void SlotReelObj::setSymbol(std::int32_t i, std::uint32_t s)
+{
+    if (i >= 0 && i < _length)
+        _symbols[std::size_t(i)] = s;
+}
+
+void SlotReelObj::setPendingSymbol(std::int32_t i, std::uint32_t s)
+{
+    if (i < 0 || i >= _length)
+        return;
+    _pendingSymbols[std::size_t(i)] = s;
+    _pendingFlags[std::size_t(i)] = 1;
+}
+
+void SlotReelObj::setPosition(std::int32_t position)
+{
+    const std::int64_t span = std::int64_t(_length) * _pitch;
+    if (span <= 0) {
+        _position = 0;
+        return;
+    }
+    std::int64_t p = position % span;
+    if (p < 0)
+        p += span;
+    _position = std::int32_t(p);
+}
+
+void SlotReelObj::startSpin()
+{
+    _speed = 2;
+    _state = kStartKick;
+    _frames = 0;
+}
+
+void SlotReelObj::stopAt(std::int32_t i, float rate)
+{
+    if (!(rate > 0.0f)) {
+        placeAndBounce(i);
+        return;
+    }
+    _state = kBraking;
+    _frames = 0;
+    _target = i;
+    _brakeSpeed = float(_spinSpeed);
+    _brakeRate = rate;
+    // The distance still to brake, stepped as update will step it.
+    std::int32_t distance = 0;
+    for (float speed = _brakeSpeed; speed < 0.0f;) {
+        speed += rate;
+        if (speed >= 0.0f)
+            speed = 0.0f;
+        distance += std::int32_t(speed);
+    }
+    setPosition(_pitch * i - distance);
+}
+
+void SlotReelObj::setStopIndex(std::int32_t i)
+{
+    _state = kIdle;
+    _frames = 0;
+    _target = i;
+    setPosition(_pitch * i);
+    _symbols = _baseSymbols;
+    playStopSound();
+}
+
+void SlotReelObj::placeAndBounce(std::int32_t i)
+{
+    _state = kBounce;
+    _frames = 0;
+    _target = i;
+    setPosition(_pitch * i);
+    _symbols = _baseSymbols;
+}
+
+void SlotReelObj::playStopSound()
+{
+    if (_stopSound < 0)
+        return;
+    playSound(_stopSound);
+    _stopSound = -1;
+}
+
+std::uint32_t SlotReelObj::getSymbolAt(std::int32_t row) const
+{
+    if (_length <= 0)
+        return 0;
+    std::int32_t i = (topIndex() + row) % _length;
+    if (i < 0)
+        i += _length;
+    return _symbols[std::size_t(i)];
+}
+
+void SlotReelObj::applyPendingSymbols()
+{
+    const std::int32_t top = topIndex();
+    for (std::int32_t i = 0; i < _length; ++i) {
+        if (_pendingFlags[std::size_t(i)] != 1)
+            continue;
+        // Distance around the strip, so the band wraps past index 0.
+        std::int32_t d = i - top;
+        if (d < 0)
+            d = -d;
+        if (_length - d < d)
+            d = _length - d;
+        if (d <= kVisibleBand)
+            continue;
+        _symbols[std::size_t(i)] = _pendingSymbols[std::size_t(i)];
+        _pendingFlags[std::size_t(i)] = 0;
+    }
+}
+
+bool SlotReelObj::hasPendingSymbols() const
+{
+    for (std::uint8_t f : _pendingFlags)
+        if (f != 0)
+            return true;
+    return false;
+}
+
+void SlotReelObj::update()
+{
+    ++_frames;
+    switch (_state) {
+    case kAccelerating:
+        if (_gradualStart != 0) {
+            _speed -= 1;
+            if (_speed <= _spinSpeed) {
+                _speed = _spinSpeed;
+                _state = kSpinning;
+                _frames = 0;
+            }
+        } else {
+            _speed = _spinSpeed;
+            _state = kSpinning;
+            _frames = 0;
+        }
+        move(_speed);
+        break;
+    case kStartKick:
+        move(_speed);
+        if (_frames >= kKickFrames) {
+            _frames = 0;
+            if (_gradualStart != 0) {
+                _speed = -1;
+                _state = kAccelerating;
+            } else {
+                _speed = _spinSpeed;
+                _state = kSpinning;
+            }
+        }
+        break;
+    case kSpinning:
+        move(_speed);
+        break;
+    case kReplacing:
+        move(_speed);
+        applyPendingSymbols();
+        if (_frames >= _waitFrames && !hasPendingSymbols()) {
+            _state = kApproach;
+            _frames = 0;
+        }
+        break;
+    case kApproach: {
+        bool done = false;
+        if (_speed > 0) {
+            _speed -= _approachStep;
+            done = _speed <= 0;
+        } else if (_speed < 0) {
+            _speed += _approachStep;
+            done = _speed >= 0;
+        } else {
+            done = true;
+        }
+        if (done) {
+            _speed = 0;
+            _state = kBounce;
+            _frames = 0;
+        }
+        float eased = 0.0f;
+        _motion.getValue(eased);
+        setPosition(_position - std::int32_t(eased) + _speed);
+        break;
+    }
+    case kBraking:
+        _brakeSpeed += _brakeRate;
+        if (_brakeSpeed > 0.0f)
+            _brakeSpeed = 0.0f;
+        move(std::int32_t(_brakeSpeed));
+        if (_brakeSpeed == 0.0f) {
+            _state = kBounce;
+            _frames = 0;
+        }
+        break;
+    case kBounce:
+        if (_frames == 1)
+            playStopSound();
+        move(_frames % 2 != 0 ? -kBounceStep : kBounceStep);
+        if (_frames >= kBounceFrames) {
+            setPosition(_pitch * _target);
+            _symbols = _baseSymbols;
+            _state = kIdle;
+            _frames = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+ObjectNCT_SlotReelObj::ObjectNCT_SlotReelObj()
+{
+    _spinSpeed = 0;
+    _speed = 1;
+}
+
+void ObjectNCT_SlotReelObj::startSpin()
+{
+    _spinSpeed = -102;
+    SlotReelObj::startSpin();
+}
+
+} // namespace app
