@@ -33,6 +33,8 @@ public:
     std::int32_t moveCursor(std::int32_t d);
 
     std::int32_t getCursorIndex() const { return cursor_; }
+    // Puts the cursor on an item by its index, selectable or not (-1: none).
+    void setCursorAt(std::int32_t index) { cursor_ = index >= 0 && index < getItemCount() ? index : -1; }
     std::int32_t getItemCount() const { return std::int32_t(items_.size()); }
     OpmItem* getItem(std::int32_t i) const
     {
