@@ -7,6 +7,7 @@
 namespace app {
 
 class ErrorManager;
+class SystemMenuTest;
 
 // The program installs one over its device registry, error manager and
 // system context; without one the modes see no input and no errors.
@@ -34,6 +35,8 @@ public:
 
     // The test-only start's end.
     virtual void setExitAfterTestMenu() = 0;
+    // The test menus of one stay in the test mode, deleted by the system menu; null: its stand-in.
+    virtual SystemMenuTest* createSystemMenuTest() { return nullptr; }
 };
 
 void setModeCabinet(ModeCabinet* cabinet);

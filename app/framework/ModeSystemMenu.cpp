@@ -20,7 +20,10 @@ bool ModeSystemMenu::load()
         addScene(scenes->getOrCreate("SceneSystemMenu"));
         addScene(scenes->getOrCreate("SceneUpSystemMenu"));
     }
-    _test = new OpmTestStandIn;
+    if (ModeCabinet* c = modeCabinet())
+        _test = c->createSystemMenuTest();
+    if (_test == nullptr)
+        _test = new OpmTestStandIn;
     if (SystemFlags* flags = SystemFlags::getInstance()) {
         flags->setDebugTestMode(false);
         flags->_serviceCoins = 9;
@@ -88,6 +91,8 @@ void ModeSystemMenu::update()
 
 void ModeSystemMenu::draw()
 {
+    if (_test != nullptr)
+        _test->render();
     if (GameSceneManager* scenes = sceneManager()) {
         scenes->draw("SceneSystemMenu");
         scenes->draw("SceneUpSystemMenu");

@@ -8,13 +8,21 @@
 
 namespace app {
 
-// Until the test-menu library is linked, the menu tree is the least stand-in
-// (OpmTestStandIn): one page that is finished by TEST or START.
-class OpmTestStandIn {
+// The menus of one stay in the test mode, ticked with the panel's button word once a frame.
+class SystemMenuTest {
 public:
     static constexpr std::uint32_t kEnter = 0x20, kNext = 0x10, kSelect4 = 0x08;
+    virtual ~SystemMenuTest() = default;
     // Below 1 when the menus are finished.
-    int tick(std::uint32_t inputBits) { return (inputBits & kEnter) != 0 ? 0 : 1; }
+    virtual int tick(std::uint32_t inputBits) = 0;
+    virtual void render() {}
+};
+
+// Without a program that supplies the test menus (ModeCabinet::createSystemMenuTest), the
+// least stand-in: one page that is finished by TEST or START.
+class OpmTestStandIn final : public SystemMenuTest {
+public:
+    int tick(std::uint32_t inputBits) override { return (inputBits & kEnter) != 0 ? 0 : 1; }
 };
 
 class ModeSystemMenu final : public GameMode {
@@ -35,7 +43,7 @@ public:
 private:
     void watchDebugHold();
 
-    OpmTestStandIn* _test = nullptr;
+    SystemMenuTest* _test = nullptr;
     std::uint8_t _holdWatch = 0;
     std::uint32_t _holdFrames = 0;
     std::uint8_t _resetKeyWarning = 0;

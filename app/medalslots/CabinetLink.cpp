@@ -12,6 +12,7 @@
 #include "media/GameSound.h"
 #include "cabinet/PanelManager.h"
 #include "cabinet/SystemContext.h"
+#include "testmenu/OPM_Host.h"
 
 namespace app {
 
@@ -106,6 +107,8 @@ void CabinetLink::resendButtonTexts()
     if (CPBoardManager* board = devices_ ? devices_->getCPBoard() : nullptr)
         board->markAllTextsDirty();
 }
+
+SystemMenuTest* CabinetLink::createSystemMenuTest() { return OPM_Host::createLive(); }
 
 void CabinetLink::setExitAfterTestMenu()
 {

@@ -32,6 +32,7 @@ public:
     void recordTroubleReset() override;
     void resendButtonTexts() override;
     void setExitAfterTestMenu() override;
+    SystemMenuTest* createSystemMenuTest() override;
 
 private:
     DeviceRegistry* devices_;

@@ -1,0 +1,91 @@
+// SOFT METER menus, built for the title selected when the test mode opened.
+#include "testmenu/OPM_MenuSoftMeter.h"
+
+#include "testmenu/OPM_Cabinet.h"
+
+namespace app {
+
+OPM_ContinuousPages::~OPM_ContinuousPages()
+{
+    for (OpmMenu* p : owned_)
+        delete p;
+}
+
+void OPM_ContinuousPages::addOwnedPage(OpmMenu* page)
+{
+    owned_.push_back(page);
+    addPageMenu(page);
+}
+
+OPM_LinkMenu::~OPM_LinkMenu()
+{
+    for (OpmMenu* m : owned_)
+        delete m;
+}
+
+OPM_MenuSoftMeterIncomeData::OPM_MenuSoftMeterIncomeData(OPM_Cabinet& cabinet) : OPM_LinkMenu(cabinet)
+{
+    title().setLabel(std::uint32_t(300));
+    exitItem().setLabel(std::uint32_t(103));
+    addLinkItem("INCOME DATA", 300, own(new OPM_IncomeData));
+    // DAILY LOG links to the selected title's own page, which comes with the title.
+    addGuideItem("GUIDE ITEM", 104, 105, 0);
+}
+
+OPM_MenuSoftMeterGameData::OPM_MenuSoftMeterGameData(OPM_Cabinet& cabinet, std::uint32_t linkSet)
+    : OPM_LinkMenu(cabinet)
+{
+    title().setLabel(std::uint32_t(500));
+    exitItem().setLabel(std::uint32_t(103));
+    addLinkItem("GAME DATA", 500, own(new OPM_GameData));
+    if (linkSet == 0 || linkSet == 1)
+        addLinkItem("DOUBLE UP GAME DATA", 600, own(new OPM_DoubleUpGameData));
+    if (linkSet == 0 || linkSet == 2) {
+        extra_ = own(new OPM_ExtraGameData);
+        addLinkItem("EXTRA GAME DATA", 3500, extra_);
+        extraLink_ = 1;
+    }
+    addGuideItem("GUIDE ITEM", 104, 105, 0);
+}
+
+void OPM_MenuSoftMeterGameData::onEnter()
+{
+    OPM_Menu::onEnter();
+    if (extraLink_ != 1)
+        return;
+    const bool debug = cabinet().isDebugTestMode();
+    const bool present = findItem("EXTRA GAME DATA") >= 0;
+    // The guide keeps its row: a blank line takes the link's place and gives it back.
+    if (!debug && present) {
+        removeLinkItem("EXTRA GAME DATA");
+        insertBlankBeforeGuide("GUIDE ITEM");
+    } else if (debug && !present) {
+        removeBlankBeforeGuide("GUIDE ITEM");
+        addLinkItem("EXTRA GAME DATA", 3500, extra_);
+    }
+}
+
+std::uint32_t OPM_MenuSoftMeter::linkSetOf(std::uint32_t title)
+{
+    switch (title) {
+    case 2:
+        return 0;
+    case 3:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+OPM_MenuSoftMeter::OPM_MenuSoftMeter(OPM_Cabinet& cabinet) : OPM_LinkMenu(cabinet)
+{
+    title().setLabel(std::uint32_t(201));
+    exitItem().setLabel(std::uint32_t(103));
+    addLinkItem("INCOME DATA", 300, own(new OPM_MenuSoftMeterIncomeData(cabinet)));
+    addLinkItem("GAME DATA", 500, own(new OPM_MenuSoftMeterGameData(cabinet, linkSetOf(cabinet.selectedTitle()))));
+    // LAST GAME DATA leads to the title's ten last-game pages, which come with the titles.
+    addLinkItem("LAST ATTENDANT PAY", 800, own(new OPM_LastAttendantPay));
+    addGuideItem("GUIDE ITEM", 104, 105, 0);
+}
+
+} // namespace app
