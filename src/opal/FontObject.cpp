@@ -182,7 +182,8 @@ void FontObject::drawDebugLines(TextMesh* mesh, float length, const Matrix34& m)
 {
     if (mesh == nullptr || !mesh->_debugLiner)
         return;
-    for (const auto& [ox, oy] : _vecLineOrigins) {
+    for (const auto& origin : _vecLineOrigins) {
+        const float ox = origin.first, oy = origin.second;
         auto at = [&](float x, float y, float& X, float& Y) {
             X = m.m[0][0] * (x + ox) + m.m[0][1] * (y + oy) + m.m[0][3];
             Y = m.m[1][0] * (x + ox) + m.m[1][1] * (y + oy) + m.m[1][3];
