@@ -133,9 +133,9 @@ void SceneModelModule::drawLists(std::int32_t pass)
     if (b.opaque.empty() && b.punch.empty() && b.translucent.empty())
         return;
     const PassBuffer& passes = _passBuffer.getDraw();
-    jasper::scene::element::Mesh* lastMesh = !b.opaque.empty() ? b.opaque.front().shape->getMesh()
-                                              : !b.punch.empty() ? b.punch.front().shape->getMesh()
-                                                                 : b.translucent.front().shape->getMesh();
+    jasper::scene::element::Mesh* lastMesh = !b.opaque.empty() ? b.opaque[0].shape->getMesh()
+                                              : !b.punch.empty() ? b.punch[0].shape->getMesh()
+                                                                 : b.translucent[0].shape->getMesh();
     // The sorts reorder entries, so a pass value is found by the entry's own
     // mesh index, and a local material is bound before the shape draws.
     auto drawList = [&](const jasper::scene::EntryList<ShapeEntry>& list, std::uint32_t max, const char* expression,

@@ -15,6 +15,7 @@
 #include "zircon/cjasper/FrameworkElements.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 #include "zircon/cjasper/LocalMaterial.h"
+#include "zircon/cjasper/ModelLoader.h"
 #include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/scene/SceneUnit.h"
 
@@ -217,4 +218,41 @@ TEST(FrameworkSceneModelModule, FrameworkSceneBuildsTheFrameworkModule)
     zircon::cjasper::BasicScene* scene = zircon::cjasper::BasicScene::create(4, 4, 4, 4, 1024, 1024);
     EXPECT_FLOAT_EQ(scene->getFrameworkModule().getTextureBias()[3], 0.5f + 0.5f / 1024);
     delete scene;
+}
+
+TEST(FrameworkModelLoader, LocalOverrideFlagsAndFactoryClasses)
+{
+    Lists lists;
+    struct Case {
+        const char* name;
+        agate::Vector4 value;
+        bool force;
+        std::uint32_t expected;
+    } cases[] = {
+        {"diffuse", {1, 1, 1, 1}, true, 1u},    {"diffuse", {1, 1, 1, 1}, false, 0u},
+        {"specular", {1, 1, 1, 0.5f}, false, 2u}, {"specular", {1, 1, 1, 1}, false, 0u},
+        {"incandescence", {0, 0, 0, 1}, false, 0u}, {"incandescence", {0, 0.5f, 0, 0}, false, 4u},
+        {"tsHemisphereLightingGround", {0, 0, 1, 0}, false, 128u},
+    };
+    for (const Case& c : cases) {
+        jasper::resource::State* state = jasper::resource::State::create();
+        state->reserveUserParameters(1);
+        state->addUserParameterVector4(c.name, c.value);
+        zircon::cjasper::GeometryShape shape(true);
+        shape.getMaterial()->setState(state);
+        EXPECT_EQ(zircon::cjasper::ModelLoader::localOverrideFlags(&shape, c.force), c.expected) << c.name;
+        state->release();
+    }
+    zircon::cjasper::ModelFactory* factory = zircon::cjasper::ModelFactory::getInstance();
+    jasper::scene::element::Mesh* mesh = factory->createMesh();
+    jasper::scene::element::Shape* shape = factory->createGeometryShape();
+    EXPECT_TRUE(zircon::cjasper::isFrameworkMesh(mesh));
+    EXPECT_TRUE(zircon::cjasper::isFrameworkGeometryShape(shape));
+    mesh->addShape(shape);
+    mesh->deleteLater();
+    zircon::cjasper::ModelLoader loader;
+    EXPECT_EQ(loader.getFactory(), factory);
+    loader.release();
+    loader.release(); // a second release does nothing
+    EXPECT_TRUE(loader.isReleasedOnce());
 }
