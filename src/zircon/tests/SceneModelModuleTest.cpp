@@ -2,6 +2,7 @@
 // matrices, scene-unit flag checks, shape expansions and local-material replacement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "basalt/LogCapture.h"
@@ -18,6 +19,7 @@
 #include "zircon/cjasper/ModelLoader.h"
 #include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/scene/SceneUnit.h"
+#include "zircon/util/RequestList.h"
 
 using zircon::cjasper::SceneModelModule;
 
@@ -255,4 +257,71 @@ TEST(FrameworkModelLoader, LocalOverrideFlagsAndFactoryClasses)
     loader.release();
     loader.release(); // a second release does nothing
     EXPECT_TRUE(loader.isReleasedOnce());
+}
+
+TEST(DrawRequests, FullListDropsFurtherShapesAndDispatchEmptiesIt)
+{
+    Lists lists;
+    auto* m = lists.mesh<zircon::cjasper::GeometryShape>(3);
+    m->setAlternateShaderSet(1);
+    zircon::util::RequestList requests(2);
+    zircon::scene::SubScene pass;
+    requests.addMesh(m, &pass, 9);
+    ASSERT_EQ(requests.getCount(), 2u);
+    EXPECT_EQ(requests[0].shape, m->getShape(0));
+    EXPECT_EQ(requests[1].shape, m->getShape(1));
+    EXPECT_TRUE(requests[1].framework);
+    EXPECT_TRUE(requests[1].alternate);
+    EXPECT_EQ(requests[1].passArgument, 9u);
+    std::vector<jasper::scene::element::Shape*> drawn;
+    requests.dispatch([&](const zircon::util::DrawRequest& r) { drawn.push_back(r.shape); });
+    EXPECT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(requests.getCount(), 0u);
+    requests.dispatch([&](const zircon::util::DrawRequest&) { FAIL(); }); // empty: nothing handed on
+    lists.release();
+}
+
+namespace {
+struct CountingShape : zircon::cjasper::GeometryShape {
+    explicit CountingShape(std::vector<int>* order, int id) : GeometryShape(true), order(order), id(id) {}
+    void draw(std::uint8_t) override { order->push_back(id); }
+    std::vector<int>* order;
+    int id;
+};
+} // namespace
+
+TEST(FrameworkSceneModelModule, DrawListsDrawsEachEntryOnceAndHonoursTheSkipMask)
+{
+    Lists lists;
+    jasper::resource::State* blended = jasper::resource::State::create();
+    blended->setAlphaBlendEnable(true);
+    for (std::uint32_t mask : {0u, 1u, 4u}) {
+        SceneModelModule module(4, 4, 4, 4, 0, 0, true);
+        std::vector<int> order;
+        zircon::cjasper::Mesh a, b;
+        auto* s0 = new CountingShape(&order, 0);
+        auto* s1 = new CountingShape(&order, 1);
+        auto* s2 = new CountingShape(&order, 2);
+        s0->getMaterial()->setState(lists.state);
+        s1->getMaterial()->setState(blended);
+        s2->getMaterial()->setState(lists.state);
+        a.addShape(s0);
+        a.addShape(s1);
+        b.addShape(s2);
+        module.addMesh(&a, 1);
+        module.addMesh(&b, 2);
+        module.setSkipMask(mask);
+        module.prepare();
+        module.drawLists(3); // no local materials for pass 3: every shape draws with its own material
+        std::vector<int> expected;
+        if ((mask & 1) == 0)
+            expected = {0, 2};
+        if ((mask & 4) == 0)
+            expected.push_back(1);
+        std::sort(order.begin(), order.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(order, expected) << mask;
+        module.clearDrawLists();
+    }
+    blended->release();
 }
