@@ -72,8 +72,17 @@ void PostEffectManager::create(std::uint32_t source, std::uint32_t destination)
     if (!anySwitchOn())
         return;
     release();
-    auto* scene = new GamePostEffectScene(currentTarget(source), _flags & kFlagScene, _glareA != 0, _glareB != 0,
-                                          _depthOfField != 0, currentTarget(destination));
+    jasper::resource::FrameBuffer* from = currentTarget(source);
+    jasper::resource::FrameBuffer* to = currentTarget(destination);
+    auto* scene = new GamePostEffectScene(from, _flags & kFlagScene, _glareA != 0, _glareB != 0, _depthOfField != 0, to);
+    // Without it the scene has no buffers or pass shaders and its passes draw nothing.
+    scene->initialize(from, (_flags & kFlagScene) != 0, _glareA != 0, _glareB != 0, _depthOfField != 0, to);
+    // The scene starts every effect at its default resolution; an effect this
+    // set-up leaves off stays off.
+    if (_glareA == 0 && _glareB == 0)
+        scene->getGlareResolution().set(zircon::cjasper::PostEffectScene::kGlareOff);
+    if (_depthOfField == 0)
+        scene->getDOFResolution().set(zircon::cjasper::PostEffectScene::kDOFOff);
     _scene = scene;
     if (jasper::scene::SceneManager* manager = jasper::scene::SceneManager::getInstance())
         manager->addScene(std::int32_t(_priority), scene);

@@ -46,6 +46,9 @@ void ShaderEnvironment::initialize()
         scenes->setSceneParameters(_sceneParameters);
     _shaderManager = new resource::ShaderManager;
     _shaderManager->initialize();
+    // Meshes of the shading layer select with these while they pick their shaders.
+    if (jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance())
+        resources->setMeshSelectors(_shaderManager->getSelector2D(), _shaderManager->getSelector3D());
 
     // Scene-wide values are bound once: the formats read them through these pointers for every draw.
     scene::parameters::SceneParameters& s = *_sceneParameters;
@@ -93,6 +96,9 @@ ShaderEnvironment::~ShaderEnvironment()
         if (resources->getShaderSelector() == _shaderManager->getSelector3D() ||
             resources->getShaderSelector() == _shaderManager->getSelector2D())
             resources->setShaderSelector(nullptr);
+    if (jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance())
+        if (resources->getMeshSelector(false) == _shaderManager->getSelector3D())
+            resources->setMeshSelectors(nullptr, nullptr);
     delete _shaderManager;
     _shaderManager = nullptr;
     if (jasper::scene::SceneManager* scenes = jasper::scene::SceneManager::getInstance())

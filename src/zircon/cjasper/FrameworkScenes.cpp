@@ -5,18 +5,22 @@
 #include "jasper/resource/Texture.h"
 #include "jasper/scene/SceneManager.h"
 #include "jasper/scene/element/Lights.h"
+#include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/scene/element/LightEnv.h"
 #include "zircon/scene/parameters/SceneParameters.h"
 
 namespace zircon::cjasper {
 
 BasicScene::BasicScene(std::uint32_t meshMax, std::uint32_t shapeMax, std::uint32_t punchMax, std::uint32_t transMax)
-    : jasper::scene::BasicScene(meshMax, shapeMax, punchMax, transMax)
+    : jasper::scene::BasicScene(&ModuleFactory::getInstance().withTexelSizes(0, 0), meshMax, shapeMax, punchMax,
+                                transMax)
 {
 }
 
 BasicScene::BasicScene(const SceneRecord& record)
-    : jasper::scene::BasicScene(record.meshMax, record.shapeMax, record.punchMax, record.transMax),
+    : jasper::scene::BasicScene(&ModuleFactory::getInstance().withTexelSizes(record.moduleWords[0],
+                                                                          record.moduleWords[1]),
+                                record.meshMax, record.shapeMax, record.punchMax, record.transMax),
       _moduleWords{record.moduleWords[0], record.moduleWords[1]}
 {
 }
@@ -35,6 +39,11 @@ BasicScene* BasicScene::create(std::uint32_t meshMax, std::uint32_t shapeMax, st
 }
 
 BasicScene::~BasicScene() = default;
+
+SceneModelModule& BasicScene::getFrameworkModule()
+{
+    return static_cast<SceneModelModule&>(getModelModule());
+}
 
 // The model module keeps no layer of its own; every layer draws in its mesh list.
 void BasicScene::addMesh(jasper::scene::element::Mesh* mesh, std::int32_t) { getModelModule().addMesh(mesh, 0); }

@@ -26,6 +26,8 @@ class LightEnvShadow;
 
 namespace zircon::cjasper {
 
+class SceneModelModule;
+
 // The six words a framework scene is built from: the base scene's four counts and two for its model module.
 struct SceneRecord {
     std::uint32_t meshMax = 1000;
@@ -65,6 +67,8 @@ public:
     std::int32_t getDrawListIndex() const { return _drawListIndex; }
     void setDrawListIndex(std::int32_t index) { _drawListIndex = index; }
     const std::uint32_t* getModuleWords() const { return _moduleWords; }
+    // The model module is always the framework's (shadow and light-map matrices, pass values).
+    SceneModelModule& getFrameworkModule();
     // Copies the scatter, the shadow values and the scene textures into the
     // renderer's current scene parameters (when they are the framework's).
     void preDraw() override;

@@ -1,0 +1,57 @@
+// The framework's model loader and model factory.
+#include "zircon/cjasper/ModelLoader.h"
+
+#include "jasper/resource/State.h"
+#include "jasper/scene/element/Material.h"
+#include "zircon/cjasper/FrameworkElements.h"
+
+namespace zircon::cjasper {
+
+jasper::scene::element::Mesh* ModelFactory::createMesh() { return Mesh::create(); }
+
+jasper::scene::element::GeometryShape* ModelFactory::createGeometryShape() { return new GeometryShape(false); }
+
+jasper::scene::element::SkinningShape* ModelFactory::createSkinningShape() { return new SkinningShape(false); }
+
+jasper::scene::element::BillBoardShape* ModelFactory::createBillBoardShape() { return new BillBoardShape; }
+
+ModelFactory* ModelFactory::getInstance()
+{
+    static ModelFactory factory;
+    return &factory;
+}
+
+ModelLoader::ModelLoader() { setFactory(ModelFactory::getInstance()); }
+
+ModelLoader::~ModelLoader() = default;
+
+std::uint32_t ModelLoader::localOverrideFlags(const jasper::scene::element::Shape* shape, bool forceDiffuse)
+{
+    const jasper::scene::element::Material* material = shape != nullptr ? shape->getMaterial() : nullptr;
+    return lightingTerms(material != nullptr ? material->getState() : nullptr, forceDiffuse);
+}
+
+void ModelLoader::createShape(topaz::Shape* record, jasper::scene::element::Shape** out,
+                              jasper::scene::element::BBSharedBuffers* buffers)
+{
+    jasper::resource::ModelLoader::createShape(record, out, buffers);
+    jasper::scene::element::Shape* shape = out != nullptr ? *out : nullptr;
+    if (shape == nullptr || getShapeExpansion(shape) == nullptr)
+        return;
+    dynamic_cast<onyx::cjasper::AdditionalMethod*>(shape)->addLightingTerms(localOverrideFlags(shape, _forceDiffuse));
+    jasper::scene::element::Material* material = shape->getMaterial();
+    if ((shape->getFlags() & 4u) != 0 && material != nullptr && material->getState() != nullptr)
+        material->getState()->setColorWriteMask(false, false, false, false);
+}
+
+void ModelLoader::release()
+{
+    if (_released)
+        return;
+    _released = true;
+    releaseDatabase();
+    // The framework manager keeps no resource list of its own, so there is no
+    // entry under the name to drop.
+}
+
+} // namespace zircon::cjasper
