@@ -166,12 +166,12 @@ struct Title final : app::SlotTitle {
 };
 
 template <class M>
-struct Run {
+struct Driver {
     Money money;
     Panel panel;
     std::unique_ptr<M> mode;
-    Run() { app::setModeCabinet(&panel); }
-    ~Run() { app::setModeCabinet(nullptr); }
+    Driver() { app::setModeCabinet(&panel); }
+    ~Driver() { app::setModeCabinet(nullptr); }
     void begin()
     {
         mode = std::make_unique<M>(std::make_unique<Title>(money));
@@ -208,7 +208,7 @@ TEST(SlotPayoutMode, HopperLimitsAndSizeSplitTheCreditBetweenHopperAndAttendant)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Run<app::SlotModePayout> run;
+        Driver<app::SlotModePayout> run;
         run.money.creditH = 100 * c.medals;
         run.money.hopperSize = c.size;
         run.money.sizeMode = c.sizeMode;
@@ -225,7 +225,7 @@ TEST(SlotPayoutMode, HopperLimitsAndSizeSplitTheCreditBetweenHopperAndAttendant)
 
 TEST(SlotPayoutMode, ACreditBelowOneMedalReturnsAfterThirtyFrames)
 {
-    Run<app::SlotModePayout> run;
+    Driver<app::SlotModePayout> run;
     run.money.creditH = 99;
     run.begin();
     const std::uint32_t frames = run.until(200);
@@ -242,7 +242,7 @@ TEST(SlotPayoutMode, AStalledHopperEndsThePayoutWithoutInterrupt)
 {
     for (const bool errorPage : {true, false}) {
         SCOPED_TRACE(errorPage ? "after the error page" : "by the time-out");
-        Run<app::SlotModePayout> run;
+        Driver<app::SlotModePayout> run;
         run.money.creditH = 100 * 60;
         run.money.interrupt = false;
         run.begin();
@@ -263,7 +263,7 @@ TEST(SlotPayoutMode, AStalledHopperEndsThePayoutWithoutInterrupt)
 
 TEST(SlotPayoutMode, PayoutKeyDoesNothingWithoutInterruptSetting)
 {
-    Run<app::SlotModePayout> run;
+    Driver<app::SlotModePayout> run;
     run.money.creditH = 100 * 40;
     run.begin();
     run.until(20);
@@ -281,7 +281,7 @@ TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCre
     };
     for (const Case c : {Case{30, SlotMode::BetStartRecept, 100 * (30 + 50)},
                          Case{10000, SlotMode::AttendantPay, 100 * 50}}) {
-        Run<app::SlotModeGameResult> run;
+        Driver<app::SlotModeGameResult> run;
         run.money.creditH = 100 * 50;
         run.money.win = c.win;
         run.begin();
@@ -298,7 +298,7 @@ TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCre
 
 TEST(SlotAttendantPayMode, WaitsForTheResetKeyThenReturns)
 {
-    Run<app::SlotModeAttendantPay> run;
+    Driver<app::SlotModeAttendantPay> run;
     run.money.cause = 3;
     run.begin();
     EXPECT_EQ(run.until(300), 300u);

@@ -120,7 +120,11 @@ class Player:
         os.makedirs(self.force)
         self.links = {1: os.path.join(work, "io.tty"), 2: os.path.join(work, "cp.tty"), 3: os.path.join(work, "tp.tty")}
         self.io = Sim(args.ioboard, self.links[1], os.path.join(work, "io.log"))
+        # The main door (input 10) and the selector panel (input 3) read closed when high.
+        self.io.send("input 10 1")
+        self.io.send("input 3 1")
         self.cp = Sim(args.panelboard, self.links[2], os.path.join(work, "cp.log"))
+        self.cp.send("press 7")  # the belly box door switch: held while closed
         self.tp = Sim(args.touchpanel, self.links[3], os.path.join(work, "tp.log"))
         self.game = None
         self.starts = 0
@@ -152,9 +156,10 @@ class Player:
         time.sleep(0.2)
 
     def reset_key(self):
-        self.io.send("input 8 0")
-        time.sleep(0.3)
+        """A turn of the key: board input 8 on, then off (the key counts as it returns)."""
         self.io.send("input 8 1")
+        time.sleep(0.3)
+        self.io.send("input 8 0")
         time.sleep(0.3)
 
     def s(self):
@@ -257,9 +262,8 @@ def main():
         # A fresh backup stops at "Backup RAM Data Bad." until the reset key turns.
         p.start()
         wait_for("the first backup", lambda: os.path.exists(os.path.join(p.save, "sram_000.bin")))
-        time.sleep(1.0)
-        p.reset_key()
-        p.wait_mode(ADVERTISE, "Zephyr's attract wait")
+        # The key counts only once the start-up check shows its page: turn it until it took.
+        wait_for("Zephyr's attract wait", lambda: p.reset_key() or p.s()["mode"] == ADVERTISE)
         # The operator's hopper: 100 medals a size, no limit per run, PAYOUT INTERRUPT 0
         # (block 1 bytes 101, 103, 104).
         p.stop()
