@@ -167,7 +167,12 @@ class Player:
 
     def wait_mode(self, modes, what):
         modes = modes if isinstance(modes, tuple) else (modes,)
-        wait_for(what, lambda: self.s()["mode"] in modes)
+        try:
+            wait_for(what, lambda: self.s()["mode"] in modes)
+        except AssertionError:
+            s = self.s()
+            raise AssertionError("%s: still in mode row %d (stake %d, tries %d)" %
+                                 (what, s["mode"], s["dup_stake"], s["dup_tries_common"]))
 
     def force_main(self, kind):
         with open(os.path.join(self.force, "main"), "w") as f:
@@ -219,7 +224,8 @@ class Player:
         s = self.s()
         ok, left, right = conserved(s)
         assert ok, "%s: money not conserved: credit+paid+hand pay %d != in-bets+wins %d (%r)" % (what, left, right, s)
-        assert copies_equal(self.save), what + ": the two backup copies differ"
+        # The seconds meters change every second; between two write-backs both copies agree.
+        wait_for(what + ": both backup copies alike", lambda: copies_equal(self.save), 10.0)
         return s
 
 
@@ -315,9 +321,9 @@ def main():
             p.wait_mode(DUP_SELECT, "the double-up choice")
             stake = p.s()["dup_stake"]
             p.force_dup(kind)
-            p.press(SEL1)
-            p.wait_mode(DUP_PICK, "the pick")
-            p.press(SEL2)
+            # A key pressed while the board takes new button texts is not seen: press until taken.
+            wait_for("DOUBLE UP taken", lambda: p.press(SEL1) or p.s()["mode"] == DUP_PICK)
+            wait_for("LEFT taken", lambda: p.press(SEL2) or p.s()["mode"] != DUP_PICK)
             if kind == "lose":
                 s = p.settle()
                 assert s["total_win"] == before["total_win"], "a lost try wins nothing"
@@ -364,9 +370,12 @@ def main():
         p.io.send("stock -1")
         p.io.send("clear")
         p.reset_key()
-        p.wait_mode(ADVERTISE, "the attract wait after the empty hopper")
+        time.sleep(3.0)
         s = p.s()
         assert s["medal_out"] == before["medal_out"] + 20 and s["credit"] == before["credit"] - 2000, s
+        # The pay-out mode has ended: bet reception takes PAYOUT again and pays the rest.
+        wait_for("the rest paid", lambda: p.press(PAYOUT) or p.s()["medal_out"] == before["medal_out"] + 60)
+        p.wait_mode(ADVERTISE, "the attract wait after the rest")
         p.check("an empty hopper")
 
         # Power cuts at random moments of games; each game is completed after the restart.
