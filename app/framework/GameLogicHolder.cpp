@@ -6,6 +6,16 @@
 
 namespace app {
 
+namespace {
+// The screens' registered holders (kScreenCount = 2); set by build, cleared by release.
+GameLogicHolder* gScreenHolders[2] = {nullptr, nullptr};
+} // namespace
+
+GameLogicHolder* GameLogicHolder::ofScreen(uint32_t screen)
+{
+    return screen < 2 ? gScreenHolders[screen] : nullptr;
+}
+
 GameLogicHolder::GameLogicHolder(const GameLogicContext& context, const TitleLogicCatalog& titles)
     : context_(context), titles_(titles)
 {
@@ -36,6 +46,8 @@ bool GameLogicHolder::build()
     TitleGameCore* (*create)(const GameLogicContext&) = hooks.createCore ? hooks.createCore : &createStandInTitleCore;
     slotOf(title) = create(context_);
     common_ = new GameLogicCommon(context_);
+    if (screen < 2)
+        gScreenHolders[screen] = this;
     return true;
 }
 
@@ -71,6 +83,9 @@ bool GameLogicHolder::release()
     }
     delete common_;
     common_ = nullptr;
+    for (GameLogicHolder*& registered : gScreenHolders)
+        if (registered == this)
+            registered = nullptr;
     return true;
 }
 

@@ -31,6 +31,10 @@ public:
     TitleGameCore* getTitleCore(GameTitle title) const;
     uint8_t title() const { return title_; }
 
+    // The holder built for a screen (the modes reach their title's core through it); null
+    // before build and after release. Build registers it under `screen`.
+    static GameLogicHolder* ofScreen(uint32_t screen);
+
     uint32_t screen = 0;  // written by the creator just after construction
 
 private:

@@ -28,6 +28,15 @@ FrameStats::Kind FrameStats::kindOf(const char* name)
     const std::size_t n = std::strlen(name);
     if (n > 8 && std::strcmp(name + n - 8, "_Loading") == 0)
         return Loading;
+    const char* leaf = std::strchr(name, '_');
+    if (leaf == nullptr)
+        return Other;
+    if (std::strcmp(leaf, "_SlotSpin") == 0)
+        return Spin;
+    if (std::strcmp(leaf, "_BonusFeature") == 0)
+        return Bonus;
+    if (std::strcmp(leaf, "_GameResult") == 0 || std::strncmp(leaf, "_Dup", 4) == 0)
+        return Win;
     return Other;
 }
 
@@ -61,7 +70,7 @@ void percentiles(const std::uint32_t* v, std::uint32_t n, std::uint32_t& median,
 
 std::string FrameStats::summary() const
 {
-    static const char* names[KindCount] = {"boot", "initialize", "loading", "other"};
+    static const char* names[KindCount] = {"boot", "initialize", "loading", "spin", "win", "bonus", "other"};
     char line[256];
     std::string out;
     std::snprintf(line, sizeof line, "first_frame_us %llu\n",

@@ -6,14 +6,14 @@
 
 namespace app {
 
-// Keeps the first 600 frames of each of the boot, initialize and loading
-// modes in fixed arrays (nothing is allocated per frame) and writes the
+// Keeps the first 1800 frames of each of the boot, initialize and loading
+// modes and of a slot title's spin, win (result and double-up) and bonus modes in fixed arrays (nothing is allocated per frame) and writes the
 // summary when the program ends, to the file named by the environment
 // variable MS_FRAME_STATS (nothing without it).
 class FrameStats {
 public:
-    static constexpr std::uint32_t kSamples = 600;
-    enum Kind : std::uint32_t { Boot, Initialize, Loading, Other, KindCount };
+    static constexpr std::uint32_t kSamples = 1800;
+    enum Kind : std::uint32_t { Boot, Initialize, Loading, Spin, Win, Bonus, Other, KindCount };
 
     static Kind kindOf(const char* modeName);
 

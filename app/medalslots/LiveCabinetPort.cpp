@@ -127,8 +127,9 @@ void LiveCabinetPort::updateMedalBankLink()
 bool LiveCabinetPort::isDeliveryUpdatePending() const { return p_.system && p_.system->isDeliveryUpdatePending(); }
 std::uint16_t LiveCabinetPort::networkErrorCode() const { return p_.system ? p_.system->getNetworkErrorCode() : 0; }
 
-// The start-up message is drawn by a screen object that does not exist yet.
-bool LiveCabinetPort::hasInitMessage() const { return false; }
+// The start-up message is drawn by a screen object that does not exist yet. A missing display
+// object never holds the game: the check list runs and its lines go nowhere until it exists.
+bool LiveCabinetPort::hasInitMessage() const { return true; }
 void LiveCabinetPort::setInitLine(std::uint32_t, std::uint32_t) {}
 void LiveCabinetPort::setInitSubLine(std::uint32_t, std::uint32_t) {}
 void LiveCabinetPort::setFirmwareWarning(bool) {}

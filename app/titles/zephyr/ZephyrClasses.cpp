@@ -6,6 +6,7 @@
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
+#include "zephyr/ZephyrModes.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -16,22 +17,22 @@ namespace app {
 void linkZephyrClasses() {}
 
 // Modes (16).
-APP_STAND_IN(ModeZPR_AdvertiseWait, GameMode)
-APP_STAND_IN(ModeZPR_AttendantPay, GameMode)
-APP_STAND_IN(ModeZPR_BetStartRecept, GameMode)
-APP_STAND_IN(ModeZPR_BonusFeature, GameMode)
-APP_STAND_IN(ModeZPR_DemoBonusFeature, GameMode)
-APP_STAND_IN(ModeZPR_DemoSlotSpin, GameMode)
-APP_STAND_IN(ModeZPR_DupPlayerSelect, GameMode)
-APP_STAND_IN(ModeZPR_DupSelect, GameMode)
-APP_STAND_IN(ModeZPR_DupStopSpin, GameMode)
-APP_STAND_IN(ModeZPR_GameResult, GameMode)
-APP_STAND_IN(ModeZPR_GameRoot, GameMode)
-APP_STAND_IN(ModeZPR_Loading, GameMode)
-APP_STAND_IN(ModeZPR_Logo, GameMode)
-APP_STAND_IN(ModeZPR_Payout, GameMode)
-APP_STAND_IN(ModeZPR_SlotSpin, GameMode)
-APP_STAND_IN(ModeZPR_Warning, GameMode)
+APP_GAME_TYPE(ModeZPR_AdvertiseWait)
+APP_GAME_TYPE(ModeZPR_AttendantPay)
+APP_GAME_TYPE(ModeZPR_BetStartRecept)
+APP_GAME_TYPE(ModeZPR_BonusFeature)
+APP_GAME_TYPE(ModeZPR_DemoBonusFeature)
+APP_GAME_TYPE(ModeZPR_DemoSlotSpin)
+APP_GAME_TYPE(ModeZPR_DupPlayerSelect)
+APP_GAME_TYPE(ModeZPR_DupSelect)
+APP_GAME_TYPE(ModeZPR_DupStopSpin)
+APP_GAME_TYPE(ModeZPR_GameResult)
+APP_GAME_TYPE(ModeZPR_GameRoot)
+APP_GAME_TYPE(ModeZPR_Loading)
+APP_GAME_TYPE(ModeZPR_Logo)
+APP_GAME_TYPE(ModeZPR_Payout)
+APP_GAME_TYPE(ModeZPR_SlotSpin)
+APP_GAME_TYPE(ModeZPR_Warning)
 
 // Scenes (4).
 APP_STAND_IN(SceneZPR_Advertise, GameScene)

@@ -1,0 +1,121 @@
+// The slot flow while nobody plays: the attract wait with its hand-pay request, and the demonstration game.
+#include "framework/slot/SlotFlowMode.h"
+#include "framework/slot/SlotDisplayWait.h"
+
+namespace app {
+
+// ---- Attract wait ---------------------------------------------------------------------------
+
+bool SlotModeAdvertiseWait::load()
+{
+    lampsOff();
+    betTexts();
+    return true;
+}
+
+void SlotModeAdvertiseWait::onStart()
+{
+    title().showMessage(1, cab().minBet(), cab().maxBet());
+    title().restoreMainDisplay();
+}
+
+void SlotModeAdvertiseWait::update()
+{
+    updateLockouts();
+    lampsOff();
+    title().idleWinPresentation(first_);
+    first_ = false;
+    if (step() == 1) {
+        const bool handPayKeys = (on(slot_input::ResetKey) || on(slot_input::Service)) && hit(slot_input::Payout);
+        const bool handPay = handPayKeys || hit(slot_input::PayoutRequest);
+        if (cab().hasPlayableCredit() || cab().exchangeCoins() > 0) {
+            request(SlotMode::BetStartRecept);
+            ++counter_;
+        } else if (handPay && cab().creditHundredths() != 0) {
+            // CREDIT CLEAR: the whole medals go to the attendant, the remainder stays.
+            title().recordAttendantPay(4, cab().creditHundredths());
+            request(SlotMode::AttendantPay);
+        } else if (counter_ < slot_timing::QuietFrames) {
+            ++counter_;
+        } else {
+            cab().applyTitleSettings();
+            request(SlotMode::DemoSlotSpin);
+            ++counter_;
+        }
+    }
+    finishFrame();
+}
+
+// ---- Demonstration game ---------------------------------------------------------------------
+
+bool SlotModeDemoSlotSpin::load()
+{
+    lampsOff();
+    betTexts();
+    title().playDemoGame();
+    win_ = title().spinWin();
+    return true;
+}
+
+void SlotModeDemoSlotSpin::onStart() { title().showMessage(18); }
+
+// Ending the demo puts the last real game back into the core.
+bool SlotModeDemoSlotSpin::leaveForCredit()
+{
+    if (hit(slot_input::TouchAnywhere) || on(slot_input::ResetKey)) {
+        title().restoreLastGame();
+        request(SlotMode::AdvertiseWait);
+        return true;
+    }
+    if (cab().hasPlayableCredit() || cab().exchangeCoins() > 0) {
+        title().restoreLastGame();
+        request(SlotMode::BetStartRecept);
+        return true;
+    }
+    return false;
+}
+
+void SlotModeDemoSlotSpin::update()
+{
+    if (leaveForCredit()) {
+        step_.advance();
+        return;
+    }
+    updateLockouts();
+    lampsOff();
+    const std::uint32_t spin = slot_timing::FirstReelStop + 4 * slot_timing::ReelStopGap + slot_timing::ReelSettle;
+    switch (step()) {
+    case 1:
+        setStep(2);
+        break;
+    case 2:
+        if (isDisplayWaitOver(DisplayState::Absent, frames(), spin))
+            setStep(3);
+        break;
+    case 3:
+        if (frames() >= 5)
+            setStep(win_ != 0 ? 4 : 6);
+        break;
+    case 4:
+        if (frames() >= 15)
+            setStep(title().isFeatureTriggered() ? 6 : 5);
+        break;
+    case 5:
+        if (frames() >= slot_timing::BigWinShow)
+            setStep(6);
+        break;
+    case 6:
+        if (title().isFeatureTriggered()) {
+            request(SlotMode::DemoFeature);
+        } else {
+            title().restoreLastGame();
+            request(SlotMode::Logo);
+        }
+        break;
+    default:
+        break;
+    }
+    finishFrame();
+}
+
+} // namespace app

@@ -1,0 +1,223 @@
+// The slot flow's shared mode base, the root, and the start of a title: loading, warning and logo.
+#include "framework/slot/SlotFlowMode.h"
+
+#include "framework/GameModeManager.h"
+#include "framework/GameScene.h"
+#include "framework/GameSceneManager.h"
+#include "framework/ModeBackupLink.h"
+#include "framework/ModeCabinet.h"
+#include "framework/Screen.h"
+#include "framework/slot/SlotDisplayWait.h"
+
+namespace app {
+
+SlotFlowMode::SlotFlowMode(std::unique_ptr<SlotTitle> title, std::int32_t firstStep, std::uint32_t steps)
+    : title_(std::move(title))
+{
+    step_.init(firstStep, steps);
+}
+
+SlotFlowMode::~SlotFlowMode() = default;
+
+bool SlotFlowMode::on(std::int32_t input) const
+{
+    ModeCabinet* c = modeCabinet();
+    return c && c->isInputOn(input);
+}
+
+bool SlotFlowMode::hit(std::int32_t input) const
+{
+    ModeCabinet* c = modeCabinet();
+    return c && c->isInputTriggered(input);
+}
+
+void SlotFlowMode::lampsOff()
+{
+    if (ModeCabinet* c = modeCabinet())
+        c->allLampsOff();
+}
+
+void SlotFlowMode::lampsOn()
+{
+    if (ModeCabinet* c = modeCabinet())
+        c->allLampsOn();
+}
+
+void SlotFlowMode::inhibitSelectors()
+{
+    if (ModeCabinet* c = modeCabinet())
+        c->inhibitSelectors();
+}
+
+void SlotFlowMode::updateLockouts()
+{
+    if (ModeCabinet* c = modeCabinet())
+        c->updateSelectorLockouts();
+}
+
+void SlotFlowMode::request(SlotMode mode)
+{
+    lastRequest_ = mode;
+    if (GameModeManager* m = modeManager())
+        m->requestMode(title_->modeName(mode));
+}
+
+void SlotFlowMode::finishFrame()
+{
+    if (GameSceneManager* scenes = sceneManager())
+        for (const char* const* n = title_->playScenes(); n && *n; ++n)
+            scenes->update(*n);
+    step_.advance();
+}
+
+void SlotFlowMode::draw()
+{
+    if (GameSceneManager* scenes = sceneManager())
+        for (const char* const* n = title_->playScenes(); n && *n; ++n)
+            scenes->draw(*n);
+}
+
+// ---- Root -----------------------------------------------------------------------------------
+
+SlotModeRoot::SlotModeRoot(const char* const* sceneNames) : names_(sceneNames) {}
+
+bool SlotModeRoot::load()
+{
+    if (GameSceneManager* scenes = sceneManager())
+        for (const char* const* n = names_; *n; ++n)
+            addScene(scenes->getOrCreate(*n));
+    return true;
+}
+
+bool SlotModeRoot::unload()
+{
+    GameSceneManager* scenes = sceneManager();
+    if (!scenes)
+        return true;
+    const char* const* last = names_;
+    while (*last)
+        ++last;
+    while (last != names_)
+        scenes->release(*--last);
+    return true;
+}
+
+// ---- Loading --------------------------------------------------------------------------------
+
+bool SlotModeLoading::load()
+{
+    lampsOn();
+    cab().setBetValues(title().betMode(), title().fieldA(), title().fieldB());
+    return true;
+}
+
+void SlotModeLoading::update()
+{
+    inhibitSelectors();
+    if (step() == 1) {
+        if (cab().runStartupChecks())
+            setStep(2);
+    } else if (step() == 2 && step_.requested() < 0) {
+        // One frame: the stored game back into the core, then on to the warning page.
+        title().setupDemoPresets();
+        title().restoreLastGame();
+        cab().applyTitleSettings();
+        cab().requestBackupSave();
+        request(SlotMode::Warning);
+        setStep(0);
+    }
+    if (GameSceneManager* scenes = sceneManager()) {
+        scenes->update("SceneNowLoading");
+        scenes->update("SceneErrorMessage");
+    }
+    step_.advance();
+}
+
+void SlotModeLoading::draw()
+{
+    if (GameSceneManager* scenes = sceneManager()) {
+        scenes->draw("SceneNowLoading");
+        scenes->draw("SceneErrorMessage");
+    }
+}
+
+// ---- Warning --------------------------------------------------------------------------------
+
+bool SlotModeWarning::load()
+{
+    lampsOff();
+    betTexts();
+    return true;
+}
+
+void SlotModeWarning::update()
+{
+    inhibitSelectors();
+    lampsOff();
+    switch (step()) {
+    case 1:
+        if (isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::WarningPage)) {
+            cab().playCueByName("ORBEK");
+            setStep(2);
+        }
+        break;
+    case 2:
+        if (isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::MakerLogo))
+            setStep(3);
+        break;
+    case 3:
+        if (frames() == 0) {
+            // The resume target: the stored in-play mode, else the attract wait.
+            GameModeManager* m = modeManager();
+            if (m) {
+                const std::uint32_t id = m->backup() ? m->backup()->resumeModeId() : 0;
+                m->requestMode(m->resumeModeName(id));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    if (GameSceneManager* scenes = sceneManager())
+        scenes->update("SceneWarning");
+    step_.advance();
+}
+
+// ---- Logo -----------------------------------------------------------------------------------
+
+bool SlotModeLogo::load()
+{
+    lampsOff();
+    betTexts();
+    return true;
+}
+
+void SlotModeLogo::onStart()
+{
+    title().showMessage(1, cab().minBet(), cab().maxBet());
+    title().restoreMainDisplay();
+}
+
+void SlotModeLogo::update()
+{
+    updateLockouts();
+    lampsOff();
+    if (hit(slot_input::TouchAnywhere) || on(slot_input::ResetKey)) {
+        request(SlotMode::AdvertiseWait);
+        step_.advance();
+        return;
+    }
+    title().idleWinPresentation(first_);
+    first_ = false;
+    if (step() == 1 || step() == 2) {
+        if (isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::TitleLogo))
+            setStep(3);
+    } else if (step() == 3) {
+        request(SlotMode::AdvertiseWait);
+    }
+    if (cab().hasPlayableCredit() || cab().exchangeCoins() > 0)
+        request(SlotMode::BetStartRecept);
+    finishFrame();
+}
+
+} // namespace app

@@ -1,0 +1,206 @@
+// The common slot flow: one mode class per leaf of the slot titles' mode trees, over the title's rules.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/GameMode.h"
+#include "framework/StepCounter.h"
+#include "framework/slot/SlotTitle.h"
+
+namespace app {
+
+// Nominal lengths (frames at 30 a second) of the presentations the flow waits on; the
+// display rule (SlotDisplayWait.h) ends a wait at these when the object is missing.
+namespace slot_timing {
+constexpr std::uint32_t WarningPage = 300, MakerLogo = 90, TitleLogo = 150, QuietFrames = 1800,
+                        FirstReelStop = 8, ReelStopGap = 12, AnticipationGap = 54, ReelSettle = 10,
+                        SkipRearm = 20, BigWinShow = 150, DupEnter = 30, DupDealer = 20, DupLeave = 20,
+                        PayoutStart = 15, PayoutEnd = 30, HopperStopped = 900, RevealHold = 45;
+}
+
+// Shared state of every slot-title leaf mode: the title, a step machine, a frame counter.
+class SlotFlowMode : public GameMode {
+public:
+    explicit SlotFlowMode(std::unique_ptr<SlotTitle> title, std::int32_t firstStep, std::uint32_t steps);
+    ~SlotFlowMode() override;
+
+    void draw() override;
+    // The last mode this one requested (Count: none), for the flow's tests.
+    SlotMode lastRequest() const { return lastRequest_; }
+
+protected:
+    SlotTitle& title() { return *title_; }
+    SlotCabinet& cab() { return title_->cabinet(); }
+    bool on(std::int32_t input) const;
+    bool hit(std::int32_t input) const;
+    void lampsOff();
+    void lampsOn();
+    void inhibitSelectors();
+    void updateLockouts();
+    void request(SlotMode mode);
+    void setStep(std::int32_t step) { step_.setNext(step); }
+    std::int32_t step() const { return step_.current(); }
+    std::uint32_t frames() const { return step_.frames(); }
+    // The title's main, bottom-frame and upper scenes, then the step counter.
+    void finishFrame();
+    void betTexts() { cab().setBetButtonTexts(title_->betTextValue()); }
+
+    StepCounter step_;
+    std::uint32_t counter_ = 0;
+
+private:
+    std::unique_ptr<SlotTitle> title_;
+    SlotMode lastRequest_ = SlotMode::Count;
+};
+
+// The root alone: it owns the title's scenes (named by the title).
+class SlotModeRoot : public GameMode {
+public:
+    // names: the scenes in load order, closed by a null.
+    explicit SlotModeRoot(const char* const* sceneNames);
+    bool load() override;
+    bool unload() override;
+    void update() override {}
+    void draw() override {}
+    void onStart() override {}
+
+private:
+    const char* const* names_;
+};
+
+class SlotModeLoading : public SlotFlowMode {
+public:
+    explicit SlotModeLoading(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 3) {}
+    bool load() override;
+    void update() override;
+    void draw() override;
+};
+
+class SlotModeWarning : public SlotFlowMode {
+public:
+    explicit SlotModeWarning(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void update() override;
+};
+
+class SlotModeLogo : public SlotFlowMode {
+public:
+    explicit SlotModeLogo(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    bool first_ = true;
+};
+
+class SlotModeAdvertiseWait : public SlotFlowMode {
+public:
+    explicit SlotModeAdvertiseWait(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    bool first_ = true;
+};
+
+class SlotModeDemoSlotSpin : public SlotFlowMode {
+public:
+    explicit SlotModeDemoSlotSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    bool leaveForCredit();
+    std::uint32_t win_ = 0;
+};
+
+class SlotModeBetStartRecept : public SlotFlowMode {
+public:
+    explicit SlotModeBetStartRecept(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    void betLamps();
+    void applyBet(std::uint32_t bet);
+    bool presenting_ = true;
+};
+
+class SlotModeSlotSpin : public SlotFlowMode {
+public:
+    explicit SlotModeSlotSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    std::uint32_t win_ = 0, shown_ = 0, spinFrames_ = 0, rearm_ = 0;
+    bool startAccepted_ = false, skipped_ = false, feature_ = false;
+};
+
+class SlotModeGameResult : public SlotFlowMode {
+public:
+    explicit SlotModeGameResult(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+};
+
+class SlotModePayout : public SlotFlowMode {
+public:
+    explicit SlotModePayout(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 6) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+    void onChildPop(std::string_view name) override;
+
+private:
+    bool restToAttendant_ = false;
+    bool errorCleared_ = false; // the error page closed over this pay-out
+};
+
+class SlotModeAttendantPay : public SlotFlowMode {
+public:
+    explicit SlotModeAttendantPay(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+};
+
+class SlotModeDupSelect : public SlotFlowMode {
+public:
+    explicit SlotModeDupSelect(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 9) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    bool collectPressed(bool withStart);
+    bool halfAllowed_ = false, half_ = false;
+};
+
+class SlotModeDupPlayerSelect : public SlotFlowMode {
+public:
+    explicit SlotModeDupPlayerSelect(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 5) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+};
+
+class SlotModeDupStopSpin : public SlotFlowMode {
+public:
+    explicit SlotModeDupStopSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 9) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    std::uint32_t comparison_ = 0, lineBonus_ = 0, amount_ = 0;
+};
+
+} // namespace app

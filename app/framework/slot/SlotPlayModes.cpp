@@ -1,0 +1,221 @@
+// The slot flow of one game's start: bet reception with its keys, and the spin with its count-up.
+#include <algorithm>
+
+#include "framework/slot/SlotDisplayWait.h"
+#include "framework/slot/SlotFlowMode.h"
+
+namespace app {
+
+namespace {
+
+// Credits needed before BET and bet-down act: the title's line count (one credit a line).
+std::uint32_t betKeyMinimum(SlotTitle& t) { return t.fieldB(); }
+
+} // namespace
+
+// ---- Bet reception --------------------------------------------------------------------------
+
+bool SlotModeBetStartRecept::load()
+{
+    lampsOff();
+    betTexts();
+    return true;
+}
+
+void SlotModeBetStartRecept::onStart()
+{
+    title().showMessage(3, cab().minBet(), cab().maxBet());
+    title().restoreMainDisplay();
+}
+
+void SlotModeBetStartRecept::betLamps()
+{
+    lampsOff();
+    const std::uint32_t credit = cab().credits();
+    const std::uint32_t total = cab().lines() * cab().betPerLine();
+    if (credit >= total && total != 0)
+        cab().setLamp(slot_input::LampStart, 2);
+    if (!cab().freePlay() && cab().isPayoutAvailable())
+        cab().setLamp(slot_input::LampPayout, 1);
+    if (credit >= betKeyMinimum(title()))
+        cab().setLamp(4, 1);
+    if (credit >= title().fieldA() * title().fieldB())
+        cab().setLamp(5, 1);
+}
+
+void SlotModeBetStartRecept::applyBet(std::uint32_t bet)
+{
+    const std::uint32_t lines = title().fieldB();
+    if (cab().credits() < bet * lines)
+        return;
+    cab().setLinesAndBet(lines, bet);
+    presenting_ = false;
+    title().clearWinDisplays();
+    title().showMessage(3, cab().minBet(), cab().maxBet());
+    cab().setGameWin(0);
+    cab().setLastWin(0);
+    title().playSound(bet == title().fieldA() ? 16 : 14);
+}
+
+void SlotModeBetStartRecept::update()
+{
+    updateLockouts();
+    if (presenting_)
+        title().idleWinPresentation(false);
+    // The cabinet's bet-reception checks: a credit gone, above MAX MEDALS, or a hand-pay request.
+    if (cab().isAboveMaxMedals()) {
+        title().recordAttendantPay(2, cab().creditHundredths());
+        request(SlotMode::AttendantPay);
+        finishFrame();
+        return;
+    }
+    const bool handPayKeys = (on(slot_input::ResetKey) || on(slot_input::Service)) && hit(slot_input::Payout);
+    if ((handPayKeys || hit(slot_input::PayoutRequest)) && cab().creditHundredths() != 0) {
+        title().recordAttendantPay(4, cab().creditHundredths());
+        request(SlotMode::AttendantPay);
+        finishFrame();
+        return;
+    }
+    if (!cab().hasPlayableCredit() && cab().exchangeCoins() == 0) {
+        request(SlotMode::AdvertiseWait);
+        finishFrame();
+        return;
+    }
+    const std::uint32_t credit = cab().credits();
+    const std::uint32_t lines = title().fieldB(), a = title().fieldA();
+    switch (step()) {
+    case 1:
+        betLamps();
+        setStep(2);
+        break;
+    case 2: {
+        betLamps();
+        const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), 1);
+        if (hit(slot_input::Select4) || hit(slot_input::Soft32)) {
+            if (credit >= betKeyMinimum(title())) {
+                std::uint32_t next = bet + 1;
+                if (next > a || credit < next * lines)
+                    next = 1;
+                applyBet(next);
+            }
+        } else if (hit(slot_input::Soft31)) {
+            if (credit >= betKeyMinimum(title())) {
+                std::uint32_t next = bet > 1 ? bet - 1 : a;
+                if (credit < next * lines)
+                    next = std::clamp<std::uint32_t>(credit / lines, 1, a);
+                applyBet(next);
+            }
+        } else if (hit(slot_input::Select5)) {
+            if (credit >= a * lines)
+                applyBet(a);
+        } else if (hit(slot_input::Start)) {
+            const std::uint32_t total = cab().lines() * cab().betPerLine();
+            if (total != 0 && credit >= total) {
+                title().startGame();
+                if (total == a * lines)
+                    title().playSound(17);
+                request(SlotMode::SlotSpin);
+                setStep(3);
+            } else {
+                cab().playCueByName("SE_WARNING");
+            }
+        } else if (hit(slot_input::Payout)) {
+            if (!cab().freePlay() && cab().isPayoutAvailable()) {
+                request(SlotMode::Payout);
+                setStep(3);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    finishFrame();
+}
+
+// ---- Spin -----------------------------------------------------------------------------------
+
+bool SlotModeSlotSpin::load()
+{
+    lampsOff();
+    cab().setLamp(slot_input::LampStart, 1);
+    betTexts();
+    win_ = title().spinWin();
+    feature_ = title().isFeatureTriggered();
+    spinFrames_ = slot_timing::FirstReelStop + 4 * slot_timing::ReelStopGap + slot_timing::ReelSettle;
+    return true;
+}
+
+void SlotModeSlotSpin::onStart()
+{
+    title().showMessage(7);
+    title().clearWinDisplays();
+}
+
+void SlotModeSlotSpin::update()
+{
+    updateLockouts();
+    lampsOff();
+    if (startAccepted_)
+        cab().setLamp(slot_input::LampStart, 1);
+    switch (step()) {
+    case 1:
+        startAccepted_ = true;
+        setStep(2);
+        break;
+    case 2:
+        // START places the reels at their stops at once; the settle remains.
+        if (startAccepted_ && hit(slot_input::Start) && !skipped_) {
+            skipped_ = true;
+            startAccepted_ = false;
+            spinFrames_ = std::min(spinFrames_, frames() + slot_timing::ReelSettle);
+        }
+        if (isDisplayWaitOver(DisplayState::Absent, frames(), spinFrames_))
+            setStep(3);
+        break;
+    case 3:
+        if (frames() >= 5) {
+            if (win_ == 0) {
+                setStep(6);
+            } else {
+                shown_ = 0;
+                startAccepted_ = true;
+                title().showMessage(8);
+                title().playSound(32);
+                setStep(4);
+            }
+        }
+        break;
+    case 4: {
+        const std::uint32_t stepSize = std::max<std::uint32_t>(win_ / 15, 1);
+        if (hit(slot_input::Start) || (cab().doubleUpOn() && (hit(slot_input::Select1) || hit(slot_input::Select2))))
+            shown_ = win_;
+        else
+            shown_ = std::min(win_, shown_ + stepSize);
+        if (shown_ >= win_) {
+            startAccepted_ = false;
+            title().stopSound(32);
+            title().playSound(33);
+            setStep(win_ > cab().doubleUpTryLimit() && !feature_ ? 5 : 6);
+        }
+        break;
+    }
+    case 5:
+        if (hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2) ||
+            isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::BigWinShow))
+            setStep(6);
+        break;
+    case 6:
+        if (step_.requested() < 0 && frames() == 0) {
+            // The win and the next mode's row reach the backup in the same frame.
+            cab().setGameWin(win_);
+            request(feature_ ? SlotMode::Feature : title().chooseAfterWinMode());
+        }
+        break;
+    default:
+        break;
+    }
+    finishFrame();
+}
+
+} // namespace app

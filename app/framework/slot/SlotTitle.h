@@ -1,0 +1,132 @@
+// What the common slot flow asks of a slot title and of the cabinet under it.
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+class GameMode;
+
+// Leaf modes of a slot title's tree, named prefix + entry ("ModeZPR_" + "SlotSpin").
+enum class SlotMode : std::uint32_t {
+    Loading, Warning, Logo, AdvertiseWait, DemoSlotSpin, BetStartRecept, SlotSpin, Feature, DemoFeature,
+    GameResult, Payout, AttendantPay, DupSelect, DupPlayerSelect, DupStopSpin, Count
+};
+
+// Logical panel inputs and lamps the flow reads and lights.
+namespace slot_input {
+constexpr std::int32_t Payout = 0, Select1 = 1, Select2 = 2, Select3 = 3, Select4 = 4, Select5 = 5, Start = 6,
+                       Soft31 = 31, Soft32 = 32, Soft33 = 33, Soft34 = 34, Soft35 = 35, TouchAnywhere = 46,
+                       ZoneLeft = 181, ZoneMiddle = 182, ZoneRight = 183, ResetKey = 153, PayoutRequest = 160,
+                       Service = 162;
+constexpr std::int32_t LampPayout = 0, LampStart = 6; // lamps 1..5 are SELECT 1..5
+}
+
+// Block-0 money, the operator settings and the hopper, as the flow sees them. Credits are
+// at the current rate; h is hundredths of a medal.
+class SlotCabinet {
+public:
+    virtual ~SlotCabinet() = default;
+
+    virtual std::uint32_t credits() const = 0;
+    virtual std::uint32_t creditMedals() const = 0; // whole medals
+    virtual std::uint32_t creditHundredths() const = 0;
+    virtual std::uint32_t rate() const = 0; // h per credit
+    virtual std::uint32_t lines() const = 0;
+    virtual std::uint32_t betPerLine() const = 0;
+    virtual void setLinesAndBet(std::uint32_t lines, std::uint32_t bet) = 0;
+    virtual std::uint32_t gameWin() const = 0; // value 13
+    virtual void setGameWin(std::uint32_t v) = 0;
+    virtual std::uint32_t lastWin() const = 0; // value 17
+    virtual void setLastWin(std::uint32_t v) = 0;
+    virtual std::uint8_t handPayCause() const = 0;
+    virtual std::uint32_t exchangeCoins() const = 0;
+    virtual void setBetValues(std::uint32_t betMode, std::uint32_t fieldA, std::uint32_t fieldB) = 0;
+
+    virtual bool hasPlayableCredit() const = 0;
+    virtual bool exceedsCreditLimit(std::uint32_t credits) const = 0;
+    virtual bool isPayoutAvailable() const = 0;
+    virtual bool isAboveMaxMedals() const = 0;
+    virtual bool runStartupChecks() = 0;
+    virtual void requestBackupSave() = 0;
+    virtual void applyTitleSettings() = 0;
+    virtual void setBetButtonTexts(std::uint32_t bet) = 0;
+    virtual void setButtonText(std::uint32_t display, const char* eightChars) = 0;
+    virtual void setLamp(std::int32_t lamp, std::int32_t mode) = 0; // 0 off, 1 on, 2 blink
+    virtual void playCueByName(const char* cue) = 0;
+    virtual bool isCuePlayingByName(const char* cue) const = 0;
+    virtual void stopCueByName(const char* cue) = 0;
+
+    // Operator settings (block 1) and the title's own (Setting block).
+    virtual std::uint32_t hopperSize() const = 0;
+    virtual std::uint32_t hopperSizeMode() const = 0;
+    virtual std::uint32_t hopperLimit() const = 0;
+    virtual bool payoutInterrupt() const = 0;
+    virtual bool freePlay() const = 0;
+    virtual bool doubleUpOn() const = 0;
+    virtual std::uint32_t doubleUpTryLimit() const = 0;
+    virtual std::uint32_t minBet() const = 0;
+    virtual std::uint32_t maxBet() const = 0;
+
+    // The hopper on the I/O board.
+    virtual bool startPayout(std::uint16_t medals) = 0;
+    virtual void requestPayoutStop() = 0;
+    virtual bool isHopperRunning() const = 0;
+    virtual std::uint16_t payoutRemaining() const = 0;
+    virtual std::uint16_t paidCount() const = 0;
+};
+
+// One slot title's rules, as the common modes call them (Zephyr's game operations and its
+// twins). A title answers for the objects of its screen; the flow never reaches them.
+class SlotTitle {
+public:
+    virtual ~SlotTitle() = default;
+
+    virtual SlotCabinet& cabinet() = 0;
+    virtual const char* modeName(SlotMode mode) const = 0;
+    // The scenes a playing mode updates and draws, closed by a null.
+    virtual const char* const* playScenes() const = 0;
+    virtual std::uint32_t fieldA() const = 0; // largest bet
+    virtual std::uint32_t fieldB() const = 0; // line count
+    virtual std::uint32_t betMode() const = 0;
+    virtual std::uint32_t betTextValue() const = 0; // "BET %d"
+
+    virtual void setupDemoPresets() = 0;
+    virtual void restoreLastGame() = 0; // the core again holds the stored game
+    virtual void startGame() = 0;
+    // The drawn game's win in credits (the spin mode's count-up) and whether its feature plays.
+    virtual std::uint32_t spinWin() = 0;
+    virtual bool isFeatureTriggered() = 0;
+    virtual SlotMode chooseAfterWinMode() = 0;
+    virtual void playDemoGame() = 0; // the next demonstration outcome into the core
+
+    // Double-up.
+    virtual std::uint32_t dupStake() const = 0;
+    virtual std::uint32_t dupBanked() const = 0;
+    virtual std::uint32_t dupTries() const = 0;
+    virtual std::uint8_t dupPick() const = 0;
+    virtual void setDupPick(std::uint8_t pick) = 0;
+    virtual void startDoubleUpRound(bool half) = 0;
+    // The try's outcome from the restored double-up slot: comparison (2 win, 1 push, 0 lose),
+    // line bonus and new amount.
+    virtual void dupOutcome(std::uint32_t& comparison, std::uint32_t& lineBonus, std::uint32_t& amount) = 0;
+    virtual void settleDoubleUpRound() = 0;
+    virtual void restoreDoubleUpReels() = 0;
+
+    // Booking.
+    virtual void recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths) = 0;
+    virtual void recordFeatureMeters() = 0;
+    virtual void recordDoubleUpMeters() = 0;
+    virtual void recordGameMeters(bool paidByAttendant) = 0;
+    virtual void completeAttendantPay() = 0;
+
+    // Screen hooks; a title without the objects does nothing.
+    virtual void showMessage(std::uint32_t id, std::uint32_t a = 0, std::uint32_t b = 0) = 0;
+    virtual void restoreMainDisplay() = 0;
+    virtual void clearWinDisplays() = 0;
+    virtual void idleWinPresentation(bool reset) = 0;
+    virtual void playSound(std::uint32_t id) = 0;
+    virtual void stopSound(std::uint32_t id) = 0;
+};
+
+} // namespace app

@@ -1,0 +1,321 @@
+// The common slot flow's money modes over a scripted title and hopper: pay-out limits, hand pay, result booking.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/ModeCabinet.h"
+#include "framework/slot/SlotDisplayWait.h"
+#include "framework/slot/SlotFlowMode.h"
+
+namespace {
+
+using app::SlotMode;
+
+struct Panel final : app::ModeCabinet {
+    std::set<std::int32_t> on, triggered;
+    bool isInputOn(std::int32_t i) override { return on.count(i) != 0; }
+    bool isInputTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
+    void allLampsOn() override {}
+    void allLampsOff() override {}
+    void setButtonTextBytes(std::uint32_t, std::size_t, const std::uint8_t*) override {}
+    app::ErrorManager* errors() override { return nullptr; }
+    void setBackupWriteEnabled(bool) override {}
+    void inhibitSelectors() override {}
+    void stopPayout() override {}
+    void playErrorCueRepeating() override {}
+    void stopErrorCue() override {}
+    bool isAttendantPayPending() override { return false; }
+    void completeAttendantPay() override {}
+    void updateSelectorLockouts() override {}
+    void recordTroubleReset() override {}
+    void resendButtonTexts() override {}
+    void setExitAfterTestMenu() override {}
+};
+
+// Block 0's money and a hopper that pays one medal a frame (the credit falls as it pays, as
+// the cabinet's credit routine does) and can stand still with medals left.
+struct Money {
+    std::uint32_t creditH = 0, win = 0, lastWin = 0, cause = 0, handPay = 0;
+    std::uint32_t hopperSize = 100, sizeMode = 0, hopperLimit = 10000;
+    bool interrupt = false, stalled = false, running = false;
+    std::uint32_t remaining = 0, paid = 0;
+    std::uint32_t creditLimitMedals = 9999;
+    std::vector<std::string> bookings;
+
+    void frame()
+    {
+        if (running && !stalled && remaining > 0) {
+            --remaining;
+            ++paid;
+            creditH -= 100;
+        }
+        running = remaining > 0 && !stalled;
+    }
+};
+
+struct Cabinet final : app::SlotCabinet {
+    Money& m;
+    explicit Cabinet(Money& money) : m(money) {}
+    std::uint32_t credits() const override { return m.creditH / 100; }
+    std::uint32_t creditMedals() const override { return m.creditH / 100; }
+    std::uint32_t creditHundredths() const override { return m.creditH; }
+    std::uint32_t rate() const override { return 100; }
+    std::uint32_t lines() const override { return 20; }
+    std::uint32_t betPerLine() const override { return 1; }
+    void setLinesAndBet(std::uint32_t, std::uint32_t) override {}
+    std::uint32_t gameWin() const override { return m.win; }
+    void setGameWin(std::uint32_t v) override { m.win = v; }
+    std::uint32_t lastWin() const override { return m.lastWin; }
+    void setLastWin(std::uint32_t v) override { m.lastWin = v; }
+    std::uint8_t handPayCause() const override { return std::uint8_t(m.cause); }
+    std::uint32_t exchangeCoins() const override { return 0; }
+    void setBetValues(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    bool hasPlayableCredit() const override { return m.creditH >= 2000; }
+    bool exceedsCreditLimit(std::uint32_t c) const override { return c > m.creditLimitMedals; }
+    bool isPayoutAvailable() const override { return m.creditH >= 100; }
+    bool isAboveMaxMedals() const override { return false; }
+    bool runStartupChecks() override { return true; }
+    void requestBackupSave() override {}
+    void applyTitleSettings() override {}
+    void setBetButtonTexts(std::uint32_t) override {}
+    void setButtonText(std::uint32_t, const char*) override {}
+    void setLamp(std::int32_t, std::int32_t) override {}
+    void playCueByName(const char*) override {}
+    bool isCuePlayingByName(const char*) const override { return true; }
+    void stopCueByName(const char*) override {}
+    std::uint32_t hopperSize() const override { return m.hopperSize; }
+    std::uint32_t hopperSizeMode() const override { return m.sizeMode; }
+    std::uint32_t hopperLimit() const override { return m.hopperLimit; }
+    bool payoutInterrupt() const override { return m.interrupt; }
+    bool freePlay() const override { return false; }
+    bool doubleUpOn() const override { return true; }
+    std::uint32_t doubleUpTryLimit() const override { return 5000; }
+    std::uint32_t minBet() const override { return 20; }
+    std::uint32_t maxBet() const override { return 100; }
+    bool startPayout(std::uint16_t n) override
+    {
+        m.remaining = n;
+        m.running = n > 0;
+        m.bookings.push_back("pay " + std::to_string(n));
+        return true;
+    }
+    void requestPayoutStop() override
+    {
+        m.remaining = 0;
+        m.running = false;
+    }
+    bool isHopperRunning() const override { return m.running; }
+    std::uint16_t payoutRemaining() const override { return std::uint16_t(m.remaining); }
+    std::uint16_t paidCount() const override { return std::uint16_t(m.paid); }
+};
+
+struct Title final : app::SlotTitle {
+    Money& m;
+    Cabinet cab;
+    explicit Title(Money& money) : m(money), cab(money) {}
+    app::SlotCabinet& cabinet() override { return cab; }
+    const char* modeName(SlotMode) const override { return "ModeTest"; }
+    const char* const* playScenes() const override { return nullptr; }
+    std::uint32_t fieldA() const override { return 5; }
+    std::uint32_t fieldB() const override { return 20; }
+    std::uint32_t betMode() const override { return 0; }
+    std::uint32_t betTextValue() const override { return 20; }
+    void setupDemoPresets() override {}
+    void restoreLastGame() override {}
+    void startGame() override {}
+    std::uint32_t spinWin() override { return 0; }
+    bool isFeatureTriggered() override { return false; }
+    SlotMode chooseAfterWinMode() override { return SlotMode::GameResult; }
+    void playDemoGame() override {}
+    std::uint32_t dupStake() const override { return 0; }
+    std::uint32_t dupBanked() const override { return 0; }
+    std::uint32_t dupTries() const override { return 0; }
+    std::uint8_t dupPick() const override { return 0; }
+    void setDupPick(std::uint8_t) override {}
+    void startDoubleUpRound(bool) override {}
+    void dupOutcome(std::uint32_t& c, std::uint32_t& l, std::uint32_t& a) override { c = l = a = 0; }
+    void settleDoubleUpRound() override {}
+    void restoreDoubleUpReels() override {}
+    void recordAttendantPay(std::uint8_t cause, std::uint32_t amount) override
+    {
+        m.cause = cause;
+        m.handPay = amount;
+        m.bookings.push_back("hand pay " + std::to_string(cause) + " " + std::to_string(amount));
+        if (cause >= 2)
+            m.creditH = 0;
+    }
+    void recordFeatureMeters() override { m.bookings.push_back("feature"); }
+    void recordDoubleUpMeters() override { m.bookings.push_back("double-up"); }
+    void recordGameMeters(bool attendant) override
+    {
+        m.bookings.push_back(attendant ? "game (attendant)" : "game");
+        if (!attendant)
+            m.creditH += 100 * m.win;
+        m.lastWin = m.win;
+    }
+    void completeAttendantPay() override { m.cause = 0; }
+    void showMessage(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void restoreMainDisplay() override {}
+    void clearWinDisplays() override {}
+    void idleWinPresentation(bool) override {}
+    void playSound(std::uint32_t) override {}
+    void stopSound(std::uint32_t) override {}
+};
+
+template <class M>
+struct Driver {
+    Money money;
+    Panel panel;
+    std::unique_ptr<M> mode;
+    Driver() { app::setModeCabinet(&panel); }
+    ~Driver() { app::setModeCabinet(nullptr); }
+    void begin()
+    {
+        mode = std::make_unique<M>(std::make_unique<Title>(money));
+        mode->load();
+        mode->onStart();
+    }
+    // Frames until the mode requests another, at most `limit`; returns the frames run.
+    std::uint32_t until(std::uint32_t limit)
+    {
+        for (std::uint32_t f = 0; f < limit; ++f) {
+            mode->update();
+            money.frame();
+            panel.triggered.clear();
+            if (mode->lastRequest() != SlotMode::Count)
+                return f + 1;
+        }
+        return limit;
+    }
+};
+
+TEST(SlotPayoutMode, HopperLimitsAndSizeSplitTheCreditBetweenHopperAndAttendant)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t medals, size, sizeMode, limit;
+        std::uint32_t paid, handPayMedals;
+        SlotMode next;
+    };
+    const Case cases[] = {
+        {"rest above the size to the attendant", 250, 100, 0, 10000, 100, 150, SlotMode::AttendantPay},
+        {"size setting 1: all to the attendant", 250, 100, 1, 10000, 0, 250, SlotMode::AttendantPay},
+        {"one hopper run of the limit", 120, 1000, 0, 50, 50, 0, SlotMode::AdvertiseWait},
+        {"a credit within the size", 80, 100, 0, 10000, 80, 0, SlotMode::AdvertiseWait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModePayout> run;
+        run.money.creditH = 100 * c.medals;
+        run.money.hopperSize = c.size;
+        run.money.sizeMode = c.sizeMode;
+        run.money.hopperLimit = c.limit;
+        run.begin();
+        run.until(2000);
+        EXPECT_EQ(run.mode->lastRequest(), c.next);
+        EXPECT_EQ(run.money.paid, c.paid);
+        EXPECT_EQ(run.money.handPay, 100 * c.handPayMedals);
+        // Nothing lost: paid + hand pay + what the credit kept is what it held.
+        EXPECT_EQ(run.money.paid + run.money.handPay / 100 + run.money.creditH / 100, c.medals);
+    }
+}
+
+TEST(SlotPayoutMode, ACreditBelowOneMedalReturnsAfterThirtyFrames)
+{
+    Driver<app::SlotModePayout> run;
+    run.money.creditH = 99;
+    run.begin();
+    const std::uint32_t frames = run.until(200);
+    EXPECT_EQ(run.mode->lastRequest(), SlotMode::AdvertiseWait);
+    EXPECT_EQ(run.money.paid, 0u);
+    EXPECT_GE(frames, 15u + 30u);
+    EXPECT_LE(frames, 15u + 30u + 3u);
+}
+
+// A hopper that stands with medals left must end the pay-out also with PAYOUT INTERRUPT 0:
+// at once after the error page (the I/O board's hopper error) closed over the mode, and at
+// the latest after 900 frames without it. The unpaid medals stay in the credit.
+TEST(SlotPayoutMode, AStalledHopperEndsThePayoutWithoutInterrupt)
+{
+    for (const bool errorPage : {true, false}) {
+        SCOPED_TRACE(errorPage ? "after the error page" : "by the time-out");
+        Driver<app::SlotModePayout> run;
+        run.money.creditH = 100 * 60;
+        run.money.interrupt = false;
+        run.begin();
+        run.until(15 + 1 + 20); // 20 medals paid
+        run.money.stalled = true;
+        run.money.running = false;
+        if (errorPage) {
+            run.mode->onChildPush("ModeError");
+            run.mode->onChildPop("ModeError");
+        }
+        const std::uint32_t frames = run.until(2000);
+        EXPECT_EQ(run.mode->lastRequest(), SlotMode::AdvertiseWait);
+        EXPECT_LT(frames, errorPage ? 60u : 1000u);
+        EXPECT_EQ(run.money.paid + run.money.creditH / 100, 60u);
+        EXPECT_GT(run.money.creditH, 0u);
+    }
+}
+
+TEST(SlotPayoutMode, PayoutKeyDoesNothingWithoutInterruptSetting)
+{
+    Driver<app::SlotModePayout> run;
+    run.money.creditH = 100 * 40;
+    run.begin();
+    run.until(20);
+    run.panel.triggered.insert(app::slot_input::Payout);
+    run.until(2000);
+    EXPECT_EQ(run.money.paid, 40u);
+}
+
+TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCredit)
+{
+    struct Case {
+        std::uint32_t win;
+        SlotMode next;
+        std::uint32_t credit;
+    };
+    for (const Case c : {Case{30, SlotMode::BetStartRecept, 100 * (30 + 50)},
+                         Case{10000, SlotMode::AttendantPay, 100 * 50}}) {
+        Driver<app::SlotModeGameResult> run;
+        run.money.creditH = 100 * 50;
+        run.money.win = c.win;
+        run.begin();
+        EXPECT_EQ(run.until(5), 1u) << "the booking and the request share the first frame";
+        EXPECT_EQ(run.mode->lastRequest(), c.next);
+        EXPECT_EQ(run.money.creditH, c.credit);
+        run.until(5);
+        std::size_t games = 0;
+        for (const std::string& b : run.money.bookings)
+            games += b.rfind("game", 0) == 0;
+        EXPECT_EQ(games, 1u) << "booked once";
+    }
+}
+
+TEST(SlotAttendantPayMode, WaitsForTheResetKeyThenReturns)
+{
+    Driver<app::SlotModeAttendantPay> run;
+    run.money.cause = 3;
+    run.begin();
+    EXPECT_EQ(run.until(300), 300u);
+    run.panel.triggered.insert(app::slot_input::ResetKey);
+    run.until(3);
+    EXPECT_EQ(run.money.cause, 0u);
+    EXPECT_EQ(run.mode->lastRequest(), SlotMode::AdvertiseWait);
+}
+
+TEST(SlotDisplayWait, MissingObjectsEndAtTheNominalLengthAndPresentOnesThemselves)
+{
+    using app::DisplayState;
+    EXPECT_FALSE(app::isDisplayWaitOver(DisplayState::Absent, 29, 30));
+    EXPECT_TRUE(app::isDisplayWaitOver(DisplayState::Absent, 30, 30));
+    EXPECT_TRUE(app::isDisplayWaitOver(DisplayState::NotReady, 30, 30));
+    EXPECT_FALSE(app::isDisplayWaitOver(DisplayState::Running, 100000, 30));
+    EXPECT_TRUE(app::isDisplayWaitOver(DisplayState::Ended, 0, 30));
+}
+
+} // namespace

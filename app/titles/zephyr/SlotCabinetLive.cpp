@@ -1,0 +1,178 @@
+// The slot flow's cabinet calls, each over the program's singleton that owns the thing.
+#include "zephyr/SlotCabinetLive.h"
+
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupSettingVersion.h"
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/CoinMedalRoutine.h"
+#include "cabinet/DeviceRegistry.h"
+#include "cabinet/IOBoardManager.h"
+#include "cabinet/PanelManager.h"
+#include "cabinet/SystemContext.h"
+#include "cabinet/TitleBackupBlocks.h"
+#include "media/GameSound.h"
+
+namespace app {
+
+namespace {
+
+BackupUserAppli* backup()
+{
+    SystemContext* s = SystemContext::instance();
+    return s ? s->backup() : nullptr;
+}
+
+BackupCommon* common()
+{
+    BackupUserAppli* b = backup();
+    return b ? b->common() : nullptr;
+}
+
+const BackupSettingVersion* settings()
+{
+    BackupUserAppli* b = backup();
+    return b ? b->settingVersion() : nullptr;
+}
+
+IOBoardManager* hopper()
+{
+    DeviceRegistry* d = DeviceRegistry::instance();
+    return d ? d->getIOBoard() : nullptr;
+}
+
+PanelManager* panel()
+{
+    DeviceRegistry* d = DeviceRegistry::instance();
+    return d ? d->getPanel() : nullptr;
+}
+
+CoinMedalRoutine* coins() { return CoinMedalRoutine::instance(); }
+
+} // namespace
+
+std::uint32_t SlotCabinetLive::credits() const { return common() ? common()->getCredits() : 0; }
+std::uint32_t SlotCabinetLive::creditMedals() const { return common() ? common()->getCreditMedals() : 0; }
+std::uint32_t SlotCabinetLive::creditHundredths() const { return common() ? common()->getCreditHundredths() : 0; }
+std::uint32_t SlotCabinetLive::rate() const { return common() ? common()->getRate() : 100; }
+std::uint32_t SlotCabinetLive::lines() const { return common() ? common()->getLines() : 0; }
+std::uint32_t SlotCabinetLive::betPerLine() const { return common() ? common()->getBet() : 0; }
+
+void SlotCabinetLive::setLinesAndBet(std::uint32_t lines, std::uint32_t bet)
+{
+    if (BackupCommon* c = common()) {
+        c->setLines(lines);
+        c->setBet(bet);
+    }
+}
+
+std::uint32_t SlotCabinetLive::gameWin() const { return common() ? common()->getValue13() : 0; }
+void SlotCabinetLive::setGameWin(std::uint32_t v)
+{
+    if (BackupCommon* c = common())
+        c->setValue13(v);
+}
+std::uint32_t SlotCabinetLive::lastWin() const { return common() ? common()->getValue17() : 0; }
+void SlotCabinetLive::setLastWin(std::uint32_t v)
+{
+    if (BackupCommon* c = common())
+        c->setValue17(v);
+}
+std::uint8_t SlotCabinetLive::handPayCause() const
+{
+    return common() ? common()->data()[common_offset::HandPayCause] : 0;
+}
+std::uint32_t SlotCabinetLive::exchangeCoins() const { return common() ? common()->getExchangeCoinCount() : 0; }
+
+void SlotCabinetLive::setBetValues(std::uint32_t betMode, std::uint32_t fieldA, std::uint32_t fieldB)
+{
+    if (BackupCommon* c = common()) {
+        c->setBetMode(betMode);
+        c->setMaxBet(fieldA);
+        c->setMaxLines(fieldB);
+    }
+}
+
+bool SlotCabinetLive::hasPlayableCredit() const { return coins() && coins()->hasPlayableCredit(); }
+bool SlotCabinetLive::exceedsCreditLimit(std::uint32_t credits) const
+{
+    return coins() && coins()->exceedsCreditLimit(credits);
+}
+bool SlotCabinetLive::isPayoutAvailable() const { return coins() && coins()->isPayoutAvailable(); }
+bool SlotCabinetLive::isAboveMaxMedals() const { return coins() && coins()->isAboveMaxMedals(); }
+bool SlotCabinetLive::runStartupChecks() { return coins() == nullptr || coins()->runStartupChecks(); }
+
+void SlotCabinetLive::applyTitleSettings()
+{
+    if (coins())
+        coins()->applyCreditRateSetting();
+}
+
+void SlotCabinetLive::setBetButtonTexts(std::uint32_t bet)
+{
+    if (coins())
+        coins()->setBetButtonTexts(bet);
+}
+
+void SlotCabinetLive::setButtonText(std::uint32_t display, const char* eightChars)
+{
+    if (PanelManager* p = panel())
+        p->setButtonText(display, eightChars);
+}
+
+void SlotCabinetLive::setLamp(std::int32_t lamp, std::int32_t mode)
+{
+    if (PanelManager* p = panel())
+        p->setPanelLampMode(lamp, mode);
+}
+
+void SlotCabinetLive::playCueByName(const char* cue) { playSoundByName(cue); }
+bool SlotCabinetLive::isCuePlayingByName(const char* cue) const { return isSoundPlayingByName(cue); }
+void SlotCabinetLive::stopCueByName(const char* cue) { stopSoundByName(cue); }
+
+std::uint32_t SlotCabinetLive::hopperSize() const { return settings() ? settings()->getHopperSize() : 100; }
+std::uint32_t SlotCabinetLive::hopperSizeMode() const { return settings() ? settings()->getHopperSizeMode() : 0; }
+std::uint32_t SlotCabinetLive::hopperLimit() const { return settings() ? settings()->getHopperLimit() : 50; }
+bool SlotCabinetLive::payoutInterrupt() const { return settings() && settings()->getPayoutInterrupt() == 1; }
+bool SlotCabinetLive::freePlay() const { return settings() && settings()->getFreePlayMode() == 1; }
+
+namespace {
+const BackupTitleSetting* titleSetting(std::uint32_t title)
+{
+    BackupUserAppli* b = backup();
+    return b ? static_cast<const BackupTitleSetting*>(b->getBlock(titleBlockIndex(title, TitleBlockSetting)))
+             : nullptr;
+}
+} // namespace
+
+bool SlotCabinetLive::doubleUpOn() const
+{
+    const BackupTitleSetting* s = titleSetting(title_);
+    return s && s->isDoubleUpOn();
+}
+std::uint32_t SlotCabinetLive::doubleUpTryLimit() const
+{
+    const BackupTitleSetting* s = titleSetting(title_);
+    return s ? s->getDoubleUpTryLimit() : 0;
+}
+std::uint32_t SlotCabinetLive::minBet() const
+{
+    const BackupTitleSetting* s = titleSetting(title_);
+    return s ? s->getMinBet() : 1;
+}
+std::uint32_t SlotCabinetLive::maxBet() const
+{
+    const BackupTitleSetting* s = titleSetting(title_);
+    return s ? s->getMaxBet() : 1;
+}
+
+bool SlotCabinetLive::startPayout(std::uint16_t medals) { return hopper() && hopper()->startPayout(medals); }
+void SlotCabinetLive::requestPayoutStop()
+{
+    if (IOBoardManager* h = hopper())
+        h->requestPayoutStop();
+}
+bool SlotCabinetLive::isHopperRunning() const { return hopper() && hopper()->isHopperRunning(); }
+std::uint16_t SlotCabinetLive::payoutRemaining() const { return hopper() ? hopper()->getPayoutRemaining() : 0; }
+std::uint16_t SlotCabinetLive::paidCount() const { return hopper() ? hopper()->getPaidCount() : 0; }
+
+} // namespace app

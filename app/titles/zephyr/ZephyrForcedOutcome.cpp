@@ -1,0 +1,112 @@
+// The scripted player's forced outcomes: the next game's kind read from a file, its stops searched.
+#include "zephyr/ZephyrForcedOutcome.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/SlotLogic.h"
+#include "zephyr/GameLogicZPR.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint32_t kSearchTries = 2000000;
+
+// Reads and removes one forcing file; empty when there is none.
+std::string takeFile(const char* name)
+{
+    const char* dir = std::getenv("MS_ZPR_FORCE");
+    if (dir == nullptr || *dir == '\0')
+        return {};
+    const std::string path = std::string(dir) + "/" + name;
+    std::ifstream in(path);
+    if (!in)
+        return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::remove(path.c_str());
+    return text.str();
+}
+
+// A small fixed generator for the search, apart from the core's.
+struct SearchSequence {
+    std::uint32_t state = 0x2545F491u;
+    std::uint32_t next(std::uint32_t bound)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return bound == 0 ? 0 : state % bound;
+    }
+};
+
+} // namespace
+
+bool takeForcedMainStops(GameLogicZPR& core, std::uint8_t out[20])
+{
+    const std::string text = takeFile("main");
+    if (text.empty())
+        return false;
+    std::istringstream in(text);
+    std::string kind;
+    in >> kind;
+    std::uint32_t low = 0, high = 0;
+    bool bonus = false;
+    if (kind == "lose") {
+    } else if (kind == "win") {
+        in >> low >> high;
+    } else if (kind == "bonus") {
+        bonus = true;
+    } else {
+        std::istringstream numbers(text);
+        for (int i = 0; i < 20; ++i) {
+            unsigned v = 0;
+            numbers >> v;
+            out[i] = std::uint8_t(v);
+        }
+        return true;
+    }
+    SearchSequence seq;
+    std::memset(out, 0, 20);
+    for (std::uint32_t t = 0; t < kSearchTries; ++t) {
+        for (std::int32_t r = 0; r < 5; ++r)
+            out[r] = std::uint8_t(seq.next(std::uint32_t(core.mainSlot().reelLength(r))));
+        core.restoreStops(out, out + 5);
+        const bool triggered = core.isBonusTriggered();
+        if (bonus != triggered)
+            continue;
+        const std::uint32_t win = core.mainLineWin(1, 20);
+        if (bonus || (win >= low && win <= high))
+            return true;
+    }
+    return true; // nothing found: the last candidate stands
+}
+
+bool takeForcedDoubleUpStops(GameLogicZPR& core, std::uint8_t out[4])
+{
+    const std::string text = takeFile("dup");
+    if (text.empty())
+        return false;
+    std::istringstream in(text);
+    std::string kind;
+    in >> kind;
+    const std::uint32_t wanted = kind == "win" ? 2 : kind == "push" ? 1 : 0;
+    SearchSequence seq;
+    for (std::uint32_t t = 0; t < kSearchTries; ++t) {
+        for (std::int32_t r = 0; r < 4; ++r)
+            out[r] = std::uint8_t(seq.next(std::uint32_t(core.doubleUpSlot().reelLength(r))));
+        core.restoreDoubleUpStops(out);
+        if (SlotLogic::compareCards(core.dealerCard(), core.playerCard(1)) == wanted &&
+            core.doubleUpLineBonus(1) == 0)
+            return true;
+    }
+    return true;
+}
+
+} // namespace app

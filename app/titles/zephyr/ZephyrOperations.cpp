@@ -1,0 +1,247 @@
+// Zephyr's game operations: what a game writes to block 0, Common, Meter and LastGame, and when.
+#include "zephyr/ZephyrOperations.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "cabinet/BackupCommon.h"
+#include "cabinet/LittleEndian.h"
+#include "cabinet/TitleBackupBlocks.h"
+#include "framework/SlotLogic.h"
+#include "zephyr/GameLogicZPR.h"
+
+namespace app::zephyr_ops {
+
+namespace {
+
+constexpr std::uint32_t kFirstBonusSymbol = 8;
+constexpr std::uint32_t kPoolFeed[5] = {8, 4, 3, 2, 1}; // thousandths of a credit per credit bet
+
+std::uint8_t* commonRec(const ZephyrBlocks& b) { return b.title.data(); }
+
+void add64(BackupZPR_Meter& m, std::uint32_t offset, std::uint64_t v) { m.add64(offset, v); }
+
+void storeStops(GameLogicZPR& core, std::uint8_t* c)
+{
+    for (std::int32_t r = 0; r < 5; ++r)
+        c[zpr_common::MainStops + r] = std::uint8_t(core.mainSlot().getStop(r));
+    for (std::int32_t m = 0; m < 5; ++m)
+        for (std::int32_t r = 0; r < 3; ++r)
+            c[zpr_common::MiniStops + 3 * m + r] = std::uint8_t(core.miniSlot(m)->getStop(r));
+}
+
+} // namespace
+
+void restoreMainSpin(GameLogicZPR& core, const std::uint8_t stops[20]) { core.restoreStops(stops, stops + 5); }
+
+void restoreDoubleUpSpin(GameLogicZPR& core, const std::uint8_t stops[4]) { core.restoreDoubleUpStops(stops); }
+
+void restoreLastGame(GameLogicZPR& core, const BackupZPR_Common& title)
+{
+    restoreMainSpin(core, title.data() + zpr_common::MainStops);
+    restoreDoubleUpSpin(core, title.data() + zpr_common::DupStops);
+}
+
+bool presetStops(GameLogicZPR& core, std::uint32_t scenario, std::uint8_t out[20])
+{
+    if (scenario != 3 && scenario != 4)
+        return false;
+    static constexpr bool kHas[2][5] = {{true, false, true, false, true}, {true, true, true, true, true}};
+    static constexpr std::int32_t kRow[2][5] = {{1, 0, 2, 0, 1}, {0, 1, 2, 1, 0}};
+    static constexpr std::uint32_t kMini[2][5][3] = {{{5, 5, 5}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {5, 5, 5}},
+                                                     {{3, 4, 5}, {5, 5, 5}, {6, 6, 6}, {1, 1, 1}, {5, 5, 5}}};
+    const std::uint32_t k = scenario - 3;
+    SlotLogic& main = core.mainSlot();
+    for (std::int32_t b = 0; b < 5; ++b) {
+        std::int32_t stop = 0;
+        if (kHas[k][b]) {
+            stop = std::max(main.findStopForSymbol(kRow[k][b] * 5 + b, kFirstBonusSymbol + b, 0), 0);
+        } else {
+            for (std::int32_t s = 0; s < main.reelLength(b); ++s) {
+                bool clear = true;
+                for (std::int32_t row = 0; row < 3 && clear; ++row) {
+                    main.setForcedStop(b, s);
+                    clear = main.forcedCellSymbol(row * 5 + b) != kFirstBonusSymbol + std::uint32_t(b);
+                }
+                if (clear) {
+                    stop = s;
+                    break;
+                }
+            }
+        }
+        out[b] = std::uint8_t(stop);
+    }
+    for (std::int32_t m = 0; m < 5; ++m)
+        for (std::int32_t r = 0; r < 3; ++r)
+            out[5 + 3 * m + r] =
+                std::uint8_t(std::max(core.miniSlot(m)->findStopForSymbol(3 + r, kMini[k][m][r], 0), 0));
+    return true;
+}
+
+void startGame(GameLogicZPR& core, const ZephyrBlocks& b, const std::uint8_t* forcedStops)
+{
+    const std::uint32_t bet = b.common.getTotalBet();
+    b.common.subtractCredits(bet);
+    const std::uint32_t rate = b.common.getRateIndex();
+    for (std::uint32_t i = 0; i < 5; ++i)
+        b.title.addPool(i, rate, kPoolFeed[i] * bet);
+    std::uint8_t* c0 = b.common.data();
+    le::put32(c0 + common_offset::HandPayBooked, 0);
+    b.common.setValue17(0);
+    b.common.setValue13(0);
+    std::uint8_t* c = commonRec(b);
+    std::memset(c + zpr_common::BonusAwards, 0, 20);
+    std::memset(c + zpr_common::DupPick, 0, zpr_common::DupStops - zpr_common::DupPick);
+    if (forcedStops)
+        restoreMainSpin(core, forcedStops);
+    else
+        core.mainSpin();
+    storeStops(core, c);
+    std::memset(b.lastGame.entry(0), 0, zpr_entry::kSize);
+}
+
+AfterWin chooseAfterWinMode(const ZephyrBlocks& b, bool exceedsCreditLimit)
+{
+    const std::uint32_t win = b.common.getValue13();
+    if (exceedsCreditLimit || !b.setting.isDoubleUpOn() || win == 0 || win > b.setting.getDoubleUpTryLimit())
+        return AfterWin::GameResult;
+    beginDoubleUp(b);
+    return AfterWin::DupSelect;
+}
+
+void beginDoubleUp(const ZephyrBlocks& b)
+{
+    std::uint8_t* c = commonRec(b);
+    const std::uint32_t win = b.common.getValue13();
+    le::put32(c + zpr_common::DupStake, win);
+    le::put32(c + zpr_common::DupFirstStake, win);
+    le::put32(c + zpr_common::DupTries, 0);
+    le::put32(c + zpr_common::DupBanked, 0);
+    c[zpr_common::DupPick] = 0;
+    c[zpr_common::DupHalf] = 0;
+}
+
+void startDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b, bool half, const std::uint8_t* forcedStops)
+{
+    std::uint8_t* c = commonRec(b);
+    le::put32(c + zpr_common::DupTries, le::get32(c + zpr_common::DupTries) + 1);
+    c[zpr_common::DupHalf] = half ? 1 : 0;
+    if (half) {
+        const std::uint32_t stake = le::get32(c + zpr_common::DupStake);
+        const std::uint32_t played = stake / 2;
+        le::put32(c + zpr_common::DupBanked, le::get32(c + zpr_common::DupBanked) + (stake - played));
+        le::put32(c + zpr_common::DupStake, played);
+    }
+    b.common.setValue13(0);
+    if (forcedStops)
+        restoreDoubleUpSpin(core, forcedStops);
+    else
+        core.doubleUpSpin();
+    std::memcpy(c + zpr_common::DupPrevStops, c + zpr_common::DupStops, 4);
+    for (std::int32_t r = 0; r < 4; ++r)
+        c[zpr_common::DupStops + r] = std::uint8_t(core.doubleUpSlot().getStop(r));
+}
+
+void settleDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b)
+{
+    std::uint8_t* c = commonRec(b);
+    add64(b.meter, zpr_meter::DupTries, 1);
+    const std::uint8_t pick = c[zpr_common::DupPick];
+    const std::uint32_t stake = le::get32(c + zpr_common::DupStake);
+    const std::uint32_t result = SlotLogic::compareCards(core.dealerCard(), core.playerCard(pick));
+    std::uint32_t pay = 0;
+    if (result == 2) {
+        pay = core.doubleUpSlot().doubleUpFactor(core.dealerCard(), core.playerCard(pick)) * stake;
+        add64(b.meter, zpr_meter::DupWins, 1);
+    } else if (result == 1) {
+        pay = stake;
+    } else {
+        add64(b.meter, zpr_meter::DupLoses, 1);
+    }
+    const std::uint32_t lineBonus = core.doubleUpLineBonus(stake);
+    if (lineBonus != 0)
+        add64(b.meter, zpr_meter::DupBonusHits, 1);
+    le::put32(c + zpr_common::DupStake, pay + lineBonus);
+    std::uint8_t* entry = b.lastGame.entry(0);
+    b.lastGame.pushDoubleUpTry();
+    std::uint8_t* t = entry + zpr_entry::DoubleUp;
+    le::put16(t + double_up_try::TryNumber, std::uint16_t(le::get32(c + zpr_common::DupTries)));
+    le::put32(t + double_up_try::Stake, stake);
+    le::put32(t + double_up_try::Result, pay + lineBonus);
+    le::put32(t + double_up_try::LineBonus, lineBonus);
+    le::put32(t + double_up_try::Banked, le::get32(c + zpr_common::DupBanked));
+    t[double_up_try::HalfFlag] = c[zpr_common::DupHalf];
+    t[double_up_try::Pick] = pick;
+    std::memcpy(t + double_up_try::Stops, c + zpr_common::DupStops, 4);
+}
+
+void recordDoubleUpMeters(const ZephyrBlocks& b)
+{
+    const std::uint8_t* c = commonRec(b);
+    if (le::get32(c + zpr_common::DupTries) == 0)
+        return;
+    const std::uint64_t rate = b.common.getRate();
+    const std::uint32_t first = le::get32(c + zpr_common::DupFirstStake);
+    const std::uint32_t final = le::get32(c + zpr_common::DupStake) + le::get32(c + zpr_common::DupBanked);
+    add64(b.meter, zpr_meter::DupBet, first);
+    add64(b.meter, zpr_meter::DupBetMedals, first * rate);
+    add64(b.meter, zpr_meter::DupWin, final);
+    add64(b.meter, zpr_meter::DupWinMedals, final * rate);
+    add64(b.meter, zpr_meter::DupPlayed, 1);
+    b.common.setValue13(final);
+}
+
+void recordFeatureMeters(GameLogicZPR& core, const ZephyrBlocks& b)
+{
+    const std::uint32_t bet = b.common.getTotalBet();
+    const std::uint32_t lines = b.common.getLines();
+    const std::uint32_t perLine = b.common.getBet();
+    const std::uint32_t lineWin = core.mainLineWin(perLine, std::int32_t(lines));
+    const std::uint64_t rate = b.common.getRate();
+    add64(b.meter, zpr_meter::MainBet, bet);
+    add64(b.meter, zpr_meter::MainBetMedals, bet * rate);
+    add64(b.meter, zpr_meter::MainLineWin, lineWin);
+    add64(b.meter, zpr_meter::MainLineWinMedals, lineWin * rate);
+    add64(b.meter, zpr_meter::MainPlayed, 1);
+    const std::uint8_t* c = commonRec(b);
+    if (core.isBonusTriggered()) {
+        // Only a triggered game plays its bonus reels, so only then do they count.
+        add64(b.meter, zpr_meter::FeatureTimes, 1);
+        for (std::uint32_t r = 0; r < 5; ++r) {
+            if (core.bonusSymbolsOnReel(std::int32_t(r)) == 0)
+                continue;
+            const std::uint32_t award = le::get32(c + zpr_common::BonusAwards + 4 * r);
+            add64(b.meter, zpr_meter::BonusTimes + 8 * r, 1);
+            add64(b.meter, zpr_meter::BonusWin + 8 * r, award);
+            add64(b.meter, zpr_meter::BonusWinMedals + 8 * r, award * rate);
+        }
+    }
+    std::uint8_t* e = b.lastGame.entry(0);
+    const std::uint64_t number = b.meter.get64(meter_offset::PlayedGames) + 1;
+    le::put64(e + zpr_entry::GameNumber, number);
+    le::put64(e + zpr_entry::GameNumber2, number);
+    e[zpr_entry::LineCount] = std::uint8_t(lines);
+    e[zpr_entry::BetPerLine] = std::uint8_t(perLine);
+    std::memcpy(e + zpr_entry::BonusAwards, c + zpr_common::BonusAwards, 20);
+    std::memcpy(e + zpr_entry::Stops, c + zpr_common::MainStops, 20);
+}
+
+void recordGameMeters(const ZephyrBlocks& b, bool paidByAttendant, std::int64_t now)
+{
+    bookTitleGame(b.meter, b.common, b.sysMeter, b.common.getTotalBet(), b.common.getValue13(), paidByAttendant, now);
+    std::uint8_t* e = b.lastGame.entry(0);
+    writeLastGameTail(e + zpr_entry::Win, b.common, now);
+    b.lastGame.pushLastGame();
+    std::memcpy(b.lastGame.entry(1), e, zpr_entry::kSize);
+}
+
+void recordAttendantPay(const ZephyrBlocks& b, std::uint8_t cause, std::uint32_t amount, std::int64_t now)
+{
+    recordTitleAttendantPay(b.meter, b.lastGame, b.common, cause, amount, now);
+    // CREDIT CLEAR hands the attendant whole medals only; the part below one medal stays in
+    // the credit, as the other causes give it back when the attendant confirms.
+    if (cause == attendant_pay::CreditClear)
+        b.common.addCreditHundredths(amount % 100);
+}
+
+} // namespace app::zephyr_ops

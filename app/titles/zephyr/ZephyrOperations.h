@@ -1,0 +1,54 @@
+// Zephyr's game operations over its core and backup blocks: game start, double-up, bookings, restores.
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+class BackupCommon;
+class BackupSysMeter;
+class BackupZPR_Common;
+class BackupZPR_LastGame;
+class BackupZPR_Meter;
+class BackupZPR_Setting;
+class GameLogicZPR;
+
+// The blocks the operations read and write; the system meter block is optional.
+struct ZephyrBlocks {
+    BackupCommon& common;
+    BackupZPR_Common& title;
+    BackupZPR_Meter& meter;
+    BackupZPR_LastGame& lastGame;
+    BackupZPR_Setting& setting;
+    BackupSysMeter* sysMeter = nullptr;
+};
+
+namespace zephyr_ops {
+
+// Where a won game goes next.
+enum class AfterWin { GameResult, DupSelect };
+
+// The bet leaves the credit, the pools are fed, the outcome is drawn (forcedStops, when
+// given, are the 20 stop bytes of a preset game) and stored with everything a resumed game needs.
+void startGame(GameLogicZPR& core, const ZephyrBlocks& b, const std::uint8_t* forcedStops);
+// The FREE PLAY presets 3 and 4: the 20 stops of their bonus games.
+bool presetStops(GameLogicZPR& core, std::uint32_t scenario, std::uint8_t out[20]);
+void restoreMainSpin(GameLogicZPR& core, const std::uint8_t stops[20]);
+void restoreDoubleUpSpin(GameLogicZPR& core, const std::uint8_t stops[4]);
+// The loading mode's restore from the Common block.
+void restoreLastGame(GameLogicZPR& core, const BackupZPR_Common& title);
+
+AfterWin chooseAfterWinMode(const ZephyrBlocks& b, bool exceedsCreditLimit);
+void beginDoubleUp(const ZephyrBlocks& b);
+// forcedStops: the four double-up stops of a preset try, else drawn.
+void startDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b, bool half, const std::uint8_t* forcedStops);
+void settleDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b);
+
+void recordDoubleUpMeters(const ZephyrBlocks& b);
+void recordFeatureMeters(GameLogicZPR& core, const ZephyrBlocks& b);
+void recordGameMeters(const ZephyrBlocks& b, bool paidByAttendant, std::int64_t now);
+// amount in hundredths of a medal; cause 1..5. CREDIT CLEAR (4) leaves the sub-medal rest in the credit.
+void recordAttendantPay(const ZephyrBlocks& b, std::uint8_t cause, std::uint32_t amount, std::int64_t now);
+
+} // namespace zephyr_ops
+} // namespace app

@@ -1,0 +1,66 @@
+// Zephyr as the common slot flow sees it: its names, bet values, game operations and screen hooks.
+#pragma once
+
+#include <memory>
+
+#include "framework/slot/SlotTitle.h"
+#include "zephyr/SlotCabinetLive.h"
+
+namespace app {
+
+class GameLogicZPR;
+struct ZephyrBlocks;
+
+class ZephyrSlotTitle final : public SlotTitle {
+public:
+    ZephyrSlotTitle();
+    ~ZephyrSlotTitle() override;
+
+    SlotCabinet& cabinet() override { return cabinet_; }
+    const char* modeName(SlotMode mode) const override;
+    const char* const* playScenes() const override;
+    std::uint32_t fieldA() const override { return 5; }
+    std::uint32_t fieldB() const override { return 20; }
+    std::uint32_t betMode() const override { return 0; }
+    std::uint32_t betTextValue() const override { return 20; }
+
+    void setupDemoPresets() override {}
+    void restoreLastGame() override;
+    void startGame() override;
+    std::uint32_t spinWin() override;
+    bool isFeatureTriggered() override;
+    SlotMode chooseAfterWinMode() override;
+    void playDemoGame() override;
+
+    std::uint32_t dupStake() const override;
+    std::uint32_t dupBanked() const override;
+    std::uint32_t dupTries() const override;
+    std::uint8_t dupPick() const override;
+    void setDupPick(std::uint8_t pick) override;
+    void startDoubleUpRound(bool half) override;
+    void dupOutcome(std::uint32_t& comparison, std::uint32_t& lineBonus, std::uint32_t& amount) override;
+    void settleDoubleUpRound() override;
+    void restoreDoubleUpReels() override;
+
+    void recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths) override;
+    void recordFeatureMeters() override;
+    void recordDoubleUpMeters() override;
+    void recordGameMeters(bool paidByAttendant) override;
+    void completeAttendantPay() override;
+
+    void showMessage(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void restoreMainDisplay() override {}
+    void clearWinDisplays() override {}
+    void idleWinPresentation(bool) override {}
+    void playSound(std::uint32_t id) override;
+    void stopSound(std::uint32_t id) override;
+
+    // The running program's Zephyr core and blocks; null when Zephyr is not the built title.
+    static GameLogicZPR* core();
+    static std::unique_ptr<ZephyrBlocks> blocks();
+
+private:
+    SlotCabinetLive cabinet_;
+};
+
+} // namespace app
