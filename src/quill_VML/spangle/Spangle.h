@@ -10,6 +10,8 @@
 namespace quill {
 
 class QlkSglDataControl;
+class QlkResourceHolder;
+class QlkAttachmentIndex;
 struct SpangleData;
 struct SpangleCommandDef;
 class Spangle;
@@ -27,6 +29,30 @@ public:
     virtual ~SpangleComponent() = default;
     virtual std::int32_t kind() const = 0;
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // kind 100 components
+};
+
+// Kind 300: an animated texture with its texture-coordinate record.
+class SpangleTextureComponent : public SpangleComponent {
+public:
+    std::int32_t kind() const override { return 300; }
+    // Selects a frame of the texture; frames outside it are ignored.
+    void selectFrame(std::int32_t frame)
+    {
+        if (frame >= 0 && frame < frameCount)
+            selected = frame;
+    }
+    std::int32_t frameCount = 0, selected = 0;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    std::uint32_t uvSet = 0;
+};
+
+// Kind 400: a motion with a duration and a frame to show.
+class SpangleMotionComponent : public SpangleComponent {
+public:
+    std::int32_t kind() const override { return 400; }
+    virtual void setFrame(float f) { frame = f; }
+    virtual float duration() const { return length; }
+    float frame = 0, length = 0;
 };
 
 struct SpangleCommandRuntime {
@@ -88,6 +114,7 @@ public:
     virtual void receiveInt(std::int32_t key, std::int32_t value) { (void)key, (void)value; }
     virtual void receiveFloat(std::int32_t key, float value) { (void)key, (void)value; }
     virtual void setMomList(std::int32_t a, std::int32_t b) { (void)a, (void)b; }
+    virtual void componentMatrix(float* out, const float* in, std::int32_t component) { (void)out, (void)in, (void)component; }
 
     // Tree.
     void addChild(Spangle* child);  // the factories' link step: appended after the last child
@@ -173,6 +200,13 @@ public:
         std::vector<std::int32_t> values, posts;
     } script;
     bool carriesScript() const { return script.flags & 4; }
+
+    // The owner's resource directory and attachments (cuts), and a resource server's data controls.
+    QlkResourceHolder* resources = nullptr;
+    std::vector<QlkSglDataControl*> dataControls;
+    const QlkAttachmentIndex* attachmentIndex = nullptr;
+    // The i-th data control of a resource server, null past the list.
+    QlkSglDataControl* entryObject(std::size_t i) const { return i < dataControls.size() ? dataControls[i] : nullptr; }
 
 private:
     float _ownMatrix[16];
