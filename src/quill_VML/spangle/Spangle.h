@@ -204,6 +204,7 @@ public:
     // The owner's resource directory and attachments (cuts), and a resource server's data controls.
     QlkResourceHolder* resources = nullptr;
     std::vector<QlkSglDataControl*> dataControls;
+    std::vector<std::int32_t> targets;  // the target list of the kinds that take targets (type 10014)
     const QlkAttachmentIndex* attachmentIndex = nullptr;
     // The i-th data control of a resource server, null past the list.
     QlkSglDataControl* entryObject(std::size_t i) const { return i < dataControls.size() ? dataControls[i] : nullptr; }
