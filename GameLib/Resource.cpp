@@ -1,6 +1,8 @@
 // The resource kinds: model, 3D animation, texture, Bramble bytes, 2D animation scene and crop table, global environment.
 #include "GameLib/Resource.h"
 
+#include "GameLib/BrambleData.h"
+
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
 #include "anim2d/Scene.h"
@@ -159,9 +161,13 @@ public:
         size = std::uint32_t(_bytes.size());
         return _bytes.empty() ? nullptr : _bytes.data();
     }
+    BrambleDocumentRef* getBrambleDocument() override { return &_document; }
+    std::int32_t nextBrambleNumber() override { return _numbers++; }
 
 private:
     std::vector<std::uint8_t> _bytes;
+    BrambleDocumentRef _document;
+    std::int32_t _numbers = 0;
 };
 
 class MicaSceneResource : public Resource {

@@ -21,6 +21,8 @@ class GlobalEnv;
 
 namespace glb {
 
+class BrambleDocumentRef;
+
 // From the extension: "tpo" 0, "jdc" 1, "dds" 2, "brm" 3, "mcn" 4, "mcr" 5,
 // "geo"/"gex" 6; anything else -1.
 using ResourceKind = std::int32_t;
@@ -60,6 +62,10 @@ public:
         size = 0;
         return nullptr;
     }
+
+    // The Bramble kind's document, made by the first prepare (BrambleData.h); null for other kinds.
+    virtual BrambleDocumentRef* getBrambleDocument() { return nullptr; }
+    virtual std::int32_t nextBrambleNumber() { return -1; }
 
     std::uint32_t getRefCount() const { return _refCount; }
     bool isMarkedReady() const { return _ready != 0; }

@@ -47,4 +47,6 @@ Settings = {
 	-- Debugging: the 2D animation viewer instead of the game.
 	{ "DebugMicaViewerMode",	0 },
 	{ "MicaViewDataPath",	"./Data/design/JPN/MicaViewList.txt" },
+	-- Tests only: 1 lets the folder named by MS_ZPR_FORCE force Zephyr's next outcomes.
+	{ "DebugForcedOutcome",	0 },
 }

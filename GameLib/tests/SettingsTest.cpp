@@ -185,7 +185,7 @@ TEST(ProjectConfiguration, ReadsAsTheInterpreterDefinesIt)
                              "AdjustFps", "Fps", "InverseScreen", "DrawScale", "Aspect", "UsePf",
                              "IOBoardComPort", "CPBoardComPort", "TouchPanelComPort", "DebugDipsw3Enable",
                              "ApplicationMajorNo", "ApplicationMinorNo", "ApplicationPatchNo", "ShadowSupport",
-                             "DebugMicaViewerMode"};
+                             "DebugMicaViewerMode", "DebugForcedOutcome"};
     const char* texts[] = {"SaveFilePath", "GameID", "ApplicationProjectName", "ApplicationDate",
                            "MicaViewDataPath", "MedalBankServerName", "CardServerName"};
     for (const char* key : numeric)

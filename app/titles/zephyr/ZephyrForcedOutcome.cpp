@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "GameLib/ScreenContext.h"
+#include "GameLib/Settings.h"
 #include "framework/SlotLogic.h"
 #include "zephyr/GameLogicZPR.h"
 
@@ -17,9 +19,14 @@ namespace {
 
 constexpr std::uint32_t kSearchTries = 2000000;
 
-// Reads and removes one forcing file; empty when there is none.
+// Reads and removes one forcing file; empty when there is none. Outcomes are forced only on a
+// machine whose configuration script switches it on ("DebugForcedOutcome"), never by the
+// environment alone.
 std::string takeFile(const char* name)
 {
+    const glb::Settings* settings = glb::getSettingsObject();
+    if (settings == nullptr || !settings->getBool("DebugForcedOutcome"))
+        return {};
     const char* dir = std::getenv("MS_ZPR_FORCE");
     if (dir == nullptr || *dir == '\0')
         return {};

@@ -6,6 +6,7 @@
 namespace quill {
 
 class QlkEventQueue;
+class QlkFileServer;
 
 // The 2D camera's position and target as the script natives change them.
 struct QlkCameraPlace {
@@ -19,6 +20,10 @@ public:
     virtual void message(int level, const char* text) { (void)level, (void)text; }
     // The debugger object's event queue, or null when there is no debugger.
     virtual QlkEventQueue* debuggerQueue() { return nullptr; }
+    virtual QlkFileServer* fileServer() { return nullptr; }
+    // The screen the camera and the 2D primitives are laid out for; 0 x 0 when unknown.
+    virtual std::uint32_t screenWidth() { return 0; }
+    virtual std::uint32_t screenHeight() { return 0; }
     virtual QlkCameraPlace camera() { return {}; }
     virtual void setCamera(const QlkCameraPlace& place) { (void)place; }
     // The file server's directory creation; false when it has no file object for the path.

@@ -5,6 +5,7 @@
 
 #include "quill_VML/common/QlkHostContext.h"
 #include "quill_VML/common/QlkServices.h"
+#include "quill_VML/spangle/QlkRegistryMessages.h"
 
 namespace quill {
 
@@ -64,11 +65,9 @@ std::uint32_t QlkNativeBindingRegistry::resolveNative(std::uint16_t id, std::uin
         }
     }
     if (result == 0) {
-        if (QlkHostContext* host = QlkServices::instance().hostContext) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%4d", id);
-            host->message(3, text);
-        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%4d", id);
+        postMessage(3, text);
     }
     return result;
 }

@@ -35,7 +35,11 @@ TEST(HostServicesTest, BindingFallsBackAndKeepsTheFirstGoodAlternative)
     EXPECT_EQ(r.current(5)->word1, 3u);
     EXPECT_EQ(r.resolveNative(5, 0, 0, 0, &w1, &w2), 0u);  // everything fails: reported
     EXPECT_EQ(r.resolveNative(77, 0, 0, 0, &w1, &w2), 0u);
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"3:   5", "3:  77"}));
+    // The essence text (Shift-JIS) with the id right-aligned in four characters.
+    const std::string essence = "\x91\xb6\x8d\xdd\x82\xb5\x82\xc8\x82\xa2 ";
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].rfind("3:" + essence + "   5 ", 0), 0u);
+    EXPECT_EQ(host.messages[1].rfind("3:" + essence + "  77 ", 0), 0u);
 }
 
 TEST(HostServicesTest, EventsFillFreeSlotsAndDebugLogPostsTheText)

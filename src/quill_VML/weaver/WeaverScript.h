@@ -14,6 +14,7 @@ class WeaverImage;
 class WeaverCall;
 class WeaverParams;
 class QlkNativeModuleSet;
+class Spangle;
 
 enum WeaverState : std::int32_t {
     kWeaverRunning = 0,
@@ -76,6 +77,10 @@ public:
     std::function<void(const char*)> trace;
     std::int32_t traceLevel = 0;
     WeaverDebugger* debugger = nullptr;
+    // The spangle whose script this is (null for a script that runs on none), and the
+    // native id the spangle natives hand on (-1 when reset).
+    Spangle* spangle = nullptr;
+    std::int32_t nativeId = -1;
     std::uint32_t debuggerArgument = 0;
 
     // Machine operations, open to the natives and to tests.

@@ -260,6 +260,8 @@ def main():
         conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
         conf = conf.replace('{ "CPBoardComPort",\t\t0 }', '{ "CPBoardComPort",\t\t2 }')
         conf = conf.replace('{ "TouchPanelComPort",\t0 }', '{ "TouchPanelComPort",\t3 }')
+        conf, forcing = re.subn(r'\{ "DebugForcedOutcome",\s*0 \}', '{ "DebugForcedOutcome",\t1 }', conf)
+        assert forcing == 1
         assert '"IOBoardComPort", 1' in conf and '"CPBoardComPort",\t\t2' in conf and '"TouchPanelComPort",\t3' in conf
         with open(os.path.join(work, "Data", "script", "game_conf.lua"), "w") as f:
             f.write(conf)
