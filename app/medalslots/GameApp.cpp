@@ -6,6 +6,7 @@
 #include "BackupLogicContext.h"
 #include "EngineInput.h"
 #include "LiveCabinetPort.h"
+#include "ProgramScreenServices.h"
 #include "ProgramTitleCatalog.h"
 #include "ScreenMedia.h"
 
@@ -17,6 +18,7 @@
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/BetReceptionServices.h"
 #include "CabinetLink.h"
 #include "cabinet/CoinExchangeManager.h"
 #include "cabinet/CoinMedalRoutine.h"
@@ -27,6 +29,7 @@
 #include "cabinet/HelpManager.h"
 #include "cabinet/IOBoardBackup.h"
 #include "cabinet/MedalBankManager.h"
+#include "cabinet/PanelManager.h"
 #include "medalbank/MbAppliBaseManager.h"
 #include "cabinet/NetworkMonitor.h"
 #include "cabinet/PlumaManager.h"
@@ -127,6 +130,8 @@ struct GameApp::Parts {
     std::unique_ptr<LiveCabinetPort> port;
     std::unique_ptr<CoinMedalRoutine> coinMedal;
     std::unique_ptr<CabinetLink> cabinetLink;
+    std::unique_ptr<ProgramScreenServices> screenServices;
+    BetReceptionParts betReception;
 
     std::unique_ptr<BackupModeLink> modeLink;
     std::unique_ptr<BackupSoundContext> soundContext;
@@ -269,6 +274,39 @@ bool GameApp::initialize()
     p.cabinetLink = std::make_unique<CabinetLink>(p.devices.get(), p.errors.get(), p.system, p.coinMedal.get());
     setModeCabinet(p.cabinetLink.get());
 
+    // What the shared screen objects print and read through.
+    ProgramScreenParts screenParts;
+    screenParts.backup = p.backup;
+    screenParts.errorTexts = p.errorTexts.get();
+    screenParts.errors = p.errors.get();
+    screenParts.cabinet = p.cabinetLink.get();
+    screenParts.devices = p.devices.get();
+    screenParts.mouse = &p.input;
+    screenParts.system = p.system;
+    screenParts.reelEngine = [self]() -> SlotLogic* {
+        GameLogicHolder* holder = self->logic[currentScreen()].get();
+        GameLogicCommon* common = holder ? holder->getCommonCore() : nullptr;
+        return common ? &common->getEngine() : nullptr;
+    };
+    p.screenServices = std::make_unique<ProgramScreenServices>(std::move(screenParts));
+    setScreenServices(p.screenServices.get());
+    p.betReception.backup = p.backup;
+    p.betReception.routine = p.coinMedal.get();
+    p.betReception.coinExchange = p.coinExchange.get();
+    p.betReception.gameSetting = p.gameSetting.get();
+    p.betReception.help = p.help.get();
+    p.betReception.medalBank = p.medalBank.get();
+    p.betReception.demo = p.demo.get();
+    LiveCabinetPort* port = p.port.get();
+    p.betReception.isOn = [port](std::int32_t input) { return port->isOn(input); };
+    p.betReception.isTriggered = [port](std::int32_t input) { return port->isTriggered(input); };
+    DeviceRegistry* devices = p.devices.get();
+    p.betReception.allLampsOff = [devices] {
+        if (PanelManager* panel = devices->getPanel())
+            panel->allLampsOff();
+    };
+    setBetReceptionParts(&p.betReception);
+
     // Screens.
     p.modeLink = std::make_unique<BackupModeLink>(*p.backup);
     for (std::uint32_t screen = 0; screen < kScreenCount; ++screen) {
@@ -367,6 +405,9 @@ bool GameApp::terminate()
         tearDownScreenMedia(screen);
     }
     setCurrentScreen(0);
+    setBetReceptionParts(nullptr);
+    setScreenServices(nullptr);
+    p.screenServices.reset();
     setModeCabinet(nullptr);
     CoinMedalRoutine::setInstance(nullptr);
     if (p.medalBank) {

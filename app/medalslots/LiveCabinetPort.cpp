@@ -11,7 +11,10 @@
 #include "cabinet/PlumaManager.h"
 #include "cabinet/SystemContext.h"
 #include "framework/GameModeManager.h"
+#include "framework/GameObjectManager.h"
 #include "framework/Screen.h"
+#include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectGameFrame.h"
 #include "media/GameSound.h"
 
 namespace app {
@@ -102,8 +105,24 @@ void LiveCabinetPort::stopCue(const char* name) { stopSoundByName(name); }
 // button are drawn by screen objects that do not exist yet: a missing object
 // takes no call.
 void LiveCabinetPort::showServiceMenu(bool, bool, bool) {}
-void LiveCabinetPort::setNetIcon(bool, std::int32_t) {}
-void LiveCabinetPort::setBankButtonState(std::int32_t) {}
+void LiveCabinetPort::setNetIcon(bool shown, std::int32_t state)
+{
+    GameObjectManager* objects = objectManager();
+    auto* frame = objects ? dynamic_cast<ObjectGameFrame*>(objects->find("ObjectGameFrame")) : nullptr;
+    if (frame == nullptr)
+        return;
+    frame->setNetIconShown(shown);
+    if (shown && state >= 0)
+        frame->setNetState(std::uint32_t(state));
+}
+
+void LiveCabinetPort::setBankButtonState(std::int32_t state)
+{
+    GameObjectManager* objects = objectManager();
+    auto* frame = objects ? dynamic_cast<ObjectButtomFrame*>(objects->find("ObjectButtomFrame")) : nullptr;
+    if (frame != nullptr && state >= 0)
+        frame->setBankButtonState(std::uint32_t(state));
+}
 
 std::uint32_t LiveCabinetPort::coinExchangeState() const
 {
