@@ -6,6 +6,7 @@
 #include "testmenu/OPM_MenuClearBackupData.h"
 #include "testmenu/OPM_MenuGrossMeter.h"
 #include "testmenu/OPM_MenuMaintenanceData.h"
+#include "testmenu/OPM_MenuSetup.h"
 #include "testmenu/OPM_MenuSoftMeter.h"
 
 namespace app {
@@ -25,7 +26,7 @@ OPM_MenuTop::OPM_MenuTop(OPM_Cabinet& cabinet) : OPM_Menu(cabinet)
     title().setLabel(std::uint32_t(200));
     exitItem().setLabel(std::uint32_t(103));
     pages_ = {new OPM_MenuSoftMeter(cabinet),       new OPM_MenuGrossMeter(cabinet),
-              new OPM_MenuMaintenanceData(cabinet), titledPage(cabinet, 203),
+              new OPM_MenuMaintenanceData(cabinet), new OPM_MenuSetup(cabinet),
               titledPage(cabinet, 204),             new OPM_MenuClearBackupData(cabinet),
               titledPage(cabinet, 206)};
     const struct {

@@ -1,0 +1,30 @@
+// The program's clock and sound for the setting pages.
+#include "testmenu/OPM_Devices.h"
+
+#include "cabinet/SystemClock.h"
+#include "media/GameSound.h"
+
+namespace app {
+
+namespace {
+class LiveDevices final : public OPM_Devices {
+public:
+    void readClock(SYSTEMTIME& out) override { getLocalTime(out); }
+    bool writeClock(const SYSTEMTIME& time) override { return setLocalTime(time); }
+    std::uint16_t soundCueCount() override { return getSoundCueCount(); }
+    void playSound(std::int32_t cue, std::uint8_t volumePercent) override { playSoundIndex(cue, volumePercent); }
+    void stopSounds() override { stopAllSounds(); }
+};
+} // namespace
+
+OPM_Devices& OPM_Devices::live()
+{
+    static LiveDevices devices;
+    return devices;
+}
+
+} // namespace app
+
+#include "testmenu/OPM_Cabinet.h"
+
+app::OPM_Devices& app::OPM_Cabinet::devices() { return OPM_Devices::live(); }

@@ -1,0 +1,23 @@
+// The clock and sound the setting pages drive: the program's own, or a test's stand-in.
+#pragma once
+
+#include <cstdint>
+
+struct SYSTEMTIME;
+
+namespace app {
+
+class OPM_Devices {
+public:
+    virtual ~OPM_Devices() = default;
+    virtual void readClock(SYSTEMTIME& out) = 0;
+    virtual bool writeClock(const SYSTEMTIME& time) = 0; // false when the clock refused it
+    virtual std::uint16_t soundCueCount() = 0;
+    virtual void playSound(std::int32_t cue, std::uint8_t volumePercent) = 0;
+    virtual void stopSounds() = 0;
+
+    // The program's: the system clock (the cabinet's clock, never the host's) and the game sound.
+    static OPM_Devices& live();
+};
+
+} // namespace app

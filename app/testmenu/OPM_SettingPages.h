@@ -1,0 +1,79 @@
+// The sub-pages of SETUP: the working-copy pages, the clock page and the sound volume page.
+#pragma once
+
+#include <cstdint>
+
+#include "win32/SystemTime.h"
+#include "testmenu/OPM_Menu.h"
+
+namespace app {
+
+// A working-copy page whose rows come later: its title and EXIT.
+class OPM_WorkingCopyPage : public OPM_Menu {
+public:
+    OPM_WorkingCopyPage(OPM_Cabinet& cabinet, std::uint32_t titleId);
+};
+
+class OPM_SystemSetting : public OPM_WorkingCopyPage {
+public:
+    explicit OPM_SystemSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 1200) {}
+};
+class OPM_SelectGameSetting : public OPM_WorkingCopyPage {
+public:
+    explicit OPM_SelectGameSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 3100) {}
+};
+class OPM_MedalBankSetting : public OPM_WorkingCopyPage {
+public:
+    explicit OPM_MedalBankSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 4300) {}
+};
+class OPM_StartupModeSetting : public OPM_WorkingCopyPage {
+public:
+    explicit OPM_StartupModeSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 4400) {}
+};
+class OPM_ExtraSetting : public OPM_WorkingCopyPage {
+public:
+    explicit OPM_ExtraSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 1400) {}
+};
+// GAME SETTING of the title selected in the backup (any other value: Zephyr's).
+OPM_Menu* makeGameSettingPage(OPM_Cabinet& cabinet, std::uint32_t title);
+
+// DATE & TIME SETTING: sets the cabinet clock at once from the edited time.
+class OPM_DateTimeSetting : public OPM_Menu {
+public:
+    explicit OPM_DateTimeSetting(OPM_Cabinet& cabinet);
+    void onTick(std::uint32_t word) override;
+    void onEnter() override;
+    void onExit() override {}
+
+    const SYSTEMTIME& working() const { return working_; }
+
+private:
+    void readClock();
+    void showWorking();
+
+    SYSTEMTIME read_{};
+    SYSTEMTIME working_{};
+};
+
+// SOUND VOLUME SETTING: trial plays of the current cues and the SOUND VOLUME byte of block 1.
+class OPM_SoundVolumeSetting : public OPM_Menu {
+public:
+    explicit OPM_SoundVolumeSetting(OPM_Cabinet& cabinet);
+    void onTick(std::uint32_t word) override;
+    void onEnter() override;
+    void onExit() override;
+
+    std::uint16_t soundNumber() const { return number_; }
+    std::uint8_t trialVolume() const { return trial_; }
+
+private:
+    std::uint8_t storedVolume() const;
+    void play();
+
+    std::uint16_t number_ = 0;
+    std::uint16_t count_ = 0;
+    std::uint8_t trial_ = 0;
+    std::uint8_t entry_ = 0;
+};
+
+} // namespace app

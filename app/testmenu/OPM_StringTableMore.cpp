@@ -1,0 +1,66 @@
+// The string-table texts of the setting pages and the hardware tests (language 1041).
+#include "testmenu/OPM_StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace app {
+
+namespace {
+struct Entry {
+    std::uint32_t id;
+    const char* text;
+};
+// Sorted by id.
+constexpr Entry kStrings[] = {
+    {1200, "SYSTEM SETTING"},
+    {1213, "SOUND VOLUME SETTING"},
+    {1250, "SETTING DATA WILL BE CHANGED"},
+    {1253, "SETTING DATA CHANGED"},
+    {1254, "PLEASE POWER OFF-ON TO NEW SETTING"},
+    {1255, " YES"},
+    {1256, " NO"},
+    {1257, "DEFAULT"},
+    {1300, "DATE & TIME SETTING"},
+    {1301, "SETTING DATE & TIME"},
+    {1302, "UNDO"},
+    {1303, "WRITE BACKUP RAM"},
+    {1304, "YEAR"},
+    {1305, "MONTH"},
+    {1306, "DAY"},
+    {1307, "HOUR"},
+    {1308, "MINUTE"},
+    {1309, "SECOND"},
+    {1400, "EXTRA SETTING"},
+    {1901, "SOUND No."},
+    {1902, "PLAY"},
+    {1903, "NEXT SOUND No."},
+    {1904, "PREV SOUND No."},
+    {1905, "STOP"},
+    {1906, "VOLUME[+]"},
+    {1907, "VOLUME[-]"},
+    {2100, "PROJECT NAME"},
+    {2101, "DATE"},
+    {2102, "VERSION"},
+    {2104, "  NO."},
+    {2105, "  FIRM VERSION"},
+    {2106, "NOT CONNECTED"},
+    {2108, "I/O BOARD"},
+    {2109, "C/P BOARD"},
+    {2110, "  VERSION"},
+    {2111, "  MAIN ID"},
+    {2500, "GAME SETTING"},
+    {3100, "SELECT GAME SETTING"},
+    {4300, "MEDAL BANK SETTING"},
+    {4400, "STARTUP MODE SETTING"},
+};
+} // namespace
+
+const char* opmStringTableMoreText(std::uint32_t id)
+{
+    const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                                     [](const Entry& e, std::uint32_t v) { return e.id < v; });
+    return it != std::end(kStrings) && it->id == id ? it->text : nullptr;
+}
+
+} // namespace app
