@@ -1,6 +1,7 @@
 // The program's clock and sound for the setting pages.
 #include "testmenu/OPM_Devices.h"
 
+#include "cabinet/DeviceRegistry.h"
 #include "cabinet/SystemClock.h"
 #include "media/GameSound.h"
 
@@ -14,6 +15,12 @@ public:
     std::uint16_t soundCueCount() override { return getSoundCueCount(); }
     void playSound(std::int32_t cue, std::uint8_t volumePercent) override { playSoundIndex(cue, volumePercent); }
     void stopSounds() override { stopAllSounds(); }
+    IOBoardManager* ioBoard() override { return registry() ? registry()->getIOBoard() : nullptr; }
+    CPBoardManager* cpBoard() override { return registry() ? registry()->getCPBoard() : nullptr; }
+    PanelManager* panel() override { return registry() ? registry()->getPanel() : nullptr; }
+
+private:
+    static DeviceRegistry* registry() { return DeviceRegistry::instance(); }
 };
 } // namespace
 

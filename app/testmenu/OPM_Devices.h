@@ -7,6 +7,10 @@ struct SYSTEMTIME;
 
 namespace app {
 
+class CPBoardManager;
+class IOBoardManager;
+class PanelManager;
+
 class OPM_Devices {
 public:
     virtual ~OPM_Devices() = default;
@@ -15,6 +19,10 @@ public:
     virtual std::uint16_t soundCueCount() = 0;
     virtual void playSound(std::int32_t cue, std::uint8_t volumePercent) = 0;
     virtual void stopSounds() = 0;
+    // The boards the hardware tests drive directly (null when the board is not in use).
+    virtual IOBoardManager* ioBoard() = 0;
+    virtual CPBoardManager* cpBoard() = 0;
+    virtual PanelManager* panel() = 0;
 
     // The program's: the system clock (the cabinet's clock, never the host's) and the game sound.
     static OPM_Devices& live();

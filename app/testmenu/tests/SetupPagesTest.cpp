@@ -37,6 +37,11 @@ struct FakeDevices final : app::OPM_Devices {
     std::uint16_t soundCueCount() override { return cues; }
     void playSound(std::int32_t cue, std::uint8_t v) override { plays.emplace_back(cue, v); }
     void stopSounds() override { ++stops; }
+    app::IOBoardManager* ioBoard() override { return io; }
+    app::CPBoardManager* cpBoard() override { return nullptr; }
+    app::PanelManager* panel() override { return panelManager; }
+    app::IOBoardManager* io = nullptr;
+    app::PanelManager* panelManager = nullptr;
 };
 
 struct DeviceCabinet : TestCabinet {
