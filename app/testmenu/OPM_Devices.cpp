@@ -2,6 +2,7 @@
 #include "testmenu/OPM_Devices.h"
 
 #include "cabinet/DeviceRegistry.h"
+#include "cabinet/PlumaManager.h"
 #include "cabinet/SystemClock.h"
 #include "media/GameSound.h"
 
@@ -18,6 +19,7 @@ public:
     IOBoardManager* ioBoard() override { return registry() ? registry()->getIOBoard() : nullptr; }
     CPBoardManager* cpBoard() override { return registry() ? registry()->getCPBoard() : nullptr; }
     PanelManager* panel() override { return registry() ? registry()->getPanel() : nullptr; }
+    PlumaManager* cardReader() override { return PlumaManager::instance(); }
 
 private:
     static DeviceRegistry* registry() { return DeviceRegistry::instance(); }

@@ -10,6 +10,7 @@ namespace app {
 class CPBoardManager;
 class IOBoardManager;
 class PanelManager;
+class PlumaManager;
 
 class OPM_Devices {
 public:
@@ -23,6 +24,7 @@ public:
     virtual IOBoardManager* ioBoard() = 0;
     virtual CPBoardManager* cpBoard() = 0;
     virtual PanelManager* panel() = 0;
+    virtual PlumaManager* cardReader() = 0; // null, or without its shared memory, when the service is not there
 
     // The program's: the system clock (the cabinet's clock, never the host's) and the game sound.
     static OPM_Devices& live();

@@ -93,6 +93,7 @@ constexpr Entry kStrings[] = {
     {2500, "GAME SETTING"},
     {2800, "NETWORK TEST"},
     {2900, "Pluma CARD READER TEST"},
+    {2901, "Pluma CARD READER FIRMWARE UPDATE"},
     {3100, "SELECT GAME SETTING"},
     {4300, "MEDAL BANK SETTING"},
     {4400, "STARTUP MODE SETTING"},

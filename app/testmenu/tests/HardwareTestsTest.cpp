@@ -67,6 +67,8 @@ struct BoardCabinet : TestCabinet, app::OPM_Devices {
     void stopSounds() override {}
     app::IOBoardManager* ioBoard() override { return withBoard ? io.get() : nullptr; }
     app::CPBoardManager* cpBoard() override { return nullptr; }
+    app::PlumaManager* cardReader() override { return pluma; }
+    app::PlumaManager* pluma = nullptr;
     app::PanelManager* panel() override { return panelManager.get(); }
 
     // One frame: the board exchange, then the page. The clock holds while a reply is awaited.

@@ -39,6 +39,8 @@ struct FakeDevices final : app::OPM_Devices {
     void stopSounds() override { ++stops; }
     app::IOBoardManager* ioBoard() override { return io; }
     app::CPBoardManager* cpBoard() override { return nullptr; }
+    app::PlumaManager* cardReader() override { return pluma; }
+    app::PlumaManager* pluma = nullptr;
     app::PanelManager* panel() override { return panelManager; }
     app::IOBoardManager* io = nullptr;
     app::PanelManager* panelManager = nullptr;
