@@ -2,7 +2,9 @@
 #include "testmenu/OPM_Devices.h"
 
 #include "cabinet/DeviceRegistry.h"
+#include "cabinet/InputDevices.h"
 #include "cabinet/PlumaManager.h"
+#include "cabinet/TouchPanelManager.h"
 #include "cabinet/SystemClock.h"
 #include "media/GameSound.h"
 
@@ -25,6 +27,36 @@ private:
     static DeviceRegistry* registry() { return DeviceRegistry::instance(); }
 };
 } // namespace
+
+OPM_Devices::Touch OPM_Devices::touch()
+{
+    Touch t;
+    DeviceRegistry* r = DeviceRegistry::instance();
+    if (!r)
+        return t;
+    if (const TouchPanelManager* tp = r->getTouchPanel()) {
+        t.touching = tp->isTouching();
+        t.started = tp->isTouchStarted();
+        t.x = tp->getTouchX();
+        t.y = tp->getTouchY();
+        t.rawX = tp->getRawTouch().x;
+        t.rawY = tp->getRawTouch().y;
+    }
+    if (const IOMouse* m = r->getMouse())
+        t.mouseClicked = m->isButtonTriggered(0);
+    return t;
+}
+
+bool OPM_Devices::calibrateTouch(const TouchCalibrationPoints& samples)
+{
+    DeviceRegistry* r = DeviceRegistry::instance();
+    TouchPanelManager* tp = r ? r->getTouchPanel() : nullptr;
+    // Asked of the device first, so that a refused set leaves the manager's points as they were.
+    if (!tp || !tp->getDevice() || tp->getDevice()->setCalibration(samples) != 0)
+        return false;
+    tp->setCalibrationPoints(samples);
+    return true;
+}
 
 OPM_Devices& OPM_Devices::live()
 {

@@ -7,6 +7,7 @@ struct SYSTEMTIME;
 
 namespace app {
 
+struct TouchCalibrationPoints;
 class CPBoardManager;
 class IOBoardManager;
 class PanelManager;
@@ -25,6 +26,15 @@ public:
     virtual CPBoardManager* cpBoard() = 0;
     virtual PanelManager* panel() = 0;
     virtual PlumaManager* cardReader() = 0; // null, or without its shared memory, when the service is not there
+
+    // The touch panel as one tick sees it, and its calibration (false when the panel refused it).
+    struct Touch {
+        bool touching = false, started = false, mouseClicked = false;
+        std::int32_t x = 0, y = 0;       // calibrated, screen pixels
+        std::int32_t rawX = 0, rawY = 0; // panel units
+    };
+    virtual Touch touch();
+    virtual bool calibrateTouch(const TouchCalibrationPoints& samples);
 
     // The program's: the system clock (the cabinet's clock, never the host's) and the game sound.
     static OPM_Devices& live();
