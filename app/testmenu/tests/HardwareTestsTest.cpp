@@ -11,6 +11,8 @@
 #include "ioboard/IOBoardSim.h"
 #include "testmenu/OPM_Devices.h"
 #include "testmenu/OPM_MedalCoinInHopperTest.h"
+#include "testmenu/OPM_MenuTest.h"
+#include "testmenu/OPM_OutputTest.h"
 #include "testmenu/OPM_VersionInfo.h"
 #include "win32/Serial.h"
 
@@ -162,6 +164,63 @@ TEST(HopperTest, NoBoardShowsZerosAndRunsNothing)
     page.onTick(0x20);
     EXPECT_EQ(page.hopper().runRequested, 0);
     EXPECT_EQ(value(page, "HOPPER OUT LAP"), L"   0");
+}
+
+TEST(OutputTest, SequenceTableAndTheTransferLampAtTheBoard)
+{
+    // Outputs lit per step, from the table's rule (flag 0 of step 28 belongs to no output).
+    const int lit[43] = {13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2,
+                         1,  0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+    for (int s = 0; s < 43; ++s) {
+        int n = 0;
+        for (int f = 1; f < 14; ++f)
+            n += app::OPM_OutputSequenceTest::stepFlag(s, f) ? 1 : 0;
+        EXPECT_EQ(n, lit[s]) << s;
+    }
+    EXPECT_TRUE(app::OPM_OutputSequenceTest::stepFlag(15, 2));
+    EXPECT_FALSE(app::OPM_OutputSequenceTest::stepFlag(15, 1));
+    EXPECT_TRUE(app::OPM_OutputSequenceTest::stepFlag(41, 13));
+
+    BoardCabinet cab("output");
+    Fx fx(cab);
+    ASSERT_TRUE(cab.until(nullptr, [&] { return cab.io->currentStep() == Step::Idle; }));
+    app::OPM_OutputTest page(cab);
+    page.setOwner(&fx.host.root());
+    page.onEnter();
+    page.setCursorAt(page.findItem("TRANSFER LAMP"));
+    cab.frame(&page, 0x20);
+    ASSERT_TRUE(cab.until(&page, [&] { return (cab.board.seen().outputs[0] & 0x80) != 0; }));
+    EXPECT_EQ(value(page, "TRANSFER LAMP"), L"[ON]");
+    // The sequence started, then one output decided: all off, sequence stopped, that output on.
+    page.setCursorAt(page.findItem("AUTO LAMP TEST"));
+    cab.frame(&page, 0x20);
+    EXPECT_EQ(page.sequence().running, 1);
+    page.setCursorAt(page.findItem("SELECT 1 LED"));
+    cab.frame(&page, 0x20);
+    EXPECT_EQ(page.sequence().running, 0);
+    EXPECT_EQ(value(page, "SELECT 1 LED"), L"[ON]");
+    ASSERT_TRUE(cab.until(&page, [&] { return (cab.board.seen().outputs[0] & 0x80) == 0; }));
+    EXPECT_EQ(value(page, "TRANSFER LAMP"), L"[OFF]");
+}
+
+TEST(InputTest, BoardSwitchesAsTheyChangeAndTestAloneStays)
+{
+    BoardCabinet cab("input");
+    Fx fx(cab);
+    ASSERT_TRUE(cab.until(nullptr, [&] { return cab.io->currentStep() == Step::Idle; }));
+    app::OPM_InputTest page(cab);
+    page.setOwner(&fx.host.root());
+    page.onEnter();
+    cab.frame(&page);
+    EXPECT_EQ(value(page, "TEST BUTTON (SW.1)"), L"[OFF]"); // no platform library here
+    EXPECT_EQ(value(page, "PAYOUT BUTTON"), L"[OFF]");      // no control-panel board
+    const std::wstring door = value(page, "MAIN DOOR SW");
+    ASSERT_TRUE(door == L"[OPEN]" || door == L"[CLOSE]");
+    // MAIN DOOR SW is board input 10 (idle high): flip its level and watch the row follow.
+    cab.board.setInput(10, door == L"[OPEN]");
+    ASSERT_TRUE(cab.until(&page, [&] { return value(page, "MAIN DOOR SW") != door; }));
+    cab.frame(&page, 0x20 | (1u << 13)); // TEST alone: the page stays
+    EXPECT_EQ(page.getCursorIndex(), page.findItem("EXIT"));
 }
 
 TEST(VersionInfo, RecordAndBoardIdentities)
