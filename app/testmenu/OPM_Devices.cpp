@@ -58,6 +58,8 @@ bool OPM_Devices::calibrateTouch(const TouchCalibrationPoints& samples)
     return true;
 }
 
+void OPM_Devices::setAllVolume(std::uint8_t percent) { setAllSoundVolume(percent); }
+
 OPM_Devices& OPM_Devices::live()
 {
     static LiveDevices devices;

@@ -21,6 +21,7 @@ public:
     virtual std::uint16_t soundCueCount() = 0;
     virtual void playSound(std::int32_t cue, std::uint8_t volumePercent) = 0;
     virtual void stopSounds() = 0;
+    virtual void setAllVolume(std::uint8_t percent); // every channel of the screen's player
     // The boards the hardware tests drive directly (null when the board is not in use).
     virtual IOBoardManager* ioBoard() = 0;
     virtual CPBoardManager* cpBoard() = 0;

@@ -11,6 +11,7 @@
 #include "testmenu/OPM_MedalCoinInHopperTest.h"
 #include "testmenu/OPM_MenuPlumaCardReaderTest.h"
 #include "testmenu/OPM_OutputTest.h"
+#include "testmenu/OPM_SettingPages.h"
 #include "testmenu/OPM_TouchPanelTest.h"
 
 namespace app {
@@ -49,7 +50,7 @@ OPM_MenuTest::OPM_MenuTest(OPM_Cabinet& cabinet) : OPM_Menu(cabinet)
     title().setLabel(std::uint32_t(204));
     exitItem().setLabel(std::uint32_t(103));
     pages_ = {new OPM_InputTest(cabinet),          new OPM_OutputTest(cabinet), new OPM_MedalCoinInHopperTest(cabinet),
-              titledPage(cabinet, 1800),           new OPM_MenuTouchPanelTest(cabinet), titledPage(cabinet, 1900),
+              titledPage(cabinet, 1800),           new OPM_MenuTouchPanelTest(cabinet), new OPM_SoundTest(cabinet),
               titledPage(cabinet, 2800),           new OPM_MenuPlumaCardReaderTest(cabinet)};
     const struct {
         const char* name;

@@ -190,9 +190,10 @@ void OPM_DateTimeSetting::onTick(std::uint32_t word)
 
 // ---- SOUND VOLUME SETTING ------------------------------------------------------------------
 
-OPM_SoundVolumeSetting::OPM_SoundVolumeSetting(OPM_Cabinet& cabinet) : OPM_Menu(cabinet)
+OPM_SoundVolumeSetting::OPM_SoundVolumeSetting(OPM_Cabinet& cabinet, std::uint32_t titleId, bool storing)
+    : OPM_Menu(cabinet), storing_(storing)
 {
-    title().setLabel(std::uint32_t(1213));
+    title().setLabel(titleId);
     exitItem().setLabel(std::uint32_t(103));
     count_ = cabinet.devices().soundCueCount();
     const struct {
@@ -202,7 +203,8 @@ OPM_SoundVolumeSetting::OPM_SoundVolumeSetting(OPM_Cabinet& cabinet) : OPM_Menu(
                 {"STOP", 1905},      {"VOLUME[+]", 1906}, {"VOLUME[-]", 1907},      {"UNDO", 1302},
                 {"WRITE BACKUP RAM", 1303}};
     for (const auto& r : rows)
-        addCursorStringItemById(r.name, r.label, std::wstring());
+        if (storing || r.label > 1900) // the sound rows; UNDO and WRITE only where the volume is stored
+            addCursorStringItemById(r.name, r.label, std::wstring());
     addGuideItem("GUIDE ITEM", 104, 105, 0);
 }
 
@@ -261,9 +263,9 @@ void OPM_SoundVolumeSetting::onTick(std::uint32_t word)
         } else if (cursorOn(*this, "VOLUME[-]")) {
             trial_ = std::uint8_t(trial_ < 5 ? 0 : trial_ - 5);
             play();
-        } else if (cursorOn(*this, "UNDO")) {
+        } else if (storing_ && cursorOn(*this, "UNDO")) {
             trial_ = entry_;
-        } else if (cursorOn(*this, "WRITE BACKUP RAM")) {
+        } else if (storing_ && cursorOn(*this, "WRITE BACKUP RAM")) {
             if (BackupUserAppli* b = cabinet().backup(); b && b->settingVersion())
                 b->settingVersion()->setSoundVolume(trial_);
         }
@@ -275,7 +277,14 @@ void OPM_SoundVolumeSetting::onTick(std::uint32_t word)
     std::snprintf(text, sizeof text, "%4lu", static_cast<unsigned long>(trial_));
     auto* volume = static_cast<OpmCursorStringItem*>(itemNamed("VOLUME[+]"));
     volume->setValue(widen(text));
-    volume->setColor(trial_ == storedVolume() ? opm_color::kWhite : opm_color::kCyan);
+    if (storing_)
+        volume->setColor(trial_ == storedVolume() ? opm_color::kWhite : opm_color::kCyan);
+}
+
+void OPM_SoundTest::onExit()
+{
+    OPM_SoundVolumeSetting::onExit();
+    cabinet().devices().setAllVolume(storedVolume());
 }
 
 } // namespace app

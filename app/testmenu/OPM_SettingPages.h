@@ -58,7 +58,7 @@ private:
 // SOUND VOLUME SETTING: trial plays of the current cues and the SOUND VOLUME byte of block 1.
 class OPM_SoundVolumeSetting : public OPM_Menu {
 public:
-    explicit OPM_SoundVolumeSetting(OPM_Cabinet& cabinet);
+    explicit OPM_SoundVolumeSetting(OPM_Cabinet& cabinet) : OPM_SoundVolumeSetting(cabinet, 1213, true) {}
     void onTick(std::uint32_t word) override;
     void onEnter() override;
     void onExit() override;
@@ -66,14 +66,27 @@ public:
     std::uint16_t soundNumber() const { return number_; }
     std::uint8_t trialVolume() const { return trial_; }
 
-private:
+protected:
+    // storing: the UNDO and WRITE BACKUP RAM rows of the setting page.
+    OPM_SoundVolumeSetting(OPM_Cabinet& cabinet, std::uint32_t titleId, bool storing);
+
     std::uint8_t storedVolume() const;
+
+private:
+    bool storing_;
     void play();
 
     std::uint16_t number_ = 0;
     std::uint16_t count_ = 0;
     std::uint8_t trial_ = 0;
     std::uint8_t entry_ = 0;
+};
+
+// SOUND TEST: the same plays at a volume of the page's own; leaving gives every channel the stored volume again.
+class OPM_SoundTest : public OPM_SoundVolumeSetting {
+public:
+    explicit OPM_SoundTest(OPM_Cabinet& cabinet) : OPM_SoundVolumeSetting(cabinet, 1900, false) {}
+    void onExit() override;
 };
 
 } // namespace app

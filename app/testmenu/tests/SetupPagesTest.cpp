@@ -37,6 +37,8 @@ struct FakeDevices final : app::OPM_Devices {
     std::uint16_t soundCueCount() override { return cues; }
     void playSound(std::int32_t cue, std::uint8_t v) override { plays.emplace_back(cue, v); }
     void stopSounds() override { ++stops; }
+    void setAllVolume(std::uint8_t percent) override { restored = percent; }
+    int restored = -1;
     app::IOBoardManager* ioBoard() override { return io; }
     app::CPBoardManager* cpBoard() override { return nullptr; }
     app::PlumaManager* cardReader() override { return pluma; }
@@ -278,6 +280,22 @@ TEST(SoundVolumeSetting, StepsWrapsClampsAndEmptyCueList)
         EXPECT_EQ(empty.soundNumber(), 0) << name;
     }
     EXPECT_TRUE(cab.fake.plays.empty());
+
+    // SOUND TEST: the same rows without UNDO and WRITE; its volume never reaches the backup.
+    cab.fake.cues = 3;
+    app::OPM_SoundTest test(cab);
+    test.setOwner(&fx.host.root());
+    test.onEnter();
+    EXPECT_LT(test.findItem("UNDO"), 0);
+    EXPECT_EQ(test.trialVolume(), 100);
+    test.setCursorAt(test.findItem("VOLUME[-]"));
+    test.onTick(0x20);
+    test.setCursorAt(test.findItem("PREV SOUND No."));
+    test.onTick(0x20);
+    EXPECT_EQ(cab.fake.plays.back(), std::make_pair(2, 95));
+    test.onExit();
+    EXPECT_EQ(cab.fake.restored, 100);
+    EXPECT_EQ(cab.backup()->getBlock(1)->data()[118], 100);
     EXPECT_EQ(static_cast<OpmCursorStringItem*>(empty.itemNamed("SOUND No."))->getDisplayText().find(L"65536"),
               std::wstring::npos);
 }
