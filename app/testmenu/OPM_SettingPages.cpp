@@ -1,7 +1,9 @@
 // SETUP's sub-pages: the clock page writes the cabinet clock, the volume page block 1's SOUND VOLUME byte.
 #include "testmenu/OPM_SettingPages.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupUserAppli.h"
@@ -63,11 +65,133 @@ public:
     using OPM_GameSetting::OPM_GameSetting;
 };
 
-OPM_WorkingCopyPage::OPM_WorkingCopyPage(OPM_Cabinet& cabinet, std::uint32_t titleId) : OPM_Menu(cabinet)
+OPM_WorkingCopyPage::OPM_WorkingCopyPage(OPM_Cabinet& cabinet, std::uint32_t titleId,
+                                         std::vector<OPM_SettingBinding> bindings, std::uint32_t from,
+                                         std::uint32_t size)
+    : OPM_Menu(cabinet), bindings_(std::move(bindings)), from_(from), size_(size)
 {
     title().setLabel(titleId);
     exitItem().setLabel(std::uint32_t(103));
+    for (const auto& b : bindings_) {
+        if (b.choices.empty())
+            addToggleValueItem(b.name, b.labelId, 0, numbers(b.minimum, b.maximum));
+        else
+            addToggleItem(b.name, b.labelId, 0, b.choices);
+    }
+    if (!bindings_.empty()) {
+        addStringItem("BLANK-1", std::wstring(), std::wstring());
+        addCursorStringItemById("UNDO", 1302, std::wstring());
+        addCursorStringItemById("DEFAULT", 1257, std::wstring());
+        addStringItem("BLANK-2", std::wstring(), std::wstring());
+        addStringItem("BLANK-3", std::wstring(), std::wstring());
+    }
     addGuideItem("GUIDE ITEM", 104, 105, 0);
+}
+
+SetupSettingRecord* OPM_WorkingCopyPage::copy(bool working) const
+{
+    auto* d = getOwner() ? static_cast<OPM_CommonData*>(getOwner()->getData(OPM_CommonData::kName)) : nullptr;
+    return d ? (working ? &d->working : &d->stored) : nullptr;
+}
+
+void OPM_WorkingCopyPage::refresh()
+{
+    SetupSettingRecord* w = copy(true);
+    SetupSettingRecord* s = copy(false);
+    if (!w || !s)
+        return;
+    const auto* wb = reinterpret_cast<const std::uint8_t*>(w);
+    const auto* sb = reinterpret_cast<const std::uint8_t*>(s);
+    for (const auto& b : bindings_) {
+        OpmItem* item = itemNamed(b.name);
+        if (b.choices.empty()) {
+            auto* v = static_cast<OPM_ToggleValueItem*>(item);
+            v->setRange(b.minimum, b.maximum);
+            v->setValue(wb[b.offset]);
+        } else {
+            static_cast<OpmToggleItem*>(item)->setIndex(wb[b.offset]);
+        }
+        item->setColor(wb[b.offset] != sb[b.offset] ? opm_color::kCyan : opm_color::kWhite);
+    }
+}
+
+void OPM_WorkingCopyPage::onEnter()
+{
+    OPM_Menu::onEnter();
+    refresh();
+}
+
+void OPM_WorkingCopyPage::onTick(std::uint32_t word)
+{
+    OpmMenu::onTick(word);
+    SetupSettingRecord* w = copy(true);
+    if (!w || bindings_.empty())
+        return;
+    auto* wb = reinterpret_cast<std::uint8_t*>(w);
+    if (word & kDecide) {
+        const SetupSettingRecord defaults = OPM_CommonData::factorySettings();
+        const SetupSettingRecord* source = cursorOn(*this, "UNDO") ? copy(false)
+                                           : cursorOn(*this, "DEFAULT") ? &defaults
+                                                                        : nullptr;
+        if (source) {
+            std::memcpy(wb + from_, reinterpret_cast<const std::uint8_t*>(source) + from_, size_);
+            refresh();
+        }
+    }
+    for (const auto& b : bindings_) {
+        auto* item = static_cast<OpmCursorItem*>(itemNamed(b.name));
+        if (!item->isChanged())
+            continue;
+        wb[b.offset] = std::uint8_t(b.choices.empty() ? static_cast<OPM_ToggleValueItem*>(item)->getValue()
+                                                      : static_cast<OpmToggleItem*>(item)->getIndex());
+        item->setChanged(0);
+        refresh();
+    }
+}
+
+namespace {
+constexpr std::uint32_t kSystem = offsetof(SetupSettingRecord, system);
+const std::vector<std::wstring> kOffOn = {L"OFF", L"ON"};
+const std::vector<std::wstring> kMedals = {L"9999",  L"19999", L"29999", L"39999", L"49999",
+                                           L"59999", L"69999", L"79999", L"89999", L"99999"};
+} // namespace
+
+OPM_SystemSetting::OPM_SystemSetting(OPM_Cabinet& c)
+    : OPM_WorkingCopyPage(
+          c, 1200,
+          {{"MAX PAY MEDALS", 1210, kSystem + 0, kMedals},
+           {"MAX MEDALS", 1211, kSystem + 1, kMedals},
+           {"HOPPER SIZE", 1212, kSystem + 2, {L"100", L"200", L"300", L"400", L"500", L"600", L"700", L"800", L"900", L"1000"}},
+           {"HOPPER SIZE SETTING", 1202, kSystem + 3, {L"OVER LIMIT ATTENDANT PAY", L"ALL ATTENDANT PAY"}},
+           {"HOPPER LIMIT", 1205, kSystem + 4, {L"50", L"100", L"NO LIMIT"}},
+           {"PAYOUT INTERRUPT", 1206, kSystem + 5, kOffOn},
+           {"MEDAL/@", 1217, kSystem + 6, {}, 1, 100},
+           {"FREE PLAY MODE", 1209, kSystem + 8, kOffOn}},
+          kSystem, 9)
+{
+}
+
+OPM_SelectGameSetting::OPM_SelectGameSetting(OPM_Cabinet& c)
+    : OPM_WorkingCopyPage(c, 3100,
+                          {{"SELECT GAME", 3110, offsetof(SetupSettingRecord, selectedTitle),
+                            {getText(3101), getText(3102), getText(3103), getText(3104), getText(3105)}}},
+                          offsetof(SetupSettingRecord, selectedTitle), 1)
+{
+}
+
+OPM_MedalBankSetting::OPM_MedalBankSetting(OPM_Cabinet& c)
+    : OPM_WorkingCopyPage(c, 4300,
+                          {{"MEDAL BANK SETTING", 4300, offsetof(SetupSettingRecord, medalBank), kOffOn},
+                           {"SATELLITE ID", 4301, offsetof(SetupSettingRecord, medalBank) + 1, {}, 1, 99}},
+                          offsetof(SetupSettingRecord, medalBank), 2)
+{
+}
+
+OPM_StartupModeSetting::OPM_StartupModeSetting(OPM_Cabinet& c)
+    : OPM_WorkingCopyPage(c, 4400,
+                          {{"STARTUP MODE SETTING", 4400, offsetof(SetupSettingRecord, startupMode), {L"CLIENT", L"SERVER"}}},
+                          offsetof(SetupSettingRecord, startupMode), 8)
+{
 }
 
 OPM_Menu* makeGameSettingPage(OPM_Cabinet& cabinet, std::uint32_t title)

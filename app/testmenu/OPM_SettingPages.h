@@ -4,31 +4,51 @@
 #include <cstdint>
 
 #include "win32/SystemTime.h"
+#include "testmenu/OPM_CommonData.h"
 #include "testmenu/OPM_Menu.h"
 
 namespace app {
 
-// A working-copy page whose rows come later: its title and EXIT.
+// One item bound to a byte of the working copy: a choice list, or a number (choices empty).
+struct OPM_SettingBinding {
+    const char* name;
+    std::uint32_t labelId;
+    std::uint32_t offset; // in SetupSettingRecord
+    std::vector<std::wstring> choices;
+    std::int32_t minimum = 0, maximum = 0; // numbers only
+};
+
+// A page of the working copy: bound items, UNDO and DEFAULT over its part [from, from + size), cyan marks.
 class OPM_WorkingCopyPage : public OPM_Menu {
 public:
-    OPM_WorkingCopyPage(OPM_Cabinet& cabinet, std::uint32_t titleId);
+    OPM_WorkingCopyPage(OPM_Cabinet& cabinet, std::uint32_t titleId, std::vector<OPM_SettingBinding> bindings = {},
+                        std::uint32_t from = 0, std::uint32_t size = 0);
+    void onTick(std::uint32_t word) override;
+    void onEnter() override;
+
+private:
+    SetupSettingRecord* copy(bool working) const;
+    void refresh();
+
+    std::vector<OPM_SettingBinding> bindings_;
+    std::uint32_t from_, size_;
 };
 
 class OPM_SystemSetting : public OPM_WorkingCopyPage {
 public:
-    explicit OPM_SystemSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 1200) {}
+    explicit OPM_SystemSetting(OPM_Cabinet& c);
 };
 class OPM_SelectGameSetting : public OPM_WorkingCopyPage {
 public:
-    explicit OPM_SelectGameSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 3100) {}
+    explicit OPM_SelectGameSetting(OPM_Cabinet& c);
 };
 class OPM_MedalBankSetting : public OPM_WorkingCopyPage {
 public:
-    explicit OPM_MedalBankSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 4300) {}
+    explicit OPM_MedalBankSetting(OPM_Cabinet& c);
 };
 class OPM_StartupModeSetting : public OPM_WorkingCopyPage {
 public:
-    explicit OPM_StartupModeSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 4400) {}
+    explicit OPM_StartupModeSetting(OPM_Cabinet& c);
 };
 class OPM_ExtraSetting : public OPM_WorkingCopyPage {
 public:

@@ -14,7 +14,15 @@ struct Entry {
 // Sorted by id.
 constexpr Entry kStrings[] = {
     {1200, "SYSTEM SETTING"},
+    {1202, "HOPPER SIZE SETTING"},
+    {1205, "HOPPER LIMIT"},
+    {1206, "PAYOUT INTERRUPT"},
+    {1209, "FREE PLAY MODE"},
+    {1210, "MAX PAY MEDALS"},
+    {1211, "MAX MEDALS"},
+    {1212, "HOPPER SIZE"},
     {1213, "SOUND VOLUME SETTING"},
+    {1217, "MEDAL/\\100"},
     {1250, "SETTING DATA WILL BE CHANGED"},
     {1253, "SETTING DATA CHANGED"},
     {1254, "PLEASE POWER OFF-ON TO NEW SETTING"},
@@ -114,7 +122,9 @@ constexpr Entry kStrings[] = {
     {2900, "Pluma CARD READER TEST"},
     {2901, "Pluma CARD READER FIRMWARE UPDATE"},
     {3100, "SELECT GAME SETTING"},
+    {3110, "SELECT GAME"},
     {4300, "MEDAL BANK SETTING"},
+    {4301, "ID"},
     {4400, "STARTUP MODE SETTING"},
 };
 } // namespace

@@ -9,6 +9,9 @@
 #include "testmenu/OPM_Cabinet.h"
 #include "testmenu/OPM_Devices.h"
 #include "testmenu/OPM_Draw.h"
+#include "testmenu/OPM_TextConverter.h"
+
+#include <cstdio>
 
 namespace app {
 
@@ -203,14 +206,114 @@ void OPM_TouchPanelAdjustment::onTick(std::uint32_t word)
                 control_.setStep(12);
 }
 
+namespace {
+constexpr std::uint32_t kDecidePress = 1u << 5, kAnyPress = (1u << 3) | (1u << 4) | (1u << 5);
+const struct {
+    const char* name;
+    std::uint32_t id;
+} kDefaultLines[] = {{"BLANK-0", 102}, {"ARE YOU SURE?", 2003}, {"BLANK-1", 102}, {"BLANK-2", 102}};
+} // namespace
+
+OPM_TouchPanelDefaultSetting::OPM_TouchPanelDefaultSetting(OPM_Cabinet& cabinet) : OPM_Menu(cabinet)
+{
+    title().setLabel(std::uint32_t(2306));
+    exitItem().setLabel(std::uint32_t(103));
+    for (const auto& l : kDefaultLines) {
+        addStringItemById(l.name, l.id, std::wstring());
+        itemNamed(l.name)->setAlign(1);
+    }
+    addCursorStringItemById("YES", 2005, std::wstring());
+    addCursorStringItemById("NO", 2004, std::wstring());
+    addGuideItem("GUIDE ITEM", 104, 105, 0);
+}
+
+void OPM_TouchPanelDefaultSetting::onEnter()
+{
+    OPM_Menu::onEnter();
+    exitItem().setDisabledColor(opm_color::kBlack);
+    exitItem().setDisabled(1);
+    setCursorAt(findItem("NO"));
+    state_ = countdown_ = 0;
+    for (const auto& l : kDefaultLines)
+        itemNamed(l.name)->setLabel(l.id);
+    itemNamed("YES")->setLabel(std::uint32_t(2005));
+    itemNamed("NO")->setLabel(std::uint32_t(2004));
+    itemNamed("YES")->setDisabled(0);
+    itemNamed("NO")->setDisabled(0);
+    auto* guide = static_cast<OpmGuideItem*>(itemNamed("GUIDE ITEM"));
+    guide->setLabel(std::uint32_t(104));
+    guide->setSecondText(std::uint32_t(105));
+}
+
+void OPM_TouchPanelDefaultSetting::showCountdown()
+{
+    char text[65];
+    std::string begin, sec;
+    OPM_TextConverter().toMultiByte(begin, getText(2022));
+    OPM_TextConverter().toMultiByte(sec, getText(2023));
+    std::snprintf(text, sizeof text, "%s %4.1f %s", begin.c_str(), countdown_ / 30.0, sec.c_str());
+    itemNamed("BLANK-1")->setLabel(std::wstring(text, text + std::char_traits<char>::length(text)));
+}
+
+void OPM_TouchPanelDefaultSetting::writeDefaults()
+{
+    const TouchCalibrationPoints points = TouchCalibrationPoints::defaults();
+    cabinet().devices().calibrateTouch(points);
+    // The built-in points are known good: stored whatever the panel answered, as they are what it starts with.
+    if (BackupSettingVersion* v = cabinet().backup() ? cabinet().backup()->settingVersion() : nullptr)
+        for (std::uint32_t k = 0; k < 5; ++k) {
+            v->setCalibrationPoint(k, 0, std::uint16_t(std::int16_t(points.x[k])));
+            v->setCalibrationPoint(k, 1, std::uint16_t(std::int16_t(points.y[k])));
+        }
+    cabinet().setGuidePattern(1);
+    itemNamed("BLANK-0")->setLabel(std::uint32_t(1253));
+    itemNamed("ARE YOU SURE?")->setLabel(std::uint32_t(2009));
+    itemNamed("BLANK-1")->setLabel(std::wstring());
+    itemNamed("BLANK-2")->setLabel(std::wstring());
+    itemNamed("YES")->setLabel(std::uint32_t(2005));
+    itemNamed("YES")->setDisabled(1);
+    itemNamed("NO")->setDisabled(1);
+    auto* guide = static_cast<OpmGuideItem*>(itemNamed("GUIDE ITEM"));
+    guide->setLabel(std::uint32_t(2107));
+    guide->setSecondText(std::uint32_t(102));
+    setCursorAt(findItem("EXIT"));
+    state_ = 2;
+}
+
+void OPM_TouchPanelDefaultSetting::onTick(std::uint32_t word)
+{
+    auto on = [&](const char* name) { return getCursorIndex() >= 0 && getCursorIndex() == findItem(name); };
+    if ((word & kDecidePress) && on("NO")) {
+        setCursorAt(findItem("EXIT"));
+        word |= kDecideEdge;
+    }
+    OpmMenu::onTick(word);
+    if (state_ == 0) {
+        if ((word & kDecidePress) && on("YES")) {
+            countdown_ = kCountdownTicks;
+            showCountdown();
+            itemNamed("YES")->setLabel(std::uint32_t(2012));
+            state_ = 1;
+        }
+    } else if (state_ == 1) {
+        if (word & kAnyPress) {
+            itemNamed("BLANK-1")->setLabel(std::uint32_t(2011));
+            itemNamed("YES")->setLabel(std::uint32_t(2005));
+            state_ = 0;
+        } else if (--countdown_ != 0) {
+            showCountdown();
+        } else {
+            writeDefaults();
+        }
+    }
+}
+
 OPM_MenuTouchPanelTest::OPM_MenuTouchPanelTest(OPM_Cabinet& cabinet) : OPM_Menu(cabinet)
 {
     title().setLabel(std::uint32_t(2200));
     exitItem().setLabel(std::uint32_t(103));
-    auto* defaults = new OPM_Menu(cabinet);
-    defaults->title().setLabel(std::uint32_t(2306));
-    defaults->exitItem().setLabel(std::uint32_t(103));
-    pages_ = {new OPM_TouchPanelTest(cabinet), new OPM_TouchPanelAdjustment(cabinet), defaults};
+    pages_ = {new OPM_TouchPanelTest(cabinet), new OPM_TouchPanelAdjustment(cabinet),
+              new OPM_TouchPanelDefaultSetting(cabinet)};
     addLinkItem("TOUCH PANEL TEST", 2200, pages_[0]);
     addLinkItem("TOUCH PANEL ADJUSTMENT", 2300, pages_[1]);
     addLinkItem("TOUCH PANEL DEFAULT SETTING", 2306, pages_[2]);

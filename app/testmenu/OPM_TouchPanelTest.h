@@ -65,6 +65,23 @@ private:
     std::uint8_t running_ = 1;
 };
 
+// TOUCH PANEL DEFAULT SETTING: the built-in calibration after a confirmation and a countdown.
+class OPM_TouchPanelDefaultSetting : public OPM_Menu {
+public:
+    static constexpr std::uint32_t kCountdownTicks = 150;
+    explicit OPM_TouchPanelDefaultSetting(OPM_Cabinet& cabinet);
+    void onTick(std::uint32_t word) override;
+    void onEnter() override;
+    std::uint32_t state() const { return state_; }
+
+private:
+    void showCountdown();
+    void writeDefaults();
+
+    std::uint32_t state_ = 0; // 0 asking, 1 counting down, 2 done
+    std::uint32_t countdown_ = 0;
+};
+
 class OPM_MenuTouchPanelTest : public OPM_Menu {
 public:
     explicit OPM_MenuTouchPanelTest(OPM_Cabinet& cabinet);

@@ -204,6 +204,35 @@ TEST(Setup, ExtraSettingOnlyInDebugModeAndTheGuideStays)
     }
 }
 
+TEST(SettingPages, TogglesEditTheirBytesUndoActsOnThePageOnly)
+{
+    constexpr std::uint32_t kPress = 0x20 | (1u << 13); // held and newly pressed, as the root delivers it
+    TestCabinet cab("setting-pages");
+    Fx fx(cab);
+    OPM_MenuSetup& setup = enterSetup(fx);
+    app::SetupSettingRecord& w = fx.host.data().working;
+    const app::SetupSettingRecord stored = fx.host.data().stored;
+    w.selectedTitle = 3; // an edit of another page
+    app::OPM_SystemSetting page(cab);
+    page.setOwner(&fx.host.root());
+    page.onEnter();
+    page.setCursorAt(page.findItem("FREE PLAY MODE"));
+    page.onTick(kPress); // the toggle moves to its next choice
+    EXPECT_EQ(w.system[8], stored.system[8] == 0 ? 1 : 0);
+    EXPECT_EQ(page.itemNamed("FREE PLAY MODE")->getColor(), 0xFF00FFFFu);
+    page.onTick(kPress); // and back: white again
+    EXPECT_EQ(w.system[8], stored.system[8]);
+    EXPECT_EQ(page.itemNamed("FREE PLAY MODE")->getColor(), 0xFFFFFFFFu);
+    page.onTick(kPress);
+    page.setCursorAt(page.findItem("UNDO"));
+    page.onTick(kPress);
+    EXPECT_EQ(0, std::memcmp(w.system, stored.system, 9));
+    EXPECT_EQ(w.selectedTitle, 3) << "UNDO restores this page's bytes only";
+    setup.onCoExit();
+    EXPECT_EQ(setup.itemNamed("SELECT GAME SETTING")->getColor(), 0xFF00FFFFu);
+    EXPECT_EQ(setup.itemNamed("SYSTEM SETTING")->getColor(), 0xFFFFFFFFu);
+}
+
 TEST(DateTimeSetting, ClampsDayRuleAndWritesTheCabinetClock)
 {
     DeviceCabinet cab("clock");

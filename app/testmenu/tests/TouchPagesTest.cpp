@@ -102,6 +102,32 @@ TEST(TouchAdjustment, CommitsOnlyACompleteAcceptedRun)
     }
 }
 
+TEST(TouchDefaultSetting, CountdownCancelThenTheBuiltInPoints)
+{
+    TouchCabinet cab("touch-default");
+    Fx fx(cab);
+    std::memset(cab.backup()->getBlock(1)->data() + 121, 0x55, 20);
+    app::OPM_TouchPanelDefaultSetting page(cab);
+    page.setOwner(&fx.host.root());
+    page.onEnter();
+    EXPECT_EQ(page.getCursorIndex(), page.findItem("NO"));
+    page.setCursorAt(page.findItem("YES"));
+    page.onTick(0x20);
+    ASSERT_EQ(page.state(), 1u);
+    page.onTick(0x20); // CANCEL
+    EXPECT_EQ(page.state(), 0u);
+    EXPECT_EQ(page.itemNamed("BLANK-1")->getLabel(), L"CANCELED");
+    page.onTick(0x20);
+    for (std::uint32_t i = 0; i < app::OPM_TouchPanelDefaultSetting::kCountdownTicks; ++i)
+        page.onTick(0);
+    EXPECT_EQ(page.state(), 2u);
+    EXPECT_EQ(cab.calibrations, 1);
+    // (8172, 8326), (4200, 12266), (12260, 15392), (15617, 4125), (839, 1220) as 16-bit little-endian.
+    const std::vector<std::uint8_t> expected = {0xEC, 0x1F, 0x86, 0x20, 0x68, 0x10, 0xEA, 0x2F, 0xE4, 0x2F,
+                                                0x20, 0x3C, 0x01, 0x3D, 0x1D, 0x10, 0x47, 0x03, 0xC4, 0x04};
+    EXPECT_EQ(calibrationBytes(cab), expected);
+}
+
 TEST(TouchAdjustment, TargetsOfTheScreenSize)
 {
     app::ControlTouchPanelTest wide(1, 1920, 1080);
