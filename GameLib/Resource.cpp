@@ -1,11 +1,14 @@
-// The resource kinds: model, texture, Bramble bytes, 2D animation scene and crop table, global environment.
+// The resource kinds: model, 3D animation, texture, Bramble bytes, 2D animation scene and crop table, global environment.
 #include "GameLib/Resource.h"
 
 #include "GameLib/ScreenContext.h"
+#include "GameLib/Settings.h"
 #include "anim2d/Scene.h"
 #include "anim2d/TexCrops.h"
+#include "jade_jasper/AnimDatabase.h"
 #include "jasper/resource/Image.h"
 #include "jasper/resource/ModelLoader.h"
+#include "shading/ModelLoader.h"
 #include "zircon/GlobalEnv.h"
 
 #include <cctype>
@@ -52,7 +55,10 @@ public:
     {
         if (_loader != nullptr)
             return false;
-        _loader = new jasper::resource::ModelLoader;
+        auto* loader = new onyx::cjasper::ModelLoader;
+        if (const Settings* settings = getSettingsObject())
+            loader->setShadowSupport(settings->getU32("ShadowSupport") != 0);
+        _loader = loader;
         // The file request's buffer goes once the resource is ready, so the
         // loader keeps its own copy.
         if (!_loader->createFromMemory(data, size, true)) {
@@ -74,6 +80,31 @@ public:
 
 private:
     jasper::resource::ModelLoader* _loader = nullptr;
+};
+
+class AnimeResource : public Resource {
+public:
+    ~AnimeResource() override { destroy(); }
+    bool create(const void* data, std::uint32_t size) override
+    {
+        if (_database != nullptr)
+            return false;
+        // The database copies what it keeps; it takes the lowest free id.
+        _database = jade::createAnimDatabase(data, size, 0);
+        return _database != nullptr;
+    }
+    bool destroy() override
+    {
+        if (_database == nullptr)
+            return false;
+        _database->release();
+        _database = nullptr;
+        return true;
+    }
+    jade::AnimDatabase* getAnime() override { return _database; }
+
+private:
+    jade::AnimDatabase* _database = nullptr;
 };
 
 class TextureResource : public Resource {
@@ -213,6 +244,8 @@ Resource* Resource::make(ResourceKind kind)
     switch (kind) {
     case 0:
         return new ModelResource;
+    case 1:
+        return new AnimeResource;
     case 2:
         return new TextureResource;
     case 3:
@@ -223,7 +256,7 @@ Resource* Resource::make(ResourceKind kind)
         return new MicaTexCropResource;
     case 6:
         return new GlobalEnvResource;
-    default: // kind 1: this system has no 3D animation database to build
+    default:
         return nullptr;
     }
 }

@@ -8,6 +8,9 @@ namespace jasper::resource {
 class Image;
 class ModelLoader;
 } // namespace jasper::resource
+namespace jade {
+class AnimDatabase;
+}
 namespace mica {
 class Scene;
 class TexCrops;
@@ -46,7 +49,7 @@ public:
     virtual bool isReady() { return true; }
 
     virtual jasper::resource::ModelLoader* getModel() { return nullptr; }
-    virtual void* getAnime() { return nullptr; }
+    virtual jade::AnimDatabase* getAnime() { return nullptr; }
     virtual jasper::resource::Image* getTexture() { return nullptr; }
     virtual mica::Scene* getMicaScene() { return nullptr; }
     virtual mica::TexCrops* getMicaTexCrop() { return nullptr; }

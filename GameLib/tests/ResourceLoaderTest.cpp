@@ -178,8 +178,8 @@ TEST_F(ResourceLoaderTest, RefusedNamesMakeNoRequest)
     EXPECT_TRUE(empty.hasIndex());
     files.complete("walk.jdc", kBytes);
     loader.update();
-    EXPECT_FALSE(anime.isLoaded()); // no 3D animation database in this system
-    EXPECT_TRUE(reports.saw("\"walk.jdc\" is of a kind this system cannot build"));
+    EXPECT_FALSE(anime.isLoaded()); // bytes that make no animation database
+    EXPECT_TRUE(reports.saw("\"walk.jdc\" does not hold a valid resource"));
     EXPECT_EQ(loader.getRequestCount(), 1u); // "BRM" still reads
 }
 

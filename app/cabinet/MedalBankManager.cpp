@@ -37,6 +37,13 @@ MedalBankManager::MedalBankManager(BackupUserAppli* backup, PlumaManager* cardRe
 
 MedalBankManager::~MedalBankManager() = default;
 
+void MedalBankManager::setFrontEnd(std::unique_ptr<MbAppliBaseManagerStandIn> frontEnd)
+{
+    frontEnd_ = std::move(frontEnd);
+    frontEnd_->backup = backup_;
+    frontEnd_->cardReader = cardReader_;
+}
+
 void MedalBankManager::init() { frontEnd_->init(); }
 
 void MedalBankManager::term()

@@ -56,6 +56,8 @@ public:
     std::uint32_t frontEndStatus() const { return frontEnd_->startStatus; }
     bool isLinkConnected() const { return frontEnd_->linkConnected != 0; }
     MbAppliBaseManagerStandIn& frontEnd() { return *frontEnd_; }
+    // The game puts the medal-bank library's manager here, before init.
+    void setFrontEnd(std::unique_ptr<MbAppliBaseManagerStandIn> frontEnd);
 
 private:
     bool sessionHoldsCredit() const;

@@ -1,6 +1,8 @@
 // Start-up, per-frame update and teardown of the game layer.
 #include "GameApp.h"
 
+#include "HandleLayer.h"
+
 #include "BackupLogicContext.h"
 #include "EngineInput.h"
 #include "LiveCabinetPort.h"
@@ -25,6 +27,7 @@
 #include "cabinet/HelpManager.h"
 #include "cabinet/IOBoardBackup.h"
 #include "cabinet/MedalBankManager.h"
+#include "medalbank/MbAppliBaseManager.h"
 #include "cabinet/NetworkMonitor.h"
 #include "cabinet/PlumaManager.h"
 #include "cabinet/SystemClock.h"
@@ -103,6 +106,7 @@ struct GameApp::Parts {
     glb::FrameRateManager frameRate;
     glb::XactDriver* sound = nullptr;
     glb::MovieContext* movies = nullptr;
+    HandleLayer handles;
 
     std::unique_ptr<ErrorStringTable> errorTexts;
     std::unique_ptr<ErrorManager> errors;
@@ -171,6 +175,7 @@ bool GameApp::initialize()
     p.movies = glb::MovieContext::create();
     if (p.movies)
         p.movies->init();
+    p.handles.start();
 
     // Error texts, error manager, backup check, boot stamp.
     p.errorTexts = std::make_unique<ErrorStringTable>();
@@ -228,6 +233,12 @@ bool GameApp::initialize()
     if (!p.system->usePf())
         p.cardReader->setGameState(2); // a PC has no network monitor: its network counts as up
     p.medalBank = std::make_unique<MedalBankManager>(p.backup, p.cardReader.get());
+    MbGameContext medalBankContext;
+    medalBankContext.backup = p.backup;
+    medalBankContext.cardReader = p.cardReader.get();
+    medalBankContext.errors = p.errors.get();
+    medalBankContext.system = p.system;
+    p.medalBank->setFrontEnd(std::make_unique<MbAppliBaseManager>(medalBankContext));
     p.medalBank->init();
 
     LiveCabinetParts parts;
@@ -296,6 +307,7 @@ void GameApp::updateFrame()
                 modes->update();
         }
     setCurrentScreen(isScreenEnabled(0) ? 0 : 1);
+    p.handles.afterModes();
     p.devices->update();
     ProcessCoinMedal();
     for (std::uint32_t screen = 0; screen < kScreenCount; ++screen) {
@@ -331,6 +343,7 @@ void GameApp::updateFrame()
         p.cardReader->setGameState(2);
         p.cardNetworkAnnounced = true;
     }
+    p.handles.endOfFrame();
     setCurrentScreen(0);
 }
 
@@ -385,6 +398,7 @@ bool GameApp::terminate()
         p.errors.reset();
     }
     p.errorTexts.reset();
+    p.handles.stop();
     if (p.movies && p.movies->release())
         p.movies = nullptr;
     if (p.sound) {

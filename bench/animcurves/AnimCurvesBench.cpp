@@ -1,7 +1,10 @@
 // Node matrices per second for 64 nodes with 100 keys a curve, and the same work as plain Hermite plus slerp.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "AnimFixture.h"
@@ -9,6 +12,24 @@
 #include "jade_jasper/AnimationBridge.h"
 #include "jade_jasper/JadeSystem.h"
 #include "objects/ObjectSystem.h"
+
+// Every allocation of the program is counted: the sampling loop reports how
+// many it made per frame (none expected). The replacements pair malloc and
+// free, which the compiler cannot see through.
+std::atomic<std::size_t> g_allocations{0};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size != 0 ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -52,16 +73,20 @@ void BM_NodeMatrices(benchmark::State& state)
     const jade::AnimationBridge* bridge = db->_nodeBridge;
     float t = 0.0f;
     agate::Matrix34 sink{};
+    std::size_t allocations = 0;
     for (auto _ : state) {
+        const std::size_t before = g_allocations.load(std::memory_order_relaxed);
         for (std::uint32_t n = 0; n < kNodes; ++n) {
             sink = bridge->getNodeMatrix(n, t);
             benchmark::DoNotOptimize(sink);
         }
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
         t += 0.37f;
         if (t >= kKeys - 1)
             t = 0.0f;
     }
     state.SetItemsProcessed(state.iterations() * kNodes);
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     db->release();
     jade::jadeSystem::destroy();
     obsidian::terminate();

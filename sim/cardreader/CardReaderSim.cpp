@@ -1,15 +1,13 @@
 // The simulated reader/writer: request decoding, the unit's and the LED board's commands, cards and faults.
 #include "cardreader/CardReaderSim.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 namespace sim {
 
 namespace {
-
-constexpr std::uint8_t kSync = 0xE0;
-constexpr std::uint8_t kEscape = 0xD0;
 
 void put(std::vector<std::uint8_t>& out, const std::uint8_t* p, std::size_t n) { out.insert(out.end(), p, p + n); }
 
@@ -96,8 +94,8 @@ CardReaderSim::~CardReaderSim()
 
 void CardReaderSim::run()
 {
-    std::vector<std::uint8_t> frame;
-    bool escaped = false;
+    // Length counts address to sum: the frame is complete at length + 2 bytes.
+    SyncFrameDecoder decoder(1, 2);
     std::uint8_t buf[512];
     while (!stopping) {
         if (held) {
@@ -106,28 +104,14 @@ void CardReaderSim::run()
         }
         const long n = line.read(buf, sizeof buf, 2);
         for (long i = 0; i < n; ++i) {
-            const std::uint8_t b = buf[i];
-            if (b == kSync) { // never escaped: always a frame start
-                if (!frame.empty()) {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    ++stats.badRequests;
-                }
-                frame.assign(1, kSync);
-                escaped = false;
-                continue;
+            switch (decoder.feed(buf[i])) {
+            case SyncFrameDecoder::Step::Broken: {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++stats.badRequests;
+                break;
             }
-            if (frame.empty())
-                continue;
-            if (b == kEscape && !escaped) {
-                escaped = true;
-                continue;
-            }
-            frame.push_back(escaped ? std::uint8_t(b + 1) : b);
-            escaped = false;
-            // Length counts address to sum: the frame is complete at length + 2 bytes.
-            if (frame.size() >= 2 && frame.size() == std::size_t(frame[1]) + 2) {
-                onFrame(frame);
-                frame.clear();
+            case SyncFrameDecoder::Step::Complete: onFrame(decoder.frame()); break;
+            case SyncFrameDecoder::Step::More: break;
             }
         }
     }
@@ -395,27 +379,20 @@ void CardReaderSim::answerFeliCa(const std::uint8_t* data, std::size_t n, std::u
 void CardReaderSim::reply(std::uint8_t address, std::uint8_t sequence, std::uint8_t command, std::uint8_t status,
                           const std::vector<std::uint8_t>& data)
 {
-    std::vector<std::uint8_t> f = {kSync, std::uint8_t(data.size() + 6), address, sequence, command, status,
-                                   std::uint8_t(data.size())};
-    f.insert(f.end(), data.begin(), data.end());
-    std::uint8_t sum = 0;
-    for (std::size_t i = 1; i < f.size(); ++i)
-        sum = std::uint8_t(sum + f[i]);
+    // sync, length, address, sequence, command, status, data length, data, sum
+    std::vector<std::uint8_t> f(7 + data.size() + 1);
+    const std::uint8_t head[7] = {kFrameSync, std::uint8_t(data.size() + 6), address, sequence, command, status,
+                                  std::uint8_t(data.size())};
+    std::copy(head, head + 7, f.begin());
+    std::copy(data.begin(), data.end(), f.begin() + 7);
+    std::uint8_t sum = syncFrameSum(f);
     if (badSumTimes > 0) {
         --badSumTimes;
         sum = std::uint8_t(sum ^ 0xA5);
     }
-    f.push_back(sum);
+    f.back() = sum;
     // The length byte goes out as it is; escapes start at the address.
-    std::vector<std::uint8_t> wire(f.begin(), f.begin() + 2);
-    for (std::size_t i = 2; i < f.size(); ++i) {
-        if (f[i] == kSync || f[i] == kEscape) {
-            wire.push_back(kEscape);
-            wire.push_back(std::uint8_t(f[i] - 1));
-        } else {
-            wire.push_back(f[i]);
-        }
-    }
+    const std::vector<std::uint8_t> wire = escapeSyncFrame(f, 2);
     line.write(wire.data(), wire.size());
 }
 

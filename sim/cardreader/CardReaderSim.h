@@ -11,6 +11,7 @@
 
 #include "cardreader/CardCrypto.h"
 #include "ptyline/PtyLine.h"
+#include "syncframe/SyncFrame.h"
 
 namespace sim {
 

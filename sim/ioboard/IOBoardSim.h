@@ -1,20 +1,17 @@
 // A simulated I/O board on a pseudo-terminal: selectors, switches, outputs and a hopper, scriptable.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ptyline/PtyLine.h"
+#include "syncframe/SyncBoard.h"
 
 namespace sim {
 
 // Answers the game's request frames byte for byte from its own thread. Every
-// scripting call is safe from any thread.
-class IOBoardSim {
+// scripting call is safe from any thread; the reply faults are SyncBoard's.
+class IOBoardSim : public SyncBoard {
 public:
     struct Info {
         std::uint8_t b1 = 0x01, b2 = 0x02, b3 = 0x03, b4 = 0x04;
@@ -23,11 +20,7 @@ public:
     };
 
     explicit IOBoardSim(std::string linkPath = std::string());
-    ~IOBoardSim();
-    IOBoardSim(const IOBoardSim&) = delete;
-    IOBoardSim& operator=(const IOBoardSim&) = delete;
-
-    const std::string& devicePath() const { return line.devicePath(); }
+    ~IOBoardSim() override;
 
     // Selectors and switches.
     void insertMedals(unsigned count); // pulses on input 12
@@ -45,19 +38,6 @@ public:
     void setRemaining(std::uint16_t remaining); // what the hopper reports as still to pay
     void powerCycle(); // the board restarts: nothing to pay, hopper stopped, pulse counters 0
 
-    // Replies. Counts are numbers of replies the fault applies to; a nonzero code
-    // limits a fault to the replies of requests that carry that command.
-    void replyStatus(std::uint8_t status, unsigned times = 1); // 4, 5, 6, 32 ...
-    void failReport(std::uint8_t code, std::uint8_t report, unsigned times = 1);
-    void badChecksum(unsigned times = 1, std::uint8_t code = 0);
-    void shortReply(unsigned times = 1, unsigned after = 0); // valid checksum, reports cut off
-    void hold(bool on); // stop reading requests (while a test scripts several faults at once)
-    void noSync(unsigned times = 1);     // reply that does not start with 0xE0
-    void silence(unsigned times, std::uint8_t code = 0);   // requests lost on the way: not acted on
-    void dropReply(unsigned times, std::uint8_t code = 0); // requests acted on, their replies lost
-    void hangUp();                       // the cable is pulled
-    void plugIn();
-
     // What the board saw.
     struct Seen {
         unsigned requests = 0;
@@ -72,21 +52,16 @@ public:
         unsigned medalsPaid = 0;
     };
     Seen seen();
-    unsigned requestCount();
     std::uint16_t remaining();
     bool hopperRunning();
 
 private:
-    void run();
-    void onFrame(const std::vector<std::uint8_t>& frame);
-    void sendReply(std::vector<std::uint8_t> body, bool corrupt);
+    int parameterCount(std::uint8_t code) const override;
+    bool acceptsHeader(const std::vector<std::uint8_t>& frame) const override;
+    std::vector<std::uint8_t> answer(const std::vector<std::uint8_t>& frame, std::uint8_t status) override;
+    std::vector<std::uint8_t> replyHeader(std::size_t bodySize) const override;
 
-    PtyLine line;
-    std::mutex mutex;
-    std::thread worker;
-    std::atomic<bool> stopping{false};
-
-    // Board state, guarded by mutex.
+    // Board state, guarded by the board's mutex.
     Info info;
     std::uint8_t inputs[3] = {0x08, 0x04, 0x00};
     std::uint16_t counters[24] = {};
@@ -98,13 +73,6 @@ private:
     long stock = -1;
     long jamIn = -1;
     std::uint8_t pulseA = 0, pulseB = 0, lap = 0;
-    std::uint8_t replyStatusOverride = 0;
-    unsigned statusTimes = 0;
-    std::uint8_t failCode = 0, failValue = 0;
-    unsigned failTimes = 0;
-    unsigned checksumTimes = 0, shortTimes = 0, shortAfter = 0, noSyncTimes = 0, silenceTimes = 0, dropTimes = 0;
-    std::uint8_t checksumCode = 0, silenceCode = 0, dropCode = 0;
-    std::atomic<bool> held{false};
     Seen stats;
 };
 

@@ -1,6 +1,8 @@
 // The simulated medal-bank server: one exchange per connection, answers by script.
 #include "mbsim/MedalBankServer.h"
 
+#include "mbsim/Bank.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <algorithm>
@@ -241,6 +243,7 @@ void MedalBankServer::serve(int connection)
     uint32_t zeroLeft = script.seqZeroReplies, seqBusyLeft = script.seqBusy;
     uint32_t answerBusyLeft = script.answerBusy, dataBusyLeft = script.dataBusy;
     std::vector<uint8_t> request;
+    std::vector<uint8_t> bankAnswer;
     for (;;) {
         std::vector<uint8_t> packet(48);
         if (!readExact(connection, packet.data(), 48))
@@ -270,6 +273,22 @@ void MedalBankServer::serve(int connection)
             } else if (!answer(header(1, script.seqNo, script.seqResCode, 0))) {
                 return;
             }
+        } else if (script.bank && cmdNo == 2) {
+            std::vector<uint8_t> response = bankAnswer;
+            put32(response, 4, script.seqNo);
+            if (!answer(response))
+                return;
+        } else if (script.bank) {
+            const Bank::Answer a = script.bank->handle(request);
+            if (a.lost)
+                return;  // applied, then the connection drops before the answer
+            while (a.held && script.bank->isHeld() && !m_stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            bankAnswer = a.packet;
+            std::vector<uint8_t> head(a.packet.begin(), a.packet.begin() + 48);
+            put32(head, 4, script.seqNo);
+            if (!answer(head))
+                return;
         } else if (cmdNo == 2) {
             const uint32_t original = request.empty() ? 0 : get32(request.data());
             std::vector<uint8_t> response;

@@ -9,6 +9,8 @@
 
 namespace sim::medalbank {
 
+class Bank;
+
 // How the server treats the next exchanges (one exchange per connection).
 struct Script {
     uint32_t seqZeroReplies = 0;  // sequence replies with seqNo 0 before the number
@@ -23,6 +25,7 @@ struct Script {
     uint32_t claimedRecords = 0xFFFFFFFF;  // the num field; all ones: records
     uint32_t chunk = 0;  // send every answer in pieces of this many bytes (0: whole)
     bool silent = false;  // accept and read, never answer
+    Bank* bank = nullptr;  // answers from these accounts instead of the pattern (shared, not owned)
 };
 
 // What the server saw of one exchange.

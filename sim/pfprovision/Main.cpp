@@ -1,4 +1,5 @@
 // pfprovision: writes the system record of a simulated arcade PC, as its factory set-up would.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +12,34 @@
 #include "platform/PfEeprom.h"
 #include "platform/PfSram.h"
 
+namespace {
+
+// The factory writes the machine's serial number into the system record (record 0), where the
+// platform library reads it; a record left at its defaults holds "INVALID_SERIALNO".
+constexpr std::size_t kSerialOffset = 15;
+constexpr std::size_t kSerialLength = 16;
+constexpr const char* kDefaultSerial = "ASIM-00000000001";
+
+bool validSerial(const char* s)
+{
+    if (std::strlen(s) != kSerialLength)
+        return false;
+    for (const char* p = s; *p; ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '-')
+            return false;
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: pfprovision FOLDER REGION [BOARD]\n"
-                             "writes the region code into the system record of the simulated images in FOLDER\n"
-                             "(the folder MS_PF_SIM names); BOARD is the SMBIOS board type (default 0)\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: pfprovision FOLDER REGION [BOARD [SERIAL]]\n"
+                             "writes the region code and the machine serial number into the system record of\n"
+                             "the simulated images in FOLDER (the folder MS_PF_SIM names); BOARD is the SMBIOS\n"
+                             "board type (default 0), SERIAL the 16-character serial (default %s)\n",
+                kDefaultSerial);
         return 2;
     }
     char* end = nullptr;
@@ -25,7 +48,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pfprovision: the region code is a number from 0 to 255\n");
         return 2;
     }
-    const unsigned board = argc == 4 ? unsigned(std::strtoul(argv[3], nullptr, 10)) : 0;
+    const unsigned board = argc >= 4 ? unsigned(std::strtoul(argv[3], nullptr, 10)) : 0;
+    const char* serial = argc == 5 ? argv[4] : kDefaultSerial;
+    if (!validSerial(serial)) {
+        std::fprintf(stderr, "pfprovision: the serial is 16 characters of letters, digits and '-'\n");
+        return 2;
+    }
     std::error_code ec;
     std::filesystem::create_directories(argv[1], ec);
     if (!std::filesystem::is_directory(argv[1], ec)) {
@@ -44,8 +72,10 @@ int main(int argc, char** argv)
         if (pfBackupRecordReadDup(pair, image.data()) != 0)
             pfSysGetDefaultRecord(0, image.data());
         image[12] = std::uint8_t(region);
+        std::memcpy(image.data() + kSerialOffset, serial, kSerialLength);
+        image[kSerialOffset + kSerialLength] = 0;
         if (pfBackupRecordWriteDup(pair, image.data()) == 0) {
-            std::printf("pfprovision: region %lu written to \"%s\"\n", region, argv[1]);
+            std::printf("pfprovision: region %lu, serial %s written to \"%s\"\n", region, serial, argv[1]);
             code = 0;
         }
     }

@@ -45,9 +45,11 @@ LayeredScene::LayeredScene(element::Camera* camera, element::Lights* lights, std
                                                  : nullptr;
         _pairs[i] = LayerPair{own, new element::Camera, true};
     }
-    // Each further layer's module is made like the one before it.
-    for (std::uint32_t i = 0; i < layerCount; ++i)
-        _layers[i] = new SceneModelModule(meshMax, shapeMax, punchMax, transMax);
+    // Layer 0's module owns the storage; each further layer continues in it
+    // after the layer before.
+    _layers[0] = new SceneModelModule(meshMax, shapeMax, punchMax, transMax);
+    for (std::uint32_t i = 1; i < layerCount; ++i)
+        _layers[i] = new SceneModelModule(*_layers[i - 1]);
     _layerCount = layerCount;
 }
 
@@ -134,7 +136,16 @@ void LayeredScene::addSceneTreeAsLayer(element::SceneTree* tree)
     _layers[_selected.getUpdate()]->addSceneTreeAsLayer(tree, 0);
 }
 
-void LayeredScene::selectNextLayer() { _selected.getUpdate() += 1; }
+void LayeredScene::selectNextLayer()
+{
+    const std::uint32_t next = _selected.getUpdate() + 1;
+    _selected.getUpdate() = next;
+    if (next >= _layerCount)
+        return;
+    _layers[next]->continueSourceLists();
+    if (element::Camera* camera = _pairs[next].camera)
+        _layers[next]->setSortPosition(*camera->getPosition().get());
+}
 
 element::Camera* LayeredScene::getCamera() const
 {
@@ -175,10 +186,10 @@ void LayeredScene::setDistanceSort(bool on)
     for (std::uint32_t i = 0; i < _layerCount; ++i)
         _layers[i]->setDistanceSort(on);
 }
-void LayeredScene::setListMask(std::uint32_t mask)
+void LayeredScene::setSkipMask(std::uint32_t mask)
 {
     for (std::uint32_t i = 0; i < _layerCount; ++i)
-        _layers[i]->setListMask(mask);
+        _layers[i]->setSkipMask(mask);
 }
 bool LayeredScene::getSortFlag() const { return _layerCount > 0 && _layers[0]->getSortFlag(); }
 

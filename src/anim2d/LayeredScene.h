@@ -50,7 +50,7 @@ public:
     void setDepthSortFlag(bool on);
     void setSortFlag(bool on);
     void setDistanceSort(bool on);
-    void setListMask(std::uint32_t mask);
+    void setSkipMask(std::uint32_t mask);
     bool getSortFlag() const;
 
     // The shared render target.

@@ -63,6 +63,7 @@ class ModelAnimationBridge : public AnimationBridgeBase {
 public:
     explicit ModelAnimationBridge(AnimDatabase* database);
 
+    std::uint16_t getFrameCount() const { return std::uint16_t(_frameCount & 0xFFFFu); }
     std::uint16_t getMaterialCount() const { return _materialCount; }
     std::uint16_t getUVCount() const { return _uUvAnimNumber; }
     const materialElement* getMaterialElement(std::uint32_t index) const;

@@ -144,27 +144,19 @@ bool SimpleAnim::bind(std::uint32_t id, AnimDatabase* database, bool flip)
         for (std::uint32_t e = 0; e < m->getMaterialCount(); ++e) {
             ModelAnimTable::MaterialIndex& t = model->materials[e];
             t.materials = named(m->getMaterialElement(e)->name);
-            // A channel's index is the first channel of the same parameter
-            // name, so channels that share a parameter compare equal.
-            for (int c = 0; c < 5; ++c) {
-                bool present = false;
-                for (Material* material : t.materials)
-                    present = present || material->getUserParameter(channelName(system, c)) != nullptr;
-                if (!present)
-                    continue;
-                t.index[c] = c;
-                for (int k = 0; k < c; ++k)
-                    if (sameName(channelName(system, k), channelName(system, c))) {
-                        t.index[c] = k;
-                        break;
-                    }
-            }
+            t.state = t.materials.empty() ? nullptr : t.materials.front()->getState();
+            // Channels that share a parameter name share its index.
+            for (int c = 0; c < 5 && t.state != nullptr; ++c)
+                t.index[c] = t.state->getUserParameterIndex(channelName(system, c));
         }
         model->textures.resize(m->getUVCount());
         for (std::uint32_t e = 0; e < m->getUVCount(); ++e) {
             const uvOffsetElement* u = m->getUVOffsetElement(e);
-            model->textures[e].materials = named(u->name);
-            model->textures[e].index = model->textures[e].materials.empty() ? -1 : 0;
+            ModelAnimTable::TextureIndex& t = model->textures[e];
+            t.materials = named(u->name);
+            t.state = t.materials.empty() ? nullptr : t.materials.front()->getState();
+            const char* scroll = system != nullptr ? system->getUVScrollName(u->uvSet) : "";
+            t.index = t.state != nullptr && scroll[0] != 0 ? t.state->getUserParameterIndex(scroll) : -1;
         }
     }
     _modelTables[id] = model;
@@ -241,8 +233,20 @@ bool SimpleAnim::addBlend(std::uint32_t target, std::uint32_t source, float sour
 void SimpleAnim::play(std::uint32_t id, bool loop)
 {
     SimpleAnimBase::play(id, loop);
-    // The translucency switch of the shapes is left to the model's owner:
-    // the scene graph's materials switch blending through their states.
+    const ModelAnimationBridge* m = id < _maxAnimation ? _ppModelAnimationArray[id] : nullptr;
+    if (m == nullptr || m->getMaterialCount() == 0 || _model == nullptr)
+        return;
+    bool translucent = false;
+    for (std::uint32_t e = 0; e < m->getMaterialCount() && !translucent; ++e)
+        translucent = m->isOpacityAnimated(e);
+    for (std::uint32_t k = 0; k < _model->getMeshNumber(); ++k) {
+        jasper::scene::element::Mesh* mesh = _model->getMesh(k);
+        for (std::uint32_t s = 0; mesh != nullptr && s < mesh->getShapeNumber(); ++s) {
+            jasper::scene::element::Shape* shape = mesh->getShape(s);
+            if (shape != nullptr && !shape->hasFlag(0x4) && shape->getMaterial() != nullptr)
+                shape->getMaterial()->setTranslucent(translucent);
+        }
+    }
 }
 
 void SimpleAnim::update()
@@ -343,18 +347,24 @@ void SimpleAnim::applyMaterials(std::uint32_t id)
     const ModelAnimationBridge* m = _ppModelAnimationArray[id];
     const ModelAnimTable* table = _modelTables[id];
     const jadeSystem* system = jadeSystem::getInstance();
-    if (m == nullptr || table == nullptr || system == nullptr || _localMode)
-        return; // local mode writes into the render states, which the scene graph's materials do not expose
+    if (m == nullptr || table == nullptr || system == nullptr)
+        return;
     const float t = _slots[id].frame;
     const std::uint32_t mask = system->getOpacityMask();
     for (std::uint32_t e = 0; e < m->getMaterialCount() && e < table->materials.size(); ++e) {
         const ModelAnimTable::MaterialIndex& mi = table->materials[e];
         const float op = m->getOpacity(e, t);
         const bool opacityAnimated = m->isOpacityAnimated(e);
-        if (mi.index[0] >= 0 && opacityAnimated && mask == 0)
-            for (Material* material : mi.materials)
-                if (material->getUserParameter(system->getOpacityName()) != nullptr)
-                    material->setUserParameterFloat(system->getOpacityName(), op);
+        if (mi.index[0] >= 0 && opacityAnimated && mask == 0) {
+            if (_localMode) {
+                if (mi.state != nullptr)
+                    mi.state->setUserParameterFloat(mi.index[0], op);
+            } else {
+                for (Material* material : mi.materials)
+                    if (material->getUserParameter(system->getOpacityName()) != nullptr)
+                        material->setUserParameterFloat(system->getOpacityName(), op);
+            }
+        }
         const bool animated[4] = {m->isDiffuseAnimated(e), m->isAmbientAnimated(e), m->isSpecularAnimated(e),
                                   m->isEmissiveAnimated(e)};
         for (int c = 0; c < 4; ++c) {
@@ -374,6 +384,11 @@ void SimpleAnim::applyMaterials(std::uint32_t id)
                 if (mask & 8)
                     v.w = op;
             }
+            if (_localMode) {
+                if (mi.state != nullptr)
+                    mi.state->setUserParameterVector4(index, v);
+                continue;
+            }
             const char* name = channelName(system, c + 1);
             for (Material* material : mi.materials)
                 if (material->getUserParameter(name) != nullptr)
@@ -383,6 +398,12 @@ void SimpleAnim::applyMaterials(std::uint32_t id)
     for (std::uint32_t u = 0; u < m->getUVCount() && u < table->textures.size(); ++u) {
         const uvOffsetElement* el = m->getUVOffsetElement(u);
         const agate::Vector4 v = m->getUVOffset(u, t);
+        if (_localMode) {
+            const ModelAnimTable::TextureIndex& ti = table->textures[u];
+            if (ti.index >= 0 && ti.state != nullptr)
+                ti.state->setUserParameterVector4(ti.index, v);
+            continue;
+        }
         const char* name = system->getUVScrollName(el->uvSet);
         if (name[0] == 0)
             continue;

@@ -9,6 +9,9 @@
 #include "math/Quaternion.h"
 #include "math/Vector3.h"
 
+namespace jasper::resource {
+class State;
+}
 namespace jasper::scene::element {
 class SceneTree;
 class SceneNode;
@@ -38,12 +41,16 @@ private:
 
 class ModelAnimTable {
 public:
-    // The five channels: opacity, diffuse, ambient, specular, emissive.
+    // The five channels: opacity, diffuse, ambient, specular, emissive, as
+    // parameter indexes of the state (local mode writes there); the
+    // materials get their own copies by name (shared mode).
     struct MaterialIndex {
+        jasper::resource::State* state = nullptr;
         std::vector<jasper::scene::element::Material*> materials;
         std::int32_t index[5] = {-1, -1, -1, -1, -1};
     };
     struct TextureIndex {
+        jasper::resource::State* state = nullptr;
         std::vector<jasper::scene::element::Material*> materials;
         std::int32_t index = -1;
     };
@@ -74,6 +81,8 @@ public:
     // bad or the source has no node bridge.
     bool addBlend(std::uint32_t target, std::uint32_t source, float sourceFrame, float weight);
 
+    // Also switches the model's shapes (all but shadow shapes) translucent
+    // while the slot's materials animate an opacity, opaque otherwise.
     void play(std::uint32_t id, bool loop) override;
     std::uint32_t getNodeNumber() const { return _nodeNumber; }
     std::uint32_t getBoundNumber() const { return _boundNumber; }

@@ -7,6 +7,7 @@
 #include "opal/FontResource.h"
 #include "opal/FontTextMeshCreator.h"
 #include "opal/GaijiSprite.h"
+#include "opal/TextShaderFormats.h"
 
 #include <map>
 #include <mutex>
@@ -42,11 +43,24 @@ struct FontManager::Impl {
     {
         if (s.driver == nullptr)
             return;
-        if (creator)
-            for (std::uint32_t i = 0, n = s.driver->getTextureCount(s.resource); i < n; ++i)
-                creator->removeTexture(s.driver->getTexture(s.resource, i));
+        FontDriver* driver = s.driver;
+        FontResource* resource = s.resource;
         s.driver = nullptr;
         s.resource = nullptr;
+        if (!creator)
+            return;
+        // The outline back-end's page is shared by every outline slot: it stays
+        // while another open slot still draws on it.
+        for (std::uint32_t i = 0, n = driver->getTextureCount(resource); i < n; ++i) {
+            jasper::resource::Texture* texture = driver->getTexture(resource, i);
+            bool shared = false;
+            for (const Slot& other : slots)
+                for (std::uint32_t j = 0, m = other.driver != nullptr ? other.driver->getTextureCount(other.resource) : 0;
+                     j < m && !shared; ++j)
+                    shared = other.driver->getTexture(other.resource, j) == texture;
+            if (!shared)
+                creator->removeTexture(texture);
+        }
     }
 
     void terminate()
@@ -205,6 +219,9 @@ void FontManager::rebuildAll()
 
 void FontManager::update()
 {
+    // The renderer may have swapped its scene parameters (the framework installs its own).
+    if (impl_->creator)
+        VSFormat::followScreenSize();
     for (auto& [name, d] : impl_->drivers)
         d->update();
 }

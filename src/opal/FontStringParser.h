@@ -91,6 +91,14 @@ protected:
     std::uint16_t readFloat(float& value, const char* delimiters);
     void emitChar(TextItem& item, std::uint16_t code);
     bool peekIs(std::uint16_t code);
+    // For parsers that read the text themselves.
+    bool hasMore() const { return insertLeft_ > 0 || mainLeft_ > 0; }
+    bool readingInsert() const { return insertLeft_ > 0; }
+    const VariableEntry* variable(std::uint32_t index) const
+    {
+        return variables_ != nullptr && index < std::uint32_t(variableCount_) ? &variables_[index] : nullptr;
+    }
+    std::uint32_t encoding() const { return encoding_; }
 
 private:
     const std::uint16_t* main_ = nullptr;

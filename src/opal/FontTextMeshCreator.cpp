@@ -3,8 +3,52 @@
 #include "basalt/Platform.h"
 #include "opal/FontObject.h"
 #include "opal/TextMesh.h"
+#include "opal/TextShaderFormats.h"
+#include "opal/TextShaders.h"
+#include "jasper/resource/Batch.h"
+#include "jasper/resource/ResourceManager.h"
+#include "jasper/resource/State.h"
+#include "jasper/resource/VertexDeclaration.h"
+#include "jasper/scene/element/Material.h"
+#include "jasper/scene/element/Mesh.h"
+#include "jasper/scene/element/Shape.h"
+
+#include <cstring>
 
 namespace opal {
+
+namespace {
+constexpr std::uint32_t kUsagePosition = 0, kUsageColour = 9, kUsageTexCoord = 5;
+constexpr std::uint32_t kTypeFloat2 = 1, kTypeUByte4N = 8;
+} // namespace
+
+FontTextMeshCreator::FontTextMeshCreator()
+{
+    if (jasper::resource::ResourceManager::getInstance() == nullptr)
+        return;
+    const BuiltinShader& vs = textVertexShader();
+    const BuiltinShader& ps = textPixelShader();
+    vertexShader_.createFromSource(vs.source, std::uint32_t(std::strlen(vs.source) + 1), vs.name,
+                                   VSFormat::getInstance(), vs.prelude, 0);
+    pixelShader_.createFromSource(ps.source, std::uint32_t(std::strlen(ps.source) + 1), ps.name,
+                                  PSFormat::getInstance(), ps.prelude, 0);
+    VSFormat::followScreenSize();
+    declaration_ = jasper::resource::VertexDeclaration::create();
+    declaration_->setElementNumber(3);
+    declaration_->addElement(kUsagePosition, kTypeFloat2, 0);
+    declaration_->addElement(kUsageColour, kTypeUByte4N, 0); // red, green, blue, alpha bytes
+    declaration_->addElement(kUsageTexCoord, kTypeFloat2, 0);
+    declaration_->commit();
+}
+
+FontTextMeshCreator::~FontTextMeshCreator()
+{
+    table_.clear();
+    if (declaration_ != nullptr)
+        declaration_->release();
+    vertexShader_.release();
+    pixelShader_.release();
+}
 
 bool FontTextMeshCreator::addTexture(jasper::resource::Texture* texture, std::uint32_t capacity)
 {
@@ -39,13 +83,12 @@ bool FontTextMeshCreator::buildVertexBuffers(FontObject* object)
         if (object->_mapVertices.count(e.key) != 0)
             continue;
         VertexPool pool;
-        pool.sizeBytes = e.slots * kVertexSize * 12;
-        pool.vertices = std::make_unique<TextVertex[]>(pool.sizeBytes / kVertexSize);
+        if (!pool.create(e.slots * kVertexSize * 12))
+            continue; // no pool: the layout skips glyphs of this texture
         object->_mapVertices.emplace(e.key, std::move(pool));
     }
     for (auto& [key, mesh] : object->_mapTextMeshes) {
-        mesh->_mapMeshes.clear();
-        mesh->_vecMeshes.clear();
+        TextMesh::releaseEntries(mesh);
         buildTextMesh(object, mesh);
     }
     return true;
@@ -53,10 +96,8 @@ bool FontTextMeshCreator::buildVertexBuffers(FontObject* object)
 
 void FontTextMeshCreator::releaseVertexBuffers(FontObject* object)
 {
-    for (auto& [key, mesh] : object->_mapTextMeshes) {
-        mesh->_mapMeshes.clear();
-        mesh->_vecMeshes.clear();
-    }
+    for (auto& [key, mesh] : object->_mapTextMeshes)
+        TextMesh::releaseEntries(mesh);
     object->_mapVertices.clear();
 }
 
@@ -72,12 +113,52 @@ void FontTextMeshCreator::buildTextMesh(FontObject* object, TextMesh* mesh)
             return;
         }
         TextMeshEntry entry;
+        if (declaration_ != nullptr)
+            makeDrawable(entry, e.texture, pool->second);
         entry.textureKey = e.key;
         entry.pool = &pool->second;
         entry.capacity = e.slots;
         mesh->_vecMeshes.push_back(entry);
         mesh->_mapMeshes[e.key] = &mesh->_vecMeshes.back();
     }
+}
+
+void FontTextMeshCreator::makeDrawable(TextMeshEntry& entry, jasper::resource::Texture* texture, VertexPool& pool)
+{
+    jasper::resource::State* state = jasper::resource::State::create();
+    state->setTextureNumber(1);
+    state->setTexture(0, texture);
+    state->setAlphaBlendEnable(true);
+    state->setAlphaTestEnable(false);
+    state->setDepthWriteEnable(false);
+    state->setDepthTestEnable(false);
+    state->setBlendSrc(jasper::BlendFactor_SrcAlpha);
+    state->setBlendDst(jasper::BlendFactor_InvSrcAlpha);
+    state->setCullMode(jasper::CullMode_None);
+
+    auto* drawable = new jasper::scene::element::Mesh;
+    jasper::resource::PrimitiveBatch* batch = jasper::resource::PrimitiveBatch::create();
+    batch->setVertexBuffer(pool.buffer);
+    batch->setVertexDeclaration(declaration_);
+    batch->setPrimitiveType(3); // triangle list
+    batch->setVertexNumber(0);
+    auto* shape = new jasper::scene::element::GeometryShape(true);
+    shape->setDrawMode(jasper::scene::element::Shape::kDrawPlain);
+    jasper::scene::element::Material* material = shape->getMaterial();
+    material->setState(state);
+    material->setVertexShaderFormat(VSFormat::getInstance());
+    material->setPixelShaderFormat(PSFormat::getInstance());
+    material->prepareCommands();
+    material->setVertexShader(vertexShader_.getShader(), 0);
+    material->setPixelShader(pixelShader_.getShader(), 0);
+    shape->setBatch(batch);
+    shape->setVertexDeclaration(declaration_);
+    state->release(); // the material holds its own reference
+    drawable->addShape(shape);
+    drawable->updateRequirements();
+    entry.drawable = drawable;
+    entry.batch = batch;
+    entry.shape = shape;
 }
 
 TextMesh* FontTextMeshCreator::createTextMesh(FontObject* object)

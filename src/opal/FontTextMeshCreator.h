@@ -4,14 +4,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "jasper/resource/ShaderLoder.h"
+
 namespace jasper::resource {
 class Texture;
-}
+class VertexDeclaration;
+} // namespace jasper::resource
 
 namespace opal {
 
 class FontObject;
 class TextMesh;
+struct TextMeshEntry;
+struct VertexPool;
 
 class FontTextMeshCreator {
 public:
@@ -22,8 +27,12 @@ public:
     };
     static constexpr std::uint32_t kVertexSize = 20;
 
-    FontTextMeshCreator() = default;
-    virtual ~FontTextMeshCreator() = default;
+    // Compiles the two text shaders and builds the vertex declaration when a
+    // renderer runs; without one, pools and meshes are made for layout only.
+    FontTextMeshCreator();
+    virtual ~FontTextMeshCreator();
+    FontTextMeshCreator(const FontTextMeshCreator&) = delete;
+    FontTextMeshCreator& operator=(const FontTextMeshCreator&) = delete;
 
     bool addTexture(jasper::resource::Texture* texture, std::uint32_t capacity);
     bool removeTexture(jasper::resource::Texture* texture);
@@ -36,9 +45,16 @@ public:
     TextMesh* createTextMesh(FontObject* object);
     void releaseTextMesh(FontObject* object, TextMesh* mesh);
     void buildTextMesh(FontObject* object, TextMesh* mesh);
+    jasper::resource::Shader* vertexShader() const { return vertexShader_.getShader(); }
+    jasper::resource::Shader* pixelShader() const { return pixelShader_.getShader(); }
 
 private:
+    void makeDrawable(TextMeshEntry& entry, jasper::resource::Texture* texture, VertexPool& pool);
+
     std::vector<TextureEntry> table_;
+    jasper::resource::VertexDeclaration* declaration_ = nullptr;
+    jasper::resource::ShaderLoder vertexShader_;
+    jasper::resource::ShaderLoder pixelShader_;
     std::uint32_t nextKey_ = 1;
 };
 

@@ -19,6 +19,11 @@
 //     readFloat (protected, for a derived parser), embedTableVariable.
 //   CodeUtils: garnet::CodeUtils (utf8ToUtf16, sjisToUtf16N, eucToSjis, strLength, wstrLength).
 //   HashTable: opal::HashTable (init, clear, find, insertMulti, insertUnique).
+//
+// Drawing, once per frame: buildMesh writes the vertices into the object's pools; TextMesh::commit
+// closes the batches and queues the upload; every TextMesh::getMesh(mesh, i) that is not null
+// gives its `drawable` to a scene's addMesh; FontManager::update (the end of the frame) uploads
+// what the outline back-end drew on its pages; TextMesh::resetCounts starts the next frame.
 #pragma once
 
 #include "opal/FontDriver.h"

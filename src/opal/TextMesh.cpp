@@ -5,11 +5,28 @@
 #include "opal/FontObject.h"
 #include "opal/TextVertex.h"
 #include "opal/VertexPool.h"
+#include "jasper/resource/Batch.h"
+#include "jasper/scene/element/Mesh.h"
 
 namespace opal {
 
 TextMesh::TextMesh() : bounds_(std::make_unique<float[]>(4)) {}
-TextMesh::~TextMesh() = default;
+TextMesh::~TextMesh() { releaseEntries(this); }
+
+void TextMesh::releaseEntries(TextMesh* mesh)
+{
+    for (TextMeshEntry& e : mesh->_vecMeshes) {
+        if (e.drawable != nullptr)
+            e.drawable->deleteLater(); // its shape goes with it
+        if (e.batch != nullptr)
+            e.batch->release();
+        e.drawable = nullptr;
+        e.batch = nullptr;
+        e.shape = nullptr;
+    }
+    mesh->_mapMeshes.clear();
+    mesh->_vecMeshes.clear();
+}
 
 TextVertex* TextMesh::getVertexPool(TextMesh* mesh, std::uint32_t textureKey, std::uint32_t n)
 {
@@ -27,7 +44,7 @@ TextVertex* TextMesh::getVertexPool(TextMesh* mesh, std::uint32_t textureKey, st
         return nullptr;
     if ((std::uint64_t(p.first) + p.pending + 6ull * n) * sizeof(TextVertex) >= p.sizeBytes)
         return nullptr;
-    TextVertex* at = p.vertices.get() + p.first + p.pending;
+    TextVertex* at = p.vertices + p.first + p.pending;
     p.glyphs += n;
     p.pending += 6 * n;
     e.vertices += 6 * n;
@@ -46,6 +63,12 @@ void TextMesh::commit(TextMesh* mesh)
             e.vertexNumber = e.vertices;
             e.pool->first += e.vertices;
             e.pool->pending = 0;
+            if (e.batch != nullptr) {
+                e.batch->setPrimitiveType(e.primitiveType);
+                e.batch->setStartVertex(e.startVertex);
+                e.batch->setVertexNumber(e.vertexNumber);
+            }
+            e.pool->upload(e.pool->first);
         } else {
             e.vertexNumber = 0;
         }

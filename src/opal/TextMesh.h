@@ -6,6 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
+namespace jasper::resource {
+class PrimitiveBatch;
+}
+namespace jasper::scene::element {
+class GeometryShape;
+class Mesh;
+} // namespace jasper::scene::element
+
 namespace opal {
 
 class FontObject;
@@ -14,6 +22,11 @@ struct TextVertex;
 struct VertexPool;
 
 struct TextMeshEntry {
+    // What the scene draws: one shape binding the batch to the text material
+    // and shaders. Null when no renderer runs (the layout still measures).
+    jasper::scene::element::Mesh* drawable = nullptr;
+    jasper::resource::PrimitiveBatch* batch = nullptr;
+    jasper::scene::element::GeometryShape* shape = nullptr;
     std::uint32_t textureKey = 0;
     VertexPool* pool = nullptr;
     std::uint32_t vertices = 0; // this frame
@@ -38,6 +51,8 @@ public:
     static DebugLiner* getDebugMesh(TextMesh* mesh);
     static void clearDebugLines(TextMesh* mesh);
     static void resetCounts(FontObject* object);
+    // Gives every entry's drawable and batch back and empties both tables.
+    static void releaseEntries(TextMesh* mesh);
 
     float* bounds() { return bounds_.get(); } // min x, max x, min y, max y
 

@@ -1,6 +1,9 @@
 // The text description of a 2D animation set: scenes' families, faces, casts, banks, motions and tracks, and the crop sheets.
 #include "SetDescription.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -279,6 +282,10 @@ private:
                 if (!color(c.color, what, "color"))
                     return false;
                 c.colorGiven = true;
+            } else if (k == "shape") {
+                static const char* const shapes[] = {"box", "circle", "diamond", "triangle", "star", "heart", "cross", "ring"};
+                if (!word(c.shape) || std::find(std::begin(shapes), std::end(shapes), c.shape) == std::end(shapes))
+                    return fail(what, "shape must be box, circle, diamond, triangle, star, heart, cross or ring");
             } else {
                 return fail(what, "unknown crop setting \"" + k + "\"");
             }
@@ -349,8 +356,10 @@ private:
                     char* e2 = nullptr;
                     if (colon == std::string::npos)
                         return fail(what, "pattern \"" + p + "\" is not sheetId:cropId");
-                    const long t = std::strtol(p.substr(0, colon).c_str(), &e1, 0);
-                    const long c = std::strtol(p.substr(colon + 1).c_str(), &e2, 0);
+                    // The end pointers point into these, so they must outlive the checks below.
+                    const std::string sheetPart = p.substr(0, colon), cropPart = p.substr(colon + 1);
+                    const long t = std::strtol(sheetPart.c_str(), &e1, 0);
+                    const long c = std::strtol(cropPart.c_str(), &e2, 0);
                     if (*e1 != '\0' || *e2 != '\0' || colon == 0 || colon + 1 == p.size())
                         return fail(what, "pattern \"" + p + "\" is not sheetId:cropId");
                     f.patterns.emplace_back(std::int32_t(t), std::int32_t(c));

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace soundbank {
 namespace {
@@ -170,6 +172,15 @@ bool saveFile(const std::string& path, const Bytes& bytes)
 
 bool writeTitleSet(const std::string& folder, const std::string& base, const std::vector<std::string>& cueNames)
 {
+    // 0.3 s, a pitch of its own per cue so each can be told apart by ear.
+    return writeTitleSet(folder, base, cueNames, [](std::size_t i, const std::string&) {
+        return tone(14400, 6000, std::uint32_t(40 + 4 * (i % 40)));
+    });
+}
+
+bool writeTitleSet(const std::string& folder, const std::string& base, const std::vector<std::string>& cueNames,
+                   const WaveMaker& waveOf)
+{
     std::vector<std::string> distinct;
     std::set<std::string> seen;
     for (const std::string& name : cueNames)
@@ -178,14 +189,106 @@ bool writeTitleSet(const std::string& folder, const std::string& base, const std
     std::vector<Wave> waves;
     std::vector<Cue> cues;
     for (std::size_t i = 0; i < distinct.size(); ++i) {
-        // 0.3 s, a pitch of its own per cue so each can be told apart by ear.
-        waves.push_back(tone(14400, 6000, std::uint32_t(40 + 4 * (i % 40))));
+        waves.push_back(waveOf(i, distinct[i]));
         cues.push_back({distinct[i], 0, std::uint16_t(i), 0, 100, 1.0f});
     }
     const std::string stem = folder + "/" + base;
     return saveFile(stem + ".xgs", writeGlobalSettings(48000, 1.0f)) &&
            saveFile(stem + ".xwb", writeWaveBank(base, waves)) &&
            saveFile(stem + ".xsb", writeSoundBank({base}, cues));
+}
+
+bool parseWav(const Bytes& file, Wave& out)
+{
+    auto at16 = [&](std::size_t p) { return std::uint32_t(file[p]) | std::uint32_t(file[p + 1]) << 8; };
+    auto at32 = [&](std::size_t p) { return at16(p) | at16(p + 2) << 16; };
+    if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 8, "WAVE", 4) != 0)
+        return false;
+    bool format = false;
+    for (std::size_t p = 12; p + 8 <= file.size();) {
+        const std::uint32_t size = at32(p + 4);
+        const std::size_t body = p + 8;
+        if (std::memcmp(file.data() + p, "fmt ", 4) == 0) {
+            if (size < 16 || body + 16 > file.size() || at16(body) != 1 || at16(body + 14) != 16)
+                return false;
+            out.channels = std::uint16_t(at16(body + 2));
+            out.sampleRate = at32(body + 4);
+            format = out.channels > 0 && out.sampleRate > 0;
+        } else if (std::memcmp(file.data() + p, "data", 4) == 0) {
+            if (!format)
+                return false;
+            // A writer on a pipe cannot go back to fill the size in.
+            const std::size_t end = std::min<std::size_t>(file.size(), body + std::size_t(size));
+            out.samples.clear();
+            for (std::size_t q = body; q + 2 <= end; q += 2)
+                out.samples.push_back(std::int16_t(at16(q)));
+            out.samples.resize(out.samples.size() - out.samples.size() % out.channels);
+            return true;
+        }
+        if (size > file.size() - body)
+            return false;
+        p = body + size + (size & 1);
+    }
+    return false;
+}
+
+Bytes writeWav(const Wave& wave)
+{
+    const std::uint32_t dataSize = std::uint32_t(wave.samples.size() * 2);
+    Bytes b;
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    put32(b, 36 + dataSize);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(b, 16);
+    put16(b, 1);
+    put16(b, wave.channels);
+    put32(b, wave.sampleRate);
+    put32(b, wave.sampleRate * wave.channels * 2);
+    put16(b, wave.channels * 2u);
+    put16(b, 16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put32(b, dataSize);
+    for (std::int16_t v : wave.samples)
+        put16(b, std::uint16_t(v));
+    return b;
+}
+
+Wave speak(const std::string& text)
+{
+    Wave none;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return none;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return none;
+    }
+    if (child == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        const char* argv[] = {"espeak-ng", "--stdout", "-s", "210", "-v", "en", "--", text.c_str(), nullptr};
+        ::execvp(argv[0], const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Bytes file;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(pipeFds[0], chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        file.insert(file.end(), chunk, chunk + n);
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Wave w;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !parseWav(file, w) || w.samples.empty())
+        return none;
+    return w;
 }
 
 } // namespace soundbank

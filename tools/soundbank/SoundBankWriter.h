@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,20 @@ bool saveFile(const std::string& path, const Bytes& bytes);
 // The three files of one title in folder: base.xgs, base.xwb (bank name = base) and
 // base.xsb with one cue per distinct name, each on a short tone of its own.
 bool writeTitleSet(const std::string& folder, const std::string& base, const std::vector<std::string>& cueNames);
+
+// The same with the wave of each distinct name (in first-seen order) made by waveOf.
+using WaveMaker = std::function<Wave(std::size_t index, const std::string& name)>;
+bool writeTitleSet(const std::string& folder, const std::string& base, const std::vector<std::string>& cueNames,
+                   const WaveMaker& waveOf);
+
+// The cue's name spoken by espeak-ng (started without a shell), mono at the speech rate; no samples when the
+// program is missing or fails.
+Wave speak(const std::string& text);
+
+// The samples of a RIFF WAVE file of 16-bit PCM (the data chunk may run to the end, as from a pipe); false
+// when it is not one.
+bool parseWav(const Bytes& file, Wave& out);
+// A RIFF WAVE file of the wave's 16-bit samples.
+Bytes writeWav(const Wave& wave);
 
 } // namespace soundbank

@@ -3,10 +3,11 @@
 
 pfplatformd serves the platform services on a port offset it reserves; the
 program attaches the simulated drivers over an image folder (MS_PF_SIM) and
-keeps its backup in the simulated SRAM. The test inserts medals at the
-simulated I/O board, stops and restarts the program, and reads the credit
+keeps its backup in the simulated SRAM. pfprovision writes the factory's
+system record first (region and machine serial). The test inserts medals at
+the simulated I/O board, stops and restarts the program, and reads the credit
 from the SRAM image "sram.bin" with struct and zlib, independently of the
-program's code.
+program's code; the card-reader memory "4096" must carry the machine serial.
 """
 import argparse
 import glob
@@ -27,6 +28,10 @@ DEADLINE = 60.0
 # CRC-32 of bytes 4..511 first, then the record id, then the block's data.
 COPIES = (0x4000, 0x4200)
 SLOT, HEADER, CREDIT = 512, 8, 21
+# The memory "4096" the game shares with the card-reader service: the serial's first eleven
+# characters without hyphens, NUL-ended, at offset 10.
+SERIAL = "ASIM-20261217001"
+SHM_SERIAL = b"ASIM2026121\0"
 
 
 def block0(sram_image):
@@ -58,6 +63,7 @@ def main():
     ap.add_argument("--game", required=True)
     ap.add_argument("--ioboard", required=True)
     ap.add_argument("--platformd", required=True)
+    ap.add_argument("--provision", required=True)
     ap.add_argument("--data", required=True)
     args = ap.parse_args()
 
@@ -100,8 +106,16 @@ def main():
 
         images = os.path.join(work, "pfsim")
         sram = os.path.join(images, "sram.bin")
+        subprocess.run([os.path.abspath(args.provision), images, "0", "0", SERIAL], check=True,
+                       stdout=subprocess.DEVNULL)
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_COM1=link,
-                   MS_PF_SIM=images, MS_PCP_PORT_OFFSET=offset[0], MS_IPC_NAMESPACE=space)
+                   MS_PF_SIM=images, MS_PCP_PORT_OFFSET=offset[0], MS_IPC_NAMESPACE=space,
+                   MB_IPC_SCOPE=space + "-")
+        card_memory = "/dev/shm/%s-4096" % space
+
+        def card_serial():
+            with open(card_memory, "rb") as f:
+                return f.read(22)[10:22]
         game_log = os.path.join(work, "game.log")
 
         def run(medals, credit):
@@ -109,6 +123,7 @@ def main():
                                     stderr=subprocess.STDOUT)
             try:
                 wait_for("the backup in SRAM", lambda: block0(sram)[0] is not None)
+                wait_for("the machine serial in \"4096\"", lambda: card_serial() == SHM_SERIAL)
                 sim.stdin.write("medal %d\n" % medals)
                 sim.stdin.flush()
                 wait_for("%d hundredths in credit" % credit, lambda: block0(sram) == [credit, credit])

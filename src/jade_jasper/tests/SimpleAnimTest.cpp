@@ -8,6 +8,10 @@
 #include "basalt/LogCapture.h"
 #include "jade_jasper/SimpleAnim.h"
 #include "jasper/resource/ModelLoader.h"
+#include "jasper/resource/State.h"
+#include "jasper/scene/element/Material.h"
+#include "jasper/scene/element/Mesh.h"
+#include "jasper/scene/element/Shape.h"
 #include "jasper/scene/element/SceneTree.h"
 
 namespace {
@@ -160,6 +164,56 @@ TEST(SimpleAnim, WritesNodeMatricesIntoALoadedModel)
         EXPECT_NEAR(root->getMatrix().m[3], 0.5f, 1e-6f);
     }
     db->release();
+    tree->deleteLater();
+    loader.finish();
+    lists.frame();
+}
+
+TEST(SimpleAnim, MaterialsFadeInSharedOrLocalModeAndTurnTranslucentWhilePlayed)
+{
+    jade_test::JadeRun jade;
+    jasper_test::StartedDevice device;
+    jasper_test::RendererLists lists;
+    const modelfixture::Bytes file = modelfixture::texturedQuad();
+    jasper::resource::ModelLoader loader;
+    ASSERT_TRUE(loader.createFromMemory(file.data(), std::uint32_t(file.size()), false));
+    jasper::scene::element::SceneTree* tree = loader.createSceneTree(0u);
+    ASSERT_NE(tree, nullptr);
+    jasper::scene::element::Material* material = tree->getMesh(0)->getShape(0)->getMaterial();
+    jasper::resource::State* state = material->getState();
+    state->reserveUserParameters(1);
+    state->addUserParameterFloat("opacity", 1.0f);
+    // quadmove fades "quad/state" from 1 to 0 over 20 frames; "still" names
+    // the same material without animating it.
+    jade::AnimDatabase* fade = jade_test::load(animfixture::quadMove().file());
+    animfixture::AnimBuilder still = animfixture::quadMove();
+    still.animationName = "still";
+    still.materials[0].flags = 0;
+    jade::AnimDatabase* steady = jade_test::load(still.file());
+    ASSERT_NE(fade, nullptr);
+    ASSERT_NE(steady, nullptr);
+    for (bool local : {false, true}) {
+        SCOPED_TRACE(local ? "local" : "shared");
+        state->setUserParameterFloat("opacity", 1.0f);
+        jade::SimpleAnim anim(tree, 2, false);
+        anim.setLocalMode(local);
+        ASSERT_TRUE(anim.bind(0, fade));
+        ASSERT_TRUE(anim.bind(1, steady));
+        EXPECT_FALSE(material->isAlphaBlendEnable());
+        anim.play(0, true);
+        EXPECT_TRUE(material->isAlphaBlendEnable());
+        anim.setFrame(0, 10.0f);
+        anim.update();
+        // Shared mode writes the material's own copy, local mode the state's.
+        EXPECT_NEAR(material->getUserParameter("opacity")->getFloat(), 0.5f, 1e-5f);
+        EXPECT_NEAR(state->getUserParameter("opacity")->getFloat(), local ? 0.5f : 1.0f, 1e-5f);
+        anim.stop(0);
+        anim.play(1, false);
+        EXPECT_FALSE(material->isAlphaBlendEnable());
+        lists.frame();
+    }
+    fade->release();
+    steady->release();
     tree->deleteLater();
     loader.finish();
     lists.frame();

@@ -129,6 +129,14 @@ public:
     std::uint32_t getSectorSize() const { return _sectorSize; }
     void setShaderSelector(ShaderSelector* selector);
     ShaderSelector* getShaderSelector() const { return _selector; }
+    // The selectors a mesh of the shading layer selects with, one for 2D
+    // and one for 3D meshes; null leaves such a mesh on the current one.
+    void setMeshSelectors(ShaderSelector* selector2D, ShaderSelector* selector3D)
+    {
+        _meshSelectors[0] = selector2D;
+        _meshSelectors[1] = selector3D;
+    }
+    ShaderSelector* getMeshSelector(bool twoD) const { return _meshSelectors[twoD ? 0 : 1]; }
 
     void addLoading(DynamicResource* resource);
     void removeLoading(DynamicResource* resource);
@@ -153,6 +161,7 @@ private:
     std::uint32_t _sectorSize = 1;
     ShaderSelector _defaultSelector;
     ShaderSelector* _selector = &_defaultSelector;
+    ShaderSelector* _meshSelectors[2] = {nullptr, nullptr};
     std::map<std::string, Resource*> _tables[kKindCount];
     std::multimap<std::string, Resource*> _names[kNamedKinds];
     std::map<std::string, Image*> _files;

@@ -55,7 +55,7 @@ public:
     void setSortFlag(bool on) { _model->setSortFlag(on); }
     bool getSortFlag() const { return _model->getSortFlag(); }
     void setDistanceSort(bool on) { _model->setDistanceSort(on); }
-    void setListMask(std::uint32_t mask) { _model->setListMask(mask); }
+    void setSkipMask(std::uint32_t mask) { _model->setSkipMask(mask); }
 
     SceneModelModule& getModelModule() { return *_model; }
     command::RenderTargetCommand& getRenderTargetCommand() { return _renderTarget; }

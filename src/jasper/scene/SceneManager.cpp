@@ -113,9 +113,10 @@ void SceneManager::draw()
         }
         s.operations.clear();
     }
-    // A scene may add or remove scenes while it draws: walk a copy.
-    const std::vector<Entry> scenes(_scenes.begin(), _scenes.end());
-    for (const Entry& e : scenes) {
+    // A scene may add or remove scenes while it draws: walk a copy (kept, so a frame allocates
+    // nothing once the list has reached its size).
+    _drawing.assign(_scenes.begin(), _scenes.end());
+    for (const Entry& e : _drawing) {
         if (e.scene == nullptr)
             continue;
         if (e.scene->isEnabledForDraw())

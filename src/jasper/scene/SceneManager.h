@@ -57,6 +57,7 @@ private:
     void erase(Scene* scene);
 
     std::list<Entry> _scenes;
+    std::vector<Entry> _drawing; // the list as the current draw walks it
     sync::SwapSyncTemplate<SetScene> _pending;
     parameters::SceneParameters* _own;
     parameters::SceneParameters* _current;

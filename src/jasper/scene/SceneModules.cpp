@@ -53,16 +53,61 @@ SceneModelModule::SceneModelModule(std::uint32_t meshMax, std::uint32_t shapeMax
     _distanceSort->set(false);
     for (std::uint32_t i = 0; i < 2; ++i) {
         ModelBuffer& b = _buffer.get(i);
-        b.meshes.reserve(meshMax);
-        b.opaque.reserve(shapeMax);
-        b.punch.reserve(punchMax);
-        b.translucent.reserve(transMax);
+        _meshStorage[i].reset(new MeshEntry[meshMax]);
+        _shapeStorage[i].reset(new ShapeEntry[shapeMax]);
+        _punchStorage[i].reset(new ShapeEntry[punchMax]);
+        _transStorage[i].reset(new ShapeEntry[transMax]);
+        b.meshes.attach(_meshStorage[i].get(), meshMax);
+        b.opaque.attach(_shapeStorage[i].get(), shapeMax);
+        b.punch.attach(_punchStorage[i].get(), punchMax);
+        b.translucent.attach(_transStorage[i].get(), transMax);
     }
     // One key per entry of the longest list, for every sort.
     const std::uint32_t keys = std::max({shapeMax, punchMax, transMax});
     _keys.resize(keys);
     _depthKeys.resize(keys);
     _layerKeys.resize(keys);
+}
+
+SceneModelModule::SceneModelModule(SceneModelModule& source)
+    : _MeshMaxNum(source._MeshMaxNum), _ShapeMaxNum(source._ShapeMaxNum), _PunchMaxNum(source._PunchMaxNum),
+      _TransMaxNum(source._TransMaxNum), _source(&source), _keys(source._keys.size()),
+      _depthKeys(source._depthKeys.size()), _layerKeys(source._layerKeys.size()),
+      _sortFlag(new sync::CopySyncTemplateUnsafe<SortFlag>), _distanceSort(new sync::CopySyncTemplateUnsafe<bool>)
+{
+    _sortFlag->set(source._sortFlag->getUpdate());
+    _distanceSort->set(source._distanceSort->getUpdate());
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        ModelBuffer& b = _buffer.get(i);
+        ModelBuffer& s = source._buffer.get(i);
+        b.meshes.attach(s.meshes.data(), s.meshes.room());
+        b.opaque.attach(s.opaque.data(), s.opaque.room());
+        b.punch.attach(s.punch.data(), s.punch.room());
+        b.translucent.attach(s.translucent.data(), s.translucent.room());
+    }
+}
+
+void SceneModelModule::continueSourceLists()
+{
+    if (_source == nullptr) {
+        ore::logFailedCheck("oreGfx", "no source module.", "_source", kSourcePath, __LINE__);
+        return;
+    }
+    ModelBuffer& d = _buffer.getUpdate();
+    ModelBuffer& s = _source->_buffer.getUpdate();
+    auto follow = [](auto& to, auto& from) {
+        const std::uint32_t used = std::uint32_t(from.size());
+        to.attach(from.data() + used, from.room() - used);
+    };
+    follow(d.opaque, s.opaque);
+    follow(d.punch, s.punch);
+    follow(d.translucent, s.translucent);
+    follow(d.meshes, s.meshes);
+    d.lastMesh = nullptr;
+    _MeshMaxNum = _source->_MeshMaxNum - std::uint32_t(s.meshes.size());
+    _ShapeMaxNum = _source->_ShapeMaxNum - std::uint32_t(s.opaque.size());
+    _PunchMaxNum = _source->_PunchMaxNum - std::uint32_t(s.punch.size());
+    _TransMaxNum = _source->_TransMaxNum - std::uint32_t(s.translucent.size());
 }
 
 SceneModelModule::~SceneModelModule()
@@ -164,7 +209,7 @@ void SceneModelModule::sortLayer()
 {
     if (_sortFlag->getUpdate().classifyAndSort)
         return;
-    std::vector<ShapeEntry>& list = _buffer.getUpdate().opaque;
+    EntryList<ShapeEntry>& list = _buffer.getUpdate().opaque;
     const std::uint32_t count = std::uint32_t(list.size()) - _layerMark;
     if (count <= 1)
         return;
@@ -174,7 +219,7 @@ void SceneModelModule::sortLayer()
         element::Shape* shape = list[_layerMark + i].shape;
         element::Material* material = shape->getMaterial();
         _layerKeys[i] = material != nullptr && material->isAlphaBlendEnable()
-                            ? shape->getWorldCenter().dot(_layerDirection)
+                            ? (shape->getWorldCenter() - _sortPosition).dot(_layerDirection)
                             : kSmallestPositive;
     }
     sortByKeys(list.data() + _layerMark, _layerKeys.data(), n);
@@ -199,7 +244,7 @@ void SceneModelModule::setDistanceSort(bool on)
     _distanceSort->set(on);
 }
 
-void SceneModelModule::sortByMaterial(std::vector<ShapeEntry>& list)
+void SceneModelModule::sortByMaterial(EntryList<ShapeEntry>& list)
 {
     const std::uint32_t n = std::min(std::uint32_t(list.size()), std::uint32_t(_keys.size()));
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -212,7 +257,7 @@ void SceneModelModule::sortByMaterial(std::vector<ShapeEntry>& list)
 void SceneModelModule::prepare()
 {
     ModelBuffer& b = _buffer.getDraw();
-    for (std::vector<ShapeEntry>* list : {&b.opaque, &b.punch, &b.translucent})
+    for (EntryList<ShapeEntry>* list : {&b.opaque, &b.punch, &b.translucent})
         for (const ShapeEntry& e : *list) {
             if (e.meshIndex >= b.meshes.size())
                 continue;
@@ -314,7 +359,7 @@ void SceneModelModule::applyLights(element::Lights* lights)
     }
 }
 
-void SceneModelModule::drawList(std::vector<ShapeEntry>& list, std::uint32_t max, const char* expression, int line,
+void SceneModelModule::drawList(EntryList<ShapeEntry>& list, std::uint32_t max, const char* expression, int line,
                                 element::Mesh*& marker, bool translucent)
 {
     if (list.size() > max)
@@ -339,11 +384,11 @@ void SceneModelModule::draw()
     element::Mesh* marker = !b.opaque.empty()  ? b.opaque.front().shape->getMesh()
                             : !b.punch.empty() ? b.punch.front().shape->getMesh()
                                                : b.translucent.front().shape->getMesh();
-    if ((_listMask & 1) == 0)
+    if ((_skipMask & 1) == 0)
         drawList(b.opaque, _ShapeMaxNum, "mb.Shape.Number <= _ShapeMaxNum", 651, marker, false);
-    if ((_listMask & 2) == 0)
+    if ((_skipMask & 2) == 0)
         drawList(b.punch, _PunchMaxNum, "mb.Punch.Number <= _PunchMaxNum", 668, marker, false);
-    if ((_listMask & 4) == 0)
+    if ((_skipMask & 4) == 0)
         drawList(b.translucent, _TransMaxNum, "mb.Trans.Number <= _TransMaxNum", 685, marker, true);
     command::setShaderApplyLevel(2);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,44 @@ struct BillBoardCameraAxes {
 };
 BillBoardCameraAxes& getBillBoardCameraAxes();
 
+// A draw list over storage it does not own: entries go in while there is
+// room, so a list continued in another module's storage stays inside it.
+template <class T>
+class EntryList {
+public:
+    void attach(T* data, std::uint32_t room)
+    {
+        _data = data;
+        _room = room;
+        _number = 0;
+    }
+    bool push_back(const T& entry)
+    {
+        if (_number >= _room)
+            return false;
+        _data[_number++] = entry;
+        return true;
+    }
+    std::size_t size() const { return _number; }
+    bool empty() const { return _number == 0; }
+    void clear() { _number = 0; }
+    std::uint32_t room() const { return _room; }
+    T* data() { return _data; }
+    const T* data() const { return _data; }
+    T& front() { return _data[0]; }
+    T* begin() { return _data; }
+    T* end() { return _data + _number; }
+    const T* begin() const { return _data; }
+    const T* end() const { return _data + _number; }
+    T& operator[](std::size_t i) { return _data[i]; }
+    const T& operator[](std::size_t i) const { return _data[i]; }
+
+private:
+    T* _data = nullptr;
+    std::uint32_t _number = 0;
+    std::uint32_t _room = 0;
+};
+
 // The per-frame draw lists of a scene: filled on the update side, classified
 // by material, sorted and drawn on the draw side.
 class SceneModelModule {
@@ -49,12 +88,16 @@ public:
         std::uint8_t needsObjectSpace = 0;
     };
     struct ModelBuffer {
-        std::vector<MeshEntry> meshes;
+        EntryList<MeshEntry> meshes;
         element::Mesh* lastMesh = nullptr;
-        std::vector<ShapeEntry> opaque, punch, translucent;
+        EntryList<ShapeEntry> opaque, punch, translucent;
     };
 
     SceneModelModule(std::uint32_t meshMax, std::uint32_t shapeMax, std::uint32_t punchMax, std::uint32_t transMax);
+    // A module over the storage of source (the layer before it): it copies
+    // the source's limits and owns no storage; its update-side lists follow
+    // the source's entries once continueSourceLists has run.
+    explicit SceneModelModule(SceneModelModule& source);
     SceneModelModule(const SceneModelModule&) = delete;
     SceneModelModule& operator=(const SceneModelModule&) = delete;
     virtual ~SceneModelModule();
@@ -72,8 +115,16 @@ public:
     void setSortFlag(bool on);
     bool getSortFlag() const { return _sortFlag->getUpdate().classifyAndSort; }
     void setDistanceSort(bool on);
-    void setListMask(std::uint32_t mask) { _listMask = mask; }
-    std::uint32_t getListMask() const { return _listMask; }
+    // Bits 0, 1 and 2 leave the Shape, Punch and Trans lists out of the draw.
+    void setSkipMask(std::uint32_t mask) { _skipMask = mask; }
+    std::uint32_t getSkipMask() const { return _skipMask; }
+    // The layer sort measures shapes along the layer direction from here.
+    void setSortPosition(const agate::Vector3& position) { _sortPosition = position; }
+    const agate::Vector3& getSortPosition() const { return _sortPosition; }
+    // Update side: this module's lists start just past the source module's
+    // entries, and the limits shrink by what the source holds.
+    void continueSourceLists();
+    SceneModelModule* getSourceModule() const { return _source; }
 
     // Draw side.
     virtual void prepare();
@@ -86,6 +137,8 @@ public:
     const ModelBuffer& getUpdateBuffer() { return _buffer.getUpdate(); }
     std::uint32_t getMeshMax() const { return _MeshMaxNum; }
     std::uint32_t getShapeMax() const { return _ShapeMaxNum; }
+    std::uint32_t getPunchMax() const { return _PunchMaxNum; }
+    std::uint32_t getTransMax() const { return _TransMaxNum; }
     std::uint32_t getKeyCapacity() const { return std::uint32_t(_keys.size()); }
     std::uint32_t getLayerKeyCapacity() const { return std::uint32_t(_layerKeys.size()); }
 
@@ -93,18 +146,23 @@ private:
     void classify(ModelBuffer& b, element::Shape* shape, std::uint16_t meshIndex, std::uint8_t flag);
     void addMeshShapes(ModelBuffer& b, element::Mesh* mesh, std::uint8_t flag, int line);
     void sortLayer();
-    void sortByMaterial(std::vector<ShapeEntry>& list);
-    void drawList(std::vector<ShapeEntry>& list, std::uint32_t max, const char* expression, int line,
+    void sortByMaterial(EntryList<ShapeEntry>& list);
+    void drawList(EntryList<ShapeEntry>& list, std::uint32_t max, const char* expression, int line,
                   element::Mesh*& marker, bool translucent);
 
     sync::SwapSyncTemplate<ModelBuffer> _buffer;
     std::uint32_t _MeshMaxNum, _ShapeMaxNum, _PunchMaxNum, _TransMaxNum;
+    SceneModelModule* _source = nullptr;
+    // Both sides' storage, for a module that owns it.
+    std::unique_ptr<MeshEntry[]> _meshStorage[2];
+    std::unique_ptr<ShapeEntry[]> _shapeStorage[2], _punchStorage[2], _transStorage[2];
     std::vector<std::uint64_t> _keys;
     std::vector<float> _depthKeys;
     std::vector<float> _layerKeys;
     sync::CopySyncTemplateUnsafe<SortFlag>* _sortFlag;
     sync::CopySyncTemplateUnsafe<bool>* _distanceSort;
-    std::uint32_t _listMask = 0;
+    std::uint32_t _skipMask = 0;
+    agate::Vector3 _sortPosition{0, 0, 0};
     std::uint32_t _layerMark = 0;
     agate::Vector3 _layerDirection{0, 0, 1};
 };

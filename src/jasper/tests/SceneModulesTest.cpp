@@ -194,3 +194,118 @@ TEST(SceneModelModule, WithoutClassificationLayersOrderTheirOwnShapes)
     EXPECT_EQ(b.opaque[2].shape, right);
     lists.frame();
 }
+
+namespace {
+struct CountingShape : GeometryShape {
+    explicit CountingShape(int* count) : GeometryShape(true), count(count) {}
+    void draw(std::uint8_t) override { ++*count; }
+    int* count;
+};
+} // namespace
+
+TEST(SceneModelModule, SkipMaskLeavesOutListsByItsLowBits)
+{
+    RendererLists lists;
+    Materials m;
+    struct Case {
+        std::uint32_t mask;
+        int shape, punch, trans;
+    } cases[] = {{0, 1, 1, 1}, {6, 1, 0, 0}, {7, 0, 0, 0}, {8, 1, 1, 1}, {0x105, 0, 1, 0}};
+    for (const Case& c : cases) {
+        SceneModelModule module(4, 4, 4, 4);
+        lists.frame();
+        int counts[3] = {0, 0, 0};
+        jasper::resource::State* states[3] = {m.plain, m.tested, m.blended};
+        Mesh mesh;
+        for (int i = 0; i < 3; ++i) {
+            auto* s = new CountingShape(&counts[i]);
+            s->getMaterial()->setState(states[i]);
+            mesh.addShape(s);
+        }
+        module.addMesh(&mesh, 0);
+        module.setSkipMask(c.mask);
+        EXPECT_EQ(module.getSkipMask(), c.mask);
+        module.draw();
+        EXPECT_EQ(counts[0], c.shape) << c.mask;
+        EXPECT_EQ(counts[1], c.punch) << c.mask;
+        EXPECT_EQ(counts[2], c.trans) << c.mask;
+        module.clear();
+        lists.frame();
+    }
+}
+
+TEST(SceneModelModule, AModuleContinuesItsSourceListsInOneStorage)
+{
+    RendererLists lists;
+    Materials m;
+    SceneModelModule first(10, 100, 20, 30);
+    SceneModelModule second(first);
+    SceneModelModule third(second);
+    EXPECT_EQ(second.getShapeMax(), 100u); // limits copied
+    EXPECT_EQ(second.getSourceModule(), &first);
+    EXPECT_EQ(first.getSkipMask(), 0u);
+    // The sort position starts at the origin.
+    EXPECT_EQ(first.getSortPosition().x, 0.0f);
+    EXPECT_EQ(first.getSortPosition().z, 0.0f);
+
+    Mesh a;
+    for (int i = 0; i < 3; ++i)
+        a.addShape(m.shape(m.plain));
+    a.addShape(m.shape(m.blended));
+    first.addMesh(&a, 0);
+    second.continueSourceLists();
+    const SceneModelModule::ModelBuffer& fb = first.getUpdateBuffer();
+    const SceneModelModule::ModelBuffer& sb = second.getUpdateBuffer();
+    EXPECT_EQ(sb.opaque.data(), fb.opaque.data() + 3);
+    EXPECT_EQ(sb.opaque.size(), 0u);
+    EXPECT_EQ(sb.translucent.data(), fb.translucent.data() + 1);
+    EXPECT_EQ(sb.meshes.data(), fb.meshes.data() + 1);
+    EXPECT_EQ(second.getShapeMax(), 97u);
+    EXPECT_EQ(second.getMeshMax(), 9u);
+    EXPECT_EQ(second.getPunchMax(), 20u);
+    EXPECT_EQ(second.getTransMax(), 29u);
+
+    // The next layer's entries follow and leave the first layer's alone.
+    Mesh b;
+    b.addShape(m.shape(m.plain));
+    second.addMesh(&b, 0);
+    ASSERT_EQ(sb.opaque.size(), 1u);
+    EXPECT_EQ(fb.opaque.data()[3].shape, b.getShape(0));
+    EXPECT_EQ(fb.opaque[2].shape, a.getShape(2));
+    EXPECT_EQ(sb.opaque[0].meshIndex, 0);
+    third.continueSourceLists();
+    EXPECT_EQ(third.getShapeMax(), 96u);
+    EXPECT_EQ(third.getUpdateBuffer().opaque.data(), fb.opaque.data() + 4);
+
+    // A module of its own has no source to continue.
+    LogCapture log;
+    first.continueSourceLists();
+    EXPECT_TRUE(log.logger.saw("_source"));
+    EXPECT_EQ(first.getShapeMax(), 100u);
+    for (SceneModelModule* mod : {&first, &second, &third})
+        mod->clear();
+    lists.frame();
+}
+
+TEST(SceneModelModule, TheLayerSortMeasuresFromTheSortPosition)
+{
+    RendererLists lists;
+    Materials m;
+    SceneModelModule module(8, 8, 8, 8);
+    module.setSortFlag(false);
+    module.setLayerDirection(agate::Vector3(1, 0, 0));
+    module.setSortPosition(agate::Vector3(5, 0, 0));
+    Mesh mesh;
+    GeometryShape* nearer = m.shape(m.blended, 4, 0, 0);
+    GeometryShape* solid = m.shape(m.plain, 0, 0, 0);
+    mesh.addShape(nearer);
+    mesh.addShape(solid);
+    module.addMeshAsLayer(&mesh, 0);
+    // The blended shape lies 1 behind the position, before the solid one's
+    // smallest positive key.
+    const SceneModelModule::ModelBuffer& b = module.getUpdateBuffer();
+    ASSERT_EQ(b.opaque.size(), 2u);
+    EXPECT_EQ(b.opaque[0].shape, nearer);
+    module.clear();
+    lists.frame();
+}

@@ -5,6 +5,7 @@
 #include "jasper/command/RenderTargetCommand.h"
 #include "jasper/resource/FrameBuffer.h"
 #include "jasper/resource/Image.h"
+#include "jasper/resource/State.h"
 #include "jasper/resource/Texture.h"
 
 namespace jasper::util {
@@ -94,8 +95,10 @@ void PostEffectHelper::pass(std::uint32_t shader, resource::FrameBuffer* destina
         height = float(region->bottom - region->top);
     }
     _command->begin();
-    for (std::uint32_t i = 0; i < count; ++i)
-        _fillBoard->setTextureUncounted(i, sources[i]);
+    // Slots past the pass's list are emptied so no texture of an earlier pass stays bound.
+    const std::uint32_t slots = _fillBoard->getCount();
+    for (std::uint32_t i = 0; i < slots; ++i)
+        _fillBoard->setTextureUncounted(i, i < count ? sources[i] : nullptr);
     _fillBoard->setScreenSize(destination->getWidth(), destination->getHeight());
     _fillBoard->setTexelOffset(width != 0 ? offsetX / width : 0.0f, height != 0 ? offsetY / height : 0.0f);
     _fillBoard->draw(shader);
@@ -175,6 +178,31 @@ void PostEffectHelper::clear(std::uint32_t id)
     _command->begin();
     _command->end();
     _command->setClearState(false, false, false, ore::Color32(0, 0, 0, 0), 1.0f, 0);
+}
+
+void PostEffectHelper::setShader(std::uint32_t slot, resource::Shader* shader)
+{
+    _fillBoard->setPixelShader(slot, shader);
+}
+
+void PostEffectHelper::setBlend(bool enable, std::uint32_t op, std::uint32_t src, std::uint32_t dst)
+{
+    resource::State* state = _fillBoard->getState();
+    state->setAlphaBlendEnableDirect(enable);
+    if (!enable)
+        return;
+    state->setBlendOpDirect(BlendOp(op));
+    state->setBlendSrcDirect(BlendFactor(src));
+    state->setBlendDstDirect(BlendFactor(dst));
+}
+
+bool PostEffectHelper::setShaderParameter(std::uint32_t index, const agate::Vector4& value)
+{
+    resource::State* state = _fillBoard->getState();
+    if (index > 0x7FFFFFFFu || state->getUserParameter(std::int32_t(index)) == nullptr)
+        return false;
+    state->setUserParameterVector4(std::int32_t(index), value);
+    return true;
 }
 
 } // namespace jasper::util

@@ -13,6 +13,7 @@ class RenderTargetCommand;
 
 namespace jasper::resource {
 class FrameBuffer;
+class Shader;
 class TexturesFrameBuffer;
 class Texture;
 } // namespace jasper::resource
@@ -72,6 +73,15 @@ public:
                            const std::uint32_t* sources, std::uint32_t count, float offsetX, float offsetY);
     // Transparent black; later passes clear nothing.
     void clear(std::uint32_t id);
+
+    // The quad's pixel shader of a slot.
+    void setShader(std::uint32_t slot, resource::Shader* shader);
+    // Alpha blending of the quad while drawing; op, source and destination
+    // factor are written only when enabling.
+    void setBlend(bool enable, std::uint32_t op, std::uint32_t src, std::uint32_t dst);
+    // User parameter index of the fill board's state (the quad's material
+    // values); false when the state has no parameter of that index.
+    bool setShaderParameter(std::uint32_t index, const agate::Vector4& value);
 
     // Null for an id without a frame buffer.
     resource::TexturesFrameBuffer* getFrameBuffer(std::uint32_t id) const;

@@ -3,6 +3,9 @@
 #include "basalt/Platform.h"
 #include "glyphs/Font.h"
 #include "glyphs/Rasterizer.h"
+#include "beryl/resource/PixelFormat.h"
+#include "beryl/Device.h"
+#include "jasper/resource/Image.h"
 #include "jasper/resource/Texture.h"
 #include "opal/FontGlyph.h"
 #include "opal/GlyphAttr.h"
@@ -74,6 +77,10 @@ struct FontDriverFiT::Impl {
     struct Page {
         std::vector<std::uint16_t> texels;
         jasper::resource::Texture* texture = nullptr;
+        jasper::resource::Image* image = nullptr;
+        // Rows drawn since the last upload; top >= bottom when none.
+        std::int32_t dirtyTop = 0;
+        std::int32_t dirtyBottom = 0;
         std::int32_t shelfBottom = 2;
         std::int32_t penX = 2;
         std::int32_t shelfTop = 2;
@@ -113,6 +120,19 @@ struct FontDriverFiT::Impl {
     }
 };
 
+namespace {
+// The page's image on the device; none (false) while no device runs.
+bool makeImage(FontDriverFiT::Impl::Page& p, std::uint32_t size)
+{
+    if (beryl::Device::getInstance() == nullptr || p.texture == nullptr)
+        return false;
+    p.image = jasper::resource::Image::create();
+    p.image->createDynamic(size, size, 1, beryl::kPF_A4R4G4B4, false);
+    p.texture->setImage(p.image);
+    return true;
+}
+} // namespace
+
 FontDriverFiT::FontDriverFiT(std::uint32_t pages, std::uint32_t pageSize) : impl_(std::make_unique<Impl>())
 {
     impl_->size = pageSize;
@@ -121,14 +141,21 @@ FontDriverFiT::FontDriverFiT(std::uint32_t pages, std::uint32_t pageSize) : impl
     for (auto& p : impl_->pages) {
         p.texels.assign(std::size_t(pageSize) * pageSize, kEmptyTexel);
         p.texture = jasper::resource::Texture::create();
+        p.dirtyTop = 0;
+        p.dirtyBottom = std::int32_t(pageSize); // the empty texels still have to reach the device
+        makeImage(p, pageSize);
     }
 }
 
 FontDriverFiT::~FontDriverFiT()
 {
     for (auto& p : impl_->pages)
+    {
         if (p.texture != nullptr)
             p.texture->release();
+        if (p.image != nullptr)
+            p.image->release();
+    }
 }
 
 const FontGlyph* FontDriverFiT::getGlyph(FontResource* resource, const GlyphAttr& a)
@@ -281,6 +308,8 @@ const FontGlyph* FontDriverFiT::getGlyph(FontResource* resource, const GlyphAttr
         page.penX += W + 5;
         page.shelfBottom = std::max(page.shelfBottom, y + H + (edged ? 5 : 3));
         page.written = true;
+        page.dirtyTop = std::min(page.dirtyTop, y - 2);
+        page.dirtyBottom = std::max(page.dirtyBottom, y + H + 5);
         g.pTexture = page.texture;
     } else {
         g.pTexture = nullptr;
@@ -291,8 +320,43 @@ const FontGlyph* FontDriverFiT::getGlyph(FontResource* resource, const GlyphAttr
 
 void FontDriverFiT::update()
 {
-    for (auto& p : impl_->pages)
+    std::lock_guard<std::mutex> hold(impl_->lock);
+    const std::int32_t n = std::int32_t(impl_->size);
+    for (auto& p : impl_->pages) {
         p.written = false;
+        if (n == 0)
+            continue;
+        if (p.image == nullptr) {
+            // Made before the renderer ran: the image comes now, and the page goes up whole.
+            if (!makeImage(p, impl_->size))
+                continue;
+            p.dirtyTop = 0;
+            p.dirtyBottom = n;
+        }
+        const std::int32_t top = std::max(p.dirtyTop, 0), bottom = std::min(p.dirtyBottom, n);
+        if (top >= bottom)
+            continue;
+        std::uint8_t* copy = p.image->getBuffer();
+        if (copy == nullptr)
+            continue;
+        std::memcpy(copy + std::size_t(top) * std::size_t(n) * 2, p.texels.data() + std::size_t(top) * std::size_t(n),
+                    std::size_t(bottom - top) * std::size_t(n) * 2);
+        jasper::resource::Image::LockInfo& info = p.image->getLockInfo();
+        if (info.levelMask != 0 && info.rect != 0) {
+            info.top = std::min(info.top, std::uint32_t(top));
+            info.bottom = std::max(info.bottom, std::uint32_t(bottom));
+        } else {
+            info.top = std::uint32_t(top);
+            info.bottom = std::uint32_t(bottom);
+        }
+        info.rect = 1;
+        info.left = 0;
+        info.right = std::uint32_t(n);
+        info.levelMask = 1;
+        p.image->beginUpload();
+        p.dirtyTop = n;
+        p.dirtyBottom = 0;
+    }
 }
 
 void FontDriverFiT::clearCache()
@@ -304,6 +368,8 @@ void FontDriverFiT::clearCache()
     for (auto& p : impl_->pages) {
         p.shelfBottom = p.penX = p.shelfTop = 2;
         std::fill(p.texels.begin(), p.texels.end(), kEmptyTexel);
+        p.dirtyTop = 0;
+        p.dirtyBottom = std::int32_t(impl_->size);
     }
 }
 

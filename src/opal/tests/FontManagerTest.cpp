@@ -88,3 +88,24 @@ TEST(FontManager, ObjectsRegisterOnceAndGetOnePoolPerTexture)
     }
     m->closeSlot(1);
 }
+
+// Every outline slot draws on the back-end's one page: closing one slot keeps the page for the others.
+TEST(FontManager, SharedPageStaysWhileAnotherSlotUsesIt)
+{
+    ManagerScope scope(1, 5);
+    ASSERT_TRUE(scope.ok);
+    FontManager* m = FontManager::getInstance();
+    ASSERT_TRUE(m->registerDriver(new opal_test::FakeDriver));
+    opal_test::FakeResource a, b;
+    ASSERT_TRUE(m->openSlot(1, &a));
+    ASSERT_TRUE(m->openSlot(2, &b));
+    ASSERT_EQ(m->getMeshCreator()->textures().size(), 1u);
+    EXPECT_EQ(m->closeSlot(1), &a);
+    EXPECT_EQ(m->getMeshCreator()->textures().size(), 1u);
+    {
+        FontText text(2, 0, 16, false);
+        EXPECT_EQ(text._mapVertices.size(), 1u); // a new object still gets a pool for the page
+    }
+    EXPECT_EQ(m->closeSlot(2), &b);
+    EXPECT_TRUE(m->getMeshCreator()->textures().empty());
+}

@@ -145,7 +145,7 @@ TEST_F(FontTextTest, MeshBuildShadowFirstAndBounds)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->vertexNumber, 12u);
     EXPECT_EQ(e->primitiveType, 3u);
-    const TextVertex* v = e->pool->vertices.get() + e->startVertex;
+    const TextVertex* v = e->pool->vertices + e->startVertex;
     // main quad: x = pen 0 + (offset 0 - margin 2); y = (3 - 0 - 20 + 3) - 2 = -16
     // shadow quad first, displaced by (2, 2), black.
     EXPECT_FLOAT_EQ(v[1].x, 100 - 2 + 2);      // shadow top-left

@@ -24,6 +24,7 @@
 #include "opal/FontManager.h"
 #include "opal/FontStringParser.h"
 #include "opal/FontText.h"
+#include "opal/FontTextMeshCreator.h"
 #include "opal/TextMesh.h"
 #include "opal/TextShaders.h"
 #include "opal/TextVertex.h"
@@ -32,7 +33,11 @@
 #include "testing/Require.h"
 #include "basalt/LogCapture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,95 +47,31 @@ using jasper::scene::element::Material;
 namespace {
 
 constexpr int kWidth = 128, kHeight = 64;
-float gScreen[4] = {kWidth / 2.0f, kHeight / 2.0f, 0.0f, 0.0f};
 
-class TextVertexFormat : public jasper::resource::FormatTemplate<TextVertexFormat, 1> {
-public:
-    TextVertexFormat() { addParameter("ScreenSize", 0, 1); }
-    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, Material*, void*) override
-    {
-        setParameter(0, gScreen);
-    }
-};
-
-class TextPixelFormat : public jasper::resource::FormatTemplate<TextPixelFormat, 0> {
-public:
-    TextPixelFormat()
-    {
-        setTextureNumber(1);
-        addTexture("fontTexture", 0, 0);
-    }
-    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, Material* material, void*) override
-    {
-        setParameter(0, material->getTexture(0));
-    }
-};
-
-class TextScene : public jasper::scene::Scene {
-public:
-    void draw() override
-    {
-        target.begin();
-        material->draw();
-        drawn = command.draw(*batch) || drawn;
-        target.end();
-    }
-    Material* material = nullptr;
-    jasper::resource::PrimitiveBatch* batch = nullptr;
-    jasper::command::DrawCommand command;
-    jasper::command::RenderTargetCommand target;
-    bool drawn = false;
-};
-
-// The A4R4G4B4 page as an A8R8G8B8 DDS.
-std::vector<std::uint8_t> pageDds(const std::uint16_t* texels, std::uint32_t n)
+// The saved frame's pixels as red, green, blue bytes, read by ImageMagick; empty when it cannot.
+std::vector<std::uint8_t> frameRgb(const std::string& file, int width, int height)
 {
-    std::vector<std::uint8_t> b(128, 0);
-    auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-    };
-    b[0] = 'D', b[1] = 'D', b[2] = 'S', b[3] = ' ';
-    put(4, 124), put(8, 0x1007), put(12, n), put(16, n), put(28, 1), put(76, 32), put(80, 0x41), put(88, 32);
-    put(92, 0x00FF0000), put(96, 0x0000FF00), put(100, 0x000000FF), put(104, 0xFF000000), put(108, 0x1000);
-    for (std::size_t i = 0; i < std::size_t(n) * n; ++i) {
-        const std::uint16_t v = texels[i];
-        b.push_back(std::uint8_t((v & 0xF) * 17));
-        b.push_back(std::uint8_t(((v >> 4) & 0xF) * 17));
-        b.push_back(std::uint8_t(((v >> 8) & 0xF) * 17));
-        b.push_back(std::uint8_t((v >> 12) * 17));
-    }
-    return b;
-}
-
-// Red, green, blue of one pixel of the saved frame, read by ImageMagick.
-std::vector<int> rgbAt(const std::string& file, int x, int y)
-{
-    const std::string command = "convert '" + file + "' -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
-                                " -depth 8 txt:- 2>/dev/null";
+    const std::string command = "convert '" + file + "' -depth 8 rgb:- 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
-    std::vector<int> rgb = {-1, -1, -1};
+    std::vector<std::uint8_t> rgb;
     if (pipe == nullptr)
         return rgb;
-    char line[512];
-    std::string text;
-    while (std::fgets(line, sizeof line, pipe) != nullptr)
-        text += line;
+    std::uint8_t buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        rgb.insert(rgb.end(), buffer, buffer + n);
     pclose(pipe);
-    const std::size_t hash = text.find('#', text.find('\n'));
-    if (hash == std::string::npos)
-        return rgb;
-    for (int i = 0; i < 3; ++i)
-        rgb[std::size_t(i)] = std::stoi(text.substr(hash + 1 + 2 * std::size_t(i), 2), nullptr, 16);
+    if (rgb.size() != std::size_t(width) * std::size_t(height) * 3)
+        rgb.clear();
     return rgb;
 }
 
 } // namespace
 
-// Disabled: the quads reach the GL back-end but the frame shows no ink yet; the
-// "ScreenSize" constant and the page texture do not arrive at the draw through
-// this hand-built material. Kept as the starting point for that wiring.
-TEST(TextDraw, DISABLED_JapaneseAndLatinMarkedUpTextOnOpenGL)
+// Marked-up Shift-JIS text through the whole path: layout into the object's vertex pools, the
+// creator's drawables with the built-in shaders, the outline page uploaded by the driver's
+// per-frame update, drawn into a scene and read back from the saved frame.
+TEST(TextDraw, JapaneseAndLatinMarkedUpTextOnOpenGL)
 {
     if (!opal_test::haveFonts())
         GTEST_SKIP() << "Debian fonts missing";
@@ -146,160 +87,121 @@ TEST(TextDraw, DISABLED_JapaneseAndLatinMarkedUpTextOnOpenGL)
         MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
     oreUtil::LogCapture log;
     jasper::scene::SceneManager* manager = jasper::scene::SceneManager::create();
-    jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance();
 
     ASSERT_TRUE(opal::FontManager::create(1, 5));
     opal::FontManager* fonts = opal::FontManager::getInstance();
+    ASSERT_NE(fonts->getMeshCreator()->vertexShader(), nullptr);
+    ASSERT_NE(fonts->getMeshCreator()->pixelShader(), nullptr);
     auto* driver = new opal::FontDriverFiT(1, 256);
     fonts->registerDriver(driver);
-    opal::FontResourceFiT font;
-    ASSERT_TRUE(font.loadPrimary(opal_test::kJapaneseFont));
-    ASSERT_TRUE(fonts->openSlot(1, &font));
+    opal::FontResourceFiT japanese, latin;
+    ASSERT_TRUE(japanese.loadPrimary(opal_test::kJapaneseFont));
+    ASSERT_TRUE(latin.loadPrimary(opal_test::kLatinFont));
+    ASSERT_TRUE(fonts->openSlot(1, &japanese));
+    ASSERT_TRUE(fonts->openSlot(2, &latin));
     {
         opal::FontText text(1, 0, 64, false);
+        text._nLineSpacing = 24;
         opal::FontStringParser parser;
         opal::GlyphAttr attr = text.getAttr();
         attr.nWidth = attr.nHeight = 18;
         text.setAttr(attr);
-        // Shift-JIS: "あ" in red, then a line break, then "A" in green, 2 px apart.
-        const char sjis[] = "\x82\xa0$C[FF0000FF]\x82\xa0$N$C[00FF00FF]$M[2]AA";
+        // Shift-JIS: "あ" in white, "あ" in red; a line break; "A" in green from the Latin slot at
+        // 14 points, then a second "A" 4 px further on and raised 3 px.
+        const char sjis[] = "\x82\xa0$C[FF0000FF]\x82\xa0$N$C[00FF00FF]$F[2]$P[14]A$M[4]$T[0:-3]A";
         ASSERT_EQ(text.setTextByString(sjis, parser), 4);
+        for (const std::string& m : log.logger.messages)
+            ADD_FAILURE() << m;
         text.setPosition(8, 24, 0);
         opal::TextMesh* mesh = text.createTextMesh(0);
         ASSERT_NE(mesh, nullptr);
-        text.buildMesh(mesh, 0);
-        opal::TextMesh::commit(mesh);
-        const opal::TextMeshEntry* entry = opal::TextMesh::getMesh(mesh, 0);
-        ASSERT_NE(entry, nullptr);
-        ASSERT_EQ(entry->vertexNumber, 24u);
-        const opal::TextVertex* v = entry->pool->vertices.get() + entry->startVertex;
-        std::vector<opal::TextVertex> quads(v, v + entry->vertexNumber);
+        ASSERT_EQ(opal::TextMesh::getMeshCount(mesh), 1u);
 
-        // The page onto the device, the quads into a vertex buffer.
-        const std::vector<std::uint8_t> dds = pageDds(driver->pageTexels(0), driver->pageSize());
-        jasper::resource::Image* image = jasper::resource::Image::create();
-        ASSERT_TRUE(image->createFromMemory(dds.data(), std::uint32_t(dds.size())));
-        resources->commitImage("opal_page", image);
-        jasper::resource::Texture* texture = driver->getTexture(nullptr, 0);
-        texture->setImage(image);
-
-        const opal::BuiltinShader& vsSource = opal::textVertexShader();
-        const opal::BuiltinShader& psSource = opal::textPixelShader();
-        const std::string vsText = std::string(vsSource.prelude) + vsSource.source;
-        jasper::resource::Shader* vs = resources->createVertexShader(
-            vsSource.name, vsText.c_str(), std::uint32_t(vsText.size() + 1), TextVertexFormat::getInstance(), nullptr, 0);
-        jasper::resource::Shader* ps =
-            resources->createPixelShader(psSource.name, psSource.source, std::uint32_t(std::strlen(psSource.source) + 1),
-                                         TextPixelFormat::getInstance(), nullptr, 0);
-        jasper::resource::State* state = jasper::resource::State::create();
-        state->setTextureNumber(1);
-        state->setTexture(0, texture);
-        state->setCullMode(jasper::CullMode_None);
-        state->setAlphaBlendEnable(true);
-        state->setBlendSrc(jasper::BlendFactor_SrcAlpha);
-        state->setBlendDst(jasper::BlendFactor_InvSrcAlpha);
-        state->setDepthTestEnable(false);
-        state->setDepthWriteEnable(false);
-        Material* material = new Material;
-        material->setState(state);
-        material->setVertexShaderFormat(TextVertexFormat::getInstance());
-        material->setPixelShaderFormat(TextPixelFormat::getInstance());
-        material->prepareCommands();
-        material->setVertexShader(vs, 0);
-        material->setPixelShader(ps, 0);
-
-        jasper::resource::VertexBuffer* vertices = resources->createVertexBufferUp("opal_text");
-        vertices->initialize(quads.data(), std::uint32_t(quads.size() * sizeof(opal::TextVertex)), 0);
-        jasper::resource::VertexDeclaration* declaration = resources->createVertexDeclaration("opal_text");
-        declaration->setElementNumber(3);
-        declaration->addElement(0, 1, 0);  // FLOAT2 position
-        declaration->addElement(10, 8, 0); // UBYTE4N colour, red first
-        declaration->addElement(5, 1, 0);  // FLOAT2 texture coordinate
-        declaration->commit();
-        jasper::resource::PrimitiveBatch* batch = resources->createPrimitiveBatch("opal_text");
-        batch->setVertexBuffer(vertices);
-        batch->setVertexDeclaration(declaration);
-        batch->setPrimitiveType(entry->primitiveType);
-        batch->setVertexNumber(entry->vertexNumber);
-
-        jasper::scene::BasicScene* background = jasper::scene::BasicScene::create(4, 4, 4, 4);
-        background->setClearState(true, true, false, ore::Color32(0x10, 0x10, 0x40, 0xFF), 1.0f, 0);
+        jasper::scene::BasicScene* scene = jasper::scene::BasicScene::create(4, 4, 4, 4);
+        scene->setClearState(true, true, false, ore::Color32(0x10, 0x10, 0x40, 0xFF), 1.0f, 0);
         jasper::scene::element::Camera camera;
         camera.setOrthographic(2, 2, 1, 10);
         camera.updateView();
         jasper::scene::element::Lights lights(1, 1, 1);
-        background->setCamera(&camera);
-        background->setLights(&lights);
-        TextScene scene;
-        scene.material = material;
-        scene.batch = batch;
-        scene.command.setBuffers(vertices, nullptr);
-        scene.command.setDeclaration(declaration);
-        scene.target.setClearState(false, false, false, ore::Color32(0, 0, 0, 0), 1.0f, 0);
-        manager->addScene(1, &scene);
-        manager->addScene(0, background);
-        for (int frame = 0; frame < 4 && !scene.drawn; ++frame)
-            system.frame();
-        ASSERT_TRUE(scene.drawn);
-        for (const std::string& m : log.logger.messages)
-            ADD_FAILURE() << m;
+        scene->setCamera(&camera);
+        scene->setLights(&lights);
+        manager->addScene(0, scene);
 
         const std::filesystem::path dir = std::filesystem::temp_directory_path() / "opal_text_draw";
         std::filesystem::create_directories(dir);
-        const std::string base = (dir / "frame").string();
+        const std::string base = (dir / ("frame_" + std::to_string(::getpid()))).string();
         std::filesystem::remove(base + ".dds");
-        scene.target.requestSaveToFile(base.c_str());
-        system.frame();
+        // Frames as the game runs them: mesh, draw, page upload, end of draw. The first
+        // frames build the shaders and the device objects at their sync points.
+        std::vector<opal::TextVertex> quads;
+        for (int frame = 0; frame < 4; ++frame) {
+            text.buildMesh(mesh, 0);
+            opal::TextMesh::commit(mesh);
+            const opal::TextMeshEntry* entry = opal::TextMesh::getMesh(mesh, 0);
+            ASSERT_NE(entry, nullptr);
+            ASSERT_EQ(entry->vertexNumber, 24u);
+            ASSERT_NE(entry->drawable, nullptr);
+            quads.assign(entry->pool->vertices + entry->startVertex,
+                         entry->pool->vertices + entry->startVertex + entry->vertexNumber);
+            scene->addMesh(entry->drawable);
+            fonts->update();
+            if (frame == 3)
+                scene->requestSaveToFile(base.c_str());
+            system.frame();
+            opal::TextMesh::resetCounts(&text);
+        }
+        for (const std::string& m : log.logger.messages)
+            ADD_FAILURE() << m;
         ASSERT_TRUE(std::filesystem::exists(base + ".dds"));
-        if (rgbAt(base + ".dds", 0, 0)[0] < 0)
+        if (frameRgb(base + ".dds", kWidth, kHeight).empty())
             GTEST_SKIP() << "ImageMagick cannot read the frame";
 
-        // Where the layout put ink: the brightest texel of each glyph, mapped to the screen.
-        const opal::GlyphRecord* r = text.records();
-        auto inkPixel = [&](const opal::GlyphRecord& rec, int& sx, int& sy) {
-            const opal::FontGlyph& g = *rec.glyph;
-            const std::uint16_t* t = driver->pageTexels(0);
-            int best = -1;
-            for (int j = 0; j < g.nHeight; ++j)
-                for (int i = 0; i < g.nWidth; ++i) {
-                    const int a = t[(g.nTexY + j) * 256 + g.nTexX + i] >> 12;
-                    if (a > best) {
-                        best = a;
-                        // quad origin + margin + texel offset
-                        sx = int(8 + rec.x + float(g.nOffsetX) + float(i));
-                        sy = int(24 + rec.y + float(g.nOffsetY - g.nEdgeWidth - g.nCellHeight + 3) + float(j));
-                    }
+        // Ink where the layout put glyphs: every quad (from the vertices the layout wrote) holds pixels
+        // of its vertex colour, and every pixel outside the quads is the background.
+        const std::vector<std::uint8_t> rgb = frameRgb(base + ".dds", kWidth, kHeight);
+        ASSERT_EQ(rgb.size(), std::size_t(kWidth) * kHeight * 3);
+        auto at = [&](int x, int y, int c) { return int(rgb[(std::size_t(y) * kWidth + std::size_t(x)) * 3 + std::size_t(c)]); };
+        std::vector<bool> covered(std::size_t(kWidth) * kHeight, false);
+        ASSERT_EQ(quads.size(), 24u);
+        for (std::size_t q = 0; q < quads.size(); q += 6) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (std::size_t k = q; k < q + 6; ++k) {
+                x0 = std::min(x0, quads[k].x), x1 = std::max(x1, quads[k].x);
+                y0 = std::min(y0, quads[k].y), y1 = std::max(y1, quads[k].y);
+            }
+            const std::uint32_t c = quads[q].color;
+            const int want[3] = {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
+            int inked = 0;
+            for (int y = std::max(0, int(y0) - 1); y <= std::min(kHeight - 1, int(y1) + 1); ++y)
+                for (int x = std::max(0, int(x0) - 1); x <= std::min(kWidth - 1, int(x1) + 1); ++x) {
+                    covered[std::size_t(y) * kWidth + std::size_t(x)] = true;
+                    bool same = true;
+                    for (int ch = 0; ch < 3; ++ch)
+                        same = same && std::abs(at(x, y, ch) - want[ch]) <= 0x30;
+                    inked += same ? 1 : 0;
                 }
-        };
-        int x = 0, y = 0;
-        inkPixel(r[0], x, y);
-        const auto white = rgbAt(base + ".dds", x, y);
-        EXPECT_GT(white[0], 0xC0);
-        EXPECT_GT(white[1], 0xC0);
-        inkPixel(r[1], x, y);
-        const auto red = rgbAt(base + ".dds", x, y);
-        EXPECT_GT(red[0], 0xC0);
-        EXPECT_LT(red[1], 0x40);
-        inkPixel(r[2], x, y);
-        const auto green = rgbAt(base + ".dds", x, y);
-        EXPECT_GT(green[1], 0xC0);
-        EXPECT_LT(green[0], 0x40);
-        EXPECT_GT(r[3].x, r[2].x + 2); // spacing 2 on top of the advance
-        const auto empty = rgbAt(base + ".dds", kWidth - 4, 4);
-        EXPECT_EQ(empty, (std::vector<int>{0x10, 0x10, 0x40}));
+            EXPECT_GE(inked, 8) << "quad " << q / 6 << " colour " << std::hex << c;
+        }
+        int stray = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!covered[std::size_t(y) * kWidth + std::size_t(x)] &&
+                    (at(x, y, 0) != 0x10 || at(x, y, 1) != 0x10 || at(x, y, 2) != 0x40))
+                    ++stray;
+        EXPECT_EQ(stray, 0) << "pixels off the background outside the glyphs";
 
-        manager->removeScene(&scene);
-        manager->removeScene(background);
+        const opal::GlyphRecord* r = text.records();
+        EXPECT_GT(r[2].y, r[1].y);                // the second line is lower
+        EXPECT_FLOAT_EQ(r[3].y, r[2].y - 3.0f);    // raised by the offset
+        EXPECT_GT(r[3].x, r[2].x + 4.0f);          // spacing on top of the advance
+        EXPECT_LT(r[2].width, r[0].width);         // 14 points beside 18
+        if (::testing::Test::HasFailure() == false)
+            std::filesystem::remove(base + ".dds");
+
+        manager->removeScene(scene);
         system.frame();
-        background->deleteLater();
-        material->deleteLater();
-        batch->releaseCommitRef();
-        declaration->releaseCommitRef();
-        vertices->releaseCommitRef();
-        state->release();
-        image->release();
-        vs->release();
-        ps->release();
+        scene->deleteLater();
+        text.releaseTextMesh(mesh);
     }
     opal::FontManager::destroy();
     fonts = nullptr;

@@ -22,6 +22,8 @@ const NativeCase kCases[] = {
     {"sin 90 is exactly 1", 0x100b, "PUSHF 90", kVariantFloat, 1.0, nullptr},
     {"sin 450 reduces to 90", 0x100b, "PUSHF 450", kVariantFloat, 1.0, nullptr},
     {"sin -90", 0x100b, "PUSHF -90", kVariantFloat, -1.0, nullptr},
+    {"sin -450 reduces to -90", 0x100b, "PUSHF -450", kVariantFloat, -1.0, nullptr},
+    {"sin of a huge negative angle reduces", 0x100b, "PUSHF -14400090", kVariantFloat, -1.0, nullptr},
     {"sin 720.5 reduces to 0.5", 0x100b, "PUSHF 720.5", kVariantFloat, 91 * 9.58738019107841e-5, nullptr},
     {"cos 0", 0x100c, "PUSHI 0", kVariantFloat, 1.0, nullptr},
     {"tan 45", 0x100d, "PUSHF 45", kVariantFloat, 1.0, nullptr},

@@ -51,7 +51,8 @@ std::int32_t toAngle16(float degrees)
     double d = degrees;
     if (!(d == d) || std::fabs(d) > 1e9)
         return 0;  // no angle for values without a defined integer part
-    if (d > 360.0)
+    // Whole turns go first, in both directions, so the product below stays inside 32 bits.
+    if (d > 360.0 || d < -360.0)
         d -= static_cast<double>(static_cast<std::int64_t>(std::trunc(d)) / 360) * 360.0;
     return static_cast<std::int32_t>(d * 182.04444885253906);
 }

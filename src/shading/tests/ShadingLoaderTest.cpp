@@ -9,6 +9,7 @@
 #include "ModelFixture.h"
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
+#include "jasper/resource/ResourceManager.h"
 #include "jasper/resource/State.h"
 #include "jasper/scene/element/Material.h"
 #include "jasper/scene/element/SceneTree.h"
@@ -66,7 +67,7 @@ std::vector<std::uint8_t> wideVertices()
     return bytes;
 }
 
-struct ShapeSpec {
+struct ShapeDesc {
     const char* name;
     std::vector<Param> params;
     topaz::FillType fill = topaz::kFILL_OPAQUE;
@@ -74,7 +75,7 @@ struct ShapeSpec {
 };
 
 // One mesh, one state, batch and buffer per shape, over the layouts named.
-modelfixture::Bytes model(const std::vector<ShapeSpec>& shapes, bool environment = false)
+modelfixture::Bytes model(const std::vector<ShapeDesc>& shapes, bool environment = false)
 {
     ModelBuilder b("m");
     topaz::Image* image = b.addImage("m/image", "m.dds", modelfixture::fourColourDds(), 2, 2);
@@ -88,7 +89,7 @@ modelfixture::Bytes model(const std::vector<ShapeSpec>& shapes, bool environment
     topaz::IndexBuffer* ib = b.addIndexBuffer("m/indices", {0, 1, 2});
     topaz::Mesh* mesh = b.addMesh("m/mesh");
     const std::vector<std::uint8_t> vertices = wideVertices();
-    for (const ShapeSpec& s : shapes) {
+    for (const ShapeDesc& s : shapes) {
         const std::string n = std::string("m/") + s.name;
         topaz::State* state = b.addState((n + "/state").c_str(), "x", textures);
         state->_fillType = s.fill;
@@ -379,5 +380,49 @@ TEST(ShadingLoader, InPiecesWithoutKeptDataShadowsStillHaveTheirBytes)
     const std::vector<std::uint8_t> source = wideVertices();
     EXPECT_EQ(std::memcmp(vb->_chunkData + 16, source.data() + 36, 12), 0);
     loader.finish();
+    engine.lists.frame();
+}
+
+// Records which selector chose and which was current at the time.
+struct RecordingSelector : jasper::resource::ShaderSelector {
+    jasper::resource::Shader* selectVertexShader(jasper::resource::State*, jasper::scene::element::Shape*,
+                                                 jasper::scene::element::Material*) override
+    {
+        ++calls;
+        current = jasper::resource::ResourceManager::getInstance()->getShaderSelector();
+        return nullptr;
+    }
+    int calls = 0;
+    const jasper::resource::ShaderSelector* current = nullptr;
+};
+
+TEST(ShadingMesh, SelectsWithTheSelectorOfItsKindAndRestoresTheCurrentOne)
+{
+    Engine engine;
+    jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance();
+    RecordingSelector twoD, threeD, current;
+    resources->setShaderSelector(&current);
+    jasper::resource::State* state = jasper::resource::State::create();
+    for (int registered = 0; registered < 2; ++registered)
+        for (bool use2D : {false, true}) {
+            twoD.calls = threeD.calls = current.calls = 0;
+            resources->setMeshSelectors(registered ? &twoD : nullptr, registered ? &threeD : nullptr);
+            onyx::cjasper::Mesh mesh;
+            EXPECT_FALSE(mesh._use2DSelector);
+            auto* shape = new onyx::cjasper::GeometryShape(true);
+            shape->getMaterial()->setState(state);
+            mesh.addShape(shape);
+            mesh.setUse2DSelector(use2D);
+            EXPECT_EQ(mesh._environmentMask, use2D ? 1u : 0xFFFFFFFFu);
+            mesh.reselectShaders(nullptr);
+            RecordingSelector& expected = !registered ? current : use2D ? twoD : threeD;
+            EXPECT_EQ(expected.calls, 1) << registered << use2D;
+            EXPECT_EQ(expected.current, &expected);
+            EXPECT_EQ(twoD.calls + threeD.calls + current.calls, 1);
+            EXPECT_EQ(resources->getShaderSelector(), &current);
+        }
+    resources->setMeshSelectors(nullptr, nullptr);
+    resources->setShaderSelector(nullptr);
+    state->release();
     engine.lists.frame();
 }

@@ -1,11 +1,10 @@
-// The framework's basic scene (the pre-draw copies into its scene parameters) and the post-effect scene's draw order.
+// The framework's basic scene (the pre-draw copies into its scene parameters).
 #include "zircon/cjasper/FrameworkScenes.h"
 
 #include "jasper/resource/FrameBuffer.h"
 #include "jasper/resource/Texture.h"
 #include "jasper/scene/SceneManager.h"
 #include "jasper/scene/element/Lights.h"
-#include "jasper/util/PostEffectHelper.h"
 #include "zircon/scene/element/LightEnv.h"
 #include "zircon/scene/parameters/SceneParameters.h"
 
@@ -76,55 +75,6 @@ void BasicScene::preDraw()
     parameters->setTextureParameter2(&sceneTextures[0]);
     parameters->setTextureParameter4(&sceneTextures[1]);
     parameters->setTextureParameters01(&sceneTextures[2], &sceneTextures[3]);
-}
-
-PostEffectScene::PostEffectScene(jasper::util::PostEffectHelper* helper, jasper::resource::FrameBuffer* destination)
-    : _helper(helper), _destination(destination),
-      _dofResolution(new jasper::sync::CopySyncTemplateUnsafe<DOFResolution>(kDOFOff)),
-      _glareResolution(new jasper::sync::CopySyncTemplateUnsafe<GlareResolution>(kGlareOff))
-{
-    if (destination != nullptr)
-        _region = Region{0, 0, destination->getWidth(), destination->getHeight()};
-}
-
-PostEffectScene::~PostEffectScene()
-{
-    _dofResolution->deleteLater();
-    _glareResolution->deleteLater();
-}
-
-void PostEffectScene::draw()
-{
-    publishParameters();
-    drawDepthOfField();
-    drawGlare();
-    drawOutput();
-}
-
-void PostEffectScene::drawGlare()
-{
-    if (_glareEnabled && _glareResolution->getDraw() != kGlareOff)
-        drawGlarePasses();
-}
-
-void PostEffectScene::drawOutput()
-{
-    if (_helper == nullptr || _destination == nullptr)
-        return;
-    _helper->drawRegion(kOutputShader, _destination,
-                        jasper::util::PostEffectHelper::Region{_region.left, _region.top, _region.right,
-                                                               _region.bottom},
-                        nullptr, 0, 0, 0);
-}
-
-void PostEffectScene::setRegion(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom)
-{
-    _region = Region{left, top, right, bottom};
-}
-
-void PostEffectScene::setRegionRect(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height)
-{
-    _region = Region{x, y, x + width, y + height};
 }
 
 } // namespace zircon::cjasper

@@ -1,4 +1,4 @@
-// The framework's basic scene (the pre-draw copies into its scene parameters) and the post-effect scene's draw order.
+// The framework's basic scene (the pre-draw copies into its scene parameters); the post-effect scene comes with it.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +8,13 @@
 #include "jasper/scene/Scene.h"
 #include "jasper/sync/DelayDeleteObject.h"
 #include "jasper/sync/SyncValue.h"
+#include "zircon/cjasper/PostEffectScene.h"
 
 namespace jasper::resource {
 class FrameBuffer;
 }
 namespace jasper::scene::element {
 class LightScatter;
-}
-namespace jasper::util {
-class PostEffectHelper;
 }
 namespace jasper::scene::element {
 class Mesh;
@@ -80,43 +78,6 @@ private:
     std::string _name;
     std::int32_t _drawListIndex = -1;
     std::uint32_t _moduleWords[2] = {0, 0};
-};
-
-class PostEffectScene : public jasper::scene::Scene {
-public:
-    enum DOFResolution : std::uint32_t { kDOFOff = 0, kDOF1, kDOF2, kDOF3 };
-    enum GlareResolution : std::uint32_t { kGlareOff = 0, kGlare1, kGlare2, kGlare3 };
-    struct Region {
-        std::uint32_t left = 0, top = 0, right = 0, bottom = 0;
-    };
-    static constexpr std::uint32_t kOutputShader = 19;
-
-    // The region starts as the whole destination.
-    PostEffectScene(jasper::util::PostEffectHelper* helper, jasper::resource::FrameBuffer* destination);
-    ~PostEffectScene() override;
-
-    void draw() override;
-    virtual void drawDepthOfField() {}
-    // The glare passes when glare is on and the draw-side resolution is not 0.
-    virtual void drawGlare();
-    virtual void drawGlarePasses() {}
-    virtual void drawOutput();
-    virtual void publishParameters() {}
-
-    void setRegion(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom);
-    void setRegionRect(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
-    const Region& getRegion() const { return _region; }
-    void setGlareEnabled(bool on) { _glareEnabled = on; }
-    jasper::sync::CopySyncTemplateUnsafe<DOFResolution>& getDOFResolution() { return *_dofResolution; }
-    jasper::sync::CopySyncTemplateUnsafe<GlareResolution>& getGlareResolution() { return *_glareResolution; }
-
-private:
-    jasper::util::PostEffectHelper* _helper;
-    jasper::resource::FrameBuffer* _destination;
-    Region _region;
-    bool _glareEnabled = false;
-    jasper::sync::CopySyncTemplateUnsafe<DOFResolution>* _dofResolution;
-    jasper::sync::CopySyncTemplateUnsafe<GlareResolution>* _glareResolution;
 };
 
 } // namespace zircon::cjasper

@@ -55,16 +55,16 @@ TEST(FrameworkScenes, PostEffectSceneRegionAndDrawOrder)
     struct Recording : zircon::cjasper::PostEffectScene {
         Recording() : PostEffectScene(nullptr, nullptr) {}
         std::string order;
-        void publishParameters() override { order += "P"; }
+        void uploadEffectParameters() override { order += "P"; }
         void drawDepthOfField() override { order += "D"; }
-        void drawGlarePasses() override { order += "G"; }
-        void drawOutput() override { order += "O"; }
+        void buildGlareBuffers() override { order += "G"; }
+        void drawFilter() override { order += "O"; }
     };
     auto* scene = new Recording;
-    scene->setRegionRect(10, 20, 100, 50);
+    scene->setOutputViewport(10, 20, 100, 50);
     EXPECT_EQ(scene->getRegion().right, 110u);
     EXPECT_EQ(scene->getRegion().bottom, 70u);
-    scene->setRegion(10, 20, 110, 70);
+    scene->setOutputRect(10, 20, 110, 70);
     EXPECT_EQ(scene->getRegion().left, 10u);
     scene->draw();
     EXPECT_EQ(scene->order, "PDO"); // glare off

@@ -9,6 +9,7 @@
 #include "zircon/cjasper/CreateLights.h"
 #include "zircon/cjasper/ShadowMath.h"
 #include "zircon/scene/element/LightEnv.h"
+#include "zircon/scene/parameters/SceneParameters.h"
 
 using agate::Vector3;
 using zircon::scene::element::LightEnv;
@@ -80,4 +81,39 @@ TEST(LightEnv, PerspectiveViewDecidesTheWarp)
     const agate::Matrix44& o = *shadow.camera->getProjection().get();
     EXPECT_TRUE(std::isfinite(o.m[0]) && std::isfinite(o.m[5]) && std::isfinite(o.m[10]));
     EXPECT_FLOAT_EQ(o.m[15], 1);
+}
+
+TEST(LightEnv, LightSettersAndTheSceneEnvironment)
+{
+    LightEnv env;
+    env.setLightDirectionFromTo(Vector3(0, 0, 0), Vector3(0, 0, -4));
+    EXPECT_EQ(*env.getLightDirection(), Vector3(0, 0, -1));
+    env.setLightColor(Vector3(0.5f, 0.25f, 0.125f));
+    EXPECT_EQ(*env.lights->getColor(0)->get(), agate::Vector4(0.5f, 0.25f, 0.125f, 1.0f));
+    env.setHemisphereColors(Vector3(0.1f, 0.2f, 0.3f), Vector3(0.4f, 0.5f, 0.6f));
+    EXPECT_EQ(*env.lights->getColor(1)->get(), agate::Vector4(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(*env.lights->getColor(2)->get(), agate::Vector4(0.4f, 0.5f, 0.6f, 1.0f));
+    // The adjustable scatter value recomputes the scatter's height range: x times the unit less the value.
+    env.setScatterValue(500.0f);
+    EXPECT_FLOAT_EQ(env.scatter->heightRange.w, 500.0f);
+    const agate::Vector4 range = *env.scatter->getHeightRange()->get();
+    env.setScatterValue(0.0f);
+    EXPECT_FLOAT_EQ(env.scatter->getHeightRange()->get()->w - range.w, 500.0f);
+
+    // The environment settings reach the values of the same names; a long scatter array stops at four.
+    zircon::scene::parameters::SceneParameters parameters;
+    const agate::Vector4 scatter[6] = {{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0}, {5, 0, 0, 0}, {6, 0, 0, 0}};
+    zircon::scene::parameters::SceneParameters::EnvironmentSettings settings;
+    settings.scatter = scatter;
+    settings.scatterCount = 6;
+    settings.fogParam = agate::Vector2{10, 20};
+    settings.heightFogParam = agate::Vector4(1, 2, 3, 4);
+    settings.fogColor = Vector3(0.1f, 0.2f, 0.3f);
+    settings.heightFogColor = Vector3(0.4f, 0.5f, 0.6f);
+    parameters.setEnvironment(settings);
+    EXPECT_EQ(parameters.getScatterValues().get()[3], agate::Vector4(4, 0, 0, 0));
+    EXPECT_EQ(*parameters.getFogParam().get(), (agate::Vector2{10, 20}));
+    EXPECT_EQ(*parameters.getHeightFogParam().get(), agate::Vector4(1, 2, 3, 4));
+    EXPECT_EQ(*parameters.getFogColor().get(), Vector3(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(*parameters.getHeightFogColor().get(), Vector3(0.4f, 0.5f, 0.6f));
 }

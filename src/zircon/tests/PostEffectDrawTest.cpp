@@ -10,6 +10,7 @@
 #include "d3d9/D3D9.h"
 #include "jasper/Renderer.h"
 #include "jasper/resource/Image.h"
+#include "jasper/resource/State.h"
 #include "jasper/resource/Texture.h"
 #include "jasper/scene/Scene.h"
 #include "jasper/scene/SceneManager.h"
@@ -148,6 +149,11 @@ TEST(PostEffectShaders, CopyDofGaussAndGlareBrightDrawOnGl)
         board.setTexture(0, sharp);
         board.setTexture(1, blurred);
         board.setTexture(2, depth);
+        // Blending as the depth-of-field pass draws: only the DOF row's alpha is below 1.
+        board.getState()->setAlphaBlendEnable(true);
+        board.getState()->setBlendOp(jasper::BlendOp_Add);
+        board.getState()->setBlendSrc(jasper::BlendFactor(4));
+        board.getState()->setBlendDst(jasper::BlendFactor(5));
 
         // The post-effect values the format reads through its start-up bindings.
         zircon::scene::parameters::SceneParameters* scene =
@@ -168,7 +174,8 @@ TEST(PostEffectShaders, CopyDofGaussAndGlareBrightDrawOnGl)
         ASSERT_EQ(draw.pixels.size(), 5u);
         expectColour(draw.pixels[0], 0x66, 0x33, 0x19, "Copy");
         expectColour(draw.pixels[1], 224, 112, 55, "Copy with the semi-HDR range");
-        expectColour(draw.pixels[2], 0x33, 0x4C, 0x72, "DOF halfway between sharp and blurred");
+        // Depth from texture 0 (r 0.4) at focus 0, share 0.4 of the blurred colour over the cleared black.
+        expectColour(draw.pixels[2], 0, 41, 82, "DOF: the blurred colour by the depth's share");
         expectColour(draw.pixels[3], 0x66, 0x33, 0x19, "Gauss of a flat picture");
         expectColour(draw.pixels[4], 77, 0, 0, "GlareBright: above 0.25, doubled");
         sharp->release();

@@ -50,7 +50,7 @@ void PostEffectManipulator::setViewport(std::uint32_t left, std::uint32_t top, s
                                         std::uint32_t bottom)
 {
     if (_scene != nullptr && right > left && bottom > top)
-        _scene->setRegion(left, top, right, bottom);
+        _scene->setOutputRect(left, top, right, bottom);
 }
 
 } // namespace zircon::util

@@ -98,3 +98,50 @@ TEST(SoundBankWriter, TheReadersTakeWhatTheWriterWrites)
 }
 
 } // namespace
+
+// Spoken cue names arrive as WAVE files from a pipe: the reader takes the header's sizes where they can be
+// trusted and the bytes to the end where the writer could not fill them in.
+TEST(WavReader, FilesFromDiskAndFromAPipe)
+{
+    auto wav = [](std::uint32_t dataSize, std::uint16_t format, std::uint16_t bits, std::initializer_list<int> extra) {
+        Bytes b;
+        auto put = [&](std::uint64_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                b.push_back(std::uint8_t(v >> (8 * i)));
+        };
+        b.insert(b.end(), {'R', 'I', 'F', 'F'});
+        put(0x7FFFFFFF, 4);
+        b.insert(b.end(), {'W', 'A', 'V', 'E', 'L', 'I', 'S', 'T'});
+        put(3, 4);
+        b.insert(b.end(), {1, 2, 3, 0}); // an odd chunk and its pad byte
+        b.insert(b.end(), {'f', 'm', 't', ' '});
+        put(16, 4), put(format, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(bits, 2);
+        b.insert(b.end(), {'d', 'a', 't', 'a'});
+        put(dataSize, 4);
+        for (int v : extra)
+            put(std::uint16_t(v), 2);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool ok;
+        std::vector<std::int16_t> samples;
+    };
+    const Case cases[] = {
+        {"sized data", wav(4, 1, 16, {5, -6, 7}), true, {5, -6}},
+        {"size left open by a pipe", wav(0x7FFFF000, 1, 16, {5, -6, 7}), true, {5, -6, 7}},
+        {"not PCM", wav(4, 3, 16, {5, -6}), false, {}},
+        {"8-bit samples", wav(4, 1, 8, {5, -6}), false, {}},
+        {"no RIFF header", Bytes{'R', 'I', 'F'}, false, {}},
+    };
+    for (const Case& c : cases) {
+        soundbank::Wave w;
+        EXPECT_EQ(soundbank::parseWav(c.file, w), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(w.samples, c.samples) << c.what;
+            EXPECT_EQ(w.sampleRate, 22050u) << c.what;
+            EXPECT_EQ(w.channels, 1u) << c.what;
+        }
+    }
+}

@@ -516,6 +516,18 @@ void Material::setCullModeDirect(CullMode mode)
     _overrideMask |= 1u << kCullMode;
 }
 
+void Material::setTranslucent(bool on)
+{
+    if (on) {
+        setAlphaBlendEnable(true);
+        setBlendSrc(BlendFactor_SrcAlpha);
+        setBlendDst(BlendFactor_InvSrcAlpha);
+        setDepthWriteEnable(false);
+    }
+    for (std::uint32_t bit : {kAlphaBlendEnable, kBlendSrc, kBlendDst, kDepthWriteEnable})
+        setStateOverride(bit, on);
+}
+
 void Material::setStateOverride(std::uint32_t bit, bool on)
 {
     if (bit >= kOverrideBitCount)

@@ -137,6 +137,10 @@ public:
     void setStencilPassOp(StencilOp op);
     void setDepthFunc(CmpFunc func);
     void setFillMode(FillMode mode);
+    // Translucent: blended with source alpha over the destination, drawn
+    // with the translucent shapes and without depth writes; off hands the
+    // four settings back to the state.
+    void setTranslucent(bool on);
     // Draw side, at once: the own cull mode and its override bit.
     void setCullModeDirect(CullMode mode);
 

@@ -96,6 +96,34 @@ void LightEnv::setPointLightPosition(std::uint32_t index, const agate::Vector3& 
     lights->setPosition(index, position);
 }
 
+const agate::Vector3* LightEnv::getLightDirection() const
+{
+    const auto* value = lights->getDirection(0);
+    return value != nullptr ? value->get() : nullptr;
+}
+
+void LightEnv::setLightDirectionFromTo(const agate::Vector3& from, const agate::Vector3& to)
+{
+    lights->setDirectionFromTo(0, from, to);
+}
+
+void LightEnv::setLightColor(const agate::Vector3& color)
+{
+    lights->setColor(0, agate::Vector4(color.x, color.y, color.z, 1.0f));
+}
+
+void LightEnv::setHemisphereColors(const agate::Vector3& sky, const agate::Vector3& ground)
+{
+    lights->setColor(1, agate::Vector4(sky.x, sky.y, sky.z, 1.0f));
+    lights->setColor(2, agate::Vector4(ground.x, ground.y, ground.z, 1.0f));
+}
+
+void LightEnv::setScatterValue(float value)
+{
+    if (scatter != nullptr)
+        scatter->setHeightOffset(value);
+}
+
 void LightEnv::setPointLightColor(std::uint32_t index, const agate::Vector3& color)
 {
     if (!checkPointLightId(index, __LINE__))

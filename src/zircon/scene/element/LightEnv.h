@@ -50,6 +50,15 @@ public:
     // The light's view and an orthographic projection around the points, given to the entry's camera.
     void fitShadowCamera(jasper::scene::CameraEntry* entry, cjasper::ShadowPointList* points);
 
+    // Direction 0, the directional light.
+    const agate::Vector3* getLightDirection() const;
+    void setLightDirectionFromTo(const agate::Vector3& from, const agate::Vector3& to);
+    // Colour 0 = (colour, 1); colours 1 and 2 = (sky, 1), (ground, 1).
+    void setLightColor(const agate::Vector3& color);
+    void setHemisphereColors(const agate::Vector3& sky, const agate::Vector3& ground);
+    // The scatter's adjustable value (its height offset); the scatter recomputes its outputs.
+    void setScatterValue(float value);
+
     // Point lights 0 to 3: positions 0 to 3, colours 3 to 6 (red, green, blue; the fourth is the intensity).
     void setPointLightPosition(std::uint32_t index, const agate::Vector3& position);
     void setPointLightColor(std::uint32_t index, const agate::Vector3& color);

@@ -1,6 +1,8 @@
 // The framework's scene parameters: scatter constants, scene textures and the shadow values the frame's shaders read.
 #include "zircon/scene/parameters/SceneParameters.h"
 
+#include <algorithm>
+
 #include "jasper/resource/Texture.h"
 #include "zircon/scene/element/LightEnv.h"
 
@@ -17,6 +19,26 @@ SceneParameters::SceneParameters()
 {
     _scatter.resize(4);
     _gaussWeights.resize(8);
+}
+
+void SceneParameters::setEnvironment(const EnvironmentSettings& settings)
+{
+    if (settings.scatter != nullptr)
+        _scatter.set(settings.scatter, std::min(settings.scatterCount, _scatter.getArraySize()), 0);
+    _fogParam.set(settings.fogParam);
+    _heightFogParam.set(settings.heightFogParam);
+    _fogColor.set(settings.fogColor);
+    _heightFogColor.set(settings.heightFogColor);
+}
+
+void SceneParameters::setPostEffect(const PostEffectSettings& settings)
+{
+    _bufferSize.set(settings.bufferSize);
+    if (settings.gaussWeights != nullptr)
+        _gaussWeights.set(settings.gaussWeights, std::min(settings.gaussCount, _gaussWeights.getArraySize()), 0);
+    _brightState.set(settings.brightState);
+    _glareStrength.set(settings.glareStrength);
+    _dofState.set(settings.dofState);
 }
 
 void SceneParameters::setShadowParameters(const element::LightEnvShadow* shadow)

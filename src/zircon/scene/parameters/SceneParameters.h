@@ -23,6 +23,28 @@ public:
 
     SceneParameters();
 
+    // A framework scene's environment before it draws; scatter values past the array are dropped.
+    struct EnvironmentSettings {
+        const agate::Vector4* scatter = nullptr;
+        std::uint32_t scatterCount = 0;
+        agate::Vector2 fogParam{0, 0};
+        agate::Vector4 heightFogParam{0, 0, 0, 0};
+        agate::Vector3 fogColor{0, 0, 0};
+        agate::Vector3 heightFogColor{0, 0, 0};
+    };
+    void setEnvironment(const EnvironmentSettings& settings);
+
+    // The post-effect scene's values while it draws; the Gauss weights past the array are dropped.
+    struct PostEffectSettings {
+        const agate::Vector2& bufferSize;
+        const float* gaussWeights;
+        std::uint32_t gaussCount;
+        const agate::Vector2& brightState;
+        const float& glareStrength;
+        const agate::Vector2& dofState;
+    };
+    void setPostEffect(const PostEffectSettings& settings);
+
     // Texture value 3 and the vector value from a shadow record.
     void setShadowParameters(const element::LightEnvShadow* shadow);
     void setTextureParameter2(const jasper::sync::SyncTextureTemplate* texture);

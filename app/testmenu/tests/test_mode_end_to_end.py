@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""End to end: the real program started with "test" opens the test menus; the operator goes to
+CLEAR BACKUP DATA > METER CLEAR on the simulated control panel (SELECT 4 back, START decides),
+confirms YES and waits out the countdown, then leaves the test mode, which ends the run.
+
+The backup files "sram_%03d.bin" are read with struct, independently of the program's code:
+the selected title's meter and last-game blocks, the credit and the waiting coins are cleared,
+the meter clear is stamped, and every other block is byte for byte what it was.
+"""
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+DEADLINE = 60.0
+COMMON, SETTING, SYSMETER = 0, 1, 2
+ZPR_METER, ZPR_LASTGAME = 5, 6
+# The blocks with files: 0 to 28 without the reserved ones (3 and 8 + 5t).
+BLOCKS = [b for b in range(29) if b != 3 and (b < 4 or (b - 4) % 5 != 4)]
+SELECT4, START = 4, 6
+
+
+def region(save, block, copy=0):
+    with open(os.path.join(save, "sram_%03d.bin" % (2 * block + copy)), "rb") as f:
+        return f.read()
+
+
+def wait_for(what, test):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
+        try:
+            if test():
+                return
+        except (OSError, struct.error, IndexError):
+            pass
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+class Simulator:
+    def __init__(self, binary, link, log):
+        self.log = open(log, "w")
+        self.proc = subprocess.Popen([binary, "--link", link], stdin=subprocess.PIPE, stdout=self.log,
+                                     stderr=subprocess.STDOUT, text=True)
+        wait_for("the simulator's pty", lambda: os.path.exists(link))
+
+    def send(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def show(self):
+        """The board's next report: (requests seen, button texts)."""
+        with open(self.log.name, encoding="latin-1") as f:
+            seen = f.read().count("\nrequests ")
+        self.send("show")
+        found = []
+
+        def reported():
+            with open(self.log.name, encoding="latin-1") as f:
+                lines = [l for l in f.read().split("\n")[1:] if l.startswith("requests ")]
+            if len(lines) > seen:
+                found.append(lines[seen])
+                return True
+            return False
+        wait_for("the board's report", reported)
+        line = found[0]
+        return int(line.split()[1]), re.findall(r"\[([^\]]*)\]", line)
+
+    def polls(self, n):
+        """Waits until the program has polled the board n more times."""
+        start = self.show()[0]
+        wait_for("%d polls" % n, lambda: self.show()[0] >= start + n)
+
+    def close(self):
+        self.send("quit")
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        self.log.close()
+
+
+def credit(save):
+    return struct.unpack_from("<I", region(save, COMMON), 21)[0]
+
+
+def medal_in(save):
+    return struct.unpack_from("<Q", region(save, ZPR_METER), 32)[0]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--ioboard", required=True)
+    ap.add_argument("--panelboard", required=True)
+    ap.add_argument("--data", required=True)
+    args = ap.parse_args()
+    work = tempfile.mkdtemp(prefix="testmenu_e2e_")
+    try:
+        os.makedirs(os.path.join(work, "Data", "script"))
+        os.makedirs(os.path.join(work, "Data", "SaveData"))
+        shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
+        with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
+            conf = f.read()
+        conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
+        conf = conf.replace('{ "CPBoardComPort",\t\t0 }', '{ "CPBoardComPort",\t\t2 }')
+        assert '{ "IOBoardComPort", 1 }' in conf and '"CPBoardComPort",\t\t2' in conf
+        with open(os.path.join(work, "Data", "script", "game_conf.lua"), "w") as f:
+            f.write(conf)
+        save = os.path.join(work, "Data", "SaveData", "save")
+        log = os.path.join(work, "game.log")
+        io = Simulator(os.path.abspath(args.ioboard), os.path.join(work, "io.tty"), os.path.join(work, "io.log"))
+        cp = Simulator(os.path.abspath(args.panelboard), os.path.join(work, "cp.tty"), os.path.join(work, "cp.log"))
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                   MS_COM1=os.path.join(work, "io.tty"), MS_COM2=os.path.join(work, "cp.tty"))
+        try:
+            # A played cabinet: medals and coins booked by the program itself.
+            game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(log, "a"),
+                                    stderr=subprocess.STDOUT)
+            wait_for("the first backup", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 1)
+            io.send("medal 5")
+            io.send("coin 2")
+            wait_for("the credit", lambda: credit(save) == 500 and medal_in(save) == 5)
+            game.terminate()
+            assert game.wait(DEADLINE) == 0
+            before = {b: region(save, b) for b in BLOCKS}
+            assert region(save, COMMON)[70] == 2  # coins waiting for the exchange
+
+            # The test-only start: the top menu opens by itself.
+            game = subprocess.Popen([os.path.abspath(args.game), "test"], cwd=work, env=env,
+                                    stdout=open(log, "a"), stderr=subprocess.STDOUT)
+            wait_for("the test-mode start", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 2)
+            # The top menu lit its guide: "BACK" over SELECT 4 (display 3).
+            wait_for("the test menu", lambda: cp.show()[1][3:4] == ["BACK    "])
+
+            def press(button, times=1):
+                # Held and released over several requests each, so the program reads both edges
+                # even while it also sends button texts (which count as requests too).
+                for _ in range(times):
+                    cp.send("press %d" % button)
+                    cp.polls(12)
+                    cp.send("release %d" % button)
+                    cp.polls(12)
+
+            press(SELECT4, 2)  # EXIT -> VERSION INFO -> CLEAR BACKUP DATA
+            press(START)
+            press(SELECT4, 3)  # EXIT -> ALL CLEAR -> METER & SETTING CLEAR -> METER CLEAR
+            press(START)
+            press(SELECT4)     # NO -> YES
+            assert credit(save) == 500 and medal_in(save) == 5, "cleared before the confirmation"
+            press(START)       # five seconds of countdown
+            wait_for("the meter clear", lambda: credit(save) == 0 and medal_in(save) == 0)
+            stamped = time.time()
+
+            press(START)       # CLEARED: TEST or START leaves through the hidden EXIT
+            press(SELECT4)     # METER CLEAR -> EXIT
+            press(START)
+            press(SELECT4, 6)  # CLEAR BACKUP DATA back round the eight lines to the top menu's EXIT
+            cp.send("press %d" % START)  # leaving ends the run: no more polls to wait for
+            assert game.wait(DEADLINE) == 0, "leaving the test-only start ends the run"
+
+            after = {b: region(save, b) for b in BLOCKS}
+            common = after[COMMON]
+            assert struct.unpack_from("<I", common, 21)[0] == 0
+            assert common[70] == 0
+            # The meters are zero; the daily log inside the block (bytes 132 to 819) is stamped
+            # again by the running program's day rotation right after the clear, with no takings.
+            meter = after[ZPR_METER]
+            assert set(meter[:132]) | set(meter[820:]) <= {0}, "the selected title's meters are cleared"
+            for day in range(14):
+                for log_ in range(2):
+                    at = 132 + 16 + 48 * day + 24 * log_
+                    assert struct.unpack_from("<II", meter, at + 8) == (0, 0), (day, log_)
+            assert set(after[ZPR_LASTGAME]) <= {0}, "its last games are cleared"
+            clear_time = struct.unpack_from("<Q", after[SYSMETER], 76)[0]
+            assert abs(clear_time - (stamped + time.localtime(stamped).tm_gmtoff)) < 120, clear_time
+            changed = [b for b in BLOCKS if before[b] != after[b]]
+            assert set(changed) <= {COMMON, SYSMETER, ZPR_METER, ZPR_LASTGAME}, changed
+            # Block 2 also counted the second power-on; nothing else in it changed but the clear time.
+            sys_before, sys_after = bytearray(before[SYSMETER]), bytearray(after[SYSMETER])
+            for lo, hi in ((0, 4), (28, 36), (76, 84)):
+                sys_before[lo:hi] = sys_after[lo:hi]
+            assert sys_before == sys_after
+        finally:
+            io.close()
+            cp.close()
+        print("test mode end to end: METER CLEAR cleared exactly the selected title's meters")
+        return 0
+    except Exception:
+        for name in ("game.log", "io.log", "cp.log"):
+            path = os.path.join(work, name)
+            if os.path.exists(path):
+                sys.stderr.write("--- %s\n%s\n" % (name, open(path, encoding="latin-1").read()[-4000:]))
+        raise
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
