@@ -7,6 +7,7 @@ namespace app {
 
 class BackupUserAppli;
 class ErrorManager;
+class OPM_Devices;
 
 // The host gives the pages one; the program's is over its device registry, system context,
 // coin routine and run flags, tests give their own.
@@ -24,6 +25,7 @@ public:
     virtual void clearSettings() = 0;
     virtual std::int64_t now() = 0; // local seconds since 1970
     virtual bool isDebugTestMode() = 0;
+    virtual OPM_Devices& devices(); // the program's clock and sound unless a test gives its own
 
     // The selected title (block 1); a value above 4, or no backup, is Zephyr.
     std::uint32_t selectedTitle();

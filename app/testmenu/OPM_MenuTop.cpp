@@ -6,28 +6,21 @@
 #include "testmenu/OPM_MenuClearBackupData.h"
 #include "testmenu/OPM_MenuGrossMeter.h"
 #include "testmenu/OPM_MenuMaintenanceData.h"
+#include "testmenu/OPM_MenuSetup.h"
+#include "testmenu/OPM_MenuTest.h"
+#include "testmenu/OPM_VersionInfo.h"
 #include "testmenu/OPM_MenuSoftMeter.h"
 
 namespace app {
-
-namespace {
-// A page whose content comes with a later part of the menus: its title and EXIT only.
-OPM_Menu* titledPage(OPM_Cabinet& cabinet, std::uint32_t titleId)
-{
-    auto* page = new OPM_Menu(cabinet);
-    page->title().setLabel(titleId);
-    return page;
-}
-} // namespace
 
 OPM_MenuTop::OPM_MenuTop(OPM_Cabinet& cabinet) : OPM_Menu(cabinet)
 {
     title().setLabel(std::uint32_t(200));
     exitItem().setLabel(std::uint32_t(103));
     pages_ = {new OPM_MenuSoftMeter(cabinet),       new OPM_MenuGrossMeter(cabinet),
-              new OPM_MenuMaintenanceData(cabinet), titledPage(cabinet, 203),
-              titledPage(cabinet, 204),             new OPM_MenuClearBackupData(cabinet),
-              titledPage(cabinet, 206)};
+              new OPM_MenuMaintenanceData(cabinet), new OPM_MenuSetup(cabinet),
+              new OPM_MenuTest(cabinet),             new OPM_MenuClearBackupData(cabinet),
+              new OPM_VersionInfo(cabinet)};
     const struct {
         const char* name;
         std::uint32_t label;

@@ -106,7 +106,7 @@ const char* opmStringTableText(std::uint32_t id)
 {
     const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                      [](const Entry& e, std::uint32_t v) { return e.id < v; });
-    return it != std::end(kStrings) && it->id == id ? it->text : nullptr;
+    return it != std::end(kStrings) && it->id == id ? it->text : opmStringTableMoreText(id);
 }
 
 } // namespace app

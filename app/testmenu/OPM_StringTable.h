@@ -7,5 +7,7 @@ namespace app {
 
 // The text of a string-table id, or null when the id has no string.
 const char* opmStringTableText(std::uint32_t id);
+// The texts of the setting and hardware-test pages (looked up when the first table has none).
+const char* opmStringTableMoreText(std::uint32_t id);
 
 } // namespace app
