@@ -22,8 +22,12 @@
 #include "framework/screen/ObjectHelpFrame.h"
 #include "framework/screen/ObjectInitMessage.h"
 #include "framework/screen/ObjectMedalBank.h"
+#include "framework/screen/ObjectMicaViewer.h"
+#include "framework/screen/ObjectMovie.h"
 #include "framework/screen/ObjectServiceMenu.h"
 #include "framework/screen/ObjectSettingFrame.h"
+#include "framework/screen/ObjectTest.h"
+#include "framework/screen/ObjectTest2D.h"
 #include "framework/screen/ObjectTouchEffect.h"
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/ObjectWarning.h"
@@ -73,13 +77,13 @@ APP_GAME_TYPE(ObjectGameFrame)
 APP_GAME_TYPE(ObjectHelpFrame)
 APP_GAME_TYPE(ObjectInitMessage)
 APP_GAME_TYPE(ObjectMedalBank)
-APP_STAND_IN(ObjectMicaViewer, GameObject)
-APP_STAND_IN(ObjectMovie, GameObject)
+APP_GAME_TYPE(ObjectMicaViewer)
+APP_GAME_TYPE(ObjectMovie)
 APP_GAME_TYPE(ObjectServiceMenu)
 APP_GAME_TYPE(ObjectSettingFrame)
 APP_GAME_TYPE(ObjectSystemMenu)
-APP_STAND_IN(ObjectTest, GameObject)
-APP_STAND_IN(ObjectTest2D, GameObject)
+APP_GAME_TYPE(ObjectTest)
+APP_GAME_TYPE(ObjectTest2D)
 APP_GAME_TYPE(ObjectTouchEffect)
 APP_GAME_TYPE(ObjectUpAdvertise)
 APP_GAME_TYPE(ObjectUpSystemMenu)

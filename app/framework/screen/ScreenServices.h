@@ -6,8 +6,9 @@
 #include <string>
 
 namespace glb {
+class MovieChannelSet;
 class SceneHandle;
-}
+} // namespace glb
 
 namespace app {
 
@@ -67,6 +68,14 @@ public:
     virtual std::uint32_t creditsPerMedalOf(std::uint32_t rateIndex) = 0;
     virtual std::uint32_t rateIndex() = 0;
     virtual void setRateIndex(std::uint32_t index) = 0;
+    // Only the debug objects use these: a keyboard key (by index) pressed in
+    // this frame, and the current screen's movie channels (null when none).
+    virtual bool keyPressed(std::uint32_t key)
+    {
+        (void)key;
+        return false;
+    }
+    virtual glb::MovieChannelSet* movieChannels() { return nullptr; }
 };
 
 // The caller keeps ownership; null goes back to the defaults.

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,10 @@ public:
     std::uint32_t rateIndex() override { return rate; }
     void setRateIndex(std::uint32_t i) override { rate = i; }
     std::uint32_t rate = 7;
+    bool keyPressed(std::uint32_t key) override { return keys.count(key) != 0; }
+    glb::MovieChannelSet* movieChannels() override { return movies; }
+    std::set<std::uint32_t> keys; // this frame's presses, set by the test
+    glb::MovieChannelSet* movies = nullptr;
 
     // The last text made with this font.
     RecordingText* text(const std::string& font) const
