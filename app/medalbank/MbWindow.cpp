@@ -616,14 +616,15 @@ void MbWindow::updateFrontEnd(FrontEnd* frontEnd, bool overlayOpen)
         return;
     if (frontEnd->getElapsedMs() >= 60000 || overlayOpen)
         frontEnd->setTimedOut();
-    previousFrontEndMode_ = frontEndMode_;
-    frontEndMode_ = frontEnd->update(33, 0);
-    if (frontEndMode_ != previousFrontEndMode_ && mode_ == Session) {
+    // The screens follow the front end one update late: the handler's mode changes now.
+    if (frontEndMode_ != previousFrontEndMode_) {
         step_ = 0;
         modeChanged_ = 1;
         framesInStep_ = 0;
         disarm();
     }
+    previousFrontEndMode_ = frontEndMode_;
+    frontEndMode_ = frontEnd->update(33, 0);
     parameter_ = *frontEnd->parameter();
 }
 

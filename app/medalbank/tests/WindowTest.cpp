@@ -11,6 +11,7 @@
 #include "framework/screen/ObjectButtomFrame.h"
 #include "framework/screen/ObjectGameFrame.h"
 #include "framework/screen/ObjectMedalBank.h"
+#include "medalbank/FrontEnd.h"
 #include "medalbank/MbWindow.h"
 
 #include <cstring>
@@ -38,6 +39,20 @@ TEST(MbWindowMessages, ReaderErrorsAndFrontEndCodes)
     for (const auto& c : codes)
         EXPECT_EQ(c[1], MbWindow::warningMessage(static_cast<uint32_t>(c[0]))) << c[0];
 }
+
+// A front end whose mode the test chooses; everything else is the real one's.
+class ScriptedFrontEnd : public mbAppliBase::FrontEnd {
+public:
+    ScriptedFrontEnd() : FrontEnd(4050700, 0, 0) {}
+    uint32_t update(int32_t, uint64_t) override { return scripted; }
+    uint32_t close() override
+    {
+        ++closed;
+        return 0;
+    }
+    uint32_t scripted = 0;
+    int closed = 0;
+};
 
 class MbWindowTest : public screen_test::ScreenTest {
 protected:
@@ -82,7 +97,9 @@ protected:
     {
         if (input >= 0)
             panel.injectTrigger(input);
-        window->update(nullptr, {&bank, &bottom, &game});
+        if (frontEnd)
+            window->updateFrontEnd(frontEnd, false);
+        window->update(frontEnd, {&bank, &bottom, &game});
         for (app::GameObject* o : objects()) {
             o->update();
             o->draw(scene.get());
@@ -106,6 +123,7 @@ protected:
     app::MbGameContext context;
     std::vector<std::string> sounds;
     std::unique_ptr<MbWindow> window;
+    ScriptedFrontEnd* frontEnd = nullptr;
     app::ObjectMedalBank bank;
     app::ObjectButtomFrame bottom;
     app::ObjectGameFrame game;
@@ -167,6 +185,50 @@ TEST_F(MbWindowTest, AKeptCardFillsTheParameter)
         EXPECT_EQ(1u, p.creditPerMedal);
         EXPECT_EQ((backup->settingVersion()->getMaxMedals() + 1) / 2, p.creditLimitMedals);
     }
+}
+
+// A kept card with credit: the select screen refuses a refused deposit, the deposit starts at once with the
+// front end's maximum (no entry panel) and the ended session closes the front end once.
+TEST_F(MbWindowTest, StoredCardSessionScreens)
+{
+    ScriptedFrontEnd fe;
+    frontEnd = &fe;
+    enable(true);
+    backup->common()->setMedalBankInUse(true);
+    backup->common()->addMedals(500 - backup->common()->getCreditMedals());
+    window->setAvailable(true);
+    frame();
+    ASSERT_TRUE(window->openStoredCardSession());
+    frame();
+    ASSERT_EQ(MbWindow::Session, window->mode());
+    EXPECT_EQ(500u, fe.parameter()->creditMedals);  // filled from the kept card
+    EXPECT_TRUE(fe.directDeposit);
+
+    fe.parameter()->depositRefusal = 8;
+    fe.scripted = 4;
+    frame();
+    frame();
+    frame(51);  // refused for reason 1
+    EXPECT_EQ(uint32_t{mbAppliBase::FrontEnd::KeyNone}, fe.fetchKey());
+    frame(52);
+    EXPECT_EQ(uint32_t{mbAppliBase::FrontEnd::KeyPay}, fe.fetchKey());
+    EXPECT_TRUE(played("SE_MB_SELECT"));
+
+    fe.parameter()->depositRefusal = 0;
+    fe.setMaxDeposit(300);
+    fe.scripted = 6;
+    frame();
+    frame();
+    EXPECT_EQ(uint32_t{mbAppliBase::FrontEnd::KeyOk}, fe.fetchKey());
+    EXPECT_EQ(300u, window->depositAmount());
+    EXPECT_TRUE(window->creditShown());
+    EXPECT_EQ(50000u, window->creditHundredthsShown());
+
+    fe.scripted = 15;
+    ASSERT_TRUE(framesUntil([&] { return window->mode() != MbWindow::Session; }));
+    EXPECT_EQ(1, fe.closed);
+    EXPECT_EQ(MbWindow::Idle, window->mode());
+    frontEnd = nullptr;
 }
 
 }  // namespace
