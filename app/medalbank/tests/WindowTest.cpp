@@ -6,6 +6,7 @@
 #include "GameLib/SceneHandle.h"
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupSettingVersion.h"
+#include "cabinet/BackupSysMeter.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/PanelManager.h"
 #include "framework/screen/ObjectButtomFrame.h"
@@ -71,6 +72,7 @@ protected:
         backup->initialize();
         context.backup = backup.get();
         context.panel = &panel;
+        context.errors = &services.errorManager;
         context.playSound = [this](const char* name) { sounds.push_back(name); };
         window = std::make_unique<MbWindow>(context, 4050700);
         scene = std::make_unique<glb::SceneHandle>(16, 64, 16, 16);
@@ -228,6 +230,38 @@ TEST_F(MbWindowTest, StoredCardSessionScreens)
     ASSERT_TRUE(framesUntil([&] { return window->mode() != MbWindow::Session; }));
     EXPECT_EQ(1, fe.closed);
     EXPECT_EQ(MbWindow::Idle, window->mode());
+    frontEnd = nullptr;
+}
+
+// A refusal reached while a deposit request is still pending: the warning raises error 36 at once and its
+// OK goes to the front end.
+TEST_F(MbWindowTest, WarningReportsAPendingTransfer)
+{
+    ScriptedFrontEnd fe;
+    frontEnd = &fe;
+    enable(true);
+    backup->common()->addMedals(20);
+    window->setAvailable(true);
+    frame();
+    backup->common()->setMedalBankInUse(true);
+    ASSERT_TRUE(window->openStoredCardSession());
+    frame();
+    ASSERT_EQ(MbWindow::Session, window->mode());
+    app::MedalBankRecord pending;
+    pending.time = 1300000000;
+    pending.kind = 0;
+    pending.medalBankId = 4050700;
+    backup->sysMeter()->setPendingMedalBankRecord(pending);
+    fe.setCode(5);
+    fe.scripted = 8;
+    frame();
+    frame();
+    EXPECT_TRUE(services.errorManager.isActive(36));
+    EXPECT_FALSE(services.errorManager.isActive(37));
+    EXPECT_TRUE(played("SE_MB_NG"));
+    EXPECT_EQ(uint32_t{mbAppliBase::FrontEnd::KeyNone}, fe.fetchKey());
+    frame(71);
+    EXPECT_EQ(uint32_t{mbAppliBase::FrontEnd::KeyWarningOk}, fe.fetchKey());
     frontEnd = nullptr;
 }
 
