@@ -8,7 +8,10 @@
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/FileAccess.h"
+#include "cabinet/NamedMemory.h"
 #include "cabinet/PanelManager.h"
+#include "cabinet/PlumaManager.h"
 #include "framework/screen/ObjectButtomFrame.h"
 #include "framework/screen/ObjectGameFrame.h"
 #include "framework/screen/ObjectMedalBank.h"
@@ -17,6 +20,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -263,6 +270,66 @@ TEST_F(MbWindowTest, WarningReportsAPendingTransfer)
     frame(71);
     EXPECT_EQ(uint32_t{mbAppliBase::FrontEnd::KeyWarningOk}, fe.fetchKey());
     frontEnd = nullptr;
+}
+
+// A card delivered through "4096" by a scripted service: the read is logged with its access code masked and a
+// session starts with the reader's card.
+TEST_F(MbWindowTest, ACardReadIsLoggedMaskedAndStartsASession)
+{
+    const std::string scope = "mbwindow" + std::to_string(::getpid()) + "_";
+    ::setenv("MB_IPC_SCOPE", scope.c_str(), 1);
+    app::PlumaManager pluma{backup->common()};
+    ASSERT_TRUE(pluma.open(app::CardReaderIdentity{}));
+    app::NamedMemory service;
+    ASSERT_EQ(service.open(4096, 472), app::NamedMemory::Result::Mapped);
+    uint8_t* reader = service.view() + 40;
+    app::FileAccess files(dir + "/");
+    context.cardReader = &pluma;
+    context.logFiles = &files;
+    window = std::make_unique<MbWindow>(context, 4050700);
+    ScriptedFrontEnd fe;
+    frontEnd = &fe;
+    enable(true);
+    window->setAvailable(true);
+    frame();
+    frame(47);
+    ASSERT_TRUE(framesUntil([&] { return window->mode() == MbWindow::CardRead && window->step() == 1; }));
+    pluma.update();
+    pluma.update();  // the request is issued
+    auto put32 = [](uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); };  // the test host is little-endian
+    uint32_t requested = 0;
+    std::memcpy(&requested, reader + 16, 4);
+    put32(reader + 12, requested);
+    put32(reader + 44, 1);
+    put32(reader + 52, 99);
+    for (int i = 0; i < 16; ++i)
+        reader[76 + i] = static_cast<uint8_t>(0xC0 + i);
+    put32(reader + 40, 3);  // card read
+    pluma.update();
+    ASSERT_EQ(app::PlumaManager::ResultCard, pluma.result());
+    frame();
+    EXPECT_EQ(MbWindow::Session, window->mode());
+    EXPECT_EQ(99u, fe.parameter()->cardAccountId);
+    EXPECT_EQ(65u, fe.parameter()->cardKind);
+    EXPECT_EQ("C0C1C2C3C4C5C6C7C8C9CACBCCCDCECF", std::string(fe.parameter()->cardCode, 32));
+    std::string log;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        if (e.is_regular_file() && e.path().parent_path().filename() == "log_medalbank") {
+            std::ifstream in(e.path());
+            std::stringstream ss;
+            ss << in.rdbuf();
+            log += ss.str();
+        }
+    }
+    EXPECT_NE(std::string::npos, log.find("[Pluma]")) << log;
+    EXPECT_NE(std::string::npos, log.find(",CT:1,EC:0,AI:99,AC:1,")) << log;
+    EXPECT_NE(std::string::npos, log.find(",AC:1,xxxx-xxxx-xxxx-xxxx-xxxx\n")) << log;  // never the code itself
+    frontEnd = nullptr;
+    window.reset();
+    pluma.close();
+    service.close();
+    ::shm_unlink(app::NamedMemory::nameOf(4096).c_str());
+    ::unsetenv("MB_IPC_SCOPE");
 }
 
 }  // namespace
