@@ -20,7 +20,8 @@ namespace app {
 
 using mbAppliBase::FrontEnd;
 
-MbAppliBaseManager::MbAppliBaseManager(const MbGameContext& context) : context_(context)
+MbAppliBaseManager::MbAppliBaseManager(const MbGameContext& context)
+    : context_(context), window_(std::make_unique<MbWindow>(context, terminalNumber()))
 {
     backup = context.backup;
     cardReader = context.cardReader;
@@ -96,8 +97,8 @@ void MbAppliBaseManager::term()
 
 void MbAppliBaseManager::update()
 {
-    // The session screens draw on "ObjectMedalBank", "ObjectButtomFrame" and "ObjectGameFrame"; while
-    // the current screen has none of them the manager does nothing this frame.
+    window_->update(frontEnd_.get(), screenObjects_ ? screenObjects_() : MbScreenObjects{});
+    state = window_->isBusy() ? 0 : 1;
 }
 
 void MbAppliBaseManager::startFrontEnd()
@@ -110,7 +111,7 @@ void MbAppliBaseManager::updateLink()
 {
     if (!frontEnd_)
         return;
-    frontEnd_->update(33, 0);
+    window_->updateFrontEnd(frontEnd_.get(), overlayOpen_ && overlayOpen_());
     if (serverCheckRequested_ && serverCheckState_ == 0) {
         frontEnd_->sendServerStatusQuery(0, false);
         serverCheckState_ = 1;
@@ -134,6 +135,7 @@ void MbAppliBaseManager::updateLink()
     }
     const bool readerReady = context_.cardReader && context_.cardReader->isReaderReady();
     available_ = readerReady && serverOk_;
+    window_->setAvailable(available_ != 0);
     unavailableReason_ = !readerReady ? 3 : !serverOk_ ? 4 : 0;
     linkConnected = serverOk_;
 }

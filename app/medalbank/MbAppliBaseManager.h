@@ -4,9 +4,11 @@
 
 #include "cabinet/MedalBankManager.h"
 #include "medalbank/MbGameContext.h"
+#include "medalbank/MbWindow.h"
 #include "medalbank/StructBackup.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace mbAppliBase {
@@ -22,9 +24,11 @@ public:
 
     void init() override;  // setup
     void term() override;  // teardown
-    void update() override;  // the window's screens need the medal-bank window object of the screen
+    void update() override;  // the window on the objects the screen finder gives
     void updateLink() override;  // updateBackground
-    void startFrontEnd() override;  // an on-demand server check; startStatus follows it
+    void startFrontEnd() override;
+    void endSession() override { window_->openStoredCardSession(); }  // no playable credit is left
+    void releaseSession() override { window_->cancelStoredCard(); }  // switched off with a card kept  // an on-demand server check; startStatus follows it
 
     bool isAvailable() const { return available_ != 0; }
     uint32_t getServerCheckResult() const { return serverCheckResult_; }
@@ -33,10 +37,19 @@ public:
     // (MEDAL BANK SETTING ID + 40500) x 100
     uint32_t terminalNumber() const;
 
+    // The current screen's "ObjectMedalBank", "ObjectButtomFrame" and "ObjectGameFrame".
+    void setScreenObjects(std::function<MbScreenObjects()> finder) { screenObjects_ = std::move(finder); }
+    // The error screen or system menu of the current screen is open.
+    void setOverlayOpen(std::function<bool()> open) { overlayOpen_ = std::move(open); }
+    MbWindow& window() { return *window_; }
+
 private:
     MbGameContext context_;
     uint8_t records_[mbAppliBase::kRecordsBufferSize] = {};
     std::unique_ptr<mbAppliBase::FrontEnd> frontEnd_;
+    std::unique_ptr<MbWindow> window_;
+    std::function<MbScreenObjects()> screenObjects_;
+    std::function<bool()> overlayOpen_;
     uint32_t serverCheckState_ = 0;
     uint32_t serverCheckResult_ = 0;
     uint8_t serverCheckRequested_ = 0;

@@ -1,11 +1,14 @@
 // The game's services that the medal-bank callbacks and manager act on.
 #pragma once
 
+#include <functional>
+
 namespace app {
 
 class BackupUserAppli;
 class ErrorManager;
 class FileAccess;
+class PanelManager;
 class PlumaManager;
 class SystemContext;
 
@@ -15,6 +18,8 @@ struct MbGameContext {
     ErrorManager* errors = nullptr;
     FileAccess* logFiles = nullptr;  // the save folder; null while the log storage is not mounted
     SystemContext* system = nullptr;  // the medal-bank server's resolved address
+    PanelManager* panel = nullptr;  // the window's logical inputs and bindings
+    std::function<void(const char*)> playSound;  // a cabinet sound by name
 };
 
 }  // namespace app

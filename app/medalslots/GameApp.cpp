@@ -243,6 +243,8 @@ bool GameApp::initialize()
     medalBankContext.cardReader = p.cardReader.get();
     medalBankContext.errors = p.errors.get();
     medalBankContext.system = p.system;
+    medalBankContext.panel = p.devices->getPanel();
+    medalBankContext.playSound = [](const char* name) { playSoundByName(name); };
     p.medalBank->setFrontEnd(std::make_unique<MbAppliBaseManager>(medalBankContext));
     p.medalBank->init();
 
