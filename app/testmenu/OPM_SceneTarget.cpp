@@ -55,8 +55,20 @@ std::string OPM_SceneTarget::gameText(const std::wstring& text)
 
 void OPM_SceneTarget::drawText(std::int32_t x, std::int32_t y, std::uint32_t color, const std::wstring& text)
 {
-    if (text.empty())
-        return;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = text.find_first_not_of(L' ', at);
+        if (start == std::wstring::npos)
+            break;
+        std::size_t end = text.find(L' ', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        print(float(x + kCell * std::int32_t(start)), float(y) + kBaseline, color, text.substr(start, end - start));
+        at = end;
+    }
+}
+
+void OPM_SceneTarget::print(float x, float y, std::uint32_t color, const std::wstring& word)
+{
     if (used_ == kTexts) {
         ++dropped_;
         return;
@@ -68,7 +80,7 @@ void OPM_SceneTarget::drawText(std::int32_t x, std::int32_t y, std::uint32_t col
     }
     glb::FontTextHandle& handle = *texts_[used_++];
     handle.setColor(unpack(color));
-    handle.print(float(x), float(y) + kBaseline, gameText(text).c_str());
+    handle.print(x, y, gameText(word).c_str());
 }
 
 void OPM_SceneTarget::drawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
@@ -109,7 +121,8 @@ void OPM_SceneTarget::draw(glb::SceneHandle* scene)
     rectsLeft_ = linesLeft_ = kRoom;
 }
 
-OPM_LiveScreen::OPM_LiveScreen() : scene_(std::make_unique<glb::SceneHandle>(64, 512, 16, 16))
+OPM_LiveScreen::OPM_LiveScreen()
+    : scene_(std::make_unique<glb::SceneHandle>(OPM_SceneTarget::kSceneRoom, OPM_SceneTarget::kSceneRoom, 16, 16)) // every word is a mesh
 {
     bindSceneToScreen(scene_.get(), -1);
     scene_->registerScene(kPriority);

@@ -18,15 +18,20 @@ class SpriteHandle;
 namespace app {
 
 // Collects one frame's drawing and hands it to a scene in draw(). A game text
-// holds one print a frame, so every text of the frame gets its own handle.
+// holds one print a frame, so every word of the frame gets its own handle:
+// the pages line their columns up in cells of 10 pixels, and each word
+// starts on its own cell whatever the font's widths.
 class OPM_SceneTarget final : public OPM_DrawTarget {
 public:
     static constexpr std::uint16_t kFontSlot = 1; // the light game font
-    static constexpr std::uint32_t kTexts = 192;  // a full page of 56 rows with a few texts each
-    static constexpr std::uint32_t kTextCapacity = 256;
+    static constexpr std::uint32_t kTexts = 512;  // a full page of 56 rows with several words each
+    static constexpr std::uint32_t kTextCapacity = 128;
+    static constexpr std::int32_t kCell = 10;
     static constexpr std::uint32_t kRoom = 256; // lines and rectangles a frame
-    // Text sits in an 18-pixel row: glyphs of this size on a baseline this far below the row's top.
-    static constexpr std::uint16_t kGlyphWidth = 14, kGlyphHeight = 14;
+    // Meshes and shapes of a scene that takes one frame: every word is one.
+    static constexpr std::uint32_t kSceneRoom = kTexts + 64;
+    // Text sits in an 18-pixel row: glyphs of this size, printed this far below the row's top.
+    static constexpr std::uint16_t kGlyphWidth = 12, kGlyphHeight = 12;
     static constexpr float kBaseline = 13.0f;
 
     OPM_SceneTarget();
@@ -48,6 +53,8 @@ public:
     static std::string gameText(const std::wstring& text);
 
 private:
+    void print(float x, float y, std::uint32_t color, const std::wstring& word);
+
     std::vector<std::unique_ptr<glb::FontTextHandle>> texts_;
     std::uint32_t used_ = 0;
     std::unique_ptr<glb::SpriteHandle> page_;

@@ -9,7 +9,10 @@
 #include "GameLib/tests/SpriteTestShaders.h"
 #include "beryl/resource/PixelFormat.h"
 #include "jasper/command/CopyBuffer.h"
+#include "testing/Require.h"
+#include "GameLib/MicaPlayer.h"
 #include "testmenu/OPM_SceneTarget.h"
+#include "zircon/cjasper/FrameworkScenes.h"
 
 #include <fstream>
 #include <map>
@@ -85,12 +88,14 @@ protected:
     // Renders the host's page for a few frames and copies the last; the picture is kept under the build tree.
     void capture(app::OPM_Host& host, TeeTarget& tee, app::OPM_SceneTarget& target, const std::string& name)
     {
-        glb::SceneHandle scene(64, 512, 16, 16);
+        glb::SceneHandle scene(app::OPM_SceneTarget::kSceneRoom, app::OPM_SceneTarget::kSceneRoom, 16, 16);
         scene.configureClear(true, true, true, ore::Color32(0x20, 0x30, 0x40, 0xFF), 1.0f, 0);
         scene.setRenderTarget(0);
         scene.registerScene(10);
         buffer = std::make_unique<jasper::CopyBuffer>();
         buffer->setup(kWidth, kHeight, beryl::kPF_A8R8G8B8);
+        for (int i = 0; i < 3; ++i)
+            host.tick(0); // the page opens on the ticks after the button
         for (int i = 0; i < 4; ++i) {
             tee.recording.clear();
             host.render();
