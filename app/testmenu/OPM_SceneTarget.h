@@ -31,7 +31,7 @@ public:
     // Meshes and shapes of a scene that takes one frame: every word is one.
     static constexpr std::uint32_t kSceneRoom = kTexts + 64;
     // Text sits in an 18-pixel row: glyphs of this size, printed this far below the row's top.
-    static constexpr std::uint16_t kGlyphWidth = 12, kGlyphHeight = 12;
+    static constexpr std::uint16_t kGlyphWidth = 11, kGlyphHeight = 12;
     static constexpr float kBaseline = 13.0f;
 
     OPM_SceneTarget();
