@@ -36,8 +36,7 @@ std::string OPM_SceneTarget::gameText(const std::wstring& text)
     std::vector<garnet::CodeUtils::u16> units;
     units.reserve(text.size() + 1);
     for (wchar_t ch : text) {
-        // Outside the basic plane there is no Shift JIS code: the converter's own
-        // stand-in for an unknown character.
+        // Outside the basic plane there is no Shift JIS code at all.
         const auto unit = std::uint32_t(ch) > 0xFFFF ? garnet::CodeUtils::u16('?') : garnet::CodeUtils::u16(ch);
         if (unit == 0)
             break;
