@@ -5,6 +5,7 @@
 #include "testmenu/OPM_CommonData.h"
 #include "testmenu/OPM_Draw.h"
 #include "testmenu/OPM_MenuTop.h"
+#include "testmenu/OPM_SceneTarget.h"
 #include "testmenu/OPM_TextConverter.h"
 #include "testmenu/OpmLocale.h"
 #include "testmenu/OpmTest.h"
@@ -44,7 +45,13 @@ OPM_Host::OPM_Host(std::unique_ptr<OPM_Cabinet> cabinet, OPM_DrawTarget* main, O
     ownedCabinet_ = std::move(cabinet);
 }
 
-OPM_Host* OPM_Host::createLive() { return new OPM_Host(std::make_unique<OPM_LiveCabinet>(), nullptr, nullptr); }
+OPM_Host* OPM_Host::createLive()
+{
+    auto screen = std::make_unique<OPM_LiveScreen>();
+    auto* host = new OPM_Host(std::make_unique<OPM_LiveCabinet>(), &screen->target(), nullptr);
+    host->screen_ = std::move(screen);
+    return host;
+}
 
 std::int32_t OPM_Host::tick(std::uint32_t inputBits) { return root_->onTick(inputBits); }
 
@@ -53,6 +60,8 @@ void OPM_Host::render()
     root_->onRender(OpmPosition(10, 10));
     if (data_->header == 1)
         draw_->drawTextAt(20, 36, 0xFF00FFFF, OpmLocale::load(3101 + cabinet_.selectedTitle()));
+    if (screen_)
+        screen_->present();
 }
 
 } // namespace app

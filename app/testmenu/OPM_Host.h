@@ -14,6 +14,7 @@ class OPM_Cabinet;
 class OPM_CommonData;
 class OPM_Draw;
 class OPM_DrawTarget;
+class OPM_LiveScreen;
 class OPM_MenuTop;
 class OPM_TextConverter;
 
@@ -23,7 +24,7 @@ public:
     OPM_Host(OPM_Cabinet& cabinet, OPM_DrawTarget* main, OPM_DrawTarget* upper);
     OPM_Host(std::unique_ptr<OPM_Cabinet> cabinet, OPM_DrawTarget* main, OPM_DrawTarget* upper);
     ~OPM_Host() override;
-    // The program's menus over the live cabinet (the screens' menu objects do not draw text yet).
+    // The program's menus over the live cabinet, drawn on the main screen.
     static OPM_Host* createLive();
 
     std::int32_t tick(std::uint32_t inputBits) override;
@@ -34,6 +35,7 @@ public:
 
 private:
     std::unique_ptr<OPM_Cabinet> ownedCabinet_;
+    std::unique_ptr<OPM_LiveScreen> screen_;
     OPM_Cabinet& cabinet_;
     OPM_TextConverter* converter_;
     OPM_Draw* draw_;
