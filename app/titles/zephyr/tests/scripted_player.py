@@ -202,14 +202,20 @@ class Player:
         wait_for("the game's start", lambda: self.s()["credit"] == before["credit"] - bet)
         return before
 
-    def settle(self):
-        """Plays whatever is pending (collect, LEFT, attendant) until the cabinet rests again."""
+    def settle(self, after_cut=False):
+        """Plays whatever is pending (collect, LEFT, attendant) until the cabinet rests again.
+
+        After a power cut a forced outcome still waiting is stale once the cabinet rests: the cut
+        came before the game started, and nothing presses START again."""
         end = time.monotonic() + DEADLINE
+        forced = os.path.join(self.force, "main")
         while time.monotonic() < end:
             s = self.s()
-            if s["mode"] in RESTING and not os.path.exists(os.path.join(self.force, "main")):
+            if s["mode"] in RESTING and (after_cut or not os.path.exists(forced)):
                 time.sleep(0.5)
                 if self.s()["mode"] in RESTING:
+                    if after_cut and os.path.exists(forced):
+                        os.remove(forced)
                     return self.s()
             if s["mode"] == DUP_SELECT:
                 self.press(SEL5)
@@ -394,10 +400,8 @@ def main():
             p.start()
             wait_for("the resumed title", lambda: p.s()["mode"] != 0)
             time.sleep(12.0)  # warning page and maker logo
-            s = p.settle()
+            s = p.settle(after_cut=True)
             assert s["played"] - before["played"] in (0, 1), "a game is booked at most once"
-            if os.path.exists(os.path.join(p.force, "main")):
-                os.remove(os.path.join(p.force, "main"))  # the cut came before the start
             p.check("after a power cut in a %s game" % kind)
         p.stop()
         print("scripted player: every step conserved the money")
