@@ -36,19 +36,22 @@
 #include "cabinet/SystemClock.h"
 #include "cabinet/SystemContext.h"
 #include "framework/DebugPageHolder.h"
-#include "framework/ModeCabinet.h"
 #include "framework/ErrorManager.h"
 #include "framework/ErrorStringTable.h"
 #include "framework/Factory.h"
 #include "framework/GameLogicCommon.h"
 #include "framework/GameLogicHolder.h"
 #include "framework/GameModeManager.h"
-#include "framework/GameSceneManager.h"
-#include "framework/GameObjectManager.h"
 #include "framework/GameObject.h"
+#include "framework/GameObjectManager.h"
+#include "framework/GameSceneManager.h"
+#include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
 #include "framework/SlotLogic.h"
 #include "framework/SystemFlags.h"
+#include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectGameFrame.h"
+#include "framework/screen/ObjectMedalBank.h"
 #include "media/GameSound.h"
 #include "media/MovieChannelSet.h"
 #include "media/XactDriver.h"
@@ -245,7 +248,23 @@ bool GameApp::initialize()
     medalBankContext.system = p.system;
     medalBankContext.panel = p.devices->getPanel();
     medalBankContext.playSound = [](const char* name) { playSoundByName(name); };
-    p.medalBank->setFrontEnd(std::make_unique<MbAppliBaseManager>(medalBankContext));
+    auto medalBankFrontEnd = std::make_unique<MbAppliBaseManager>(medalBankContext);
+    // The window works on the current screen's objects, found by class name each frame (none on
+    // a screen without them), and holds its session while the error overlay is up.
+    medalBankFrontEnd->setScreenObjects([] {
+        MbScreenObjects o;
+        if (GameObjectManager* objects = objectManager()) {
+            o.window = dynamic_cast<ObjectMedalBank*>(objects->find("ObjectMedalBank"));
+            o.bottomFrame = dynamic_cast<ObjectButtomFrame*>(objects->find("ObjectButtomFrame"));
+            o.gameFrame = dynamic_cast<ObjectGameFrame*>(objects->find("ObjectGameFrame"));
+        }
+        return o;
+    });
+    medalBankFrontEnd->setOverlayOpen([] {
+        const GameModeManager* modes = modeManager();
+        return modes != nullptr && modes->isErrorRequested();
+    });
+    p.medalBank->setFrontEnd(std::move(medalBankFrontEnd));
     p.medalBank->init();
 
     LiveCabinetParts parts;
