@@ -3,23 +3,36 @@
 
 #include <atomic>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MICA_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MICA_TEST_SANITIZED 1
+#endif
+#endif
+
+#ifndef MICA_TEST_SANITIZED
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
 void* __libc_realloc(void*, std::size_t);
 void* __libc_memalign(std::size_t, std::size_t);
 }
+#endif
 
 namespace {
 std::atomic<bool> g_counting{false};   // test aid of this program only
 std::atomic<std::size_t> g_count{0};
+#ifndef MICA_TEST_SANITIZED
 void count()
 {
     if (g_counting.load(std::memory_order_relaxed))
         g_count.fetch_add(1, std::memory_order_relaxed);
 }
+#endif
 } // namespace
 
+#ifndef MICA_TEST_SANITIZED
 extern "C" {
 void* malloc(std::size_t size)
 {
@@ -53,8 +66,17 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size)
     return *out != nullptr ? 0 : 12;
 }
 }
+#endif
 
 namespace mica_test {
+bool allocationCountingAvailable()
+{
+#ifdef MICA_TEST_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
 void startCountingAllocations()
 {
     g_count = 0;

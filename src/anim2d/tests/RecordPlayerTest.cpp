@@ -273,6 +273,8 @@ TEST_F(RecordPlayerTest, TreeDeeperThanTheStackStopsAtItsDepth)
 
 TEST_F(RecordPlayerTest, PerFrameUpdateAllocatesNothing)
 {
+    if (!mica_test::allocationCountingAvailable())
+        GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     for (s32 i = 0; i < 20; ++i) {
         Motion* m = add(i, i == 0 ? -1 : (i - 1) / 2);
         setKeys(m->_trans_x, {fkey(0, 0.0f), fkey(50, 10.0f, CompType::COMP_HERMITE, 1, 2), fkey(100, 0.0f)});
