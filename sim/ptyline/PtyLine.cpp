@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,6 +69,26 @@ long PtyLine::read(std::uint8_t* buffer, std::size_t capacity, int timeoutMs)
         return 0;
     ssize_t n = ::read(master, buffer, capacity);
     return n > 0 ? long(n) : 0;
+}
+
+bool PtyLine::waitReadable(int timeoutMs)
+{
+    if (master < 0)
+        return false;
+    pollfd p{master, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN) != 0;
+}
+
+std::size_t PtyLine::pendingInput() const
+{
+    int n = 0;
+    return master >= 0 && ::ioctl(master, FIONREAD, &n) == 0 && n > 0 ? std::size_t(n) : 0;
+}
+
+std::size_t PtyLine::pendingOutput() const
+{
+    int n = 0;
+    return slaveHold >= 0 && ::ioctl(slaveHold, FIONREAD, &n) == 0 && n > 0 ? std::size_t(n) : 0;
 }
 
 bool PtyLine::write(const std::uint8_t* bytes, std::size_t count)

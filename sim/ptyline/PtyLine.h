@@ -27,6 +27,12 @@ public:
     // Waits up to timeoutMs for bytes; returns the count read, 0 on time-out, -1 when down.
     long read(std::uint8_t* buffer, std::size_t capacity, int timeoutMs);
     bool write(const std::uint8_t* bytes, std::size_t count);
+    // Waits up to timeoutMs until the game has written bytes not read yet.
+    bool waitReadable(int timeoutMs);
+    // Bytes written by the game and not read yet; bytes written here that the
+    // game's side has not read yet.
+    std::size_t pendingInput() const;
+    std::size_t pendingOutput() const;
 
     void hangUp();
     bool plugIn();

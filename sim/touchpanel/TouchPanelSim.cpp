@@ -36,7 +36,33 @@ void TouchPanelSim::setSplitReplies(bool on) { std::lock_guard<std::mutex> g(loc
 
 void TouchPanelSim::touch(int x, int y) { sendRaw(touchReport(true, x, y)); }
 void TouchPanelSim::release(int x, int y) { sendRaw(touchReport(false, x, y)); }
-void TouchPanelSim::sendRaw(const std::vector<std::uint8_t>& bytes) { line.write(bytes.data(), bytes.size()); }
+void TouchPanelSim::sendRaw(const std::vector<std::uint8_t>& bytes)
+{
+    line.write(bytes.data(), bytes.size());
+    written += bytes.size();
+}
+
+bool TouchPanelSim::waitQuiet(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // A command just written reaches this side a moment later.
+    line.waitReadable(2);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> g(work);
+            if (line.pendingInput() == 0) {
+                // Replies pass the line's buffer a moment after they were written.
+                if (written == writtenSeen || line.pendingOutput() > 0) {
+                    writtenSeen = written;
+                    return true;
+                }
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
 
 std::vector<std::string> TouchPanelSim::commands() const
 {
@@ -54,7 +80,10 @@ void TouchPanelSim::run()
 {
     std::uint8_t buffer[256];
     while (!stop) {
-        const long n = line.read(buffer, sizeof buffer, 20);
+        if (!line.waitReadable(20))
+            continue;
+        std::lock_guard<std::mutex> g(work);
+        const long n = line.read(buffer, sizeof buffer, 0);
         if (n <= 0)
             continue;
         for (long i = 0; i < n; ++i) {
@@ -106,6 +135,7 @@ void TouchPanelSim::reply(const std::string& body)
         std::lock_guard<std::mutex> g(lock);
         halves = split;
     }
+    written += bytes.size();
     if (!halves) {
         line.write(bytes.data(), bytes.size());
         return;

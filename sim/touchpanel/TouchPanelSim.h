@@ -37,6 +37,11 @@ public:
     void release(int x, int y); // one report with the touch bit clear
     void sendRaw(const std::vector<std::uint8_t>& bytes);
 
+    // For tests on a fake clock: waits (up to timeoutMs) until every byte the
+    // game wrote has been read and answered and the answers can be read on
+    // the game's side, so a frame's time never runs ahead of the replies.
+    bool waitQuiet(int timeoutMs);
+
     // The commands received, letters only ("NM", "PN812" ...), oldest first.
     std::vector<std::string> commands() const;
     void clearCommands();
@@ -56,6 +61,9 @@ private:
     bool split = false;
     std::vector<std::string> seen;
     std::vector<std::uint8_t> pending; // bytes of a command not yet ended by CR
+    std::mutex work;             // held while a chunk of input is read and answered
+    std::atomic<std::uint64_t> written{0};
+    std::uint64_t writtenSeen = 0; // by waitQuiet, from the test's thread
     std::atomic<bool> stop{false};
     std::thread worker;
 };

@@ -213,13 +213,14 @@ protected:
         pfptExii7720scSetPortChangeWait(2500);
         std::filesystem::remove_all(folder);
     }
-    // Frames of 16 ms on the manager's clock, with a little real time for the pty.
+    // Frames of 16 ms on the manager's clock; a frame's time passes only once
+    // the simulated panel has answered what the frame sent, however loaded the machine.
     void frames(app::TouchPanelManager& m, int n)
     {
         for (int i = 0; i < n; ++i) {
             m.update();
+            sim.waitQuiet(5000);
             s_now += 16;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     bool runUntil(app::TouchPanelManager& m, app::TouchPanelManager::Step step, int limit = 2000)
