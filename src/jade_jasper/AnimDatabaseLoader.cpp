@@ -85,6 +85,11 @@ private:
     bool elementCount(const util::chunkRecord& r, std::uint32_t recordSize, std::uint32_t& count);
     template <typename T>
     bool readPool(const util::chunkRecord& r, util::jadeVector<T>& pool, std::uint32_t elementSize);
+    // Sizes list to the chunk's records of recordSize bytes and hands each to
+    // read(index, record bytes, element); what names the records in a failure.
+    template <typename T, typename Read>
+    bool eachRecord(const util::chunkRecord& r, std::uint32_t recordSize, util::jadeVector<T>& list,
+                    const char* what, Read read);
     bool curve(const std::uint8_t* p, Triple t, animCurve*& out);
     bool name(std::uint64_t index, const char*& out);
     bool readNodes(const util::chunkRecord& r);
@@ -138,6 +143,19 @@ bool Loader::readPool(const util::chunkRecord& r, util::jadeVector<T>& pool, std
     return true;
 }
 
+template <typename T, typename Read>
+bool Loader::eachRecord(const util::chunkRecord& r, std::uint32_t recordSize, util::jadeVector<T>& list,
+                        const char* what, Read read)
+{
+    std::uint32_t count = 0;
+    if (!elementCount(r, recordSize, count) || !list.setCount(count))
+        return fail(what);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!read(i, r.data + 4 + std::size_t(recordSize) * i, list[i]))
+            return false;
+    return true;
+}
+
 bool Loader::curve(const std::uint8_t* p, Triple t, animCurve*& out)
 {
     const TripleValue v = readTriple(p, t);
@@ -145,22 +163,22 @@ bool Loader::curve(const std::uint8_t* p, Triple t, animCurve*& out)
     const void* keys = nullptr;
     if (v.start < 0 || v.count <= 0)
         return fail("curve range");
+    const auto pick = [&](const auto& pool) {
+        poolSize = pool.getCount();
+        keys = pool.data() + (v.start < std::int64_t(poolSize) ? v.start : 0);
+    };
     switch (v.kind) {
     case animCurve::kFloatSpline:
-        poolSize = _db->_floatKeys.getCount();
-        keys = _db->_floatKeys.data() + (v.start < std::int64_t(poolSize) ? v.start : 0);
+        pick(_db->_floatKeys);
         break;
     case animCurve::kShortSpline:
-        poolSize = _db->_shortKeys.getCount();
-        keys = _db->_shortKeys.data() + (v.start < std::int64_t(poolSize) ? v.start : 0);
+        pick(_db->_shortKeys);
         break;
     case animCurve::kFloatSamples:
-        poolSize = _db->_floatSamples.getCount();
-        keys = _db->_floatSamples.data() + (v.start < std::int64_t(poolSize) ? v.start : 0);
+        pick(_db->_floatSamples);
         break;
     case animCurve::kShortSamples:
-        poolSize = _db->_shortSamples.getCount();
-        keys = _db->_shortSamples.data() + (v.start < std::int64_t(poolSize) ? v.start : 0);
+        pick(_db->_shortSamples);
         break;
     default:
         return fail("curve kind 0 to 3");
@@ -188,12 +206,7 @@ bool Loader::readNodes(const util::chunkRecord& r)
     const std::uint32_t flagsAt = _new ? 120 : 60;
     const std::uint32_t translationAt = _new ? 132 : 72;
     const std::uint32_t scaleAt = _new ? 144 : 84;
-    std::uint32_t count = 0;
-    if (!elementCount(r, size, count) || !_db->_nodes.setCount(count))
-        return fail("node records");
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t* rec = r.data + 4 + std::size_t(size) * i;
-        nodeElement& e = _db->_nodes[i];
+    return eachRecord(r, size, _db->_nodes, "node records", [&](std::uint32_t i, const std::uint8_t* rec, nodeElement& e) {
         if (!name(i, e.name))
             return false;
         e.occurrence = 0;
@@ -217,8 +230,8 @@ bool Loader::readNodes(const util::chunkRecord& r)
             e.scaleDefault[k] = f32At(rec + scaleAt + 4 * k);
         }
         e.frameNumber = _db->getFrameNumber();
-    }
-    return true;
+        return true;
+    });
 }
 
 bool Loader::readCameras(const util::chunkRecord& r)
@@ -228,12 +241,7 @@ bool Loader::readCameras(const util::chunkRecord& r)
     const std::uint32_t tripleBytes = tripleSize(t);
     const std::uint32_t flagsAt = _new ? 120 : 60;
     const std::uint32_t defaultsAt = _new ? 124 : 64;
-    std::uint32_t count = 0;
-    if (!elementCount(r, size, count) || !_db->_cameras.setCount(count))
-        return fail("camera records");
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t* rec = r.data + 4 + std::size_t(size) * i;
-        cameraElement& e = _db->_cameras[i];
+    return eachRecord(r, size, _db->_cameras, "camera records", [&](std::uint32_t, const std::uint8_t* rec, cameraElement& e) {
         e.flags = u16At(rec + flagsAt);
         for (int c = 0; c < 10; ++c) {
             const int group = c / 3 < 3 ? c / 3 : 3;
@@ -241,8 +249,8 @@ bool Loader::readCameras(const util::chunkRecord& r)
                 return false;
             e.defaults[c] = f32At(rec + defaultsAt + 4 * c);
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 bool Loader::readMaterials(const util::chunkRecord& r)
@@ -253,12 +261,7 @@ bool Loader::readMaterials(const util::chunkRecord& r)
     const std::uint32_t flagsAt = _new ? 192 : 96;
     const std::uint32_t opacityAt = _new ? 196 : 100;
     const std::uint32_t base = _db->_nodes.getCount();
-    std::uint32_t count = 0;
-    if (!elementCount(r, size, count) || !_db->_materials.setCount(count))
-        return fail("material records");
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t* rec = r.data + 4 + std::size_t(size) * i;
-        materialElement& e = _db->_materials[i];
+    return eachRecord(r, size, _db->_materials, "material records", [&](std::uint32_t i, const std::uint8_t* rec, materialElement& e) {
         if (!name(std::uint64_t(base) + i, e.name))
             return false;
         e.flags = u16At(rec + flagsAt);
@@ -273,8 +276,8 @@ bool Loader::readMaterials(const util::chunkRecord& r)
                 e.colourDefaults[g][k] = f32At(rec + opacityAt + 4 + 16 * g + 4 * k);
         }
         e.opacityDefault = f32At(rec + opacityAt);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool Loader::readUVOffsets(const util::chunkRecord& r)
@@ -297,26 +300,21 @@ bool Loader::readUVOffsets(const util::chunkRecord& r)
     }
     const std::uint32_t sizes[] = {24, 36, 68, 0};
     const std::uint32_t size = sizes[layout];
-    std::uint32_t count = 0;
     if (layout == kUnparsed) {
         if (r.data == nullptr || r.size < 4)
             return fail("UV record count in chunk");
-        count = u32At(r.data);
+        const std::uint32_t count = u32At(r.data);
         if (count > r.size) // no record size to measure by: at least a byte a record
             return fail("UV records within chunk");
         return _db->_uvOffsets.setCount(count) || fail("UV records");
     }
-    if (!elementCount(r, size, count) || !_db->_uvOffsets.setCount(count))
-        return fail("UV records");
     const Triple t = layout == kA ? Triple::kOldSigned : Triple::kNew;
     const std::uint32_t tripleBytes = tripleSize(t);
     const std::uint32_t flagsAt = layout == kA ? 12 : layout == kB ? 24 : 48;
     const std::uint32_t defaultsAt = layout == kA ? 16 : layout == kB ? 28 : 52;
     const std::uint32_t components = layout == kC ? 4 : 2;
     const std::uint64_t base = std::uint64_t(_db->_nodes.getCount()) + _db->_materials.getCount();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t* rec = r.data + 4 + std::size_t(size) * i;
-        uvOffsetElement& e = _db->_uvOffsets[i];
+    return eachRecord(r, size, _db->_uvOffsets, "UV records", [&](std::uint32_t i, const std::uint8_t* rec, uvOffsetElement& e) {
         const std::uint64_t first = base + std::uint64_t(names) * i;
         if (!name(first, e.name))
             return false;
@@ -339,8 +337,8 @@ bool Loader::readUVOffsets(const util::chunkRecord& r)
         e.defaults[1] = f32At(rec + defaultsAt + 4);
         e.defaults[2] = 1.0f;
         e.defaults[3] = 1.0f;
-    }
-    return true;
+        return true;
+    });
 }
 
 void Loader::numberOccurrences()
