@@ -401,30 +401,43 @@ static int startThread(LibThread& t, const std::function<void()>& body)
     return 0;
 }
 
+// The refusals and the start every background request shares, with the
+// request's handle lock held: 1 one is running, 4 no identity yet, 8 the
+// library is ending, 2 no thread. mark(true) arms the request's values,
+// mark(false) ends it again when no thread could start; both under value.
+template <typename Mark>
+static int startRequest(cPlumaLib::Impl& m, LibThread& t, std::mutex& value, Mark mark,
+                        const std::function<void()>& body)
+{
+    if (t.exists())
+        return 1;
+    if (!m.identitySet)
+        return 4;
+    if (m.terminating)
+        return 8;
+    {
+        std::lock_guard<std::mutex> lock(value);
+        mark(true);
+    }
+    const int r = startThread(t, body);
+    if (r != 0) {
+        std::lock_guard<std::mutex> lock(value);
+        mark(false);
+    }
+    return r;
+}
+
 int cPlumaLib::startDBAliveCheck(const std::uint8_t*)
 {
     Impl& m = *impl;
     int r;
     {
         std::lock_guard<std::mutex> handle(m.aliveHandle);
-        if (m.aliveThread.exists()) {
-            r = 1;
-        } else if (!m.identitySet) {
-            r = 4;
-        } else if (m.terminating) {
-            r = 8;
-        } else {
-            {
-                std::lock_guard<std::mutex> value(m.aliveValue);
-                m.aliveDone = false;
+        r = startRequest(m, m.aliveThread, m.aliveValue, [&m](bool pending) {
+            m.aliveDone = !pending;
+            if (pending)
                 m.aliveResult = 9;
-            }
-            r = startThread(m.aliveThread, [&m] { m.aliveBody(); });
-            if (r != 0) {
-                std::lock_guard<std::mutex> value(m.aliveValue);
-                m.aliveDone = true;
-            }
-        }
+        }, [&m] { m.aliveBody(); });
     }
     plumaLog("startDBAliveCheck result:%d\n", r);
     return r;
@@ -481,32 +494,19 @@ static int startLog(cPlumaLib::Impl& m, bool plumaLogKind, const std::array<std:
     int r;
     {
         std::lock_guard<std::mutex> handle(m.logHandle);
-        if (m.logThread.exists()) {
-            r = 1;
-        } else if (!m.identitySet) {
-            r = 4;
-        } else if (m.terminating) {
-            r = 8;
-        } else {
-            {
-                std::lock_guard<std::mutex> value(m.logValue);
-                if (plumaLogKind) {
-                    m.plumaRecord = record;
-                    m.plumaLogDone = false;
-                    m.plumaLogResult = 9;
-                } else {
-                    m.sendFirst = first;
-                    m.sendSecond = second;
-                    m.logStatusDone = false;
-                    m.logStatusResult = 9;
-                }
+        r = startRequest(m, m.logThread, m.logValue, [&](bool pending) {
+            (plumaLogKind ? m.plumaLogDone : m.logStatusDone) = !pending;
+            if (!pending)
+                return;
+            if (plumaLogKind) {
+                m.plumaRecord = record;
+                m.plumaLogResult = 9;
+            } else {
+                m.sendFirst = first;
+                m.sendSecond = second;
+                m.logStatusResult = 9;
             }
-            r = startThread(m.logThread, [&m, plumaLogKind] { m.logBody(plumaLogKind); });
-            if (r != 0) {
-                std::lock_guard<std::mutex> value(m.logValue);
-                (plumaLogKind ? m.plumaLogDone : m.logStatusDone) = true;
-            }
-        }
+        }, [&m, plumaLogKind] { m.logBody(plumaLogKind); });
     }
     plumaLog(plumaLogKind ? "startSendPlumaLog result:%d\n" : "startSendLogStatus result:%d\n", r);
     return r;
