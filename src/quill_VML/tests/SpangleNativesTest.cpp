@@ -242,6 +242,14 @@ TEST(SglNatives, Table)
              ASSERT_TRUE(t.me->offsetMatrix);
              expectRow(t.me->offsetMatrix.get() + 12, 1, 2, 3);
          }},
+        {"position of every spangle of a kind under the target", {{0x3310, "PUSHI 0|PUSHI 8|PUSHF 1|PUSHF 2|PUSHF 3"}}, 0,
+         nullptr,
+         [](SglTree& t, auto&) {
+             ASSERT_TRUE(t.a->offsetMatrix);
+             expectRow(t.a->offsetMatrix.get() + 12, 1, 2, 3);
+             EXPECT_FALSE(t.sibling->offsetMatrix) << "outside the target's subtree";
+             EXPECT_FALSE(t.me->offsetMatrix);
+         }},
         {"distance to a child", {{0x3314, "PUSHI 0|PUSHI 8"}}, 5.0},
         {"distance without a target", {{0x3314, "PUSHI 0|PUSHI 99"}}, -1.0},
         {"distance without a spangle", {{0x3314, "PUSHI 0|PUSHI 8"}}, -1.0, nullptr, nullptr, true},
