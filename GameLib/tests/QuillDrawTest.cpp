@@ -1,9 +1,13 @@
-// The 2D script library's debug rectangle drawn into a game scene: recorded on the null device, and on OpenGL.
+// The 2D script library's primitives drawn into a game scene: recorded on the null device, and on OpenGL.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "GameLib/MicaPlayer.h"
 #include "GameLib/PrimitiveHandle.h"
+#include "GameLib/QuillMeshDraw.h"
 #include "GameLib/QuillPrimitiveDraw.h"
+#include "GameLib/TextureHandle.h"
 #include "GameLib/RenderTargetManager.h"
 #include "GameLib/SceneHandle.h"
 #include "HandleTestSupport.h"
@@ -12,10 +16,17 @@
 #include "beryl/resource/PixelFormat.h"
 #include "d3d9/Backend.h"
 #include "jasper/command/CopyBuffer.h"
+#include "jasper/resource/Image.h"
+#include "jasper/resource/ResourceManager.h"
+#include "jasper/resource/Shader.h"
+#include "jasper/resource/ShaderFormat.h"
+#include "jasper/resource/Texture.h"
+#include "jasper/scene/element/Mesh.h"
 #include "quill_VML/common/QlkServices.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 #include "quill_VML/graphics/PrimitiveRegister.h"
 #include "quill_VML/graphics/QlkDebugPrimitive.h"
+#include "quill_VML/graphics/QlkDynamicPrimitive.h"
 
 namespace {
 
@@ -69,6 +80,128 @@ protected:
     }
 };
 
+// A vertex shader for the library's position-normal-texture-colour layout: positions are clip
+// coordinates carried by the mesh's world matrix.
+class WorldVertexFormat : public jasper::resource::FormatTemplate<WorldVertexFormat, 1> {
+public:
+    WorldVertexFormat() { addParameter("World", 0, 0); }
+    void setParameters(jasper::scene::element::Mesh* owner, std::uint32_t, jasper::scene::element::Material*,
+                       void*) override
+    {
+        if (owner != nullptr)
+            setParameter(0, &owner->getWorldMatrix());
+    }
+};
+const char kWorldVertex[] = R"(
+float4 World[3];
+struct VsOut { float4 pos : POSITION; float4 col : COLOR0; };
+VsOut main(float3 p : POSITION, float3 n : NORMAL, float2 uv : TEXCOORD0, float4 c : COLOR0)
+{
+    float4 q = float4(p, 1.0);
+    VsOut o;
+    o.pos = float4(dot(World[0], q), dot(World[1], q), dot(World[2], q), 1.0);
+    o.col = c;
+    return o;
+}
+)";
+
+// The numbers the register's shader pairs hold, and the scene's shaders behind them.
+enum ShaderNumber : std::uint32_t { kTexturedVS = 1, kTexturedPS, kWorldVS, kColouredPS };
+
+// One frame of script graphics in every drawn layout: a textured 2D quad over the upper left
+// quarter (texture green, vertices white), a 3D quad of red vertices at clip x 0 .. 0.5,
+// y -0.5 .. 0 moved right by 0.5 through its matrix (its layout asks for a texture, which its
+// pixel shader leaves unread), and a 3D primitive whose shaders the scene does not have.
+void scriptFrame(ScriptGraphics& g)
+{
+    quill::PrimitiveRegister& r = g.primitives;
+    r.resetFrame();
+    r.shaders[1 + 8] = {kTexturedVS, kTexturedPS};  // declaration 1, 2D
+    r.shaders[3] = {kWorldVS, kColouredPS};         // declaration 3, 3D
+    r.shaders[0] = {77, 78};                        // declaration 0, 3D: unknown to the scene
+    g.context.textureHandles[0] = 5;
+    {
+        quill::QlkDynamicPrimitive quad;
+        ASSERT_TRUE(quad.begin(1, 4, 0, 2, 1, nullptr, 0));
+        quad.addVertex2DColorUV(0, 0, 0, 0xFFFFFFFFu, 0, 0);
+        quad.addVertex2DColorUV(0, 512, 0, 0xFFFFFFFFu, 0, 1);
+        quad.addVertex2DColorUV(640, 0, 0, 0xFFFFFFFFu, 1, 0);
+        quad.addVertex2DColorUV(640, 512, 0, 0xFFFFFFFFu, 1, 1);
+        ASSERT_NE(quad.end(), nullptr);
+    }
+    const float moved[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
+    {
+        quill::QlkDynamicPrimitive quad;
+        ASSERT_TRUE(quad.begin(3, 4, 0, 0, 1, moved, 0));
+        for (auto [x, y] : {std::pair{0.0f, 0.0f}, {0.0f, -0.5f}, {0.5f, 0.0f}, {0.5f, -0.5f}})
+            quad.addVertexNormalColorUV(x, y, 0, 0, 0, 1, 0xFF0000FFu, 0, 0);
+        ASSERT_NE(quad.end(), nullptr);
+    }
+    g.context.textureHandles[0] = 0;
+    {
+        quill::QlkDynamicPrimitive unknown;
+        ASSERT_TRUE(unknown.begin(0, 3, 0, 0, 0, nullptr, 0));
+        for (int k = 0; k < 3; ++k)
+            unknown.addVertexColor(float(k), 0, 0, 0xFFFFFFFFu);
+        ASSERT_NE(unknown.end(), nullptr);
+    }
+}
+
+class QuillMeshDrawTest : public QuillDrawTest {
+protected:
+    explicit QuillMeshDrawTest(d3d9::Backend backend = d3d9::Backend::Null) : QuillDrawTest(backend) {}
+
+    void drawMeshFrames(jasper::CopyBuffer* buffer)
+    {
+        glb_test::SpriteTestShaders sprite;
+        jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance();
+        jasper::resource::Shader* worldVS = resources->createVertexShader(
+            "quillWorld", kWorldVertex, std::uint32_t(sizeof kWorldVertex), WorldVertexFormat::getInstance(), nullptr, 0);
+        glb::TextureHandle green;
+        ASSERT_TRUE(green.createDynamic(4, 4, 1, 0));
+        jasper::resource::Image* image = green.getTexture()->getImage();
+        jasper::resource::Image::LockResult texels = image->lock(0);
+        ASSERT_NE(texels.data, nullptr);
+        for (std::uint32_t y = 0; y < 4; ++y)
+            for (std::uint32_t x = 0; x < 4; ++x) {
+                const std::uint32_t argb = 0xFF00FF00u;
+                std::memcpy(static_cast<std::uint8_t*>(texels.data) + y * std::uint32_t(texels.pitch) + x * 4, &argb, 4);
+            }
+        image->unlock();
+        frame();
+        glb::RenderTargetManager targets(0);
+        ASSERT_TRUE(targets.initialize({142, 1}));
+        ASSERT_TRUE(targets.createTarget(0, 0, 2, 64, 48, 0, false, 0));
+        glb::setRenderTargetManager(0, &targets);
+        {
+            glb::SceneHandle scene(16, 64, 16, 16);
+            scene.configureClear(true, true, true, ore::Color32(0x20, 0x30, 0x40, 0xFF), 1.0f, 0);
+            scene.setRenderTarget(0);
+            scene.registerScene(10);
+            ScriptGraphics graphics;
+            glb::QuillMeshDraw draw(4096, 8);
+            draw.setShader(kTexturedVS, sprite.shaders.texturedVertex, sprite.shaders.vertexFormat);
+            draw.setShader(kTexturedPS, sprite.shaders.texturedPixel, sprite.shaders.pixelFormat);
+            draw.setShader(kWorldVS, worldVS, WorldVertexFormat::getInstance());
+            draw.setShader(kColouredPS, sprite.shaders.colouredPixel, sprite.shaders.pixelFormat);
+            draw.setTexture(5, green.getTexture());
+            for (int i = 0; i < 4; ++i) {
+                scriptFrame(graphics);
+                EXPECT_EQ(draw.draw(graphics.context, graphics.primitives, &scene), 2u);
+                EXPECT_TRUE(graphics.context.drawList.empty());
+                if (i == 3 && buffer)
+                    scene.getScene()->requestCopyToBuffer(buffer);
+                frame();
+            }
+        }
+        glb::setRenderTargetManager(0, nullptr);
+        targets.release();
+        worldVS->release();
+        frame();
+        WorldVertexFormat::getInstance()->destroyInstance();
+    }
+};
+
 // The device records from its creation on.
 class QuillDrawRecordingTest : public QuillDrawTest {
 protected:
@@ -95,6 +228,64 @@ TEST_F(QuillDrawRecordingTest, DebugRectangleReachesTheDevice)
         ADD_FAILURE() << r;
 }
 
+class QuillMeshDrawRecordingTest : public QuillMeshDrawTest {
+protected:
+    void SetUp() override
+    {
+        d3d9::clearRecordedCalls();
+        d3d9::setRecording(true);
+        QuillMeshDrawTest::SetUp();
+    }
+    void TearDown() override
+    {
+        QuillMeshDrawTest::TearDown();
+        d3d9::setRecording(false);
+    }
+};
+
+TEST_F(QuillMeshDrawRecordingTest, TexturedAnd3DMeshesReachTheDevice)
+{
+    glb_test::ReportCollector reports;
+    drawMeshFrames(nullptr);
+    // The textured strip starts the register's buffer; the 3D strip follows at vertex 3 (byte
+    // 108, the first multiple of its 36-byte stride after the quad's 96 bytes).
+    EXPECT_GT(d3d9::countRecordedCalls("DrawPrimitive 5 0 2"), 0);
+    EXPECT_GT(d3d9::countRecordedCalls("DrawPrimitive 5 3 2"), 0);
+    // The third primitive (declaration 0 from byte 252, vertex 16) has no shaders in the scene.
+    EXPECT_EQ(d3d9::countRecordedCalls("DrawPrimitive 4 16 1"), 0);
+    // The device layouts have the library's byte offsets (stream:offset:type:usage:index):
+    // texture coordinates at 16 after the colour, and normal 12, texture 24, colour 32.
+    EXPECT_EQ(d3d9::countRecordedCalls("CreateVertexDeclaration 0:0:2:0:0,0:12:8:10:0,0:16:1:5:0 "), 1);
+    EXPECT_EQ(d3d9::countRecordedCalls("CreateVertexDeclaration 0:0:2:0:0,0:12:2:3:0,0:24:1:5:0,0:32:8:10:0 "), 1);
+    EXPECT_GT(d3d9::countRecordedCalls("SetStreamSource 0 #"), 0);
+    EXPECT_GT(d3d9::countRecordedCalls("SetTexture 0 #"), 0) << "the quad's texture";
+    EXPECT_GT(d3d9::countRecordedCalls("SetVertexShaderConstantF 0 3"), 0) << "the 3D quad's world matrix";
+    for (const std::string& r : reports.reports())
+        ADD_FAILURE() << r;
+}
+
+TEST_F(QuillMeshDrawTest, MeshesPastTheBufferOrThePoolAreLeftOut)
+{
+    glb_test::SpriteTestShaders sprite;
+    const struct {
+        std::uint32_t bufferSize, meshCount, given;
+    } cases[] = {
+        {4096, 8, 2},
+        {4096, 1, 1},
+        {200, 8, 1},  // the 3D quad ends at byte 252
+        {0, 8, 0},
+    };
+    for (const auto& c : cases) {
+        ScriptGraphics graphics;
+        glb::QuillMeshDraw draw(c.bufferSize, c.meshCount);
+        for (std::uint32_t n : {kTexturedVS, kTexturedPS, kWorldVS, kColouredPS})
+            draw.setShader(n, sprite.shaders.colouredVertex, sprite.shaders.vertexFormat);
+        scriptFrame(graphics);
+        EXPECT_EQ(draw.draw(graphics.context, graphics.primitives, nullptr), c.given) << c.bufferSize << " " << c.meshCount;
+        EXPECT_TRUE(graphics.context.drawList.empty());
+    }
+}
+
 class QuillDrawGLTest : public QuillDrawTest {
 protected:
     QuillDrawGLTest() : QuillDrawTest(d3d9::Backend::GL) {}
@@ -113,6 +304,32 @@ TEST_F(QuillDrawGLTest, DebugRectangleLandsInTheFrame)
     };
     EXPECT_EQ(rgbAt(24, 18), 0xFF0000u);
     EXPECT_EQ(rgbAt(4, 4), 0x203040u);
+    for (const std::string& r : reports.reports())
+        ADD_FAILURE() << r;
+}
+
+class QuillMeshDrawGLTest : public QuillMeshDrawTest {
+protected:
+    QuillMeshDrawGLTest() : QuillMeshDrawTest(d3d9::Backend::GL) {}
+};
+
+TEST_F(QuillMeshDrawGLTest, TexturedAnd3DMeshesLandInTheFrame)
+{
+    glb_test::ReportCollector reports;
+    jasper::CopyBuffer buffer;
+    buffer.setup(64, 48, beryl::kPF_A8R8G8B8);
+    drawMeshFrames(&buffer);
+    ASSERT_TRUE(buffer.isDone());
+    // The pixel of the 64 x 48 copy at clip coordinates (x, y).
+    auto rgbAt = [&](float x, float y) {
+        const std::uint32_t px = std::uint32_t((x + 1.0f) * 0.5f * 64), py = std::uint32_t((1.0f - y) * 0.5f * 48);
+        const std::uint8_t* p = buffer.getResult() + py * buffer.getPitch() + px * 4;
+        return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+    };
+    EXPECT_EQ(rgbAt(-0.5f, 0.5f), 0x00FF00u) << "the textured quad";
+    EXPECT_EQ(rgbAt(0.75f, -0.25f), 0xFF0000u) << "the 3D quad where its matrix moved it";
+    EXPECT_EQ(rgbAt(0.25f, -0.25f), 0x203040u) << "where the 3D quad was before its matrix";
+    EXPECT_EQ(rgbAt(0.5f, 0.5f), 0x203040u);
     for (const std::string& r : reports.reports())
         ADD_FAILURE() << r;
 }

@@ -80,6 +80,14 @@ int QlkResourceHolder::hasAttachment(std::uint32_t value) const
     return 0;
 }
 
+const char* QlkResourceHolder::attachedName(std::uint32_t value) const
+{
+    for (Node* n = _head; n; n = n->next)
+        if (n->value == value)
+            return n->name.c_str();
+    return nullptr;
+}
+
 int QlkResourceHolder::attachmentCount() const
 {
     int count = 0;

@@ -27,6 +27,8 @@ public:
     int attachResource(std::uint32_t id, const char* name, std::uint32_t value, std::uint32_t flag);
     int hasAttachment(std::uint32_t value) const;
     int attachmentCount() const;
+    // The name of the first attachment with that value, null when none.
+    const char* attachedName(std::uint32_t value) const;
 
 private:
     struct Node {

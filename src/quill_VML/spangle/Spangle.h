@@ -28,6 +28,9 @@ class SpangleComponent {
 public:
     virtual ~SpangleComponent() = default;
     virtual std::int32_t kind() const = 0;
+    // The value that key-track conditions compare and key-track actions write.
+    virtual float value() const { return 0.0f; }
+    virtual void setValue(float v) { (void)v; }
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // kind 100 components
 };
 

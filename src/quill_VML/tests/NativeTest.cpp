@@ -2,7 +2,6 @@
 #include "ScriptTestSupport.h"
 
 #include <cstring>
-#include <sstream>
 
 namespace {
 
@@ -82,22 +81,7 @@ const NativeCase kCases[] = {
      kVariantInt, 0, nullptr, kWeaverBadOperation},
 };
 
-// A module that pushes the case's arguments into a call frame and calls the native.
-std::string scriptFor(const NativeCase& c)
-{
-    std::vector<std::string> pushes;
-    std::stringstream all(c.args);
-    std::string one;
-    while (std::getline(all, one, '|'))
-        if (!one.empty())
-            pushes.push_back(one);
-    std::ostringstream s;
-    s << ".module main\nOPEN\nALLOC " << pushes.size() << "\n";
-    for (std::size_t i = 0; i < pushes.size(); ++i)
-        s << pushes[i] << "\nARG " << i << "\n";
-    s << "CALLN " << c.id << "\nRETURN\n";
-    return s.str();
-}
+std::string scriptFor(const NativeCase& c) { return quilltest::nativeCallsScript({{c.id, c.args}}); }
 
 class NativeTest : public testing::TestWithParam<NativeCase> {
 protected:

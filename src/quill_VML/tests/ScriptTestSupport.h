@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "WeaverAssembler.h"
 #include "quill_VML/common/QlkHeap.h"
@@ -33,6 +36,28 @@ public:
     ~HeapScope() { quill::QlkServices::instance().reset(); }
     quill::QlkMallocHeap heap;
 };
+
+// A module that calls natives in turn, each with its arguments given as push instructions
+// separated by '|'; every call leaves its result on the stack.
+inline std::string nativeCallsScript(const std::vector<std::pair<unsigned, std::string>>& calls)
+{
+    std::ostringstream s;
+    s << ".module main\n";
+    for (const auto& [id, args] : calls) {
+        std::vector<std::string> pushes;
+        std::stringstream all(args);
+        std::string one;
+        while (std::getline(all, one, '|'))
+            if (!one.empty())
+                pushes.push_back(one);
+        s << "OPEN\nALLOC " << pushes.size() << "\n";
+        for (std::size_t i = 0; i < pushes.size(); ++i)
+            s << pushes[i] << "\nARG " << i << "\n";
+        s << "CALLN " << id << "\n";
+    }
+    s << "RETURN\n";
+    return s.str();
+}
 
 // One assembled script with the core, Wvr, Srpa and input modules registered.
 struct ScriptRun {

@@ -7,12 +7,18 @@
 
 namespace quill {
 
-const QlVariant& WeaverCall::arg(std::uint32_t i) const { return i < argCount && i < kMaxArguments ? args[i] : _zero; }
+const QlVariant& WeaverCall::arg(std::uint32_t i) const
+{
+    // A default stands where the call passed nothing; argCount keeps the number passed.
+    return i < kMaxArguments && (i < argCount || (_defaulted >> i & 1u)) ? args[i] : _zero;
+}
 
 void WeaverCall::fillDefault(std::uint32_t i, const QlVariant& v)
 {
-    if (i >= argCount && i < kMaxArguments)
+    if (i >= argCount && i < kMaxArguments) {
         args[i] = v;
+        _defaulted |= 1u << i;
+    }
 }
 
 WeaverCall* WeaverNativeModule::createFrame(WeaverScript& caller)

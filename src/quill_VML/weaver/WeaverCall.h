@@ -62,6 +62,7 @@ public:
 
 private:
     QlVariant _zero;
+    std::uint32_t _defaulted = 0;  // bit i: argument i holds a default
 };
 
 // A module of native functions: its table (ended by the terminator) and the frames it creates.
