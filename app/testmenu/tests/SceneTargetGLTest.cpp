@@ -303,6 +303,40 @@ TEST_F(SceneTargetGLTest, DisplayTestPatternsAsPictures)
     }
 }
 
+TEST_F(SceneTargetGLTest, NetworkTestAndGameSettingOnScreen)
+{
+    using Fx = HostFixture;
+    TestCabinet cab("scene-pages");
+    app::OPM_SceneTarget target;
+    TeeTarget tee(target);
+    {
+        app::OPM_Host host(cab, &tee, nullptr);
+        host.tick(0);
+        press(host, Fx::kNext, 5); // TEST
+        press(host, Fx::kDecide);
+        press(host, Fx::kNext, 7); // NETWORK TEST
+        press(host, Fx::kDecide);
+        capture(host, tee, target, "network_test");
+        expectRows(tee, "network test");
+        int notAvailable = 0;
+        for (const auto& t : tee.recording.texts)
+            notAvailable += t.text.find(L"N/A") != std::wstring::npos;
+        EXPECT_EQ(notAvailable, 4);
+    }
+    app::OPM_Host host(cab, &tee, nullptr);
+    host.tick(0);
+    press(host, Fx::kNext, 4); // SETUP
+    press(host, Fx::kDecide);
+    press(host, Fx::kNext, 2); // GAME SETTING
+    press(host, Fx::kDecide);
+    capture(host, tee, target, "game_setting");
+    expectRows(tee, "game setting");
+    bool ratio = false;
+    for (const auto& t : tee.recording.texts)
+        ratio |= t.text.find(L"90.0%") != std::wstring::npos && t.text.find(L"%%") == std::wstring::npos;
+    EXPECT_TRUE(ratio) << "the payout ratio with one percent sign";
+}
+
 TEST(SceneTargetText, ShiftJisWithThePlainDollarSign)
 {
     EXPECT_EQ(app::OPM_SceneTarget::gameText(L"P/O%"), "P/O%");
