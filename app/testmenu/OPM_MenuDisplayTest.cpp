@@ -11,8 +11,9 @@
 namespace app {
 
 namespace {
-constexpr std::uint32_t kTestOrStart = 1u << 5, kServiceOrSelect5 = 1u << 4;
-constexpr std::uint32_t kDecideEdge = 1u << 13;
+// New presses only: the press that opened the pattern is usually still held when the page starts.
+constexpr std::uint32_t kTestOrStartPressed = opm_bit::pressed(5), kServiceOrSelect5Pressed = opm_bit::pressed(4);
+constexpr std::uint32_t kDecideEdge = opm_bit::pressed(5);
 
 // One screen's primitives: the main screen's or the upper screen's.
 struct Screen {
@@ -130,7 +131,7 @@ void OPM_MenuDisplayTestSub::onExit()
 
 void OPM_MenuDisplayTestSub::onTick(std::uint32_t word)
 {
-    if (word & (kTestOrStart | kServiceOrSelect5)) {
+    if (word & (kTestOrStartPressed | kServiceOrSelect5Pressed)) {
         exitItem().setVisible(1);
         word |= kDecideEdge;
     }

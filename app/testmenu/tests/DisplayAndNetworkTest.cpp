@@ -146,7 +146,11 @@ TEST(DisplayTest, AnyOfTheFourButtonsLeavesAndTheTitleLineComesBack)
 {
     for (const std::uint32_t bits : {0x20u, 0x10u}) { // TEST or START; SERVICE or SELECT 5
         DisplayFixture fx;
-        fx.open(app::OPM_MenuDisplayTestSub::Red);
+        // The decide that opens the pattern is still held when it starts: the page stays.
+        fx.press(Fx::kNext, int(app::OPM_MenuDisplayTestSub::Red) + 1);
+        for (int i = 0; i < 5; ++i)
+            fx.host.tick(Fx::kDecide);
+        fx.host.tick(0);
         auto* page = dynamic_cast<app::OPM_MenuDisplayTestSub*>(fx.host.root().getTopMenu());
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(fx.host.data().header, 0);
