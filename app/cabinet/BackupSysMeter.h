@@ -11,6 +11,8 @@ constexpr std::uint32_t PowerOnTimes = 0, TroubleResetTimes = 4, MainDoorOpenTim
                         LastPowerOn = 28, LastTroubleReset = 36, LastInitiate = 44, LastMainDoorOpen = 52,
                         LastBellyDoorOpen = 60, LastSelectorPanelOpen = 68, LastMeterClear = 76, ErrorCounts = 84,
                         TroubleLog = 596, PendingMedalBank = 856, MedalBankHistory = 897;
+// The hopper test's totals (u32 each): medals and coins the selectors counted, medals paid out.
+constexpr std::uint32_t TestMedalsIn = 1536, TestCoinsIn = 1540, TestPaidOut = 1544;
 constexpr std::uint32_t TroubleEntrySize = 13, TroubleEntries = 20;
 constexpr std::uint32_t MedalBankRecordSize = 41, MedalBankHistoryEntries = 15;
 } // namespace sysmeter_offset

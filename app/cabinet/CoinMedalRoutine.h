@@ -82,6 +82,7 @@ public:
     static const char* titleModeName(std::uint32_t title, std::uint32_t which); // 0 Payout .. 3 AttendantPay
 
     std::uint32_t startDelay() const { return startDelay_; }
+    CabinetPort* port() const { return c_.port; }
 
     // The routine of the running program (null before start-up made it).
     static CoinMedalRoutine* instance();

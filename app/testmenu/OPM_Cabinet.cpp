@@ -21,6 +21,12 @@ std::uint32_t OPM_Cabinet::selectedTitle()
     return t > 4 ? 0 : t;
 }
 
+bool OPM_Cabinet::isOperationMode()
+{
+    const SystemFlags* f = SystemFlags::getInstance();
+    return !f || f->isOperationMode();
+}
+
 BackupUserAppli* OPM_LiveCabinet::backup()
 {
     SystemContext* s = SystemContext::instance();

@@ -25,6 +25,7 @@ public:
     virtual void clearSettings() = 0;
     virtual std::int64_t now() = 0; // local seconds since 1970
     virtual bool isDebugTestMode() = 0;
+    virtual bool isOperationMode(); // the run flags' operation flag; set unless a game is in play
     virtual OPM_Devices& devices(); // the program's clock and sound unless a test gives its own
 
     // The selected title (block 1); a value above 4, or no backup, is Zephyr.

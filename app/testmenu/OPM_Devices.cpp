@@ -1,11 +1,14 @@
 // The program's clock and sound for the setting pages.
 #include "testmenu/OPM_Devices.h"
 
+#include "cabinet/CabinetPort.h"
+#include "cabinet/CoinMedalRoutine.h"
 #include "cabinet/DeviceRegistry.h"
 #include "cabinet/InputDevices.h"
 #include "cabinet/PlumaManager.h"
 #include "cabinet/TouchPanelManager.h"
 #include "cabinet/SystemClock.h"
+#include "cabinet/SystemContext.h"
 #include "media/GameSound.h"
 
 namespace app {
@@ -56,6 +59,58 @@ bool OPM_Devices::calibrateTouch(const TouchCalibrationPoints& samples)
         return false;
     tp->setCalibrationPoints(samples);
     return true;
+}
+
+bool OPM_Devices::isCardServerCheckPassed()
+{
+    const SystemContext* s = SystemContext::instance();
+    return s && s->isCardNetworkReady();
+}
+
+bool OPM_Devices::startMedalBankDnsQuery()
+{
+    SystemContext* s = SystemContext::instance();
+    return s && s->startMedalBankDnsQuery();
+}
+
+int OPM_Devices::medalBankDnsStatus()
+{
+    const SystemContext* s = SystemContext::instance();
+    return s ? s->getMedalBankDnsStatus() : 2;
+}
+
+bool OPM_Devices::startMedalBankConnectCheck()
+{
+    SystemContext* s = SystemContext::instance();
+    return s && s->startMedalBankConnectCheck();
+}
+
+int OPM_Devices::medalBankConnectStatus()
+{
+    const SystemContext* s = SystemContext::instance();
+    return s ? s->getMedalBankConnectStatus() : 2;
+}
+
+namespace {
+CabinetPort* cabinetPort()
+{
+    CoinMedalRoutine* r = CoinMedalRoutine::instance();
+    return r ? r->port() : nullptr;
+}
+} // namespace
+
+// The program's medal-bank manager runs no check of its own on request: the answer is the state
+// of its link, and without a medal bank the check fails.
+void OPM_Devices::requestMedalBankLinkCheck() {}
+int OPM_Devices::medalBankLinkCheckResult()
+{
+    const CabinetPort* p = cabinetPort();
+    return p && p->isMedalBankLinkConnected() ? 2 : 3;
+}
+bool OPM_Devices::isMedalBankBusy()
+{
+    const CabinetPort* p = cabinetPort();
+    return p && p->isMedalBankBusy();
 }
 
 void OPM_Devices::setAllVolume(std::uint8_t percent) { setAllSoundVolume(percent); }

@@ -37,6 +37,18 @@ public:
     virtual Touch touch();
     virtual bool calibrateTouch(const TouchCalibrationPoints& samples);
 
+    // The network test's checks, polled once a frame. Statuses: 1 success, 2 failure (also while
+    // still running); the link check's result: 0 none yet, 1 pending, 2 succeeded, 3 failed.
+    virtual bool isCardServerCheckPassed();
+    virtual bool startMedalBankDnsQuery();
+    virtual int medalBankDnsStatus();
+    virtual bool startMedalBankConnectCheck();
+    virtual int medalBankConnectStatus();
+    virtual void requestMedalBankLinkCheck();
+    virtual int medalBankLinkCheckResult();
+    // The medal bank serves a player now (its settings are locked meanwhile).
+    virtual bool isMedalBankBusy();
+
     // The program's: the system clock (the cabinet's clock, never the host's) and the game sound.
     static OPM_Devices& live();
 };

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "cabinet/BackupSysMeter.h"
+#include "cabinet/BackupUserAppli.h"
 #include "cabinet/IOBoardManager.h"
 #include "cabinet/PanelManager.h"
 #include "framework/ErrorManager.h"
@@ -40,15 +42,20 @@ const std::vector<std::uint32_t>& hopperErrors()
 }
 } // namespace
 
-void ControlCoinTest::update(IOBoardManager* board)
+void ControlCoinTest::update(IOBoardManager* board, BackupSysMeter* meter)
 {
     if (!board)
         return;
-    medals += board->takeMedalInCount();
-    coins += board->takeCoinInCount();
+    const std::uint32_t m = board->takeMedalInCount(), c = board->takeCoinInCount();
+    medals += m;
+    coins += c;
+    if (meter && (m != 0 || c != 0)) {
+        addMeter32(meter->data() + sysmeter_offset::TestMedalsIn, m);
+        addMeter32(meter->data() + sysmeter_offset::TestCoinsIn, c);
+    }
 }
 
-void ControlHopperTest::update(IOBoardManager* board)
+void ControlHopperTest::update(IOBoardManager* board, BackupSysMeter* meter)
 {
     if (!board)
         return;
@@ -60,6 +67,8 @@ void ControlHopperTest::update(IOBoardManager* board)
     const std::uint32_t paid = board->takePaidOutCount();
     lap += paid;
     total += paid;
+    if (meter && paid != 0)
+        addMeter32(meter->data() + sysmeter_offset::TestPaidOut, paid);
     motorOn = board->isHopperRunning() ? 1 : 0;
     lastPulseMs = board->getHopperLapTime();
     minPulseErrors = board->getPulseErrorSumA();
@@ -155,7 +164,8 @@ void OPM_MedalCoinInHopperTest::onTick(std::uint32_t word)
     auto onOff = [&](const char* name, bool on) {
         static_cast<OpmCursorStringItem*>(itemNamed(name))->setValue(std::wstring(on ? L"[ON]" : L"[OFF]"));
     };
-    coin_.update(board);
+    BackupSysMeter* meter = cabinet().backup() ? cabinet().backup()->sysMeter() : nullptr;
+    coin_.update(board, meter);
     show("MEDAL IN TOTAL", "%4lu", coin_.medals);
     onOff("MEDAL INHIBIT", coin_.medalInhibited != 0);
     rotateErrors(*this, "ERROR1", medalErrors(), selectorErrors_, errors);
@@ -163,7 +173,7 @@ void OPM_MedalCoinInHopperTest::onTick(std::uint32_t word)
     onOff("COIN INHIBIT", coin_.coinInhibited != 0);
     rotateErrors(*this, "ERROR2", coinErrors(), selectorErrors_, errors);
 
-    hopper_.update(board);
+    hopper_.update(board, meter);
     show("HOPPER OUT LAP", "%4lu", hopper_.lap);
     show("HOPPER OUT TOTAL", "%4lu", hopper_.total);
     static_cast<OpmStringItem*>(itemNamed("MOTOR"))->setValue(std::wstring(hopper_.motorOn ? L"[ON]" : L"[OFF]"));

@@ -8,12 +8,14 @@
 
 namespace app {
 
+class BackupSysMeter;
 class IOBoardManager;
 
 class ControlCoinTest {
 public:
     virtual ~ControlCoinTest() = default;
-    void update(IOBoardManager* board);
+    // The counts also go to the system meter's test totals (when there is one).
+    void update(IOBoardManager* board, BackupSysMeter* meter);
 
     std::uint32_t medals = 0;
     std::uint8_t medalInhibited = 0;
@@ -24,7 +26,7 @@ public:
 class ControlHopperTest {
 public:
     virtual ~ControlHopperTest() = default;
-    void update(IOBoardManager* board);
+    void update(IOBoardManager* board, BackupSysMeter* meter);
 
     std::uint32_t payoutRunning = 0;
     std::uint32_t lap = 0;   // paid in this run

@@ -9,7 +9,9 @@
 #include "testmenu/OPM_Cabinet.h"
 #include "testmenu/OPM_Devices.h"
 #include "testmenu/OPM_MedalCoinInHopperTest.h"
+#include "testmenu/OPM_MenuDisplayTest.h"
 #include "testmenu/OPM_MenuPlumaCardReaderTest.h"
+#include "testmenu/OPM_NetworkTest.h"
 #include "testmenu/OPM_OutputTest.h"
 #include "testmenu/OPM_SettingPages.h"
 #include "testmenu/OPM_TouchPanelTest.h"
@@ -18,14 +20,6 @@ namespace app {
 
 namespace {
 constexpr std::uint32_t kDecideEdge = 1u << 13, kLeaving = 1u << 27;
-
-OPM_Menu* titledPage(OPM_Cabinet& cabinet, std::uint32_t titleId)
-{
-    auto* page = new OPM_Menu(cabinet);
-    page->title().setLabel(titleId);
-    page->exitItem().setLabel(std::uint32_t(103));
-    return page;
-}
 
 enum class Source : std::uint8_t { Panel, Board, Platform };
 const struct {
@@ -50,8 +44,8 @@ OPM_MenuTest::OPM_MenuTest(OPM_Cabinet& cabinet) : OPM_Menu(cabinet)
     title().setLabel(std::uint32_t(204));
     exitItem().setLabel(std::uint32_t(103));
     pages_ = {new OPM_InputTest(cabinet),          new OPM_OutputTest(cabinet), new OPM_MedalCoinInHopperTest(cabinet),
-              titledPage(cabinet, 1800),           new OPM_MenuTouchPanelTest(cabinet), new OPM_SoundTest(cabinet),
-              titledPage(cabinet, 2800),           new OPM_MenuPlumaCardReaderTest(cabinet)};
+              new OPM_MenuDisplayTest(cabinet),    new OPM_MenuTouchPanelTest(cabinet), new OPM_SoundTest(cabinet),
+              new OPM_NetworkTest(cabinet),        new OPM_MenuPlumaCardReaderTest(cabinet)};
     const struct {
         const char* name;
         std::uint32_t label;

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
+#include "cabinet/BackupCommon.h"
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/SystemClock.h"
@@ -38,54 +40,152 @@ bool cursorOn(const OPM_Menu& m, const char* name)
     return m.getCursorIndex() >= 0 && m.getCursorIndex() == m.findItem(name);
 }
 
+// Input 5's repeat, press and trigger bits and the menu stack's bits: a locked page can only be left.
+constexpr std::uint32_t kLockedMask = 0x1C202020;
+
+const std::vector<std::wstring> kOffOn = {L"OFF", L"ON"};
+const std::vector<std::wstring> kPayoutRatios = {L"80.0%%", L"85.0%%", L"88.0%%", L"90.0%%", L"92.0%%",
+                                                 L"96.0%%", L"100.0%%", L"105.0%%", L"110.0%%"};
+const std::vector<std::wstring> kTryLimits = {L"5000 CREDITS", L"10000 CREDITS", L"25000 CREDITS", L"50000 CREDITS"};
+
+// The six setting rows of a title's GAME SETTING page over its bytes of the working copy.
+struct TitleChoices {
+    std::vector<std::wstring> payout, maxBet, minBet, doubleUp, tryLimit, creditRate;
+};
+
+std::vector<OPM_SettingBinding> titleBindings(std::uint32_t title, const TitleChoices& c)
+{
+    const auto at = std::uint32_t(offsetof(SetupSettingRecord, game) + 6 * title);
+    return {{"PAYOUT RATIO SETTING", 1201, at + 0, c.payout},  {"MAX BET CREDITS", 1203, at + 1, c.maxBet},
+            {"MIN BET CREDITS", 1204, at + 2, c.minBet},        {"DOUBLE UP GAME", 1207, at + 3, c.doubleUp},
+            {"DOUBLE UP TRY LIMIT CREDITS", 1208, at + 4, c.tryLimit}, {"CREDIT RATE SETTING", 1214, at + 5, c.creditRate}};
+}
+
 class OPM_GameSetting : public OPM_WorkingCopyPage {
 public:
-    explicit OPM_GameSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 2500) {}
+    OPM_GameSetting(OPM_Cabinet& c, std::uint32_t title, const TitleChoices& choices)
+        : OPM_WorkingCopyPage(c, 2500, titleBindings(title, choices),
+                              std::uint32_t(offsetof(SetupSettingRecord, game) + 6 * title), 6)
+    {
+    }
 };
 } // namespace
 
 class OPM_ZPR_GameSetting : public OPM_GameSetting {
 public:
-    using OPM_GameSetting::OPM_GameSetting;
+    explicit OPM_ZPR_GameSetting(OPM_Cabinet& c)
+        : OPM_GameSetting(c, 0,
+                          {kPayoutRatios, {L"100"}, {L"20"}, kOffOn, kTryLimits,
+                           {L"SELECTABLE 1:20,1:10,1:5,1:2,1:1", L"SELECTABLE 1:10,1:5,1:2,1:1",
+                            L"SELECTABLE 1:5,1:2,1:1", L"SELECTABLE 1:2,1:1", L"ONLY 1:1"}})
+    {
+    }
 };
 class OPM_NCT_GameSetting : public OPM_GameSetting {
 public:
-    using OPM_GameSetting::OPM_GameSetting;
+    explicit OPM_NCT_GameSetting(OPM_Cabinet& c)
+        : OPM_GameSetting(c, 1,
+                          {kPayoutRatios, {L"125"}, {L"25"}, kOffOn, kTryLimits,
+                           {L"SELECTABLE 1:25,1:10,1:5,1:2,1:1", L"SELECTABLE 1:10,1:5,1:2,1:1",
+                            L"SELECTABLE 1:5,1:2,1:1", L"SELECTABLE 1:2,1:1", L"ONLY 1:1"}})
+    {
+    }
 };
 class OPM_MSC_GameSetting : public OPM_GameSetting {
 public:
-    using OPM_GameSetting::OPM_GameSetting;
+    explicit OPM_MSC_GameSetting(OPM_Cabinet& c)
+        : OPM_GameSetting(c, 2,
+                          {kPayoutRatios, {L"80"}, {L"8"}, kOffOn, kTryLimits,
+                           {L"SELECTABLE 1:10,1:4,1:2,1:1", L"SELECTABLE 1:4,1:2,1:1", L"SELECTABLE 1:2,1:1",
+                            L"ONLY 1:1"}})
+    {
+    }
 };
 class OPM_RGN_GameSetting : public OPM_GameSetting {
 public:
-    using OPM_GameSetting::OPM_GameSetting;
+    explicit OPM_RGN_GameSetting(OPM_Cabinet& c)
+        : OPM_GameSetting(c, 3, {kPayoutRatios, {L"100"}, {L"5", L"10"}, {L"OFF"}, {L"50000 CREDITS"}, {L"ONLY 1:1"}})
+    {
+    }
 };
 class OPM_DCP_GameSetting : public OPM_GameSetting {
 public:
-    using OPM_GameSetting::OPM_GameSetting;
+    explicit OPM_DCP_GameSetting(OPM_Cabinet& c)
+        : OPM_GameSetting(c, 4,
+                          {{L"LEVEL1 (BEST88%%)", L"LEVEL2 (BEST90%%)", L"LEVEL3 (BEST92%%)", L"LEVEL4 (BEST94%%)",
+                            L"LEVEL5 (BEST96%%)", L"LEVEL6 (BEST98%%)", L"LEVEL7 (BEST99%%)", L"LEVEL8 (BEST100%%)",
+                            L"LEVEL9 (BEST102%%)", L"LEVEL10 (BEST105%%)", L"LEVEL11 (BEST110%%)",
+                            L"LEVEL12 (BEST115%%)"},
+                           {L"50"},
+                           {L"10"},
+                           kOffOn,
+                           kTryLimits,
+                           {L"SELECTABLE 1:10,1:5,1:2,1:1", L"SELECTABLE 1:5,1:2,1:1", L"SELECTABLE 1:2,1:1",
+                            L"ONLY 1:1"}})
+    {
+    }
 };
 
 OPM_WorkingCopyPage::OPM_WorkingCopyPage(OPM_Cabinet& cabinet, std::uint32_t titleId,
                                          std::vector<OPM_SettingBinding> bindings, std::uint32_t from,
-                                         std::uint32_t size)
-    : OPM_Menu(cabinet), bindings_(std::move(bindings)), from_(from), size_(size)
+                                         std::uint32_t size, OPM_SettingLock lock)
+    : OPM_Menu(cabinet), bindings_(std::move(bindings)), from_(from), size_(size), lock_(lock)
 {
     title().setLabel(titleId);
     exitItem().setLabel(std::uint32_t(103));
     for (const auto& b : bindings_) {
-        if (b.choices.empty())
+        if (b.choices.empty()) {
             addToggleValueItem(b.name, b.labelId, 0, numbers(b.minimum, b.maximum));
-        else
+        } else {
             addToggleItem(b.name, b.labelId, 0, b.choices);
+            if (b.choices.size() == 1) // nothing to choose: drawn grey and passed over by the cursor
+                itemNamed(b.name)->setDisabled(1);
+        }
     }
-    if (!bindings_.empty()) {
-        addStringItem("BLANK-1", std::wstring(), std::wstring());
-        addCursorStringItemById("UNDO", 1302, std::wstring());
-        addCursorStringItemById("DEFAULT", 1257, std::wstring());
-        addStringItem("BLANK-2", std::wstring(), std::wstring());
+    addStringItem("BLANK-1", std::wstring(), std::wstring());
+    addCursorStringItemById("UNDO", 1302, std::wstring());
+    addCursorStringItemById("DEFAULT", 1257, std::wstring());
+    addStringItem("BLANK-2", std::wstring(), std::wstring());
+    if (lock_ == OPM_SettingLock::None) {
+        // The role is read at the next start only.
         addStringItem("BLANK-3", std::wstring(), std::wstring());
+        addStringItem("BLANK-4", std::wstring(), std::wstring());
+        addStringItem("WARNING-1", std::wstring(),
+                      L"    \u5909\u66f4\u3057\u305f\u8a2d\u5b9a\u5024\u3092\u6709\u52b9\u306b\u3059\u308b\u305f"
+                      L"\u3081\u306b\u306f\u30de\u30b7\u30f3\u306e\u518d\u8d77\u52d5\u304c\u5fc5\u8981\u3067"
+                      L"\u3059\u3002");
+        addStringItem("WARNING-2", std::wstring(), std::wstring());
+        addStringItem("BLANK-5", std::wstring(), std::wstring());
+        return;
     }
+    addStringItem("BLANK-3", std::wstring(), std::wstring());
     addGuideItem("GUIDE ITEM", 104, 105, 0);
+    // Red only when the page is built locked: a lock that begins later shows in the normal colour.
+    const std::uint32_t text = lockText();
+    if (text != 0) {
+        OpmItem* line = itemNamed("BLANK-3");
+        line->setLabel(text);
+        line->setColor(opm_color::kRed);
+        if (text == 1310)
+            line->setAlign(opm_align::kCentre);
+    }
+}
+
+std::uint32_t OPM_WorkingCopyPage::lockText()
+{
+    if (lock_ == OPM_SettingLock::None)
+        return 0;
+    if (!cabinet().isOperationMode())
+        return 1310;
+    if (lock_ == OPM_SettingLock::Credits) {
+        BackupUserAppli* b = cabinet().backup();
+        const bool credits = b && b->common() && b->common()->getCredits() != 0;
+        const bool freePlay = b && b->settingVersion() && b->settingVersion()->getFreePlayMode() != 0;
+        return credits && !freePlay ? 1311 : 0;
+    }
+    if (lock_ == OPM_SettingLock::MedalBank)
+        return cabinet().devices().isMedalBankBusy() ? 1312 : 0;
+    return 0;
 }
 
 SetupSettingRecord* OPM_WorkingCopyPage::copy(bool working) const
@@ -119,10 +219,28 @@ void OPM_WorkingCopyPage::onEnter()
 {
     OPM_Menu::onEnter();
     refresh();
+    setCursorIndex(-1);
+    if (lock_ == OPM_SettingLock::None)
+        return;
+    const std::uint32_t text = lockText();
+    auto* line = static_cast<OpmStringItem*>(itemNamed("BLANK-3"));
+    auto* guide = static_cast<OpmGuideItem*>(itemNamed("GUIDE ITEM"));
+    if (text != 0) {
+        line->setLabel(text);
+        guide->setLabel(std::uint32_t(text == 1310 ? 102 : 2107));
+        guide->setSecondText(std::uint32_t(text == 1310 ? 2107 : 102));
+    } else {
+        line->setLabel(lock_ == OPM_SettingLock::GameInPlay ? std::wstring() : getText(102));
+        guide->setLabel(std::uint32_t(104));
+        guide->setSecondText(std::uint32_t(105));
+    }
+    cabinet().setGuidePattern(text != 0 ? 1 : 2);
 }
 
 void OPM_WorkingCopyPage::onTick(std::uint32_t word)
 {
+    if (lockText() != 0)
+        word &= kLockedMask;
     OpmMenu::onTick(word);
     SetupSettingRecord* w = copy(true);
     if (!w || bindings_.empty())
@@ -151,9 +269,21 @@ void OPM_WorkingCopyPage::onTick(std::uint32_t word)
 
 namespace {
 constexpr std::uint32_t kSystem = offsetof(SetupSettingRecord, system);
-const std::vector<std::wstring> kOffOn = {L"OFF", L"ON"};
+constexpr std::uint32_t kExtra = offsetof(SetupSettingRecord, extra);
 const std::vector<std::wstring> kMedals = {L"9999",  L"19999", L"29999", L"39999", L"49999",
                                            L"59999", L"69999", L"79999", L"89999", L"99999"};
+
+// Pulse times: byte n means 2n ms.
+std::vector<std::wstring> pulseTimes()
+{
+    std::vector<std::wstring> out;
+    wchar_t text[8];
+    for (unsigned long i = 0; i < 50; ++i) {
+        std::swprintf(text, 8, L"%2lu", 2 * i);
+        out.push_back(text);
+    }
+    return out;
+}
 } // namespace
 
 OPM_SystemSetting::OPM_SystemSetting(OPM_Cabinet& c)
@@ -175,7 +305,7 @@ OPM_SelectGameSetting::OPM_SelectGameSetting(OPM_Cabinet& c)
     : OPM_WorkingCopyPage(c, 3100,
                           {{"SELECT GAME", 3110, offsetof(SetupSettingRecord, selectedTitle),
                             {getText(3101), getText(3102), getText(3103), getText(3104), getText(3105)}}},
-                          offsetof(SetupSettingRecord, selectedTitle), 1)
+                          offsetof(SetupSettingRecord, selectedTitle), 1, OPM_SettingLock::Credits)
 {
 }
 
@@ -183,15 +313,52 @@ OPM_MedalBankSetting::OPM_MedalBankSetting(OPM_Cabinet& c)
     : OPM_WorkingCopyPage(c, 4300,
                           {{"MEDAL BANK SETTING", 4300, offsetof(SetupSettingRecord, medalBank), kOffOn},
                            {"SATELLITE ID", 4301, offsetof(SetupSettingRecord, medalBank) + 1, {}, 1, 99}},
-                          offsetof(SetupSettingRecord, medalBank), 2)
+                          offsetof(SetupSettingRecord, medalBank), 2, OPM_SettingLock::MedalBank)
 {
 }
 
 OPM_StartupModeSetting::OPM_StartupModeSetting(OPM_Cabinet& c)
     : OPM_WorkingCopyPage(c, 4400,
                           {{"STARTUP MODE SETTING", 4400, offsetof(SetupSettingRecord, startupMode), {L"CLIENT", L"SERVER"}}},
-                          offsetof(SetupSettingRecord, startupMode), 8)
+                          offsetof(SetupSettingRecord, startupMode), 8, OPM_SettingLock::None)
 {
+}
+
+OPM_ExtraSetting::OPM_ExtraSetting(OPM_Cabinet& c)
+    : OPM_WorkingCopyPage(c, 1400,
+                          {{"HOPPER MIN PULSE TIME", 1401, kExtra + 1, pulseTimes()},
+                           {"HOPPER MAX PULSE TIME", 1402, kExtra + 0, pulseTimes()}},
+                          kExtra, 22)
+{
+    // The points are the touch pages' to write; here they are only shown, after the pulse times.
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        const std::string name = "TOUCH PANEL CALIB POINT" + std::to_string(i + 1);
+        OpmItem* line = getItem(addStringItemById(name, 1403 + i, std::wstring()));
+        removeItem(findItem(name));
+        insertItem(findItem("BLANK-1"), line);
+        removeBlankBeforeGuide("GUIDE ITEM");
+    }
+}
+
+void OPM_ExtraSetting::showPoints()
+{
+    const SetupSettingRecord* w = copy(true);
+    if (!w)
+        return;
+    char text[32];
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        const std::uint8_t* p = w->extra + 2 + 4 * i;
+        const auto x = std::int16_t(p[0] | p[1] << 8), y = std::int16_t(p[2] | p[3] << 8);
+        std::snprintf(text, sizeof text, "(%5d,%5d)", int(x), int(y));
+        static_cast<OpmStringItem*>(itemNamed("TOUCH PANEL CALIB POINT" + std::to_string(i + 1)))
+            ->setValue(std::string(text));
+    }
+}
+
+void OPM_ExtraSetting::onTick(std::uint32_t word)
+{
+    OPM_WorkingCopyPage::onTick(word);
+    showPoints();
 }
 
 OPM_Menu* makeGameSettingPage(OPM_Cabinet& cabinet, std::uint32_t title)

@@ -18,20 +18,31 @@ struct OPM_SettingBinding {
     std::int32_t minimum = 0, maximum = 0; // numbers only
 };
 
-// A page of the working copy: bound items, UNDO and DEFAULT over its part [from, from + size), cyan marks.
+// What keeps a working-copy page from being edited: a game in play (the operation flag clear), credits
+// in the machine without free play, a medal bank in use. None: never locked, and the page ends in the
+// restart warning instead of a guide.
+enum class OPM_SettingLock : std::uint8_t { GameInPlay, Credits, MedalBank, None };
+
+// A page of the working copy: bound items, UNDO and DEFAULT over its part [from, from + size), cyan
+// marks, and the lock line that leaves only EXIT usable.
 class OPM_WorkingCopyPage : public OPM_Menu {
 public:
-    OPM_WorkingCopyPage(OPM_Cabinet& cabinet, std::uint32_t titleId, std::vector<OPM_SettingBinding> bindings = {},
-                        std::uint32_t from = 0, std::uint32_t size = 0);
+    OPM_WorkingCopyPage(OPM_Cabinet& cabinet, std::uint32_t titleId, std::vector<OPM_SettingBinding> bindings,
+                        std::uint32_t from, std::uint32_t size, OPM_SettingLock lock = OPM_SettingLock::GameInPlay);
     void onTick(std::uint32_t word) override;
     void onEnter() override;
 
-private:
-    SetupSettingRecord* copy(bool working) const;
-    void refresh();
+    // The lock text's id now (1310, 1311 or 1312), 0 when the page may be edited.
+    std::uint32_t lockText();
 
+protected:
+    SetupSettingRecord* copy(bool working) const;
+    virtual void refresh();
+
+private:
     std::vector<OPM_SettingBinding> bindings_;
     std::uint32_t from_, size_;
+    OPM_SettingLock lock_;
 };
 
 class OPM_SystemSetting : public OPM_WorkingCopyPage {
@@ -50,9 +61,14 @@ class OPM_StartupModeSetting : public OPM_WorkingCopyPage {
 public:
     explicit OPM_StartupModeSetting(OPM_Cabinet& c);
 };
+// The pulse times, and the five touch calibration points shown as the touch pages left them.
 class OPM_ExtraSetting : public OPM_WorkingCopyPage {
 public:
-    explicit OPM_ExtraSetting(OPM_Cabinet& c) : OPM_WorkingCopyPage(c, 1400) {}
+    explicit OPM_ExtraSetting(OPM_Cabinet& c);
+    void onTick(std::uint32_t word) override;
+
+private:
+    void showPoints();
 };
 // GAME SETTING of the title selected in the backup (any other value: Zephyr's).
 OPM_Menu* makeGameSettingPage(OPM_Cabinet& cabinet, std::uint32_t title);

@@ -1,9 +1,16 @@
 // The card-reader pages against the shared memory "4096", with the test playing the card-reader service.
 #include "PageFixture.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "cabinet/BackupCommon.h"
@@ -168,6 +175,175 @@ TEST(CardReaderPages, ReadCheckEndings)
         put32(service.reader + 12, get32(service.reader + 16));
         cab.pluma.update();
     }
+}
+
+// The card-reader service program itself, on the simulated reader over a pty, started in a folder of
+// its own as the service test starts it; the pages talk to it through the shared memory only.
+class ServiceRig {
+public:
+    explicit ServiceRig(const std::string& name)
+        : dir_(std::filesystem::path(MS_BINARY_DIR) / "test-scratch" / "testmenu" / name),
+          scope_("opmservice" + std::to_string(::getpid()) + "_")
+    {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "Data" / "firm");
+        std::filesystem::copy_file(MS_PLUMA_FIRMWARE, dir_ / "Data" / "firm" / "QX47LRWN082D_V12.hex");
+        // Keys of this run only; the service refuses keys others may read.
+        const std::string keys = "[PlumaKeys]\nSectorKeyA=0a1b2c3d4e5f\nSectorKeyB=" + std::string(kKeyB) +
+                                 "\nLiteMasterKey=00112233445566778899aabbccddeeff0011223344556677\n"
+                                 "ServerKey=0f1e2d3c4b5a69788796a5b4c3d2e1f0\nIssuer1Tag=a1b2c3d4e5f6\n"
+                                 "Issuer1Key=" + std::string(112, '7') + "\nIssuer1Prefix=501\n"
+                                 "Issuer1Permutation=" + permutation() + "\nIssuer1Addend=12345\n";
+        const int fd = ::open((dir_ / "PlumaReaderKeys.ini").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, keys.data(), keys.size()), ssize_t(keys.size()));
+        ::close(fd);
+        // No card server listens on the discard port: the reads here are test reads, which need none.
+        std::ofstream(dir_ / "PlumaReader.ini") << "[PlumaReader]\nKeyChipID=ABCD-1234567\nComPortNo=12\nDummyMode=2\n"
+                                                   "CardServer=127.0.0.1\nCardServerPort=9\nStepScale=100\n";
+        const std::string link = (dir_ / "com2.tty").string();
+        reader_ = spawn({MS_CARDREADER_SIM, "--link", link}, "reader.log", &readerInput_);
+        for (int i = 0; i < 4000 && !std::filesystem::exists(link); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::setenv("MB_IPC_SCOPE", scope_.c_str(), 1);
+        ::setenv("MS_COM2", link.c_str(), 1);
+        service_ = spawn({MS_PLUMA_READER}, "service.log", &serviceInput_);
+        ::unsetenv("MS_COM2");
+    }
+    ~ServiceRig()
+    {
+        for (pid_t pid : {service_, reader_})
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        for (int fd : {serviceInput_, readerInput_})
+            if (fd >= 0)
+                ::close(fd);
+        ::shm_unlink(app::NamedMemory::nameOf(4096).c_str());
+        ::unsetenv("MB_IPC_SCOPE");
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string log(const char* file) const
+    {
+        std::ifstream in(dir_ / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool started()
+    {
+        for (int i = 0; i < 8000; ++i) {
+            if (log("service.log").find("Init Success") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    void readerCommand(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        EXPECT_EQ(::write(readerInput_, text.data(), text.size()), ssize_t(text.size()));
+    }
+    static constexpr const char* kKeyB = "4b4559423031";
+
+private:
+    static std::string permutation()
+    {
+        std::string out;
+        for (int i = 0; i < 56; ++i)
+            out += (i ? "," : "") + std::to_string(i);
+        return out;
+    }
+    // The child runs in the rig's folder with its output in a log file and its input on a pipe.
+    pid_t spawn(std::vector<std::string> argv, const char* logName, int* input)
+    {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            return -1;
+        const std::string logPath = (dir_ / logName).string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(pipeFds[0], 0);
+            const int out = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            ::close(pipeFds[1]);
+            if (::chdir(dir_.c_str()) != 0)
+                ::_exit(127);
+            std::vector<char*> args;
+            for (auto& a : argv)
+                args.push_back(a.data());
+            args.push_back(nullptr);
+            ::execv(args[0], args.data());
+            ::_exit(127);
+        }
+        ::close(pipeFds[0]);
+        *input = pipeFds[1];
+        return pid;
+    }
+
+    std::filesystem::path dir_;
+    std::string scope_;
+    pid_t reader_ = -1, service_ = -1;
+    int readerInput_ = -1, serviceInput_ = -1;
+};
+
+TEST(CardReaderPages, TestReadAndFirmwareUpdateThroughTheService)
+{
+    ServiceRig rig("reader-service");
+    ASSERT_TRUE(rig.started()) << rig.log("service.log");
+    ReaderCabinet cab("reader-service-cab");
+    app::CardReaderIdentity id;
+    std::memcpy(id.gameId, "MSLT01", 6);
+    id.machineSerial = "ABCD-12345678901";
+    ASSERT_TRUE(cab.pluma.open(id));
+    Fx fx(cab);
+    // A frame of the game: the reader's memory, then the page; a frame takes 5 ms here, so the
+    // pages' frame limits stand for more time than the service needs.
+    auto frame = [&](app::OPM_Menu& page, std::uint32_t word = 0) {
+        cab.pluma.update();
+        page.onTick(word);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    for (int i = 0; i < 8000 && !cab.pluma.isReaderReady(); ++i) {
+        cab.pluma.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(cab.pluma.isReaderReady()) << rig.log("service.log");
+
+    // The unit's firmware is not the service's: FIRMWARE UPDATE writes it.
+    Update update(cab);
+    update.setOwner(&fx.host.root());
+    update.onEnter();
+    ASSERT_EQ(row2(update), L"FIRMWARE VERSION MISMATCH") << rig.log("service.log");
+    update.setCursorAt(update.findItem("UPDATE"));
+    frame(update, 0x20);
+    bool progressShown = false;
+    for (std::uint32_t i = 0; i < Update::kUpdateFrames && update.state() == Update::Updating; ++i) {
+        frame(update);
+        progressShown |= row2(update).rfind(L"UPDATE...", 0) == 0;
+    }
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(update.state(), Update::Complete) << rig.log("service.log");
+    EXPECT_TRUE(update.itemNamed("UPDATE")->isDisabled());
+
+    // READ CHECK with a card on the reader: a test read, answered by the service.
+    for (int i = 0; i < 8000 && !cab.pluma.isReaderReady(); ++i) {
+        cab.pluma.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    rig.readerCommand(std::string("card keyb ") + ServiceRig::kKeyB);
+    app::OPM_PlumaCardReaderTest check(cab);
+    check.setOwner(&fx.host.root());
+    check.onEnter();
+    check.setCursorAt(check.findItem("READ CHECK"));
+    frame(check, 0x20);
+    for (std::uint32_t i = 0; i < app::OPM_PlumaCardReaderTest::kReadFrames + 10 && check.result() == 0; ++i)
+        frame(check);
+    EXPECT_EQ(check.result(), 1u) << rig.log("service.log");
+    EXPECT_FALSE(check.itemNamed("READ CHECK")->isDisabled());
 }
 
 } // namespace

@@ -110,6 +110,10 @@ TEST(HopperTest, CountsSelectorsAndPaysRealMedalsFromTheBoard)
     BoardCabinet cab("hopper");
     Fx fx(cab);
     ASSERT_TRUE(cab.until(nullptr, [&] { return cab.io->currentStep() == Step::Idle; }));
+    std::uint8_t* meter = cab.backup()->sysMeter()->data();
+    meter[1544] = 0xE8; // 1000 medals paid out by earlier visits
+    meter[1545] = 0x03;
+    auto total = [&](int at) { return meter[at] | meter[at + 1] << 8 | meter[at + 2] << 16 | std::uint32_t(meter[at + 3]) << 24; };
     app::OPM_MedalCoinInHopperTest page(cab);
     page.setOwner(&fx.host.root());
     page.onEnter();
@@ -145,11 +149,21 @@ TEST(HopperTest, CountsSelectorsAndPaysRealMedalsFromTheBoard)
     EXPECT_EQ(value(page, "HOPPER OUT TOTAL"), L"  10");
     EXPECT_FALSE(page.exitItem().isDisabled());
 
+    // The system meter's test totals, little-endian at the end of block 2.
+    EXPECT_EQ(total(1536), 3u);
+    EXPECT_EQ(total(1540), 2u);
+    EXPECT_EQ(total(1544), 1010u);
+    EXPECT_EQ(meter[1535], 0);
+
     // Leaving inhibits both selectors: medals inserted then are not counted.
     page.onExit();
     cab.frame(nullptr);
     page.onEnter();
     EXPECT_EQ(page.coin().medals, 0u);
+    // The page's counts start over; the totals keep growing.
+    cab.board.insertMedals(1);
+    ASSERT_TRUE(cab.until(&page, [&] { return page.coin().medals == 1; }));
+    EXPECT_EQ(total(1536), 4u);
 }
 
 TEST(HopperTest, NoBoardShowsZerosAndRunsNothing)

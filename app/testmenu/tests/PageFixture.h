@@ -57,6 +57,7 @@ public:
     void clearSettings() override { ++settingClears; }
     std::int64_t now() override { return kNow; }
     bool isDebugTestMode() override { return debug; }
+    bool isOperationMode() override { return operationMode; }
 
     std::uint8_t* meter(std::uint32_t title)
     {
@@ -68,6 +69,7 @@ public:
     std::uint32_t guidePattern = 0;
     int pulseClears = 0, settingClears = 0;
     bool debug = false;
+    bool operationMode = true;
 
 private:
     std::filesystem::path dir_;

@@ -11,9 +11,12 @@
 #include "jasper/command/CopyBuffer.h"
 #include "testing/Require.h"
 #include "GameLib/MicaPlayer.h"
+#include "testmenu/OPM_MenuDisplayTest.h"
 #include "testmenu/OPM_SceneTarget.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 
+#include <array>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -226,6 +229,112 @@ TEST_F(SceneTargetGLTest, TopMenuGrossMeterAndMaintenanceDataOnScreen)
         elapsed |= t.text == L"   1D 02H 03M 04S";
     EXPECT_TRUE(powerOn);
     EXPECT_TRUE(elapsed);
+}
+
+// The display test's patterns drawn on the GL device and kept as pictures; the pixels are the patterns'.
+TEST_F(SceneTargetGLTest, DisplayTestPatternsAsPictures)
+{
+    using Fx = HostFixture;
+    using Sub = app::OPM_MenuDisplayTestSub;
+    TestCabinet cab("display-gl");
+    app::OPM_SceneTarget target;
+    TeeTarget tee(target);
+    auto rgb = [&](int x, int y) {
+        const std::uint8_t* p = pixel(x, y);
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(got[i] - want[i]) > 2)
+                return false;
+        return true;
+    };
+    const struct {
+        std::uint32_t pattern;
+        const char* name;
+    } patterns[] = {{Sub::ColorBar, "color_bar"}, {Sub::CrossHatch, "cross_hatch"}, {Sub::White, "white"},
+                    {Sub::Black, "black"},        {Sub::Red, "red"},                {Sub::Green, "green"},
+                    {Sub::Blue, "blue"},          {Sub::GrayBar, "gray_bar"}};
+    for (const auto& p : patterns) {
+        SCOPED_TRACE(p.name);
+        app::OPM_Host host(cab, &tee, nullptr);
+        host.tick(0);
+        press(host, Fx::kNext, 5); // TEST
+        press(host, Fx::kDecide);
+        press(host, Fx::kNext, 4); // DISPLAY TEST
+        press(host, Fx::kDecide);
+        press(host, Fx::kNext, int(p.pattern) + 1);
+        press(host, Fx::kDecide);
+        capture(host, tee, target, std::string("display_") + p.name);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::array<int, 3> solid[] = {{}, {}, {255, 255, 255}, {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+        switch (p.pattern) {
+        case Sub::ColorBar:
+            EXPECT_TRUE(near(rgb(950, 255), {247, 0, 0}));   // column 31 of the red band
+            EXPECT_TRUE(near(rgb(950, 425), {0, 247, 0}));   // green
+            EXPECT_TRUE(near(rgb(950, 595), {0, 0, 247}));   // blue
+            EXPECT_TRUE(near(rgb(650, 765), {127, 127, 127})); // column 16 of the grey band
+            EXPECT_TRUE(near(rgb(330, 255), {0, 0, 0}));     // column 0: level 0
+            EXPECT_TRUE(near(rgb(640, 950), {0, 0, 0}));     // below the bands
+            break;
+        case Sub::CrossHatch: {
+            EXPECT_TRUE(near(rgb(32, 32), {0, 0, 0}));
+            EXPECT_TRUE(near(rgb(640, 512), {0, 0, 0}));
+            bool row = false, column = false;
+            for (int d = -1; d <= 1; ++d) {
+                row |= near(rgb(300, 65 + d), {255, 255, 255});
+                column |= near(rgb(65 + d, 300), {255, 255, 255});
+            }
+            EXPECT_TRUE(row);
+            EXPECT_TRUE(column);
+            break;
+        }
+        case Sub::GrayBar: {
+            const int levels[] = {255, 218, 182, 145, 109, 72, 36, 0};
+            for (int k = 0; k < 8; ++k)
+                EXPECT_TRUE(near(rgb(640, 1 + 128 * k + 64), {levels[k], levels[k], levels[k]})) << k;
+            break;
+        }
+        default:
+            for (const auto& [x, y] : {std::pair{2, 2}, std::pair{640, 512}, std::pair{1277, 1021}})
+                EXPECT_TRUE(near(rgb(x, y), solid[p.pattern])) << x << ", " << y;
+            break;
+        }
+    }
+}
+
+TEST_F(SceneTargetGLTest, NetworkTestAndGameSettingOnScreen)
+{
+    using Fx = HostFixture;
+    TestCabinet cab("scene-pages");
+    app::OPM_SceneTarget target;
+    TeeTarget tee(target);
+    {
+        app::OPM_Host host(cab, &tee, nullptr);
+        host.tick(0);
+        press(host, Fx::kNext, 5); // TEST
+        press(host, Fx::kDecide);
+        press(host, Fx::kNext, 7); // NETWORK TEST
+        press(host, Fx::kDecide);
+        capture(host, tee, target, "network_test");
+        expectRows(tee, "network test");
+        int notAvailable = 0;
+        for (const auto& t : tee.recording.texts)
+            notAvailable += t.text.find(L"N/A") != std::wstring::npos;
+        EXPECT_EQ(notAvailable, 4);
+    }
+    app::OPM_Host host(cab, &tee, nullptr);
+    host.tick(0);
+    press(host, Fx::kNext, 4); // SETUP
+    press(host, Fx::kDecide);
+    press(host, Fx::kNext, 2); // GAME SETTING
+    press(host, Fx::kDecide);
+    capture(host, tee, target, "game_setting");
+    expectRows(tee, "game setting");
+    bool ratio = false;
+    for (const auto& t : tee.recording.texts)
+        ratio |= t.text.find(L"90.0%") != std::wstring::npos && t.text.find(L"%%") == std::wstring::npos;
+    EXPECT_TRUE(ratio) << "the payout ratio with one percent sign";
 }
 
 TEST(SceneTargetText, ShiftJisWithThePlainDollarSign)
