@@ -151,7 +151,8 @@ int main(int argc, char** argv)
             glb::setSpriteShaders(shaders.shaders);
             DiskSource files;
             glb::ResourceLoader loader(&files);
-            loader.init({5, 64});
+            // As many handles as the program allows: the objects hold hundreds at once.
+            loader.init({5, 8192});
             glb::setResourceLoader(&loader);
             glb::RenderTargetManager targets(0);
             targets.initialize({142, 1});
