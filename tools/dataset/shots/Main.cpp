@@ -63,23 +63,6 @@ public:
     glb::FileRead* makeRead() override { return new Read; }
 };
 
-} // namespace
-
-bool datasetshots::savePpm(const std::string& path, const jasper::CopyBuffer& buffer)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-    for (std::uint32_t y = 0; y < kHeight; ++y)
-        for (std::uint32_t x = 0; x < kWidth; ++x) {
-            const std::uint8_t* p = buffer.getResult() + y * buffer.getPitch() + x * 4;
-            const char rgb[3] = {char(p[2]), char(p[1]), char(p[0])};
-            out.write(rgb, 3);
-        }
-    return bool(out);
-}
-
-namespace {
-
 using datasetshots::savePpm;
 
 struct SetFiles {

@@ -2,7 +2,7 @@
 #include "ObjectShots.h"
 
 #include <cstdio>
-#include <map>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -105,6 +105,81 @@ template <class T> T& as(app::GameObject& o) { return static_cast<T&>(o); }
 
 } // namespace
 
+bool savePpm(const std::string& path, const jasper::CopyBuffer& buffer)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = buffer.getResult() + y * buffer.getPitch() + x * 4;
+            const char rgb[3] = {char(p[2]), char(p[1]), char(p[0])};
+            out.write(rgb, 3);
+        }
+    return bool(out);
+}
+
+void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t frame, const ScreenStateHooks& hooks)
+{
+    // Frame 0 opens each screen; a few turn pages or tap later so that their other motions run too.
+    if (name == "ObjectHelpFrame") {
+        auto& help = as<app::ObjectHelpFrame>(o);
+        if (frame == 0)
+            help.openHelp(true);
+        else if (frame == 5 || frame == 10)
+            help.nextPage();
+        else if (frame == 15)
+            help.prevPage();
+        else if (frame == 20)
+            help.jumpFromIndex(0);
+        else if (frame == 35)
+            help.backToFirst();
+        return;
+    }
+    if (name == "ObjectTouchEffect") {
+        if (frame % 15 == 0 && hooks.touch)
+            hooks.touch();
+        return;
+    }
+    if (frame != 0)
+        return;
+    if (name == "ObjectAdvertise")
+        as<app::ObjectAdvertise>(o).play();
+    else if (name == "ObjectBigWin")
+        as<app::ObjectBigWin>(o).start(1234);
+    else if (name == "ObjectErrorMessage" && hooks.errors != nullptr)
+        hooks.errors->setActive(5);
+    else if (name == "ObjectAttendantPayMessage" && hooks.attendantPay)
+        hooks.attendantPay(1, 1234);
+    else if (name == "ObjectWarning")
+        as<app::ObjectWarning>(o).show();
+    else if (name == "ObjectUpAdvertise") {
+        as<app::ObjectUpAdvertise>(o).startAnimation();
+        as<app::ObjectUpAdvertise>(o).setIdPanelVisible(true);
+    } else if (name == "ObjectButtomFrame")
+        as<app::ObjectButtomFrame>(o).setBankButtonState(0);
+    else if (name == "ObjectCoinExchangeFrame") {
+        auto& e = as<app::ObjectCoinExchangeFrame>(o);
+        e.setShown(true, true);
+        e.setCoinCount(12);
+        e.open();
+    } else if (name == "ObjectMedalBank")
+        as<app::ObjectMedalBank>(o).openWindow();
+    else if (name == "ObjectDemoModeMenu") {
+        as<app::ObjectDemoModeMenu>(o).setEntryText("DEMO ENTRY");
+        as<app::ObjectDemoModeMenu>(o).setShown(true);
+    } else if (name == "ObjectServiceMenu")
+        as<app::ObjectServiceMenu>(o).setShown(true);
+    else if (name == "ObjectSettingFrame")
+        as<app::ObjectSettingFrame>(o).open(true);
+    else if (name == "ObjectInitMessage") {
+        as<app::ObjectInitMessage>(o).setLineState(0, 1);
+        as<app::ObjectInitMessage>(o).setLineState(1, 2);
+    } else if (name == "ObjectMicaViewer")
+        as<app::ObjectMicaViewer>(o).setView(true);
+    else if (name == "ObjectSystemMenu")
+        as<app::ObjectSystemMenu>(o).setResetKeyWarning(true);
+}
+
 int shootObjects(const ShotHost& host, const std::filesystem::path& outDir)
 {
     glb::FontRegistry fonts;
@@ -126,49 +201,12 @@ int shootObjects(const ShotHost& host, const std::filesystem::path& outDir)
         static const app::SlotStop strip[5] = {{1, 1}, {2, 1}, {3, 1}, {0, 1}, {app::kSlotEnd, 0}};
         const app::SlotStop* reels[2] = {strip, nullptr};
         services.engine.setReels(reels, nullptr);
-        // Each object in the state its screen shows it in; the others as they start.
-        const std::map<std::string, std::function<void(app::GameObject&)>> prepare = {
-            {"ObjectAdvertise", [](app::GameObject& o) { as<app::ObjectAdvertise>(o).play(); }},
-            {"ObjectBigWin", [](app::GameObject& o) { as<app::ObjectBigWin>(o).start(1234); }},
-            {"ObjectErrorMessage", [&](app::GameObject&) { services.errorManager.setActive(5); }},
-            {"ObjectAttendantPayMessage",
-             [&](app::GameObject&) {
-                 services.payCause = 1;
-                 services.payHundredths = 1234;
-             }},
-            {"ObjectWarning", [](app::GameObject& o) { as<app::ObjectWarning>(o).show(); }},
-            {"ObjectTouchEffect", [&](app::GameObject&) { services.touch = true; }},
-            {"ObjectUpAdvertise",
-             [](app::GameObject& o) {
-                 as<app::ObjectUpAdvertise>(o).startAnimation();
-                 as<app::ObjectUpAdvertise>(o).setIdPanelVisible(true);
-             }},
-            {"ObjectButtomFrame", [](app::GameObject& o) { as<app::ObjectButtomFrame>(o).setBankButtonState(0); }},
-            {"ObjectCoinExchangeFrame",
-             [](app::GameObject& o) {
-                 auto& e = as<app::ObjectCoinExchangeFrame>(o);
-                 e.setShown(true, true);
-                 e.setCoinCount(12);
-                 e.open();
-             }},
-            {"ObjectMedalBank", [](app::GameObject& o) { as<app::ObjectMedalBank>(o).openWindow(); }},
-            {"ObjectHelpFrame", [](app::GameObject& o) { as<app::ObjectHelpFrame>(o).openHelp(true); }},
-            {"ObjectDemoModeMenu",
-             [](app::GameObject& o) {
-                 as<app::ObjectDemoModeMenu>(o).setEntryText("DEMO ENTRY");
-                 as<app::ObjectDemoModeMenu>(o).setShown(true);
-             }},
-            {"ObjectServiceMenu", [](app::GameObject& o) { as<app::ObjectServiceMenu>(o).setShown(true); }},
-            {"ObjectSettingFrame", [](app::GameObject& o) { as<app::ObjectSettingFrame>(o).open(true); }},
-            {"ObjectInitMessage",
-             [](app::GameObject& o) {
-                 as<app::ObjectInitMessage>(o).setLineState(0, 1);
-                 as<app::ObjectInitMessage>(o).setLineState(1, 2);
-             }},
-            {"ObjectMicaViewer", [](app::GameObject& o) { as<app::ObjectMicaViewer>(o).setView(true); }},
-            {"ObjectSystemMenu",
-             [](app::GameObject& o) { as<app::ObjectSystemMenu>(o).setResetKeyWarning(true); }},
-        };
+        const ScreenStateHooks hooks{&services.errorManager,
+                                     [&](std::uint8_t cause, std::uint32_t hundredths) {
+                                         services.payCause = cause;
+                                         services.payHundredths = hundredths;
+                                     },
+                                     [&] { services.touch = true; }};
         std::vector<std::string> names;
         for (const app::GameDTIBase* r = app::GameObject::typeRecord().firstChild(); r; r = r->nextSibling())
             names.push_back(r->name());
@@ -192,13 +230,13 @@ int shootObjects(const ShotHost& host, const std::filesystem::path& outDir)
                 continue;
             }
             object->onStart();
-            if (auto it = prepare.find(name); it != prepare.end())
-                it->second(*object);
             jasper::CopyBuffer buffer;
             buffer.setup(kWidth, kHeight, beryl::kPF_A8R8G8B8);
             // Long enough for the opening animations to settle (30 frames a second).
             constexpr int kFrames = 45;
             for (int i = 0; i < kFrames; ++i) {
+                // The pages turn back to the first before the picture.
+                showScreenState(name, *object, std::uint32_t(i), hooks);
                 object->update();
                 object->draw(host.scene);
                 if (name == "ObjectSystemMenu") {

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace app {
+class ErrorManager;
+class GameObject;
+} // namespace app
 namespace jasper {
 class CopyBuffer;
 }
@@ -25,6 +29,18 @@ struct ShotHost {
     glb::ResourceLoader* loader = nullptr;
     glb::SceneHandle* scene = nullptr;
 };
+
+// What an object's screen state needs of the cabinet around it.
+struct ScreenStateHooks {
+    app::ErrorManager* errors = nullptr;
+    std::function<void(std::uint8_t cause, std::uint32_t hundredths)> attendantPay;
+    std::function<void()> touch; // a touch that began in the next update
+};
+
+// Puts a started object into the state its screen shows it in (a window opened, an error raised, a page
+// turned at a later frame); frame counts the updates since onStart. Objects without one are left alone.
+void showScreenState(const std::string& name, app::GameObject& object, std::uint32_t frame,
+                     const ScreenStateHooks& hooks);
 
 // One picture per object kind, OUTDIR/object-<class>.ppm; the number of objects that did not draw.
 int shootObjects(const ShotHost& host, const std::filesystem::path& outDir);

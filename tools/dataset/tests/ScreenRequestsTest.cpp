@@ -1,11 +1,13 @@
-// Every shared screen object, made by its class name, run once against the generated data set: each file,
-// 2D animation track and cast it asks for must be there, and each object must become ready.
+// Every screen object, made by its class name, run through the state its screen shows it in against the
+// generated data set: each file, 2D animation track and cast it asks for must be there, and each object must
+// become ready.
 #include "DataRequests.h"
 
 #include "GameLib/MicaHandle.h"
 #include "GameLib/ResourceLoader.h"
 #include "GameLib/SceneHandle.h"
 #include "HandleTestSupport.h"
+#include "ObjectShots.h"
 #include "ReportCollector.h"
 #include "ScreenRecording.h"
 #include "framework/GameDTI.h"
@@ -69,6 +71,12 @@ TEST_F(ScreenRequestsTest, EveryScreenObjectFindsItsFilesTracksAndCasts)
     screen_test::RecordingServices services;
     RequestRecorder recorder;
     glb::SceneHandle scene(16, 64, 16, 16);
+    const datasetshots::ScreenStateHooks hooks{&services.errorManager,
+                                               [&](std::uint8_t cause, std::uint32_t hundredths) {
+                                                   services.payCause = cause;
+                                                   services.payHundredths = hundredths;
+                                               },
+                                               [&] { services.touch = {true, 640, 512}; }};
     std::vector<std::string> names;
     for (const app::GameDTIBase* r = app::GameObject::typeRecord().firstChild(); r; r = r->nextSibling())
         names.push_back(r->name());
@@ -87,9 +95,12 @@ TEST_F(ScreenRequestsTest, EveryScreenObjectFindsItsFilesTracksAndCasts)
             EXPECT_TRUE(ready) << name << " never became ready on the data set";
             if (ready) {
                 object->onStart();
-                for (int frame = 0; frame < 3; ++frame) {
+                // A second and a half: the opening motions end and the later steps run.
+                for (std::uint32_t frame = 0; frame < 45; ++frame) {
+                    datasetshots::showScreenState(name, *object, frame, hooks);
                     object->update();
                     object->draw(&scene);
+                    services.touch = {};
                 }
             }
             object->release();
