@@ -4,9 +4,27 @@
 #include "GameLib/MicaPlayer.h"
 #include "GameLib/MicaResourceHandles.h"
 #include "GameLib/MicaSprite.h"
+#include "anim2d/Scene.h"
 #include "basalt/Platform.h"
 
 namespace glb {
+
+namespace {
+MicaRequestLog* gRequestLog = nullptr;
+}
+
+void setMicaRequestLog(MicaRequestLog* log) { gRequestLog = log; }
+MicaRequestLog* micaRequestLog() { return gRequestLog; }
+
+void MicaHandle::logRequest(const char* what, std::int32_t family, std::int32_t index) const
+{
+    if (gRequestLog == nullptr || _player == nullptr || _scene == nullptr)
+        return;
+    const mica::Scene* scene = _player->getScene();
+    const bool found = family < 0 ? scene != nullptr && index >= 0 && index < scene->getAnimBankCount()
+                                  : _player->castFaceIndex(family, index) >= 0;
+    gRequestLog->request(_scene->getName().c_str(), what, family, index, found);
+}
 
 MicaHandle::~MicaHandle()
 {
@@ -79,6 +97,7 @@ void MicaHandle::setVisible(bool on)
 bool MicaHandle::isVisible() const { return _player != nullptr && _player->isVisible(); }
 void MicaHandle::setAnime(std::int32_t index)
 {
+    logRequest("track", -1, index);
     if (_player != nullptr)
         _player->setAnimBank(index);
 }
@@ -133,16 +152,19 @@ void MicaHandle::stop()
 
 void MicaHandle::setCastPattern(std::int32_t family, std::int32_t cast, std::int32_t pattern)
 {
+    logRequest("cast", family, cast);
     if (_player != nullptr)
         _player->setCastPattern(family, cast, pattern);
 }
 void MicaHandle::setCastText(std::int32_t family, std::int32_t cast, const char* text)
 {
+    logRequest("cast", family, cast);
     if (_player != nullptr)
         _player->setCastText(family, cast, text);
 }
 void MicaHandle::getCastColor(ore::Color32& out, std::int32_t family, std::int32_t cast) const
 {
+    logRequest("cast", family, cast);
     if (_player == nullptr) {
         out = ore::Color32(0, 0, 0, 0);
         return;
@@ -152,6 +174,7 @@ void MicaHandle::getCastColor(ore::Color32& out, std::int32_t family, std::int32
 }
 void MicaHandle::getCastMatrix(float out[12], std::int32_t family, std::int32_t cast) const
 {
+    logRequest("cast", family, cast);
     if (_player == nullptr) {
         for (int i = 0; i < 12; ++i)
             out[i] = 0.0f;

@@ -13,6 +13,19 @@ class MicaSceneHandle;
 class MicaTexCropHandle;
 class SceneHandle;
 
+// Receives every track and cast that game code asks of a handle with a player, and whether the loaded set
+// holds it (a request for one it lacks is otherwise ignored): the seam a data set check records through.
+class MicaRequestLog {
+public:
+    virtual ~MicaRequestLog() = default;
+    // what: "track" (family -1) or "cast"; index the track or cast number.
+    virtual void request(const char* sceneFile, const char* what, std::int32_t family, std::int32_t index,
+                         bool found) = 0;
+};
+// None by default; the log must outlive its installation.
+void setMicaRequestLog(MicaRequestLog* log);
+MicaRequestLog* micaRequestLog();
+
 class MicaHandle {
 public:
     MicaHandle() = default;
@@ -70,6 +83,10 @@ public:
 
     MicaPlayer* getPlayer() const { return _player; }
     bool hasBindFailed() const { return _bindFailed; }
+
+protected:
+    // Tells the installed request log of a track (family -1) or cast request.
+    void logRequest(const char* what, std::int32_t family, std::int32_t index) const;
 
 private:
     MicaPlayer* _player = nullptr;

@@ -1,4 +1,5 @@
-// moviefixture OUT [frames] [width] [height] [codec] [audio channels]: writes a test movie.
+// moviefixture OUT [frames] [width] [height] [codec] [audio channels] [container]: writes a test movie
+// (the container by its FFmpeg name, e.g. "mpeg", for an extension FFmpeg does not know).
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,7 +8,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: moviefixture OUT [frames] [width] [height] [codec] [audio channels]\n");
+        std::fprintf(stderr, "usage: moviefixture OUT [frames] [width] [height] [codec] [audio channels] [container]\n");
         return 2;
     }
     moviefixture::Options o;
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
         o.codec = argv[5];
     if (argc > 6)
         o.audioChannels = std::atoi(argv[6]);
+    if (argc > 7)
+        o.container = argv[7];
     std::string error;
     if (!moviefixture::makeMovie(argv[1], o, &error)) {
         std::fprintf(stderr, "moviefixture: %s\n", error.c_str());

@@ -43,7 +43,8 @@ bool drain(AVFormatContext* format, Stream& s, AVFrame* frame, std::string* erro
 bool makeMovie(const std::string& path, const Options& o, std::string* error)
 {
     AVFormatContext* format = nullptr;
-    if (avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()) < 0 || format == nullptr) {
+    if (avformat_alloc_output_context2(&format, nullptr, o.container.empty() ? nullptr : o.container.c_str(),
+                                       path.c_str()) < 0 || format == nullptr) {
         *error = "no container for " + path;
         return false;
     }
@@ -95,7 +96,13 @@ bool makeMovie(const std::string& path, const Options& o, std::string* error)
             *error = "cannot create " + path;
             break;
         }
-        if (avformat_write_header(format, nullptr) < 0) {
+        // The MPEG system stream's mux rate, high enough for the fixed-quality pictures:
+        // other containers leave the entry unused.
+        AVDictionary* muxOptions = nullptr;
+        av_dict_set(&muxOptions, "muxrate", "40000000", 0);
+        const int header = avformat_write_header(format, &muxOptions);
+        av_dict_free(&muxOptions);
+        if (header < 0) {
             *error = "cannot write the header";
             break;
         }

@@ -38,9 +38,12 @@ struct Options {
     int audioRate = 22050;
     // Sample aspect ratio written into the stream (1:1 when either is 0).
     int aspectNum = 0, aspectDen = 0;
+    // FFmpeg's name of the container; empty: chosen by the file's extension.
+    std::string container;
 };
 
-// Writes the movie (container chosen by the file's extension, e.g. ".mkv"); false with a message in *error.
+// Writes the movie (container by options.container, else by the file's extension, e.g. ".mkv"); false with a
+// message in *error.
 bool makeMovie(const std::string& path, const Options& options, std::string* error);
 
 } // namespace moviefixture

@@ -39,6 +39,7 @@ std::uint32_t MultiFrameMicaHandle::trackCount() const { return _tracks ? _track
 
 void MultiFrameMicaHandle::setTrackFrame(std::uint32_t i, float frame)
 {
+    logRequest("track", -1, std::int32_t(i));
     if (_tracks && i < _tracks->getCount())
         _tracks->setFrame(i, frame);
 }
@@ -51,6 +52,7 @@ void MultiFrameMicaHandle::setTrackLoop(std::uint32_t i, bool loop)
 }
 void MultiFrameMicaHandle::playTrack(std::uint32_t i)
 {
+    logRequest("track", -1, std::int32_t(i));
     if (!_tracks || i >= _tracks->getCount())
         return;
     _tracks->play(i);

@@ -1,4 +1,4 @@
-// The 3D model test of the debug scene: a model playing its animation at the origin.
+// The 3D model test of the debug scene: a model playing its animation at the origin, with a flame effect.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 namespace glb {
 class AnimeHandle;
+class BrambleHandle;
 class ModelHandle;
 } // namespace glb
 
@@ -28,12 +29,12 @@ public:
 
     glb::ModelHandle* model() const { return _model[0].get(); }
     glb::AnimeHandle* anime() const { return _anime[0].get(); }
+    glb::BrambleHandle* effect() const { return _effect[0].get(); }
 
 private:
-    // The flame effect's handle is not part of the handle layer yet: the
-    // test shows the model and its animation only.
     std::unique_ptr<glb::ModelHandle> _model[1];
     std::unique_ptr<glb::AnimeHandle> _anime[1];
+    std::unique_ptr<glb::BrambleHandle> _effect[1];
 };
 
 } // namespace app

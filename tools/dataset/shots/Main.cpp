@@ -1,7 +1,10 @@
-// datasetshots OUTDIR [LIST_FILE...]: draws every scene of the generated 2D animation sets headless on OpenGL
-// into the cabinet's 1280 x 1024 main screen and saves each as OUTDIR/<set>-<scene>-<frame>.ppm, at its first
-// frame and half-way through its first animation. Each LIST_FILE is a set's file list as the data set
-// generator writes it; run from the repository root (the paths are "./Data/...").
+// datasetshots OUTDIR [--objects] [LIST_FILE...]: draws every scene of the generated 2D animation sets headless
+// on OpenGL into the cabinet's 1280 x 1024 main screen and saves each as OUTDIR/<set>-<scene>-<frame>.ppm, at
+// its first frame and half-way through its first animation; with --objects also every shared screen object as
+// OUTDIR/object-<class>.ppm. Each LIST_FILE is a set's file list as the data set generator writes it; run from
+// the repository root (the paths are "./Data/...").
+#include "ObjectShots.h"
+
 #include "GameLib/FileSource.h"
 #include "GameLib/MicaHandle.h"
 #include "GameLib/MicaPlayer.h"
@@ -31,7 +34,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr std::uint32_t kWidth = 1280, kHeight = 1024;
+using datasetshots::kHeight;
+using datasetshots::kWidth;
 
 // Reads each file whole at once, from the working folder.
 class DiskSource : public glb::FileSource {
@@ -59,18 +63,7 @@ public:
     glb::FileRead* makeRead() override { return new Read; }
 };
 
-bool savePpm(const std::string& path, const jasper::CopyBuffer& buffer)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-    for (std::uint32_t y = 0; y < kHeight; ++y)
-        for (std::uint32_t x = 0; x < kWidth; ++x) {
-            const std::uint8_t* p = buffer.getResult() + y * buffer.getPitch() + x * 4;
-            const char rgb[3] = {char(p[2]), char(p[1]), char(p[0])};
-            out.write(rgb, 3);
-        }
-    return bool(out);
-}
+using datasetshots::savePpm;
 
 struct SetFiles {
     std::string name, crops, model;
@@ -103,10 +96,12 @@ SetFiles readList(const std::string& listFile)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: datasetshots OUTDIR [LIST_FILE...]\n");
+        std::fprintf(stderr, "usage: datasetshots OUTDIR [--objects] [LIST_FILE...]\n");
         return 2;
     }
     const fs::path outDir = argv[1];
+    const bool objects = argc > 2 && std::string(argv[2]) == "--objects";
+    const int firstList = objects ? 3 : 2;
     fs::create_directories(outDir);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     d3d9::setBackend(d3d9::Backend::GL);
@@ -126,7 +121,8 @@ int main(int argc, char** argv)
         jasper::scene::SceneManager::create();
         glb::Settings settings;
         const fs::path conf = fs::temp_directory_path() / ("datasetshots_" + std::to_string(::getpid()) + ".lua");
-        std::ofstream(conf) << "Settings = { {'ScreenWidth', " << kWidth << "}, {'ScreenHeight', " << kHeight << "} }\n";
+        std::ofstream(conf) << "Settings = { {'ScreenWidth', " << kWidth << "}, {'ScreenHeight', " << kHeight
+                             << "}, {'MicaViewDataPath', './Data/design/JPN/MicaViewList.txt'} }\n";
         const bool settingsLoaded = settings.createState() && settings.load(conf.string().c_str());
         fs::remove(conf);
         if (!settingsLoaded)
@@ -138,7 +134,8 @@ int main(int argc, char** argv)
             glb::setSpriteShaders(shaders.shaders);
             DiskSource files;
             glb::ResourceLoader loader(&files);
-            loader.init({5, 64});
+            // As many handles as the program allows: the objects hold hundreds at once.
+            loader.init({5, 8192});
             glb::setResourceLoader(&loader);
             glb::RenderTargetManager targets(0);
             targets.initialize({142, 1});
@@ -149,7 +146,7 @@ int main(int argc, char** argv)
                 scene.configureClear(true, true, true, ore::Color32(0x10, 0x14, 0x20, 0xFF), 1.0f, 0);
                 scene.setRenderTarget(0);
                 scene.registerScene(10);
-                for (int a = 2; a < argc; ++a) {
+                for (int a = firstList; a < argc; ++a) {
                     const SetFiles set = readList(argv[a]);
                     for (const std::string& sceneFile : set.scenes) {
                         glb::MicaHandle mica;
@@ -189,6 +186,8 @@ int main(int argc, char** argv)
                         }
                     }
                 }
+                if (objects)
+                    failures += datasetshots::shootObjects({[&] { system.frame(); }, &loader, &scene}, outDir);
                 system.frame();
             }
             system.frame();

@@ -33,20 +33,8 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kProgramFolders = {"app", "GameLib", "src"};
 
 // Files the program writes or that the repository keeps, not generated data.
-// The debug scenes' model, animation, texture and movie are not made yet (the debug objects stay
-// not ready without them); every other path the program names must be in the data set.
-const char* const kNotYetGenerated[] = {
-    "./Data/test/graphic/1024x1024.dds",
-    "./Data/test/graphic/umbel.jdc",
-    "./Data/test/graphic/umbel.tpo",
-    "./Data/test/movie/test1.sfd",
-};
-
 bool notGenerated(const std::string& path)
 {
-    for (const char* missing : kNotYetGenerated)
-        if (path == missing)
-            return true;
     return path.find("Data/SaveData") != std::string::npos || path.find("Data/script/") != std::string::npos;
 }
 
@@ -61,6 +49,7 @@ const char* const kFontSlots[] = {
 const std::pair<const char*, int> kMovies[] = {
     {"./Data/design/JPN/NCT/movie/Transition.wmv", 2},
     {"./Data/design/JPN/NCT/movie/ShotGun_Intro.wmv", 4},
+    {"./Data/test/movie/test1.sfd", 4},
 };
 
 TEST(DataSetTest, EveryDataPathTheSourcesNameExists)

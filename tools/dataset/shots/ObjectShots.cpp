@@ -1,0 +1,274 @@
+// The shared screen objects, each made by its class name and drawn from the data set (datasetshots --objects).
+#include "ObjectShots.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "GameLib/FontRegistry.h"
+#include "GameLib/FontStringParser.h"
+#include "GameLib/ResourceLoader.h"
+#include "GameLib/SceneHandle.h"
+#include "ProgramScreenServices.h"
+#include "beryl/resource/PixelFormat.h"
+#include "framework/ErrorManager.h"
+#include "framework/Factory.h"
+#include "framework/GameDTI.h"
+#include "framework/SlotLogic.h"
+#include "framework/screen/ObjectAdvertise.h"
+#include "framework/screen/ObjectAttendantPayMessage.h"
+#include "framework/screen/ObjectBigWin.h"
+#include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectCoinExchangeFrame.h"
+#include "framework/screen/ObjectDemoModeMenu.h"
+#include "framework/screen/ObjectHelpFrame.h"
+#include "framework/screen/ObjectInitMessage.h"
+#include "framework/screen/ObjectMedalBank.h"
+#include "framework/screen/ObjectMicaViewer.h"
+#include "framework/screen/ObjectServiceMenu.h"
+#include "framework/screen/ObjectSettingFrame.h"
+#include "framework/screen/ObjectUpAdvertise.h"
+#include "framework/screen/ObjectWarning.h"
+#include "framework/screen/SystemMenuSurface.h"
+#include "jade_jasper/JadeSystem.h"
+#include "jade_jasper/Libjade.h"
+#include "jasper/command/CopyBuffer.h"
+#include "zircon/cjasper/FrameworkScenes.h"
+
+namespace datasetshots {
+
+namespace {
+
+// The program's texts over the font registry, and sample cabinet values so that the numbers show.
+class ShotServices final : public app::ScreenServices {
+public:
+    ShotServices()
+    {
+        backup.activeSet = activeSet;
+        backup.counts = counts;
+        errorManager.init(backup, nullptr);
+        app::setScreenServices(this);
+    }
+    ~ShotServices() override { app::setScreenServices(nullptr); }
+
+    std::unique_ptr<app::ScreenText> makeText(const char* font, std::uint32_t capacity) override
+    {
+        return program.makeText(font, capacity);
+    }
+    std::unique_ptr<app::ScreenText> makeDebugText(std::uint32_t capacity) override
+    {
+        return program.makeDebugText(capacity);
+    }
+    std::string guideText(std::uint32_t group, std::uint32_t line) override
+    {
+        return "GUIDE " + std::to_string(group) + "." + std::to_string(line);
+    }
+    app::ErrorManager* errors() override { return &errorManager; }
+    bool isInputOn(std::int32_t) override { return false; }
+    std::uint8_t attendantPayCause() override { return payCause; }
+    std::uint32_t attendantPayHundredths() override { return payHundredths; }
+    std::uint32_t hundredthsToCredits(std::uint32_t h) override { return h / 100; }
+    std::uint32_t creditHundredths() override { return 1234500; }
+    std::uint32_t credits() override { return 12345; }
+    std::uint32_t totalBet() override { return 25; }
+    std::uint32_t gameWinCredits() override { return 600; }
+    std::uint32_t exchangeCoins() override { return 12; }
+    std::uint32_t selectedGame() override { return 0; }
+    std::uint32_t maxMedals() override { return 9999; }
+    std::string mainBoardId() override { return "AAVE-01A12345678"; }
+    bool touchStarted(float& x, float& y) override
+    {
+        x = 640, y = 512;
+        return touch;
+    }
+    bool mouseClicked(float&, float&) override { return false; }
+    app::SlotLogic* bonusReelEngine() override { return &engine; }
+    std::uint32_t decaSchedule() override { return 0; }
+    std::uint32_t doubleUpLimitChoice(std::uint32_t) override { return 0; }
+    std::uint32_t creditsPerMedalOf(std::uint32_t i) override { return 8 - i; }
+    std::uint32_t rateIndex() override { return 7; }
+    void setRateIndex(std::uint32_t) override {}
+
+    app::ProgramScreenServices program{app::ProgramScreenParts{}};
+    std::uint8_t activeSet[5] = {};
+    std::uint8_t counts[128 * 4] = {};
+    app::ErrorBackupView backup;
+    app::ErrorManager errorManager;
+    app::SlotLogic engine;
+    std::uint8_t payCause = 0;
+    std::uint32_t payHundredths = 0;
+    bool touch = false;
+};
+
+template <class T> T& as(app::GameObject& o) { return static_cast<T&>(o); }
+
+} // namespace
+
+bool savePpm(const std::string& path, const jasper::CopyBuffer& buffer)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = buffer.getResult() + y * buffer.getPitch() + x * 4;
+            const char rgb[3] = {char(p[2]), char(p[1]), char(p[0])};
+            out.write(rgb, 3);
+        }
+    return bool(out);
+}
+
+void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t frame, const ScreenStateHooks& hooks)
+{
+    // Frame 0 opens each screen; a few turn pages or tap later so that their other motions run too.
+    if (name == "ObjectHelpFrame") {
+        auto& help = as<app::ObjectHelpFrame>(o);
+        if (frame == 0)
+            help.openHelp(true);
+        else if (frame == 5 || frame == 10)
+            help.nextPage();
+        else if (frame == 15)
+            help.prevPage();
+        else if (frame == 20)
+            help.jumpFromIndex(0);
+        else if (frame == 35)
+            help.backToFirst();
+        return;
+    }
+    if (name == "ObjectTouchEffect") {
+        if (frame % 15 == 0 && hooks.touch)
+            hooks.touch();
+        return;
+    }
+    if (frame != 0)
+        return;
+    if (name == "ObjectAdvertise")
+        as<app::ObjectAdvertise>(o).play();
+    else if (name == "ObjectBigWin")
+        as<app::ObjectBigWin>(o).start(1234);
+    else if (name == "ObjectErrorMessage" && hooks.errors != nullptr)
+        hooks.errors->setActive(5);
+    else if (name == "ObjectAttendantPayMessage" && hooks.attendantPay)
+        hooks.attendantPay(1, 1234);
+    else if (name == "ObjectWarning")
+        as<app::ObjectWarning>(o).show();
+    else if (name == "ObjectUpAdvertise") {
+        as<app::ObjectUpAdvertise>(o).startAnimation();
+        as<app::ObjectUpAdvertise>(o).setIdPanelVisible(true);
+    } else if (name == "ObjectButtomFrame")
+        as<app::ObjectButtomFrame>(o).setBankButtonState(0);
+    else if (name == "ObjectCoinExchangeFrame") {
+        auto& e = as<app::ObjectCoinExchangeFrame>(o);
+        e.setShown(true, true);
+        e.setCoinCount(12);
+        e.open();
+    } else if (name == "ObjectMedalBank")
+        as<app::ObjectMedalBank>(o).openWindow();
+    else if (name == "ObjectDemoModeMenu") {
+        as<app::ObjectDemoModeMenu>(o).setEntryText("DEMO ENTRY");
+        as<app::ObjectDemoModeMenu>(o).setShown(true);
+    } else if (name == "ObjectServiceMenu")
+        as<app::ObjectServiceMenu>(o).setShown(true);
+    else if (name == "ObjectSettingFrame")
+        as<app::ObjectSettingFrame>(o).open(true);
+    else if (name == "ObjectInitMessage") {
+        as<app::ObjectInitMessage>(o).setLineState(0, 1);
+        as<app::ObjectInitMessage>(o).setLineState(1, 2);
+    } else if (name == "ObjectMicaViewer")
+        as<app::ObjectMicaViewer>(o).setView(true);
+    else if (name == "ObjectSystemMenu")
+        as<app::ObjectSystemMenu>(o).setResetKeyWarning(true);
+}
+
+int shootObjects(const ShotHost& host, const std::filesystem::path& outDir)
+{
+    glb::FontRegistry fonts;
+    fonts.init({5, 1, 2048});
+    fonts.addFont(glb::kStartupFonts[0].slot, glb::kStartupFonts[0].name, glb::kStartupFonts[0].file);
+    for (int i = 1; i < 5; ++i)
+        fonts.addFitFont(glb::kStartupFonts[i].slot, glb::kStartupFonts[i].name, glb::kStartupFonts[i].file, nullptr);
+    fonts.commit();
+    glb::setFontRegistry(&fonts);
+    glb::FontStringParser parser;
+    glb::setFontStringParser(&parser);
+    jade::ensureClasses();
+    jade::jadeSystem::create(16, 10);
+    app::createGameFactories();
+    int failures = 0;
+    {
+        ShotServices services;
+        // A four-stop bonus strip for the coin exchange's reel.
+        static const app::SlotStop strip[5] = {{1, 1}, {2, 1}, {3, 1}, {0, 1}, {app::kSlotEnd, 0}};
+        const app::SlotStop* reels[2] = {strip, nullptr};
+        services.engine.setReels(reels, nullptr);
+        const ScreenStateHooks hooks{&services.errorManager,
+                                     [&](std::uint8_t cause, std::uint32_t hundredths) {
+                                         services.payCause = cause;
+                                         services.payHundredths = hundredths;
+                                     },
+                                     [&] { services.touch = true; }};
+        std::vector<std::string> names;
+        for (const app::GameDTIBase* r = app::GameObject::typeRecord().firstChild(); r; r = r->nextSibling())
+            names.push_back(r->name());
+        for (const std::string& name : names) {
+            std::unique_ptr<app::GameObject> object(app::ObjectFactoryMap::createByName(name));
+            if (!object || !object->load()) {
+                std::fprintf(stderr, "datasetshots: %s does not load\n", name.c_str());
+                ++failures;
+                continue;
+            }
+            bool ready = false;
+            for (int i = 0; i < 100 && !(ready = object->isReady()); ++i) {
+                host.loader->update();
+                fonts.update();
+                host.frame();
+            }
+            if (!ready) {
+                std::fprintf(stderr, "datasetshots: %s never became ready\n", name.c_str());
+                ++failures;
+                object->release();
+                continue;
+            }
+            object->onStart();
+            jasper::CopyBuffer buffer;
+            buffer.setup(kWidth, kHeight, beryl::kPF_A8R8G8B8);
+            // Long enough for the opening animations to settle (30 frames a second).
+            constexpr int kFrames = 45;
+            for (int i = 0; i < kFrames; ++i) {
+                // The pages turn back to the first before the picture.
+                showScreenState(name, *object, std::uint32_t(i), hooks);
+                object->update();
+                object->draw(host.scene);
+                if (name == "ObjectSystemMenu") {
+                    auto& menu = as<app::ObjectSystemMenu>(*object);
+                    menu.fillRect(100, 100, 600, 140, 0xFF2980B9u);
+                    menu.drawLine(100, 150, 600, 150, 0xFFFFFFFFu);
+                    menu.drawText(100, 100, ore::Color32(255, 255, 255, 255), "TEST MENU");
+                }
+                if (i == kFrames - 1)
+                    host.scene->getScene()->requestCopyToBuffer(&buffer);
+                host.frame();
+                host.loader->update();
+                fonts.update();
+                services.touch = false;
+            }
+            const std::string path = (outDir / ("object-" + name + ".ppm")).string();
+            if (!buffer.isDone() || !savePpm(path, buffer)) {
+                std::fprintf(stderr, "datasetshots: no frame for %s\n", path.c_str());
+                ++failures;
+            } else {
+                std::printf("%s\n", path.c_str());
+            }
+            object->release();
+            host.frame();
+        }
+    }
+    app::destroyGameFactories();
+    jade::jadeSystem::destroy();
+    glb::setFontStringParser(nullptr);
+    fonts.releaseAll();
+    glb::setFontRegistry(nullptr);
+    return failures;
+}
+
+} // namespace datasetshots
