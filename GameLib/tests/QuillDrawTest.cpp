@@ -1,8 +1,12 @@
 // The 2D script library's primitives drawn into a game scene: recorded on the null device, and on OpenGL.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 
+#include "GameLib/LightHandle.h"
 #include "GameLib/MicaPlayer.h"
 #include "GameLib/PrimitiveHandle.h"
 #include "GameLib/QuillMeshDraw.h"
@@ -12,15 +16,18 @@
 #include "GameLib/SceneHandle.h"
 #include "HandleTestSupport.h"
 #include "ReportCollector.h"
+#include "basalt/LogCapture.h"
 #include "SpriteTestShaders.h"
 #include "beryl/resource/PixelFormat.h"
 #include "d3d9/Backend.h"
+#include "d3d9/D3D9.h"
 #include "jasper/command/CopyBuffer.h"
 #include "jasper/resource/Image.h"
 #include "jasper/resource/ResourceManager.h"
 #include "jasper/resource/Shader.h"
 #include "jasper/resource/ShaderFormat.h"
 #include "jasper/resource/Texture.h"
+#include "jasper/scene/element/BillBoardShape.h"
 #include "jasper/scene/element/Mesh.h"
 #include "quill_VML/common/QlkServices.h"
 #include "zircon/cjasper/FrameworkScenes.h"
@@ -32,7 +39,7 @@ namespace {
 
 // The library's graphics context with its register, installed for one test.
 struct ScriptGraphics {
-    ScriptGraphics() : primitives(4096, 8, 8, 8)
+    explicit ScriptGraphics(std::uint32_t maxBillBoard = 8) : primitives(4096, 8, 8, maxBillBoard)
     {
         context.primitives = &primitives;
         quill::QlkServices::instance().graphicsContext = &context;
@@ -147,11 +154,59 @@ void scriptFrame(ScriptGraphics& g)
     }
 }
 
+// Billboards of one frame, their particles in clip coordinates: the declaration, the particles
+// written and the counts handed to end (particles drawn, clones per leader).
+struct BillBoardCase {
+    std::uint32_t declKind, written, count, clones;
+    std::uint32_t format, drawnQuads;
+};
+const BillBoardCase kBillBoards[] = {
+    {1, 3, 3, 0, 14, 3},
+    {1, 4, 4, 1, 14, 4},   // two leaders, each with a clone
+    {3, 2, 2, 0, 15, 2},   // the lit layout
+    {1, 5, 5, 1, 14, 4},   // a leader without its clone is not drawn
+};
+
+// Particle i of billboard k: a square of 0.1 at (-0.75 + 0.5 k, 0.5 - 0.25 i); a clone sits
+// 0.25 below its leader (positions relative to the leader).
+void billboardFrame(ScriptGraphics& g)
+{
+    quill::PrimitiveRegister& r = g.primitives;
+    r.resetFrame();
+    r.shaders[1] = {kTexturedVS, kTexturedPS};
+    r.shaders[3] = {kWorldVS, kColouredPS};
+    g.context.layerWantsBounds = true;
+    for (std::uint32_t k = 0; k < std::size(kBillBoards); ++k) {
+        const BillBoardCase& c = kBillBoards[k];
+        quill::QlkDynamicPrimitive bb;
+        ASSERT_TRUE(bb.begin(c.declKind, 0, 0, 0x20000, 0, nullptr, 0)) << k;
+        std::vector<quill::QlkParticle>* particles = r.billboardParticles(bb.info);
+        ASSERT_NE(particles, nullptr);
+        particles->resize(c.written);
+        for (std::uint32_t i = 0; i < c.written; ++i) {
+            quill::QlkParticle& p = (*particles)[i];
+            const bool clone = c.clones != 0 && i % (c.clones + 1) != 0;
+            p.position[0] = clone ? 0.0f : -0.75f + 0.5f * float(k);
+            p.position[1] = clone ? -0.25f : 0.5f - 0.25f * float(i);
+            p.width = p.height = 0.1f;
+            p.color = 0xFF0000FFu;
+        }
+        bb.info.billboard[1] = c.count, bb.info.billboard[2] = c.clones;
+        ASSERT_NE(bb.end(), nullptr) << k;
+    }
+    // The pool holds four billboards a frame.
+    quill::QlkDynamicPrimitive fifth;
+    EXPECT_FALSE(fifth.begin(1, 0, 0, 0x20000, 0, nullptr, 0));
+}
+
 class QuillMeshDrawTest : public QuillDrawTest {
 protected:
     explicit QuillMeshDrawTest(d3d9::Backend backend = d3d9::Backend::Null) : QuillDrawTest(backend) {}
 
-    void drawMeshFrames(jasper::CopyBuffer* buffer)
+    // Four frames of content through a draw with room for eight meshes and eight billboards;
+    // each frame the draw gives the scene `given` meshes.
+    void drawMeshFrames(jasper::CopyBuffer* buffer, void (*content)(ScriptGraphics&) = scriptFrame,
+                        std::uint32_t given = 2)
     {
         glb_test::SpriteTestShaders sprite;
         jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance();
@@ -174,21 +229,27 @@ protected:
         ASSERT_TRUE(targets.createTarget(0, 0, 2, 64, 48, 0, false, 0));
         glb::setRenderTargetManager(0, &targets);
         {
+            glb::LightHandle light;
             glb::SceneHandle scene(16, 64, 16, 16);
             scene.configureClear(true, true, true, ore::Color32(0x20, 0x30, 0x40, 0xFF), 1.0f, 0);
             scene.setRenderTarget(0);
+            scene.setLight(&light);
             scene.registerScene(10);
-            ScriptGraphics graphics;
-            glb::QuillMeshDraw draw(4096, 8);
+            ScriptGraphics graphics(4);
+            glb::QuillMeshDraw draw(4096, 8, 8, 64);
             draw.setShader(kTexturedVS, sprite.shaders.texturedVertex, sprite.shaders.vertexFormat);
             draw.setShader(kTexturedPS, sprite.shaders.texturedPixel, sprite.shaders.pixelFormat);
             draw.setShader(kWorldVS, worldVS, WorldVertexFormat::getInstance());
             draw.setShader(kColouredPS, sprite.shaders.colouredPixel, sprite.shaders.pixelFormat);
             draw.setTexture(5, green.getTexture());
             for (int i = 0; i < 4; ++i) {
-                scriptFrame(graphics);
-                EXPECT_EQ(draw.draw(graphics.context, graphics.primitives, &scene), 2u);
+                if (prepareContext)
+                    prepareContext(graphics.context);
+                content(graphics);
+                EXPECT_EQ(draw.draw(graphics.context, graphics.primitives, &scene), given);
                 EXPECT_TRUE(graphics.context.drawList.empty());
+                if (afterDraw)
+                    afterDraw(draw);
                 if (i == 3 && buffer)
                     scene.getScene()->requestCopyToBuffer(buffer);
                 frame();
@@ -200,6 +261,9 @@ protected:
         frame();
         WorldVertexFormat::getInstance()->destroyInstance();
     }
+    // Called on the context before each frame's content, and on the draw after each frame's draw.
+    std::function<void(quill::QlkGraphicsContext&)> prepareContext;
+    std::function<void(glb::QuillMeshDraw&)> afterDraw;
 };
 
 // The device records from its creation on.
@@ -260,6 +324,78 @@ TEST_F(QuillMeshDrawRecordingTest, TexturedAnd3DMeshesReachTheDevice)
     EXPECT_GT(d3d9::countRecordedCalls("SetStreamSource 0 #"), 0);
     EXPECT_GT(d3d9::countRecordedCalls("SetTexture 0 #"), 0) << "the quad's texture";
     EXPECT_GT(d3d9::countRecordedCalls("SetVertexShaderConstantF 0 3"), 0) << "the 3D quad's world matrix";
+    for (const std::string& r : reports.reports())
+        ADD_FAILURE() << r;
+}
+
+TEST_F(QuillMeshDrawRecordingTest, StencilAndScissorOfTheContextReachTheDevice)
+{
+    glb_test::ReportCollector reports;
+    prepareContext = [](quill::QlkGraphicsContext& c) {
+        // Scene numbering: compare function 4 less, operations 2 replace, 1 zero, 6 increment.
+        c.stencil = {1, 4, 7, 0x3C, 0xC3, 2, 1, 6};
+        c.extraSwitch = 1;
+        const std::uint32_t rect[4] = {4, 6, 40, 30};
+        std::memcpy(c.extraValues, rect, sizeof rect);
+    };
+    drawMeshFrames(nullptr);
+    const struct {
+        D3DRENDERSTATETYPE state;
+        std::uint32_t value;
+    } expected[] = {
+        {D3DRS_STENCILENABLE, 1},
+        {D3DRS_STENCILFUNC, D3DCMP_LESS},
+        {D3DRS_STENCILREF, 7},
+        {D3DRS_STENCILMASK, 0x3C},
+        {D3DRS_STENCILWRITEMASK, 0xC3},
+        {D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE},
+        {D3DRS_STENCILFAIL, D3DSTENCILOP_ZERO},
+        {D3DRS_STENCILZFAIL, D3DSTENCILOP_INCR},
+        {D3DRS_SCISSORTESTENABLE, 1},
+    };
+    for (const auto& e : expected)
+        EXPECT_GT(d3d9::countRecordedCalls("SetRenderState " + std::to_string(e.state) + " " + std::to_string(e.value)), 0)
+            << e.state << " " << e.value;
+    EXPECT_GT(d3d9::countRecordedCalls("SetScissorRect 4 6 40 30"), 0);
+    for (const std::string& r : reports.reports())
+        ADD_FAILURE() << r;
+}
+
+TEST_F(QuillMeshDrawRecordingTest, BillboardsReachTheDeviceAsWholeGroupsOfQuads)
+{
+    glb_test::ReportCollector reports;
+    oreUtil::LogCapture log;
+    int checked = 0;
+    afterDraw = [&](glb::QuillMeshDraw& draw) {
+        for (std::uint32_t k = 0; k < std::size(kBillBoards); ++k) {
+            jasper::scene::element::BillBoardShape* shape = draw.getBillBoard(k);
+            ASSERT_NE(shape, nullptr);
+            EXPECT_EQ(shape->getFormat(), kBillBoards[k].format) << k;
+        }
+        EXPECT_EQ(draw.getBillBoard(4)->getFormat(), 0u) << "a pool entry the frame did not use";
+        // A clone is drawn at its leader's position plus its own.
+        const agate::Vector3 clone = draw.getBillBoard(1)->getPosition(3);
+        EXPECT_FLOAT_EQ(clone.x, -0.25f);
+        EXPECT_FLOAT_EQ(clone.y, 0.0f - 0.25f);
+        const agate::Vector3 leader = draw.getBillBoard(0)->getPosition(2);
+        EXPECT_FLOAT_EQ(leader.x, -0.75f);
+        EXPECT_FLOAT_EQ(leader.y, 0.0f);
+        ++checked;
+    };
+    drawMeshFrames(nullptr, billboardFrame, 4);
+    EXPECT_EQ(checked, 4);
+    // Triangle lists of two triangles per quad, from four vertices per quad.
+    for (const BillBoardCase& c : kBillBoards) {
+        const std::string call = "DrawIndexedPrimitive 4 0 0 " + std::to_string(c.drawnQuads * 4) + " 0 " +
+                                 std::to_string(c.drawnQuads * 2);
+        EXPECT_GT(d3d9::countRecordedCalls(call), 0) << call;
+    }
+    // The fifth billboard of a frame is refused with the particle limit's message, and only it.
+    // (The render targets' own scene has no lights, which its every frame reports.)
+    EXPECT_TRUE(log.logger.saw("registParticleMax"));
+    for (const std::string& m : log.logger.messages)
+        if (m.find("registParticleMax") == std::string::npos && m.find("plights") == std::string::npos)
+            ADD_FAILURE() << m;
     for (const std::string& r : reports.reports())
         ADD_FAILURE() << r;
 }
