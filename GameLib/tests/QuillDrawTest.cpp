@@ -113,7 +113,19 @@ VsOut main(float3 p : POSITION, float3 n : NORMAL, float2 uv : TEXCOORD0, float4
 )";
 
 // The numbers the register's shader pairs hold, and the scene's shaders behind them.
-enum ShaderNumber : std::uint32_t { kTexturedVS = 1, kTexturedPS, kWorldVS, kColouredPS };
+enum ShaderNumber : std::uint32_t { kTexturedVS = 1, kTexturedPS, kWorldVS, kColouredPS, kParticleVS };
+
+// Billboard quads in clip coordinates, in both particle layouts (the normal left unread).
+const char kParticleVertex[] = R"(
+struct VsOut { float4 pos : POSITION; float4 col : COLOR0; };
+VsOut main(float3 p : POSITION, float4 c : COLOR0, float2 uv : TEXCOORD0)
+{
+    VsOut o;
+    o.pos = float4(p.xy, 0.0, 1.0);
+    o.col = c;
+    return o;
+}
+)";
 
 // One frame of script graphics in every drawn layout: a textured 2D quad over the upper left
 // quarter (texture green, vertices white), a 3D quad of red vertices at clip x 0 .. 0.5,
@@ -167,14 +179,13 @@ const BillBoardCase kBillBoards[] = {
     {1, 5, 5, 1, 14, 4},   // a leader without its clone is not drawn
 };
 
-// Particle i of billboard k: a square of 0.1 at (-0.75 + 0.5 k, 0.5 - 0.25 i); a clone sits
-// 0.25 below its leader (positions relative to the leader).
+// Particle i of billboard k: a red square of 0.15 at (-0.75 + 0.5 k, 0.5 - 0.25 i); a clone
+// sits 0.25 below its leader (positions relative to the leader).
 void billboardFrame(ScriptGraphics& g)
 {
     quill::PrimitiveRegister& r = g.primitives;
     r.resetFrame();
-    r.shaders[1] = {kTexturedVS, kTexturedPS};
-    r.shaders[3] = {kWorldVS, kColouredPS};
+    r.shaders[1] = r.shaders[3] = {kParticleVS, kColouredPS};
     g.context.layerWantsBounds = true;
     for (std::uint32_t k = 0; k < std::size(kBillBoards); ++k) {
         const BillBoardCase& c = kBillBoards[k];
@@ -188,7 +199,7 @@ void billboardFrame(ScriptGraphics& g)
             const bool clone = c.clones != 0 && i % (c.clones + 1) != 0;
             p.position[0] = clone ? 0.0f : -0.75f + 0.5f * float(k);
             p.position[1] = clone ? -0.25f : 0.5f - 0.25f * float(i);
-            p.width = p.height = 0.1f;
+            p.width = p.height = 0.15f;
             p.color = 0xFF0000FFu;
         }
         bb.info.billboard[1] = c.count, bb.info.billboard[2] = c.clones;
@@ -212,6 +223,9 @@ protected:
         jasper::resource::ResourceManager* resources = jasper::resource::ResourceManager::getInstance();
         jasper::resource::Shader* worldVS = resources->createVertexShader(
             "quillWorld", kWorldVertex, std::uint32_t(sizeof kWorldVertex), WorldVertexFormat::getInstance(), nullptr, 0);
+        jasper::resource::Shader* particleVS =
+            resources->createVertexShader("quillParticle", kParticleVertex, std::uint32_t(sizeof kParticleVertex),
+                                          sprite.shaders.vertexFormat, nullptr, 0);
         glb::TextureHandle green;
         ASSERT_TRUE(green.createDynamic(4, 4, 1, 0));
         jasper::resource::Image* image = green.getTexture()->getImage();
@@ -241,6 +255,7 @@ protected:
             draw.setShader(kTexturedPS, sprite.shaders.texturedPixel, sprite.shaders.pixelFormat);
             draw.setShader(kWorldVS, worldVS, WorldVertexFormat::getInstance());
             draw.setShader(kColouredPS, sprite.shaders.colouredPixel, sprite.shaders.pixelFormat);
+            draw.setShader(kParticleVS, particleVS, sprite.shaders.vertexFormat);
             draw.setTexture(5, green.getTexture());
             for (int i = 0; i < 4; ++i) {
                 if (prepareContext)
@@ -258,6 +273,7 @@ protected:
         glb::setRenderTargetManager(0, nullptr);
         targets.release();
         worldVS->release();
+        particleVS->release();
         frame();
         WorldVertexFormat::getInstance()->destroyInstance();
     }
@@ -466,6 +482,39 @@ TEST_F(QuillMeshDrawGLTest, TexturedAnd3DMeshesLandInTheFrame)
     EXPECT_EQ(rgbAt(0.75f, -0.25f), 0xFF0000u) << "the 3D quad where its matrix moved it";
     EXPECT_EQ(rgbAt(0.25f, -0.25f), 0x203040u) << "where the 3D quad was before its matrix";
     EXPECT_EQ(rgbAt(0.5f, 0.5f), 0x203040u);
+    for (const std::string& r : reports.reports())
+        ADD_FAILURE() << r;
+}
+
+TEST_F(QuillMeshDrawGLTest, BillboardsLandInTheFrameAsWholeGroups)
+{
+    glb_test::ReportCollector reports;
+    jasper::CopyBuffer buffer;
+    buffer.setup(64, 48, beryl::kPF_A8R8G8B8);
+    drawMeshFrames(&buffer, billboardFrame, 4);
+    ASSERT_TRUE(buffer.isDone());
+    auto rgbAt = [&](float x, float y) {
+        const std::uint32_t px = std::uint32_t((x + 1.0f) * 0.5f * 64), py = std::uint32_t((1.0f - y) * 0.5f * 48);
+        const std::uint8_t* p = buffer.getResult() + py * buffer.getPitch() + px * 4;
+        return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+    };
+    const struct {
+        float x, y;
+        std::uint32_t rgb;
+        const char* what;
+    } pixels[] = {
+        {-0.75f, 0.5f, 0xFF0000u, "billboard 0, particle 0"},
+        {-0.75f, 0.0f, 0xFF0000u, "billboard 0, particle 2"},
+        {-0.25f, 0.25f, 0xFF0000u, "billboard 1, the clone of leader 0"},
+        {-0.25f, -0.25f, 0xFF0000u, "billboard 1, the clone of leader 2"},
+        {0.25f, 0.25f, 0xFF0000u, "billboard 2, the lit layout"},
+        {0.75f, -0.25f, 0xFF0000u, "billboard 3, the clone of leader 2"},
+        {0.75f, -0.5f, 0x203040u, "billboard 3, particle 4 without its clone"},
+        {-0.75f, -0.5f, 0x203040u, "below billboard 0"},
+        {0.0f, 0.5f, 0x203040u, "between billboards"},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(rgbAt(p.x, p.y), p.rgb) << p.what;
     for (const std::string& r : reports.reports())
         ADD_FAILURE() << r;
 }
