@@ -213,6 +213,8 @@ bool QuillMeshDraw::fillBillBoard(Entry& e, const quill::QlkMeshRecord& r)
     if (!applyMaterial(e, b->getMaterial(), r))
         return false;
     b->setFormat(r.particleFormat);
+    // Under a matrix of their own the quads still face the camera: their axes go into the mesh's space.
+    b->setObjectSpaceAxes(r.worldMatrixSet);
     b->beginUpdate();
     // Whole groups of a leader and its clones, as many as the host wrote and the frame's
     // particles still hold.
