@@ -438,6 +438,41 @@ TEST_F(QuillMeshDrawTest, MeshesPastTheBufferOrThePoolAreLeftOut)
     }
 }
 
+TEST_F(QuillMeshDrawTest, BillboardsPastThePoolOrTheParticlesAreLeftOut)
+{
+    glb_test::SpriteTestShaders sprite;
+    // The frame's billboards hold 3, 4 (two groups), 2 and 4 (of 5) particles.
+    const struct {
+        std::uint32_t billboards, particles, given;
+    } cases[] = {
+        {8, 64, 4},
+        {2, 64, 2},
+        {8, 3, 1},  // the first takes every particle
+        {8, 5, 2},  // the second draws the one group that still fits
+        {8, 9, 3},
+        {0, 64, 0},
+    };
+    oreUtil::LogCapture log;
+    for (const auto& c : cases) {
+        ScriptGraphics graphics(4);
+        glb::QuillMeshDraw draw(4096, 8, c.billboards, c.particles);
+        draw.setShader(kParticleVS, sprite.shaders.colouredVertex, sprite.shaders.vertexFormat);
+        draw.setShader(kColouredPS, sprite.shaders.colouredPixel, sprite.shaders.pixelFormat);
+        // Every frame starts with all particles free again.
+        for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+            billboardFrame(graphics);
+            EXPECT_EQ(draw.draw(graphics.context, graphics.primitives, nullptr), c.given)
+                << c.billboards << " " << c.particles << " frame " << frameNumber;
+            EXPECT_TRUE(graphics.context.drawList.empty());
+            frame();
+        }
+    }
+    // What does not fit is left out quietly: the scene's billboards are never asked for too much.
+    for (const std::string& m : log.logger.messages)
+        if (m.find("registParticleMax") == std::string::npos)
+            ADD_FAILURE() << m;
+}
+
 class QuillDrawGLTest : public QuillDrawTest {
 protected:
     QuillDrawGLTest() : QuillDrawTest(d3d9::Backend::GL) {}
