@@ -9,6 +9,7 @@
 #include "jasper/resource/Buffer.h"
 #include "jasper/resource/State.h"
 #include "jasper/resource/VertexDeclaration.h"
+#include "jasper/scene/element/BillBoardShape.h"
 #include "jasper/scene/element/Material.h"
 #include "jasper/scene/element/Mesh.h"
 #include "jasper/scene/element/Shape.h"
@@ -56,8 +57,25 @@ jasper::resource::VertexDeclaration* makeDeclaration(int slot)
 }
 } // namespace
 
-QuillMeshDraw::QuillMeshDraw(std::uint32_t bufferSize, std::uint32_t meshCount) : _bufferSize(bufferSize)
+QuillMeshDraw::QuillMeshDraw(std::uint32_t bufferSize, std::uint32_t meshCount, std::uint32_t billboardCount,
+                             std::uint32_t particleCount)
+    : _bufferSize(bufferSize)
 {
+    if (billboardCount > 0 && particleCount > 0) {
+        // Pooled: every frame the billboards take their particles anew from one shared store.
+        _particles = new jasper::scene::element::BBSharedBuffers(particleCount, true);
+        _billboards.resize(billboardCount);
+        for (Entry& e : _billboards) {
+            e.billboard = new jasper::scene::element::BillBoardShape;
+            e.billboard->setMaterial(new jasper::scene::element::Material);
+            e.billboard->initializePooled(_particles);
+            e.state = jasper::resource::State::create();
+            e.state->setTextureNumber(1);
+            e.billboard->getMaterial()->setState(e.state);
+            e.mesh = new jasper::scene::element::Mesh;
+            e.mesh->addShape(e.billboard);
+        }
+    }
     for (int i = 0; i < 3; ++i)
         _declarations[i] = makeDeclaration(i);
     _vertexBuffer = jasper::resource::VertexBuffer::create();
@@ -81,7 +99,6 @@ QuillMeshDraw::QuillMeshDraw(std::uint32_t bufferSize, std::uint32_t meshCount) 
         e.shape->getMaterial()->setState(e.state);
         e.mesh = new jasper::scene::element::Mesh;
         e.mesh->addShape(e.shape);
-        e.mesh->updateRequirements();
     }
 }
 
@@ -92,6 +109,12 @@ QuillMeshDraw::~QuillMeshDraw()
         e.batch->release();
         e.state->release();
     }
+    for (Entry& e : _billboards) {
+        e.mesh->deleteLater();
+        e.state->release();
+    }
+    if (_particles != nullptr)
+        _particles->deleteLater();
     if (_vertexBuffer != nullptr)
         _vertexBuffer->release();
     for (auto* d : _declarations)
@@ -104,26 +127,17 @@ void QuillMeshDraw::setShader(std::uint32_t number, jasper::resource::Shader* sh
     _shaders[number] = {shader, format};
     for (Entry& e : _entries)
         e.shadersSet = false;
+    for (Entry& e : _billboards)
+        e.shadersSet = false;
 }
 
 void QuillMeshDraw::setTexture(std::uint32_t handle, jasper::resource::Texture* texture) { _textures[handle] = texture; }
 
-bool QuillMeshDraw::fill(Entry& e, const quill::QlkMeshRecord& r)
+bool QuillMeshDraw::applyMaterial(Entry& e, jasper::scene::element::Material* material, const quill::QlkMeshRecord& r)
 {
-    const int slot = declarationSlot(r.decl);
     auto vs = _shaders.find(r.material.vertexShader), ps = _shaders.find(r.material.pixelShader);
-    if (slot < 0 || vs == _shaders.end() || ps == _shaders.end() || vs->second.shader == nullptr ||
-        ps->second.shader == nullptr)
+    if (vs == _shaders.end() || ps == _shaders.end() || vs->second.shader == nullptr || ps->second.shader == nullptr)
         return false;
-    const std::uint64_t stride = quill::vertexStride(r.decl);
-    if ((std::uint64_t(r.firstVertex) + r.vertexCount) * stride > _bufferSize || r.vertexCount == 0)
-        return false;
-    e.batch->setVertexDeclaration(_declarations[slot]);
-    e.shape->setVertexDeclaration(_declarations[slot]);
-    e.batch->setPrimitiveType(r.primitiveType);
-    e.batch->setStartVertex(r.firstVertex);
-    e.batch->setVertexNumber(r.vertexCount);
-
     const quill::QlkMaterialState& m = r.material;
     jasper::resource::State* s = e.state;
     s->setCullMode(jasper::CullMode(m.cullMode < jasper::CullMode_Enum_Max ? m.cullMode : jasper::CullMode_None));
@@ -135,11 +149,25 @@ bool QuillMeshDraw::fill(Entry& e, const quill::QlkMeshRecord& r)
     s->setBlendDst(jasper::BlendFactor(m.blendDst));
     s->setBlendOp(jasper::BlendOp(m.blendOp));
     s->setColorWriteMask(m.colourMask[0] != 0, m.colourMask[1] != 0, m.colourMask[2] != 0, m.colourMask[3] != 0);
+    // Values outside the scene's enumerations are refused (and reported) by the state itself.
     s->setStencilEnable(m.stencil.enable != 0);
+    if (m.stencil.enable != 0) {
+        s->setStencilFunc(jasper::CmpFunc(m.stencil.function));
+        s->setStencilRef(m.stencil.reference);
+        s->setStencilMask(m.stencil.readMask);
+        s->setStencilWriteMask(m.stencil.writeMask);
+        s->setStencilPassOp(jasper::StencilOp(m.stencil.pass));
+        s->setStencilFailOp(jasper::StencilOp(m.stencil.fail));
+        s->setStencilZFailOp(jasper::StencilOp(m.stencil.depthFail));
+    }
+    // The context's extra switch is the scissor test, its four values the rectangle.
+    s->setScissorEnable(m.extraSwitch != 0);
+    if (m.extraSwitch != 0)
+        s->setScissorRect(std::int32_t(m.extraValues[0]), std::int32_t(m.extraValues[1]),
+                          std::int32_t(m.extraValues[2]), std::int32_t(m.extraValues[3]));
     auto texture = _textures.find(m.texture);
     s->setTexture(0, m.texture != 0 && texture != _textures.end() ? texture->second : nullptr);
 
-    jasper::scene::element::Material* material = e.shape->getMaterial();
     if (!e.shadersSet || e.vertexShader != m.vertexShader || e.pixelShader != m.pixelShader) {
         if (vs->second.format != nullptr)
             material->setVertexShaderFormat(vs->second.format);
@@ -148,6 +176,8 @@ bool QuillMeshDraw::fill(Entry& e, const quill::QlkMeshRecord& r)
         material->prepareCommands();
         material->setVertexShader(vs->second.shader, 0);
         material->setPixelShader(ps->second.shader, 0);
+        // What the mesh hands its shaders (camera, lights) follows from the shaders' formats.
+        e.mesh->updateRequirements();
         e.vertexShader = m.vertexShader, e.pixelShader = m.pixelShader, e.shadersSet = true;
     }
     agate::Matrix34 world;
@@ -156,35 +186,85 @@ bool QuillMeshDraw::fill(Entry& e, const quill::QlkMeshRecord& r)
     return true;
 }
 
+bool QuillMeshDraw::fill(Entry& e, const quill::QlkMeshRecord& r)
+{
+    const int slot = declarationSlot(r.decl);
+    if (slot < 0)
+        return false;
+    const std::uint64_t stride = quill::vertexStride(r.decl);
+    if ((std::uint64_t(r.firstVertex) + r.vertexCount) * stride > _bufferSize || r.vertexCount == 0)
+        return false;
+    if (!applyMaterial(e, e.shape->getMaterial(), r))
+        return false;
+    e.batch->setVertexDeclaration(_declarations[slot]);
+    e.shape->setVertexDeclaration(_declarations[slot]);
+    e.batch->setPrimitiveType(r.primitiveType);
+    e.batch->setStartVertex(r.firstVertex);
+    e.batch->setVertexNumber(r.vertexCount);
+    return true;
+}
+
+bool QuillMeshDraw::fillBillBoard(Entry& e, const quill::QlkMeshRecord& r)
+{
+    jasper::scene::element::BillBoardShape* b = e.billboard;
+    if (r.particleFormat != jasper::scene::element::BBVertexFormat_PCT &&
+        r.particleFormat != jasper::scene::element::BBVertexFormat_PCNT)
+        return false;
+    if (!applyMaterial(e, b->getMaterial(), r))
+        return false;
+    b->setFormat(r.particleFormat);
+    // Under a matrix of their own the quads still face the camera: their axes go into the mesh's space.
+    b->setObjectSpaceAxes(r.worldMatrixSet);
+    b->beginUpdate();
+    // Whole groups of a leader and its clones, as many as the host wrote and the frame's
+    // particles still hold.
+    const std::uint64_t group = std::uint64_t(r.counts[1]) + 1;
+    const std::uint64_t room = std::min<std::uint64_t>(r.particles.size(), b->getMaxNum());
+    const std::uint32_t count = std::uint32_t(std::min<std::uint64_t>(r.counts[0], room) / group * group);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const quill::QlkParticle& p = r.particles[i];
+        b->setBillBoard(i, agate::Vector3(p.position[0], p.position[1], p.position[2]), p.width, p.height, p.uv[0],
+                        p.uv[1], p.uv[2], p.uv[3], 0.0f, 0);
+        b->setColor(i, p.color);
+    }
+    b->setCount(count, count > 0 ? r.counts[1] : 0);
+    return count > 0;
+}
+
 std::uint32_t QuillMeshDraw::draw(quill::QlkGraphicsContext& context, const quill::PrimitiveRegister& primitives,
                                   SceneHandle* scene)
 {
-    std::uint32_t given = 0;
+    std::uint32_t given = 0, meshes = 0, billboards = 0;
     const std::vector<std::uint8_t>& data = primitives.vertexData();
     // What does not fit this buffer is left out with the meshes that use it.
     std::uint32_t used = primitives.vertexOffset();
     used = std::min<std::uint32_t>({used, _bufferSize, std::uint32_t(data.size())});
     std::uint8_t* out = _vertexBuffer != nullptr && used > 0 ? _vertexBuffer->lock(0, used) : nullptr;
-    if (out != nullptr) {
+    if (out != nullptr)
         std::memcpy(out, data.data(), used);
-        for (const quill::QlkMeshRecord* r : context.drawList) {
-            if (given >= _entries.size())
-                break;
-            // Billboards are particle shapes of the scene graph that this draw does not make.
-            if (r == nullptr || r->particleFormat != 0 ||
-                (std::uint64_t(r->firstVertex) + r->vertexCount) * quill::vertexStride(r->decl) > used)
-                continue;
-            Entry& e = _entries[given];
-            if (!fill(e, *r))
-                continue;
-            if (scene != nullptr) {
-                if (r->is2D)
-                    scene->addShape(e.shape);
-                else
-                    scene->addMesh(e.mesh);
-            }
-            ++given;
+    if (_particles != nullptr)
+        _particles->resetUsed();
+    for (const quill::QlkMeshRecord* r : context.drawList) {
+        if (r == nullptr)
+            continue;
+        Entry* e = nullptr;
+        if (r->particleFormat != 0) {
+            if (billboards < _billboards.size() && fillBillBoard(_billboards[billboards], *r))
+                e = &_billboards[billboards++];
+        } else if (out != nullptr && meshes < _entries.size() &&
+                   (std::uint64_t(r->firstVertex) + r->vertexCount) * quill::vertexStride(r->decl) <= used &&
+                   fill(_entries[meshes], *r)) {
+            e = &_entries[meshes++];
         }
+        if (e == nullptr)
+            continue;
+        if (scene != nullptr) {
+            if (r->is2D)
+                scene->addShape(e->shape);
+            else
+                scene->addMesh(e->mesh);
+        }
+        ++given;
     }
     context.drawList.clear();
     context.layerLists.clear();

@@ -1,6 +1,7 @@
 // Reserving vertex storage and billboards, and turning finished primitives into the meshes of a frame.
 #include "quill_VML/graphics/PrimitiveRegister.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -70,6 +71,7 @@ bool PrimitiveRegister::beginBillboard(QlkPrimitiveInfo& info)
     }
     std::uint32_t n = _drawBillBoardNumber++;
     _poolBillBoard[n].counts[0] = _poolBillBoard[n].counts[1] = 0;
+    _poolBillBoard[n].particles.clear();
     info.billboard[0] = n + 1, info.billboard[1] = 0, info.billboard[2] = 0, info.billboard[3] = n;
     return true;
 }
@@ -184,14 +186,19 @@ QlkMeshRecord* PrimitiveRegister::endBillboard(QlkPrimitiveInfo& info, std::uint
     std::memset(mesh.boxCentre, 0, sizeof mesh.boxCentre), std::memset(mesh.boxExtent, 0, sizeof mesh.boxExtent);
     std::memset(mesh.sphereCentre, 0, sizeof mesh.sphereCentre);
     mesh.radius = 0;
-    if (g->layerWantsBounds && particles.size() >= 5) {
+    // Only the particles the counts draw: whole groups of a leader and its clones, and no
+    // more than the host wrote.
+    const std::uint64_t group = std::uint64_t(mesh.counts[1]) + 1;
+    const std::uint64_t drawn = std::min<std::uint64_t>(mesh.counts[0], mesh.particles.size()) / group * group;
+    if (g->layerWantsBounds && drawn > 0) {
         float lo[3], hi[3];
-        for (std::size_t p = 0; p + 5 <= particles.size(); p += 5) {
-            const float* q = &particles[p];
-            float half[3] = {q[3] / 2, q[4] / 2, 0};
+        for (std::uint32_t i = 0; i < drawn; ++i) {
+            float q[3], width, height;
+            mesh.particle(i, q, &width, &height);
+            const float half[3] = {width / 2, height / 2, 0};
             for (int k = 0; k < 3; ++k) {
-                lo[k] = p ? std::fmin(lo[k], q[k] - half[k]) : q[k] - half[k];
-                hi[k] = p ? std::fmax(hi[k], q[k] + half[k]) : q[k] + half[k];
+                lo[k] = i ? std::fmin(lo[k], q[k] - half[k]) : q[k] - half[k];
+                hi[k] = i ? std::fmax(hi[k], q[k] + half[k]) : q[k] + half[k];
             }
         }
         float r2 = 0;
@@ -203,6 +210,23 @@ QlkMeshRecord* PrimitiveRegister::endBillboard(QlkPrimitiveInfo& info, std::uint
         mesh.radius = std::sqrt(r2);
     }
     return &mesh;
+}
+
+bool QlkMeshRecord::particle(std::uint32_t i, float position[3], float* width, float* height) const
+{
+    if (i >= particles.size())
+        return false;
+    const std::uint64_t group = std::uint64_t(counts[1]) + 1;
+    const QlkParticle& leader = particles[std::size_t(i - i % group)];
+    for (int k = 0; k < 3; ++k)
+        position[k] = particles[i].position[k] + (&leader != &particles[i] ? leader.position[k] : 0.0f);
+    *width = leader.width, *height = leader.height;
+    return true;
+}
+
+std::vector<QlkParticle>* PrimitiveRegister::billboardParticles(const QlkPrimitiveInfo& info)
+{
+    return info.billboard[3] < _drawBillBoardNumber ? &_poolBillBoard[info.billboard[3]].particles : nullptr;
 }
 
 namespace {

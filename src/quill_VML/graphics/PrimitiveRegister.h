@@ -39,6 +39,14 @@ struct QlkPrimitiveInfo {
     std::uint8_t colorSet = 0;
 };
 
+// One particle of a billboard as the host writes it; a clone's position is relative to its group's leader.
+struct QlkParticle {
+    float position[3] = {};
+    float width = 0, height = 0;
+    float uv[4] = {0, 0, 1, 1};  // left, top, right, bottom
+    std::uint32_t color = 0xFFFFFFFFu;  // red, green, blue, alpha in memory order
+};
+
 // One prebuilt mesh of a pool as the register fills it; a scene adapter draws it.
 struct QlkMeshRecord {
     std::uint32_t primitiveType = 3, firstVertex = 0, vertexCount = 0, decl = 0;
@@ -46,9 +54,13 @@ struct QlkMeshRecord {
     float world[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};  // 3 x 4, rows of the scene graph
     float boxCentre[3] = {}, boxExtent[3] = {}, sphereCentre[3] = {}, radius = 0;
     bool is2D = false;
-    // Billboards: particle format (14, or 15 for declaration 3), the two counts, the matrix flag.
+    // Billboards: particle format (14, or 15 for declaration 3), the two counts (particles drawn,
+    // clones per leader), the matrix flag, and the particles the host wrote.
     std::uint32_t particleFormat = 0, counts[2] = {};
     bool worldMatrixSet = false;
+    std::vector<QlkParticle> particles;
+    // Particle i as drawn: a clone at its leader's position plus its own, with its leader's size.
+    bool particle(std::uint32_t i, float position[3], float* width, float* height) const;
 };
 
 class PrimitiveRegister {
@@ -73,8 +85,8 @@ public:
     struct Last {
         std::uint32_t index = 0, vertexCount = 0, flags = 0, layer = 0, primitiveType = 0, texture = 0;
     } lastPrimitive;
-    // Billboard particles: x, y, z, width, height per particle, read for the bounds.
-    std::vector<float> particles;
+    // The particles of the billboard that begin handed out as number info.billboard[3]; null for none.
+    std::vector<QlkParticle>* billboardParticles(const QlkPrimitiveInfo& info);
 
 private:
     bool setShaders(QlkMeshRecord& mesh, QlkGraphicsContext& g, std::uint32_t decl, std::uint32_t variant, bool is2D);

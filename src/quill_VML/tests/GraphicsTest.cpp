@@ -1,7 +1,9 @@
 // Render state, dynamic and debug primitives and the primitive register over one graphics context.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "ScriptTestSupport.h"
 #include "basalt/LogCapture.h"
@@ -157,6 +159,74 @@ TEST(PrimitiveTest, PoolsAndShaderTableLimits)
     EXPECT_TRUE(bb.begin(0, 1, 0, 0x20000, 0, nullptr, 0));
     EXPECT_FALSE(bb.begin(0, 1, 0, 0x20000, 0, nullptr, 0));
     EXPECT_TRUE(log.logger.saw("registParticleMax"));
+}
+
+TEST(PrimitiveTest, BillboardBoundsSpanItsOwnDrawnParticlesWidenedByHalfTheirSize)
+{
+    Graphics g;
+    g.context.layerWantsBounds = true;
+    struct Particle {
+        float x, y, z, width, height;
+    };
+    const struct {
+        std::uint32_t declKind;
+        std::vector<Particle> particles;
+        std::uint32_t count, clones, format;
+        float lo[3], hi[3];
+    } cases[] = {
+        {1, {{0, 0, 0, 2, 4}, {2, 0, 1, 2, 4}}, 2, 0, 14, {-1, -2, 0}, {3, 2, 1}},
+        // A clone sits at its leader's position plus its own, with the leader's size.
+        {3, {{10, 0, 0, 2, 2}, {0, 5, 0, 8, 8}}, 2, 1, 15, {9, -1, 0}, {11, 6, 0}},
+        // The third particle has no clone: its group is not drawn, nor bounded.
+        {1, {{10, 0, 0, 2, 2}, {0, 5, 0, 8, 8}, {100, 100, 0, 2, 2}}, 3, 1, 14, {9, -1, 0}, {11, 6, 0}},
+        // Counted but never written: only the written one is bounded.
+        {0, {{-4, 4, 2, 1, 1}}, 5, 0, 14, {-4.5f, 3.5f, 2}, {-3.5f, 4.5f, 2}},
+    };
+    // All four billboards in one frame: each is bounded by its own particles.
+    for (const auto& c : cases) {
+        QlkDynamicPrimitive bb;
+        ASSERT_TRUE(bb.begin(c.declKind, 0, 0, 0x20000, 0, nullptr, 0));
+        std::vector<QlkParticle>* particles = g.primitives.billboardParticles(bb.info);
+        ASSERT_NE(particles, nullptr);
+        EXPECT_TRUE(particles->empty()) << "a billboard starts without particles";
+        for (const Particle& p : c.particles) {
+            QlkParticle q;
+            q.position[0] = p.x, q.position[1] = p.y, q.position[2] = p.z, q.width = p.width, q.height = p.height;
+            particles->push_back(q);
+        }
+        bb.info.billboard[1] = c.count, bb.info.billboard[2] = c.clones;
+        QlkMeshRecord* mesh = bb.end();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->particleFormat, c.format);
+        EXPECT_EQ(mesh->counts[0], c.count);
+        EXPECT_EQ(mesh->counts[1], c.clones);
+        float r2 = 0;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FLOAT_EQ(mesh->boxExtent[k], c.hi[k] - c.lo[k]) << k;
+            EXPECT_FLOAT_EQ(mesh->boxCentre[k], (c.lo[k] + c.hi[k]) / 2) << k;
+            EXPECT_FLOAT_EQ(mesh->sphereCentre[k], (c.lo[k] + c.hi[k]) / 2) << k;
+            r2 += (c.hi[k] - c.lo[k]) * (c.hi[k] - c.lo[k]) / 4;
+        }
+        EXPECT_NEAR(mesh->radius, std::sqrt(r2), 1e-5);
+    }
+    EXPECT_EQ(g.context.drawList.size(), 4u);
+    // A layer that does not ask for bounds gets all zero ones; a new frame's billboard is empty again.
+    g.primitives.resetFrame();
+    g.context.layerWantsBounds = false;
+    QlkDynamicPrimitive bb;
+    ASSERT_TRUE(bb.begin(1, 0, 0, 0x20000, 0, nullptr, 0));
+    ASSERT_TRUE(g.primitives.billboardParticles(bb.info)->empty());
+    g.primitives.billboardParticles(bb.info)->push_back({{5, 5, 5}, 2, 2});
+    bb.info.billboard[1] = 1;
+    QlkMeshRecord* mesh = bb.end();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->radius, 0.0f);
+    EXPECT_EQ(mesh->boxExtent[0], 0.0f);
+    EXPECT_EQ(mesh->boxCentre[0], 0.0f);
+    // Only billboards handed out this frame have particles.
+    QlkPrimitiveInfo unused;
+    unused.billboard[3] = 1;
+    EXPECT_EQ(g.primitives.billboardParticles(unused), nullptr);
 }
 
 TEST(PrimitiveTest, TexturedDeclarationZeroIsReportedButDrawn)

@@ -443,7 +443,7 @@ void BillBoardShape::draw(std::uint8_t)
         batch->setUserValue(quads * 4);
         batch->setCount(quads * 6);
         batch->setStartIndex(0);
-        batch->setVertexRange(0, quads * 4);
+        batch->setVertexRange(0, quads * 4 - 1);  // the last vertex written, not one past it
     }
     if (_pMaterial != nullptr)
         _pMaterial->draw();
