@@ -38,7 +38,7 @@ modelfixture::Bytes litQuads()
     topaz::Image* image = b.addImage("lit/image", "lit.dds", modelfixture::fourColourDds(), 2, 2);
     topaz::Texture* texture = b.addTexture("lit/texture", image, "base");
     topaz::State* state = b.addState("lit/state", "lit", {texture});
-    state->_lighting = "lambert"; // diffuse lighting, no specular term
+    state->_lighting = "lambert"; // diffuse lighting only
     topaz::VertexDeclaration* declaration =
         b.addDeclaration("lit/layout", {{topaz::kVIS_POSITION, topaz::kVET_FLOAT3, 0},
                                         {topaz::kVIS_NORMAL, topaz::kVET_FLOAT3, 0},
