@@ -19,7 +19,7 @@
 #include "zircon/resource/FactoryInterface.h"
 #include "zircon/resource/FrameworkFactories.h"
 #include "zircon/scene/SceneSet.h"
-#include "zircon/scene/SceneVisitor.h"
+#include "zircon/util/Visitor.h"
 #include "zircon/util/ManipulatorInterface.h"
 #include "zircon/resource/CameraManager.h"
 #include "zircon/resource/FactoryManager.h"
@@ -63,6 +63,7 @@ struct Manager::Impl {
     jasper::scene::CameraEntry* mainCamera = nullptr;
     scene::element::LightEnv* mainLightEnv = nullptr;
     std::vector<scene::SceneSetLine*> lines;
+    bool updateSwitches[3] = {false, false, false};
     extend::ExtendShaderManager* extendShaders = nullptr;
     std::uint32_t shaderOutputMode = 0;
 };
@@ -252,40 +253,57 @@ void Manager::destroyManipulator(util::ManipulatorInterface* manipulator)
         delete manipulator;
 }
 
-scene::SceneSetLine* Manager::addSceneSetLine(const scene::SceneSetLineRecord& record)
+scene::SceneSetLine* Manager::createSceneSetLine(const scene::SceneSetLineRecord& record)
 {
     auto* line = static_cast<scene::SceneSetLine*>(
         createByName(resource::kFactorySceneSetLine, record.name.c_str(), &record));
-    if (line == nullptr)
-        return nullptr;
-    for (auto set = record.sets.rbegin(); set != record.sets.rend(); ++set) {
-        scene::SceneSet* node = line->addChild(*set);
-        if (node == nullptr)
-            continue;
-        for (auto unit = set->units.rbegin(); unit != set->units.rend(); ++unit) {
-            scene::SceneUnit* made = node->addChild(*unit);
-            if (made == nullptr)
-                continue;
-            for (auto source = unit->subSceneSources.rbegin(); source != unit->subSceneSources.rend(); ++source)
-                made->addSubScene(*source);
-        }
-    }
-    _impl->lines.push_back(line);
+    if (line != nullptr)
+        _impl->lines.push_back(line);
+    return line;
+}
+
+util::CreateVisitor* Manager::createCreateVisitor() { return new util::CreateVisitor; }
+util::InitializeVisitor* Manager::createInitializeVisitor() { return new util::InitializeVisitor; }
+util::UpdateVisitor* Manager::createUpdateVisitor() { return new util::UpdateVisitor; }
+void Manager::deleteObject(util::Visitor* visitor) { delete visitor; }
+std::int32_t Manager::accept(util::Visitor& visitor) { return visitor.visitManager(*this); }
+
+scene::SceneSetLine* Manager::addSceneSetLine(const scene::SceneSetLineRecord& record)
+{
+    util::CreateVisitor* visitor = createCreateVisitor();
+    visitor->setLineParameter(&record);
+    accept(*visitor);
+    scene::SceneSetLine* line = visitor->getCreatedLine();
+    deleteObject(visitor);
     return line;
 }
 
 void Manager::initializeSceneTree()
 {
-    scene::InitializeVisitor visitor;
-    for (scene::SceneSetLine* line : _impl->lines)
-        line->accept(visitor);
+    util::InitializeVisitor* visitor = createInitializeVisitor();
+    accept(*visitor);
+    deleteObject(visitor);
 }
 
 void Manager::updateSceneTree()
 {
-    scene::UpdateVisitor visitor;
-    for (auto line = _impl->lines.rbegin(); line != _impl->lines.rend(); ++line)
-        (*line)->accept(visitor);
+    util::UpdateVisitor* visitor = createUpdateVisitor();
+    accept(*visitor);
+    deleteObject(visitor);
+}
+
+const std::vector<scene::SceneSetLine*>& Manager::getSceneSetLines() const { return _impl->lines; }
+
+void Manager::setUpdateSwitch(unsigned index, bool on)
+{
+    if (index < 3)
+        _impl->updateSwitches[index] = on;
+}
+
+bool Manager::anyUpdateSwitchOn() const
+{
+    const bool* s = _impl->updateSwitches;
+    return s[0] || s[1] || s[2];
 }
 
 std::size_t Manager::getSceneSetLineCount() const { return _impl->lines.size(); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace jasper {
 class System;
@@ -46,6 +47,10 @@ class LightEnv;
 }
 namespace zircon::util {
 class ManipulatorInterface;
+class Visitor;
+class CreateVisitor;
+class InitializeVisitor;
+class UpdateVisitor;
 }
 namespace zircon::extend {
 class ExtendShaderManager;
@@ -162,15 +167,28 @@ public:
     virtual std::uint32_t getUserValue() const;
     virtual std::uint32_t setUserValue(std::uint32_t value);
 
+    // A line through its factory, appended to the manager's lines (which own it); null without the factory.
+    virtual scene::SceneSetLine* createSceneSetLine(const scene::SceneSetLineRecord& record);
+    // The visitors the scene tree is built, initialised and updated with, and their deletion.
+    virtual util::CreateVisitor* createCreateVisitor();
+    virtual util::InitializeVisitor* createInitializeVisitor();
+    virtual util::UpdateVisitor* createUpdateVisitor();
+    virtual void deleteObject(util::Visitor* visitor);
+    std::int32_t accept(util::Visitor& visitor);
+
     // The create visitor: a line from its record, its sets, units and sub-scenes each built from the last
     // record to the first, so children stand in the reverse order of their records. The manager owns the line.
     scene::SceneSetLine* addSceneSetLine(const scene::SceneSetLineRecord& record);
     // The initialize visitor over every line.
     void initializeSceneTree();
-    // The update visitor, lines from the last to the first; frame() runs it.
+    // The update visitor, every level from the last child to the first; frame() runs it.
     void updateSceneTree();
     std::size_t getSceneSetLineCount() const;
     scene::SceneSetLine* getSceneSetLine(std::size_t index) const;
+    const std::vector<scene::SceneSetLine*>& getSceneSetLines() const;
+    // Three update switches (off after construction); with one on, units update in their own mode.
+    void setUpdateSwitch(unsigned index, bool on);
+    bool anyUpdateSwitchOn() const;
     // A scene unit's own frame buffer, named after the unit (the unit's InitParam).
     jasper::resource::FrameBuffer* createUnitFrameBuffer(const void* initParam);
 

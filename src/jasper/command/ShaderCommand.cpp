@@ -134,6 +134,8 @@ void ShaderCommand::apply(bool vertex)
             const auto* value = static_cast<const sync::SyncValue*>(e.value);
             const auto* data = static_cast<const float*>(value->get());
             const std::uint32_t valueRegisters = value->getRegisterCount();
+            // The device reads whole registers; a value may end inside its last one.
+            const std::uint32_t valueFloats = value->getByteSize() / 4;
             auto upload = [&](std::uint32_t reg, const float* from, std::uint32_t count) {
                 if (vertex)
                     d3d->SetVertexShaderConstantF(reg, from, count);
@@ -141,19 +143,28 @@ void ShaderCommand::apply(bool vertex)
                     d3d->SetPixelShaderConstantF(reg, from, count);
             };
             if (record.contiguous != 0) {
-                const std::uint32_t count = std::min(valueRegisters, record.registerCount);
-                if (count != 0)
-                    upload(record.firstRegister, data + record.byteOffset / 4, count);
+                const std::uint32_t first = record.byteOffset / 4;
+                const std::uint32_t available = valueFloats > first ? valueFloats - first : 0;
+                const std::uint32_t count = std::min({valueRegisters, record.registerCount, (available + 3) / 4});
+                const std::uint32_t whole = std::min(count, available / 4);
+                if (whole != 0)
+                    upload(record.firstRegister, data + first, whole);
+                if (whole < count) {
+                    float last[4] = {};
+                    std::copy_n(data + first + whole * 4, available - whole * 4, last);
+                    upload(record.firstRegister + whole, last, 1);
+                }
                 continue;
             }
             // Spread over separate registers: each element (packed in the value
             // by its float count) to its own register.
             const std::uint32_t floats = std::max<std::uint32_t>(record.components, 1);
             const std::uint32_t perElement = std::min<std::uint32_t>(std::max<std::uint32_t>(record.registersPerElement, 1), 4);
-            std::uint32_t elements = std::min(valueRegisters * 4 / floats, record.elementCount);
+            const std::uint32_t elements =
+                std::min({valueRegisters * 4 / floats, record.elementCount, (valueFloats + floats - 1) / floats});
             for (std::uint32_t k = 0; k < elements; ++k) {
                 float element[16] = {};
-                std::copy_n(data + k * floats, std::min<std::uint32_t>(floats, 4 * perElement), element);
+                std::copy_n(data + k * floats, std::min({floats, 4 * perElement, valueFloats - k * floats}), element);
                 const std::uint32_t reg = std::uint32_t(table->getElement(record.firstElement + k).index);
                 upload(reg, element, perElement);
             }

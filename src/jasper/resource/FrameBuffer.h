@@ -56,8 +56,11 @@ public:
     Texture* getDepthTexture() const { return _depthTexture; }
     const beryl::resource::MSAAFrameBufferParam& getParameters() const { return _params; }
 
-private:
+protected:
+    // Derived buffers (a framework's named ones) are made through their own create.
     MSAAFrameBuffer() = default;
+
+private:
     beryl::resource::MSAAFrameBufferParam _params;
     Texture* _colorTexture = nullptr;
     Texture* _depthTexture = nullptr;
@@ -84,8 +87,10 @@ public:
     void update() override;
     const InitParam& getParameters() const { return _param; }
 
-private:
+protected:
     TexturesFrameBuffer() = default;
+
+private:
     void releaseTextures();
     InitParam _param;
 };

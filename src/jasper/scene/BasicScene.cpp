@@ -49,9 +49,14 @@ void BasicScene::draw()
 
     preDraw();
     _renderTarget.begin();
+    drawModelModule();
+    _renderTarget.end();
+}
+
+void BasicScene::drawModelModule()
+{
     _model->draw();
     _model->clear();
-    _renderTarget.end();
 }
 
 void BasicScene::skip() { _model->clear(); }

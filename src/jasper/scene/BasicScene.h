@@ -60,6 +60,10 @@ public:
     SceneModelModule& getModelModule() { return *_model; }
     command::RenderTargetCommand& getRenderTargetCommand() { return _renderTarget; }
 
+protected:
+    // Inside the render target: the module's lists drawn, then emptied for the next frame.
+    virtual void drawModelModule();
+
 private:
     SceneModelModule* _model;
     SceneCameraModule _camera;

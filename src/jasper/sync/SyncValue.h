@@ -29,9 +29,13 @@ class SyncValue : public UpdateSync {
 public:
     // How many four-float shader constant registers the value fills.
     std::uint32_t getRegisterCount() const { return _registers; }
+    // How many bytes get() points at: a value smaller than its registers (a Vector2 fills one)
+    // must be padded by whoever uploads it, never read past.
+    std::uint32_t getByteSize() const { return _bytes; }
 
 protected:
     std::uint32_t _registers = 1;
+    std::uint32_t _bytes = 0;
 };
 
 template <class T>
@@ -42,6 +46,7 @@ public:
     {
         setPointers(&_copies[0], &_copies[1]);
         _registers = std::uint32_t((sizeof(T) + 15) / 16);
+        _bytes = std::uint32_t(sizeof(T));
     }
     T* getWritable() { return static_cast<T*>(_value); }
     const T* get() const { return static_cast<const T*>(_value); }
@@ -58,6 +63,7 @@ public:
     {
         setPointers(&_copy, &_copy);
         _registers = std::uint32_t((sizeof(T) + 15) / 16);
+        _bytes = std::uint32_t(sizeof(T));
     }
     T* getWritable() { return &_copy; }
     const T* get() const { return &_copy; }
@@ -149,6 +155,7 @@ public:
         ore::Platform::deallocate(_storage);
         _storage = _copy0 = _copy1 = nullptr;
         _value = nullptr;
+        _bytes = 0;
     }
     virtual void resize(std::uint32_t n) = 0;
 
@@ -173,6 +180,7 @@ public:
         _copy1 = kCopies == 2 && _storage != nullptr ? static_cast<T*>(_storage) + n : nullptr;
         _value = _copy0;
         _registers = sizeof(T) < 16 ? (n * std::uint32_t(sizeof(T)) + 15) / 16 : n * std::uint32_t(sizeof(T) / 16);
+        _bytes = _storage != nullptr ? n * std::uint32_t(sizeof(T)) : 0;
     }
     T* getWritable() { return static_cast<T*>(_value); }
     const T* get() const { return static_cast<const T*>(_value); }

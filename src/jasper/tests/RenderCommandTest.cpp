@@ -1,6 +1,9 @@
 // Render commands on the recording backend: shader upload groups by apply level, state caching across passes, passes.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,7 +128,73 @@ struct Shaders {
     Shader* ps;
 };
 
+// A shader value whose last byte is the last readable one: an upload that reads past it faults.
+class ValueBeforeGuardPage : public jasper::sync::SyncValue {
+public:
+    explicit ValueBeforeGuardPage(std::uint32_t bytes)
+    {
+        _page = std::size_t(sysconf(_SC_PAGESIZE));
+        _block = static_cast<char*>(mmap(nullptr, 2 * _page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mprotect(_block + _page, _page, PROT_NONE);
+        auto* floats = reinterpret_cast<float*>(_block + _page - bytes);
+        for (std::uint32_t i = 0; i < bytes / 4; ++i)
+            floats[i] = float(i + 1);
+        setPointers(floats, floats);
+        _registers = (bytes + 15) / 16;
+        _bytes = bytes;
+    }
+    ~ValueBeforeGuardPage() override { munmap(_block, 2 * _page); }
+
+private:
+    std::size_t _page = 0;
+    char* _block = nullptr;
+};
+
 } // namespace
+
+TEST(JasperShaderCommand, ValuesShorterThanTheirRegistersAreNotReadPast)
+{
+    RecordedDevice recorded;
+    ASSERT_EQ(recorded.device->status, 0u);
+    Shaders shaders(*recorded.lists);
+    ASSERT_NE(shaders.vs->getDeviceShader(), nullptr);
+    const auto* table = shaders.vs->getDeviceShader()->getParameterTable();
+    const std::uint32_t tintRegister =
+        table->getRecord(std::uint32_t(shaders.vs->findParameter(0)->handle)).firstRegister;
+
+    // Tint is one float4 register, Lights three float3 registers written element by element.
+    struct Case {
+        std::uint32_t tintBytes, lightBytes;
+        int lightUploads;
+    };
+    const Case cases[] = {
+        {8, 4, 1},   // a Vector2 and a lone float: each padded into one register
+        {20, 20, 2}, // past one register: Tint takes its first; the second light is cut short
+        {4, 36, 3},  // exactly three lights
+        {12, 48, 3}, // more lights than the shader declares
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tint " << c.tintBytes << " lights " << c.lightBytes);
+        ValueBeforeGuardPage tint(c.tintBytes);
+        ValueBeforeGuardPage lights(c.lightBytes);
+        jasper::scene::parameters::ShaderValue<agate::Matrix44> matrix;
+        GroupsVertexFormat* vf = GroupsVertexFormat::getInstance();
+        vf->setParameter(0, &tint);
+        vf->setParameter(1, &matrix);
+        vf->setParameter(2, &lights);
+        vf->setParameter(3, &tint);
+        ShaderCommand vertex;
+        vertex.setFormat(vf);
+        vertex.setShader(shaders.vs);
+        vf->prepareCommand(vertex);
+        vf->apply(vertex, nullptr, 0, nullptr, nullptr);
+        d3d9::clearRecordedCalls();
+        setShaderApplyLevel(4);
+        vertex.applyVertex();
+        EXPECT_EQ(d3d9::countRecordedCalls("SetVertexShaderConstantF " + std::to_string(tintRegister) + " 1"), 1);
+        EXPECT_EQ(d3d9::countRecordedCalls("SetVertexShaderConstantF"), 2 + c.lightUploads);
+    }
+}
 
 TEST(JasperShaderCommand, UploadGroupsFollowTheApplyLevel)
 {

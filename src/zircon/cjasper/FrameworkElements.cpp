@@ -46,6 +46,29 @@ private:
     bool _active = false;
 };
 
+// The sub-scene's user-shader provider installed in the shader manager while a local material selects.
+class ProviderScope {
+public:
+    explicit ProviderScope(resource::UserShaderProvider* provider) : _shaders(resource::ShaderManager::getInstance())
+    {
+        if (_shaders == nullptr)
+            return;
+        _previous = _shaders->getUserShaderProvider();
+        _shaders->setUserShaderProvider(provider);
+    }
+    ~ProviderScope()
+    {
+        if (_shaders != nullptr)
+            _shaders->setUserShaderProvider(_previous);
+    }
+    ProviderScope(const ProviderScope&) = delete;
+    ProviderScope& operator=(const ProviderScope&) = delete;
+
+private:
+    resource::ShaderManager* _shaders;
+    resource::UserShaderProvider* _previous = nullptr;
+};
+
 std::uint32_t shadingTag(const jasper::scene::element::Shape* shape)
 {
     const auto* method = dynamic_cast<const onyx::cjasper::AdditionalMethod*>(shape);
@@ -114,13 +137,14 @@ void ShapeExpansion::updateLocalMaterial(jasper::scene::element::Shape* shape, s
 {
     if (shape == nullptr)
         return;
+    ProviderScope provider(subScene.provider);
     _material = shape->getMaterial();
     if (_material == nullptr)
         return;
-    const std::uint32_t passValue = subScene.words[0];
+    const std::uint32_t passValue = subScene.getPassValue();
     const std::uint32_t key = makeKey(passId, passValue);
     // The sub-scene object identifies the pass a local material was built for.
-    const auto pass = std::uint32_t(reinterpret_cast<std::uintptr_t>(&subScene));
+    const auto pass = reinterpret_cast<std::uintptr_t>(&subScene);
     Table& table = _localMaterials.getUpdate();
     auto found = table.find(key);
     if (found != table.end() && found->second != nullptr) {

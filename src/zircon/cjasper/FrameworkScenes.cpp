@@ -8,6 +8,7 @@
 #include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/scene/element/LightEnv.h"
 #include "zircon/scene/parameters/SceneParameters.h"
+#include "zircon/util/Visitor.h"
 
 namespace zircon::cjasper {
 
@@ -67,6 +68,18 @@ void BasicScene::setLightEnv(scene::element::LightEnv* lightEnv)
     setLights(lightEnv->lights);
     scatter = lightEnv->scatter;
     shadow = lightEnv->shadow;
+}
+
+std::int32_t BasicScene::accept(util::Visitor& visitor) { return visitor.visitScene(*this); }
+
+void BasicScene::drawModelModule()
+{
+    SceneModelModule& module = getFrameworkModule();
+    if (module.getPassMode())
+        module.drawLists(_drawListIndex);
+    else
+        module.draw();
+    module.clearDrawLists();
 }
 
 void BasicScene::preDraw()

@@ -24,6 +24,10 @@ class LightEnv;
 class LightEnvShadow;
 } // namespace zircon::scene::element
 
+namespace zircon::util {
+class Visitor;
+}
+
 namespace zircon::cjasper {
 
 class SceneModelModule;
@@ -66,6 +70,7 @@ public:
     const std::string& getName() const { return _name; }
     std::int32_t getDrawListIndex() const { return _drawListIndex; }
     void setDrawListIndex(std::int32_t index) { _drawListIndex = index; }
+    std::int32_t accept(util::Visitor& visitor);
     const std::uint32_t* getModuleWords() const { return _moduleWords; }
     // The model module is always the framework's (shadow and light-map matrices, pass values).
     SceneModelModule& getFrameworkModule();
@@ -76,6 +81,11 @@ public:
     jasper::scene::element::LightScatter* scatter = nullptr;
     scene::element::LightEnvShadow* shadow = nullptr;
     jasper::sync::SyncTextureTemplateUnsafe sceneTextures[4];
+
+protected:
+    // With pass values on, the lists draw with the local materials of this scene's pass (its draw-list
+    // index); the pass values are cleared with the lists.
+    void drawModelModule() override;
 
 private:
     scene::element::LightEnv* _lightEnv = nullptr;

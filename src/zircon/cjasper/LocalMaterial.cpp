@@ -113,7 +113,7 @@ void LocalMaterial::draw()
     _pixel.applyPixel();
 }
 
-void LocalMaterial::initialize(jasper::scene::element::Shape* shape, std::uint32_t pass)
+void LocalMaterial::initialize(jasper::scene::element::Shape* shape, std::uintptr_t pass)
 {
     jasper::resource::ShaderSelector* selector = currentSelector();
     if (selector == nullptr) {
@@ -154,7 +154,7 @@ void LocalMaterial::initialize(jasper::scene::element::Shape* shape, std::uint32
         _pixel.getFormat()->prepareCommand(_pixel);
 }
 
-void LocalMaterial::reselect(std::uint32_t pass)
+void LocalMaterial::reselect(std::uintptr_t pass)
 {
     jasper::resource::ShaderSelector* selector = currentSelector();
     if (selector == nullptr)

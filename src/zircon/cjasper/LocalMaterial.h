@@ -47,9 +47,10 @@ public:
     void setPixelShader(jasper::resource::Shader* shader, std::uint32_t argument);
     void requestReapply();
     void draw();
-    bool isForPass(std::uint32_t pass) const { return _pass == pass; }
-    void initialize(jasper::scene::element::Shape* shape, std::uint32_t pass);
-    void reselect(std::uint32_t pass);
+    bool isForPass(std::uintptr_t pass) const { return _pass == pass; }
+    // The pass is the identity of the sub-scene the set is selected for (its address; 0 for none).
+    void initialize(jasper::scene::element::Shape* shape, std::uintptr_t pass);
+    void reselect(std::uintptr_t pass);
 
     bool hasShaders() const { return _hasShaders; }
     jasper::scene::element::Shape* getParentShape() const { return _parentShape; }
@@ -62,7 +63,7 @@ private:
     void setShader(bool vertex, jasper::resource::Shader* shader, std::uint32_t argument);
     void syncSide(NextState& s, bool vertex, bool& changed);
 
-    std::uint32_t _pass = 0;
+    std::uintptr_t _pass = 0;
     jasper::command::ShaderCommand _vertex;
     jasper::command::ShaderCommand _pixel;
     jasper::scene::element::Mesh* _mesh = nullptr;

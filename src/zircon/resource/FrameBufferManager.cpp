@@ -5,6 +5,8 @@
 #include "jasper/resource/FrameBuffer.h"
 #include "jasper/resource/Image.h"
 #include "jasper/resource/Texture.h"
+#include "zircon/resource/MSAAFrameBuffer.h"
+#include "zircon/resource/TexturesFrameBuffer.h"
 
 namespace zircon::resource {
 
@@ -47,7 +49,7 @@ jasper::resource::FrameBuffer* FrameBufferManager::create(const char* name, std:
     jasper::resource::FrameBuffer* made = nullptr;
     if (multisample) {
         // A multisampled buffer makes its own depth; taking the source's depth here would leak its reference.
-        jasper::resource::MSAAFrameBuffer* msaa = jasper::resource::MSAAFrameBuffer::create();
+        MSAAFrameBuffer* msaa = MSAAFrameBuffer::create();
         beryl::resource::MSAAFrameBufferParam record;
         record.width = width;
         record.height = height;
@@ -56,6 +58,7 @@ jasper::resource::FrameBuffer* FrameBufferManager::create(const char* name, std:
         record.multiSample = 1;
         record.quality = 0;
         msaa->initialize(record);
+        msaa->setName(name);
         made = msaa;
     } else {
         jasper::resource::Texture* depth = nullptr;
@@ -66,7 +69,7 @@ jasper::resource::FrameBuffer* FrameBufferManager::create(const char* name, std:
                 depth->addRef();
             }
         }
-        jasper::resource::TexturesFrameBuffer* textures = jasper::resource::TexturesFrameBuffer::create();
+        TexturesFrameBuffer* textures = TexturesFrameBuffer::create();
         jasper::resource::TexturesFrameBuffer::InitParam record;
         if (colorList != nullptr) {
             if (colorCount > kMultiTargetMax) {
@@ -96,6 +99,7 @@ jasper::resource::FrameBuffer* FrameBufferManager::create(const char* name, std:
             record.depthTexture = depth;
         }
         textures->initialize(record);
+        textures->setName(name);
         for (auto& slot : record.colorTextures)
             if (slot.texture != nullptr)
                 slot.texture->release();

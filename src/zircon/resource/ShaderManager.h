@@ -85,6 +85,7 @@ public:
     void setSemiHdrRange(float range) { _semiHdrRange = range; }
     // Not owned.
     void setUserShaderProvider(UserShaderProvider* provider) { _userShaderProvider = provider; }
+    UserShaderProvider* getUserShaderProvider() const { return _userShaderProvider; }
     // Owned; the previous one is destroyed.
     void setShaderLogger(ShaderLogger* logger);
     ShaderLogger* getShaderLogger() const { return _shaderLogger; }

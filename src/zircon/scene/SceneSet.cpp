@@ -2,7 +2,7 @@
 #include "zircon/scene/SceneSet.h"
 
 #include "zircon/Manager.h"
-#include "zircon/scene/SceneVisitor.h"
+#include "zircon/util/Visitor.h"
 
 namespace zircon::scene {
 
@@ -33,7 +33,7 @@ SceneUnit* SceneSet::addChild(const SceneUnit::InitParam& record)
     return unit;
 }
 
-void SceneSet::accept(SceneVisitor& visitor) { visitor.visitSceneSet(*this); }
+std::int32_t SceneSet::accept(util::Visitor& visitor) { return visitor.visitSceneSet(*this); }
 
 SceneSetLine::~SceneSetLine()
 {
@@ -62,38 +62,6 @@ SceneSet* SceneSetLine::addChild(const SceneSetRecord& record)
     return set;
 }
 
-void SceneSetLine::accept(SceneVisitor& visitor) { visitor.visitSceneSetLine(*this); }
-
-void InitializeVisitor::visitSceneSetLine(SceneSetLine& line)
-{
-    for (SceneSet* set : line.getChildren())
-        if (set != nullptr)
-            set->accept(*this);
-}
-
-void InitializeVisitor::visitSceneSet(SceneSet& set)
-{
-    for (SceneUnit* unit : set.getChildren())
-        if (unit != nullptr)
-            unit->accept(*this);
-}
-
-void InitializeVisitor::visitSceneUnit(SceneUnit& unit) { unit.initialize(); }
-
-void UpdateVisitor::visitSceneSetLine(SceneSetLine& line)
-{
-    for (SceneSet* set : line.getChildren())
-        if (set != nullptr)
-            set->accept(*this);
-}
-
-void UpdateVisitor::visitSceneSet(SceneSet& set)
-{
-    for (SceneUnit* unit : set.getChildren())
-        if (unit != nullptr)
-            unit->accept(*this);
-}
-
-void UpdateVisitor::visitSceneUnit(SceneUnit& unit) { unit.update(); }
+std::int32_t SceneSetLine::accept(util::Visitor& visitor) { return visitor.visitSceneSetLine(*this); }
 
 } // namespace zircon::scene

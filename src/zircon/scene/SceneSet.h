@@ -6,6 +6,10 @@
 
 #include "zircon/scene/SceneUnit.h"
 
+namespace zircon::util {
+class Visitor;
+}
+
 namespace zircon::scene {
 
 struct SceneSetRecord {
@@ -29,7 +33,7 @@ public:
     virtual void destroyChild(SceneUnit* unit);
 
     SceneUnit* addChild(const SceneUnit::InitParam& record);
-    void accept(SceneVisitor& visitor);
+    std::int32_t accept(util::Visitor& visitor);
     const std::vector<SceneUnit*>& getChildren() const { return _children; }
     const std::string& getName() const { return _name; }
 
@@ -48,7 +52,7 @@ public:
     virtual void destroyChild(SceneSet* set);
 
     SceneSet* addChild(const SceneSetRecord& record);
-    void accept(SceneVisitor& visitor);
+    std::int32_t accept(util::Visitor& visitor);
     const std::vector<SceneSet*>& getChildren() const { return _children; }
     const std::string& getName() const { return _name; }
 

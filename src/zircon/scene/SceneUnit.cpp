@@ -2,10 +2,12 @@
 #include "zircon/scene/SceneUnit.h"
 
 #include "basalt/CheckReport.h"
+#include "jasper/scene/SceneManager.h"
 #include "zircon/Manager.h"
+#include "zircon/cjasper/FrameworkElements.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 #include "zircon/resource/FactoryInterface.h"
-#include "zircon/scene/SceneVisitor.h"
+#include "zircon/util/Visitor.h"
 #include "zircon/util/DebugManipulator.h"
 #include "zircon/util/PostEffectManipulator.h"
 #include "zircon/util/SceneUnitManipulator.h"
@@ -259,6 +261,30 @@ void SceneUnit::forEachScene(jasper::scene::element::Mesh* mesh)
             scene->addVisibleMesh(mesh);
 }
 
-void SceneUnit::accept(SceneVisitor& visitor) { visitor.visitSceneUnit(*this); }
+std::int32_t SceneUnit::accept(util::Visitor& visitor) { return visitor.visitSceneUnit(*this); }
+
+void SceneUnit::setMode(std::uint8_t mode)
+{
+    _mode = mode;
+    for (util::ManipulatorInterface* manipulator : _manipulators)
+        if (manipulator != nullptr)
+            manipulator->setMode(mode);
+}
+
+bool SubScene::applyShaderModeFlags(jasper::scene::element::Mesh* mesh) const
+{
+    if (!cjasper::isFrameworkMesh(mesh))
+        return false;
+    auto* framework = static_cast<cjasper::Mesh*>(mesh);
+    if (!framework->needsFlagUpdate(words[0], words[1]))
+        return false;
+    // Bits outside the mesh's mask stay the mesh's own (a 2D mesh lets units change bit 0 only).
+    const std::uint32_t mask = framework->getRenderFlagMask();
+    framework->setRenderFlags((framework->getRenderFlags() & ~mask) | (words[0] & mask), words[1]);
+    framework->reselectShaders(jasper::getSceneParameters());
+    return true;
+}
+
+std::int32_t SubScene::accept(util::Visitor& visitor) { return visitor.visitSubScene(*this); }
 
 } // namespace zircon::scene

@@ -23,23 +23,36 @@ struct SceneRecord;
 } // namespace zircon::cjasper
 namespace zircon::util {
 class ManipulatorInterface;
+class Visitor;
 class SceneUnitManipulator;
 class PostEffectManipulator;
 class DebugManipulator;
 } // namespace zircon::util
+
+namespace zircon::resource {
+class UserShaderProvider;
+}
 
 namespace zircon::scene {
 
 namespace element {
 class LightEnv;
 }
-class SceneVisitor;
 
-// One sub-scene: its number in the unit and the word its source gave it.
+// One sub-scene (a render pass of its unit): its number in the unit, its pass value (the word its source gave
+// it), the user-shader provider its local materials select with, and the shader-mode flags it gives the meshes
+// it draws: words[0] the render flags, words[1] the soft-shadow level.
 struct SubScene {
     std::int32_t id = -1;
     std::uint32_t source = 0;
     std::uint32_t words[2] = {0, 0};
+    resource::UserShaderProvider* provider = nullptr;
+
+    std::uint32_t getPassValue() const { return source; }
+    // A framework mesh that takes unit flags and differs in its flags or level gets this pass's and reselects
+    // its shaders; true when it changed.
+    bool applyShaderModeFlags(jasper::scene::element::Mesh* mesh) const;
+    std::int32_t accept(util::Visitor& visitor);
 };
 
 // The one word a sub-scene is created from.
@@ -135,7 +148,10 @@ public:
     void update();
     void setEnabled(bool on);
     void forEachScene(jasper::scene::element::Mesh* mesh);
-    void accept(SceneVisitor& visitor);
+    std::int32_t accept(util::Visitor& visitor);
+    // The mode byte, passed on to every manipulator.
+    void setMode(std::uint8_t mode);
+    std::uint8_t getMode() const { return _mode; }
 
     bool isEnabled() const { return _enabled; }
     bool isFarSplitRequested() const { return _farSplit[0] != 0 && _farSplit[1] != 0; }
@@ -151,6 +167,7 @@ public:
     DrawList* getDrawList() const { return _drawList; }
     const std::vector<cjasper::BasicScene*>& getScenes() const { return _scenes; }
     std::size_t getSubSceneCount() const { return _subScenes.size(); }
+    const std::vector<SubScene*>& getSubScenes() const { return _subScenes; }
     const std::vector<util::ManipulatorInterface*>& getManipulators() const { return _manipulators; }
     util::SceneUnitManipulator* getUnitManipulator() const { return _unitManipulator; }
     util::PostEffectManipulator* getPostEffectManipulator() const { return _postEffectManipulator; }
@@ -166,6 +183,7 @@ private:
     element::LightEnv* _lightEnv = nullptr;
     jasper::resource::FrameBuffer* _frameBuffer = nullptr;
     bool _enabled = false;
+    std::uint8_t _mode = 1;
     std::uint8_t _farSplit[2] = {1, 1};
     float _distance = 100.0f;
     bool _drawFlag = true;

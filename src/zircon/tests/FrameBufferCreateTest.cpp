@@ -10,6 +10,8 @@
 #include "jasper/resource/Texture.h"
 #include "zircon/Manager.h"
 #include "zircon/resource/FrameBufferManager.h"
+#include "zircon/resource/MSAAFrameBuffer.h"
+#include "zircon/resource/TexturesFrameBuffer.h"
 
 namespace {
 
@@ -103,6 +105,13 @@ TEST_F(FrameBufferCreate, MultisampledWithADepthSourceTakesNoReferenceOfIt)
     jasper::resource::FrameBuffer* msaa = registry->create("msaa", 32, 16, 1, true, "main", true, false, 0, nullptr);
     EXPECT_STREQ(msaa->getTypeName(), "jasper::resource::MSAAFrameBuffer");
     EXPECT_EQ(depth->getRefCount(), before);
+    // Both kinds are the framework's named classes, named as registered.
+    auto* named = dynamic_cast<zircon::resource::MSAAFrameBuffer*>(msaa);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->getName(), "msaa");
+    auto* namedSource = dynamic_cast<zircon::resource::TexturesFrameBuffer*>(source);
+    ASSERT_NE(namedSource, nullptr);
+    EXPECT_EQ(namedSource->getName(), "main");
     const auto& record = static_cast<jasper::resource::MSAAFrameBuffer*>(msaa)->getParameters();
     EXPECT_EQ(record.width, 32u);
     EXPECT_EQ(record.depthFormat, 98u);

@@ -11,7 +11,11 @@
 #include "jasper/scene/SceneModules.h"
 #include "jasper/scene/element/Camera.h"
 #include "zircon/Manager.h"
+#include "jasper/resource/State.h"
+#include "jasper/scene/element/Material.h"
+#include "zircon/cjasper/FrameworkElements.h"
 #include "zircon/cjasper/FrameworkScenes.h"
+#include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/resource/FactoryInterface.h"
 #include "zircon/resource/FactoryManager.h"
 #include "zircon/resource/FrameBufferManager.h"
@@ -20,6 +24,8 @@
 #include "zircon/util/DebugManipulator.h"
 #include "zircon/util/PostEffectManipulator.h"
 #include "zircon/util/SceneUnitManipulator.h"
+#include "zircon/util/RequestList.h"
+#include "zircon/util/Visitor.h"
 
 namespace {
 
@@ -27,6 +33,7 @@ using zircon::scene::SceneUnit;
 
 // A unit manipulator that notes every update with its unit's name.
 std::vector<std::string>* g_updates = nullptr;
+std::vector<int>* g_modes = nullptr; // and the mode it updates in
 
 class NotingManipulator : public zircon::util::SceneUnitManipulator {
 public:
@@ -35,6 +42,8 @@ public:
     {
         if (g_updates != nullptr)
             g_updates->push_back(unit.getName());
+        if (g_modes != nullptr)
+            g_modes->push_back(getMode());
         SceneUnitManipulator::update(unit);
     }
 };
@@ -138,10 +147,66 @@ TEST_F(SceneComposition, ChildrenStandInReverseRecordOrderAndLinesUpdateLastFirs
     }
     manager->initializeSceneTree();
     manager->updateSceneTree();
-    const std::vector<std::string> expected = {"yC2", "yC1", "yB2", "yB1", "yA2", "yA1",
-                                               "xC2", "xC1", "xB2", "xB1", "xA2", "xA1"};
+    // Every level is walked from its last child to its first: the reverse of the lists, the order of the records.
+    const std::vector<std::string> expected = {"yA1", "yA2", "yB1", "yB2", "yC1", "yC2",
+                                               "xA1", "xA2", "xB1", "xB2", "xC1", "xC2"};
     EXPECT_EQ(updates, expected);
     g_updates = nullptr;
+}
+
+TEST_F(SceneComposition, VisitorsWithNothingToBuildOrHandOn)
+{
+    // Without a line parameter the create visitor builds nothing.
+    zircon::util::CreateVisitor* create = manager->createCreateVisitor();
+    EXPECT_EQ(manager->accept(*create), zircon::util::Visitor::kNothing);
+    EXPECT_EQ(create->getCreatedLine(), nullptr);
+    EXPECT_EQ(manager->getSceneSetLineCount(), 0u);
+    // A set parameter without units gives a set and no unit; a unit without sub-scene sources no sub-scene.
+    zircon::scene::SceneSetLineRecord line;
+    line.sets.resize(1);
+    create->setLineParameter(&line);
+    EXPECT_EQ(manager->accept(*create), zircon::util::Visitor::kDone);
+    ASSERT_NE(create->getCreatedLine(), nullptr);
+    EXPECT_EQ(create->getCreatedLine()->getChildren().size(), 1u);
+    EXPECT_EQ(create->getCreatedUnit(), nullptr);
+    manager->deleteObject(create);
+
+    // The request slot on an empty list touches no scene and still empties the list.
+    SceneUnit::InitParam p = unitParam("u");
+    p.externalFrameBuffer = true;
+    SceneUnit* unit = makeUnit(p);
+    ASSERT_NE(unit, nullptr);
+    zircon::cjasper::SceneRecord record;
+    zircon::cjasper::BasicScene* scene = unit->addScene(&record, nullptr, nullptr, nullptr);
+    ASSERT_NE(scene, nullptr);
+    zircon::util::RequestList requests(2);
+    zircon::util::UpdateVisitor* update = manager->createUpdateVisitor();
+    EXPECT_EQ(update->visitRequests(*unit, requests), zircon::util::Visitor::kDone);
+    EXPECT_TRUE(scene->getModelModule().getUpdateBuffer().opaque.empty());
+    EXPECT_EQ(update->getCounter(1), 0u);
+    manager->deleteObject(update);
+    manager->destroySceneUnit(unit);
+}
+
+TEST_F(SceneComposition, UnitsUpdateInModeZeroUnlessAnUpdateSwitchIsOn)
+{
+    manager->getFactoryManager()->add(new NotingFactory);
+    std::vector<int> modes;
+    g_modes = &modes;
+    SceneUnit::InitParam p = unitParam("u");
+    p.externalFrameBuffer = true;
+    p.unitManipulatorClass = "NotingManipulator";
+    SceneUnit* unit = makeUnit(p);
+    ASSERT_NE(unit, nullptr);
+    zircon::util::UpdateVisitor visitor;
+    unit->accept(visitor);
+    manager->setUpdateSwitch(2, true);
+    unit->accept(visitor);
+    manager->setUpdateSwitch(2, false);
+    EXPECT_EQ(modes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(unit->getMode(), 1); // set back after the update
+    g_modes = nullptr;
+    manager->destroySceneUnit(unit);
 }
 
 TEST_F(SceneComposition, WhichManipulatorsAUnitGets)
@@ -398,4 +463,47 @@ TEST_F(SceneComposition, ScenesByNameLeaveTheRegistryWhenDestroyed)
     zircon::cjasper::BasicScene* direct = zircon::cjasper::BasicScene::create(10, 10, 10, 0, 0, 0);
     EXPECT_EQ(manager->getSceneManager()->getId(direct), -1);
     direct->deleteLater();
+}
+
+TEST_F(SceneComposition, AFrameworkSceneInPassModeDrawsItsListsAndClearsItsPassValuesEachFrame)
+{
+    struct CountingShape : zircon::cjasper::GeometryShape {
+        CountingShape(std::vector<int>* order, int id) : GeometryShape(true), order(order), id(id) {}
+        void draw(std::uint8_t) override { order->push_back(id); }
+        std::vector<int>* order;
+        int id;
+    };
+    oreUtil::LogCapture log;
+    zircon::cjasper::ModuleFactory::getInstance().setPassMode(true);
+    zircon::cjasper::BasicScene* scene = zircon::cjasper::BasicScene::create(2, 4, 4, 4, 0, 0);
+    zircon::cjasper::ModuleFactory::getInstance().setPassMode(false);
+    scene->setDrawListIndex(3);
+    zircon::cjasper::SceneModelModule& module = scene->getFrameworkModule();
+    ASSERT_TRUE(module.getPassMode());
+    jasper::resource::State* state = jasper::resource::State::create();
+    std::vector<int> order;
+    zircon::cjasper::Mesh a, b;
+    auto* s0 = new CountingShape(&order, 0);
+    auto* s1 = new CountingShape(&order, 1);
+    s0->getMaterial()->setState(state);
+    s1->getMaterial()->setState(state);
+    a.addShape(s0);
+    b.addShape(s1);
+    jasper::scene::SceneManager::getInstance()->addScene(0, scene);
+    for (int frame = 0; frame < 3; ++frame) {
+        order.clear();
+        module.addMesh(&a, 5);
+        module.addMesh(&b, 6);
+        ASSERT_EQ(module.getUpdatePassBuffer().count, 2u) << frame;
+        EXPECT_EQ(module.getUpdatePassBuffer().values[1], 6u);
+        manager->frame();
+        EXPECT_EQ(order, (std::vector<int>{0, 1})) << frame;
+        EXPECT_EQ(module.getDrawPassBuffer().count, 0u);
+        EXPECT_TRUE(module.getDrawBuffer().opaque.empty());
+    }
+    EXPECT_FALSE(log.logger.saw("num < _PassMaxNum"));
+    jasper::scene::SceneManager::getInstance()->removeScene(scene);
+    manager->frame();
+    delete scene;
+    state->release();
 }

@@ -194,7 +194,7 @@ TEST(FrameworkElements, LocalMaterialKeptForItsSubSceneAndReplacedForAnother)
     auto* m = lists.mesh<zircon::cjasper::GeometryShape>();
     auto* shape = static_cast<zircon::cjasper::GeometryShape*>(m->getShape(0));
     zircon::scene::SubScene first, second;
-    first.words[0] = second.words[0] = 3;
+    first.source = second.source = 3; // the pass value
     shape->updateLocalMaterial(shape, 1, first);
     const auto key = zircon::cjasper::ShapeExpansion::makeKey(1, 3);
     ASSERT_EQ(shape->getUpdateTable().count(key), 1u);
@@ -324,4 +324,51 @@ TEST(FrameworkSceneModelModule, DrawListsDrawsEachEntryOnceAndHonoursTheSkipMask
         module.clearDrawLists();
     }
     blended->release();
+}
+
+TEST(FrameworkElements, SubScenesGiveTheirShaderModeFlagsToTheMeshesTheyRequest)
+{
+    Lists lists;
+    oreUtil::LogCapture log; // the counting selector selects nothing
+    struct CountingSelector : jasper::resource::ShaderSelector {
+        jasper::resource::Shader* selectVertexShader(jasper::resource::State*, jasper::scene::element::Shape*,
+                                                     jasper::scene::element::Material*) override
+        {
+            ++selections;
+            return nullptr;
+        }
+        int selections = 0;
+    } selector;
+    jasper::resource::ResourceManager::getInstance()->setShaderSelector(&selector);
+    struct Case {
+        bool twoD, accepts;
+        std::uint32_t flags, level; // the sub-scene's
+        std::uint32_t expectedFlags, expectedLevel;
+        bool reselects;
+    } cases[] = {
+        {false, true, 0x48, 2, 0x48, 2, true},
+        {false, true, 0x6, 0, 0x6, 0, false},  // the mesh's own flags already match
+        {true, true, 0x49, 0, 0x7, 0, true},   // a 2D mesh takes bit 0 only and keeps its other bits
+        {true, true, 0x48, 0, 0x6, 0, false},  // bit 0 already matches
+        {false, false, 0x48, 3, 0x6, 0, false}, // takes no unit flags
+    };
+    for (const Case& c : cases) {
+        auto* m = lists.mesh<zircon::cjasper::GeometryShape>(2);
+        if (c.twoD)
+            m->setAlternateShaderSet(1);
+        m->setAcceptsUnitFlags(c.accepts ? 1 : 0);
+        m->setRenderFlags(0x6, 0);
+        zircon::scene::SubScene pass;
+        pass.words[0] = c.flags;
+        pass.words[1] = c.level;
+        selector.selections = 0;
+        zircon::util::RequestList requests(4);
+        requests.addMesh(m, &pass, 0);
+        EXPECT_EQ(m->getRenderFlags(), c.expectedFlags) << c.flags;
+        EXPECT_EQ(m->getShadowLevel(), c.expectedLevel) << c.flags;
+        EXPECT_EQ(selector.selections, c.reselects ? 2 : 0) << c.flags; // once per shape
+        EXPECT_EQ(requests.getCount(), 2u);
+    }
+    jasper::resource::ResourceManager::getInstance()->setShaderSelector(nullptr);
+    lists.release();
 }

@@ -17,6 +17,8 @@ void RequestList::addMesh(jasper::scene::element::Mesh* mesh, const scene::SubSc
     if (mesh == nullptr)
         return;
     bool framework = false, alternate = false;
+    if (subScene != nullptr)
+        subScene->applyShaderModeFlags(mesh);
     if (subScene != nullptr && cjasper::isFrameworkMesh(mesh)) {
         framework = true;
         alternate = static_cast<cjasper::Mesh*>(mesh)->usesAlternateShaderSet();
