@@ -2,6 +2,8 @@
 #include "FwjWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 
 namespace tools::fwj {
@@ -129,6 +131,29 @@ bool writeCurveDelta(Nibbles& n, Point& at, Point c1, Point c2, Point end, int d
     return writeCurveDelta(n, at, a, e, m, depth + 1) && writeCurveDelta(n, at, f, c, end, depth + 1);
 }
 
+// The same closed contour begun at its point nearest to `at`, so that the move to it fits a delta
+// number even when the previous contour ended across the em (a mark at the top right of a kana).
+Contour startNearest(const Contour& c, Point at)
+{
+    if (c.segments.empty())
+        return c;
+    std::vector<Segment> closed = c.segments;
+    if (closed.back().end != c.start)
+        closed.push_back({false, {}, {}, c.start}); // the closing line the reader draws anyway
+    auto distance = [&](Point p) { return std::max(std::abs(p.x - at.x), std::abs(p.y - at.y)); };
+    std::size_t best = closed.size() - 1; // the segment ending at the current start
+    for (std::size_t i = 0; i < closed.size(); ++i)
+        if (distance(closed[i].end) < distance(closed[best].end))
+            best = i;
+    if (best == closed.size() - 1)
+        return c;
+    Contour r;
+    r.start = closed[best].end;
+    for (std::size_t k = 1; k <= closed.size(); ++k)
+        r.segments.push_back(closed[(best + k) % closed.size()]);
+    return r;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> writeProgram(const Glyph& glyph, Flavour flavour, std::int32_t verticalOffset,
@@ -137,36 +162,39 @@ std::vector<std::uint8_t> writeProgram(const Glyph& glyph, Flavour flavour, std:
     std::vector<std::uint8_t> out;
     if (flavour == Flavour::Fwjm)
         return writeAbsolute(glyph, verticalOffset, widths, out) ? out : std::vector<std::uint8_t>{};
-    if (!fitsNumber(glyph.advance))
-        return {};
     out.push_back(0); // font dictionary
     Nibbles n;
-    const std::uint32_t advance = std::uint32_t(glyph.advance) & 0xFFF;
+    // The advance field holds 11 signed bits: a letter wider than that (a bold W or m at 1000 units)
+    // keeps its outline and sets a few units tighter instead of going missing.
+    const std::uint32_t advance = std::uint32_t(std::clamp(glyph.advance, -1024, 1023)) & 0xFFF;
     n.nibble(advance >> 8);
     n.nibble(advance >> 4);
     n.nibble(advance);
     bool ok = true;
-    auto stems = [&](const std::vector<StemHint>& list, std::uint32_t code) {
+    // Hints only steer the fitting: a stem out of the number range is left out, not the glyph.
+    auto stems = [&](const std::vector<StemHint>& all, std::uint32_t code) {
+        std::vector<StemHint> list;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(list), [&](const StemHint& s) {
+            return fitsNumber(s.width == -21 ? s.position + 21 : s.position)
+                && (widthIndex(s.width, widths) < 15 || fitsNumber(s.width));
+        });
         if (list.empty())
             return;
         n.nibble(code);
         n.byte(std::uint32_t(list.size()));
         for (const StemHint& s : list) {
-            const std::int32_t p = s.width == -21 ? s.position + 21 : s.position;
-            ok = ok && fitsNumber(p);
-            n.number(p);
+            n.number(s.width == -21 ? s.position + 21 : s.position);
             const int w = widthIndex(s.width, widths);
             n.nibble(std::uint32_t(w));
-            if (w == 15) {
-                ok = ok && fitsNumber(s.width);
+            if (w == 15)
                 n.number(s.width);
-            }
         }
     };
     stems(glyph.horizontal, 0);
     stems(glyph.vertical, 1);
     Point at{0, 0};
-    for (const Contour& c : glyph.contours) {
+    for (const Contour& original : glyph.contours) {
+        const Contour c = startNearest(original, at);
         const std::int32_t dx = c.start.x - at.x, dy = c.start.y - at.y;
         ok = ok && fitsNumber(dx) && fitsNumber(dy);
         n.nibble(7);

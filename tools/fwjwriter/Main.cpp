@@ -38,6 +38,8 @@ int main(int argc, char** argv)
     std::size_t dropped = 0;
     std::erase_if(data.glyphs, [&](const tools::fwj::Glyph& g) {
         const bool bad = tools::fwj::writeProgram(g, flavour, upem - data.ascent, widths).empty();
+        if (bad)
+            std::fprintf(stderr, "fwjwriter: U+%04X does not fit the format and is left out\n", unsigned(g.code));
         dropped += bad;
         return bad;
     });

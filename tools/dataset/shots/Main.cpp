@@ -14,6 +14,7 @@
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
 #include "SpriteTestShaders.h"
+#include "zircon/ShaderEnvironment.h"
 #include "beryl/resource/PixelFormat.h"
 #include "d3d9/Backend.h"
 #include "jasper/System.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv)
             return 1;
         }
         jasper::scene::SceneManager::create();
+        // The program's shader environment: models take the shader manager's selection.
+        zircon::ShaderEnvironment::create(nullptr);
         glb::Settings settings;
         const fs::path conf = fs::temp_directory_path() / ("datasetshots_" + std::to_string(::getpid()) + ".lua");
         std::ofstream(conf) << "Settings = { {'ScreenWidth', " << kWidth << "}, {'ScreenHeight', " << kHeight
@@ -200,6 +203,7 @@ int main(int argc, char** argv)
         }
         glb::setSettingsObject(nullptr);
         settings.destroyState();
+        zircon::ShaderEnvironment::destroy();
         jasper::scene::SceneManager::destroy();
         system.frame();
     }

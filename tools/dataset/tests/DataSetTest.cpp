@@ -11,6 +11,7 @@
 #include "framework/ErrorStringTable.h"
 #include "glyphs/Database.h"
 #include "glyphs/Font.h"
+#include "glyphs/Rasterizer.h"
 #include "media/GameSound.h"
 #include "objects/ObjectSystem.h"
 #include "xact/BankFormat.h"
@@ -19,6 +20,9 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <gtest/gtest.h>
 
@@ -82,6 +86,72 @@ TEST(DataSetTest, TheFontRegistryOpensEverySlot)
         EXPECT_TRUE(font.loadFile(dataPath(kFontSlots[slot]).c_str(), 0)) << kFontSlots[slot];
         EXPECT_EQ(font.kind(), garnet::fit::kFontFwj1) << kFontSlots[slot];
     }
+}
+
+// Every code of the outline fonts' ranges that has ink in the font a file was made from has ink in the file:
+// a glyph the writer cannot code, or the engine cannot read, shows as a gap in the program's texts.
+TEST(DataSetTest, EveryOutlineFontDrawsEveryLetterItsSourceDraws)
+{
+    std::vector<std::uint16_t> codes;
+    std::string ranges = MS_OUTLINE_RANGES;
+    for (std::size_t at = 0; at < ranges.size();) {
+        const std::size_t comma = std::min(ranges.find(',', at), ranges.size());
+        const std::string range = ranges.substr(at, comma - at);
+        const std::size_t dash = range.find('-');
+        const unsigned long first = std::stoul(range.substr(0, dash), nullptr, 16);
+        const unsigned long last = dash == std::string::npos ? first : std::stoul(range.substr(dash + 1), nullptr, 16);
+        for (unsigned long c = first; c <= last; ++c)
+            codes.push_back(std::uint16_t(c));
+        at = comma + 1;
+    }
+    ASSERT_GT(codes.size(), 500u);
+    std::vector<std::string> sources;
+    std::string list = MS_OUTLINE_SOURCES;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t bar = std::min(list.find('|', at), list.size());
+        sources.push_back(list.substr(at, bar - at));
+        at = bar + 1;
+    }
+    ASSERT_EQ(sources.size(), std::size(kFontSlots) - 1);
+    FT_Library lib;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    for (std::size_t slot = 1; slot < std::size(kFontSlots); ++slot) {
+        FT_Face face;
+        ASSERT_EQ(FT_New_Face(lib, sources[slot - 1].c_str(), 0, &face), 0) << sources[slot - 1];
+        garnet::fit::Font font;
+        ASSERT_TRUE(font.loadFile(dataPath(kFontSlots[slot]).c_str(), 0)) << kFontSlots[slot];
+        garnet::fit::Rasterizer r;
+        ASSERT_TRUE(r.setup(&font, 24, 0, garnet::fit::kRasterAntiAlias, -1));
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(r.ppemX()));
+        std::string missing;
+        int inked = 0;
+        for (std::uint16_t code : codes) {
+            if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
+                continue;
+            const FT_Bitmap& b = face->glyph->bitmap;
+            if (std::none_of(b.buffer, b.buffer + std::size_t(b.rows) * std::size_t(std::abs(b.pitch)),
+                             [](std::uint8_t p) { return p != 0; }))
+                continue;
+            ++inked;
+            // The same amount of ink, give or take rounding: a contour coded wrongly fills or clears a shape.
+            double theirs = 0, ours = 0;
+            for (unsigned y = 0; y < b.rows; ++y)
+                for (unsigned x = 0; x < b.width; ++x)
+                    theirs += b.buffer[y * unsigned(std::abs(b.pitch)) + x];
+            if (r.renderChar(code, false, -1) && r.bitmap())
+                for (int i = 0; i < r.bitmapWidth() * r.bitmapHeight(); ++i)
+                    ours += r.bitmap()[i];
+            if (ours < 0.8 * theirs || ours > 1.25 * theirs) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, " %04X", unsigned(code));
+                missing += hex;
+            }
+        }
+        EXPECT_GT(inked, 200) << sources[slot - 1];
+        EXPECT_EQ(missing, "") << kFontSlots[slot] << " draws nothing or other shapes for codes its source draws";
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(lib);
 }
 
 // A title's sound bank: its cue names and the number of waves its wave bank holds.
