@@ -7,6 +7,15 @@
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
 #include "zephyr/ZephyrModes.h"
+#include "zephyr/ObjectZPR_BackSmoke.h"
+#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ObjectZPR_BigBonusOdds.h"
+#include "zephyr/ObjectZPR_BonusOdds.h"
+#include "zephyr/ObjectZPR_DupBackground.h"
+#include "zephyr/ObjectZPR_DupPayTable.h"
+#include "zephyr/ObjectZPR_DupTitle.h"
+#include "zephyr/ObjectZPR_HitSmoke.h"
+#include "zephyr/ObjectZPR_Logo.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -41,17 +50,17 @@ APP_STAND_IN(SceneZPR_UpAdvertise, GameScene)
 APP_STAND_IN(SceneZPR_UpMain, GameScene)
 
 // Objects (15).
-APP_STAND_IN(ObjectZPR_BackSmoke, GameObject)
-APP_STAND_IN(ObjectZPR_Background, GameObject)
-APP_STAND_IN(ObjectZPR_BigBonusOdds, GameObject)
-APP_STAND_IN(ObjectZPR_BonusOdds, GameObject)
-APP_STAND_IN(ObjectZPR_DupBackground, GameObject)
-APP_STAND_IN(ObjectZPR_DupPayTable, GameObject)
-APP_STAND_IN(ObjectZPR_DupTitle, GameObject)
+APP_GAME_TYPE(ObjectZPR_BackSmoke)
+APP_GAME_TYPE(ObjectZPR_Background)
+APP_GAME_TYPE(ObjectZPR_BigBonusOdds)
+APP_GAME_TYPE(ObjectZPR_BonusOdds)
+APP_GAME_TYPE(ObjectZPR_DupBackground)
+APP_GAME_TYPE(ObjectZPR_DupPayTable)
+APP_GAME_TYPE(ObjectZPR_DupTitle)
 APP_STAND_IN(ObjectZPR_FrameParam, GameObject)
-APP_STAND_IN(ObjectZPR_HitSmoke, GameObject)
+APP_GAME_TYPE(ObjectZPR_HitSmoke)
 APP_STAND_IN(ObjectZPR_LastGameSymbol, GameObject)
-APP_STAND_IN(ObjectZPR_Logo, GameObject)
+APP_GAME_TYPE(ObjectZPR_Logo)
 APP_STAND_IN(ObjectZPR_PayLine, GameObject)
 APP_STAND_IN(ObjectZPR_PayTable, GameObject)
 APP_STAND_IN(ObjectZPR_ReelFrame, GameObject)
