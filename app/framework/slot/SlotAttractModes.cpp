@@ -89,7 +89,7 @@ void SlotModeDemoSlotSpin::update()
         setStep(2);
         break;
     case 2:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), spin))
+        if (isDisplayWaitOver(title().spinReels(frames(), false), frames(), spin))
             setStep(3);
         break;
     case 3:

@@ -170,7 +170,7 @@ void SlotModeSlotSpin::update()
             startAccepted_ = false;
             spinFrames_ = std::min(spinFrames_, frames() + slot_timing::ReelSettle);
         }
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), spinFrames_))
+        if (isDisplayWaitOver(title().spinReels(frames(), skipped_), frames(), spinFrames_))
             setStep(3);
         break;
     case 3:

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/slot/SlotDisplayWait.h"
+
 namespace app {
 
 class GameMode;
@@ -125,6 +127,9 @@ public:
     virtual void restoreMainDisplay() = 0;
     virtual void clearWinDisplays() = 0;
     virtual void idleWinPresentation(bool reset) = 0;
+    // One frame of the spin's reel display (frame: frames in the spinning step; skip: START placed
+    // the reels at once). Absent: the title has no reels on screen, the flow keeps its own timing.
+    virtual DisplayState spinReels(std::uint32_t, bool) { return DisplayState::Absent; }
     virtual void playSound(std::uint32_t id) = 0;
     virtual void stopSound(std::uint32_t id) = 0;
 };

@@ -15,7 +15,16 @@
 #include "zephyr/ObjectZPR_DupPayTable.h"
 #include "zephyr/ObjectZPR_DupTitle.h"
 #include "zephyr/ObjectZPR_HitSmoke.h"
+#include "zephyr/ObjectZPR_FrameParam.h"
 #include "zephyr/ObjectZPR_Logo.h"
+#include "zephyr/ObjectZPR_PayLine.h"
+#include "zephyr/ObjectZPR_PayTable.h"
+#include "zephyr/ObjectZPR_ReelFrame.h"
+#include "zephyr/ObjectZPR_SlotSymbol.h"
+#include "zephyr/SceneZPR_Advertise.h"
+#include "zephyr/SceneZPR_Main.h"
+#include "zephyr/SceneZPR_UpAdvertise.h"
+#include "zephyr/SceneZPR_UpMain.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -44,10 +53,10 @@ APP_GAME_TYPE(ModeZPR_SlotSpin)
 APP_GAME_TYPE(ModeZPR_Warning)
 
 // Scenes (4).
-APP_STAND_IN(SceneZPR_Advertise, GameScene)
-APP_STAND_IN(SceneZPR_Main, GameScene)
-APP_STAND_IN(SceneZPR_UpAdvertise, GameScene)
-APP_STAND_IN(SceneZPR_UpMain, GameScene)
+APP_GAME_TYPE(SceneZPR_Advertise)
+APP_GAME_TYPE(SceneZPR_Main)
+APP_GAME_TYPE(SceneZPR_UpAdvertise)
+APP_GAME_TYPE(SceneZPR_UpMain)
 
 // Objects (15).
 APP_GAME_TYPE(ObjectZPR_BackSmoke)
@@ -57,14 +66,14 @@ APP_GAME_TYPE(ObjectZPR_BonusOdds)
 APP_GAME_TYPE(ObjectZPR_DupBackground)
 APP_GAME_TYPE(ObjectZPR_DupPayTable)
 APP_GAME_TYPE(ObjectZPR_DupTitle)
-APP_STAND_IN(ObjectZPR_FrameParam, GameObject)
+APP_GAME_TYPE(ObjectZPR_FrameParam)
 APP_GAME_TYPE(ObjectZPR_HitSmoke)
 APP_STAND_IN(ObjectZPR_LastGameSymbol, GameObject)
 APP_GAME_TYPE(ObjectZPR_Logo)
-APP_STAND_IN(ObjectZPR_PayLine, GameObject)
-APP_STAND_IN(ObjectZPR_PayTable, GameObject)
-APP_STAND_IN(ObjectZPR_ReelFrame, GameObject)
-APP_STAND_IN(ObjectZPR_SlotSymbol, GameObject)
+APP_GAME_TYPE(ObjectZPR_PayLine)
+APP_GAME_TYPE(ObjectZPR_PayTable)
+APP_GAME_TYPE(ObjectZPR_ReelFrame)
+APP_GAME_TYPE(ObjectZPR_SlotSymbol)
 
 // Events (2).
 APP_STAND_IN(EventZPR_BonusFeature, GameEvent)

@@ -16,6 +16,19 @@ namespace app {
         APP_GAME_CLASS(Name)                                                                       \
     public:                                                                                        \
         Name() : Base(std::make_unique<ZephyrSlotTitle>()) {}                                      \
+        bool load() override                                                                       \
+        {                                                                                          \
+            zephyr().objects().findObjects();                                                      \
+            return Base::load();                                                                   \
+        }                                                                                          \
+        void onStart() override                                                                    \
+        {                                                                                          \
+            zephyr().objects().findObjects();                                                      \
+            Base::onStart();                                                                       \
+        }                                                                                          \
+                                                                                                   \
+    private:                                                                                       \
+        ZephyrSlotTitle& zephyr() { return static_cast<ZephyrSlotTitle&>(title()); }               \
     };
 
 ZPR_FLOW_MODE(ModeZPR_Loading, SlotModeLoading)

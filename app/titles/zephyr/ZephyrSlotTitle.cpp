@@ -92,6 +92,9 @@ void ZephyrSlotTitle::startGame()
     std::uint8_t forced[20];
     const bool isForced = takeForcedMainStops(*c, forced);
     zephyr_ops::startGame(*c, *b, isForced ? forced : nullptr);
+    // The pools were fed by the bet; last game's bonus reels leave with it.
+    showProgressiveAmounts();
+    hideBonusDisplays();
 }
 
 std::uint32_t ZephyrSlotTitle::spinWin()

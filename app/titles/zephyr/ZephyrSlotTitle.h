@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/slot/SlotTitle.h"
+#include "zephyr/ObjectAccessZPR.h"
 #include "zephyr/SlotCabinetLive.h"
 
 namespace app {
@@ -48,10 +49,11 @@ public:
     void recordGameMeters(bool paidByAttendant) override;
     void completeAttendantPay() override;
 
-    void showMessage(std::uint32_t, std::uint32_t, std::uint32_t) override {}
-    void restoreMainDisplay() override {}
-    void clearWinDisplays() override {}
-    void idleWinPresentation(bool) override {}
+    void showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b) override;
+    void restoreMainDisplay() override;
+    void clearWinDisplays() override;
+    void idleWinPresentation(bool reset) override;
+    DisplayState spinReels(std::uint32_t frame, bool skip) override;
     void playSound(std::uint32_t id) override;
     void stopSound(std::uint32_t id) override;
 
@@ -59,8 +61,24 @@ public:
     static GameLogicZPR* core();
     static std::unique_ptr<ZephyrBlocks> blocks();
 
+    // The mode's view of the screen's objects; the modes refresh it when they load and start.
+    ObjectAccessZPR& objects() { return objects_; }
+    // Every reel's window at rest at the core's main stops, and the five amounts from the pools.
+    void showProgressiveAmounts();
+    void hideBonusDisplays();
+
 private:
+    void showBetLinesDisplay();
+    void highlightHitRows();
+
     SlotCabinetLive cabinet_;
+    ObjectAccessZPR objects_;
+    // The win-line cycle: frames into the period, the line on show (-1 none).
+    std::uint32_t cycleFrames_ = 32;
+    std::int32_t cycleLine_ = -1;
+    // The spin: the next reel to stop and the spinning-step frame of its request.
+    std::int32_t nextStopReel_ = 0;
+    std::uint32_t nextStopFrame_ = 0;
 };
 
 } // namespace app

@@ -1,0 +1,38 @@
+// A slot title's scene: a fixed list of objects on one screen at one draw priority.
+#include "framework/slot/SlotListedScene.h"
+
+#include "GameLib/SceneHandle.h"
+#include "framework/GameObjectManager.h"
+#include "framework/Screen.h"
+
+namespace app {
+
+SlotListedScene::SlotListedScene(const SlotSceneLayout& layout) : GameScene(layout.capacities), layout_(layout) {}
+
+SlotListedScene::~SlotListedScene() = default;
+
+bool SlotListedScene::load()
+{
+    const SceneCapacities& c = layout_.capacities;
+    handle_ = std::make_unique<glb::SceneHandle>(c.limit1, c.limit2, c.limit3, c.limit4);
+    bindSceneToScreen(handle_.get(), layout_.target);
+    handle_->registerScene(layout_.priority);
+    GameObjectManager* objects = objectManager();
+    if (objects == nullptr)
+        return true;
+    for (const char* const* name = layout_.objects; *name; ++name) {
+        GameObject* object = objects->find(*name);
+        addObject(object != nullptr ? object : objects->getOrCreate(*name));
+    }
+    return true;
+}
+
+bool SlotListedScene::release()
+{
+    if (GameObjectManager* objects = objectManager())
+        for (const char* const* name = layout_.releaseOrder; *name; ++name)
+            objects->release(*name);
+    return true;
+}
+
+} // namespace app
