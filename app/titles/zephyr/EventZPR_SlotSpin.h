@@ -57,6 +57,7 @@ public:
     std::int32_t anticipationReel() const { return _anticipation; }
     std::int32_t triggerReel() const { return _trigger; }
     bool isLongSpinStarted() const { return _longSpin != 0; }
+    bool isTriggerSoundPlayed() const { return _triggerSound != 0; }
     bool wasStopRequested(std::uint32_t reel) const { return reel < kReels && _requestedAt[reel] >= 0; }
 
 private:
