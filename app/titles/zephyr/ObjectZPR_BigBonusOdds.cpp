@@ -38,6 +38,14 @@ void playOnce(glb::MicaHandle& h, std::int32_t bank)
     h.play();
 }
 
+// A number set while hidden never reached its player: draw it again once shown.
+void showNumber(ObjNumberMicaHandle& h, bool on)
+{
+    h.setVisible(on);
+    if (on)
+        h.setValueImmediate(h.targetValue());
+}
+
 void playLooping(MultiFrameMicaHandle& h, std::uint32_t track)
 {
     h.setTrackLoop(track, true);
@@ -165,8 +173,8 @@ void ObjectZPR_BigBonusOdds::showBigOdds(bool open)
     _tables[j]->setTrackFrame(kSlideIn, 0.0f);
     _tables[j]->playTrack(kSlideIn);
     for (std::uint32_t i = 0; i < kValues; ++i)
-        _values[i]->setVisible(i < zephyrOddsRowCount(j));
-    _amount->setVisible(true);
+        showNumber(*_values[i], i < zephyrOddsRowCount(j));
+    showNumber(*_amount, true);
     for (std::uint32_t r = 0; r < ObjBonusReelMicaHandle::kReels; ++r)
         _reels[j]->setReelPosition(r, 0);
 }

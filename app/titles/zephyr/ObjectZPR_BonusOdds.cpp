@@ -53,6 +53,21 @@ void playBank(glb::MicaHandle& h, std::int32_t bank, bool loop)
     h.play();
 }
 
+// A number set while hidden never reached its player: draw it again once shown.
+void showNumber(ObjNumberMicaHandle& h, bool on)
+{
+    h.setVisible(on);
+    if (on)
+        h.setValueImmediate(h.targetValue());
+}
+
+void showNumber(ObjScrollNumMicaHandle& h, bool on)
+{
+    h.setVisible(on);
+    if (on)
+        h.setValueImmediate(h.value());
+}
+
 void playLoopingTrack(MultiFrameMicaHandle& h, std::uint32_t track)
 {
     h.setTrackLoop(track, true);
@@ -189,7 +204,7 @@ void ObjectZPR_BonusOdds::setBonusReelVisible(std::uint32_t j, bool on)
 void ObjectZPR_BonusOdds::setBonusWinMeterVisible(std::uint32_t j, bool on)
 {
     if (j < kBonuses)
-        _winMeters[j]->setVisible(on);
+        showNumber(*_winMeters[j], on);
 }
 
 void ObjectZPR_BonusOdds::setBonusWinValue(std::uint32_t j, std::uint32_t value)
@@ -222,9 +237,9 @@ void ObjectZPR_BonusOdds::showOdds(bool open)
     for (std::uint32_t r = 0; r < ObjBonusReelMicaHandle::kReels; ++r)
         _reels[j]->setReelPosition(r, 0);
     for (std::uint32_t i = 0; i < kValues; ++i)
-        _values[i]->setVisible(i < kRowCounts[j]);
+        showNumber(*_values[i], i < kRowCounts[j]);
     _meter->setVisible(_qualified != 0);
-    _amount->setVisible(_qualified != 0);
+    showNumber(*_amount, _qualified != 0);
 }
 
 void ObjectZPR_BonusOdds::hideBonus(std::uint32_t j)

@@ -12,7 +12,7 @@
 
 namespace zephyr_test {
 
-// Counts the shapes the objects hand the scene, one per drawn 2D cast.
+// Counts the shapes the objects hand the scene: one per drawn 2D handle.
 class CountingScene final : public glb::SceneHandle {
 public:
     CountingScene() : glb::SceneHandle(16, 256, 16, 16) {}
