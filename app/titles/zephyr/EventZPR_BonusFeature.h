@@ -11,6 +11,13 @@ namespace app {
 class GameLogicZPR;
 class ObjectZPR_BigBonusOdds;
 class ObjectZPR_BonusOdds;
+class SlotLogic;
+
+// The odds rows both displays show for mini-slot m at a total bet (row 0 the top odds); the
+// number of rows filled.
+std::uint32_t bonusOddsRows(const SlotLogic& mini, std::uint32_t m, std::uint32_t bet, std::uint32_t out[10]);
+// The odds row that mini-slot m's evaluated result hits, -1 for none.
+std::int32_t hitBonusOddsRow(const SlotLogic& mini, std::uint32_t m);
 
 // The stop sound of each mini reel of mini-slot m: "WILD_01".."WILD_03" when the display
 // announces a top win at that reel, else none (-1).
