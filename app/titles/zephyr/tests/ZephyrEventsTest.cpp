@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zephyr/EventZPR_BonusFeature.h"
+#include "framework/SlotLogic.h"
 #include "zephyr/EventZPR_SlotSpin.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ZephyrOperations.h"
@@ -235,6 +236,70 @@ TEST(ZephyrBonusFeatureEvent, MiniReelsStopFortyFiveFramesApartAndStartSkipsOnce
     EXPECT_EQ(bonus.state(), 3u);
     EXPECT_LT(n, 20);
     EXPECT_EQ(bonus.stage(), 0u) << "skipped reels are not stopped one by one";
+}
+
+} // namespace
+
+namespace {
+
+// Over many drawn games: the row each mini-slot lights shows the odds its award paid (a wild
+// on the line may multiply them).
+TEST(ZephyrBonusOddsRows, TheLitRowShowsWhatTheMiniSlotPaid)
+{
+    GameLogicZPR core(23, 3);
+    const std::uint32_t bet = 20;
+    const std::uint32_t expectedRows[5] = {7, 10, 9, 9, 9};
+    int checked[5] = {};
+    for (int game = 0; game < 3000; ++game) {
+        core.mainSpin();
+        for (std::uint32_t m = 0; m < 5; ++m) {
+            const SlotLogic& mini = *core.miniSlot(std::int32_t(m));
+            std::uint32_t rows[10] = {};
+            const std::uint32_t n = bonusOddsRows(mini, m, bet, rows);
+            ASSERT_LE(n, expectedRows[m]) << "mini-slot " << m;
+            const std::int32_t hit = hitBonusOddsRow(mini, m);
+            const std::uint32_t paid = bet * (mini.totalLineWin(1) + mini.firstScatterWin(1));
+            if (paid == 0) {
+                EXPECT_EQ(hit, -1) << "mini-slot " << m;
+                continue;
+            }
+            ASSERT_GE(hit, 0) << "mini-slot " << m;
+            ASSERT_LT(std::uint32_t(hit), n) << "mini-slot " << m;
+            // Mini-slot 4 groups its pay rows 6 to 11 on one display row.
+            if (m != 4 || hit != 6) {
+                ASSERT_NE(rows[hit], 0u);
+                EXPECT_EQ(paid % rows[hit], 0u) << "mini-slot " << m << " row " << hit << " paid " << paid;
+            }
+            ++checked[m];
+        }
+    }
+    for (std::uint32_t m = 0; m < 5; ++m)
+        EXPECT_GT(checked[m], 0) << "mini-slot " << m << " never paid";
+}
+
+TEST(ZephyrDemoCycle, DemosAfterStartPlayKindsZeroOneTwoAndKindsOneAndTwoAreTheBonusPresets)
+{
+    zephyr_ops::DemoCycle cycle;
+    std::vector<std::uint32_t> kinds;
+    for (int i = 0; i < 7; ++i)
+        kinds.push_back(cycle.next());
+    EXPECT_EQ(kinds, (std::vector<std::uint32_t>{0, 1, 2, 0, 1, 2, 0}));
+
+    GameLogicZPR core(3, 3);
+    for (int i = 0; i < 200 && core.isBonusTriggered(); ++i)
+        core.mainSpin();
+    ASSERT_FALSE(core.isBonusTriggered());
+    std::int32_t stops[5];
+    for (int r = 0; r < 5; ++r)
+        stops[r] = core.mainSlot().getStop(r);
+    zephyr_ops::playDemoKind(core, 0);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(core.mainSlot().getStop(r), stops[r]) << "kind 0 keeps the last game";
+    zephyr_ops::playDemoKind(core, 1);
+    EXPECT_TRUE(core.isBonusTriggered());
+    EXPECT_EQ(bonusSymbolsOnFirstReels(core, 5), 3u);
+    zephyr_ops::playDemoKind(core, 2);
+    EXPECT_EQ(bonusSymbolsOnFirstReels(core, 5), 5u);
 }
 
 } // namespace
