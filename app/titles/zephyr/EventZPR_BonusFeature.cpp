@@ -28,13 +28,20 @@ EventZPR_BonusFeature::~EventZPR_BonusFeature() = default;
 
 bool EventZPR_BonusFeature::onStart()
 {
+    _odds = _givenOdds;
+    _bigOdds = _givenBigOdds;
     GameObjectManager* objects = objectManager();
     if (objects == nullptr)
         return true;
+    // Only a started object is updated, so only its reels ever come to rest.
+    const auto started = [objects](const char* name) {
+        GameObject* o = objects->find(name);
+        return o != nullptr && o->state() == GameObject::kStarted ? o : nullptr;
+    };
     if (_odds == nullptr)
-        _odds = dynamic_cast<ObjectZPR_BonusOdds*>(objects->find("ObjectZPR_BonusOdds"));
+        _odds = dynamic_cast<ObjectZPR_BonusOdds*>(started("ObjectZPR_BonusOdds"));
     if (_bigOdds == nullptr)
-        _bigOdds = dynamic_cast<ObjectZPR_BigBonusOdds*>(objects->find("ObjectZPR_BigBonusOdds"));
+        _bigOdds = dynamic_cast<ObjectZPR_BigBonusOdds*>(started("ObjectZPR_BigBonusOdds"));
     return true;
 }
 

@@ -47,11 +47,14 @@ public:
     void useCore(GameLogicZPR* core) { _core = core; }
     void useDisplays(ObjectZPR_BonusOdds* odds, ObjectZPR_BigBonusOdds* bigOdds)
     {
-        _odds = odds;
-        _bigOdds = bigOdds;
+        _givenOdds = odds;
+        _givenBigOdds = bigOdds;
     }
 
 private:
+    ObjectZPR_BonusOdds* _givenOdds = nullptr;
+    ObjectZPR_BigBonusOdds* _givenBigOdds = nullptr;
+    // Found again at every start: the objects may have gone with their scene.
     ObjectZPR_BonusOdds* _odds = nullptr;
     ObjectZPR_BigBonusOdds* _bigOdds = nullptr;
     GameLogicZPR* _core = nullptr;

@@ -1,11 +1,14 @@
 // The stop of the five main reels of every spin, with the bonus anticipation's long wait and its sounds.
 #include "zephyr/EventZPR_SlotSpin.h"
 
+#include "framework/GameObject.h"
+#include "framework/GameEventManager.h"
 #include "framework/GameObjectManager.h"
 #include "framework/Screen.h"
 #include "media/GameSound.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
+#include "zephyr/ZephyrSlotTitle.h"
 
 namespace app {
 
@@ -39,9 +42,13 @@ EventZPR_SlotSpin::~EventZPR_SlotSpin() = default;
 
 bool EventZPR_SlotSpin::onStart()
 {
+    _reels = _givenReels;
     if (_reels == nullptr) {
+        // Only a started object is updated, so only its reels ever come to rest.
         GameObjectManager* objects = objectManager();
-        _reels = dynamic_cast<ZephyrReelView*>(objects != nullptr ? objects->find("ObjectZPR_SlotSymbol") : nullptr);
+        GameObject* symbols = objects != nullptr ? objects->find("ObjectZPR_SlotSymbol") : nullptr;
+        if (symbols != nullptr && symbols->state() == GameObject::kStarted)
+            _reels = dynamic_cast<ZephyrReelView*>(symbols);
     }
     return true;
 }
@@ -165,6 +172,44 @@ void EventZPR_SlotSpin::update()
     }
     ++_clock;
     stepState();
+}
+
+} // namespace app
+
+namespace app {
+
+namespace {
+EventZPR_SlotSpin* spinEvent(bool create)
+{
+    GameEventManager* events = eventManager();
+    if (events == nullptr)
+        return nullptr;
+    if (create)
+        events->getOrCreate("EventZPR_SlotSpin");
+    return dynamic_cast<EventZPR_SlotSpin*>(events->find("EventZPR_SlotSpin"));
+}
+} // namespace
+
+bool ZephyrSlotTitle::startReelStop()
+{
+    EventZPR_SlotSpin* spin = spinEvent(true);
+    if (spin == nullptr)
+        return false;
+    spin->onStart();
+    spin->setState(5);
+    return true;
+}
+
+void ZephyrSlotTitle::skipReelStop()
+{
+    if (EventZPR_SlotSpin* spin = spinEvent(false))
+        spin->skipReels();
+}
+
+bool ZephyrSlotTitle::isReelStopDone()
+{
+    EventZPR_SlotSpin* spin = spinEvent(false);
+    return spin == nullptr || spin->state() == 3;
 }
 
 } // namespace app

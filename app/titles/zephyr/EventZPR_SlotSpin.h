@@ -50,7 +50,7 @@ public:
 
     // The core and reels to use instead of the running program's (null: the program's).
     void useCore(GameLogicZPR* core) { _core = core; }
-    void useReels(ZephyrReelView* reels) { _reels = reels; }
+    void useReels(ZephyrReelView* reels) { _givenReels = reels; }
 
     bool isSkipped() const { return _skip != 0; }
     std::uint32_t nextReel() const { return _next; }
@@ -65,7 +65,8 @@ private:
     void setAtRest(std::uint32_t reel);
     bool isIdle(std::uint32_t reel) const;
 
-    ZephyrReelView* _reels = nullptr;
+    ZephyrReelView* _givenReels = nullptr;
+    ZephyrReelView* _reels = nullptr; // found again at every start: the symbol object may have gone
     GameLogicZPR* _core = nullptr;
     std::uint8_t _skip = 0;
     std::uint32_t _next = 0;

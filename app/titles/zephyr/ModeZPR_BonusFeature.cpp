@@ -253,9 +253,7 @@ void ModeZPR_BonusFeature::update()
     if (skipArmed_)
         cab().setLamp(slot_input::LampStart, 1);
     steps();
-    if (GameEventManager* events = eventManager())
-        events->updateAll();
-    finishFrame();
+    finishFrame(); // the events, then the scenes
 }
 
 void ModeZPR_BonusFeature::steps()

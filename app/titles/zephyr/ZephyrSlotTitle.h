@@ -53,6 +53,10 @@ public:
     void clearWinDisplays() override {}
     void idleWinPresentation(bool) override {}
     void playSound(std::uint32_t id) override;
+    // The spin event "EventZPR_SlotSpin" (defined beside it).
+    bool startReelStop() override;
+    void skipReelStop() override;
+    bool isReelStopDone() override;
     void stopSound(std::uint32_t id) override;
 
     // The running program's Zephyr core and blocks; null when Zephyr is not the built title.

@@ -303,3 +303,39 @@ TEST(ZephyrDemoCycle, DemosAfterStartPlayKindsZeroOneTwoAndKindsOneAndTwoAreTheB
 }
 
 } // namespace
+
+#include "framework/Factory.h"
+#include "framework/GameEventManager.h"
+#include "framework/Screen.h"
+#include "zephyr/ZephyrSlotTitle.h"
+
+namespace {
+
+// The spin modes reach the event through the title: START skips it, its end ends the spin.
+TEST(ZephyrSlotSpinEvent, TheTitlesReelStopRunsTheEventOfTheScreen)
+{
+    ASSERT_TRUE(app::createGameFactories());
+    app::setCurrentScreen(0);
+    ASSERT_TRUE(app::createScreenManagers(0, nullptr));
+    {
+        app::ZephyrSlotTitle title;
+        for (int spin = 0; spin < 2; ++spin) {
+            SCOPED_TRACE(spin == 0 ? "played out" : "skipped");
+            ASSERT_TRUE(title.startReelStop());
+            EXPECT_FALSE(title.isReelStopDone());
+            int n = 0;
+            while (!title.isReelStopDone() && n < 500) {
+                if (spin == 1 && n == 3)
+                    title.skipReelStop();
+                app::eventManager()->updateAll();
+                ++n;
+            }
+            // Without the program's core there are no bonus symbols to wait for.
+            EXPECT_EQ(n, spin == 0 ? 1 + 8 + 4 * 12 + int(app::EventZPR_SlotSpin::kSettleFrames) : 5);
+        }
+    }
+    app::destroyScreenManagers(0);
+    app::destroyGameFactories();
+}
+
+} // namespace
