@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/GameScene.h"
 
@@ -17,6 +18,8 @@ struct SlotSceneLayout {
     const char* const* releaseOrder; // closed by a null
 };
 
+// An object joins the scene's updates and draws, in list order, once it is ready, and is started then: an
+// object whose art never loads is never started and never holds up the modes that show the scene.
 class SlotListedScene : public GameScene {
 public:
     explicit SlotListedScene(const SlotSceneLayout& layout);
@@ -26,11 +29,16 @@ public:
     // The objects come from the screen's object table: a live one is shared with other scenes.
     bool load() override;
     bool release() override;
-    void update() override { updateObjects(); }
-    void draw() override { drawObjects(); }
+    void update() override;
+    void draw() override;
+
+    // Every object the scene made or shares, in list order, ready or not.
+    const std::vector<GameObject*>& listed() const { return listed_; }
 
 private:
     const SlotSceneLayout& layout_;
+    std::vector<GameObject*> listed_;
+    std::vector<std::uint8_t> joined_;
     std::unique_ptr<glb::SceneHandle> handle_;
 };
 

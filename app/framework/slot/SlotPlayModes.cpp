@@ -161,16 +161,25 @@ void SlotModeSlotSpin::update()
     switch (step()) {
     case 1:
         startAccepted_ = true;
+        titleStop_ = title().startReelStop();
         setStep(2);
         break;
     case 2:
+        if (titleStop_) {
+            // The title's reel stop decides what START lands and when the spin is over.
+            if (startAccepted_ && hit(slot_input::Start))
+                title().skipReelStop();
+            if (title().isReelStopDone())
+                setStep(3);
+            break;
+        }
         // START places the reels at their stops at once; the settle remains.
         if (startAccepted_ && hit(slot_input::Start) && !skipped_) {
             skipped_ = true;
             startAccepted_ = false;
             spinFrames_ = std::min(spinFrames_, frames() + slot_timing::ReelSettle);
         }
-        if (isDisplayWaitOver(title().spinReels(frames(), skipped_), frames(), spinFrames_))
+        if (isDisplayWaitOver(DisplayState::Absent, frames(), spinFrames_))
             setStep(3);
         break;
     case 3:

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "framework/slot/SlotDisplayWait.h"
-
 namespace app {
 
 class GameMode;
@@ -101,6 +99,11 @@ public:
     virtual bool isFeatureTriggered() = 0;
     virtual SlotMode chooseAfterWinMode() = 0;
     virtual void playDemoGame() = 0; // the next demonstration outcome into the core
+    // The title's own reel stop (its spin event), started with a spin: false when the title has
+    // none, and the flow stops the reels on its fixed frame counts. START asks it to skip.
+    virtual bool startReelStop() { return false; }
+    virtual void skipReelStop() {}
+    virtual bool isReelStopDone() { return true; }
 
     // Double-up.
     virtual std::uint32_t dupStake() const = 0;
@@ -127,9 +130,6 @@ public:
     virtual void restoreMainDisplay() = 0;
     virtual void clearWinDisplays() = 0;
     virtual void idleWinPresentation(bool reset) = 0;
-    // One frame of the spin's reel display (frame: frames in the spinning step; skip: START placed
-    // the reels at once). Absent: the title has no reels on screen, the flow keeps its own timing.
-    virtual DisplayState spinReels(std::uint32_t, bool) { return DisplayState::Absent; }
     virtual void playSound(std::uint32_t id) = 0;
     virtual void stopSound(std::uint32_t id) = 0;
 };

@@ -13,6 +13,7 @@ class MicaHandle;
 
 namespace app {
 
+class GameLogicZPR;
 class MultiFrameMicaHandle;
 class ObjBonusReelMicaHandle;
 class ObjNumberMicaHandle;
@@ -47,6 +48,8 @@ public:
     void setMiniHighlight(bool on);
     bool isMiniHighlightEnded() const;
     bool isMoveEnded() const;
+    // The core whose mini-slot results the reels show (the running program's when not given).
+    void useCore(GameLogicZPR* core) { _core = core; }
 
     std::uint32_t selected() const { return _selected; }
     bool isQualified() const { return _qualified != 0; }
@@ -61,6 +64,7 @@ public:
 
 private:
     void settleClosings();
+    void placeReel(std::uint32_t reel, bool stop);
 
     std::unique_ptr<MultiFrameMicaHandle> _tables[kBonuses];
     std::unique_ptr<ObjBonusReelMicaHandle> _reels[kBonuses];
@@ -71,6 +75,7 @@ private:
     std::uint8_t _closing[kBonuses] = {};
     std::uint32_t _selected = 0;
     std::uint8_t _qualified = 0;
+    GameLogicZPR* _core = nullptr;
 };
 
 } // namespace app

@@ -15,15 +15,28 @@ class SpriteHandle;
 
 namespace app {
 
+class GameLogicZPR;
 class ObjBonusReelMicaHandle;
 class ObjNumberMicaHandle;
 class ObjScrollNumMicaHandle;
 class SlotLogic;
 
+// What the reel frame offers the odds display: the placement of one of its casts (the cells'
+// locators are casts 54 to 68). The reel frame object implements it.
+class ZephyrReelFrameView {
+public:
+    virtual ~ZephyrReelFrameView() = default;
+    virtual void getFrameCastPlacement(std::int32_t cast, float out[12]) const = 0;
+};
+
 // Odds rows of bonus j (the bonus symbol of reel j); row 0 is the top row.
 std::uint32_t zephyrOddsRowCount(std::uint32_t j);
 // Where a mini reel stops for a slot logic's stop s on a strip of length L (1 when 0).
 std::uint32_t miniReelPosition(std::uint32_t stripLength, std::uint32_t stop);
+// out := a placement b given inside placement a (3x4, rows x, y, z with the translation last).
+void combinePlacement(const float a[12], const float b[12], float out[12]);
+// The title core whose mini-slots the displays' reels show: the one given, else the running program's.
+GameLogicZPR* zephyrDisplayCore(GameLogicZPR* given);
 
 class ObjectZPR_BonusOdds : public GameObject {
     APP_GAME_CLASS(ObjectZPR_BonusOdds)
@@ -62,6 +75,8 @@ public:
     void setMiniHighlight(bool on);
     bool isMiniHighlightEnded() const;
     bool isPanelEnded() const;
+    // The core whose mini-slot results the reels show (the running program's when not given).
+    void useCore(GameLogicZPR* core) { _core = core; }
 
     std::uint32_t bonus() const { return _cell % kBonuses; }
     std::uint32_t cell() const { return _cell; }
@@ -77,6 +92,7 @@ public:
 
 private:
     void hideBonus(std::uint32_t j);
+    void placeOnCell();
 
     std::unique_ptr<glb::SpriteHandle> _mask;
     std::unique_ptr<glb::MicaHandle> _panels[kBonuses];
@@ -89,6 +105,7 @@ private:
     std::uint8_t _closing[kBonuses] = {};
     std::uint8_t _qualified = 0;
     std::uint32_t _cell = 0;
+    GameLogicZPR* _core = nullptr;
 };
 
 } // namespace app

@@ -58,7 +58,7 @@ public:
     glb::MicaHandle* meter() const { return _meter.get(); }
 
 private:
-    void playCurrent(std::uint32_t track, bool loop);
+    void playCurrent(std::uint32_t track, bool play);
 
     std::unique_ptr<MultiFrameMicaHandle> _backdrop;
     std::unique_ptr<ObjNumberMicaHandle> _amounts[kAmounts];

@@ -194,6 +194,24 @@ void ObjectZPR_SlotSymbol::requestReelStop(const SlotLogic& slot, std::int32_t r
     r.stopAt(stop, kBrakeRate);
 }
 
+void ObjectZPR_SlotSymbol::setReelStopSound(std::uint32_t reel, std::int32_t sound)
+{
+    if (reel < std::uint32_t(kReels))
+        stopSounds_[reel] = sound;
+}
+
+void ObjectZPR_SlotSymbol::requestReelStop(std::uint32_t reel)
+{
+    if (GameLogicZPR* core = ZephyrSlotTitle::core())
+        requestReelStop(core->mainSlot(), std::int32_t(reel));
+}
+
+void ObjectZPR_SlotSymbol::setReelAtRest(std::uint32_t reel)
+{
+    if (GameLogicZPR* core = ZephyrSlotTitle::core())
+        setReelResult(core->mainSlot(), std::int32_t(reel));
+}
+
 void ObjectZPR_SlotSymbol::setReelStopSounds(const std::int32_t ids[5])
 {
     for (std::int32_t r = 0; r < kReels; ++r)

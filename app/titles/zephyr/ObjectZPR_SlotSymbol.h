@@ -8,6 +8,7 @@
 #include "framework/GameDTI.h"
 #include "framework/GameObject.h"
 #include "framework/screen/MoveCalc.h"
+#include "zephyr/EventZPR_SlotSpin.h"
 
 namespace glb {
 class MicaHandle;
@@ -21,7 +22,7 @@ class ObjNumberMicaHandle;
 class SlotLogic;
 class SlotReelObj;
 
-class ObjectZPR_SlotSymbol : public GameObject {
+class ObjectZPR_SlotSymbol : public GameObject, public ZephyrReelView {
     APP_GAME_CLASS(ObjectZPR_SlotSymbol)
 public:
     static constexpr std::int32_t kReels = 5, kRows = 3, kCells = 20, kWindowCells = 15, kSymbols = 13;
@@ -39,14 +40,12 @@ public:
 
     void buildReels(const SlotLogic& slot);
     void setReelResult(const SlotLogic& slot, std::int32_t reel);
-    void startAllReels();
     void requestReelStop(const SlotLogic& slot, std::int32_t reel);
     void setReelStopSounds(const std::int32_t ids[5]);
     bool isReelIdle(std::int32_t reel) const;
     bool isReelStopped(std::int32_t reel) const;
     bool isReelShowingResult(const SlotLogic& slot, std::int32_t reel) const;
     bool areAllReelsIdle() const;
-    void resetSymbolAnimations();
     void animateWinningCells(const SlotLogic& slot, std::int32_t lineCount);
     void showLineHitEffect(const SlotLogic& slot, std::int32_t line);
     void clearHitEffects();
@@ -57,6 +56,14 @@ public:
     void setBonusReelVisible(std::int32_t reel, bool on);
     void setBonusOddsVisible(std::int32_t reel, bool on);
     void startOverlayFade(float start, float end, float seconds);
+
+    // The spin event's view: the reels against the title core's main game.
+    void resetSymbolAnimations() override;
+    void startAllReels() override;
+    void setReelStopSound(std::uint32_t reel, std::int32_t sound) override;
+    void requestReelStop(std::uint32_t reel) override;
+    void setReelAtRest(std::uint32_t reel) override;
+    bool isReelIdle(std::uint32_t reel) const override { return isReelIdle(std::int32_t(reel)); }
 
     // What the last draw put on screen, for the title's checks of the window.
     struct DrawnSymbol {

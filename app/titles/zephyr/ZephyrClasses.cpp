@@ -7,6 +7,8 @@
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
 #include "zephyr/ZephyrModes.h"
+#include "zephyr/EventZPR_BonusFeature.h"
+#include "zephyr/EventZPR_SlotSpin.h"
 #include "zephyr/ObjectZPR_BackSmoke.h"
 #include "zephyr/ObjectZPR_Background.h"
 #include "zephyr/ObjectZPR_BigBonusOdds.h"
@@ -76,7 +78,7 @@ APP_GAME_TYPE(ObjectZPR_ReelFrame)
 APP_GAME_TYPE(ObjectZPR_SlotSymbol)
 
 // Events (2).
-APP_STAND_IN(EventZPR_BonusFeature, GameEvent)
-APP_STAND_IN(EventZPR_SlotSpin, GameEvent)
+APP_GAME_TYPE(EventZPR_BonusFeature)
+APP_GAME_TYPE(EventZPR_SlotSpin)
 
 } // namespace app

@@ -53,8 +53,11 @@ public:
     void restoreMainDisplay() override;
     void clearWinDisplays() override;
     void idleWinPresentation(bool reset) override;
-    DisplayState spinReels(std::uint32_t frame, bool skip) override;
     void playSound(std::uint32_t id) override;
+    // The spin event "EventZPR_SlotSpin" (defined beside it).
+    bool startReelStop() override;
+    void skipReelStop() override;
+    bool isReelStopDone() override;
     void stopSound(std::uint32_t id) override;
 
     // The running program's Zephyr core and blocks; null when Zephyr is not the built title.
@@ -63,7 +66,7 @@ public:
 
     // The mode's view of the screen's objects; the modes refresh it when they load and start.
     ObjectAccessZPR& objects() { return objects_; }
-    // Every reel's window at rest at the core's main stops, and the five amounts from the pools.
+    // The five progressive amounts from the pools of the current rate, at once.
     void showProgressiveAmounts();
     void hideBonusDisplays();
 
@@ -76,9 +79,6 @@ private:
     // The win-line cycle: frames into the period, the line on show (-1 none).
     std::uint32_t cycleFrames_ = 32;
     std::int32_t cycleLine_ = -1;
-    // The spin: the next reel to stop and the spinning-step frame of its request.
-    std::int32_t nextStopReel_ = 0;
-    std::uint32_t nextStopFrame_ = 0;
 };
 
 } // namespace app

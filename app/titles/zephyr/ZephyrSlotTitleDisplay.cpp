@@ -1,4 +1,4 @@
-// Zephyr's screen under the common slot flow: messages, the restored result, the win-line cycle and the spinning reels.
+// Zephyr's screen under the common slot flow: messages, the restored result and the win-line cycle.
 #include "zephyr/ZephyrSlotTitle.h"
 
 #include <cstdio>
@@ -27,7 +27,6 @@ namespace {
 constexpr std::int32_t kReels = 5;
 constexpr std::uint32_t kCyclePeriod = 32, kCycleHalf = 16;
 constexpr std::uint32_t kSoundBurning = 34, kSoundBell = 35;
-constexpr std::uint32_t kFirstStopFrame = 8, kStopGap = 12, kLongerStopGap = 54;
 constexpr std::uint32_t kMessageFrames = 45;
 constexpr std::uint32_t kMessageIds = 19;
 
@@ -38,16 +37,6 @@ std::string format2(const char* f, std::uint32_t a, std::uint32_t b)
     char line[64]; // a formatted line holds at most 63 characters
     std::snprintf(line, sizeof line, f, a, b);
     return line;
-}
-
-// Reels 0..last showing their own bonus symbol (id 8 + reel), each counted once.
-std::int32_t ownBonusSymbols(const SlotLogic& slot, std::int32_t last)
-{
-    std::int32_t n = 0;
-    for (std::int32_t r = 0; r <= last && r < kReels; ++r)
-        if (slot.countSymbolOnReel(r, std::uint32_t(8 + r)) > 0)
-            ++n;
-    return n;
 }
 
 } // namespace
@@ -245,35 +234,6 @@ void ZephyrSlotTitle::idleWinPresentation(bool reset)
         }
     }
     ++cycleFrames_;
-}
-
-DisplayState ZephyrSlotTitle::spinReels(std::uint32_t frame, bool skip)
-{
-    GameLogicZPR* c = core();
-    ObjectZPR_SlotSymbol* symbols = objects_.slotSymbol();
-    if (c == nullptr || symbols == nullptr)
-        return DisplayState::Absent;
-    // Reels without art still turn, but the player would see nothing: keep the flow's own timing.
-    if (!symbols->isReadyPoll())
-        return DisplayState::NotReady;
-    const SlotLogic& slot = c->mainSlot();
-    if (frame == 0) {
-        symbols->resetSymbolAnimations();
-        symbols->startAllReels();
-        nextStopReel_ = 0;
-        nextStopFrame_ = kFirstStopFrame;
-    }
-    if (skip) {
-        for (; nextStopReel_ < kReels; ++nextStopReel_)
-            symbols->setReelResult(slot, nextStopReel_);
-    }
-    if (nextStopReel_ < kReels && frame >= nextStopFrame_) {
-        symbols->requestReelStop(slot, nextStopReel_);
-        // A pair of bonus symbols so far holds the next reel back: the third could still land.
-        nextStopFrame_ = frame + (ownBonusSymbols(slot, nextStopReel_) == 2 ? kLongerStopGap : kStopGap);
-        ++nextStopReel_;
-    }
-    return nextStopReel_ >= kReels && symbols->areAllReelsIdle() ? DisplayState::Ended : DisplayState::Running;
 }
 
 } // namespace app

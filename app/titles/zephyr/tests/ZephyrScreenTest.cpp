@@ -14,6 +14,7 @@
 #include "framework/Screen.h"
 #include "framework/SlotLogic.h"
 #include "framework/SystemFlags.h"
+#include "framework/slot/SlotListedScene.h"
 #include "framework/screen/MultiFrameMicaHandle.h"
 #include "framework/screen/ObjBonusReelMicaHandle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
@@ -361,11 +362,13 @@ protected:
     }
 };
 
-std::vector<std::string> namesOf(const app::GameScene& scene)
+std::vector<std::string> namesOf(app::GameScene& scene)
 {
     std::vector<std::string> out;
-    for (const app::GameObject* o : scene.objects())
-        out.push_back(o->getName());
+    auto* listed = dynamic_cast<app::SlotListedScene*>(&scene);
+    if (listed != nullptr)
+        for (const app::GameObject* o : listed->listed())
+            out.push_back(o->getName());
     return out;
 }
 
@@ -387,6 +390,15 @@ TEST_F(ZephyrSceneTest, ScenesListTheirObjectsInDrawOrderAndShareLiveOnes)
                                   "ObjectZPR_HitSmoke", "ObjectZPR_DupBackground", "ObjectZPR_DupPayTable",
                                   "ObjectZPR_DupTitle", "ObjectHelpFrame", "ObjectSettingFrame",
                                   "ObjectZPR_FrameParam"}));
+    // Nothing has loaded yet: the scene is ready all the same, and an object starts once it is.
+    EXPECT_TRUE(main->isReadyPoll());
+    app::GameObject* symbolObject = objects.find("ObjectZPR_SlotSymbol");
+    ASSERT_NE(symbolObject, nullptr);
+    main->update();
+    EXPECT_NE(symbolObject->state(), app::GameObject::kStarted);
+    ASSERT_TRUE(loadUntil([&] { return symbolObject->isReady(); }));
+    main->update();
+    EXPECT_EQ(symbolObject->state(), app::GameObject::kStarted);
     app::GameScene* up = scenes.getOrCreate("SceneZPR_UpMain");
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(namesOf(*up), (std::vector<std::string>{"ObjectZPR_PayTable", "ObjectZPR_BigBonusOdds"}));
