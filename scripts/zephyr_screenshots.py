@@ -25,6 +25,12 @@ def shoot(out, name):
     print("shot", name, flush=True)
 
 
+def start(p):
+    """START, pressed until the game has left bet reception (a press during new button texts is lost)."""
+    p.wait_mode(sp.BET, "bet reception")
+    sp.wait_for("START taken", lambda: p.press(sp.START) or p.s()["mode"] != sp.BET)
+
+
 def main():
     ap = argparse.ArgumentParser()
     zp.add_arguments(ap)
@@ -51,14 +57,13 @@ def main():
         shoot(args.out, "bet")
 
         p.force_main("lose")
-        p.press(sp.START)
-        time.sleep(0.6)
+        start(p)
+        time.sleep(0.4)
         shoot(args.out, "spin")
         p.settle()
 
         p.force_main("win 1 20")
-        p.wait_mode(sp.BET, "bet reception")
-        p.press(sp.START)
+        start(p)
         p.wait_mode(sp.DUP_SELECT, "the double-up choice after a win")
         time.sleep(0.8)
         shoot(args.out, "win")
@@ -73,8 +78,7 @@ def main():
         p.settle()
 
         p.force_main("bonus")
-        p.wait_mode(sp.BET, "bet reception")
-        p.press(sp.START)
+        start(p)
         sp.wait_for("the bonus feature", lambda: p.s()["mode"] == sp.BONUS, 30.0)
         time.sleep(1.5)
         shoot(args.out, "bonus")
