@@ -31,12 +31,15 @@ def main():
         zp.boot(p)
         p.insert(1000)
         p.max_bet()
-        for _ in range(args.games):
-            for kind in ("lose", "win 1 20", "bonus"):
-                zp.play(p, kind)
-                if p.s()["credit"] < 200 * 100:
-                    p.insert(1000)
-        p.stop()
+        try:
+            for _ in range(args.games):
+                for kind in ("lose", "win 1 20", "bonus"):
+                    zp.play(p, kind)
+                    if p.s()["credit"] < 200 * 100:
+                        p.insert(1000)
+        finally:
+            # What was measured so far is written when the program ends.
+            p.stop()
         with open(stats) as f:
             print("backend %s, %d rounds" % (args.backend, args.games))
             print(f.read(), end="")
