@@ -40,9 +40,9 @@ def main():
         finally:
             # What was measured so far is written when the program ends.
             p.stop()
-        with open(stats) as f:
-            print("backend %s, %d rounds" % (args.backend, args.games))
-            print(f.read(), end="")
+            with open(stats) as f:
+                print("backend %s, %d rounds" % (args.backend, args.games))
+                print(f.read(), end="", flush=True)
     finally:
         zp.close(p)
         shutil.rmtree(work, ignore_errors=True)
