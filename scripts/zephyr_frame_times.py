@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """CPU time per frame of a running Zephyr game: the program's frame-time meter over spins, wins and bonuses.
 
-zephyr_frame_times.py --game G --ioboard I --panelboard P --touchpanel T --data D --backend null|gl [--games N]
+zephyr_frame_times.py --game G --ioboard I --panelboard P --touchpanel T --data D --backend null|gl [--games N] [--kinds K,K,...]
 
 Plays N rounds of a lost spin, a won line (collected) and a bonus feature with MS_FRAME_STATS set, stops
 the program and prints the meter's summary (median and 99th percentile of update and of draw submission,
@@ -20,6 +20,7 @@ def main():
     zp.add_arguments(ap)
     ap.add_argument("--backend", choices=("null", "gl"), required=True)
     ap.add_argument("--games", type=int, default=12)
+    ap.add_argument("--kinds", default="lose,win 1 20,bonus", help="the forced kinds of one round, comma-separated")
     args = ap.parse_args()
     work = tempfile.mkdtemp(prefix="zephyr_times_")
     stats = os.path.join(work, "frame_stats.txt")
@@ -33,7 +34,7 @@ def main():
         p.max_bet()
         try:
             for _ in range(args.games):
-                for kind in ("lose", "win 1 20", "bonus"):
+                for kind in args.kinds.split(","):
                     zp.play(p, kind)
                     if p.s()["credit"] < 200 * 100:
                         p.insert(1000)
