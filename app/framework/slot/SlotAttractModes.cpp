@@ -86,10 +86,11 @@ void SlotModeDemoSlotSpin::update()
     const std::uint32_t spin = slot_timing::FirstReelStop + 4 * slot_timing::ReelStopGap + slot_timing::ReelSettle;
     switch (step()) {
     case 1:
+        titleStop_ = title().startReelStop();
         setStep(2);
         break;
     case 2:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), spin))
+        if (titleStop_ ? title().isReelStopDone() : isDisplayWaitOver(DisplayState::Absent, frames(), spin))
             setStep(3);
         break;
     case 3:

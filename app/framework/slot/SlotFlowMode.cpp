@@ -1,6 +1,7 @@
 // The slot flow's shared mode base, the root, and the start of a title: loading, warning and logo.
 #include "framework/slot/SlotFlowMode.h"
 
+#include "framework/GameEventManager.h"
 #include "framework/GameModeManager.h"
 #include "framework/GameScene.h"
 #include "framework/GameSceneManager.h"
@@ -64,6 +65,8 @@ void SlotFlowMode::request(SlotMode mode)
 
 void SlotFlowMode::finishFrame()
 {
+    if (GameEventManager* events = eventManager())
+        events->updateAll();
     if (GameSceneManager* scenes = sceneManager())
         for (const char* const* n = title_->playScenes(); n && *n; ++n)
             scenes->update(*n);

@@ -42,7 +42,7 @@ protected:
     void setStep(std::int32_t step) { step_.setNext(step); }
     std::int32_t step() const { return step_.current(); }
     std::uint32_t frames() const { return step_.frames(); }
-    // The title's main, bottom-frame and upper scenes, then the step counter.
+    // The screen's events, the title's main, bottom-frame and upper scenes, then the step counter.
     void finishFrame();
     void betTexts() { cab().setBetButtonTexts(title_->betTextValue()); }
 
@@ -116,6 +116,7 @@ public:
 private:
     bool leaveForCredit();
     std::uint32_t win_ = 0;
+    bool titleStop_ = false;
 };
 
 class SlotModeBetStartRecept : public SlotFlowMode {
@@ -140,7 +141,7 @@ public:
 
 private:
     std::uint32_t win_ = 0, shown_ = 0, spinFrames_ = 0, rearm_ = 0;
-    bool startAccepted_ = false, skipped_ = false, feature_ = false;
+    bool startAccepted_ = false, skipped_ = false, feature_ = false, titleStop_ = false;
 };
 
 class SlotModeGameResult : public SlotFlowMode {

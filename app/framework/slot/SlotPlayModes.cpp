@@ -161,9 +161,18 @@ void SlotModeSlotSpin::update()
     switch (step()) {
     case 1:
         startAccepted_ = true;
+        titleStop_ = title().startReelStop();
         setStep(2);
         break;
     case 2:
+        if (titleStop_) {
+            // The title's reel stop decides what START lands and when the spin is over.
+            if (startAccepted_ && hit(slot_input::Start))
+                title().skipReelStop();
+            if (title().isReelStopDone())
+                setStep(3);
+            break;
+        }
         // START places the reels at their stops at once; the settle remains.
         if (startAccepted_ && hit(slot_input::Start) && !skipped_) {
             skipped_ = true;

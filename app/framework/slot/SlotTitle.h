@@ -99,6 +99,11 @@ public:
     virtual bool isFeatureTriggered() = 0;
     virtual SlotMode chooseAfterWinMode() = 0;
     virtual void playDemoGame() = 0; // the next demonstration outcome into the core
+    // The title's own reel stop (its spin event), started with a spin: false when the title has
+    // none, and the flow stops the reels on its fixed frame counts. START asks it to skip.
+    virtual bool startReelStop() { return false; }
+    virtual void skipReelStop() {}
+    virtual bool isReelStopDone() { return true; }
 
     // Double-up.
     virtual std::uint32_t dupStake() const = 0;

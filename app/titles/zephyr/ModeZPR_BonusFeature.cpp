@@ -4,9 +4,20 @@
 #include "cabinet/BackupCommon.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/GameEventManager.h"
+#include "framework/GameObjectManager.h"
+#include "framework/Screen.h"
 #include "framework/SlotLogic.h"
+#include "framework/screen/ObjectBigWin.h"
 #include "framework/slot/SlotDisplayWait.h"
+#include "media/GameSound.h"
+#include "zephyr/EventZPR_BonusFeature.h"
 #include "zephyr/GameLogicZPR.h"
+#include "zephyr/ObjectZPR_BackSmoke.h"
+#include "zephyr/ObjectZPR_BigBonusOdds.h"
+#include "zephyr/ObjectZPR_BonusOdds.h"
+#include "zephyr/ObjectZPR_HitSmoke.h"
+#include "zephyr/SlotDataZephyr.h"
 #include "zephyr/ZephyrModes.h"
 #include "zephyr/ZephyrOperations.h"
 
@@ -14,12 +25,87 @@ namespace app {
 
 namespace {
 
-// Frames of the feature's presentations at 30 a second: the odds panels opening and closing,
-// the mini reels' highlight, and the three mini reels stopping 45 frames apart.
+// Frames of the feature's presentations at 30 a second, for the waits on a display that is
+// missing or not ready (SlotDisplayWait.h): the odds opening and closing, the mini reels'
+// highlight, and the three mini reels stopping 45 frames apart.
 constexpr std::uint32_t kPanelOpen = 30, kHighlight = 15, kMiniReels = 3 * 45 + 10, kPanelClose = 30,
                         kDemoEnd = 150;
+constexpr const char* kEvent = "EventZPR_BonusFeature";
+enum Sound : std::uint32_t {
+    kBgm = 6, kBgmEnd = 7, kMessageEmpty = 0, kDrumRoll = 20, kRollEnd = 21, kJackpot = 24, kWinLong = 32,
+    kWinShort = 33
+};
+constexpr std::uint32_t kBonusPays = 17, kDemonstration = 18;
+
+template <class T> T* object(const char* name)
+{
+    GameObjectManager* objects = objectManager();
+    auto* o = dynamic_cast<T*>(objects != nullptr ? objects->find(name) : nullptr);
+    // Only a started object shows anything; until then the waits run on their frame counts.
+    return o != nullptr && o->state() == GameObject::kStarted ? o : nullptr;
+}
+
+ObjectZPR_BonusOdds* odds() { return object<ObjectZPR_BonusOdds>("ObjectZPR_BonusOdds"); }
+ObjectZPR_BigBonusOdds* bigOdds() { return object<ObjectZPR_BigBonusOdds>("ObjectZPR_BigBonusOdds"); }
+ObjectZPR_BackSmoke* backSmoke() { return object<ObjectZPR_BackSmoke>("ObjectZPR_BackSmoke"); }
+ObjectZPR_HitSmoke* hitSmoke() { return object<ObjectZPR_HitSmoke>("ObjectZPR_HitSmoke"); }
+ObjectBigWin* bigWin() { return object<ObjectBigWin>("ObjectBigWin"); }
+
+EventZPR_BonusFeature* bonusEvent()
+{
+    GameEventManager* events = eventManager();
+    return dynamic_cast<EventZPR_BonusFeature*>(events != nullptr ? events->find(kEvent) : nullptr);
+}
+
+// Both odds displays as one wait: ended when both have, absent when either is.
+DisplayState bothDisplays(bool (ObjectZPR_BonusOdds::*main)() const, bool (ObjectZPR_BigBonusOdds::*upper)() const)
+{
+    ObjectZPR_BonusOdds* o = odds();
+    ObjectZPR_BigBonusOdds* b = bigOdds();
+    if (o == nullptr || b == nullptr)
+        return DisplayState::Absent;
+    return (o->*main)() && (b->*upper)() ? DisplayState::Ended : DisplayState::Running;
+}
 
 } // namespace
+
+std::uint32_t bonusOddsRows(const SlotLogic& mini, std::uint32_t m, std::uint32_t bet, std::uint32_t out[10])
+{
+    std::uint32_t n = 0;
+    const auto row = [&](std::int32_t r) { return mini.payRowValue(r); };
+    out[n++] = (m == 1 ? mini.scatterPay(0, 4) : row(0)) * bet;
+    if (m == 1) {
+        const std::uint32_t pays[9] = {row(0), mini.scatterPay(1, 4), row(1), mini.scatterPay(2, 4), row(2), row(3),
+                                       row(4), row(5), row(6)};
+        for (std::uint32_t p : pays)
+            out[n++] = p * bet;
+        return n;
+    }
+    const std::uint32_t last = m == 4 ? 8 : 9;
+    for (std::uint32_t k = 1; k <= last; ++k) {
+        const std::int32_t r = m == 4 && k >= 7 ? std::int32_t(k) + 5 : std::int32_t(k);
+        if (r >= mini.payRowCount() || row(r) == 0)
+            break;
+        out[n++] = row(r) * bet;
+    }
+    return n;
+}
+
+std::int32_t hitBonusOddsRow(const SlotLogic& mini, std::uint32_t m)
+{
+    const std::int32_t r = mini.lineWin(0, 1) != 0 ? mini.lineWinRow(0) : -1;
+    if (m == 1) {
+        if (r >= 0)
+            return r == 0 ? 1 : r == 1 ? 3 : r + 3;
+        for (std::int32_t g = 0; g < 3 && g < mini.scatterGroupCount(); ++g)
+            if (mini.scatterCount(g) == 4)
+                return 2 * g;
+        return -1;
+    }
+    if (m == 4 && r >= 6)
+        return r <= 11 ? 6 : r - 5;
+    return r;
+}
 
 ModeZPR_BonusFeature::ModeZPR_BonusFeature() : ModeZPR_BonusFeature(false) {}
 
@@ -33,17 +119,25 @@ bool ModeZPR_BonusFeature::load()
     lampsOff();
     cab().setLamp(slot_input::LampStart, 1);
     cab().setBetButtonTexts(20);
+    if (GameEventManager* events = eventManager()) {
+        GameEvent* event = events->getOrCreate(kEvent);
+        addEvent(event != nullptr ? event : events->find(kEvent));
+    }
+    count_ = 0;
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        award_[i] = 0;
+        cells_[i] = 0;
+        jackpot_[i] = false;
+    }
     GameLogicZPR* core = ZephyrSlotTitle::core();
     auto b = ZephyrSlotTitle::blocks();
-    if (!core || !b)
-        return true;
     maxTotalBet_ = 5 * 20;
     if (demo_) {
         totalBet_ = maxTotalBet_;
-        startWin_ = core->mainLineWin(5, 20);
+        startWin_ = core != nullptr ? core->mainLineWin(5, 20) : 0;
         for (std::uint32_t i = 0; i < 5; ++i)
             pool_[i] = BackupZPR_Common::getPoolSeed(i);
-    } else {
+    } else if (b) {
         totalBet_ = b->common.getTotalBet();
         startWin_ = b->common.getValue13();
         rateIndex_ = b->common.getRateIndex();
@@ -55,64 +149,179 @@ bool ModeZPR_BonusFeature::load()
     return true;
 }
 
+bool ModeZPR_BonusFeature::unload()
+{
+    if (GameEventManager* events = eventManager())
+        events->release(kEvent);
+    return SlotFlowMode::unload();
+}
+
 void ModeZPR_BonusFeature::buildBonusList()
 {
     count_ = 0;
     GameLogicZPR* core = ZephyrSlotTitle::core();
     if (!core)
         return;
-    for (std::int32_t reel = 0; reel < 5 && count_ < 5; ++reel)
-        if (core->bonusSymbolsOnReel(reel) > 0)
-            list_[count_++] = reel;
+    const SlotLogic& main = core->mainSlot();
+    for (std::int32_t reel = 0; reel < 5; ++reel)
+        for (std::int32_t row = 0; row < 3 && count_ < 5; ++row)
+            if (main.cellSymbol(row * 5 + reel) == zephyr::kFirstBonusSymbol + std::uint32_t(reel)) {
+                list_[count_] = reel;
+                cells_[count_++] = row * 5 + reel;
+            }
 }
 
 void ModeZPR_BonusFeature::onStart()
 {
-    title().showMessage(demo_ ? 18 : 0);
+    title().showMessage(demo_ ? kDemonstration : kMessageEmpty);
     index_ = 0;
     buildBonusList();
 }
 
+// Both displays get the same rows: the top row is the progressive when the bet qualifies.
+void ModeZPR_BonusFeature::fillBonusOdds(std::int32_t m)
+{
+    ObjectZPR_BonusOdds* o = odds();
+    ObjectZPR_BigBonusOdds* b = bigOdds();
+    GameLogicZPR* core = ZephyrSlotTitle::core();
+    SlotLogic* mini = core != nullptr ? core->miniSlot(m) : nullptr;
+    if (mini == nullptr)
+        return;
+    const bool qualified = totalBet_ == maxTotalBet_;
+    const auto progressive = std::uint32_t(BackupZPR_Common::scalePoolValue(pool_[m], 2));
+    std::uint32_t rows[10] = {};
+    const std::uint32_t n = bonusOddsRows(*mini, std::uint32_t(m), totalBet_, rows);
+    if (o != nullptr) {
+        o->setBonusCell(std::uint32_t(cells_[index_]));
+        o->setProgressiveQualified(false);
+    }
+    if (b != nullptr) {
+        b->selectBonus(std::uint32_t(m));
+        b->setProgressiveQualified(false);
+    }
+    for (std::uint32_t r = 0; r < n; ++r) {
+        if (o != nullptr)
+            o->setOddsValue(r, rows[r]);
+        if (b != nullptr)
+            b->setOddsValue(r, rows[r]);
+    }
+    if (qualified) {
+        if (o != nullptr) {
+            o->setProgressiveValue(progressive);
+            o->setProgressiveQualified(true);
+        }
+        if (b != nullptr)
+            b->setProgressiveQualified(true);
+    }
+    if (b != nullptr)
+        b->setProgressiveValue(progressive);
+}
+
+void ModeZPR_BonusFeature::highlightBonusOddsRow(std::int32_t m)
+{
+    GameLogicZPR* core = ZephyrSlotTitle::core();
+    SlotLogic* mini = core != nullptr ? core->miniSlot(m) : nullptr;
+    const std::int32_t row = mini != nullptr ? hitBonusOddsRow(*mini, std::uint32_t(m)) : -1;
+    if (row < 0)
+        return;
+    if (ObjectZPR_BonusOdds* o = odds())
+        o->highlightOddsRow(std::uint32_t(row));
+    if (ObjectZPR_BigBonusOdds* b = bigOdds())
+        b->highlightOddsRow(std::uint32_t(row));
+}
+
+// The demo ends at a touch or with credit; the core again holds the last real game.
+bool ModeZPR_BonusFeature::leaveDemo()
+{
+    const bool leave = hit(slot_input::TouchAnywhere) || on(slot_input::ResetKey);
+    const bool credit = cab().hasPlayableCredit() || cab().exchangeCoins() > 0;
+    if (!leave && !credit)
+        return false;
+    title().restoreLastGame();
+    request(leave ? SlotMode::AdvertiseWait : SlotMode::BetStartRecept);
+    return true;
+}
+
 void ModeZPR_BonusFeature::update()
 {
-    if (demo_) {
-        const bool leave = hit(slot_input::TouchAnywhere) || on(slot_input::ResetKey);
-        const bool credit = cab().hasPlayableCredit() || cab().exchangeCoins() > 0;
-        if (leave || credit) {
-            title().restoreLastGame();
-            request(leave ? SlotMode::AdvertiseWait : SlotMode::BetStartRecept);
-            step_.advance();
-            return;
-        }
+    if (demo_ && leaveDemo()) {
+        step_.advance();
+        return;
     }
     updateLockouts();
     lampsOff();
+    if (skipArmed_)
+        cab().setLamp(slot_input::LampStart, 1);
+    steps();
+    finishFrame(); // the events, then the scenes
+}
+
+void ModeZPR_BonusFeature::steps()
+{
     GameLogicZPR* core = ZephyrSlotTitle::core();
     const std::int32_t m = index_ < count_ ? list_[index_] : -1;
+    const auto change = [this](std::int32_t next) {
+        setStep(next);
+        skipArmed_ = false;
+    };
     switch (step()) {
     case 1:
-        title().playSound(6);
-        setStep(count_ == 0 ? 8 : 2);
+        title().playSound(kBgm);
+        change(count_ == 0 ? 8 : 2);
         break;
     case 2:
-        if (frames() == 0)
-            title().playSound(20);
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), kPanelOpen)) {
-            title().stopSound(20);
-            title().playSound(21);
-            setStep(3);
+        if (frames() == 0) {
+            fillBonusOdds(m);
+            if (ObjectZPR_BonusOdds* o = odds())
+                o->showOdds(true);
+            if (ObjectZPR_BigBonusOdds* b = bigOdds())
+                b->showBigOdds(true);
+            if (ObjectZPR_BackSmoke* s = backSmoke())
+                s->playReelSmoke(true, std::uint32_t(m));
+            title().playSound(kDrumRoll);
+        }
+        if (isDisplayWaitOver(bothDisplays(&ObjectZPR_BonusOdds::isPanelEnded, &ObjectZPR_BigBonusOdds::isMoveEnded),
+                              frames(), kPanelOpen)) {
+            title().stopSound(kDrumRoll);
+            title().playSound(kRollEnd);
+            change(3);
         }
         break;
     case 3:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), kHighlight))
-            setStep(4);
+        if (frames() == 0) {
+            if (ObjectZPR_BonusOdds* o = odds())
+                o->playMiniHighlight();
+            if (ObjectZPR_BigBonusOdds* b = bigOdds())
+                b->playMiniHighlight();
+        }
+        if (isDisplayWaitOver(bothDisplays(&ObjectZPR_BonusOdds::isMiniHighlightEnded,
+                                           &ObjectZPR_BigBonusOdds::isMiniHighlightEnded),
+                              frames(), kHighlight))
+            change(4);
         break;
-    case 4:
-        // START stops the mini reels at once on the result drawn at the game's start.
-        cab().setLamp(slot_input::LampStart, 1);
-        if (hit(slot_input::Start) || isDisplayWaitOver(DisplayState::Absent, frames(), kMiniReels))
-            setStep(5);
+    case 4: {
+        EventZPR_BonusFeature* event = bonusEvent();
+        if (frames() == 0) {
+            if (event != nullptr) {
+                event->setBonusReel(std::uint32_t(m));
+                event->setState(5);
+            }
+            skipArmed_ = true;
+            if (ObjectZPR_BonusOdds* o = odds())
+                o->setMiniHighlight(true);
+            if (ObjectZPR_BigBonusOdds* b = bigOdds())
+                b->setMiniHighlight(true);
+        }
+        // START lands the mini reels at once on the result drawn at the game's start.
+        if (skipArmed_ && hit(slot_input::Start) && (event == nullptr || event->skipMiniReels()))
+            skipArmed_ = false;
+        const bool done = event != nullptr ? event->state() == 3 && frames() > 0
+                                           : isDisplayWaitOver(DisplayState::Absent, skipArmed_ ? frames() : kMiniReels,
+                                                               kMiniReels);
+        if (done)
+            change(5);
         break;
+    }
     case 5:
         if (frames() >= 10 && core && m >= 0) {
             countBase_ = shown_ = target_;
@@ -120,53 +329,105 @@ void ModeZPR_BonusFeature::update()
             const std::uint32_t before = pool_[m];
             const std::uint32_t award = core->miniAward(m, totalBet_, maxTotalBet_, pool_[m]);
             jackpot_[m] = pool_[m] != before;
-            if (jackpot_[m] && !demo_) {
-                divisor = 150;
-                title().playSound(24);
+            if (jackpot_[m]) {
+                if (ObjectZPR_HitSmoke* s = hitSmoke())
+                    s->playReelSmoke(true, std::uint32_t(m));
+                if (!demo_) {
+                    divisor = 150;
+                    title().playSound(kJackpot);
+                }
             }
             award_[m] = award;
             target_ += award;
             countUp_ = 0;
             countStep_ = std::max<std::uint32_t>(award / divisor, 1);
+            if (!demo_)
+                title().showMessage(kMessageEmpty);
+            ObjectZPR_BonusOdds* o = odds();
+            if (o != nullptr)
+                o->setBonusWinMeterVisible(std::uint32_t(m), award != 0);
             if (award != 0) {
-                title().playSound(32);
-                setStep(6);
+                if (o != nullptr)
+                    o->setBonusWinValue(std::uint32_t(m), 0);
+                highlightBonusOddsRow(m);
+                title().playSound(kWinLong);
+                change(6);
             } else {
-                setStep(7);
+                change(7);
             }
         }
         break;
     case 6:
         countUp_ = std::min(award_[m], countUp_ + countStep_);
         shown_ = countBase_ + countUp_;
+        if (ObjectZPR_BonusOdds* o = odds())
+            o->setBonusWinValue(std::uint32_t(m), countUp_);
         if (countUp_ >= award_[m]) {
-            title().stopSound(32);
-            title().playSound(33);
-            setStep(7);
+            title().stopSound(kWinLong);
+            title().playSound(kWinShort);
+            change(7);
         }
         break;
     case 7:
         if (frames() >= 30) {
-            title().stopSound(24);
-            setStep(8);
+            if (!demo_)
+                title().showMessage(kBonusPays, award_[m]);
+            title().stopSound(kJackpot);
+            change(8);
         }
         break;
     case 8:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), kPanelClose)) {
+        if (frames() == 0 && m >= 0) {
+            if (ObjectZPR_BonusOdds* o = odds()) {
+                o->showOdds(false);
+                o->setBonusWinValue(std::uint32_t(m), award_[m]);
+            }
+            if (ObjectZPR_BigBonusOdds* b = bigOdds())
+                b->showBigOdds(false);
+            if (jackpot_[m])
+                if (ObjectZPR_HitSmoke* s = hitSmoke())
+                    s->playReelSmoke(false, std::uint32_t(m));
+            if (ObjectZPR_BackSmoke* s = backSmoke())
+                s->playReelSmoke(false, std::uint32_t(m));
+        }
+        if (m < 0 || isDisplayWaitOver(bothDisplays(&ObjectZPR_BonusOdds::isPanelEnded,
+                                                    &ObjectZPR_BigBonusOdds::isMoveEnded),
+                                       frames(), kPanelClose)) {
             ++index_;
             if (index_ < count_) {
-                setStep(2);
+                change(2);
+            } else if (demo_ || shown_ <= cab().doubleUpTryLimit()) {
+                title().stopSound(kBgm);
+                title().playSound(kBgmEnd);
+                change(demo_ ? 9 : 10);
             } else {
-                title().stopSound(6);
-                title().playSound(7);
-                setStep(demo_ || shown_ > cab().doubleUpTryLimit() ? 9 : 10);
+                title().stopSound(kBgm);
+                bigWin_ = false;
+                if (ObjectBigWin* w = bigWin()) {
+                    w->start(shown_);
+                    bigWin_ = true;
+                }
+                change(9);
             }
         }
         break;
     case 9:
-        if ((!demo_ && (hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2))) ||
-            isDisplayWaitOver(DisplayState::Absent, frames(), demo_ ? kDemoEnd : slot_timing::BigWinShow))
-            setStep(10);
+        if (demo_) {
+            if (frames() >= kDemoEnd)
+                change(10);
+            break;
+        }
+        {
+            const bool press = hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2);
+            if (ObjectBigWin* w = bigWin_ ? bigWin() : nullptr) {
+                if (press)
+                    w->requestEnd();
+                if (w->isFinished())
+                    change(10);
+            } else if (press || isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::BigWinShow)) {
+                change(10);
+            }
+        }
         break;
     case 10:
         if (frames() != 0 || step_.requested() >= 0)
@@ -188,7 +449,6 @@ void ModeZPR_BonusFeature::update()
     default:
         break;
     }
-    finishFrame();
 }
 
 } // namespace app

@@ -7,6 +7,26 @@
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
 #include "zephyr/ZephyrModes.h"
+#include "zephyr/EventZPR_BonusFeature.h"
+#include "zephyr/EventZPR_SlotSpin.h"
+#include "zephyr/ObjectZPR_BackSmoke.h"
+#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ObjectZPR_BigBonusOdds.h"
+#include "zephyr/ObjectZPR_BonusOdds.h"
+#include "zephyr/ObjectZPR_DupBackground.h"
+#include "zephyr/ObjectZPR_DupPayTable.h"
+#include "zephyr/ObjectZPR_DupTitle.h"
+#include "zephyr/ObjectZPR_HitSmoke.h"
+#include "zephyr/ObjectZPR_FrameParam.h"
+#include "zephyr/ObjectZPR_Logo.h"
+#include "zephyr/ObjectZPR_PayLine.h"
+#include "zephyr/ObjectZPR_PayTable.h"
+#include "zephyr/ObjectZPR_ReelFrame.h"
+#include "zephyr/ObjectZPR_SlotSymbol.h"
+#include "zephyr/SceneZPR_Advertise.h"
+#include "zephyr/SceneZPR_Main.h"
+#include "zephyr/SceneZPR_UpAdvertise.h"
+#include "zephyr/SceneZPR_UpMain.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -35,30 +55,30 @@ APP_GAME_TYPE(ModeZPR_SlotSpin)
 APP_GAME_TYPE(ModeZPR_Warning)
 
 // Scenes (4).
-APP_STAND_IN(SceneZPR_Advertise, GameScene)
-APP_STAND_IN(SceneZPR_Main, GameScene)
-APP_STAND_IN(SceneZPR_UpAdvertise, GameScene)
-APP_STAND_IN(SceneZPR_UpMain, GameScene)
+APP_GAME_TYPE(SceneZPR_Advertise)
+APP_GAME_TYPE(SceneZPR_Main)
+APP_GAME_TYPE(SceneZPR_UpAdvertise)
+APP_GAME_TYPE(SceneZPR_UpMain)
 
 // Objects (15).
-APP_STAND_IN(ObjectZPR_BackSmoke, GameObject)
-APP_STAND_IN(ObjectZPR_Background, GameObject)
-APP_STAND_IN(ObjectZPR_BigBonusOdds, GameObject)
-APP_STAND_IN(ObjectZPR_BonusOdds, GameObject)
-APP_STAND_IN(ObjectZPR_DupBackground, GameObject)
-APP_STAND_IN(ObjectZPR_DupPayTable, GameObject)
-APP_STAND_IN(ObjectZPR_DupTitle, GameObject)
-APP_STAND_IN(ObjectZPR_FrameParam, GameObject)
-APP_STAND_IN(ObjectZPR_HitSmoke, GameObject)
+APP_GAME_TYPE(ObjectZPR_BackSmoke)
+APP_GAME_TYPE(ObjectZPR_Background)
+APP_GAME_TYPE(ObjectZPR_BigBonusOdds)
+APP_GAME_TYPE(ObjectZPR_BonusOdds)
+APP_GAME_TYPE(ObjectZPR_DupBackground)
+APP_GAME_TYPE(ObjectZPR_DupPayTable)
+APP_GAME_TYPE(ObjectZPR_DupTitle)
+APP_GAME_TYPE(ObjectZPR_FrameParam)
+APP_GAME_TYPE(ObjectZPR_HitSmoke)
 APP_STAND_IN(ObjectZPR_LastGameSymbol, GameObject)
-APP_STAND_IN(ObjectZPR_Logo, GameObject)
-APP_STAND_IN(ObjectZPR_PayLine, GameObject)
-APP_STAND_IN(ObjectZPR_PayTable, GameObject)
-APP_STAND_IN(ObjectZPR_ReelFrame, GameObject)
-APP_STAND_IN(ObjectZPR_SlotSymbol, GameObject)
+APP_GAME_TYPE(ObjectZPR_Logo)
+APP_GAME_TYPE(ObjectZPR_PayLine)
+APP_GAME_TYPE(ObjectZPR_PayTable)
+APP_GAME_TYPE(ObjectZPR_ReelFrame)
+APP_GAME_TYPE(ObjectZPR_SlotSymbol)
 
 // Events (2).
-APP_STAND_IN(EventZPR_BonusFeature, GameEvent)
-APP_STAND_IN(EventZPR_SlotSpin, GameEvent)
+APP_GAME_TYPE(EventZPR_BonusFeature)
+APP_GAME_TYPE(EventZPR_SlotSpin)
 
 } // namespace app

@@ -16,6 +16,19 @@ namespace app {
         APP_GAME_CLASS(Name)                                                                       \
     public:                                                                                        \
         Name() : Base(std::make_unique<ZephyrSlotTitle>()) {}                                      \
+        bool load() override                                                                       \
+        {                                                                                          \
+            zephyr().objects().findObjects();                                                      \
+            return Base::load();                                                                   \
+        }                                                                                          \
+        void onStart() override                                                                    \
+        {                                                                                          \
+            zephyr().objects().findObjects();                                                      \
+            Base::onStart();                                                                       \
+        }                                                                                          \
+                                                                                                   \
+    private:                                                                                       \
+        ZephyrSlotTitle& zephyr() { return static_cast<ZephyrSlotTitle&>(title()); }               \
     };
 
 ZPR_FLOW_MODE(ModeZPR_Loading, SlotModeLoading)
@@ -47,20 +60,28 @@ class ModeZPR_BonusFeature : public SlotFlowMode {
 public:
     ModeZPR_BonusFeature();
     bool load() override;
+    bool unload() override;
     void onStart() override;
     void update() override;
 
 protected:
     explicit ModeZPR_BonusFeature(bool demo);
     void buildBonusList();
+    void steps();
+    void fillBonusOdds(std::int32_t m);
+    void highlightBonusOddsRow(std::int32_t m);
+    bool leaveDemo();
     bool demo_ = false;
     std::uint32_t award_[5] = {};
     std::int32_t list_[5] = {};
+    std::int32_t cells_[5] = {};
     std::uint32_t count_ = 0, index_ = 0;
     std::uint32_t startWin_ = 0, shown_ = 0, target_ = 0, countBase_ = 0, countUp_ = 0, countStep_ = 1;
     std::uint32_t totalBet_ = 0, maxTotalBet_ = 0, rateIndex_ = 0;
     std::uint32_t pool_[5] = {};
     bool jackpot_[5] = {};
+    bool skipArmed_ = false;
+    bool bigWin_ = false;
 };
 
 class ModeZPR_DemoBonusFeature final : public ModeZPR_BonusFeature {

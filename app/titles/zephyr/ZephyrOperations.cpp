@@ -42,6 +42,25 @@ void restoreLastGame(GameLogicZPR& core, const BackupZPR_Common& title)
     restoreDoubleUpSpin(core, title.data() + zpr_common::DupStops);
 }
 
+std::uint32_t DemoCycle::next()
+{
+    counter_ = std::uint8_t(counter_ + 1 >= 3 ? 0 : counter_ + 1);
+    return counter_;
+}
+
+DemoCycle& demoCycle()
+{
+    static DemoCycle cycle;
+    return cycle;
+}
+
+void playDemoKind(GameLogicZPR& core, std::uint32_t kind)
+{
+    std::uint8_t stops[20];
+    if (kind != 0 && presetStops(core, kind + 2, stops))
+        restoreMainSpin(core, stops);
+}
+
 bool presetStops(GameLogicZPR& core, std::uint32_t scenario, std::uint8_t out[20])
 {
     if (scenario != 3 && scenario != 4)

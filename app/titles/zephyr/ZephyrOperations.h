@@ -35,6 +35,20 @@ void startGame(GameLogicZPR& core, const ZephyrBlocks& b, const std::uint8_t* fo
 bool presetStops(GameLogicZPR& core, std::uint32_t scenario, std::uint8_t out[20]);
 void restoreMainSpin(GameLogicZPR& core, const std::uint8_t stops[20]);
 void restoreDoubleUpSpin(GameLogicZPR& core, const std::uint8_t stops[4]);
+// Which demonstration game the attract demo plays: kind 0 the last game on its stops, 1 and 2
+// the bonus presets 3 and 4. The counter starts at 2 and steps before each demo, so demos
+// after program start play kinds 0, 1, 2, 0, ...
+class DemoCycle {
+public:
+    std::uint32_t next();
+
+private:
+    std::uint8_t counter_ = 2;
+};
+// The program's cycle, kept for the whole run.
+DemoCycle& demoCycle();
+// Puts kind's game into the core: nothing for kind 0, else the preset's stops.
+void playDemoKind(GameLogicZPR& core, std::uint32_t kind);
 // The loading mode's restore from the Common block.
 void restoreLastGame(GameLogicZPR& core, const BackupZPR_Common& title);
 

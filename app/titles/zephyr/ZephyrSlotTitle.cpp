@@ -92,6 +92,9 @@ void ZephyrSlotTitle::startGame()
     std::uint8_t forced[20];
     const bool isForced = takeForcedMainStops(*c, forced);
     zephyr_ops::startGame(*c, *b, isForced ? forced : nullptr);
+    // The pools were fed by the bet; last game's bonus reels leave with it.
+    showProgressiveAmounts();
+    hideBonusDisplays();
 }
 
 std::uint32_t ZephyrSlotTitle::spinWin()
@@ -118,16 +121,10 @@ SlotMode ZephyrSlotTitle::chooseAfterWinMode()
 
 void ZephyrSlotTitle::playDemoGame()
 {
-    // Demonstration games are drawn on the reels of the bonus presets and of an ordinary game:
-    // kinds 1 and 2 are the two presets, kind 0 an ordinary stored-stop game (the last game).
     GameLogicZPR* c = core();
-    auto b = blocks();
-    if (!c || !b)
-        return;
-    const std::uint32_t kind = std::uint32_t(b->meter.get64(meter_offset::PlayedGames) % 3);
-    std::uint8_t stops[20];
-    if (kind != 0 && zephyr_ops::presetStops(*c, kind + 2, stops))
-        zephyr_ops::restoreMainSpin(*c, stops);
+    const std::uint32_t kind = zephyr_ops::demoCycle().next();
+    if (c)
+        zephyr_ops::playDemoKind(*c, kind);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/slot/SlotTitle.h"
+#include "zephyr/ObjectAccessZPR.h"
 #include "zephyr/SlotCabinetLive.h"
 
 namespace app {
@@ -48,19 +49,36 @@ public:
     void recordGameMeters(bool paidByAttendant) override;
     void completeAttendantPay() override;
 
-    void showMessage(std::uint32_t, std::uint32_t, std::uint32_t) override {}
-    void restoreMainDisplay() override {}
-    void clearWinDisplays() override {}
-    void idleWinPresentation(bool) override {}
+    void showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b) override;
+    void restoreMainDisplay() override;
+    void clearWinDisplays() override;
+    void idleWinPresentation(bool reset) override;
     void playSound(std::uint32_t id) override;
+    // The spin event "EventZPR_SlotSpin" (defined beside it).
+    bool startReelStop() override;
+    void skipReelStop() override;
+    bool isReelStopDone() override;
     void stopSound(std::uint32_t id) override;
 
     // The running program's Zephyr core and blocks; null when Zephyr is not the built title.
     static GameLogicZPR* core();
     static std::unique_ptr<ZephyrBlocks> blocks();
 
+    // The mode's view of the screen's objects; the modes refresh it when they load and start.
+    ObjectAccessZPR& objects() { return objects_; }
+    // The five progressive amounts from the pools of the current rate, at once.
+    void showProgressiveAmounts();
+    void hideBonusDisplays();
+
 private:
+    void showBetLinesDisplay();
+    void highlightHitRows();
+
     SlotCabinetLive cabinet_;
+    ObjectAccessZPR objects_;
+    // The win-line cycle: frames into the period, the line on show (-1 none).
+    std::uint32_t cycleFrames_ = 32;
+    std::int32_t cycleLine_ = -1;
 };
 
 } // namespace app

@@ -1,0 +1,127 @@
+// Zephyr's backdrop, smoke and logo over the title's sets: the current track, what is drawn, and when.
+#include "ZephyrScreenFixture.h"
+
+#include "GameLib/MicaHandle.h"
+#include "framework/screen/MultiFrameMicaHandle.h"
+#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ObjectZPR_BackSmoke.h"
+#include "zephyr/ObjectZPR_HitSmoke.h"
+#include "zephyr/ObjectZPR_Logo.h"
+
+namespace {
+
+using screen_test::shownBy;
+
+class ZephyrBackdropTest : public zephyr_test::DisplayTest {};
+
+
+TEST_F(ZephyrBackdropTest, ReelSmokeRisesStandsLoopingAndVanishesAfterItsEnd)
+{
+    useSet("Zephyr_Slot_main");
+    app::ObjectZPR_BackSmoke back;
+    app::ObjectZPR_HitSmoke hit;
+    start(back);
+    start(hit);
+    struct Case {
+        app::ZephyrSmoke* smoke;
+        std::uint32_t reel, rising; // rising track; standing and ending follow
+    } cases[] = {{&back, 0, 4}, {&back, 4, 16}, {&hit, 0, 0}, {&hit, 3, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.smoke->getName()) + " reel " + std::to_string(c.reel));
+        app::MultiFrameMicaHandle& h = *c.smoke->smoke();
+        EXPECT_EQ(frames(*c.smoke), 0) << "inactive after load draws nothing";
+        c.smoke->playReelSmoke(true, c.reel);
+        EXPECT_TRUE(c.smoke->isActive());
+        EXPECT_EQ(h.currentTrack(), c.rising);
+        EXPECT_GT(frames(*c.smoke, 5), 0);
+        EXPECT_EQ(shownBy(h).anime, std::int32_t(c.rising)) << "only the current track reaches the player";
+        int n = 0;
+        while (h.currentTrack() == c.rising && n++ < 400)
+            frames(*c.smoke);
+        EXPECT_EQ(h.currentTrack(), c.rising + 1) << "the standing loop follows the rise";
+        EXPECT_FALSE(c.smoke->isRising());
+        frames(*c.smoke, 200);
+        EXPECT_EQ(h.currentTrack(), c.rising + 1) << "it stands until its end is asked for";
+        EXPECT_TRUE(c.smoke->isActive());
+        c.smoke->playReelSmoke(false, c.reel);
+        EXPECT_EQ(h.currentTrack(), c.rising + 2);
+        n = 0;
+        while (c.smoke->isActive() && n++ < 400)
+            frames(*c.smoke);
+        EXPECT_FALSE(c.smoke->isActive());
+        EXPECT_EQ(h.currentTrack(), 0u);
+        EXPECT_EQ(frames(*c.smoke), 0);
+    }
+}
+
+TEST_F(ZephyrBackdropTest, OutOfRangeSmokeIsIgnoredAndANewSmokeTakesTheCurrentTrack)
+{
+    useSet("Zephyr_Slot_main");
+    app::ObjectZPR_BackSmoke back;
+    start(back);
+    back.playReelSmoke(true, 5);
+    back.playScreenSmoke(4);
+    EXPECT_FALSE(back.isActive());
+    EXPECT_EQ(frames(back), 0);
+
+    back.playReelSmoke(true, 2);
+    frames(back, 3);
+    back.playScreenSmoke(1); // replaces the rising smoke of reel 2
+    EXPECT_EQ(back.smoke()->currentTrack(), 1u);
+    EXPECT_FALSE(back.isRising());
+    frames(back);
+    EXPECT_EQ(shownBy(*back.smoke()).anime, 1);
+    int n = 0;
+    while (back.isActive() && n++ < 400)
+        frames(back);
+    EXPECT_FALSE(back.isActive()) << "a whole-screen smoke plays once and vanishes";
+}
+
+TEST_F(ZephyrBackdropTest, BackgroundChangesAndReset)
+{
+    useSet("Zephyr_Slot_main");
+    app::ObjectZPR_Background bg;
+    start(bg);
+    app::MultiFrameMicaHandle& h = *bg.backdrop();
+    EXPECT_GT(frames(bg, 130), 0) << "the backdrop is always drawn";
+    EXPECT_EQ(h.currentTrack(), 0u);
+    EXPECT_TRUE(h.isTrackPlaying(0)) << "the standing backdrop loops";
+
+    bg.playBackgroundChange1();
+    frames(bg, 5);
+    EXPECT_EQ(h.currentTrack(), 1u);
+    EXPECT_EQ(shownBy(h).anime, 1);
+    EXPECT_GT(h.trackFrame(1), 0.0f);
+
+    bg.selectBackgroundChange2();
+    frames(bg, 5);
+    EXPECT_EQ(h.currentTrack(), 2u);
+    EXPECT_EQ(h.trackFrame(2), 0.0f) << "selected, not playing";
+    bg.playBackgroundChange2();
+    frames(bg, 5);
+    EXPECT_GT(h.trackFrame(2), 0.0f);
+    bg.stopBackgroundChange2();
+    EXPECT_EQ(h.trackFrame(2), 0.0f);
+
+    bg.resetBackground();
+    EXPECT_EQ(h.currentTrack(), 0u);
+    EXPECT_EQ(h.trackFrame(0), 0.0f);
+}
+
+TEST_F(ZephyrBackdropTest, LogoDrawsOnlyBetweenPlayAndStop)
+{
+    useSet("Zephyr_Slot_Adv");
+    app::ObjectZPR_Logo logo;
+    start(logo);
+    EXPECT_EQ(frames(logo, 3), 0);
+    logo.playLogo();
+    EXPECT_TRUE(logo.isPlaying());
+    EXPECT_GT(frames(logo, 10), 0);
+    EXPECT_GT(logo.logo()->getFrame(), 0.0f);
+    logo.stopLogo();
+    EXPECT_FALSE(logo.isPlaying());
+    EXPECT_EQ(logo.logo()->getFrame(), 0.0f);
+    EXPECT_EQ(frames(logo, 3), 0);
+}
+
+} // namespace

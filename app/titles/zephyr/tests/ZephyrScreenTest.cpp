@@ -1,0 +1,432 @@
+// Zephyr's reels, reel frame, pay lines, pay table, scenes and object directory over the title's compiled sets.
+#include "framework/tests/ScreenFixture.h"
+#include "framework/tests/ScreenRecording.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "GameLib/SceneHandle.h"
+#include "framework/CommonClasses.h"
+#include "framework/Factory.h"
+#include "framework/GameObjectManager.h"
+#include "framework/GameScene.h"
+#include "framework/GameSceneManager.h"
+#include "framework/Screen.h"
+#include "framework/SlotLogic.h"
+#include "framework/SystemFlags.h"
+#include "framework/slot/SlotListedScene.h"
+#include "framework/screen/MultiFrameMicaHandle.h"
+#include "framework/screen/ObjBonusReelMicaHandle.h"
+#include "framework/screen/ObjNumberMicaHandle.h"
+#include "framework/screen/ObjScrollNumMicaHandle.h"
+#include "framework/screen/SlotReelObj.h"
+#include "zephyr/GameLogicZPR.h"
+#include "zephyr/ObjectAccessZPR.h"
+#include "zephyr/ObjectZPR_PayLine.h"
+#include "zephyr/ObjectZPR_PayTable.h"
+#include "zephyr/ObjectZPR_ReelFrame.h"
+#include "zephyr/ObjectZPR_SlotSymbol.h"
+
+namespace {
+
+using screen_test::shownBy;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ZephyrScreenTest : public screen_test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* set : {"Zephyr_Slot_main", "Zephyr_Slot_sub"})
+            ASSERT_TRUE(files.addSet(readFile(std::string(MS_SOURCE_DIR) + "/app/titles/zephyr/data/" + set + ".mset")))
+                << set;
+        scene = std::make_unique<glb::SceneHandle>(400, 400, 0, 0);
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        ScreenTest::TearDown();
+    }
+    void start(app::GameObject& object)
+    {
+        ASSERT_TRUE(object.load());
+        ASSERT_TRUE(loadUntil([&] { return object.isReady(); }));
+        object.onStart();
+    }
+    void frame(app::GameObject& object, int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            object.update();
+            object.draw(scene.get());
+        }
+    }
+    screen_test::RecordingServices services;
+    std::unique_ptr<glb::SceneHandle> scene;
+    app::GameLogicZPR core{12345u, 3};
+};
+
+// ---- Reels and symbols ----------------------------------------------------------------------
+
+TEST_F(ZephyrScreenTest, ReelAtRestDrawsThreeRowsAndBetweenCellsFourIncludingItsBonusSymbols)
+{
+    app::ObjectZPR_SlotSymbol symbols;
+    start(symbols);
+    symbols.buildReels(core.mainSlot());
+    app::SlotReelObj* reel = symbols.reel(0);
+    ASSERT_NE(reel, nullptr);
+    ASSERT_GT(reel->length(), 4);
+    // Reel 0's own bonus symbol on top, the empty symbol, a bell, the bonus again below the window.
+    const std::uint32_t strip[4] = {8, 0, 5, 8};
+    for (int i = 0; i < 4; ++i)
+        reel->setSymbol(i, strip[i]);
+    auto reel0 = [&] {
+        std::vector<std::pair<int, int>> out; // (symbol, y)
+        for (const auto& d : symbols.lastDrawn())
+            if (d.cell % 5 == 0)
+                out.push_back({d.symbol, d.y});
+        return out;
+    };
+    using Rows = std::vector<std::pair<int, int>>;
+    struct Case {
+        std::int32_t position;
+        bool bonusShown;
+        Rows expected;
+    } cases[] = {
+        {0, true, Rows{{8, 312}, {5, 720}}},
+        {0, false, Rows{{5, 720}}},
+        {1, false, Rows{{8, 311}, {5, 719}, {8, 923}}},
+    };
+    for (const Case& c : cases) {
+        reel->setPosition(c.position);
+        symbols.setBonusSymbolsShown(0, c.bonusShown);
+        symbols.draw(scene.get());
+        EXPECT_EQ(reel0(), c.expected) << "position " << c.position << " bonus shown " << c.bonusShown;
+    }
+}
+
+TEST_F(ZephyrScreenTest, StoppedReelsShowTheDrawnWindowAndBadIndexesAreIgnored)
+{
+    app::ObjectZPR_SlotSymbol symbols;
+    start(symbols);
+    app::SlotLogic& slot = core.mainSlot();
+    symbols.buildReels(slot);
+    for (int game = 0; game < 3; ++game) {
+        core.mainSpin();
+        symbols.startAllReels();
+        frame(symbols, 10);
+        EXPECT_FALSE(symbols.areAllReelsIdle());
+        for (int r = 0; r < 5; ++r)
+            symbols.requestReelStop(slot, r);
+        for (int i = 0; i < 60 && !symbols.areAllReelsIdle(); ++i)
+            frame(symbols);
+        ASSERT_TRUE(symbols.areAllReelsIdle()) << "game " << game;
+        for (int r = 0; r < 5; ++r)
+            EXPECT_TRUE(symbols.isReelShowingResult(slot, r)) << "game " << game << " reel " << r;
+    }
+    // Out of range: queries answer true, setters change nothing.
+    EXPECT_TRUE(symbols.isReelIdle(5));
+    EXPECT_TRUE(symbols.isReelStopped(-1));
+    symbols.setBonusCell(5, 3);
+    symbols.setBonusReelVisible(7, true);
+    symbols.requestReelStop(slot, 5);
+    EXPECT_TRUE(symbols.areAllReelsIdle());
+}
+
+TEST_F(ZephyrScreenTest, BonusReelStandsAtStripLengthLessStopAndHitEffectShowsItsLine)
+{
+    app::ObjectZPR_SlotSymbol symbols;
+    start(symbols);
+    app::SlotLogic* mini = core.miniSlot(2);
+    ASSERT_NE(mini, nullptr);
+    const std::int32_t stops[3] = {0, 1, mini->reelLength(2) - 1};
+    for (int k = 0; k < 3; ++k)
+        mini->setStop(k, stops[k]);
+    symbols.setBonusReelResult(*mini, 2);
+    app::ObjBonusReelMicaHandle* bonus = symbols.bonusReel(2);
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->reelPosition(0), 0.0f);
+    EXPECT_EQ(bonus->reelPosition(1), float(mini->reelLength(1) - 1));
+    EXPECT_EQ(bonus->reelPosition(2), 1.0f);
+
+    // A game with a winning line: its cells get the hit effect at frame line + 1; line 20 does nothing.
+    app::SlotLogic& slot = core.mainSlot();
+    std::int32_t line = -1;
+    for (int game = 0; game < 500 && line < 0; ++game) {
+        core.mainSpin();
+        for (int l = 0; l < 20 && line < 0; ++l)
+            if (slot.lineWin(l, 1) != 0)
+                line = l;
+    }
+    ASSERT_GE(line, 0);
+    symbols.showLineHitEffect(slot, 20);
+    for (int c = 0; c < 15; ++c)
+        EXPECT_FALSE(symbols.hitFlag(c));
+    symbols.showLineHitEffect(slot, line);
+    std::uint8_t cells[15] = {};
+    slot.markLineCells(line, cells);
+    for (int c = 0; c < 15; ++c) {
+        EXPECT_EQ(symbols.hitFlag(c), cells[c] != 0) << "cell " << c;
+        if (cells[c] != 0) {
+            EXPECT_EQ(shownBy(*symbols.hitEffect(c)).frame, float(line + 1));
+        }
+    }
+    symbols.clearHitEffects();
+    for (int c = 0; c < 15; ++c)
+        EXPECT_FALSE(symbols.hitFlag(c));
+}
+
+TEST_F(ZephyrScreenTest, OverlayFadeRunsLinearlyOverSecondsAtThirtyFrames)
+{
+    app::ObjectZPR_SlotSymbol symbols;
+    start(symbols);
+    symbols.buildReels(core.mainSlot());
+    symbols.startOverlayFade(0.0f, 1.0f, 0.3f); // 9 frames
+    std::vector<int> alphas;
+    for (int i = 0; i < 11; ++i) {
+        symbols.draw(scene.get());
+        alphas.push_back(symbols.overlayAlpha());
+        symbols.update();
+    }
+    EXPECT_EQ(alphas.front(), 0);
+    EXPECT_EQ(alphas[9], 255);
+    EXPECT_EQ(alphas.back(), 255);
+    for (std::size_t i = 1; i < alphas.size(); ++i)
+        EXPECT_GE(alphas[i], alphas[i - 1]);
+}
+
+// ---- Reel frame -----------------------------------------------------------------------------
+
+TEST_F(ZephyrScreenTest, ReelFrameQualifiedHoldsTheBarAtFrame25AndNotQualifiedLoopsThePrompt)
+{
+    app::ObjectZPR_ReelFrame frame_;
+    start(frame_);
+    // Without a cabinet the bet is not the maximum: the prompt plays, the amounts dimmed.
+    EXPECT_FALSE(frame_.isQualified());
+    frame(frame_, 3);
+    EXPECT_TRUE(frame_.frame()->isTrackPlaying(1));
+    EXPECT_EQ(frame_.amount(0)->trackFrame(8), 1.0f);
+    EXPECT_NE(shownBy(*frame_.bar()).frame, 25.0f);
+
+    frame_.setProgressiveQualified(true);
+    frame(frame_, 3);
+    EXPECT_EQ(shownBy(*frame_.bar()).frame, 25.0f);
+    EXPECT_FALSE(frame_.frame()->isTrackPlaying(1));
+    EXPECT_EQ(frame_.frame()->trackFrame(2), 0.0f);
+    EXPECT_EQ(frame_.amount(0)->trackFrame(8), 0.0f);
+}
+
+TEST_F(ZephyrScreenTest, ProgressiveAmountRollsUpButJumpsDown)
+{
+    app::ObjectZPR_ReelFrame frame_;
+    start(frame_);
+    frame_.setProgressiveValueImmediate(1, 5000);
+    frame(frame_);
+    frame_.setProgressiveValue(1, 9000);
+    frame(frame_);
+    EXPECT_EQ(frame_.amount(1)->value(), 9000u);
+    const std::uint32_t rolling = frame_.amount(1)->digitPosition(3);
+    frame_.setProgressiveValue(1, 1200);
+    EXPECT_EQ(frame_.amount(1)->value(), 1200u);
+    frame(frame_);
+    EXPECT_NE(frame_.amount(1)->digitPosition(3), rolling);
+    frame_.setProgressiveValue(5, 1); // no such pool
+}
+
+// ---- Pay lines and pay table ----------------------------------------------------------------
+
+TEST_F(ZephyrScreenTest, LineCountLightsTrackZeroForAllTwentyElseTheLinesOneByOne)
+{
+    app::ObjectZPR_PayLine lines;
+    start(lines);
+    app::MultiFrameMicaHandle& t = *lines.lines();
+    lines.showLineCount(18);
+    EXPECT_EQ(t.trackFrame(0), 0.0f);
+    for (int l = 0; l < 20; ++l)
+        EXPECT_EQ(t.trackFrame(std::uint32_t(l + 1)), l <= 18 ? 1.0f : 0.0f) << "line " << l;
+    // All twenty: track 0 lit, the single-line tracks keep their frames.
+    lines.showLineCount(19);
+    EXPECT_EQ(t.trackFrame(0), 1.0f);
+    EXPECT_EQ(t.trackFrame(20), 0.0f);
+    EXPECT_EQ(t.trackFrame(1), 1.0f);
+
+    lines.showSingleLine(7);
+    EXPECT_EQ(lines.selectedLine(), 7);
+    for (int l = 0; l < 20; ++l)
+        EXPECT_EQ(t.trackFrame(std::uint32_t(l + 1)), l == 7 ? 1.0f : 0.0f);
+    EXPECT_EQ(t.trackFrame(0), 0.0f);
+}
+
+TEST_F(ZephyrScreenTest, IndicatorsShowTheBetBelowTheLineCountAndLineWinPicksItsRow)
+{
+    app::ObjectZPR_PayLine lines;
+    start(lines);
+    lines.showBetLines(12, 3);
+    frame(lines);
+    EXPECT_FALSE(lines.linesShown());
+    EXPECT_TRUE(lines.indicatorsShown());
+    for (int l = 0; l < 20; ++l)
+        EXPECT_EQ(shownBy(*lines.indicator(l)).frame, l < 12 ? 3.0f : 0.0f) << "line " << l;
+    lines.setIndicatorBet(5);
+    frame(lines);
+    EXPECT_EQ(shownBy(*lines.indicator(11)).frame, 5.0f);
+    EXPECT_EQ(shownBy(*lines.indicator(12)).frame, 0.0f);
+
+    const int rows[20] = {1, 0, 2, 0, 2, 1, 1, 0, 2, 1, 1, 0, 2, 1, 1, 0, 2, 0, 2, 1};
+    for (int l = 0; l < 20; ++l) {
+        lines.showLineWin(l, 40);
+        EXPECT_EQ(lines.winRow(), rows[l]) << "line " << l;
+    }
+    EXPECT_TRUE(lines.winShown() && lines.linesShown());
+    EXPECT_EQ(lines.winNumber()->targetValue(), 40u);
+    // No core, so no bonus trigger: no cell frames.
+    for (int c = 0; c < 15; ++c)
+        EXPECT_FALSE(lines.cellFrame(c));
+}
+
+TEST_F(ZephyrScreenTest, PayTableSlidesOutHiddenOnlyAtTheTrackEndAndHighlightsItsCell)
+{
+    app::ObjectZPR_PayTable table;
+    start(table);
+    EXPECT_TRUE(table.isShown());
+    table.slidePayTable(false);
+    const float end = table.table()->trackEndFrame(2);
+    ASSERT_GT(end, 2.0f);
+    int frames = 0;
+    while (table.isShown() && frames < 100) {
+        const bool endedBefore = table.table()->isTrackEnded(2);
+        frame(table);
+        ++frames;
+        if (!table.isShown()) {
+            EXPECT_TRUE(endedBefore) << "hidden at frame " << frames << " before the slide-out ended";
+        }
+    }
+    EXPECT_FALSE(table.isShown());
+    EXPECT_FALSE(table.isSlidingOut());
+    EXPECT_GE(frames, int(end) - 1);
+
+    table.setPayTableShown(true);
+    struct Case {
+        std::int32_t row;
+        std::uint32_t track, blink;
+        std::int32_t cast;
+    } cases[] = {{0, 3, 5, 62}, {8, 27, 5, 86}, {9, 4, 6, 63}, {26, 29, 6, 88}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(app::ObjectZPR_PayTable::highlightTrack(c.row), c.track);
+        EXPECT_EQ(app::ObjectZPR_PayTable::valueCast(c.row), c.cast);
+        table.highlightPayCell(c.row);
+        EXPECT_TRUE(table.table()->isTrackPlaying(c.track)) << "row " << c.row;
+        EXPECT_TRUE(table.value(c.row)->isTrackPlaying(c.blink)) << "row " << c.row;
+    }
+    table.highlightPayCell(27); // ignored
+    table.clearPayHighlights();
+    for (const Case& c : cases)
+        EXPECT_FALSE(table.table()->isTrackPlaying(c.track));
+
+    table.setPayValue(9, 750);
+    table.setPayValue(27, 1);
+    frame(table);
+    EXPECT_EQ(table.value(9)->shownValue(), 750u);
+}
+
+// ---- Scenes and the directory ---------------------------------------------------------------
+
+class ZephyrSceneTest : public ZephyrScreenTest {
+protected:
+    void SetUp() override
+    {
+        ZephyrScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(app::createGameFactories());
+        app::SystemFlags::create()->init();
+        app::setScreenEnabled(0, true);
+        app::setCurrentScreen(0);
+        ASSERT_TRUE(app::createScreenManagers(0, nullptr));
+    }
+    void TearDown() override
+    {
+        app::destroyScreenManagers(0);
+        app::destroyGameFactories();
+        app::SystemFlags::destroy();
+        app::setScreenEnabled(0, false);
+        ZephyrScreenTest::TearDown();
+    }
+};
+
+std::vector<std::string> namesOf(app::GameScene& scene)
+{
+    std::vector<std::string> out;
+    auto* listed = dynamic_cast<app::SlotListedScene*>(&scene);
+    if (listed != nullptr)
+        for (const app::GameObject* o : listed->listed())
+            out.push_back(o->getName());
+    return out;
+}
+
+TEST_F(ZephyrSceneTest, ScenesListTheirObjectsInDrawOrderAndShareLiveOnes)
+{
+    app::GameSceneManager& scenes = *app::sceneManager();
+    app::GameObjectManager& objects = *app::objectManager();
+    app::ObjectAccessZPR directory;
+    directory.findObjects();
+    EXPECT_EQ(directory.slotSymbol(), nullptr);
+    EXPECT_EQ(directory.payTable(), nullptr);
+
+    app::GameScene* main = scenes.getOrCreate("SceneZPR_Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(main->getName(), "SceneZPR_Main");
+    EXPECT_EQ(namesOf(*main), (std::vector<std::string>{
+                                  "ObjectZPR_Background", "ObjectZPR_BackSmoke", "ObjectZPR_SlotSymbol",
+                                  "ObjectZPR_ReelFrame", "ObjectZPR_PayLine", "ObjectZPR_BonusOdds",
+                                  "ObjectZPR_HitSmoke", "ObjectZPR_DupBackground", "ObjectZPR_DupPayTable",
+                                  "ObjectZPR_DupTitle", "ObjectHelpFrame", "ObjectSettingFrame",
+                                  "ObjectZPR_FrameParam"}));
+    // Nothing has loaded yet: the scene is ready all the same, and an object starts once it is.
+    EXPECT_TRUE(main->isReadyPoll());
+    app::GameObject* symbolObject = objects.find("ObjectZPR_SlotSymbol");
+    ASSERT_NE(symbolObject, nullptr);
+    main->update();
+    EXPECT_NE(symbolObject->state(), app::GameObject::kStarted);
+    ASSERT_TRUE(loadUntil([&] { return symbolObject->isReady(); }));
+    main->update();
+    EXPECT_EQ(symbolObject->state(), app::GameObject::kStarted);
+    app::GameScene* up = scenes.getOrCreate("SceneZPR_UpMain");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(namesOf(*up), (std::vector<std::string>{"ObjectZPR_PayTable", "ObjectZPR_BigBonusOdds"}));
+    ASSERT_NE(scenes.getOrCreate("SceneZPR_Advertise"), nullptr);
+    ASSERT_NE(scenes.getOrCreate("SceneZPR_UpAdvertise"), nullptr);
+    EXPECT_EQ(namesOf(*scenes.find("SceneZPR_UpAdvertise")),
+              (std::vector<std::string>{"ObjectZPR_Logo", "ObjectUpAdvertise"}));
+
+    directory.findObjects();
+    EXPECT_EQ(static_cast<app::GameObject*>(directory.slotSymbol()), objects.find("ObjectZPR_SlotSymbol"));
+    EXPECT_NE(directory.payLine(), nullptr);
+    EXPECT_NE(directory.reelFrame(), nullptr);
+    EXPECT_NE(directory.payTable(), nullptr);
+    EXPECT_NE(directory.logo(), nullptr);
+    EXPECT_NE(directory.advertise(), nullptr);
+    EXPECT_NE(directory.settingFrame(), nullptr);
+    EXPECT_EQ(directory.warning(), nullptr); // no scene of this test holds it
+
+    // The main scene takes its objects with it, the help and setting frames too.
+    ASSERT_TRUE(scenes.release("SceneZPR_Main"));
+    EXPECT_EQ(objects.find("ObjectZPR_SlotSymbol"), nullptr);
+    EXPECT_EQ(objects.find("ObjectHelpFrame"), nullptr);
+    EXPECT_EQ(objects.find("ObjectSettingFrame"), nullptr);
+    EXPECT_NE(objects.find("ObjectZPR_PayTable"), nullptr);
+    directory.findObjects();
+    EXPECT_EQ(directory.slotSymbol(), nullptr);
+    EXPECT_EQ(directory.settingFrame(), nullptr);
+    EXPECT_NE(directory.payTable(), nullptr);
+}
+
+} // namespace
