@@ -230,14 +230,26 @@ void ModeZPR_BonusFeature::highlightBonusOddsRow(std::int32_t m)
         b->highlightOddsRow(std::uint32_t(row));
 }
 
-// The demo ends at a touch or with credit; the core again holds the last real game.
+// The core again holds the last real game and the demo's sounds end; credit and waiting coins
+// are announced again.
+void ModeZPR_BonusFeature::endDemoPlay()
+{
+    title().restoreLastGame();
+    stopAllSounds();
+    if (cab().hasPlayableCredit())
+        cab().playCueByName("COININ");
+    if (cab().exchangeCoins() > 0)
+        cab().playCueByName("SE_100YEN_IN");
+}
+
+// The demo ends at a touch or with credit.
 bool ModeZPR_BonusFeature::leaveDemo()
 {
     const bool leave = hit(slot_input::TouchAnywhere) || on(slot_input::ResetKey);
     const bool credit = cab().hasPlayableCredit() || cab().exchangeCoins() > 0;
     if (!leave && !credit)
         return false;
-    title().restoreLastGame();
+    endDemoPlay();
     request(leave ? SlotMode::AdvertiseWait : SlotMode::BetStartRecept);
     return true;
 }
@@ -433,7 +445,7 @@ void ModeZPR_BonusFeature::steps()
         if (frames() != 0 || step_.requested() >= 0)
             break;
         if (demo_) {
-            title().restoreLastGame();
+            endDemoPlay();
             request(SlotMode::Logo);
         } else if (auto b = ZephyrSlotTitle::blocks()) {
             // Pools, awards, the game's win and the next mode's row: one frame, one write-back.
