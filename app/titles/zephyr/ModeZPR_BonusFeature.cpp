@@ -9,6 +9,7 @@
 #include "framework/Screen.h"
 #include "framework/SlotLogic.h"
 #include "framework/screen/ObjectBigWin.h"
+#include "framework/screen/ObjectButtomFrame.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "media/GameSound.h"
 #include "zephyr/EventZPR_BonusFeature.h"
@@ -50,6 +51,8 @@ ObjectZPR_BigBonusOdds* bigOdds() { return object<ObjectZPR_BigBonusOdds>("Objec
 ObjectZPR_BackSmoke* backSmoke() { return object<ObjectZPR_BackSmoke>("ObjectZPR_BackSmoke"); }
 ObjectZPR_HitSmoke* hitSmoke() { return object<ObjectZPR_HitSmoke>("ObjectZPR_HitSmoke"); }
 ObjectBigWin* bigWin() { return object<ObjectBigWin>("ObjectBigWin"); }
+ObjectButtomFrame* bottomFrame() { return object<ObjectButtomFrame>("ObjectButtomFrame"); }
+constexpr std::uint32_t kWinDisplay = 3, kBigMultiple = 10;
 
 EventZPR_BonusFeature* bonusEvent()
 {
@@ -174,6 +177,11 @@ void ModeZPR_BonusFeature::buildBonusList()
 void ModeZPR_BonusFeature::onStart()
 {
     title().showMessage(demo_ ? kDemonstration : kMessageEmpty);
+    if (ObjectButtomFrame* f = bottomFrame()) {
+        f->clearDisplayFlags();
+        if (!demo_)
+            f->setDisplayVisible(kWinDisplay, true);
+    }
     index_ = 0;
     buildBonusList();
 }
@@ -265,6 +273,8 @@ void ModeZPR_BonusFeature::update()
     if (skipArmed_)
         cab().setLamp(slot_input::LampStart, 1);
     steps();
+    if (ObjectButtomFrame* f = bottomFrame(); f != nullptr && !demo_)
+        f->setDisplayValue(kWinDisplay, shown_);
     finishFrame(); // the events, then the scenes
 }
 
@@ -362,6 +372,9 @@ void ModeZPR_BonusFeature::steps()
                 if (o != nullptr)
                     o->setBonusWinValue(std::uint32_t(m), 0);
                 highlightBonusOddsRow(m);
+                if (!demo_ && totalBet_ != 0 && award / totalBet_ >= kBigMultiple)
+                    if (ObjectButtomFrame* f = bottomFrame())
+                        f->startPlayAnimation();
                 title().playSound(kWinLong);
                 change(6);
             } else {
@@ -375,6 +388,9 @@ void ModeZPR_BonusFeature::steps()
         if (ObjectZPR_BonusOdds* o = odds())
             o->setBonusWinValue(std::uint32_t(m), countUp_);
         if (countUp_ >= award_[m]) {
+            if (!demo_ && totalBet_ != 0 && award_[m] / totalBet_ >= kBigMultiple)
+                if (ObjectButtomFrame* f = bottomFrame())
+                    f->stopPlayAnimation();
             title().stopSound(kWinLong);
             title().playSound(kWinShort);
             change(7);
