@@ -9,6 +9,7 @@
 #include "framework/Screen.h"
 #include "framework/SlotLogic.h"
 #include "framework/screen/ObjectBigWin.h"
+#include "framework/screen/ObjectButtomFrame.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "media/GameSound.h"
 #include "zephyr/EventZPR_BonusFeature.h"
@@ -50,6 +51,8 @@ ObjectZPR_BigBonusOdds* bigOdds() { return object<ObjectZPR_BigBonusOdds>("Objec
 ObjectZPR_BackSmoke* backSmoke() { return object<ObjectZPR_BackSmoke>("ObjectZPR_BackSmoke"); }
 ObjectZPR_HitSmoke* hitSmoke() { return object<ObjectZPR_HitSmoke>("ObjectZPR_HitSmoke"); }
 ObjectBigWin* bigWin() { return object<ObjectBigWin>("ObjectBigWin"); }
+ObjectButtomFrame* bottomFrame() { return object<ObjectButtomFrame>("ObjectButtomFrame"); }
+constexpr std::uint32_t kWinDisplay = 3, kBigMultiple = 10;
 
 EventZPR_BonusFeature* bonusEvent()
 {
@@ -174,6 +177,11 @@ void ModeZPR_BonusFeature::buildBonusList()
 void ModeZPR_BonusFeature::onStart()
 {
     title().showMessage(demo_ ? kDemonstration : kMessageEmpty);
+    if (ObjectButtomFrame* f = bottomFrame()) {
+        f->clearDisplayFlags();
+        if (!demo_)
+            f->setDisplayVisible(kWinDisplay, true);
+    }
     index_ = 0;
     buildBonusList();
 }
@@ -230,14 +238,26 @@ void ModeZPR_BonusFeature::highlightBonusOddsRow(std::int32_t m)
         b->highlightOddsRow(std::uint32_t(row));
 }
 
-// The demo ends at a touch or with credit; the core again holds the last real game.
+// The core again holds the last real game and the demo's sounds end; credit and waiting coins
+// are announced again.
+void ModeZPR_BonusFeature::endDemoPlay()
+{
+    title().restoreLastGame();
+    stopAllSounds();
+    if (cab().hasPlayableCredit())
+        cab().playCueByName("COININ");
+    if (cab().exchangeCoins() > 0)
+        cab().playCueByName("SE_100YEN_IN");
+}
+
+// The demo ends at a touch or with credit.
 bool ModeZPR_BonusFeature::leaveDemo()
 {
     const bool leave = hit(slot_input::TouchAnywhere) || on(slot_input::ResetKey);
     const bool credit = cab().hasPlayableCredit() || cab().exchangeCoins() > 0;
     if (!leave && !credit)
         return false;
-    title().restoreLastGame();
+    endDemoPlay();
     request(leave ? SlotMode::AdvertiseWait : SlotMode::BetStartRecept);
     return true;
 }
@@ -253,6 +273,8 @@ void ModeZPR_BonusFeature::update()
     if (skipArmed_)
         cab().setLamp(slot_input::LampStart, 1);
     steps();
+    if (ObjectButtomFrame* f = bottomFrame(); f != nullptr && !demo_)
+        f->setDisplayValue(kWinDisplay, shown_);
     finishFrame(); // the events, then the scenes
 }
 
@@ -350,6 +372,9 @@ void ModeZPR_BonusFeature::steps()
                 if (o != nullptr)
                     o->setBonusWinValue(std::uint32_t(m), 0);
                 highlightBonusOddsRow(m);
+                if (!demo_ && totalBet_ != 0 && award / totalBet_ >= kBigMultiple)
+                    if (ObjectButtomFrame* f = bottomFrame())
+                        f->startPlayAnimation();
                 title().playSound(kWinLong);
                 change(6);
             } else {
@@ -363,6 +388,9 @@ void ModeZPR_BonusFeature::steps()
         if (ObjectZPR_BonusOdds* o = odds())
             o->setBonusWinValue(std::uint32_t(m), countUp_);
         if (countUp_ >= award_[m]) {
+            if (!demo_ && totalBet_ != 0 && award_[m] / totalBet_ >= kBigMultiple)
+                if (ObjectButtomFrame* f = bottomFrame())
+                    f->stopPlayAnimation();
             title().stopSound(kWinLong);
             title().playSound(kWinShort);
             change(7);
@@ -433,7 +461,7 @@ void ModeZPR_BonusFeature::steps()
         if (frames() != 0 || step_.requested() >= 0)
             break;
         if (demo_) {
-            title().restoreLastGame();
+            endDemoPlay();
             request(SlotMode::Logo);
         } else if (auto b = ZephyrSlotTitle::blocks()) {
             // Pools, awards, the game's win and the next mode's row: one frame, one write-back.

@@ -71,6 +71,7 @@ protected:
     void fillBonusOdds(std::int32_t m);
     void highlightBonusOddsRow(std::int32_t m);
     bool leaveDemo();
+    void endDemoPlay();
     bool demo_ = false;
     std::uint32_t award_[5] = {};
     std::int32_t list_[5] = {};
