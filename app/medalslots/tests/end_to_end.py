@@ -63,8 +63,8 @@ def both_copies_equal(save):
     return all(region(save, b, 0) == region(save, b, 1) for b in (COMMON, SYSMETER, ZEPHYR_METER))
 
 
-def wait_for(what, test):
-    end = time.monotonic() + DEADLINE
+def wait_for(what, test, deadline=DEADLINE):
+    end = time.monotonic() + deadline
     while time.monotonic() < end:
         try:
             if test():
@@ -200,6 +200,8 @@ def main():
         if args.panelboard:
             links[2] = os.path.join(work, "cp.tty")
             others.append(("panel", Simulator(os.path.abspath(args.panelboard), links[2], os.path.join(work, "cp.log"))))
+            # The belly-box door switch is closed while the door is: the door is shut.
+            others[-1][1].send("press 7")
         if args.touchpanel:
             links[3] = os.path.join(work, "touch.tty")
             others.append(("touch", Simulator(os.path.abspath(args.touchpanel), links[3],
@@ -230,43 +232,40 @@ def main():
             sim.send("medal 3")
             wait_for("eight medals in credit", lambda: state(save)["credit"] == 800)
 
-            # With the control-panel board attached the belly-box door reads open and its
-            # error page stays over the title, so the picture is read with the I/O board alone.
-            coins = 2
-            if not args.panelboard:
-                coins = 3
-                # On screen: the reset key clears the first start's "Backup RAM Data Bad.", the
-                # title's screen comes up with the two coins of the first run waiting, and one
-                # more coin changes the units digit and nothing else of the line.
-                shown = {}
+            # On screen: the reset key clears the first start's "Backup RAM Data Bad.", the
+            # title's screen comes up with the two coins of the first run waiting, and one
+            # more coin changes the units digit and nothing else of the line.
+            shown = {}
 
-                def coin_line_shown():
-                    shown["picture"] = save_frame(game, frames)
-                    assert shown["picture"][:2] == (1280, 1024), shown["picture"][:2]
-                    if lit(crop(shown["picture"], COIN_LINE)):
-                        return True
-                    # The start-up check takes the key only once its error page is up, so turn
-                    # it until the title is there.
-                    sim.send("input 8 1")
-                    time.sleep(0.5)  # held over a few polls of the board
-                    sim.send("input 8 0")
-                    time.sleep(1.0)
-                    return False
+            def coin_line_shown():
+                shown["picture"] = save_frame(game, frames)
+                assert shown["picture"][:2] == (1280, 1024), shown["picture"][:2]
+                if lit(crop(shown["picture"], COIN_LINE)):
+                    return True
+                # The start-up check takes the key only once its error page is up, so turn
+                # it until the title is there.
+                sim.send("input 8 1")
+                time.sleep(0.5)  # held over a few polls of the board
+                sim.send("input 8 0")
+                time.sleep(1.0)
+                return False
 
-                wait_for("the coin line on screen", coin_line_shown)
-                before = shown["picture"]
-                sim.send("coin 1")
-                wait_for("a third coin", lambda: state(save)["exchange_coins"] == 3)
-                wait_for("the new count on screen",
-                         lambda: crop(save_frame(game, frames), COIN_DIGIT) != crop(before, COIN_DIGIT))
-                after = save_frame(game, frames)
-                assert crop(after, COIN_DIGIT) != crop(before, COIN_DIGIT)
-                assert crop(after, (COIN_LINE[0], COIN_LINE[1], COIN_DIGIT[0], COIN_LINE[3])) == \
-                    crop(before, (COIN_LINE[0], COIN_LINE[1], COIN_DIGIT[0], COIN_LINE[3])), "only the count changed"
+            # The title's warning and logo pages come first: some 700 frames, which take
+            # longer on a loaded machine.
+            wait_for("the coin line on screen", coin_line_shown, 4 * DEADLINE)
+            before = shown["picture"]
+            sim.send("coin 1")
+            wait_for("a third coin", lambda: state(save)["exchange_coins"] == 3)
+            wait_for("the new count on screen",
+                     lambda: crop(save_frame(game, frames), COIN_DIGIT) != crop(before, COIN_DIGIT))
+            after = save_frame(game, frames)
+            assert crop(after, COIN_DIGIT) != crop(before, COIN_DIGIT)
+            assert crop(after, (COIN_LINE[0], COIN_LINE[1], COIN_DIGIT[0], COIN_LINE[3])) == \
+                crop(before, (COIN_LINE[0], COIN_LINE[1], COIN_DIGIT[0], COIN_LINE[3])), "only the count changed"
             stop_game(game, signal.SIGINT)
             second = state(save)
-            assert second == {"credit": 800, "exchange_coins": coins, "medal_in": 8, "medal_out": 0,
-                              "coin_in": coins, "power_on_times": 2}, second
+            assert second == {"credit": 800, "exchange_coins": 3, "medal_in": 8, "medal_out": 0,
+                              "coin_in": 3, "power_on_times": 2}, second
             assert both_copies_equal(save)
             assert region(save, ZEPHYR_SETTING, 0)[0] == 6
             assert "medalslots: Zephyr core plays payout choice 6" in game_output(log), game_output(log)
