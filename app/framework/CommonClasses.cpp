@@ -1,6 +1,7 @@
 // The common layer's class table: one type record per mode, scene, object and event that no title owns.
 #include "framework/CommonClasses.h"
 
+#include "framework/CommonScenes.h"
 #include "framework/GameDTI.h"
 #include "framework/GameEvent.h"
 #include "framework/GameMode.h"
@@ -9,8 +10,10 @@
 #include "framework/ModeBoot.h"
 #include "framework/ModeError.h"
 #include "framework/ModeInitialize.h"
+#include "framework/ModeMicaViewer.h"
 #include "framework/ModeOnlyTest.h"
 #include "framework/ModeSystemMenu.h"
+#include "framework/ModeTest.h"
 #include "framework/screen/ObjectAdvertise.h"
 #include "framework/screen/ObjectAttendantPayMessage.h"
 #include "framework/screen/ObjectBigWin.h"
@@ -45,25 +48,25 @@ void linkCommonClasses() {}
 APP_GAME_TYPE(ModeBoot)
 APP_GAME_TYPE(ModeInitialize)
 APP_GAME_TYPE(ModeError)
-APP_STAND_IN(ModeMicaViewer, GameMode)
+APP_GAME_TYPE(ModeMicaViewer)
 APP_GAME_TYPE(ModeOnlyTest)
 APP_GAME_TYPE(ModeSystemMenu)
-APP_STAND_IN(ModeTest, GameMode)
+APP_GAME_TYPE(ModeTest)
 
 // Scenes (13).
-APP_STAND_IN(SceneBigWin, GameScene)
-APP_STAND_IN(SceneButtomFrame, GameScene)
-APP_STAND_IN(SceneClear, GameScene)
-APP_STAND_IN(SceneDebugDisplay, GameScene)
-APP_STAND_IN(SceneErrorMessage, GameScene)
-APP_STAND_IN(SceneMicaViewer, GameScene)
-APP_STAND_IN(SceneNowLoading, GameScene)
-APP_STAND_IN(SceneSystemMenu, GameScene)
-APP_STAND_IN(SceneTest, GameScene)
-APP_STAND_IN(SceneTest2D, GameScene)
-APP_STAND_IN(SceneUpClear, GameScene)
-APP_STAND_IN(SceneUpSystemMenu, GameScene)
-APP_STAND_IN(SceneWarning, GameScene)
+APP_GAME_TYPE(SceneBigWin)
+APP_GAME_TYPE(SceneButtomFrame)
+APP_GAME_TYPE(SceneClear)
+APP_GAME_TYPE(SceneDebugDisplay)
+APP_GAME_TYPE(SceneErrorMessage)
+APP_GAME_TYPE(SceneMicaViewer)
+APP_GAME_TYPE(SceneNowLoading)
+APP_GAME_TYPE(SceneSystemMenu)
+APP_GAME_TYPE(SceneTest)
+APP_GAME_TYPE(SceneTest2D)
+APP_GAME_TYPE(SceneUpClear)
+APP_GAME_TYPE(SceneUpSystemMenu)
+APP_GAME_TYPE(SceneWarning)
 
 // Objects (22).
 APP_GAME_TYPE(ObjectAdvertise)
@@ -89,7 +92,7 @@ APP_GAME_TYPE(ObjectUpAdvertise)
 APP_GAME_TYPE(ObjectUpSystemMenu)
 APP_GAME_TYPE(ObjectWarning)
 
-// Events (1).
+// Events (1). The test event has only the base behaviour: nothing creates it.
 APP_STAND_IN(EventTest, GameEvent)
 
 } // namespace app

@@ -53,6 +53,8 @@ protected:
     void SetUp() override
     {
         fwtest::Framework::SetUp();
+        // The modes wait for their scenes' objects, which need the data set.
+        objects = std::make_unique<fwtest::RecordingSharedObjects>();
         std::memset(activeSet, 0, sizeof activeSet);
         std::memset(counts, 0, sizeof counts);
         errors.init(app::ErrorBackupView{activeSet, counts, nullptr}, nullptr);
@@ -94,6 +96,7 @@ protected:
     std::uint8_t counts[128 * 4];
     app::ErrorManager errors;
     FakeCabinet cabinet;
+    std::unique_ptr<fwtest::RecordingSharedObjects> objects;
 };
 
 TEST_F(CommonModes, InitializeShowsThePresetAndLightsTheLamps)

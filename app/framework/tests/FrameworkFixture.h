@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "basalt/Platform.h"
 #include "framework/Factory.h"
 #include "framework/GameMode.h"
+#include "framework/GameObject.h"
 #include "framework/ModeBackupLink.h"
 #include "framework/Screen.h"
 #include "framework/SystemFlags.h"
@@ -128,6 +130,74 @@ public:
 
 private:
     std::string _name;
+};
+
+// Engine objects an object's load makes, with the data set the objects read,
+// are not part of the mode tests: these objects only note their load and
+// release, under any name, and are ready at once.
+inline std::vector<std::string>& objectLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+class RecordingObject final : public app::GameObject {
+public:
+    explicit RecordingObject(std::string name) : _name(std::move(name)) {}
+    const char* getName() const override { return _name.c_str(); }
+    bool isName(std::string_view name) const override { return name == _name; }
+    bool load() override
+    {
+        objectLog().push_back("load " + _name);
+        return true;
+    }
+    bool release() override
+    {
+        objectLog().push_back("release " + _name);
+        return true;
+    }
+
+private:
+    std::string _name;
+};
+
+class RecordingObjectConstructor final : public app::ObjectFactoryMap::BaseConstructor {
+public:
+    explicit RecordingObjectConstructor(std::string name) : _name(std::move(name)) {}
+    app::GameObject* create() const override { return new RecordingObject(_name); }
+
+private:
+    std::string _name;
+};
+
+// The objects of the shared scenes, the titles' last-game objects included.
+inline const std::vector<std::string>& sharedSceneObjects()
+{
+    static const std::vector<std::string> names = {
+        "ObjectBigWin",          "ObjectMedalBank",        "ObjectButtomFrame",        "ObjectGameFrame",
+        "ObjectCoinExchangeFrame", "ObjectAttendantPayMessage", "ObjectDemoModeMenu",   "ObjectServiceMenu",
+        "ObjectTouchEffect",     "ObjectErrorMessage",     "ObjectInitMessage",        "ObjectSystemMenu",
+        "ObjectUpSystemMenu",    "ObjectWarning",          "ObjectMicaViewer",         "ObjectTest",
+        "ObjectTest2D",          "ObjectMovie",            "ObjectNCT_LastGameSymbol", "ObjectMSC_LastGameSymbol",
+        "ObjectRGN_LastGameCard", "ObjectDCP_LastGameCard", "ObjectZPR_LastGameSymbol"};
+    return names;
+}
+
+// Puts recording objects in place of the shared scenes' objects while it lives
+// (the factories must exist; they are rebuilt for every test).
+class RecordingSharedObjects {
+public:
+    RecordingSharedObjects()
+    {
+        for (const std::string& name : sharedSceneObjects()) {
+            _constructors.push_back(std::make_unique<RecordingObjectConstructor>(name));
+            app::ObjectFactoryMap::getInstance()->add(name, _constructors.back().get());
+        }
+        objectLog().clear();
+    }
+
+private:
+    std::vector<std::unique_ptr<RecordingObjectConstructor>> _constructors;
 };
 
 } // namespace fwtest
