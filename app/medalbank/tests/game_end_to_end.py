@@ -371,7 +371,7 @@ def main():
         ap.add_argument("--" + name, required=True)
     ap.add_argument("--keep", action="store_true")
     args = ap.parse_args()
-    for name in ("game", "relay", "server", "ioboard", "panelboard", "touchpanel"):
+    for name in ("game", "relay", "server", "ioboard", "panelboard", "touchpanel", "data"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
 
     work = tempfile.mkdtemp(prefix="medalbank_e2e_")
@@ -380,6 +380,10 @@ def main():
         os.makedirs(os.path.join(work, "Data", "script"))
         os.makedirs(os.path.join(work, "Data", "SaveData"))
         shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
+        # The generated data set: the screens (and the medal bank window on them) are built from it.
+        for name in os.listdir(args.data):
+            if name not in ("SaveData", "script", "ErrorString.csv"):
+                os.symlink(os.path.join(args.data, name), os.path.join(work, "Data", name))
         with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
             conf = f.read()
         conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
