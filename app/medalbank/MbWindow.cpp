@@ -745,6 +745,8 @@ void MbWindow::pinScreen()
                 noticeIndex_ = i + 1;
                 step_ = 2;
             } else {
+                // The welcome's time-out is spent here: left armed at 0 it would cancel the PIN entry at once.
+                disarm();
                 pressHeld(3);
                 step_ = 3;
             }
