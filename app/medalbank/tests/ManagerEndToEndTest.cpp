@@ -27,10 +27,15 @@
 #include "medalbank/MbAppliBaseManager.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <spawn.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <thread>
+
+extern char** environ;
 
 namespace {
 
@@ -57,6 +62,8 @@ public:
     }
     void step()
     {
+        if (!memory.view())
+            return;  // the power-cut test's child: its parent answers the reads
         uint8_t* r = reader();
         const uint32_t requested = mb::loadLe32(r + app::card_shm::RequestCount);
         if (requested == mb::loadLe32(r + app::card_shm::Acknowledged))
@@ -84,26 +91,53 @@ protected:
         if (IsSkipped())
             return;
         mbtest::privateScope();
-        char tmpl[] = "/tmp/mbmanagerXXXXXX";
-        dir = mkdtemp(tmpl);
-        bank.setAccount(kUser, "1234", 500);
-        server = std::make_unique<sim::medalbank::MedalBankServer>(serverAddress());
-        sim::medalbank::Script script;
-        script.bank = &bank;
-        server->setScript(script);
-        ASSERT_TRUE(server->start());
-        ASSERT_TRUE(relay.start({}, dir + "/relay.txt"));
-        ASSERT_TRUE(card.open());
-
+        scene = std::make_unique<glb::SceneHandle>(16, 64, 16, 16);
+        if (const char* parent = std::getenv("MB_MANAGER_E2E_DIR")) {
+            // The child of the power-cut test: the parent's backup folder, relay and server.
+            dir = parent;
+            address = static_cast<uint32_t>(std::stoul(std::getenv("MB_MANAGER_E2E_ADDRESS")));
+            child = true;
+        } else {
+            char tmpl[] = "/tmp/mbmanagerXXXXXX";
+            dir = mkdtemp(tmpl);
+            address = serverAddress();
+            bank.setAccount(kUser, "1234", 500);
+            server = std::make_unique<sim::medalbank::MedalBankServer>(address);
+            sim::medalbank::Script script;
+            script.bank = &bank;
+            server->setScript(script);
+            ASSERT_TRUE(server->start());
+            ASSERT_TRUE(relay.start({}, dir + "/relay.txt"));
+            ASSERT_TRUE(card.open());
+        }
+        powerOn(true);
+        for (app::GameObject* o : objects()) {
+            ASSERT_TRUE(o->load());
+            ASSERT_TRUE(loadUntil([&] { return o->isReady(); }));
+            o->onStart();
+        }
+    }
+    // The program's start: the backup from its files (a fresh one: the medal bank on, 300 medals), the card
+    // reader and the manager, which reports a transfer a power cut interrupted.
+    void powerOn(bool fresh)
+    {
+        if (manager)
+            manager->term();
+        manager.reset();
+        pluma.reset();
+        backup.reset();
         app::BackupConfig config;
         config.saveFilePath = dir + "/";
         config.gameId = "MSLT0001";
         config.durableWrites = false;
         backup = std::make_unique<app::BackupUserAppli>(std::move(config));
         backup->initialize();
-        backup->setDefaultAll();
-        backup->settingVersion()->data()[108] = 1;  // the medal bank switched on
-        backup->common()->addMedals(300);
+        if (!backup->restoreAllFromFiles() || (fresh && !child)) {
+            backup->setDefaultAll();
+            backup->settingVersion()->data()[108] = 1;  // the medal bank switched on
+            backup->common()->addMedals(300);
+            backup->writeBackAllToFiles();
+        }
         pluma = std::make_unique<app::PlumaManager>(backup->common());
         ASSERT_TRUE(pluma->open(app::CardReaderIdentity{}));
         context.backup = backup.get();
@@ -113,13 +147,7 @@ protected:
         manager = std::make_unique<app::MbAppliBaseManager>(context);
         manager->setScreenObjects([this] { return app::MbScreenObjects{&window, &bottom, &game}; });
         manager->init();
-        manager->frontEnd()->getConnection()->setServerAddress(serverAddress());
-        scene = std::make_unique<glb::SceneHandle>(16, 64, 16, 16);
-        for (app::GameObject* o : objects()) {
-            ASSERT_TRUE(o->load());
-            ASSERT_TRUE(loadUntil([&] { return o->isReady(); }));
-            o->onStart();
-        }
+        manager->frontEnd()->getConnection()->setServerAddress(address);
     }
     void TearDown() override
     {
@@ -134,6 +162,8 @@ protected:
             manager->term();
         manager.reset();
         pluma.reset();
+        if (child)
+            return ScreenTest::TearDown();
         relay.kill();
         if (server)
             server->stop();
@@ -201,8 +231,9 @@ protected:
             press(*d == '0' ? 63 : 52 + (*d - '0'));
     }
 
-    // The bank button, the card, the PIN, the operation, the amount and OK; then the result is confirmed.
-    void transfer(bool deposit, const char* amount)
+    // The bank button, the card, the PIN, the operation, the amount and OK; then the result is confirmed
+    // (unless finish is false: the request is then on its way).
+    void transfer(bool deposit, const char* amount, bool finish = true)
     {
         ASSERT_TRUE(framesUntil([&] { return manager->isAvailable() && win().mode() == MbWindow::Idle &&
                                              win().step() == 1; }));
@@ -222,6 +253,8 @@ protected:
         ASSERT_TRUE(framesUntil([&] { return onScreen(deposit ? 6 : 7, 1); })) << frontEndMode();
         type(amount);
         press(50);
+        if (!finish)
+            return;
         ASSERT_TRUE(framesUntil([&] { return onScreen(deposit ? 12 : 13, 1); }))
             << frontEndMode() << " code " << manager->frontEnd()->getCode();
         press(49);
@@ -255,6 +288,8 @@ protected:
     }
 
     std::string dir;
+    uint32_t address = 0;
+    bool child = false;
     sim::medalbank::Bank bank;
     std::unique_ptr<sim::medalbank::MedalBankServer> server;
     sim::medalbank::RelayProcess relay;
@@ -290,6 +325,77 @@ TEST_F(ManagerEndToEndTest, DepositAndPayMoveCreditAndBankOnceAlsoWithLostAnswer
     EXPECT_EQ(0u, backup->sysMeter()->pendingMedalBankRecord().time);
     // The screens the player saw are in the program's log.
     EXPECT_NE(std::find(traces.begin(), traces.end(), "medalbank: window mode 5 screen 12 step 1"), traces.end());
+}
+
+// The program dies after the server applied a deposit and before its answer came back: at the next start the
+// transfer is reported once from its record (which holds no access code), nothing is booked from an answer the
+// program never had, and the next deposit moves once.
+TEST_F(ManagerEndToEndTest, PowerCutBetweenRequestAndAnswer)
+{
+    if (child)
+        GTEST_SKIP() << "the parent's test";
+    const Money start = money();
+    bank.holdTransferAnswers(true);
+    pid_t pid = -1;
+    std::string filter = "--gtest_filter=ManagerEndToEndTest.DepositUntilKilled";
+    std::string self = "/proc/self/exe";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    setenv("MB_MANAGER_E2E_DIR", dir.c_str(), 1);
+    setenv("MB_MANAGER_E2E_ADDRESS", std::to_string(address).c_str(), 1);
+    ASSERT_EQ(0, posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ));
+    unsetenv("MB_MANAGER_E2E_DIR");
+    unsetenv("MB_MANAGER_E2E_ADDRESS");
+    auto pendingOnDisk = [&] {
+        app::BackupConfig config;
+        config.saveFilePath = dir + "/";
+        config.gameId = "MSLT0001";
+        config.durableWrites = false;
+        app::BackupUserAppli copy(std::move(config));
+        copy.initialize();
+        return copy.restoreAllFromFiles() && copy.sysMeter()->pendingMedalBankRecord().time != 0;
+    };
+    for (int i = 0; i < 6000 && !(bank.transfers() == 1 && pendingOnDisk()); ++i) {
+        card.step();  // the child's card read
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(1u, bank.transfers());
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    bank.holdTransferAnswers(false);
+    bank.release();  // the relay now gets the answer nobody takes
+
+    powerOn(false);
+    EXPECT_EQ(0u, backup->sysMeter()->pendingMedalBankRecord().time);
+    const app::MedalBankRecord kept = backup->sysMeter()->medalBankHistory(0);
+    EXPECT_NE(0u, kept.time);
+    EXPECT_EQ(0, kept.kind);
+    EXPECT_EQ(40u, kept.values[0]);
+    for (uint8_t b : kept.accessCode)
+        EXPECT_EQ(0, b);
+    EXPECT_EQ(0u, backup->sysMeter()->medalBankHistory(1).time);  // reported once
+    const Money cut = money();
+    EXPECT_EQ(start.credit, cut.credit);  // not booked from an answer the program never had
+    EXPECT_EQ(start.out, cut.out);
+    EXPECT_EQ(start.bank + 40, cut.bank);  // the server applied it once
+
+    transfer(true, "20");
+    const Money after = money();
+    EXPECT_EQ(cut.credit - 20, after.credit);
+    EXPECT_EQ(cut.bank + 20, after.bank);
+    EXPECT_EQ(2u, after.transfers);
+    powerOn(false);
+    EXPECT_EQ(0u, backup->sysMeter()->medalBankHistory(1).time);  // not reported again
+}
+
+// Runs only as the child of the power-cut test: a deposit sent, then frames until the parent kills it.
+TEST_F(ManagerEndToEndTest, DepositUntilKilled)
+{
+    if (!child)
+        GTEST_SKIP() << "child of PowerCutBetweenRequestAndAnswer";
+    transfer(true, "40", false);
+    for (;;)
+        frame();
 }
 
 }  // namespace
