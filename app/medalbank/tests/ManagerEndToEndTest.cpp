@@ -116,6 +116,7 @@ protected:
             ASSERT_TRUE(loadUntil([&] { return o->isReady(); }));
             o->onStart();
         }
+        ready = true;
     }
     // The program's start: the backup from its files (a fresh one: the medal bank on, 300 medals), the card
     // reader and the manager, which reports a transfer a power cut interrupted.
@@ -151,7 +152,7 @@ protected:
     }
     void TearDown() override
     {
-        if (IsSkipped()) {
+        if (!ready) {  // no renderer: nothing was set up
             ScreenTest::TearDown();
             return;
         }
@@ -290,6 +291,7 @@ protected:
     std::string dir;
     uint32_t address = 0;
     bool child = false;
+    bool ready = false;
     sim::medalbank::Bank bank;
     std::unique_ptr<sim::medalbank::MedalBankServer> server;
     sim::medalbank::RelayProcess relay;
