@@ -225,6 +225,33 @@ bool PanelManager::removeTouchBinding(PanelInputId id)
     return true;
 }
 
+void PanelManager::bindGameScreenPointer()
+{
+    for (PanelInputId id = 20; id <= 30; ++id) {
+        while (removeMouseBinding(id)) {
+        }
+        while (removeTouchBinding(id)) {
+        }
+    }
+    // Title starts come again every attract cycle: a row already bound is
+    // not added twice, so the lists keep their size.
+    for (const Rect* r = kCommon; r->id != -1; ++r) {
+        const MouseBinding mouse{r->id, 0, 1, r->left, r->top, r->right, r->bottom};
+        const TouchBinding touch{r->id, 1, r->left, r->top, r->right, r->bottom};
+        if (std::none_of(mouseRows.begin(), mouseRows.end(), [&](const MouseBinding& m) {
+                return m.id == mouse.id && m.button == mouse.button && m.edge == mouse.edge &&
+                       m.left == mouse.left && m.top == mouse.top && m.right == mouse.right &&
+                       m.bottom == mouse.bottom;
+            }))
+            mouseRows.push_back(mouse);
+        if (std::none_of(touchRows.begin(), touchRows.end(), [&](const TouchBinding& t) {
+                return t.id == touch.id && t.edge == touch.edge && t.left == touch.left && t.top == touch.top &&
+                       t.right == touch.right && t.bottom == touch.bottom;
+            }))
+            touchRows.push_back(touch);
+    }
+}
+
 bool PanelManager::getMouseBindingRect(std::size_t i, std::int32_t& left, std::int32_t& top, std::int32_t& width,
                                        std::int32_t& height) const
 {

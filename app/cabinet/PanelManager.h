@@ -51,7 +51,12 @@ public:
     void addTouchBindings(const TouchBinding* table);
     bool removeMouseBinding(PanelInputId id);
     bool removeTouchBinding(PanelInputId id);
+    // The game screen's pointer at a title's start: every mouse and touch row
+    // of ids 20 to 30 (the settings screens bind them) goes, and each common
+    // rectangle's mouse and touch row is bound again unless it still is.
+    void bindGameScreenPointer();
     std::size_t getMouseBindingCount() const { return mouseRows.size(); }
+    std::size_t getTouchBindingCount() const { return touchRows.size(); }
     bool getMouseBindingRect(std::size_t i, std::int32_t& left, std::int32_t& top, std::int32_t& width,
                              std::int32_t& height) const;
 

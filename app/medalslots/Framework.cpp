@@ -1,6 +1,7 @@
 // The framework's initialize, per-frame update and terminate for the game program.
 #include "Framework.h"
 
+#include "FrameSaveSignal.h"
 #include "FrameStats.h"
 #include "GameApp.h"
 #include "StopSignals.h"
@@ -64,8 +65,10 @@ bool Framework::update()
         files->update();
     amber::InterfaceController::update();
     pendingKind_ = FrameStats::kindOf(game_ ? game_->currentModeName() : nullptr);
-    if (game_)
+    if (game_) {
         game_->updateFrame();
+        game_->saveMainTarget(takeFrameSaveRequest());
+    }
     SystemFlags* flags = SystemFlags::getInstance();
     if ((flags && flags->isQuitRequested()) || isStopSignalled())
         requestQuit();

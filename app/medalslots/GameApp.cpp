@@ -11,6 +11,7 @@
 #include "ScreenMedia.h"
 
 #include "GameLib/FrameRateManager.h"
+#include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
 #include "cabinet/BackupCommon.h"
@@ -44,6 +45,7 @@
 #include "framework/GameModeManager.h"
 #include "framework/GameObject.h"
 #include "framework/GameObjectManager.h"
+#include "framework/GameScene.h"
 #include "framework/GameSceneManager.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
@@ -56,6 +58,7 @@
 #include "media/MovieChannelSet.h"
 #include "media/XactDriver.h"
 #include "pumice/Zdx.h"
+#include "zircon/cjasper/FrameworkScenes.h"
 
 namespace app {
 
@@ -152,6 +155,21 @@ const char* GameApp::currentModeName() const
 {
     GameModeManager* m = modeManagerOf(0);
     return m ? m->currentModeName() : "dummy";
+}
+
+void GameApp::saveMainTarget(const char* base)
+{
+    if (base == nullptr || !isScreenEnabled(0))
+        return;
+    const std::uint32_t screen = currentScreen();
+    setCurrentScreen(0);
+    // The debug layer is the last scene on target 0 before the target is
+    // copied to the window, so its end of draw sees the finished picture.
+    GameSceneManager* scenes = sceneManager();
+    GameScene* layer = scenes ? scenes->find("SceneDebugDisplay") : nullptr;
+    if (glb::SceneHandle* handle = layer ? layer->sceneHandle() : nullptr)
+        handle->getScene()->requestSaveToFile(base);
+    setCurrentScreen(screen);
 }
 
 bool GameApp::initialize()
@@ -325,6 +343,10 @@ bool GameApp::initialize()
     p.betReception.allLampsOff = [devices] {
         if (PanelManager* panel = devices->getPanel())
             panel->allLampsOff();
+    };
+    p.betReception.bindGameScreenPointer = [devices] {
+        if (PanelManager* panel = devices->getPanel())
+            panel->bindGameScreenPointer();
     };
     setBetReceptionParts(&p.betReception);
 

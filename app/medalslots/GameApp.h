@@ -18,6 +18,9 @@ public:
 
     // The current leaf mode of the main screen ("dummy" before the first).
     const char* currentModeName() const;
+    // Asks the renderer to write the main screen's render target 0, as it
+    // stands after every scene drawn into it this frame, to "<base>_0.dds".
+    void saveMainTarget(const char* base);
 
 private:
     struct Parts;

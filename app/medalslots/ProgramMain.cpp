@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "FrameSaveSignal.h"
 #include "FrameStats.h"
 #include "Framework.h"
 #include "ProcessServices.h"
@@ -52,6 +53,7 @@ int programMain(int argc, char** argv)
     FrameStats stats;
     stats.markStart();
     installStopSignals();
+    installFrameSaveSignal();
     linkCommonClasses();
 
     std::string reason;

@@ -52,6 +52,10 @@ def scratch(data):
     os.makedirs(os.path.join(work, "Data", "SaveData"))
     shutil.copytree(os.path.join(data, "script"), os.path.join(work, "Data", "script"))
     shutil.copy(os.path.join(data, "ErrorString.csv"), os.path.join(work, "Data"))
+    # The generated data set, when built, so that the screens load and draw what they show.
+    for name in os.listdir(data):
+        if name not in ("script", "SaveData", "ErrorString.csv"):
+            os.symlink(os.path.join(data, name), os.path.join(work, "Data", name))
     return work
 
 

@@ -146,6 +146,31 @@ TEST_F(Panel, MouseRectanglesExcludeTheirRightEdge)
     EXPECT_TRUE(deca.isTriggered(20));
 }
 
+TEST_F(Panel, TheGameScreenPointerDropsTheSettingIdsAndRestoresTheCommonRectanglesOnce)
+{
+    app::PanelManager panel = make();
+    const std::size_t mice = panel.getMouseBindingCount(), touches = panel.getTouchBindingCount();
+    // A settings screen bound id 25 twice and took the first on-screen button away.
+    const app::MouseBinding mouseRows[] = {{25, 0, 1, 0, 0, 10, 10}, {25, 0, 1, 20, 0, 30, 10}, {-1, 0, 0, 0, 0, 0, 0}};
+    const app::TouchBinding touchRows[] = {{30, 1, 0, 0, 10, 10}, {-1, 0, 0, 0, 0, 0}};
+    panel.addMouseBindings(mouseRows);
+    panel.addTouchBindings(touchRows);
+    ASSERT_TRUE(panel.removeMouseBinding(31));
+    ASSERT_TRUE(panel.removeTouchBinding(31));
+    for (int start = 0; start < 3; ++start) {
+        panel.bindGameScreenPointer();
+        EXPECT_EQ(panel.getMouseBindingCount(), mice);
+        EXPECT_EQ(panel.getTouchBindingCount(), touches);
+    }
+    pointer.pressed = pointer.held = true;
+    pointer.x = 5;
+    pointer.y = 5;
+    EXPECT_FALSE(panel.isTriggered(25));
+    pointer.x = 509;
+    pointer.y = 900;
+    EXPECT_TRUE(panel.isTriggered(31));
+}
+
 TEST_F(Panel, InjectionAndPlatformSwitches)
 {
     app::PanelManager panel = make();

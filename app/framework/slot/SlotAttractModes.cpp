@@ -23,6 +23,8 @@ void SlotModeAdvertiseWait::update()
 {
     updateLockouts();
     lampsOff();
+    if (cab().advertiseServices())
+        counter_ = 1;
     title().idleWinPresentation(first_);
     first_ = false;
     if (step() == 1) {

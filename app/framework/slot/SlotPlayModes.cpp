@@ -62,6 +62,16 @@ void SlotModeBetStartRecept::update()
     updateLockouts();
     if (presenting_)
         title().idleWinPresentation(false);
+    std::uint32_t serviceState = 0;
+    const bool serviceTookFrame = cab().betReceptionServices(serviceState, title());
+    if (serviceState != 0 || serviceTookFrame) {
+        if (serviceState == 1)
+            request(SlotMode::AdvertiseWait);
+        else if (serviceState == 2)
+            request(SlotMode::AttendantPay);
+        finishFrame();
+        return;
+    }
     // The cabinet's bet-reception checks: a credit gone, above MAX MEDALS, or a hand-pay request.
     if (cab().isAboveMaxMedals()) {
         title().recordAttendantPay(2, cab().creditHundredths());

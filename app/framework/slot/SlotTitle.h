@@ -6,6 +6,7 @@
 namespace app {
 
 class GameMode;
+class SlotTitle;
 
 // Leaf modes of a slot title's tree, named prefix + entry ("ModeZPR_" + "SlotSpin").
 enum class SlotMode : std::uint32_t {
@@ -74,6 +75,18 @@ public:
     virtual bool isHopperRunning() const = 0;
     virtual std::uint16_t payoutRemaining() const = 0;
     virtual std::uint16_t paidCount() const = 0;
+
+    // The cabinet's own services of the waiting modes (coin exchange, help, game setting,
+    // medal bank, demo presets); true while one of them takes the frame. Bet reception sets
+    // state to 1 when the credit no longer allows play and to 2 after it booked a hand pay
+    // through the title, else 0. A cabinet without them answers false and leaves state 0.
+    virtual bool betReceptionServices(std::uint32_t& state, SlotTitle& title)
+    {
+        (void)title;
+        state = 0;
+        return false;
+    }
+    virtual bool advertiseServices() { return false; }
 };
 
 // One slot title's rules, as the common modes call them (Zephyr's game operations and its

@@ -20,6 +20,8 @@
 #include "framework/GameObjectManager.h"
 #include "framework/GameScene.h"
 #include "framework/GameSceneManager.h"
+#include "framework/ModeMicaViewer.h"
+#include "framework/ModeTest.h"
 #include "jasper/System.h"
 #include "jasper/resource/FrameBuffer.h"
 #include "jasper/scene/SceneManager.h"
@@ -257,6 +259,33 @@ TEST_F(CommonScenes, TheMenuAndTestScenesDrawWithTheirOwnCameraAndTheTestSceneWi
         const bool ownLight = std::string(name) == "SceneTest";
         EXPECT_EQ(scene->sceneHandle()->getLight(), ownLight ? scene->light() : nullptr);
         app::sceneManager()->release(name);
+    }
+}
+
+TEST_F(CommonScenes, TheViewerAndTestModesBringTheirScenesAndTakeThemAway)
+{
+    struct Case {
+        std::unique_ptr<app::GameMode> mode;
+        std::vector<std::string> loaded, released;
+    };
+    Case cases[] = {
+        {std::make_unique<app::ModeTest>(),
+         {"load ObjectTest", "load ObjectTest2D", "load ObjectMovie"},
+         {"release ObjectTest", "release ObjectTest2D", "release ObjectMovie"}},
+        {std::make_unique<app::ModeMicaViewer>(),
+         {"load ObjectMicaViewer", "load ObjectErrorMessage"},
+         {"release ObjectMicaViewer", "release ObjectErrorMessage"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.mode->getName());
+        ASSERT_TRUE(c.mode->load());
+        EXPECT_EQ(takeLog(), c.loaded);
+        EXPECT_EQ(c.mode->scenes().size(), 2u);
+        c.mode->update();
+        c.mode->update();
+        ASSERT_TRUE(c.mode->unload());
+        EXPECT_EQ(takeLog(), c.released);
+        EXPECT_EQ(app::sceneManager()->size(), 0u);
     }
 }
 

@@ -1,6 +1,7 @@
 // The common slot flow's money modes over a scripted title and hopper: pay-out limits, hand pay, result booking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,6 +45,9 @@ struct Money {
     std::uint32_t remaining = 0, paid = 0;
     std::uint32_t creditLimitMedals = 9999;
     std::vector<std::string> bookings;
+    // What the cabinet's services of the waiting modes answer this frame.
+    std::uint32_t serviceState = 0;
+    bool serviceTakesFrame = false, serviceBooksHandPay = false;
 
     void frame()
     {
@@ -110,6 +114,14 @@ struct Cabinet final : app::SlotCabinet {
     bool isHopperRunning() const override { return m.running; }
     std::uint16_t payoutRemaining() const override { return std::uint16_t(m.remaining); }
     std::uint16_t paidCount() const override { return std::uint16_t(m.paid); }
+    bool betReceptionServices(std::uint32_t& state, app::SlotTitle& title) override
+    {
+        if (m.serviceBooksHandPay)
+            title.recordAttendantPay(4, m.creditH);
+        state = m.serviceState;
+        return m.serviceTakesFrame;
+    }
+    bool advertiseServices() override { return m.serviceTakesFrame; }
 };
 
 struct Title final : app::SlotTitle {
@@ -125,7 +137,7 @@ struct Title final : app::SlotTitle {
     std::uint32_t betTextValue() const override { return 20; }
     void setupDemoPresets() override {}
     void restoreLastGame() override {}
-    void startGame() override {}
+    void startGame() override { m.bookings.push_back("start"); }
     std::uint32_t spinWin() override { return 0; }
     bool isFeatureTriggered() override { return false; }
     SlotMode chooseAfterWinMode() override { return SlotMode::GameResult; }
@@ -306,6 +318,54 @@ TEST(SlotAttendantPayMode, WaitsForTheResetKeyThenReturns)
     run.until(3);
     EXPECT_EQ(run.money.cause, 0u);
     EXPECT_EQ(run.mode->lastRequest(), SlotMode::AdvertiseWait);
+}
+
+TEST(SlotBetReceptionMode, TheCabinetsServicesGoFirstAndDecideTheNextMode)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t state;
+        bool takes, booksHandPay;
+        SlotMode next;
+        bool started;
+    };
+    const Case cases[] = {
+        {"no service acts: START starts the game", 0, false, false, SlotMode::SlotSpin, true},
+        {"a service screen holds the frame", 0, true, false, SlotMode::Count, false},
+        {"the credit no longer allows play", 1, false, false, SlotMode::AdvertiseWait, false},
+        {"a hand pay was booked", 2, true, true, SlotMode::AttendantPay, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeBetStartRecept> run;
+        run.money.creditH = 100 * 100;
+        run.begin();
+        run.until(2); // bet lamps, then waiting for a key
+        run.money.serviceState = c.state;
+        run.money.serviceTakesFrame = c.takes;
+        run.money.serviceBooksHandPay = c.booksHandPay;
+        run.panel.triggered.insert(app::slot_input::Start);
+        run.until(1);
+        EXPECT_EQ(run.mode->lastRequest(), c.next);
+        const bool started =
+            std::find(run.money.bookings.begin(), run.money.bookings.end(), "start") != run.money.bookings.end();
+        EXPECT_EQ(started, c.started);
+        const std::size_t handPays = std::count_if(run.money.bookings.begin(), run.money.bookings.end(),
+                                                   [](const std::string& b) { return b.rfind("hand pay", 0) == 0; });
+        EXPECT_EQ(handPays, c.booksHandPay ? 1u : 0u) << "booked by the services only";
+    }
+}
+
+TEST(SlotAdvertiseWaitMode, AServiceScreenKeepsTheDemonstrationAway)
+{
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service ? "a service screen open" : "nobody there");
+        Driver<app::SlotModeAdvertiseWait> run;
+        run.money.serviceTakesFrame = service;
+        run.begin();
+        run.until(app::slot_timing::QuietFrames + 10);
+        EXPECT_EQ(run.mode->lastRequest(), service ? SlotMode::Count : SlotMode::DemoSlotSpin);
+    }
 }
 
 TEST(SlotDisplayWait, MissingObjectsEndAtTheNominalLengthAndPresentOnesThemselves)

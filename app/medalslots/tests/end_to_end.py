@@ -4,6 +4,9 @@
 Medals and coins are inserted at the simulator; the program is stopped by a
 signal, started again, and the credit and meters are read back from the
 backup files "sram_%03d.bin" with struct, independently of the program's code.
+In the second run the program's saved frames (MS_SAVE_FRAME, SIGUSR1) are read
+with ImageMagick: the bottom frame's count of coins waiting for exchange is on
+screen and follows a coin put in.
 """
 import argparse
 import os
@@ -60,8 +63,8 @@ def both_copies_equal(save):
     return all(region(save, b, 0) == region(save, b, 1) for b in (COMMON, SYSMETER, ZEPHYR_METER))
 
 
-def wait_for(what, test):
-    end = time.monotonic() + DEADLINE
+def wait_for(what, test, deadline=DEADLINE):
+    end = time.monotonic() + deadline
     while time.monotonic() < end:
         try:
             if test():
@@ -96,8 +99,55 @@ class Simulator:
         self.log.close()
 
 
-def start_game(game, work, links, log):
+# The bottom frame's "COIN:%d" line of coins waiting for exchange, and within it the
+# place of the units digit (main screen pixels, right and bottom exclusive).
+COIN_LINE = (880, 16, 1000, 44)
+COIN_DIGIT = (950, 16, 1000, 44)
+
+
+def read_frame(path):
+    """The saved frame as (width, height, RGB bytes), or None while it is missing or partly written."""
+    out = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True)
+    if out.returncode != 0 or not out.stdout.startswith(b"P6"):
+        return None
+    fields = out.stdout.split(maxsplit=4)
+    width, height = int(fields[1]), int(fields[2])
+    pixels = fields[4]
+    if len(pixels) != width * height * 3:
+        return None
+    return width, height, pixels
+
+
+def save_frame(game, base):
+    """Asks the program for its main screen's picture and waits until it is written whole."""
+    path = base + "_0.dds"
+    if os.path.exists(path):
+        os.remove(path)
+    game.send_signal(signal.SIGUSR1)
+    frame = {}
+
+    def written():
+        frame["picture"] = read_frame(path)
+        return frame["picture"] is not None
+
+    wait_for("a saved frame", written)
+    return frame["picture"]
+
+
+def crop(picture, box):
+    width, _, pixels = picture
+    left, top, right, bottom = box
+    return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
+
+
+def lit(region):
+    return any(region)
+
+
+def start_game(game, work, links, log, frame_base=None):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    if frame_base:
+        env["MS_SAVE_FRAME"] = frame_base
     for port, link in links.items():
         env["MS_COM%d" % port] = link
     return subprocess.Popen([game], cwd=work, env=env, stdout=open(log, "a"), stderr=subprocess.STDOUT)
@@ -124,6 +174,11 @@ def main():
         os.makedirs(os.path.join(work, "Data", "script"))
         os.makedirs(os.path.join(work, "Data", "SaveData"))
         shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
+        # The generated data set (pictures, fonts, sounds), so that the screens draw.
+        assert os.path.isdir(os.path.join(args.data, "design")), "the data set is not built"
+        for name in os.listdir(args.data):
+            if name not in ("script", "SaveData", "ErrorString.csv"):
+                os.symlink(os.path.join(args.data, name), os.path.join(work, "Data", name))
         with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
             conf = f.read()
         conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
@@ -145,6 +200,8 @@ def main():
         if args.panelboard:
             links[2] = os.path.join(work, "cp.tty")
             others.append(("panel", Simulator(os.path.abspath(args.panelboard), links[2], os.path.join(work, "cp.log"))))
+            # The belly-box door switch is closed while the door is: the door is shut.
+            others[-1][1].send("press 7")
         if args.touchpanel:
             links[3] = os.path.join(work, "touch.tty")
             others.append(("touch", Simulator(os.path.abspath(args.touchpanel), links[3],
@@ -169,14 +226,46 @@ def main():
             # operator's payout setting changed while the program was off.
             store_payout_choice(save, ZEPHYR_SETTING, 6)
             open(log, "w").close()
-            game = start_game(args.game, work, links, log)
+            frames = os.path.join(work, "frame")
+            game = start_game(args.game, work, links, log, frames)
             wait_for("the second start", lambda: state(save)["power_on_times"] == 2)
             sim.send("medal 3")
             wait_for("eight medals in credit", lambda: state(save)["credit"] == 800)
+
+            # On screen: the reset key clears the first start's "Backup RAM Data Bad.", the
+            # title's screen comes up with the two coins of the first run waiting, and one
+            # more coin changes the units digit and nothing else of the line.
+            shown = {}
+
+            def coin_line_shown():
+                shown["picture"] = save_frame(game, frames)
+                assert shown["picture"][:2] == (1280, 1024), shown["picture"][:2]
+                if lit(crop(shown["picture"], COIN_LINE)):
+                    return True
+                # The start-up check takes the key only once its error page is up, so turn
+                # it until the title is there.
+                sim.send("input 8 1")
+                time.sleep(0.5)  # held over a few polls of the board
+                sim.send("input 8 0")
+                time.sleep(1.0)
+                return False
+
+            # The title's warning and logo pages come first: some 700 frames, which take
+            # longer on a loaded machine.
+            wait_for("the coin line on screen", coin_line_shown, 4 * DEADLINE)
+            before = shown["picture"]
+            sim.send("coin 1")
+            wait_for("a third coin", lambda: state(save)["exchange_coins"] == 3)
+            wait_for("the new count on screen",
+                     lambda: crop(save_frame(game, frames), COIN_DIGIT) != crop(before, COIN_DIGIT))
+            after = save_frame(game, frames)
+            assert crop(after, COIN_DIGIT) != crop(before, COIN_DIGIT)
+            assert crop(after, (COIN_LINE[0], COIN_LINE[1], COIN_DIGIT[0], COIN_LINE[3])) == \
+                crop(before, (COIN_LINE[0], COIN_LINE[1], COIN_DIGIT[0], COIN_LINE[3])), "only the count changed"
             stop_game(game, signal.SIGINT)
             second = state(save)
-            assert second == {"credit": 800, "exchange_coins": 2, "medal_in": 8, "medal_out": 0, "coin_in": 2,
-                              "power_on_times": 2}, second
+            assert second == {"credit": 800, "exchange_coins": 3, "medal_in": 8, "medal_out": 0,
+                              "coin_in": 3, "power_on_times": 2}, second
             assert both_copies_equal(save)
             assert region(save, ZEPHYR_SETTING, 0)[0] == 6
             assert "medalslots: Zephyr core plays payout choice 6" in game_output(log), game_output(log)
@@ -193,7 +282,7 @@ def main():
             sim.close()
             for _, other in others:
                 other.close()
-        print("end to end: credit and meters kept across a restart")
+        print("end to end: credit and meters kept across a restart, the coin count on screen")
         return 0
     except Exception:
         for name in ("game.log", "sim.log", "cp.log", "touch.log"):

@@ -4,6 +4,7 @@
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/BetReceptionServices.h"
 #include "cabinet/CoinMedalRoutine.h"
 #include "cabinet/DeviceRegistry.h"
 #include "cabinet/IOBoardManager.h"
@@ -174,5 +175,18 @@ void SlotCabinetLive::requestPayoutStop()
 bool SlotCabinetLive::isHopperRunning() const { return hopper() && hopper()->isHopperRunning(); }
 std::uint16_t SlotCabinetLive::payoutRemaining() const { return hopper() ? hopper()->getPayoutRemaining() : 0; }
 std::uint16_t SlotCabinetLive::paidCount() const { return hopper() ? hopper()->getPaidCount() : 0; }
+
+bool SlotCabinetLive::betReceptionServices(std::uint32_t& state, SlotTitle& title)
+{
+    const BackupTitleSetting* s = titleSetting(title_);
+    BetReceptionOptions options;
+    options.creditRateChoice = s ? s->getCreditRateIndex() : 0;
+    options.payout = [&title](std::uint32_t cause, std::uint32_t hundredths) {
+        title.recordAttendantPay(std::uint8_t(cause), hundredths);
+    };
+    return updateBetReceptionServices(state, options);
+}
+
+bool SlotCabinetLive::advertiseServices() { return updateAdvertiseServices(false); }
 
 } // namespace app

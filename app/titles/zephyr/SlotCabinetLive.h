@@ -60,6 +60,9 @@ public:
     std::uint16_t payoutRemaining() const override;
     std::uint16_t paidCount() const override;
 
+    bool betReceptionServices(std::uint32_t& state, SlotTitle& title) override;
+    bool advertiseServices() override;
+
 private:
     std::uint32_t title_;
 };
