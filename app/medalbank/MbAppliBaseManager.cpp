@@ -15,13 +15,26 @@
 #include "medalbank/Screens.h"
 
 #include <arpa/inet.h>
+#include <cstdio>
 
 namespace app {
 
 using mbAppliBase::FrontEnd;
 
+namespace {
+
+// Without a trace of its own the manager writes its lines to the program's log (standard error).
+MbGameContext withTrace(MbGameContext context)
+{
+    if (!context.trace)
+        context.trace = [](const char* line) { std::fprintf(stderr, "%s\n", line); };
+    return context;
+}
+
+}  // namespace
+
 MbAppliBaseManager::MbAppliBaseManager(const MbGameContext& context)
-    : context_(context), window_(std::make_unique<MbWindow>(context, terminalNumber()))
+    : context_(withTrace(context)), window_(std::make_unique<MbWindow>(context_, terminalNumber()))
 {
     backup = context.backup;
     cardReader = context.cardReader;
@@ -134,7 +147,13 @@ void MbAppliBaseManager::updateLink()
             serverOk_ = 0;
     }
     const bool readerReady = context_.cardReader && context_.cardReader->isReaderReady();
+    const uint8_t wasAvailable = available_;
     available_ = readerReady && serverOk_;
+    if (available_ != wasAvailable) {
+        char line[48];
+        std::snprintf(line, sizeof line, "medalbank: available %d", available_);
+        context_.trace(line);
+    }
     window_->setAvailable(available_ != 0);
     unavailableReason_ = !readerReady ? 3 : !serverOk_ ? 4 : 0;
     linkConnected = serverOk_;

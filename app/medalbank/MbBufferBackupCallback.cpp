@@ -119,9 +119,10 @@ void MbBufferBackupCallback::addLog(int32_t type, int64_t time, uint32_t mbId, u
     const bool transfer = type == BackupBase::LogTransaction && (code == 7 || code == 9);
     if (transfer && context_.backup) {
         // Survives a power failure between the request and its answer; reported at the next start.
+        // The report needs the time, kind, amounts and bank id only: the card's access code stays out
+        // of battery-backed memory (its 16 bytes in the record are kept zero, the layout unchanged).
         MedalBankRecord pending;
         pending.time = static_cast<uint64_t>(time);
-        std::memcpy(pending.accessCode, bytes, 16);
         pending.kind = code == 7 ? 0 : 1;
         pending.values[0] = static_cast<uint32_t>(p16);
         pending.values[1] = static_cast<uint32_t>(p20);

@@ -20,6 +20,7 @@ struct MbGameContext {
     SystemContext* system = nullptr;  // the medal-bank server's resolved address
     PanelManager* panel = nullptr;  // the window's logical inputs and bindings
     std::function<void(const char*)> playSound;  // a cabinet sound by name
+    std::function<void(const char*)> trace;  // one line per change of the window's screen or availability
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "framework/ErrorManager.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace app {
@@ -15,10 +16,13 @@ constexpr uint32_t kErrorDeposit = 36, kErrorPay = 37;
 InterruptedTransfer takeInterruptedTransfer(BackupSysMeter& sys)
 {
     InterruptedTransfer out;
-    const MedalBankRecord pending = sys.pendingMedalBankRecord();
+    MedalBankRecord pending = sys.pendingMedalBankRecord();
     if (pending.time == 0)
         return out;
     out.error = pending.kind != 0 ? kErrorPay : kErrorDeposit;
+    // A record written before access codes were kept out of backup must not carry one into the history.
+    std::memset(pending.accessCode, 0, sizeof pending.accessCode);
+    sys.setPendingMedalBankRecord(pending);
     sys.movePendingToHistory();
     sys.clearPendingMedalBankRecord();
     return out;

@@ -297,6 +297,15 @@ void MbWindow::update(FrontEnd* frontEnd, const MbScreenObjects& o)
             context_.playSound(soundName_);
     }
     ++framesInStep_;
+    // The screen a player sees, for the program's log: mode, front-end screen (in a session) and step.
+    const uint32_t shown = mode_ == Session ? previousFrontEndMode_ : 0;
+    if (context_.trace && (mode_ != tracedMode_ || shown != tracedScreen_ || step_ != tracedStep_)) {
+        tracedMode_ = mode_, tracedScreen_ = shown, tracedStep_ = step_;
+        char line[64];
+        std::snprintf(line, sizeof line, "medalbank: window mode %u screen %u step %u", static_cast<unsigned>(mode_),
+                      static_cast<unsigned>(shown), static_cast<unsigned>(step_));
+        context_.trace(line);
+    }
 }
 
 void MbWindow::idle()
@@ -736,6 +745,8 @@ void MbWindow::pinScreen()
                 noticeIndex_ = i + 1;
                 step_ = 2;
             } else {
+                // The welcome's time-out is spent here: left armed at 0 it would cancel the PIN entry at once.
+                disarm();
                 pressHeld(3);
                 step_ = 3;
             }

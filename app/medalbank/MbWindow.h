@@ -121,6 +121,7 @@ private:
     uint32_t creditLeftAtEnd_ = 0;
     uint8_t creditLeftFlag_ = 0, overlayNoted_ = 0, available_ = 0;
     uint32_t countUpShown_ = 0, countUpHold_ = 0;
+    uint32_t tracedMode_ = ~0u, tracedScreen_ = ~0u, tracedStep_ = ~0u;
 };
 
 }  // namespace app

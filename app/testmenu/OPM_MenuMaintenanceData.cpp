@@ -162,9 +162,11 @@ std::string OPM_MaintenanceSource::rowValue(const std::string& rowName)
         break;
     }
     case 3: {
-        const std::uint8_t* a = e.accessCode;
-        std::snprintf(out, sizeof out, "%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x", a[0], a[1], a[2], a[3], a[4],
-                      a[5], a[6], a[7], a[8], a[9]);
+        // A card's access code is never shown: only whether the record holds one, in the same width.
+        bool present = false;
+        for (int i = 0; i < 10; ++i)
+            present = present || e.accessCode[i] != 0;
+        std::snprintf(out, sizeof out, "%s", present ? "xxxx-xxxx-xxxx-xxxx-xxxx" : "0000-0000-0000-0000-0000");
         break;
     }
     case 4:

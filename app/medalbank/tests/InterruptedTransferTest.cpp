@@ -43,4 +43,22 @@ TEST(InterruptedTransfer, ReportedOnceWithItsTexts)
     }
 }
 
+// A pending record written by an earlier build with the card's access code: the history keeps none of it,
+// and the report is the same.
+TEST(InterruptedTransfer, AccessCodeOfAnOlderRecordDoesNotReachTheHistory)
+{
+    app::BackupSysMeter sys;
+    app::MedalBankRecord r = record(0);
+    for (int i = 0; i < 16; ++i)
+        r.accessCode[i] = static_cast<uint8_t>(0xA0 + i);
+    sys.setPendingMedalBankRecord(r);
+    EXPECT_EQ(36u, app::takeInterruptedTransfer(sys).error);
+    const app::MedalBankRecord kept = sys.medalBankHistory(0);
+    EXPECT_EQ(r.time, kept.time);
+    EXPECT_EQ(250u, kept.values[0]);
+    EXPECT_EQ(4050300u, kept.medalBankId);
+    for (uint8_t b : kept.accessCode)
+        EXPECT_EQ(0, b);
+}
+
 }  // namespace

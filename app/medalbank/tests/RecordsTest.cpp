@@ -146,9 +146,9 @@ TEST_F(GameRecordsTest, TransferEntryWritesPendingRecordAndMaskedTextLog)
     records->addLog(BackupBase::LogTransaction, 1300000000, 4050700, 5001, 7, 250, 500, 900, 3, 0, 0, code);
     const app::MedalBankRecord pending = backup->sysMeter()->pendingMedalBankRecord();
     EXPECT_EQ(1300000000u, pending.time);
-    const uint8_t bytes[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                               0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-    EXPECT_EQ(0, std::memcmp(bytes, pending.accessCode, 16));
+    // The report after a power failure needs no access code: none is kept in backup.
+    const uint8_t none[16] = {};
+    EXPECT_EQ(0, std::memcmp(none, pending.accessCode, 16));
     EXPECT_EQ(0, pending.kind);
     EXPECT_EQ(250u, pending.values[0]);
     EXPECT_EQ(500u, pending.values[1]);

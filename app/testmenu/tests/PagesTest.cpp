@@ -99,6 +99,34 @@ TEST(MaintenanceData, SecurityCountersElapsedTimesAndTroubleCounts)
     EXPECT_EQ(fx.at(39, 60), L"         1");
 }
 
+// Records kept by earlier builds may still hold a card's access code: the page says only whether one is
+// there, never its bytes.
+TEST(MaintenanceData, MedalBankTroubleLogMasksTheAccessCode)
+{
+    TestCabinet cab("mbtrouble");
+    app::BackupSysMeter& sys = *cab.backup()->sysMeter();
+    app::MedalBankRecord without;
+    without.time = std::uint64_t(TestCabinet::kNow - 60);
+    without.values[0] = 250;
+    sys.pushMedalBankHistory(without);
+    app::MedalBankRecord with = without;
+    for (int i = 0; i < 16; ++i)
+        with.accessCode[i] = std::uint8_t(0x11 * i + 1);
+    sys.pushMedalBankHistory(with); // entry #1, the newest
+    Fx fx(cab);
+    fx.press(Fx::kNext, 3); // MAINTENANCE DATA
+    fx.press(Fx::kDecide);
+    fx.press(Fx::kNext, 2); // TROUBLE DATA
+    fx.press(Fx::kDecide);
+    fx.press(Fx::kNext, 3); // MEDAL BANK TROUBLE LOG
+    fx.press(Fx::kDecide);
+    fx.settle();
+    // Seven rows a slot from row 12; the access code is the third, its value in column 30.
+    EXPECT_EQ(fx.at(14, 40), L"xxxx-xxxx-xxxx-xxxx-xxxx");
+    EXPECT_EQ(fx.at(16, 40), L"250");
+    EXPECT_EQ(fx.at(21, 40), L"0000-0000-0000-0000-0000");
+}
+
 TEST(ClearBackupData, MeterClearClearsOnlyTheSelectedTitlesMetersAfterTheCountdown)
 {
     TestCabinet cab("meterclear");

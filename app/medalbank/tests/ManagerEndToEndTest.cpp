@@ -1,0 +1,403 @@
+// The game's medal-bank manager end to end: its window on the real screen objects, the player's button presses
+// through the panel, a card read delivered through "4096" by a scripted card-reader service, the real relay
+// program and the simulated server's account over loopback TCP: a deposit and a pay move the credit, the
+// title meters and the bank total exactly once, also when the server's answer is lost.
+#include "../../framework/tests/ScreenFixture.h"
+#include "FakeRelay.h"
+
+#include "GameLib/SceneHandle.h"
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupSettingVersion.h"
+#include "cabinet/BackupSysMeter.h"
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/CardReaderShm.h"
+#include "cabinet/NamedMemory.h"
+#include "cabinet/PanelManager.h"
+#include "cabinet/PlumaManager.h"
+#include "cabinet/TitleBackupBlocks.h"
+#include "com/Endian.h"
+#include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectGameFrame.h"
+#include "framework/screen/ObjectMedalBank.h"
+#include "mbsim/Bank.h"
+#include "mbsim/GameSide.h"
+#include "mbsim/MedalBankServer.h"
+#include "medalbank/Connection.h"
+#include "medalbank/FrontEnd.h"
+#include "medalbank/MbAppliBaseManager.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using app::MbWindow;
+
+constexpr uint32_t kUser = 5001;
+
+// A loopback address of this process (port 7000 on it is ours alone), apart from the other medal-bank tests'.
+uint32_t serverAddress()
+{
+    const uint32_t pid = static_cast<uint32_t>(getpid());
+    return (127u << 24) | ((228u + ((pid >> 8) & 0x1F)) << 16) | ((pid & 0xFF) << 8) | 9u;
+}
+
+// The card-reader service's side of "4096": ready, and a read answered with the player's sector card.
+class CardService {
+public:
+    bool open()
+    {
+        if (memory.open(app::card_shm::kKey, app::card_shm::kSize) != app::NamedMemory::Result::Mapped)
+            return false;
+        mb::storeLe32(reader() + app::card_shm::Ready, 1);
+        return true;
+    }
+    void step()
+    {
+        if (!memory.view())
+            return;  // the power-cut test's child: its parent answers the reads
+        uint8_t* r = reader();
+        const uint32_t requested = mb::loadLe32(r + app::card_shm::RequestCount);
+        if (requested == mb::loadLe32(r + app::card_shm::Acknowledged))
+            return;
+        mb::storeLe32(r + app::card_shm::CardType, app::card_shm::kSectorCard);
+        mb::storeLe32(r + app::card_shm::ErrorNumber, 0);
+        mb::storeLe32(r + app::card_shm::AccountId, kUser);
+        for (uint32_t i = 0; i < 16; ++i)
+            r[app::card_shm::AccessCode + i] = static_cast<uint8_t>(0xA0 + i);
+        mb::storeLe32(r + app::card_shm::Acknowledged, requested);
+        mb::storeLe32(r + app::card_shm::ReadState, 3);  // card read; the game takes the fields once it sees it
+        ++reads;
+    }
+    uint8_t* reader() { return memory.view() + app::card_shm::Reader; }
+
+    app::NamedMemory memory;
+    uint32_t reads = 0;
+};
+
+class ManagerEndToEndTest : public screen_test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        mbtest::privateScope();
+        scene = std::make_unique<glb::SceneHandle>(16, 64, 16, 16);
+        if (const char* parent = std::getenv("MB_MANAGER_E2E_DIR")) {
+            // The child of the power-cut test: the parent's backup folder, relay and server.
+            dir = parent;
+            address = static_cast<uint32_t>(std::stoul(std::getenv("MB_MANAGER_E2E_ADDRESS")));
+            child = true;
+        } else {
+            char tmpl[] = "/tmp/mbmanagerXXXXXX";
+            dir = mkdtemp(tmpl);
+            address = serverAddress();
+            bank.setAccount(kUser, "1234", 500);
+            server = std::make_unique<sim::medalbank::MedalBankServer>(address);
+            sim::medalbank::Script script;
+            script.bank = &bank;
+            server->setScript(script);
+            ASSERT_TRUE(server->start());
+            ASSERT_TRUE(relay.start({}, dir + "/relay.txt"));
+            ASSERT_TRUE(card.open());
+        }
+        powerOn(true);
+        for (app::GameObject* o : objects()) {
+            ASSERT_TRUE(o->load());
+            ASSERT_TRUE(loadUntil([&] { return o->isReady(); }));
+            o->onStart();
+        }
+        ready = true;
+    }
+    // The program's start: the backup from its files (a fresh one: the medal bank on, 300 medals), the card
+    // reader and the manager, which reports a transfer a power cut interrupted.
+    void powerOn(bool fresh)
+    {
+        if (manager)
+            manager->term();
+        manager.reset();
+        pluma.reset();
+        backup.reset();
+        app::BackupConfig config;
+        config.saveFilePath = dir + "/";
+        config.gameId = "MSLT0001";
+        config.durableWrites = false;
+        backup = std::make_unique<app::BackupUserAppli>(std::move(config));
+        backup->initialize();
+        if (!backup->restoreAllFromFiles() || (fresh && !child)) {
+            backup->setDefaultAll();
+            backup->settingVersion()->data()[108] = 1;  // the medal bank switched on
+            backup->common()->addMedals(300);
+            backup->writeBackAllToFiles();
+        }
+        pluma = std::make_unique<app::PlumaManager>(backup->common());
+        ASSERT_TRUE(pluma->open(app::CardReaderIdentity{}));
+        context.backup = backup.get();
+        context.cardReader = pluma.get();
+        context.panel = &panel;
+        context.trace = [this](const char* line) { traces.emplace_back(line); };
+        manager = std::make_unique<app::MbAppliBaseManager>(context);
+        manager->setScreenObjects([this] { return app::MbScreenObjects{&window, &bottom, &game}; });
+        manager->init();
+        manager->frontEnd()->getConnection()->setServerAddress(address);
+    }
+    void TearDown() override
+    {
+        if (!ready) {  // no renderer: nothing was set up
+            ScreenTest::TearDown();
+            return;
+        }
+        for (app::GameObject* o : objects())
+            o->release();
+        scene.reset();
+        if (manager)
+            manager->term();
+        manager.reset();
+        pluma.reset();
+        if (child)
+            return ScreenTest::TearDown();
+        relay.kill();
+        if (server)
+            server->stop();
+        ::shm_unlink(app::NamedMemory::nameOf(app::card_shm::kKey).c_str());
+        std::filesystem::remove_all(dir);
+        ScreenTest::TearDown();
+    }
+    std::vector<app::GameObject*> objects() { return {&window, &bottom, &game}; }
+
+    // One frame of the program: the window, the link, the screen objects, the reader, the backup write-back.
+    // While a request is out the frames keep real time (30 fps), so the time-outs mean what they mean.
+    void frame(int32_t input = -1)
+    {
+        if (input >= 0)
+            panel.injectTrigger(input);
+        manager->update();
+        manager->updateLink();
+        for (app::GameObject* o : objects()) {
+            o->update();
+            o->draw(scene.get());
+        }
+        pluma->update();
+        card.step();
+        backup->writeBackAllToFiles();
+        const bool waiting =
+            manager->frontEnd()->getConnection()->requestState == mbAppliBase::Connection::StateInProgress;
+        std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 33 : 1));
+    }
+    template <class Done> bool framesUntil(Done done, int frames = 3000)
+    {
+        for (int i = 0; i < frames && !done(); ++i)
+            frame();
+        return done();
+    }
+    uint32_t frontEndMode() { return manager->frontEnd()->getMode(); }
+    std::string requests()
+    {
+        std::string all;
+        for (const auto& e : server->exchanges())
+            for (const auto& p : e.packets)
+                all += " " + std::to_string(mb::loadLe32(p.data()));
+        return all;
+    }
+    std::string seen() const
+    {
+        std::string all;
+        for (const std::string& t : traces)
+            all += "\n" + t;
+        return all;
+    }
+    MbWindow& win() { return manager->window(); }
+    bool onScreen(uint32_t frontEnd, uint32_t step)
+    {
+        return win().mode() == MbWindow::Session && frontEndMode() == frontEnd && win().step() == step;
+    }
+    void press(int32_t input)
+    {
+        frame(input);
+        frame();
+    }
+    // Ten-key digits: 1 to 9 are inputs 53 to 61, 0 is 63.
+    void type(const char* digits)
+    {
+        for (const char* d = digits; *d; ++d)
+            press(*d == '0' ? 63 : 52 + (*d - '0'));
+    }
+
+    // The bank button, the card, the PIN, the operation, the amount and OK; then the result is confirmed
+    // (unless finish is false: the request is then on its way).
+    void transfer(bool deposit, const char* amount, bool finish = true)
+    {
+        ASSERT_TRUE(framesUntil([&] { return manager->isAvailable() && win().mode() == MbWindow::Idle &&
+                                             win().step() == 1; }));
+        press(47);
+        if (framesUntil([&] { return win().mode() == MbWindow::InUseMenu && win().step() == 2; }, 300))
+            press(69);  // a card is kept from the last pay: read a card
+        ASSERT_TRUE(framesUntil([&] { return onScreen(5, 5); })) << win().mode() << " " << frontEndMode();
+        type("1234");
+        press(50);
+        uint32_t code = 0;
+        ASSERT_TRUE(framesUntil([&] {
+            if (frontEndMode() == 9 || frontEndMode() == 8)
+                code = manager->frontEnd()->getCode();
+            return onScreen(4, 1);
+        })) << frontEndMode() << " code " << code << " pin " << manager->frontEnd()->getPin() << requests() << seen();
+        press(deposit ? 51 : 52);
+        ASSERT_TRUE(framesUntil([&] { return onScreen(deposit ? 6 : 7, 1); })) << frontEndMode();
+        type(amount);
+        press(50);
+        if (!finish)
+            return;
+        ASSERT_TRUE(framesUntil([&] { return onScreen(deposit ? 12 : 13, 1); }))
+            << frontEndMode() << " code " << manager->frontEnd()->getCode();
+        press(49);
+        ASSERT_TRUE(framesUntil([&] { return win().mode() == MbWindow::Idle && win().step() == 1; }));
+    }
+
+    struct Money {
+        uint32_t credit;
+        uint64_t in, out;
+        uint32_t inTimes, outTimes;
+        int64_t bank;
+        uint32_t transfers;
+    };
+    Money money()
+    {
+        const uint8_t* m = backup->getBlock(5)->data();
+        return {backup->common()->getCreditMedals(), mb::loadLe32(m + app::meter_offset::MedalBankIn),
+                mb::loadLe32(m + app::meter_offset::MedalBankOut), mb::loadLe32(m + app::meter_offset::MedalBankInTimes),
+                mb::loadLe32(m + app::meter_offset::MedalBankOutTimes), bank.total(kUser), bank.transfers()};
+    }
+    // Exactly one deposit and one pay of these amounts between the two snapshots.
+    static void movedOnce(const Money& a, const Money& b, uint32_t deposit, uint32_t pay)
+    {
+        EXPECT_EQ(a.credit - deposit + pay, b.credit);
+        EXPECT_EQ(a.out + deposit, b.out);
+        EXPECT_EQ(a.in + pay, b.in);
+        EXPECT_EQ(a.outTimes + 1, b.outTimes);
+        EXPECT_EQ(a.inTimes + 1, b.inTimes);
+        EXPECT_EQ(a.bank + deposit - pay, b.bank);
+        EXPECT_EQ(a.transfers + 2, b.transfers);
+    }
+
+    std::string dir;
+    uint32_t address = 0;
+    bool child = false;
+    bool ready = false;
+    sim::medalbank::Bank bank;
+    std::unique_ptr<sim::medalbank::MedalBankServer> server;
+    sim::medalbank::RelayProcess relay;
+    CardService card;
+    std::unique_ptr<app::BackupUserAppli> backup;
+    std::unique_ptr<app::PlumaManager> pluma;
+    app::PanelManager panel{app::PanelDevices{}, 0};
+    app::MbGameContext context;
+    std::vector<std::string> traces;
+    std::unique_ptr<app::MbAppliBaseManager> manager;
+    app::ObjectMedalBank window;
+    app::ObjectButtomFrame bottom;
+    app::ObjectGameFrame game;
+    std::unique_ptr<glb::SceneHandle> scene;
+};
+
+TEST_F(ManagerEndToEndTest, DepositAndPayMoveCreditAndBankOnceAlsoWithLostAnswers)
+{
+    const Money start = money();
+    transfer(true, "250");
+    transfer(false, "100");
+    const Money after = money();
+    movedOnce(start, after, 250, 100);
+    EXPECT_EQ(150u, after.credit);
+    EXPECT_EQ(650, after.bank);
+    EXPECT_EQ(2u, card.reads);
+
+    bank.loseTransferAnswers(1);
+    transfer(true, "50");
+    bank.loseTransferAnswers(1);
+    transfer(false, "30");
+    movedOnce(after, money(), 50, 30);
+    EXPECT_EQ(0u, backup->sysMeter()->pendingMedalBankRecord().time);
+    // The screens the player saw are in the program's log.
+    EXPECT_NE(std::find(traces.begin(), traces.end(), "medalbank: window mode 5 screen 12 step 1"), traces.end());
+}
+
+// The program dies after the server applied a deposit and before its answer came back: at the next start the
+// transfer is reported once from its record (which holds no access code), nothing is booked from an answer the
+// program never had, and the next deposit moves once.
+TEST_F(ManagerEndToEndTest, PowerCutBetweenRequestAndAnswer)
+{
+    if (child)
+        GTEST_SKIP() << "the parent's test";
+    const Money start = money();
+    bank.holdTransferAnswers(true);
+    pid_t pid = -1;
+    std::string filter = "--gtest_filter=ManagerEndToEndTest.DepositUntilKilled";
+    std::string self = "/proc/self/exe";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    setenv("MB_MANAGER_E2E_DIR", dir.c_str(), 1);
+    setenv("MB_MANAGER_E2E_ADDRESS", std::to_string(address).c_str(), 1);
+    ASSERT_EQ(0, posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ));
+    unsetenv("MB_MANAGER_E2E_DIR");
+    unsetenv("MB_MANAGER_E2E_ADDRESS");
+    auto pendingOnDisk = [&] {
+        app::BackupConfig config;
+        config.saveFilePath = dir + "/";
+        config.gameId = "MSLT0001";
+        config.durableWrites = false;
+        app::BackupUserAppli copy(std::move(config));
+        copy.initialize();
+        return copy.restoreAllFromFiles() && copy.sysMeter()->pendingMedalBankRecord().time != 0;
+    };
+    for (int i = 0; i < 6000 && !(bank.transfers() == 1 && pendingOnDisk()); ++i) {
+        card.step();  // the child's card read
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(1u, bank.transfers());
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    bank.holdTransferAnswers(false);
+    bank.release();  // the relay now gets the answer nobody takes
+
+    powerOn(false);
+    EXPECT_EQ(0u, backup->sysMeter()->pendingMedalBankRecord().time);
+    const app::MedalBankRecord kept = backup->sysMeter()->medalBankHistory(0);
+    EXPECT_NE(0u, kept.time);
+    EXPECT_EQ(0, kept.kind);
+    EXPECT_EQ(40u, kept.values[0]);
+    for (uint8_t b : kept.accessCode)
+        EXPECT_EQ(0, b);
+    EXPECT_EQ(0u, backup->sysMeter()->medalBankHistory(1).time);  // reported once
+    const Money cut = money();
+    EXPECT_EQ(start.credit, cut.credit);  // not booked from an answer the program never had
+    EXPECT_EQ(start.out, cut.out);
+    EXPECT_EQ(start.bank + 40, cut.bank);  // the server applied it once
+
+    transfer(true, "20");
+    const Money after = money();
+    EXPECT_EQ(cut.credit - 20, after.credit);
+    EXPECT_EQ(cut.bank + 20, after.bank);
+    EXPECT_EQ(2u, after.transfers);
+    powerOn(false);
+    EXPECT_EQ(0u, backup->sysMeter()->medalBankHistory(1).time);  // not reported again
+}
+
+// Runs only as the child of the power-cut test: a deposit sent, then frames until the parent kills it.
+TEST_F(ManagerEndToEndTest, DepositUntilKilled)
+{
+    if (!child)
+        GTEST_SKIP() << "child of PowerCutBetweenRequestAndAnswer";
+    transfer(true, "40", false);
+    for (;;)
+        frame();
+}
+
+}  // namespace

@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""The medal bank end to end inside the real program, headless.
+
+The program runs on the simulated I/O board, control-panel board and touch panel; the real relay
+`vaultlink` carries its requests over shared memory to the simulated medal-bank server
+(`mbserver_sim`) on loopback TCP. A scripted card-reader service answers every card read through the
+memory "4096". The player touches the window's buttons on the simulated touch panel; the program's log
+says which of the window's screens is up ("medalbank: window mode M screen S step T").
+
+Checked with struct on the backup files, independently of the program's code, and against the server's
+account: a deposit and a pay move the credit and the bank total exactly once, also with the server's
+answer lost; a power cut (SIGKILL) between the request and its answer, then a restart, counts nothing
+twice and loses nothing (the transfer the server applied is reported once as MEDAL BANK DEPOSIT ERROR.
+with its record in the trouble history).
+
+The server listens on 127.0.0.1:7000, where the program sends a cabinet's requests when no server name is
+resolved (PC mode); the port is held by the server for the whole run, and a second run waits for it.
+"""
+import argparse
+import mmap
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+DEADLINE = 90.0
+PORT_WAIT = 600.0  # another run holding 127.0.0.1:7000 ends within its own time limit
+
+COMMON, SETTING, SYSMETER, ZPR_METER = 0, 1, 2, 5
+ADVERTISE = 11  # block 0's resume id once Zephyr waits in attract
+USER, PIN, BANK = 5001, "1234", 500
+ACCESS_CODE = bytes(range(0xA0, 0xB0))
+
+# Backup offsets: credit (hundredths) in block 0; MEDAL BANK IN / OUT (u64) and their times (u32) in the
+# title's meter block; the pending transfer record (41 bytes) and its history in block 2.
+CREDIT = 21
+MB_IN, MB_OUT, MB_IN_TIMES, MB_OUT_TIMES = 108, 116, 124, 128
+PENDING, HISTORY, RECORD = 856, 897, 41
+ERROR_COUNTS = 84
+
+# The window's buttons as the touch table places them on the 1280 x 1024 screen (left, top, right, bottom).
+BUTTONS = {
+    "bank": (1126, 0, 1226, 64), "back": (583, 817, 699, 865), "ok": (741, 817, 857, 865),
+    "deposit": (412, 560, 548, 696), "pay": (736, 560, 872, 696),
+    "menu2": (568, 524, 712, 644),
+}
+for _d in range(1, 10):
+    _l, _t = 714 + 62 * ((_d - 1) % 3), 533 + 62 * ((_d - 1) // 3)
+    BUTTONS[str(_d)] = (_l, _t, _l + 52, _t + 52)
+BUTTONS["0"] = (776, 719, 828, 771)
+
+
+def region(save, block, copy=0):
+    with open(os.path.join(save, "sram_%03d.bin" % (2 * block + copy)), "rb") as f:
+        return f.read()
+
+
+def record(raw):
+    time_, = struct.unpack_from("<Q", raw, 0)
+    kind = raw[24]
+    num, total_before, medals_before, mb_id = struct.unpack_from("<IIII", raw, 25)
+    return {"time": time_, "code": raw[8:24], "kind": kind, "num": num, "total_before": total_before,
+            "medals_before": medals_before, "mb_id": mb_id}
+
+
+def state(save):
+    c, m, s = region(save, COMMON), region(save, ZPR_METER), region(save, SYSMETER)
+    return {
+        "mode": struct.unpack_from("<I", c, 1)[0],
+        "credit": struct.unpack_from("<I", c, CREDIT)[0],
+        "in": struct.unpack_from("<Q", m, MB_IN)[0], "out": struct.unpack_from("<Q", m, MB_OUT)[0],
+        "in_times": struct.unpack_from("<I", m, MB_IN_TIMES)[0],
+        "out_times": struct.unpack_from("<I", m, MB_OUT_TIMES)[0],
+        "pending": record(s[PENDING:PENDING + RECORD]),
+        "history": [record(s[HISTORY + RECORD * i:HISTORY + RECORD * (i + 1)]) for i in range(15)],
+    }
+
+
+def wait_for(what, test, deadline=DEADLINE):
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        try:
+            if test():
+                return
+        except (OSError, struct.error, IndexError, ValueError):
+            pass
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def tdiv(a, b):
+    """C's integer division (truncates towards zero)."""
+    q = abs(a) // abs(b)
+    return q if (a < 0) == (b < 0) else -q
+
+
+class TouchMap:
+    """The program's calibration of the default touch samples (a least-squares line per axis, scaled by
+    1000), inverted: the raw controller coordinates that land on a screen point."""
+
+    RAW_X, TARGET_X = (839, 4200, 8172, 12260, 15617), (64, 320, 640, 960, 1216)
+    RAW_Y, TARGET_Y = (1220, 4125, 8326, 12266, 15392), (64, 256, 512, 768, 960)
+    HEIGHT = 1024
+
+    @staticmethod
+    def fit(c, t):
+        n, sc, st = 5, sum(c), sum(t)
+        scc, sct = sum(v * v for v in c), sum(a * b for a, b in zip(c, t))
+        d = n * scc - sc * sc
+        return tdiv((n * sct - sc * st) * 1000, d), tdiv((scc * st - sc * sct) * 1000, d)
+
+    def __init__(self):
+        self.fx, self.fy = self.fit(self.RAW_X, self.TARGET_X), self.fit(self.RAW_Y, self.TARGET_Y)
+
+    def screen(self, rx, ry):
+        return (tdiv(rx * self.fx[0] + self.fx[1], 1000),
+                self.HEIGHT - tdiv(ry * self.fy[0] + self.fy[1], 1000))
+
+    def raw(self, x, y):
+        rx = tdiv(x * 1000 - self.fx[1], self.fx[0])
+        ry = tdiv((self.HEIGHT - y) * 1000 - self.fy[1], self.fy[0])
+        for dx in range(-30, 31):
+            for dy in range(-30, 31):
+                if self.screen(rx + dx, ry + dy) == (x, y):
+                    return rx + dx, ry + dy
+        raise AssertionError("no raw point for %d,%d" % (x, y))
+
+
+class Sim:
+    def __init__(self, argv, log, link=None, env=None):
+        self.log = open(log, "w+")
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=self.log, stderr=subprocess.STDOUT,
+                                     text=True, env=env)
+        if link:
+            wait_for("pty " + link, lambda: os.path.exists(link))
+
+    def send(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def output(self):
+        with open(self.log.name, encoding="latin-1") as f:
+            return f.read()
+
+    def close(self):
+        try:
+            self.send("quit")
+            self.proc.wait(10)
+        except (subprocess.TimeoutExpired, BrokenPipeError, OSError):
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+class CardService(threading.Thread):
+    """The card-reader service's side of "4096": reader ready, and every read request answered with the
+    player's card (a sector card of account USER)."""
+
+    SIZE, READER = 472, 40
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        fd = os.open(path, os.O_RDWR | os.O_CREAT, 0o600)
+        os.ftruncate(fd, self.SIZE)
+        self.mem = mmap.mmap(fd, self.SIZE)
+        os.close(fd)
+        self.stop = threading.Event()
+        self.reads = 0
+
+    def word(self, offset):
+        return struct.unpack_from("<I", self.mem, self.READER + offset)[0]
+
+    def put(self, offset, value):
+        struct.pack_into("<I", self.mem, self.READER + offset, value)
+
+    def run(self):
+        self.put(0, 1)  # reader ready
+        while not self.stop.is_set():
+            requested = self.word(16)
+            if requested != self.word(12):
+                self.put(44, 1)  # sector card
+                self.put(48, 0)
+                self.put(52, USER)
+                self.mem[self.READER + 76:self.READER + 92] = ACCESS_CODE
+                self.put(12, requested)
+                self.put(40, 3)  # card read: written last, the game takes the fields once it sees it
+                self.reads += 1
+            time.sleep(0.01)
+
+
+class Cabinet:
+    def __init__(self, args, work):
+        self.args, self.work = args, work
+        self.save = os.path.join(work, "Data", "SaveData", "save")
+        self.log = os.path.join(work, "game.log")
+        self.scope = "mbe2e%d-" % os.getpid()
+        self.links = {1: os.path.join(work, "io.tty"), 2: os.path.join(work, "cp.tty"),
+                      3: os.path.join(work, "tp.tty")}
+        self.io = Sim([args.ioboard, "--link", self.links[1]], os.path.join(work, "io.log"), self.links[1])
+        self.io.send("input 10 1")  # main door closed
+        self.io.send("input 3 1")  # selector panel closed
+        self.cp = Sim([args.panelboard, "--link", self.links[2]], os.path.join(work, "cp.log"), self.links[2])
+        self.cp.send("press 7")  # belly box door closed
+        self.tp = Sim([args.touchpanel, "--link", self.links[3]], os.path.join(work, "tp.log"), self.links[3])
+        self.touch_map = TouchMap()
+        self.server = None
+        self.relay = None
+        self.card = None
+        self.game = None
+        self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MB_IPC_SCOPE=self.scope)
+        for port, link in self.links.items():
+            self.env["MS_COM%d" % port] = link
+
+    # ---- the bank's side ----
+    def start_bank(self):
+        end = time.monotonic() + PORT_WAIT
+        while True:
+            server = Sim([self.args.server, "--address", "127.0.0.1"], os.path.join(self.work, "server.log"))
+            wait_for("the server's start", lambda: server.proc.poll() is not None or "server on" in server.output())
+            if server.proc.poll() is None:
+                break
+            server.close()
+            assert time.monotonic() < end, "127.0.0.1:7000 stayed taken"
+            time.sleep(1.0)
+        self.server = server
+        self.server.send("account %d %s %d" % (USER, PIN, BANK))
+        self.relay = Sim([self.args.relay], os.path.join(self.work, "relay.log"), env=self.env)
+        self.card = CardService("/dev/shm/%s4096" % self.scope)
+        self.card.start()
+
+    def bank(self):
+        """Total, transfers applied, whether an answer is held, and the requests seen."""
+        before = self.server.output().count("\ntotal ")
+        self.server.send("show %d" % USER)
+        wait_for("the server's report", lambda: self.server.output().count("\ntotal ") > before, 10.0)
+        line = [l for l in self.server.output().splitlines() if l.startswith("total ")][-1]
+        m = re.match(r"total (-?\d+) transfers (\d+) held (\d) requests(.*)", line)
+        return {"total": int(m.group(1)), "transfers": int(m.group(2)), "held": m.group(3) == "1",
+                "requests": m.group(4).split()}
+
+    # ---- the program ----
+    def start(self):
+        self.game = subprocess.Popen([self.args.game], cwd=self.work, env=self.env, stdout=open(self.log, "a"),
+                                     stderr=subprocess.STDOUT)
+
+    def stop(self):
+        self.game.send_signal(signal.SIGTERM)
+        assert self.game.wait(DEADLINE) == 0
+        self.game = None
+
+    def kill(self):
+        self.game.send_signal(signal.SIGKILL)
+        self.game.wait(DEADLINE)
+        self.game = None
+
+    def s(self):
+        return state(self.save)
+
+    def output(self):
+        with open(self.log, encoding="latin-1") as f:
+            return f.read()
+
+    def mark(self):
+        return len(self.output())
+
+    def window_since(self, mark):
+        return re.findall(r"medalbank: window mode (\d+) screen (\d+) step (\d+)", self.output()[mark:])
+
+    def wait_window(self, mark, mode, screen, step, what):
+        want = (str(mode), str(screen), str(step))
+        wait_for(what, lambda: want in self.window_since(mark))
+
+    # ---- inputs ----
+    def reset_key(self):
+        self.io.send("input 8 1")
+        time.sleep(0.3)
+        self.io.send("input 8 0")
+        time.sleep(0.3)
+
+    def insert(self, medals):
+        before = self.s()["credit"]
+        self.io.send("medal %d" % medals)
+        wait_for("%d medals in" % medals, lambda: self.s()["credit"] == before + 100 * medals)
+
+    def tap(self, name):
+        left, top, right, bottom = BUTTONS[name]
+        rx, ry = self.touch_map.raw((left + right) // 2, (top + bottom) // 2)
+        self.tp.send("touch %d %d" % (rx, ry))
+        time.sleep(0.2)
+        self.tp.send("release %d %d" % (rx, ry))
+        time.sleep(0.2)
+
+    def type(self, digits):
+        for d in digits:
+            self.tap(d)
+
+    # ---- a session ----
+    def open_session(self):
+        """The bank button, then the card; with a card kept from a pay, the in-use menu's card read."""
+        mark = self.mark()
+        opened = lambda: any(w[0] in ("1", "2") for w in self.window_since(mark))
+        wait_for("the medal bank's button", lambda: opened() or self.tap("bank") or opened())
+        if any(w[0] == "1" for w in self.window_since(mark)):
+            self.wait_window(mark, 1, 0, 2, "the in-use menu")
+            read = lambda: any(w[0] == "2" for w in self.window_since(mark))
+            wait_for("the menu's card read", lambda: read() or self.tap("menu2") or read())
+        self.wait_window(mark, 5, 5, 5, "the PIN entry")
+        self.type(PIN)
+        self.tap("ok")
+        self.wait_window(mark, 5, 4, 1, "the operation select")
+        return mark
+
+    def transfer(self, operation, amount):
+        mark = self.open_session()
+        self.tap(operation)
+        entry = 6 if operation == "deposit" else 7
+        self.wait_window(mark, 5, entry, 1, "the amount entry")
+        self.type(str(amount))
+        self.tap("ok")
+        return mark
+
+    def finish(self, mark, operation):
+        result = 12 if operation == "deposit" else 13
+        self.wait_window(mark, 5, result, 1, "the result")
+        self.tap("back")
+        wait_for("the window's close", lambda: ("0", "0", "1") in self.window_since(mark)[-1:])
+
+    def close(self):
+        if self.game:
+            self.game.kill()
+            self.game.wait()
+        if self.card:
+            self.card.stop.set()
+            self.card.join(5)
+        for sim in (self.io, self.cp, self.tp, self.relay, self.server):
+            if sim:
+                sim.close()
+        shm = "/dev/shm"
+        for name in os.listdir(shm):
+            if name.startswith(self.scope):
+                os.remove(os.path.join(shm, name))
+
+
+def write_setting(save, block, offset, value):
+    for copy in (0, 1):
+        with open(os.path.join(save, "sram_%03d.bin" % (2 * block + copy)), "r+b") as f:
+            f.seek(offset)
+            f.write(bytes([value]))
+
+
+def check_moved(before, after, bank_before, bank_after, deposit, pay):
+    """Exactly one deposit of `deposit` and one pay of `pay` between the two snapshots."""
+    assert after["credit"] == before["credit"] + 100 * (pay - deposit), (before, after)
+    assert after["out"] == before["out"] + deposit and after["in"] == before["in"] + pay, (before, after)
+    assert after["out_times"] == before["out_times"] + (1 if deposit else 0), (before, after)
+    assert after["in_times"] == before["in_times"] + (1 if pay else 0), (before, after)
+    assert bank_after["total"] == bank_before["total"] + deposit - pay, (bank_before, bank_after)
+    assert bank_after["transfers"] == bank_before["transfers"] + (1 if deposit else 0) + (1 if pay else 0)
+    assert after["pending"]["time"] == 0, after["pending"]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    for name in ("game", "relay", "server", "ioboard", "panelboard", "touchpanel", "data"):
+        ap.add_argument("--" + name, required=True)
+    ap.add_argument("--keep", action="store_true")
+    args = ap.parse_args()
+    for name in ("game", "relay", "server", "ioboard", "panelboard", "touchpanel", "data"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
+
+    work = tempfile.mkdtemp(prefix="medalbank_e2e_")
+    cab = None
+    try:
+        os.makedirs(os.path.join(work, "Data", "script"))
+        os.makedirs(os.path.join(work, "Data", "SaveData"))
+        shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
+        # The generated data set: the screens (and the medal bank window on them) are built from it.
+        for name in os.listdir(args.data):
+            if name not in ("SaveData", "script", "ErrorString.csv"):
+                os.symlink(os.path.join(args.data, name), os.path.join(work, "Data", name))
+        with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
+            conf = f.read()
+        conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
+        conf = conf.replace('{ "CPBoardComPort",\t\t0 }', '{ "CPBoardComPort",\t\t2 }')
+        conf = conf.replace('{ "TouchPanelComPort",\t0 }', '{ "TouchPanelComPort",\t3 }')
+        assert '"IOBoardComPort", 1' in conf and '"CPBoardComPort",\t\t2' in conf and '"TouchPanelComPort",\t3' in conf
+        with open(os.path.join(work, "Data", "script", "game_conf.lua"), "w") as f:
+            f.write(conf)
+        cab = Cabinet(args, work)
+        cab.start_bank()
+
+        # A fresh backup: the key clears "Backup RAM Data Bad."; then the operator switches the medal bank on.
+        cab.start()
+        wait_for("the first backup", lambda: os.path.exists(os.path.join(cab.save, "sram_000.bin")))
+        wait_for("Zephyr's attract wait", lambda: cab.reset_key() or cab.s()["mode"] == ADVERTISE)
+        cab.stop()
+        write_setting(cab.save, SETTING, 108, 1)
+        open(cab.log, "w").close()
+        cab.start()
+        wait_for("the medal bank in use", lambda: "medalbank: available 1" in cab.output())
+        cab.insert(300)
+
+        # A deposit, then a pay.
+        before, bank_before = cab.s(), cab.bank()
+        mark = cab.transfer("deposit", 250)
+        cab.finish(mark, "deposit")
+        mid, bank_mid = cab.s(), cab.bank()
+        check_moved(before, mid, bank_before, bank_mid, 250, 0)
+        mark = cab.transfer("pay", 100)
+        cab.finish(mark, "pay")
+        after, bank_after = cab.s(), cab.bank()
+        check_moved(mid, after, bank_mid, bank_after, 0, 100)
+        print("medal bank end to end: a deposit and a pay moved once", flush=True)
+
+        # The same with the server's answers lost: applied once, booked once, never sent twice.
+        before, bank_before = after, bank_after
+        cab.server.send("lose 1")
+        mark = cab.transfer("deposit", 50)
+        cab.finish(mark, "deposit")
+        cab.server.send("lose 1")
+        mark = cab.transfer("pay", 30)
+        cab.finish(mark, "pay")
+        after, bank_after = cab.s(), cab.bank()
+        check_moved(before, after, bank_before, bank_after, 50, 30)
+        print("medal bank end to end: lost answers neither repeated nor lost", flush=True)
+
+        # A power cut after the server applied a deposit and before its answer came back.
+        before, bank_before = after, bank_after
+        cab.server.send("hold 1")
+        cab.transfer("deposit", 40)
+        wait_for("the applied deposit", lambda: cab.bank()["held"])
+        wait_for("the pending record in backup", lambda: cab.s()["pending"]["time"] != 0)
+        pending = cab.s()["pending"]
+        assert pending["kind"] == 0 and pending["num"] == 40, pending
+        assert pending["code"] == bytes(16), "the card's access code is not kept in backup"
+        cab.kill()
+        cab.server.send("hold 0")
+        cab.server.send("release")  # the relay takes the answer nobody waits for
+        errors_before = region(cab.save, SYSMETER)[ERROR_COUNTS:ERROR_COUNTS + 4 * 128]
+        mark = cab.mark()
+        cab.start()
+        wait_for("the interrupted deposit reported", lambda: cab.s()["pending"]["time"] == 0)
+        restarted = cab.s()
+        kept = restarted["history"][0]
+        assert kept["time"] == pending["time"] and kept["kind"] == 0 and kept["num"] == 40, kept
+        assert kept["code"] == bytes(16), kept
+        assert restarted["history"][1]["time"] == 0, "reported once"
+        errors_after = region(cab.save, SYSMETER)[ERROR_COUNTS:ERROR_COUNTS + 4 * 128]
+        raised = [i for i in range(128) if errors_after[4 * i:4 * i + 4] != errors_before[4 * i:4 * i + 4]]
+        assert len(raised) == 1, raised
+        bank_cut = cab.bank()
+        # The server applied it once; the program books nothing from an answer it never had.
+        assert bank_cut["total"] == bank_before["total"] + 40 and bank_cut["transfers"] == bank_before["transfers"] + 1
+        assert restarted["credit"] == before["credit"] and restarted["out"] == before["out"], restarted
+        # The error is reset with the key; the next deposit moves once.
+        wait_for("the error reset", lambda: cab.reset_key() or "medalbank: available 1" in cab.output()[mark:])
+        mark = cab.transfer("deposit", 20)
+        cab.finish(mark, "deposit")
+        after, bank_after = cab.s(), cab.bank()
+        check_moved(restarted, after, bank_cut, bank_after, 20, 0)
+        assert after["history"][1]["time"] == 0, "the interrupted deposit is not reported again"
+        cab.stop()
+        print("medal bank end to end: a power cut between request and answer counted nothing twice")
+        return 0
+    except Exception:
+        for name in ("game.log", "server.log", "relay.log", "io.log", "cp.log", "tp.log"):
+            path = os.path.join(work, name)
+            if os.path.exists(path):
+                sys.stderr.write("--- %s\n%s\n" % (name, open(path, encoding="latin-1").read()[-4000:]))
+        raise
+    finally:
+        if cab:
+            cab.close()
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
