@@ -378,9 +378,10 @@ void ModeZPR_BonusFeature::steps()
         if (frames() >= 10 && core && m >= 0) {
             countBase_ = shown_ = target_;
             std::uint32_t divisor = 30;
-            const std::uint32_t before = pool_[m];
+            // A pool standing at its seed (the demo's always does) resets to the same value: the
+            // hit is the mini-slot's, not a change of the pool.
+            jackpot_[m] = totalBet_ == maxTotalBet_ && core->isMiniJackpot(m);
             const std::uint32_t award = core->miniAward(m, totalBet_, maxTotalBet_, pool_[m]);
-            jackpot_[m] = pool_[m] != before;
             if (jackpot_[m]) {
                 // The won pool starts again from its reset value on the frame at once.
                 if (ObjectZPR_ReelFrame* frame = objects().reelFrame())

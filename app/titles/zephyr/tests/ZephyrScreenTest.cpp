@@ -9,6 +9,7 @@
 
 #include "GameLib/MicaPlayer.h"
 #include "GameLib/SceneHandle.h"
+#include "cabinet/TitleBackupBlocks.h"
 #include "framework/CommonClasses.h"
 #include "framework/Factory.h"
 #include "framework/GameLogicHolder.h"
@@ -506,7 +507,17 @@ TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
     auto* core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
     std::uint8_t stops[20];
     ASSERT_TRUE(app::zephyr_ops::presetStops(*core, 3, stops));
-    app::zephyr_ops::restoreMainSpin(*core, stops);
+    // The first mini-slot lands on its jackpot: the frame's amounts follow the reset pool.
+    bool jackpot = false;
+    for (int i = 0; i < 32 * 32 * 32 && !jackpot; ++i) {
+        stops[5] = std::uint8_t(i % 32);
+        stops[6] = std::uint8_t(i / 32 % 32);
+        stops[7] = std::uint8_t(i / 1024);
+        app::zephyr_ops::restoreMainSpin(*core, stops);
+        jackpot = core->isMiniJackpot(0);
+    }
+    ASSERT_TRUE(jackpot);
+    ASSERT_FALSE(core->isMiniJackpot(2));
 
     app::GameObjectManager& objects = *app::objectManager();
     startScenes(*app::sceneManager(), objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
@@ -545,6 +556,12 @@ TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
         EXPECT_TRUE(symbols->bonusReel(r)->isVisible()) << r;
     EXPECT_FALSE(symbols->bonusReel(1)->isVisible());
     EXPECT_FALSE(bonusDrawn(4));
+    auto* frame = dynamic_cast<app::ObjectZPR_ReelFrame*>(objects.find("ObjectZPR_ReelFrame"));
+    ASSERT_NE(frame, nullptr);
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(frame->amount(std::int32_t(i))->value(),
+                  app::BackupZPR_Common::scalePoolValue(app::BackupZPR_Common::getPoolSeed(i), 2))
+            << i;
     ASSERT_TRUE(mode.unload());
     holder.release();
 }
