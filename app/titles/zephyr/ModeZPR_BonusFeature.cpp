@@ -57,7 +57,7 @@ ObjectZPR_HitSmoke* hitSmoke() { return object<ObjectZPR_HitSmoke>("ObjectZPR_Hi
 ObjectBigWin* bigWin() { return object<ObjectBigWin>("ObjectBigWin"); }
 ObjectButtomFrame* bottomFrame() { return object<ObjectButtomFrame>("ObjectButtomFrame"); }
 constexpr std::uint32_t kWinDisplay = 3, kBigMultiple = 10;
-// The game frame's buttons that stay off while the feature plays: the medal bank and the bet keys.
+// The game frame's buttons that stay off while the feature plays.
 constexpr std::uint32_t kLockedButtons[] = {4, 6, 7};
 constexpr std::int32_t kReels = 5;
 
