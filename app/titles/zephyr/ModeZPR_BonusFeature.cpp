@@ -10,6 +10,7 @@
 #include "framework/SlotLogic.h"
 #include "framework/screen/ObjectBigWin.h"
 #include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectGameFrame.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "media/GameSound.h"
 #include "zephyr/EventZPR_BonusFeature.h"
@@ -18,6 +19,9 @@
 #include "zephyr/ObjectZPR_BigBonusOdds.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
 #include "zephyr/ObjectZPR_HitSmoke.h"
+#include "zephyr/ObjectZPR_PayTable.h"
+#include "zephyr/ObjectZPR_ReelFrame.h"
+#include "zephyr/ObjectZPR_SlotSymbol.h"
 #include "zephyr/SlotDataZephyr.h"
 #include "zephyr/ZephyrModes.h"
 #include "zephyr/ZephyrOperations.h"
@@ -53,6 +57,9 @@ ObjectZPR_HitSmoke* hitSmoke() { return object<ObjectZPR_HitSmoke>("ObjectZPR_Hi
 ObjectBigWin* bigWin() { return object<ObjectBigWin>("ObjectBigWin"); }
 ObjectButtomFrame* bottomFrame() { return object<ObjectButtomFrame>("ObjectButtomFrame"); }
 constexpr std::uint32_t kWinDisplay = 3, kBigMultiple = 10;
+// The game frame's buttons that stay off while the feature plays.
+constexpr std::uint32_t kLockedButtons[] = {4, 6, 7};
+constexpr std::int32_t kReels = 5;
 
 EventZPR_BonusFeature* bonusEvent()
 {
@@ -117,8 +124,14 @@ ModeZPR_BonusFeature::ModeZPR_BonusFeature(bool demo)
 {
 }
 
+ObjectAccessZPR& ModeZPR_BonusFeature::objects()
+{
+    return static_cast<ZephyrSlotTitle&>(title()).objects();
+}
+
 bool ModeZPR_BonusFeature::load()
 {
+    objects().findObjects();
     lampsOff();
     cab().setLamp(slot_input::LampStart, 1);
     cab().setBetButtonTexts(20);
@@ -176,6 +189,8 @@ void ModeZPR_BonusFeature::buildBonusList()
 
 void ModeZPR_BonusFeature::onStart()
 {
+    ObjectAccessZPR& o = objects();
+    o.findObjects();
     title().showMessage(demo_ ? kDemonstration : kMessageEmpty);
     if (ObjectButtomFrame* f = bottomFrame()) {
         f->clearDisplayFlags();
@@ -184,6 +199,17 @@ void ModeZPR_BonusFeature::onStart()
     }
     index_ = 0;
     buildBonusList();
+    if (ObjectGameFrame* g = o.gameFrame()) {
+        g->setButtonsShown(0);
+        for (std::uint32_t b : kLockedButtons)
+            g->setButtonEnabled(b, false);
+    }
+    if (ObjectButtomFrame* f = o.buttomFrame())
+        f->setButtonVisible(0, false);
+    GameLogicZPR* core = ZephyrSlotTitle::core();
+    if (ObjectZPR_SlotSymbol* symbols = o.slotSymbol(); symbols != nullptr && core != nullptr)
+        for (std::int32_t r = 0; r < kReels; ++r)
+            symbols->setReelResult(core->mainSlot(), r);
 }
 
 // Both displays get the same rows: the top row is the progressive when the bet qualifies.
@@ -296,8 +322,12 @@ void ModeZPR_BonusFeature::steps()
             fillBonusOdds(m);
             if (ObjectZPR_BonusOdds* o = odds())
                 o->showOdds(true);
+            if (ObjectZPR_SlotSymbol* symbols = objects().slotSymbol())
+                symbols->setBonusSymbolsShown(m, false);
             if (ObjectZPR_BigBonusOdds* b = bigOdds())
                 b->showBigOdds(true);
+            if (ObjectZPR_PayTable* table = objects().payTable(); table != nullptr && index_ == 0)
+                table->slidePayTable(false);
             if (ObjectZPR_BackSmoke* s = backSmoke())
                 s->playReelSmoke(true, std::uint32_t(m));
             title().playSound(kDrumRoll);
@@ -348,10 +378,16 @@ void ModeZPR_BonusFeature::steps()
         if (frames() >= 10 && core && m >= 0) {
             countBase_ = shown_ = target_;
             std::uint32_t divisor = 30;
-            const std::uint32_t before = pool_[m];
+            // A pool standing at its seed (the demo's always does) resets to the same value: the
+            // hit is the mini-slot's, not a change of the pool.
+            jackpot_[m] = totalBet_ == maxTotalBet_ && core->isMiniJackpot(m);
             const std::uint32_t award = core->miniAward(m, totalBet_, maxTotalBet_, pool_[m]);
-            jackpot_[m] = pool_[m] != before;
             if (jackpot_[m]) {
+                // The won pool starts again from its reset value on the frame at once.
+                if (ObjectZPR_ReelFrame* frame = objects().reelFrame())
+                    for (std::int32_t i = 0; i < ObjectZPR_ReelFrame::kPools; ++i)
+                        frame->setProgressiveValueImmediate(
+                            i, std::uint32_t(BackupZPR_Common::scalePoolValue(pool_[i], 2)));
                 if (ObjectZPR_HitSmoke* s = hitSmoke())
                     s->playReelSmoke(true, std::uint32_t(m));
                 if (!demo_) {
@@ -412,11 +448,23 @@ void ModeZPR_BonusFeature::steps()
             }
             if (ObjectZPR_BigBonusOdds* b = bigOdds())
                 b->showBigOdds(false);
+            if (ObjectZPR_PayTable* table = objects().payTable(); table != nullptr && index_ + 1 >= count_)
+                table->slidePayTable(true);
             if (jackpot_[m])
                 if (ObjectZPR_HitSmoke* s = hitSmoke())
                     s->playReelSmoke(false, std::uint32_t(m));
             if (ObjectZPR_BackSmoke* s = backSmoke())
                 s->playReelSmoke(false, std::uint32_t(m));
+            // The mini-slot's result stays on the reel, standing on its bonus symbol's cell.
+            SlotLogic* mini = core != nullptr ? core->miniSlot(m) : nullptr;
+            if (ObjectZPR_SlotSymbol* symbols = objects().slotSymbol(); symbols != nullptr && mini != nullptr) {
+                symbols->setBonusCell(m, cells_[index_]);
+                symbols->setBonusReelResult(*mini, m);
+                symbols->setBonusReelVisible(m, true);
+                symbols->setBonusOddsVisible(m, award_[m] != 0);
+                if (award_[m] != 0)
+                    symbols->setBonusWinValue(m, award_[m]);
+            }
         }
         if (m < 0 || isDisplayWaitOver(bothDisplays(&ObjectZPR_BonusOdds::isPanelEnded,
                                                     &ObjectZPR_BigBonusOdds::isMoveEnded),

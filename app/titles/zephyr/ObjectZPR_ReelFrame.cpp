@@ -121,6 +121,11 @@ void ObjectZPR_ReelFrame::getPartTransform(float out[12], std::int32_t family, s
     frame_->getPartTransformAtCurrentTrack(out, family, cast);
 }
 
+void ObjectZPR_ReelFrame::getFrameCastPlacement(std::int32_t cast, float out[12]) const
+{
+    getPartTransform(out, 0, cast);
+}
+
 ObjScrollNumMicaHandle* ObjectZPR_ReelFrame::amount(std::int32_t pool) const
 {
     return pool >= 0 && pool < kPools ? amounts_[pool].get() : nullptr;

@@ -6,6 +6,7 @@
 
 #include "framework/GameDTI.h"
 #include "framework/GameObject.h"
+#include "zephyr/ObjectZPR_BonusOdds.h"
 
 namespace glb {
 class MicaHandle;
@@ -16,7 +17,7 @@ namespace app {
 class MultiFrameMicaHandle;
 class ObjScrollNumMicaHandle;
 
-class ObjectZPR_ReelFrame : public GameObject {
+class ObjectZPR_ReelFrame : public GameObject, public ZephyrReelFrameView {
     APP_GAME_CLASS(ObjectZPR_ReelFrame)
 public:
     static constexpr std::int32_t kPools = 5;
@@ -39,6 +40,8 @@ public:
     void setProgressiveValueImmediate(std::int32_t pool, std::uint32_t value);
     // The frame's placement of a cast at its current track and frame.
     void getPartTransform(float out[12], std::int32_t family, std::int32_t cast) const;
+    // The cells' locators for the bonus odds display's mini reels and win meter.
+    void getFrameCastPlacement(std::int32_t cast, float out[12]) const override;
 
     bool isQualified() const { return qualified_ != 0; }
     MultiFrameMicaHandle* frame() const { return frame_.get(); }

@@ -72,6 +72,7 @@ protected:
     void highlightBonusOddsRow(std::int32_t m);
     bool leaveDemo();
     void endDemoPlay();
+    ObjectAccessZPR& objects();
     bool demo_ = false;
     std::uint32_t award_[5] = {};
     std::int32_t list_[5] = {};

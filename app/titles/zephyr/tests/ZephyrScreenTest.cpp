@@ -2,12 +2,17 @@
 #include "framework/tests/ScreenFixture.h"
 #include "framework/tests/ScreenRecording.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "GameLib/MicaPlayer.h"
 #include "GameLib/SceneHandle.h"
+#include "cabinet/TitleBackupBlocks.h"
 #include "framework/CommonClasses.h"
 #include "framework/Factory.h"
+#include "framework/GameLogicHolder.h"
 #include "framework/GameObjectManager.h"
 #include "framework/GameScene.h"
 #include "framework/GameSceneManager.h"
@@ -22,10 +27,14 @@
 #include "framework/screen/SlotReelObj.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectAccessZPR.h"
+#include "zephyr/ObjectZPR_BonusOdds.h"
 #include "zephyr/ObjectZPR_PayLine.h"
 #include "zephyr/ObjectZPR_PayTable.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
 #include "zephyr/ObjectZPR_SlotSymbol.h"
+#include "zephyr/SlotDataZephyr.h"
+#include "zephyr/ZephyrModes.h"
+#include "zephyr/ZephyrOperations.h"
 
 namespace {
 
@@ -427,6 +436,134 @@ TEST_F(ZephyrSceneTest, ScenesListTheirObjectsInDrawOrderAndShareLiveOnes)
     EXPECT_EQ(directory.slotSymbol(), nullptr);
     EXPECT_EQ(directory.settingFrame(), nullptr);
     EXPECT_NE(directory.payTable(), nullptr);
+}
+
+// The main and upper scenes with every object loaded and started, as the root mode leaves them.
+void startScenes(app::GameSceneManager& scenes, app::GameObjectManager& objects,
+                 const std::function<bool(const std::function<bool()>&)>& loadUntil)
+{
+    app::GameScene* main = scenes.getOrCreate("SceneZPR_Main");
+    app::GameScene* up = scenes.getOrCreate("SceneZPR_UpMain");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(up, nullptr);
+    const char* names[] = {"ObjectZPR_SlotSymbol", "ObjectZPR_ReelFrame", "ObjectZPR_BonusOdds",
+                           "ObjectZPR_PayTable", "ObjectZPR_BigBonusOdds"};
+    ASSERT_TRUE(loadUntil([&] {
+        for (const char* n : names)
+            if (objects.find(n) == nullptr || !objects.find(n)->isReady())
+                return false;
+        return true;
+    }));
+    main->update();
+    up->update();
+    for (const char* n : names)
+        ASSERT_EQ(objects.find(n)->state(), app::GameObject::kStarted) << n;
+}
+
+TEST_F(ZephyrSceneTest, BonusOddsMiniReelsStandOnTheReelFramesCellLocator)
+{
+    app::GameObjectManager& objects = *app::objectManager();
+    startScenes(*app::sceneManager(), objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
+    auto* frame = dynamic_cast<app::ObjectZPR_ReelFrame*>(objects.find("ObjectZPR_ReelFrame"));
+    auto* odds = dynamic_cast<app::ObjectZPR_BonusOdds*>(objects.find("ObjectZPR_BonusOdds"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(odds, nullptr);
+    float placed[2][12];
+    int n = 0;
+    for (std::uint32_t cell : {2u, 13u}) {
+        odds->setBonusCell(cell);
+        odds->update();
+        float* expected = placed[n++];
+        frame->getPartTransform(expected, 0, app::ObjectZPR_ReelFrame::kCellCast + std::int32_t(cell));
+        const glb::MicaPlayer* reels = odds->reels(cell % 5)->getPlayer();
+        const glb::MicaPlayer* meter = odds->winMeter(cell % 5)->getPlayer();
+        ASSERT_NE(reels, nullptr);
+        ASSERT_NE(meter, nullptr);
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_FLOAT_EQ(reels->getMatrix()[i], expected[i]) << "cell " << cell << " element " << i;
+            EXPECT_FLOAT_EQ(meter->getMatrix()[i], expected[i]) << "cell " << cell << " element " << i;
+        }
+    }
+    EXPECT_FALSE(std::equal(placed[0], placed[0] + 12, placed[1])); // the cells lie apart
+}
+
+struct ZephyrContext final : app::GameLogicContext {
+    std::uint8_t selectedGame() const override { return app::kGameZephyr; }
+    std::uint32_t coinBonusSlotSetting() const override { return 0; }
+    std::int64_t currentTime() const override { return 77; }
+};
+
+// The demo feature over preset 3 (bonus symbols on reels 0, 2 and 4): each bonus hides its
+// symbol while its odds are open, the pay table slides out for the first and back in after the
+// last, and every mini-slot's result stays on its cell.
+TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
+{
+    ZephyrContext context;
+    app::TitleLogicCatalog catalog = app::standInTitleCatalog();
+    catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
+    app::GameLogicHolder holder(context, catalog);
+    holder.screen = 0;
+    ASSERT_TRUE(holder.build());
+    auto* core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
+    std::uint8_t stops[20];
+    ASSERT_TRUE(app::zephyr_ops::presetStops(*core, 3, stops));
+    // The first mini-slot lands on its jackpot: the frame's amounts follow the reset pool.
+    bool jackpot = false;
+    for (int i = 0; i < 32 * 32 * 32 && !jackpot; ++i) {
+        stops[5] = std::uint8_t(i % 32);
+        stops[6] = std::uint8_t(i / 32 % 32);
+        stops[7] = std::uint8_t(i / 1024);
+        app::zephyr_ops::restoreMainSpin(*core, stops);
+        jackpot = core->isMiniJackpot(0);
+    }
+    ASSERT_TRUE(jackpot);
+    ASSERT_FALSE(core->isMiniJackpot(2));
+
+    app::GameObjectManager& objects = *app::objectManager();
+    startScenes(*app::sceneManager(), objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
+    auto* symbols = dynamic_cast<app::ObjectZPR_SlotSymbol*>(objects.find("ObjectZPR_SlotSymbol"));
+    auto* table = dynamic_cast<app::ObjectZPR_PayTable*>(objects.find("ObjectZPR_PayTable"));
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_NE(table, nullptr);
+    for (std::int32_t r = 0; r < 5; ++r)
+        symbols->setBonusReelVisible(r, false);
+    const auto bonusDrawn = [&](std::int32_t reel) {
+        symbols->draw(scene.get());
+        for (const auto& d : symbols->lastDrawn())
+            if (d.cell % 5 == reel && d.symbol == std::int32_t(app::zephyr::kFirstBonusSymbol) + reel)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(bonusDrawn(0));
+
+    app::ModeZPR_DemoBonusFeature mode;
+    ASSERT_TRUE(mode.load());
+    mode.onStart();
+    mode.update(); // sounds the feature in
+    mode.update(); // opens the first bonus
+    EXPECT_FALSE(bonusDrawn(0));
+    EXPECT_TRUE(bonusDrawn(2));
+    EXPECT_TRUE(table->isSlidingOut());
+    EXPECT_FALSE(symbols->bonusReel(0)->isVisible());
+
+    bool slidIn = false;
+    for (int i = 0; i < 3000 && !(symbols->bonusReel(4)->isVisible() && slidIn); ++i) {
+        mode.update();
+        slidIn = slidIn || table->isSlidingIn();
+    }
+    EXPECT_TRUE(slidIn);
+    for (std::int32_t r : {0, 2, 4})
+        EXPECT_TRUE(symbols->bonusReel(r)->isVisible()) << r;
+    EXPECT_FALSE(symbols->bonusReel(1)->isVisible());
+    EXPECT_FALSE(bonusDrawn(4));
+    auto* frame = dynamic_cast<app::ObjectZPR_ReelFrame*>(objects.find("ObjectZPR_ReelFrame"));
+    ASSERT_NE(frame, nullptr);
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(frame->amount(std::int32_t(i))->value(),
+                  app::BackupZPR_Common::scalePoolValue(app::BackupZPR_Common::getPoolSeed(i), 2))
+            << i;
+    ASSERT_TRUE(mode.unload());
+    holder.release();
 }
 
 } // namespace
