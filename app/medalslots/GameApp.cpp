@@ -53,6 +53,7 @@
 #include "framework/SystemFlags.h"
 #include "framework/screen/ObjectButtomFrame.h"
 #include "framework/screen/ObjectGameFrame.h"
+#include "framework/screen/ObjectInitMessage.h"
 #include "framework/screen/ObjectMedalBank.h"
 #include "media/GameSound.h"
 #include "media/MovieChannelSet.h"
@@ -403,12 +404,17 @@ void GameApp::updateFrame()
         GameSceneManager* scenes = sceneManager();
         if (modes == nullptr || scenes == nullptr)
             continue;
-        GameObject* initMessage = objectManager() ? objectManager()->find("ObjectInitMessage") : nullptr;
-        (void)initMessage; // the start-up message object draws its line states once it exists
+        // The loading screen's first line: in progress while the modes load, then OK.
+        auto* initMessage = objectManager() ? dynamic_cast<ObjectInitMessage*>(objectManager()->find("ObjectInitMessage"))
+                                            : nullptr;
         if (!modes->isReady()) {
+            if (initMessage)
+                initMessage->setLineState(0, 1);
             scenes->update("SceneNowLoading");
             scenes->draw("SceneNowLoading");
         } else {
+            if (initMessage)
+                initMessage->setLineState(0, 3);
             modes->updateActive();
             modes->drawActive();
         }

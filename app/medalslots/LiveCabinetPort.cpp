@@ -14,7 +14,9 @@
 #include "framework/GameObjectManager.h"
 #include "framework/Screen.h"
 #include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectErrorMessage.h"
 #include "framework/screen/ObjectGameFrame.h"
+#include "framework/screen/ObjectInitMessage.h"
 #include "media/GameSound.h"
 
 namespace app {
@@ -22,6 +24,12 @@ namespace app {
 namespace {
 IOBoardManager* board(const LiveCabinetParts& p) { return p.devices ? p.devices->getIOBoard() : nullptr; }
 PanelManager* panel(const LiveCabinetParts& p) { return p.devices ? p.devices->getPanel() : nullptr; }
+// The current screen's object of that name and class, or null.
+template <class T> T* screenObject(const char* name)
+{
+    GameObjectManager* objects = objectManager();
+    return objects ? dynamic_cast<T*>(objects->find(name)) : nullptr;
+}
 } // namespace
 
 std::uint32_t LiveCabinetPort::takeMedalInCount() { return board(p_) ? board(p_)->takeMedalInCount() : 0; }
@@ -146,12 +154,25 @@ void LiveCabinetPort::updateMedalBankLink()
 bool LiveCabinetPort::isDeliveryUpdatePending() const { return p_.system && p_.system->isDeliveryUpdatePending(); }
 std::uint16_t LiveCabinetPort::networkErrorCode() const { return p_.system ? p_.system->getNetworkErrorCode() : 0; }
 
-// The start-up message is drawn by a screen object that does not exist yet. A missing display
-// object never holds the game: the check list runs and its lines go nowhere until it exists.
+// The start-up check list is drawn by the loading scene's "ObjectInitMessage" and the firmware
+// warning by "ObjectErrorMessage", both of the current screen. A missing display object never
+// holds the game: the check list runs and its lines go nowhere while the object is absent.
 bool LiveCabinetPort::hasInitMessage() const { return true; }
-void LiveCabinetPort::setInitLine(std::uint32_t, std::uint32_t) {}
-void LiveCabinetPort::setInitSubLine(std::uint32_t, std::uint32_t) {}
-void LiveCabinetPort::setFirmwareWarning(bool) {}
+void LiveCabinetPort::setInitLine(std::uint32_t line, std::uint32_t state)
+{
+    if (ObjectInitMessage* message = screenObject<ObjectInitMessage>("ObjectInitMessage"))
+        message->setLineState(line, state);
+}
+void LiveCabinetPort::setInitSubLine(std::uint32_t line, std::uint32_t state)
+{
+    if (ObjectInitMessage* message = screenObject<ObjectInitMessage>("ObjectInitMessage"))
+        message->setSubLineState(line, state);
+}
+void LiveCabinetPort::setFirmwareWarning(bool on)
+{
+    if (ObjectErrorMessage* message = screenObject<ObjectErrorMessage>("ObjectErrorMessage"))
+        message->setFirmwareWarning(on);
+}
 
 bool LiveCabinetPort::isCardReaderReady() const { return p_.cardReader && p_.cardReader->isReaderReady(); }
 bool LiveCabinetPort::cardReaderNeedsFirmware() const

@@ -33,6 +33,7 @@ public:
     void resetErrorCycle();
     void setResetKeyWarning(bool on) { _resetKeyWarning = on ? 1 : 0; }
     void setFirmwareWarning(bool on) { _firmwareWarning = on ? 1 : 0; }
+    bool firmwareWarning() const { return _firmwareWarning != 0; }
     std::uint32_t shownError() const { return _shownError; }
 
 private:
