@@ -90,6 +90,21 @@ class Simulator:
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
 
+    def requests(self):
+        """The count of requests the board has answered, from its "show" line."""
+        def shown():
+            return [l for l in self.output().splitlines() if l.startswith("requests ")]
+        before = len(shown())
+        self.send("show")
+        wait_for("the board's request count", lambda: len(shown()) > before)
+        return int(shown()[-1].split()[1])
+
+    def set_input(self, key, on, polls=3):
+        """Sets an input and waits until the program has polled the board that many times since."""
+        self.send("input %d %d" % (key, 1 if on else 0))
+        start = self.requests()
+        wait_for("%d polls of the board" % polls, lambda: self.requests() >= start + polls)
+
     def close(self):
         self.send("quit")
         try:
@@ -170,11 +185,11 @@ def main():
     ap.add_argument("--data", required=True)
     ap.add_argument("--panelboard", help="also attach the control-panel board simulator (COM2)")
     ap.add_argument("--touchpanel", help="also attach the touch panel simulator (COM3)")
-    # Off in CTest: on a loaded machine the main screen was seen to stay black for minutes while the
-    # reset key is turned to clear the start-up error, so the check is run by hand for now.
     ap.add_argument("--picture", action="store_true", help="also read the coin count off saved frames")
     args = ap.parse_args()
-    args.game, args.ioboard = os.path.abspath(args.game), os.path.abspath(args.ioboard)
+    # The work folder links the data set in: a relative path would leave every link dangling.
+    args.game, args.ioboard, args.data = (os.path.abspath(args.game), os.path.abspath(args.ioboard),
+                                          os.path.abspath(args.data))
 
     work = tempfile.mkdtemp(prefix="medalslots_e2e_")
     try:
@@ -251,11 +266,9 @@ def main():
                     if lit(crop(shown["picture"], COIN_LINE)):
                         return True
                     # The start-up check takes the key only once its error page is up, so turn
-                    # it until the title is there.
-                    sim.send("input 8 1")
-                    time.sleep(0.5)  # held over a few polls of the board
-                    sim.send("input 8 0")
-                    time.sleep(1.0)
+                    # it until the title is there, each turn held and released over polls of the board.
+                    sim.set_input(8, True)
+                    sim.set_input(8, False)
                     return False
 
                 # The title's warning and logo pages come first: some 700 frames, which take
