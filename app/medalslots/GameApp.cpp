@@ -8,9 +8,11 @@
 #include "LiveCabinetPort.h"
 #include "ProgramScreenServices.h"
 #include "ProgramTitleCatalog.h"
+#include "ScreenComposite.h"
 #include "ScreenMedia.h"
 
 #include "GameLib/FrameRateManager.h"
+#include "GameLib/PrimitiveHandle.h"
 #include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
@@ -110,6 +112,8 @@ private:
 } // namespace
 
 struct GameApp::Parts {
+    std::unique_ptr<glb::SpriteHandle> composite;
+    CompositeLayout layout;
     SystemContext* system = nullptr;
     BackupUserAppli* backup = nullptr;
 
@@ -374,6 +378,8 @@ bool GameApp::initialize()
             modes->ensureBootMode();
     }
     setCurrentScreen(0);
+    p.layout = compositeLayout(s);
+    p.composite = std::make_unique<glb::SpriteHandle>(true, 2);
     return true;
 }
 
@@ -418,6 +424,8 @@ void GameApp::updateFrame()
             modes->updateActive();
             modes->drawActive();
         }
+        if (p.composite)
+            compositeScreen(*p.composite, p.layout);
     }
     setCurrentScreen(isScreenEnabled(0) ? 0 : 1);
     if (p.sound)
@@ -439,6 +447,7 @@ bool GameApp::terminate()
     Parts& p = *p_;
     if (p.backup == nullptr)
         return true;
+    p.composite.reset();
     for (std::uint32_t screen = 0; screen < kScreenCount; ++screen) {
         if (!isScreenEnabled(screen) || modeManagerOf(screen) == nullptr)
             continue;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
+#include "GameLib/PrimitiveHandle.h"
+#include "ScreenComposite.h"
 #include "ScreenMedia.h"
 #include "SoundBankWriter.h"
 #include "d3d9/Backend.h"
@@ -51,7 +54,8 @@ protected:
         ASSERT_TRUE(system.start(parameters));
         scenes = jasper::scene::SceneManager::create();
 
-        std::ofstream("conf.lua") << "Settings = { {'ScreenWidth', 320}, {'ScreenHeight', 240}, {'DualScreen', 1} }\n";
+        std::ofstream("conf.lua") << "Settings = { {'ScreenWidth', 320}, {'ScreenHeight', 240}, {'DualScreen', 1}, "
+                                 "{'DrawScale', 1.5}, {'InverseScreen', 2}, {'ScreenMode', 1} }\n";
         ASSERT_TRUE(settings.createState());
         ASSERT_TRUE(settings.load("conf.lua"));
         glb::setSettingsObject(&settings);
@@ -154,6 +158,55 @@ TEST_F(ScreenMediaTest, AScreenWithoutSoundStillGetsItsTargets)
     app::tearDownScreenMedia(1);
     EXPECT_EQ(driver.reservedChannels(), 64u); // the main screen's channels stay
     EXPECT_NE(glb::getRenderTargetManager(0), nullptr);
+}
+
+TEST_F(ScreenMediaTest, TheCompositeCopiesBothTargetsOntoTheWindow)
+{
+    const app::CompositeLayout read = app::compositeLayout(settings);
+    EXPECT_EQ(read.drawWidth, 480.0f);
+    EXPECT_EQ(read.drawHeight, 360.0f);
+    EXPECT_EQ(read.inverseScreen, 2u);
+    EXPECT_TRUE(read.dualScreen);
+    EXPECT_EQ(read.screenMode, 1u);
+
+    ASSERT_TRUE(app::setUpScreenMedia(0, {0, 100}));
+    struct Quad {
+        float x, y, u0, v0, u1, v1; // top-left corner, texture coordinates of top-left and bottom-right
+    };
+    struct Case {
+        app::CompositeLayout layout;
+        Quad main, upper;
+    };
+    const Case cases[] = {
+        // One screen: the main screen at the origin whatever the screen mode says.
+        {{320, 240, 0, false, 0}, {0, 0, 0, 0, 1, 1}, {320, 0, 0, 0, 1, 1}},
+        {{320, 240, 0, false, 1}, {0, 0, 0, 0, 1, 1}, {320, 0, 0, 0, 1, 1}},
+        // Both screens side by side, then the upper screen on top; each turned by its own bit.
+        {{320, 240, 1, true, 0}, {0, 0, 1, 1, 0, 0}, {320, 0, 0, 0, 1, 1}},
+        {{480, 360, 2, true, 3}, {0, 360, 0, 0, 1, 1}, {0, 0, 1, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        glb::SpriteHandle sprite(true, 2);
+        app::compositeScreen(sprite, c.layout);
+        const std::uint8_t* data = sprite.getVertexData();
+        ASSERT_NE(data, nullptr);
+        const Quad* quads[2] = {&c.main, &c.upper};
+        for (std::uint32_t q = 0; q < 2; ++q) {
+            // Six vertices of x, y, z, u, v and a colour word each: the first is the top-left
+            // corner, the fifth the bottom-right.
+            EXPECT_EQ(sprite.getBatchVertices(q), 6u) << q; // one texture per batch
+            float tl[5], br[5];
+            std::memcpy(tl, data + (6 * q + 0) * 24, sizeof tl);
+            std::memcpy(br, data + (6 * q + 4) * 24, sizeof br);
+            const Quad& e = *quads[q];
+            const float w = c.layout.drawWidth, h = c.layout.drawHeight;
+            const float got[] = {tl[0], tl[1], br[0], br[1], tl[3], tl[4], br[3], br[4]};
+            const float want[] = {e.x, e.y, e.x + w, e.y + h, e.u0, e.v0, e.u1, e.v1};
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(got[i], want[i]) << "target " << q << " value " << i << " mode " << c.layout.screenMode;
+            EXPECT_EQ(std::memcmp(data + (6 * q) * 24 + 20, "\xff\xff\xff\xff", 4), 0) << "white";
+        }
+    }
 }
 
 } // namespace

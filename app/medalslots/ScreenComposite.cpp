@@ -1,0 +1,48 @@
+// Targets 0 and 1 of a screen drawn onto the window through the screen's output scene.
+#include "ScreenComposite.h"
+
+#include "GameLib/PrimitiveHandle.h"
+#include "GameLib/RenderTargetManager.h"
+#include "GameLib/ScreenContext.h"
+#include "GameLib/Settings.h"
+#include "framework/Screen.h"
+
+namespace app {
+
+CompositeLayout compositeLayout(const glb::Settings& s)
+{
+    CompositeLayout l;
+    const float scale = s.getFloat("DrawScale");
+    l.drawWidth = float(std::uint32_t(s.getInt("ScreenWidth"))) * scale;
+    l.drawHeight = float(std::uint32_t(s.getInt("ScreenHeight"))) * scale;
+    l.inverseScreen = std::uint8_t(std::uint32_t(s.getInt("InverseScreen")));
+    l.dualScreen = s.getInt("DualScreen") == 1;
+    l.screenMode = std::uint32_t(s.getInt("ScreenMode"));
+    return l;
+}
+
+void compositeScreen(glb::SpriteHandle& sprite, const CompositeLayout& l)
+{
+    glb::RenderTargetManager* targets = glb::getRenderTargetManager(currentScreen());
+    glb::SceneHandle* output = targets ? targets->getCompositionScene() : nullptr;
+    if (output == nullptr)
+        return;
+    const float w = l.drawWidth, h = l.drawHeight;
+    const bool stacked = l.dualScreen && l.screenMode != 0;
+    const float x[2] = {0.0f, stacked ? 0.0f : w};
+    const float y[2] = {stacked ? h : 0.0f, 0.0f};
+    const ore::Color32 white(255, 255, 255, 255);
+    for (std::uint32_t target = 0; target < 2; ++target) {
+        glb::TextureHandle* texture = targets->getTexture(target);
+        if (texture == nullptr)
+            continue;
+        sprite.setTexture(texture);
+        if ((l.inverseScreen >> target & 1) != 0)
+            sprite.putRect(x[target], y[target], w, h, white, 1.0f, 1.0f, 0.0f, 0.0f);
+        else
+            sprite.putRect(x[target], y[target], w, h, white, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    sprite.flush(output);
+}
+
+} // namespace app
