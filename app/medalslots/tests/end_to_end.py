@@ -149,6 +149,24 @@ def save_frame(game, base):
     return frame["picture"]
 
 
+def window_frame(shots, name):
+    """The frame the program presents on its main window, saved by the preloaded frame_shot at the blit to
+    the window, read as a binary PPM here: (width, height, RGB bytes)."""
+    request = os.path.join(shots, "request")
+    with open(request, "w") as f:
+        f.write(name + "\n")
+    wait_for("the window's picture " + name, lambda: not os.path.exists(request))
+    saved = sorted(n for n in os.listdir(shots) if n.startswith(name + "-") and n.endswith(".ppm"))
+    assert saved, os.listdir(shots)
+    with open(os.path.join(shots, saved[0]), "rb") as f:
+        data = f.read()
+    magic, width, height, depth, pixels = data.split(maxsplit=4)
+    assert magic == b"P6" and depth == b"255", data[:20]
+    width, height = int(width), int(height)
+    assert len(pixels) == width * height * 3
+    return width, height, pixels
+
+
 def crop(picture, box):
     width, _, pixels = picture
     left, top, right, bottom = box
@@ -162,10 +180,14 @@ def lit(region):
 STARTED = []  # every game process this run started, killed at the end if still running
 
 
-def start_game(game, work, links, log, frame_base=None):
+def start_game(game, work, links, log, frame_base=None, window_shot=None):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     if frame_base:
         env["MS_SAVE_FRAME"] = frame_base
+    if window_shot:
+        env["LD_PRELOAD"] = window_shot
+        env["MS_SHOT_DIR"] = os.path.join(work, "shots")
+        os.makedirs(env["MS_SHOT_DIR"], exist_ok=True)
     for port, link in links.items():
         env["MS_COM%d" % port] = link
     STARTED.append(subprocess.Popen([game], cwd=work, env=env, stdout=open(log, "a"), stderr=subprocess.STDOUT))
@@ -186,10 +208,13 @@ def main():
     ap.add_argument("--panelboard", help="also attach the control-panel board simulator (COM2)")
     ap.add_argument("--touchpanel", help="also attach the touch panel simulator (COM3)")
     ap.add_argument("--picture", action="store_true", help="also read the coin count off saved frames")
+    ap.add_argument("--window-shot", help="with --picture: the frame_shot library, to read the presented window too")
     args = ap.parse_args()
     # The work folder links the data set in: a relative path would leave every link dangling.
     args.game, args.ioboard, args.data = (os.path.abspath(args.game), os.path.abspath(args.ioboard),
                                           os.path.abspath(args.data))
+    if args.window_shot:
+        args.window_shot = os.path.abspath(args.window_shot)
 
     work = tempfile.mkdtemp(prefix="medalslots_e2e_")
     try:
@@ -249,7 +274,7 @@ def main():
             store_payout_choice(save, ZEPHYR_SETTING, 6)
             open(log, "w").close()
             frames = os.path.join(work, "frame")
-            game = start_game(args.game, work, links, log, frames)
+            game = start_game(args.game, work, links, log, frames, args.window_shot if args.picture else None)
             wait_for("the second start", lambda: state(save)["power_on_times"] == 2)
             sim.send("medal 3")
             wait_for("eight medals in credit", lambda: state(save)["credit"] == 800)
@@ -284,6 +309,11 @@ def main():
                 # The "COIN:" label stays drawn (the screen behind it may move, so it is not compared).
                 label = (COIN_LINE[0], COIN_LINE[1], COIN_DIGIT[0], COIN_LINE[3])
                 assert lit(crop(after, label)) and lit(crop(before, label)), "the coin label is drawn"
+                if args.window_shot:
+                    # What the window shows is the finished screen too, not only what the program saves.
+                    window = window_frame(os.path.join(work, "shots"), "coin")
+                    assert window[:2] == (1280, 1024), window[:2]
+                    assert lit(crop(window, label)) and lit(crop(window, COIN_DIGIT)), "the window shows the coin line"
             else:
                 sim.send("coin 1")
                 wait_for("a third coin", lambda: state(save)["exchange_coins"] == 3)
