@@ -268,7 +268,7 @@ public:
             }
         }
         glBindTexture(target, 0);
-        forgetTextureBindings();
+        forgetActiveUnit();
         return checkGl("create texture");
     }
 
@@ -294,15 +294,25 @@ public:
             glCompressedTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.internal,
                                       GLsizei(l.bytes.size()), l.bytes.data());
         } else {
-            std::size_t row = std::size_t(l.width) * bitsPerPixel(s.format) / 8;
-            std::vector<std::uint8_t> packed(row * l.height);
-            for (UINT y = 0; y < l.height; ++y)
-                std::memcpy(packed.data() + y * row, l.bytes.data() + std::size_t(y) * l.pitch, row);
-            glTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.format, f.type,
-                            packed.data());
+            // Straight from the locked rows, whose pitch GL reads as a row length in pixels:
+            // a dynamic texture is uploaded every frame.
+            const std::size_t pixelBytes = bitsPerPixel(s.format) / 8;
+            const std::size_t row = std::size_t(l.width) * pixelBytes;
+            if (pixelBytes != 0 && l.pitch % pixelBytes == 0 && l.pitch >= row) {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(l.pitch / pixelBytes));
+                glTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.format, f.type,
+                                l.bytes.data());
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            } else {
+                std::vector<std::uint8_t> packed(row * l.height);
+                for (UINT y = 0; y < l.height; ++y)
+                    std::memcpy(packed.data() + y * row, l.bytes.data() + std::size_t(y) * l.pitch, row);
+                glTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.format, f.type,
+                                packed.data());
+            }
         }
         glBindTexture(target, 0);
-        forgetTextureBindings();
+        forgetActiveUnit();
         checkGl("upload texture");
     }
 
@@ -314,7 +324,7 @@ public:
         glBindTexture(target, s.glName);
         glGenerateMipmap(target);
         glBindTexture(target, 0);
-        forgetTextureBindings();
+        forgetActiveUnit();
     }
 
     // Stand-alone surfaces are renderbuffers; system-memory ones live in memory only.
@@ -614,11 +624,14 @@ private:
         return false;
     }
 
+    // A deleted texture leaves every unit it was bound to.
     void forgetTextureBindings()
     {
         for (auto& name : _boundTextures)
             name = ~0u;
     }
+    // Creating and uploading bind on the active unit only.
+    void forgetActiveUnit() { _boundTextures[_activeUnit] = ~0u; }
 
     void attach(GLenum target, GLuint fbo, SurfaceImpl& s, bool depth)
     {
@@ -799,6 +812,7 @@ private:
             GLuint name = t ? t->storage.glName : 0;
             if (_boundTextures[slot] != name || _boundCube[slot] != (target == GL_TEXTURE_CUBE_MAP)) {
                 glActiveTexture(GL_TEXTURE0 + slot);
+                _activeUnit = slot;
                 glBindTexture(_boundCube[slot] ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 0);
                 glBindTexture(target, name);
                 _boundTextures[slot] = name;
@@ -908,6 +922,7 @@ private:
     GLuint _samplers[kSamplerSlots] = {};
     GLuint _boundTextures[kSamplerSlots] = {};
     bool _boundCube[kSamplerSlots] = {};
+    unsigned _activeUnit = 0; // GL_TEXTURE0 + this is the active texture unit
     std::map<std::pair<GLuint, GLuint>, GLuint> _programs;
     SurfaceImpl* _boundColours[4] = {};
     SurfaceImpl* _boundDepth = nullptr;

@@ -454,6 +454,15 @@ TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
              t.d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
          },
          0x00FF00u, 0x00FF00u},
+        {"the bound texture rewritten",
+         [](TwoDraws& t) {
+             t.draw(t.red);
+             D3DLOCKED_RECT lr{};
+             t.red->LockRect(0, &lr, nullptr, 0);
+             *static_cast<std::uint32_t*>(lr.pBits) = 0xFF0000FFu;
+             t.red->UnlockRect(0); // the upload binds on the unit it is drawn from
+         },
+         0x0000FFu, 0x0000FFu},
         {"whole vertex buffer rewritten",
          [](TwoDraws& t) {
              void* p = nullptr;
