@@ -2,20 +2,24 @@
 #include "FrameStats.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime> // clock_gettime
 #include <vector>
 
 namespace app {
 
-std::uint64_t FrameStats::nowMicroseconds()
+namespace {
+std::uint64_t clockMicroseconds(clockid_t id)
 {
-    return std::uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count());
+    timespec t{};
+    clock_gettime(id, &t);
+    return std::uint64_t(t.tv_sec) * 1000000u + std::uint64_t(t.tv_nsec) / 1000u;
 }
+} // namespace
+
+std::uint64_t FrameStats::nowMicroseconds() { return clockMicroseconds(CLOCK_THREAD_CPUTIME_ID); }
 
 FrameStats::Kind FrameStats::kindOf(const char* name)
 {
@@ -40,12 +44,18 @@ FrameStats::Kind FrameStats::kindOf(const char* name)
     return Other;
 }
 
-void FrameStats::markStart() { start_ = nowMicroseconds(); }
+void FrameStats::markStart()
+{
+    start_ = clockMicroseconds(CLOCK_MONOTONIC);
+    startCpu_ = clockMicroseconds(CLOCK_PROCESS_CPUTIME_ID);
+}
 
 void FrameStats::markFirstFrameShown()
 {
-    if (firstFrame_ == 0)
-        firstFrame_ = nowMicroseconds();
+    if (firstFrame_ != 0)
+        return;
+    firstFrame_ = clockMicroseconds(CLOCK_MONOTONIC);
+    firstFrameCpu_ = clockMicroseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 void FrameStats::record(Kind kind, std::uint32_t update, std::uint32_t draw)
@@ -73,8 +83,9 @@ std::string FrameStats::summary() const
     static const char* names[KindCount] = {"boot", "initialize", "loading", "spin", "win", "bonus", "other"};
     char line[256];
     std::string out;
-    std::snprintf(line, sizeof line, "first_frame_us %llu\n",
-                  static_cast<unsigned long long>(firstFrame_ > start_ ? firstFrame_ - start_ : 0));
+    std::snprintf(line, sizeof line, "first_frame_us %llu first_frame_cpu_us %llu\n",
+                  static_cast<unsigned long long>(firstFrame_ > start_ ? firstFrame_ - start_ : 0),
+                  static_cast<unsigned long long>(firstFrameCpu_ > startCpu_ ? firstFrameCpu_ - startCpu_ : 0));
     out += line;
     for (std::uint32_t k = 0; k < KindCount; ++k) {
         const Series& s = series_[k];

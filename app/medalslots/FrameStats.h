@@ -23,6 +23,8 @@ public:
     std::string summary() const;
     void writeIfAsked() const;
 
+    // The frame clock: the calling thread's CPU time, so that other processes
+    // on a loaded machine and the frame pacer's sleep do not count.
     static std::uint64_t nowMicroseconds();
 
 private:
@@ -32,8 +34,10 @@ private:
         std::uint32_t count = 0;
     };
     Series series_[KindCount] = {};
-    std::uint64_t start_ = 0;
+    std::uint64_t start_ = 0;          // wall clock
     std::uint64_t firstFrame_ = 0;
+    std::uint64_t startCpu_ = 0;       // the process's CPU time, all threads
+    std::uint64_t firstFrameCpu_ = 0;
 };
 
 } // namespace app

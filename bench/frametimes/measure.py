@@ -7,8 +7,9 @@ error, for a number of seconds, stops it with SIGTERM and prints its own frame-t
 (MS_FRAME_STATS): time from start to the first frame shown, and per mode the
 median and 99th percentile of the update and of the draw submission, in
 microseconds. With --allocations it also runs the program twice under a small
-malloc-counting preload (built with cc on the fly) for two lengths of time:
-equal counts mean the frame path allocates nothing once it runs.
+malloc-counting preload (built with cc on the fly) for two lengths of time,
+counting every thread and the frame loop's thread alone: equal counts mean
+the frame path allocates nothing once it runs (loading and sound threads do).
 
 usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--allocations]
 """
@@ -25,23 +26,52 @@ import time
 COUNTER_C = r"""
 #define _GNU_SOURCE
 #include <dlfcn.h>
-#include <stdio.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <signal.h>
-static unsigned long long count;
+#include <sys/syscall.h>
+#include <unistd.h>
+static unsigned long long count, mainCount;
 static int counting;
 static void* (*real_malloc)(size_t);
+static void* (*real_realloc)(void*, size_t);
+static int (*real_memalign)(void**, size_t, size_t);
+static void counted(void) {
+    if (!counting) return;
+    __atomic_add_fetch(&count, 1, __ATOMIC_RELAXED);
+    if (syscall(SYS_gettid) == getpid()) mainCount++; /* the frame loop's thread */
+}
 void* malloc(size_t n) {
     if (!real_malloc) real_malloc = (void* (*)(size_t))dlsym(RTLD_NEXT, "malloc");
-    if (counting) __atomic_add_fetch(&count, 1, __ATOMIC_RELAXED);
+    counted();
     return real_malloc(n);
 }
-static void start(int s) { (void)s; count = 0; counting = 1; }
+void* realloc(void* p, size_t n) {
+    if (!real_realloc) real_realloc = (void* (*)(void*, size_t))dlsym(RTLD_NEXT, "realloc");
+    counted();
+    return real_realloc(p, n);
+}
+int posix_memalign(void** p, size_t a, size_t n) { /* the engine's own operator new */
+    if (!real_memalign) real_memalign = (int (*)(void**, size_t, size_t))dlsym(RTLD_NEXT, "posix_memalign");
+    counted();
+    return real_memalign(p, a, n);
+}
+static void start(int s) { (void)s; count = mainCount = 0; counting = 1; }
+/* In a signal handler that may have stopped a malloc: no stdio, only write(). */
+static char* number(char* at, unsigned long long v) {
+    char digits[24]; int n = 0;
+    do { digits[n++] = (char)('0' + v % 10); v /= 10; } while (v);
+    while (n) *at++ = digits[--n];
+    return at;
+}
 static void stop(int s) {
     (void)s; counting = 0;
     const char* p = getenv("MS_MALLOC_COUNT");
-    FILE* f = p ? fopen(p, "w") : 0;
-    if (f) { fprintf(f, "%llu\n", count); fclose(f); }
+    int fd = p ? open(p, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    if (fd < 0) return;
+    char line[64]; char* at = number(line, count); *at++ = ' '; at = number(at, mainCount); *at++ = '\n';
+    if (write(fd, line, (size_t)(at - line)) < 0) {}
+    close(fd);
 }
 __attribute__((constructor)) static void init(void) { signal(SIGUSR1, start); signal(SIGUSR2, stop); }
 """
@@ -127,8 +157,9 @@ def main():
             # The memory graphics backend: the system's GL driver allocates inside its own draw calls.
             run(game, ioboard, data, 0, {"LD_PRELOAD": lib, "MS_MALLOC_COUNT": out, "MS_D3D9_BACKEND": "null"},
                 window_signals)
-            counts.append(int(open(out).read()))
-        print("mallocs_in_2s %d mallocs_in_6s %d" % (counts[0], counts[1]))
+            counts.append([int(n) for n in open(out).read().split()])
+        print("mallocs_in_2s %d mallocs_in_6s %d main_thread_mallocs_in_2s %d main_thread_mallocs_in_6s %d"
+              % (counts[0][0], counts[1][0], counts[0][1], counts[1][1]))
         shutil.rmtree(tmp, ignore_errors=True)
     return 0
 

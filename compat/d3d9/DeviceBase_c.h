@@ -98,7 +98,11 @@ public:
     virtual void releaseSurface(SurfaceImpl&) {}
     virtual bool realizeBuffer(unsigned& /*glName*/, bool /*index*/, UINT /*length*/) { return true; }
     virtual void releaseBuffer(unsigned& /*glName*/) {}
-    virtual void uploadBuffer(unsigned /*glName*/, bool /*index*/, const std::uint8_t*, UINT /*offset*/, UINT /*size*/) {}
+    // bytes/length: the buffer's whole system-memory copy; offset/size: the range just written.
+    virtual void uploadBuffer(unsigned /*glName*/, bool /*index*/, const std::uint8_t* /*bytes*/, UINT /*length*/,
+                              UINT /*offset*/, UINT /*size*/)
+    {
+    }
     virtual bool compileShader(ShaderKind, const std::string& /*glsl*/, const std::string& /*output*/,
                                unsigned& /*glName*/) { return true; }
     virtual void releaseShader(unsigned& /*glName*/) {}

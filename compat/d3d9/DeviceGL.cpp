@@ -232,6 +232,8 @@ public:
             glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(i), _ubo[i]);
         }
         glGenSamplers(GLsizei(kSamplerSlots), _samplers);
+        for (unsigned slot = 0; slot < kSamplerSlots; ++slot)
+            glBindSampler(slot, _samplers[slot]);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -266,7 +268,7 @@ public:
             }
         }
         glBindTexture(target, 0);
-        forgetTextureBindings();
+        forgetActiveUnit();
         return checkGl("create texture");
     }
 
@@ -292,15 +294,25 @@ public:
             glCompressedTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.internal,
                                       GLsizei(l.bytes.size()), l.bytes.data());
         } else {
-            std::size_t row = std::size_t(l.width) * bitsPerPixel(s.format) / 8;
-            std::vector<std::uint8_t> packed(row * l.height);
-            for (UINT y = 0; y < l.height; ++y)
-                std::memcpy(packed.data() + y * row, l.bytes.data() + std::size_t(y) * l.pitch, row);
-            glTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.format, f.type,
-                            packed.data());
+            // Straight from the locked rows, whose pitch GL reads as a row length in pixels:
+            // a dynamic texture is uploaded every frame.
+            const std::size_t pixelBytes = bitsPerPixel(s.format) / 8;
+            const std::size_t row = std::size_t(l.width) * pixelBytes;
+            if (pixelBytes != 0 && l.pitch % pixelBytes == 0 && l.pitch >= row) {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(l.pitch / pixelBytes));
+                glTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.format, f.type,
+                                l.bytes.data());
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            } else {
+                std::vector<std::uint8_t> packed(row * l.height);
+                for (UINT y = 0; y < l.height; ++y)
+                    std::memcpy(packed.data() + y * row, l.bytes.data() + std::size_t(y) * l.pitch, row);
+                glTexSubImage2D(faceTarget, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.format, f.type,
+                                packed.data());
+            }
         }
         glBindTexture(target, 0);
-        forgetTextureBindings();
+        forgetActiveUnit();
         checkGl("upload texture");
     }
 
@@ -312,7 +324,7 @@ public:
         glBindTexture(target, s.glName);
         glGenerateMipmap(target);
         glBindTexture(target, 0);
-        forgetTextureBindings();
+        forgetActiveUnit();
     }
 
     // Stand-alone surfaces are renderbuffers; system-memory ones live in memory only.
@@ -361,13 +373,21 @@ public:
         if (name != 0 && _context != nullptr)
             glDeleteBuffers(1, &name);
         name = 0;
+        _attributesValid = false; // its name may come back for another buffer
     }
 
-    void uploadBuffer(unsigned name, bool, const std::uint8_t* bytes, UINT offset, UINT size) override
+    void uploadBuffer(unsigned name, bool, const std::uint8_t* bytes, UINT length, UINT offset, UINT size) override
     {
         // The vertex array keeps the element-array binding, so use the copy target.
         glBindBuffer(GL_COPY_WRITE_BUFFER, name);
-        glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(size), bytes + offset);
+        if (std::uint64_t(size) * 4 >= length) {
+            // Most of it changed: fresh storage with the whole copy, so that the
+            // driver need not finish the queued draws that read the old contents.
+            glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(length), nullptr, GL_DYNAMIC_DRAW);
+            glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(length), bytes);
+        } else {
+            glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(size), bytes + offset);
+        }
         glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     }
 
@@ -429,6 +449,7 @@ public:
     {
         if (!bindTargets())
             return;
+        _statesValid = false; // scissor and write masks
         glEnable(GL_SCISSOR_TEST);
         RECT r{LONG(viewport.X), LONG(viewport.Y), LONG(viewport.X + viewport.Width), LONG(viewport.Y + viewport.Height)};
         if (renderStates[D3DRS_SCISSORTESTENABLE]) {
@@ -503,6 +524,7 @@ public:
         }
         makeCurrent();
         _boundTargetsValid = false;
+        _statesValid = false;
         checkGl("present");
     }
 
@@ -540,6 +562,7 @@ public:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         _boundTargetsValid = false;
+        _statesValid = false;
         return checkGl("stretch");
     }
 
@@ -601,11 +624,14 @@ private:
         return false;
     }
 
+    // A deleted texture leaves every unit it was bound to.
     void forgetTextureBindings()
     {
         for (auto& name : _boundTextures)
             name = ~0u;
     }
+    // Creating and uploading bind on the active unit only.
+    void forgetActiveUnit() { _boundTextures[_activeUnit] = ~0u; }
 
     void attach(GLenum target, GLuint fbo, SurfaceImpl& s, bool depth)
     {
@@ -703,8 +729,27 @@ private:
         return program;
     }
 
+    // The GL state applyRenderStates sets follows from these; a draw with the
+    // same ones as the last sets nothing.
+    struct AppliedStates {
+        DWORD rs[kD3DRenderStateCount];
+        D3DVIEWPORT9 viewport;
+        RECT scissor;
+        bool depthStencil;
+    };
+
     void applyRenderStates()
     {
+        if (_statesValid && std::memcmp(_applied.rs, renderStates, sizeof renderStates) == 0 &&
+            std::memcmp(&_applied.viewport, &viewport, sizeof viewport) == 0 &&
+            std::memcmp(&_applied.scissor, &scissor, sizeof scissor) == 0 &&
+            _applied.depthStencil == (depthStencil != nullptr))
+            return;
+        std::memcpy(_applied.rs, renderStates, sizeof renderStates);
+        _applied.viewport = viewport;
+        _applied.scissor = scissor;
+        _applied.depthStencil = depthStencil != nullptr;
+        _statesValid = true;
         const DWORD* rs = renderStates;
         auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
         enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
@@ -756,8 +801,7 @@ private:
                           float(rs[D3DRS_ALPHAFUNC]),
                           rs[D3DRS_ALPHATESTENABLE] ? 1.0f : 0.0f,
                           0.0f};
-        glBindBuffer(GL_UNIFORM_BUFFER, _ubo[2]);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof fixup, fixup);
+        writeUniforms(2, fixup, sizeof fixup);
     }
 
     void applyTexturesAndSamplers()
@@ -768,6 +812,7 @@ private:
             GLuint name = t ? t->storage.glName : 0;
             if (_boundTextures[slot] != name || _boundCube[slot] != (target == GL_TEXTURE_CUBE_MAP)) {
                 glActiveTexture(GL_TEXTURE0 + slot);
+                _activeUnit = slot;
                 glBindTexture(_boundCube[slot] ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 0);
                 glBindTexture(target, name);
                 _boundTextures[slot] = name;
@@ -776,6 +821,10 @@ private:
             if (t == nullptr)
                 continue;
             const DWORD* ss = samplerStates[slot];
+            if (_samplerValid[slot] && std::memcmp(_appliedSamplers[slot], ss, sizeof _appliedSamplers[slot]) == 0)
+                continue;
+            std::memcpy(_appliedSamplers[slot], ss, sizeof _appliedSamplers[slot]);
+            _samplerValid[slot] = true;
             GLuint sampler = _samplers[slot];
             glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(lookup(kAddressToGl, ss[D3DSAMP_ADDRESSU])));
             glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(lookup(kAddressToGl, ss[D3DSAMP_ADDRESSV])));
@@ -795,28 +844,57 @@ private:
             glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, floatOf(ss[D3DSAMP_MIPMAPLODBIAS]));
             if (ss[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC)
                 glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(std::max<DWORD>(1, ss[D3DSAMP_MAXANISOTROPY])));
-            glBindSampler(slot, sampler);
         }
     }
 
     void uploadConstants()
     {
         if (vertexConstantsDirty) {
-            glBindBuffer(GL_UNIFORM_BUFFER, _ubo[0]);
-            glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof vertexConstants, vertexConstants);
+            writeUniforms(0, vertexConstants, sizeof vertexConstants);
             vertexConstantsDirty = false;
         }
         if (pixelConstantsDirty) {
-            glBindBuffer(GL_UNIFORM_BUFFER, _ubo[1]);
-            glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof pixelConstants, pixelConstants);
+            writeUniforms(1, pixelConstants, sizeof pixelConstants);
             pixelConstantsDirty = false;
         }
     }
 
+    // A block the queued draws still read is given fresh storage before it is
+    // written: writing it in place makes a driver finish those draws first
+    // (the software rasteriser then runs the frame once per draw).
+    void writeUniforms(int block, const void* data, GLsizeiptr size)
+    {
+        glBindBuffer(GL_UNIFORM_BUFFER, _ubo[block]);
+        glBufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, size, data);
+    }
+
+    // The vertex array's attribute set follows from the declaration and the
+    // streams it reads; the same ones as at the last draw set nothing.
+    struct AppliedStream {
+        GLuint buffer;
+        UINT offset, stride;
+    };
+
     void bindAttributes()
     {
+        const std::vector<D3DVERTEXELEMENT9>& elements = declaration->elements;
+        AppliedStream now[kMaxStreams] = {};
+        for (const D3DVERTEXELEMENT9& e : elements) {
+            if (e.Stream >= kMaxStreams)
+                continue;
+            const StreamBinding& s = streams[e.Stream];
+            now[e.Stream] = {s.buffer ? s.buffer->glName : 0u, s.offset, s.stride};
+        }
+        if (_attributesValid && elements.size() == _appliedElements.size() &&
+            std::memcmp(elements.data(), _appliedElements.data(), elements.size() * sizeof(D3DVERTEXELEMENT9)) == 0 &&
+            std::memcmp(now, _appliedStreams, sizeof now) == 0)
+            return;
+        _appliedElements.assign(elements.begin(), elements.end());
+        std::memcpy(_appliedStreams, now, sizeof now);
+        _attributesValid = true;
         bool used[16] = {};
-        for (const D3DVERTEXELEMENT9& e : declaration->elements) {
+        for (const D3DVERTEXELEMENT9& e : elements) {
             int location = attributeLocation(e.Usage, e.UsageIndex);
             const StreamBinding& stream = streams[e.Stream];
             if (location < 0 || stream.buffer == nullptr)
@@ -844,11 +922,19 @@ private:
     GLuint _samplers[kSamplerSlots] = {};
     GLuint _boundTextures[kSamplerSlots] = {};
     bool _boundCube[kSamplerSlots] = {};
+    unsigned _activeUnit = 0; // GL_TEXTURE0 + this is the active texture unit
     std::map<std::pair<GLuint, GLuint>, GLuint> _programs;
     SurfaceImpl* _boundColours[4] = {};
     SurfaceImpl* _boundDepth = nullptr;
     bool _boundTargetsValid = false;
     bool _targetsComplete = false;
+    AppliedStates _applied{};
+    bool _statesValid = false;
+    DWORD _appliedSamplers[kSamplerSlots][kD3DSamplerStateCount] = {};
+    bool _samplerValid[kSamplerSlots] = {};
+    std::vector<D3DVERTEXELEMENT9> _appliedElements;
+    AppliedStream _appliedStreams[kMaxStreams] = {};
+    bool _attributesValid = false;
 };
 
 } // namespace

@@ -254,7 +254,7 @@ HRESULT VertexBufferImpl::Unlock()
     if (!locked)
         return D3DERR_INVALIDCALL;
     locked = false;
-    device->uploadBuffer(glName, false, bytes.data(), lockOffset, lockSize);
+    device->uploadBuffer(glName, false, bytes.data(), UINT(bytes.size()), lockOffset, lockSize);
     return D3D_OK;
 }
 
@@ -281,7 +281,7 @@ HRESULT IndexBufferImpl::Unlock()
     if (!locked)
         return D3DERR_INVALIDCALL;
     locked = false;
-    device->uploadBuffer(glName, true, bytes.data(), lockOffset, lockSize);
+    device->uploadBuffer(glName, true, bytes.data(), UINT(bytes.size()), lockOffset, lockSize);
     return D3D_OK;
 }
 

@@ -196,7 +196,12 @@ BOOL GetExitCodeThread(HANDLE handle, DWORD* exitCode)
     return TRUE;
 }
 
-DWORD GetCurrentThreadId() { return DWORD(syscall(SYS_gettid)); }
+DWORD GetCurrentThreadId()
+{
+    // Asked on every lock of the sound engine; the kernel's id of a thread never changes.
+    thread_local const DWORD id = DWORD(syscall(SYS_gettid));
+    return id;
+}
 HANDLE GetCurrentThread() { return kCurrentThread; }
 
 DWORD TlsAlloc()

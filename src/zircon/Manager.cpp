@@ -64,6 +64,7 @@ struct Manager::Impl {
     scene::element::LightEnv* mainLightEnv = nullptr;
     std::vector<scene::SceneSetLine*> lines;
     bool updateSwitches[3] = {false, false, false};
+    util::UpdateVisitor* updateVisitor = nullptr; // made at the first update, kept: it holds nothing between frames
     extend::ExtendShaderManager* extendShaders = nullptr;
     std::uint32_t shaderOutputMode = 0;
 };
@@ -162,6 +163,8 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
 Manager::~Manager()
 {
     Impl& m = *_impl;
+    deleteObject(m.updateVisitor);
+    m.updateVisitor = nullptr;
     // The scene tree goes first: its nodes reach the registries and factories as they leave.
     if (resource::FactoryInterface* factory = m.factories->find(resource::kFactorySceneSetLine))
         for (scene::SceneSetLine* line : m.lines)
@@ -287,9 +290,9 @@ void Manager::initializeSceneTree()
 
 void Manager::updateSceneTree()
 {
-    util::UpdateVisitor* visitor = createUpdateVisitor();
-    accept(*visitor);
-    deleteObject(visitor);
+    if (_impl->updateVisitor == nullptr)
+        _impl->updateVisitor = createUpdateVisitor();
+    accept(*_impl->updateVisitor);
 }
 
 const std::vector<scene::SceneSetLine*>& Manager::getSceneSetLines() const { return _impl->lines; }

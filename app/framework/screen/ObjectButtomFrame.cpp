@@ -230,7 +230,11 @@ void ObjectButtomFrame::draw(glb::SceneHandle* scene)
     if (!message.empty()) {
         setWhite(*_text);
         // The message is text, never a format: a "%" in it prints as itself.
-        _text->print(160.0f, 40.0f, toMultiByte(message.c_str()).c_str());
+        if (message != _printedMessage) {
+            _printedMessage = message;
+            _printedText = toMultiByte(message.c_str());
+        }
+        _text->print(160.0f, 40.0f, _printedText.c_str());
         printed = true;
     }
     if (_exchangeCoins != 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "framework/GameDTI.h"
 #include "framework/GameObject.h"
@@ -82,6 +83,8 @@ private:
     std::uint32_t _lookUpFrames = 0;
     std::uint32_t _bankPressFrames = 0;
     std::uint32_t _bankButtonState = 6; // 6: not drawn
+    std::u16string _printedMessage;     // converted only when it changes: it is printed every frame
+    std::string _printedText;
 };
 
 } // namespace app

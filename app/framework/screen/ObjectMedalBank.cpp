@@ -1,6 +1,8 @@
 // The medal bank's window: panels, number displays, the number entry, the time and the buttons the front end switches.
 #include "framework/screen/ObjectMedalBank.h"
 
+#include <array>
+#include <cassert>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,14 +51,16 @@ constexpr float kKeypadFrames[12][3] = {{2, 3, 2},    {4, 5, 4},    {6, 7, 6},  
                                         {10, 11, 10}, {12, 13, 12}, {14, 15, 14}, {16, 17, 16},
                                         {18, 19, 18}, {22, 22, 22}, {0, 1, 0},    {20, 21, 20}};
 
-std::vector<ButtonPlace> buttonTable()
+// Built on the stack: the draw walks it every frame.
+std::array<ButtonPlace, ObjectMedalBank::kButtons> buttonTable()
 {
-    std::vector<ButtonPlace> t;
-    t.push_back({"scr_button_01", 0, 79, 3, 0, 1, 2});
-    t.push_back({"scr_button_01", 0, 80, 3, 9, 10, 11});
-    t.push_back({"scr_button_01", 0, 81, 3, 3, 4, 5});
-    t.push_back({"scr_button_01", 0, 80, 3, 6, 7, 8});
-    t.push_back({"scr_button_01", 0, 81, 3, 6, 7, 8});
+    std::array<ButtonPlace, ObjectMedalBank::kButtons> t{};
+    std::uint32_t n = 0;
+    t[n++] = {"scr_button_01", 0, 79, 3, 0, 1, 2};
+    t[n++] = {"scr_button_01", 0, 80, 3, 9, 10, 11};
+    t[n++] = {"scr_button_01", 0, 81, 3, 3, 4, 5};
+    t[n++] = {"scr_button_01", 0, 80, 3, 6, 7, 8};
+    t[n++] = {"scr_button_01", 0, 81, 3, 6, 7, 8};
     struct Keypad {
         std::uint32_t panel;
         std::int32_t firstKey, firstAction;
@@ -67,13 +71,14 @@ std::vector<ButtonPlace> buttonTable()
                                {6, 33, 45, {{10, 11, 10}, {4, 5, 4}, {6, 7, 6}}}};
     for (const Keypad& k : keypads) {
         for (std::int32_t key = 0; key < 12; ++key)
-            t.push_back({"scr_button_02", k.panel, k.firstKey + key, 0, kKeypadFrames[key][0], kKeypadFrames[key][1],
-                         kKeypadFrames[key][2]});
+            t[n++] = {"scr_button_02", k.panel, k.firstKey + key, 0, kKeypadFrames[key][0], kKeypadFrames[key][1],
+                      kKeypadFrames[key][2]};
         for (std::int32_t a = 0; a < 3; ++a)
-            t.push_back({"scr_button_03", k.panel, k.firstAction + a, 0, k.actionFrames[a][0], k.actionFrames[a][1],
-                         k.actionFrames[a][2]});
+            t[n++] = {"scr_button_03", k.panel, k.firstAction + a, 0, k.actionFrames[a][0], k.actionFrames[a][1],
+                      k.actionFrames[a][2]};
     }
-    t.push_back({"scr_button_01", 12, 14, 3, 6, 7, 8});
+    t[n++] = {"scr_button_01", 12, 14, 3, 6, 7, 8};
+    assert(n == t.size());
     return t;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "testing/Require.h"
@@ -331,4 +332,190 @@ TEST(D3D9GL, RefusesAShaderThatDoesNotCompile)
     EXPECT_EQ(ps, nullptr);
     DWORD notABlob[4] = {1, 2, 3, 4};
     EXPECT_EQ(f.device->CreatePixelShader(notABlob, &ps), D3DERR_INVALIDCALL);
+}
+
+namespace {
+
+// One textured quad drawn twice in a frame: green, then red after one change,
+// with no clear in between, so that every state the second draw reads must
+// reach GL even though the draw before set the same program and most states.
+struct TwoDraws {
+    struct Vertex {
+        float x, y, z, w, u, v;
+    };
+    static constexpr UINT kVertices = 16; // room for more than the quad: a short rewrite stays short
+
+    IDirect3DDevice9* d;
+    IDirect3DTexture9* green = nullptr;
+    IDirect3DTexture9* red = nullptr;
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    IDirect3DVertexBuffer9* vb = nullptr;
+
+    explicit TwoDraws(IDirect3DDevice9* device) : d(device)
+    {
+        green = solid(0xFF00FF00u);
+        red = solid(0xFFFF0000u);
+        std::vector<DWORD> vsBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Vertex, kVertexShader);
+        std::vector<DWORD> psBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kPixelShader, "colour");
+        d->CreateVertexShader(vsBlob.data(), &vs);
+        d->CreatePixelShader(psBlob.data(), &ps);
+        D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITION, 0},
+                                        {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                        {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}};
+        d->CreateVertexDeclaration(elements, &decl);
+        vb = quadBuffer(-1.0f);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        d->SetVertexShader(vs);
+        d->SetPixelShader(ps);
+        d->SetVertexShaderConstantF(0, identity, 4);
+        d->SetVertexDeclaration(decl);
+        d->SetStreamSource(0, vb, 0, sizeof(Vertex));
+        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        d->SetRenderState(D3DRS_ZENABLE, FALSE);
+    }
+    ~TwoDraws()
+    {
+        d->SetTexture(0, nullptr);
+        d->SetStreamSource(0, nullptr, 0, 0);
+        d->SetVertexDeclaration(nullptr);
+        d->SetVertexShader(nullptr);
+        d->SetPixelShader(nullptr);
+        for (IUnknown* o : std::initializer_list<IUnknown*>{green, red, vs, ps, decl, vb})
+            if (o)
+                o->Release();
+    }
+
+    IDirect3DTexture9* solid(std::uint32_t colour)
+    {
+        IDirect3DTexture9* t = nullptr;
+        d->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr);
+        D3DLOCKED_RECT lr{};
+        t->LockRect(0, &lr, nullptr, 0);
+        *static_cast<std::uint32_t*>(lr.pBits) = colour;
+        t->UnlockRect(0);
+        return t;
+    }
+    // The quad's first four vertices from left to the right edge, top to bottom.
+    static void writeQuad(Vertex* v, float left)
+    {
+        v[0] = {left, 1, 0.5f, 1, 0, 0};
+        v[1] = {1, 1, 0.5f, 1, 1, 0};
+        v[2] = {left, -1, 0.5f, 1, 0, 1};
+        v[3] = {1, -1, 0.5f, 1, 1, 1};
+    }
+    IDirect3DVertexBuffer9* quadBuffer(float left)
+    {
+        IDirect3DVertexBuffer9* b = nullptr;
+        d->CreateVertexBuffer(kVertices * sizeof(Vertex), D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &b, nullptr);
+        void* p = nullptr;
+        b->Lock(0, 0, &p, 0);
+        std::memset(p, 0, kVertices * sizeof(Vertex));
+        writeQuad(static_cast<Vertex*>(p), left);
+        b->Unlock();
+        return b;
+    }
+    void draw(IDirect3DTexture9* t)
+    {
+        d->SetTexture(0, t);
+        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    }
+};
+
+} // namespace
+
+TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
+{
+    struct Case {
+        const char* change;
+        void (*apply)(TwoDraws&);
+        std::uint32_t left, right; // at (10, 24) and (50, 24) after the red draw
+    };
+    const Case cases[] = {
+        {"colour writes off", [](TwoDraws& t) { t.d->SetRenderState(D3DRS_COLORWRITEENABLE, 0); }, 0x00FF00u, 0x00FF00u},
+        {"scissor on the left half",
+         [](TwoDraws& t) {
+             RECT r{0, 0, 32, 48};
+             t.d->SetScissorRect(&r);
+             t.d->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+         },
+         0xFF0000u, 0x00FF00u},
+        {"viewport on the right half",
+         [](TwoDraws& t) {
+             D3DVIEWPORT9 v{32, 0, 32, 48, 0.0f, 1.0f};
+             t.d->SetViewport(&v);
+         },
+         0x00FF00u, 0xFF0000u},
+        {"blend keeps the target",
+         [](TwoDraws& t) {
+             t.d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+             t.d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+             t.d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+         },
+         0x00FF00u, 0x00FF00u},
+        {"the bound texture rewritten",
+         [](TwoDraws& t) {
+             t.draw(t.red);
+             D3DLOCKED_RECT lr{};
+             t.red->LockRect(0, &lr, nullptr, 0);
+             *static_cast<std::uint32_t*>(lr.pBits) = 0xFF0000FFu;
+             t.red->UnlockRect(0); // the upload binds on the unit it is drawn from
+         },
+         0x0000FFu, 0x0000FFu},
+        {"whole vertex buffer rewritten",
+         [](TwoDraws& t) {
+             void* p = nullptr;
+             t.vb->Lock(0, 0, &p, 0);
+             TwoDraws::writeQuad(static_cast<TwoDraws::Vertex*>(p), 0.0f);
+             t.vb->Unlock();
+         },
+         0x00FF00u, 0xFF0000u},
+        {"one vertex rewritten",
+         [](TwoDraws& t) {
+             void* p = nullptr;
+             t.vb->Lock(0, sizeof(TwoDraws::Vertex), &p, 0);
+             static_cast<TwoDraws::Vertex*>(p)->x = 0.0f; // the top left corner to the middle
+             t.vb->Unlock();
+         },
+         0x00FF00u, 0xFF0000u},
+        {"another stream of the same layout",
+         [](TwoDraws& t) {
+             IDirect3DVertexBuffer9* other = t.quadBuffer(0.0f);
+             t.d->SetStreamSource(0, other, 0, sizeof(TwoDraws::Vertex));
+             other->Release(); // the device holds it
+         },
+         0x00FF00u, 0xFF0000u},
+        {"the buffer replaced by a new one",
+         [](TwoDraws& t) {
+             t.d->SetStreamSource(0, nullptr, 0, 0);
+             t.vb->Release();
+             t.vb = t.quadBuffer(0.0f); // may come back under the old buffer's GL name
+             t.d->SetStreamSource(0, t.vb, 0, sizeof(TwoDraws::Vertex));
+         },
+         0x00FF00u, 0xFF0000u},
+        {"a clear between two draws with writes off",
+         [](TwoDraws& t) {
+             t.d->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+             t.draw(t.red);
+             t.d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0); // writes every channel itself
+         },
+         0x000000u, 0x000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Fixture f(d3d9::Backend::GL, false, 64, 48);
+        if (f.device == nullptr)
+            MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
+        TwoDraws t(f.device);
+        ASSERT_EQ(t.d->BeginScene(), D3D_OK);
+        t.d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        t.draw(t.green);
+        c.apply(t);
+        t.draw(t.red);
+        t.d->EndScene();
+        std::vector<std::uint32_t> px = readBackBuffer(t.d, 64, 48);
+        EXPECT_EQ(px[24 * 64 + 10] & 0x00FFFFFFu, c.left);
+        EXPECT_EQ(px[24 * 64 + 50] & 0x00FFFFFFu, c.right);
+    }
 }

@@ -40,6 +40,8 @@ void Texture::setImage(Image* image)
         ore::logFailedCheck("oreGfx", "invalid argument.", "pimage", kSourcePath, __LINE__);
         return;
     }
+    if (image == _image)
+        return; // set again each frame by the sprite batches: keep the registration
     image->addRef();
     if (_image != nullptr) {
         _image->unregisterTexture(this);

@@ -1,0 +1,54 @@
+// The frame-time meter: which modes it files under which kind, and what its frame clock counts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "FrameStats.h"
+
+namespace {
+
+TEST(FrameStats, FilesModesByName)
+{
+    struct Case {
+        const char* mode;
+        app::FrameStats::Kind kind;
+    };
+    const Case cases[] = {
+        {"ModeBoot", app::FrameStats::Boot},
+        {"ModeInitialize", app::FrameStats::Initialize},
+        {"ModeZPR_Loading", app::FrameStats::Loading},
+        {"ModeZPR_SlotSpin", app::FrameStats::Spin},
+        {"ModeZPR_GameResult", app::FrameStats::Win},
+        {"ModeZPR_DupSelect", app::FrameStats::Win},
+        {"ModeZPR_BonusFeature", app::FrameStats::Bonus},
+        {"ModeZPR_Advertise", app::FrameStats::Other},
+        {"_Loading", app::FrameStats::Other}, // a suffix alone names no title's mode
+        {nullptr, app::FrameStats::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::FrameStats::kindOf(c.mode), c.kind) << (c.mode ? c.mode : "(none)");
+}
+
+// Other processes and the pacer's sleep must not count: the meter gives a frame's own CPU time.
+TEST(FrameStats, FrameClockLeavesOutTimeSpentAsleep)
+{
+    const std::uint64_t before = app::FrameStats::nowMicroseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(app::FrameStats::nowMicroseconds() - before, 100000u);
+}
+
+TEST(FrameStats, SummaryGivesMedianAndP99PerKind)
+{
+    app::FrameStats stats;
+    for (std::uint32_t i = 1; i <= 100; ++i)
+        stats.record(app::FrameStats::Spin, i, 1000 + i);
+    const std::string s = stats.summary();
+    EXPECT_NE(s.find("spin frames 100 update_median_us 51 update_p99_us 100 draw_median_us 1051 draw_p99_us 1100\n"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("bonus frames 0 "), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// CPU cost of submitting a frame of sprite draws to the Direct3D 9 stand-in's backends.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "d3d9/Backend.h"
+#include "d3d9/D3D9.h"
+#include "d3d9/Shader.h"
+#include "win32/Window.h"
+
+namespace {
+
+LRESULT windowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+const char* const kVertexShader = R"(#version 330 core
+layout(std140) uniform VSConstants { vec4 c[256]; };
+layout(location = 0) in vec4 inPosition;
+layout(location = 8) in vec2 inTexcoord;
+out vec2 uv;
+void main()
+{
+    gl_Position = vec4(dot(inPosition, c[0]), dot(inPosition, c[1]), dot(inPosition, c[2]), dot(inPosition, c[3]));
+    uv = inTexcoord;
+}
+)";
+
+const char* const kPixelShader = R"(#version 330 core
+uniform sampler2D s0;
+in vec2 uv;
+out vec4 colour;
+void main() { colour = texture(s0, uv); }
+)";
+
+struct Vertex {
+    float x, y, z, w, u, v;
+};
+
+// A screen of sprites as the 2D animation player draws them: per sprite a new
+// matrix and its quad written into one dynamic buffer, one texture of a few.
+void drawSprites(benchmark::State& state, d3d9::Backend backend)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = &windowProc;
+    cls.lpszClassName = "d3d9bench";
+    RegisterClassA(&cls);
+    HWND window = CreateWindowExA(0, "d3d9bench", "d3d9bench", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    d3d9::setBackend(backend);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = window;
+    pp.Windowed = TRUE;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* d = nullptr;
+    if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d) != D3D_OK) {
+        state.SkipWithError("no device on this backend here");
+        d3d->Release();
+        DestroyWindow(window);
+        return;
+    }
+    IDirect3DTexture9* textures[4] = {};
+    for (IDirect3DTexture9*& t : textures) {
+        d->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr);
+        D3DLOCKED_RECT lr{};
+        t->LockRect(0, &lr, nullptr, 0);
+        std::memset(lr.pBits, 0x80, std::size_t(lr.Pitch) * 64);
+        t->UnlockRect(0);
+    }
+    std::vector<DWORD> vsBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Vertex, kVertexShader);
+    std::vector<DWORD> psBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kPixelShader, "colour");
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    d->CreateVertexShader(vsBlob.data(), &vs);
+    d->CreatePixelShader(psBlob.data(), &ps);
+    D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITION, 0},
+                                    {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                    {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}};
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    d->CreateVertexDeclaration(elements, &decl);
+    IDirect3DVertexBuffer9* vb = nullptr;
+    d->CreateVertexBuffer(4 * sizeof(Vertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &vb, nullptr);
+    d->SetVertexShader(vs);
+    d->SetPixelShader(ps);
+    d->SetVertexDeclaration(decl);
+    d->SetStreamSource(0, vb, 0, sizeof(Vertex));
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetRenderState(D3DRS_ZENABLE, FALSE);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+
+    const int sprites = int(state.range(0));
+    for (auto _ : state) {
+        d->BeginScene();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        for (int i = 0; i < sprites; ++i) {
+            const float x = float(i % 16) / 8.0f - 1.0f, y = float(i / 16 % 16) / 8.0f - 1.0f;
+            const float m[16] = {0.1f, 0, 0, x, 0, 0.1f, 0, y, 0, 0, 1, 0, 0, 0, 0, 1};
+            d->SetVertexShaderConstantF(0, m, 4);
+            void* p = nullptr;
+            vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
+            auto* v = static_cast<Vertex*>(p);
+            v[0] = {0, 1, 0.5f, 1, 0, 0};
+            v[1] = {1, 1, 0.5f, 1, 1, 0};
+            v[2] = {0, 0, 0.5f, 1, 0, 1};
+            v[3] = {1, 0, 0.5f, 1, 1, 1};
+            vb->Unlock();
+            d->SetTexture(0, textures[i % 4]);
+            d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        }
+        d->EndScene();
+        d->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * sprites);
+
+    d->SetTexture(0, nullptr);
+    d->SetStreamSource(0, nullptr, 0, 0);
+    d->SetVertexDeclaration(nullptr);
+    d->SetVertexShader(nullptr);
+    d->SetPixelShader(nullptr);
+    vb->Release();
+    decl->Release();
+    vs->Release();
+    ps->Release();
+    for (IDirect3DTexture9* t : textures)
+        t->Release();
+    d->Release();
+    d3d->Release();
+    DestroyWindow(window);
+}
+
+void BM_SpriteFrameNull(benchmark::State& state) { drawSprites(state, d3d9::Backend::Null); }
+void BM_SpriteFrameGL(benchmark::State& state) { drawSprites(state, d3d9::Backend::GL); }
+
+} // namespace
+
+BENCHMARK(BM_SpriteFrameNull)->Arg(32)->Arg(128);
+BENCHMARK(BM_SpriteFrameGL)->Arg(32)->Arg(128)->UseRealTime();
