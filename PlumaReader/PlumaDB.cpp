@@ -302,7 +302,8 @@ int cPlumaDB::exchange(std::uint16_t command, const std::uint8_t* fields, std::s
     const std::size_t size = Packet::sizeFor(command);
     std::uint8_t request[64];
     Packet::writeHeader(request, command, identity);
-    std::memcpy(request + Packet::Fields, fields, fieldLength);
+    if (fieldLength != 0) // a request without fields passes no buffer
+        std::memcpy(request + Packet::Fields, fields, fieldLength);
     cPlumaDBClient* c;
     {
         std::lock_guard<std::mutex> lock(mutex);

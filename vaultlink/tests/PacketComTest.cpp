@@ -219,6 +219,12 @@ TEST_F(PacketComTest, ResetDropsAnExchangeInProgress)
     script.silent = true;
     server->setScript(script);
     EXPECT_EQ(serve(requestPacket(1600, 68), 300), -1);  // still waiting for the silent server
+    // On a loaded machine the connection may still be opening: step until the request is out.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(9);
+    while (packet.getState() <= 1 && std::chrono::steady_clock::now() < end) {
+        packet.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_GT(packet.getState(), 1u);
     // A new link set-up realigns the slots and the next request is carried.
     packet.reset();

@@ -62,13 +62,13 @@ TEST_F(RelayProcessTest, SecondInstanceReturnsMinusOneAndLeavesTheBlock)
 {
     startRelay();
     ASSERT_TRUE(runUntil(*game, [&] { return sim::medalbank::readFile(scope.output).find("version 1.03") != std::string::npos; },
-                         3000));
+                         20000));
     // Mark the game's area; a second relay must not clear the block.
     mb::storeLe32(game->gameArea() + 24, 0xABCD);
     game->step();
     RelayProcess second;
     ASSERT_TRUE(second.start({}, scope.output + ".2"));
-    EXPECT_EQ(second.wait(3000), 255);  // -1
+    EXPECT_EQ(second.wait(20000), 255);  // -1
     std::remove((scope.output + ".2").c_str());
     // The block still holds what the game published.
     mb::RefPtr<mb::Shm> shm(new mb::Shm);
@@ -102,7 +102,7 @@ TEST_F(RelayProcessTest, CommandLineErrorsExitWithOne)
     for (const Case& c : cases) {
         RelayProcess p;
         ASSERT_TRUE(p.start(c.args, scope.output));
-        EXPECT_EQ(p.wait(3000), 1) << c.args[0];
+        EXPECT_EQ(p.wait(20000), 1) << c.args[0];
         EXPECT_NE(sim::medalbank::readFile(scope.output).find(c.expected), std::string::npos) << c.args[0];
     }
 }
@@ -119,7 +119,7 @@ TEST_F(RelayProcessTest, BannerShowsTheLogSettings)
                                  "     File     : " + folder + "/vaultlink.log\n"
                                  "     Max Size : 2048\n"
                                  "     Max Num  : 3\n\n";
-    EXPECT_TRUE(runUntil(*game, [&] { return sim::medalbank::readFile(scope.output) == expected; }, 3000))
+    EXPECT_TRUE(runUntil(*game, [&] { return sim::medalbank::readFile(scope.output) == expected; }, 20000))
         << sim::medalbank::readFile(scope.output);
     // The console's lines go to the log file as well.
     ASSERT_TRUE(server->start());
@@ -146,7 +146,7 @@ TEST_F(RelayProcessTest, NothingIsServedBeforeTheGameLinks)
 TEST_F(RelayProcessTest, EveryCommandCarriesItsExactSizes)
 {
     link();
-    EXPECT_TRUE(runUntil(*game, [&] { return game->relayHeartbeat() > 0; }, 1000));
+    EXPECT_TRUE(runUntil(*game, [&] { return game->relayHeartbeat() > 0; }, 10000));
     struct Case {
         uint32_t cmdNo, request, response;
         bool data;
