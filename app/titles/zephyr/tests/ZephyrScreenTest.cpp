@@ -3,12 +3,18 @@
 #include "framework/tests/ScreenRecording.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "GameLib/MicaPlayer.h"
 #include "GameLib/SceneHandle.h"
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/LittleEndian.h"
+#include "cabinet/SystemContext.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/CommonClasses.h"
 #include "framework/Factory.h"
@@ -35,6 +41,7 @@
 #include "zephyr/SlotDataZephyr.h"
 #include "zephyr/ZephyrModes.h"
 #include "zephyr/ZephyrOperations.h"
+#include "zephyr/ZephyrSlotTitle.h"
 
 namespace {
 
@@ -564,6 +571,71 @@ TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
             << i;
     ASSERT_TRUE(mode.unload());
     holder.release();
+}
+
+// After a power cut the attract wait puts the last game back on screen from the backup alone:
+// every reel that showed its bonus symbol gets its mini-slot's result on that cell and, when
+// the feature paid it, its stored award on the reel's bonus win meter; an award of 0 keeps the
+// meter hidden, and a reel without its bonus symbol shows neither.
+TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeters)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zephyr-restore-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    app::SystemConfig config;
+    config.saveFilePath = (dir / "save").string() + "/";
+    config.gameId = "MSLT0001";
+    config.projectName = "MARLOW";
+    config.date = "2024/01/02";
+    config.durableWrites = false;
+    app::SystemContext context(config);
+    ASSERT_TRUE(context.initialize());
+
+    ZephyrContext gameContext;
+    app::TitleLogicCatalog catalog = app::standInTitleCatalog();
+    catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
+    app::GameLogicHolder holder(gameContext, catalog);
+    holder.screen = 0;
+    ASSERT_TRUE(holder.build());
+    auto* core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
+    std::uint8_t stops[20];
+    ASSERT_TRUE(app::zephyr_ops::presetStops(*core, 3, stops)); // bonus symbols on reels 0, 2 and 4
+    app::zephyr_ops::restoreMainSpin(*core, stops);
+    ASSERT_TRUE(core->isBonusTriggered());
+    app::BackupMemory* common =
+        context.backup()->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockCommon));
+    ASSERT_NE(common, nullptr);
+    const std::uint32_t awards[5] = {120, 0, 0, 0, 45};
+    for (std::uint32_t r = 0; r < 5; ++r)
+        app::le::put32(common->data() + app::zpr_common::BonusAwards + 4 * r, awards[r]);
+
+    app::GameObjectManager& objects = *app::objectManager();
+    startScenes(*app::sceneManager(), objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
+    auto* symbols = dynamic_cast<app::ObjectZPR_SlotSymbol*>(objects.find("ObjectZPR_SlotSymbol"));
+    ASSERT_NE(symbols, nullptr);
+    for (std::int32_t r = 0; r < 5; ++r) {
+        symbols->setBonusWinValue(r, 7); // what the screen showed before the cut
+        symbols->setBonusOddsVisible(r, true);
+    }
+    app::ZephyrSlotTitle title;
+    title.objects().findObjects();
+    title.restoreMainDisplay();
+
+    const struct {
+        std::int32_t reel;
+        bool reelShown, meterShown;
+        std::uint32_t value;
+    } expected[] = {{0, true, true, 120}, {1, false, false, 7}, {2, true, false, 7}, {3, false, false, 7},
+                    {4, true, true, 45}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(symbols->bonusReel(e.reel)->isVisible(), e.reelShown) << "reel " << e.reel;
+        EXPECT_EQ(symbols->bonusMeter(e.reel)->isVisible(), e.meterShown) << "reel " << e.reel;
+        EXPECT_EQ(symbols->bonusMeter(e.reel)->targetValue(), e.value) << "reel " << e.reel;
+    }
+    holder.release();
+    context.terminate();
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
