@@ -638,4 +638,45 @@ TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeter
     std::filesystem::remove_all(dir);
 }
 
+// Art still loading when the feature begins (a loaded machine): the odds displays come ready
+// in the middle of a step whose animations they never played. The feature must still run on
+// its frame counts to its end, not wait for an animation that never started.
+TEST_F(ZephyrSceneTest, BonusFeatureEndsWhenItsDisplaysComeReadyMidStep)
+{
+    ZephyrContext context;
+    app::TitleLogicCatalog catalog = app::standInTitleCatalog();
+    catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
+    app::GameLogicHolder holder(context, catalog);
+    holder.screen = 0;
+    ASSERT_TRUE(holder.build());
+    auto* core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
+    std::uint8_t stops[20];
+    ASSERT_TRUE(app::zephyr_ops::presetStops(*core, 3, stops));
+    app::zephyr_ops::restoreMainSpin(*core, stops);
+
+    app::GameSceneManager& scenes = *app::sceneManager();
+    app::GameObjectManager& objects = *app::objectManager();
+    ASSERT_NE(scenes.getOrCreate("SceneZPR_Main"), nullptr);
+    ASSERT_NE(scenes.getOrCreate("SceneZPR_UpMain"), nullptr);
+    app::ModeZPR_DemoBonusFeature mode;
+    ASSERT_TRUE(mode.load());
+    mode.onStart();
+    for (int i = 0; i < 3; ++i)
+        mode.update(); // the first bonus opens while nothing is loaded
+    ASSERT_EQ(objects.find("ObjectZPR_BonusOdds")->state(), app::GameObject::kNew);
+    ASSERT_TRUE(loadUntil([&] {
+        for (const char* n : {"ObjectZPR_BonusOdds", "ObjectZPR_BigBonusOdds"})
+            if (!objects.find(n)->isReady())
+                return false;
+        return true;
+    }));
+    int frames = 0;
+    for (; frames < 6000 && mode.lastRequest() == app::SlotMode::Count; ++frames)
+        mode.update();
+    EXPECT_EQ(objects.find("ObjectZPR_BonusOdds")->state(), app::GameObject::kStarted);
+    EXPECT_EQ(mode.lastRequest(), app::SlotMode::Logo) << "after " << frames << " frames";
+    ASSERT_TRUE(mode.unload());
+    holder.release();
+}
+
 } // namespace
