@@ -176,9 +176,15 @@ void SlotModeSlotSpin::update()
         break;
     case 2:
         if (titleStop_) {
-            // The title's reel stop decides what START lands and when the spin is over.
-            if (startAccepted_ && hit(slot_input::Start))
-                title().skipReelStop();
+            // The title's reel stop decides what START lands and when the spin is over. A press
+            // that left reels to stop on their own is taken again only 20 frames later.
+            if (rearm_ > 0 && --rearm_ == 0)
+                startAccepted_ = true;
+            if (startAccepted_ && hit(slot_input::Start)) {
+                startAccepted_ = false;
+                if (!title().skipReelStop())
+                    rearm_ = slot_timing::SkipRearm;
+            }
             if (title().isReelStopDone())
                 setStep(3);
             break;

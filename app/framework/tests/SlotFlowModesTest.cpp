@@ -48,6 +48,9 @@ struct Money {
     // What the cabinet's services of the waiting modes answer this frame.
     std::uint32_t serviceState = 0;
     bool serviceTakesFrame = false, serviceBooksHandPay = false;
+    // The title's reel stop: whether it has one, whether START lands every reel, START's skips.
+    bool reelStop = false, skipLandsAll = false;
+    std::uint32_t skips = 0;
 
     void frame()
     {
@@ -142,6 +145,13 @@ struct Title final : app::SlotTitle {
     bool isFeatureTriggered() override { return false; }
     SlotMode chooseAfterWinMode() override { return SlotMode::GameResult; }
     void playDemoGame() override {}
+    bool startReelStop() override { return m.reelStop; }
+    bool skipReelStop() override
+    {
+        ++m.skips;
+        return m.skipLandsAll;
+    }
+    bool isReelStopDone() override { return false; }
     std::uint32_t dupStake() const override { return 0; }
     std::uint32_t dupBanked() const override { return 0; }
     std::uint32_t dupTries() const override { return 0; }
@@ -282,6 +292,32 @@ TEST(SlotPayoutMode, PayoutKeyDoesNothingWithoutInterruptSetting)
     run.panel.triggered.insert(app::slot_input::Payout);
     run.until(2000);
     EXPECT_EQ(run.money.paid, 40u);
+}
+
+// START during the spin: a press that lands every reel is the last one taken; one that leaves
+// reels to stop on their own (the anticipation's long wait) is taken again only 20 frames later.
+TEST(SlotSpinMode, StartIsTakenAgainTwentyFramesAfterASkipThatLeftReelsSpinning)
+{
+    struct Case {
+        bool landsAll;
+        std::vector<std::uint32_t> skipFrames;
+    } cases[] = {{true, {0}}, {false, {0, 20, 40}}};
+    for (const Case& c : cases) {
+        Driver<app::SlotModeSlotSpin> run;
+        run.money.reelStop = true;
+        run.money.skipLandsAll = c.landsAll;
+        run.begin();
+        run.until(1); // the spin starts
+        std::vector<std::uint32_t> taken;
+        for (std::uint32_t f = 0; f < 50; ++f) {
+            const std::uint32_t before = run.money.skips;
+            run.panel.triggered.insert(app::slot_input::Start);
+            run.until(1);
+            if (run.money.skips != before)
+                taken.push_back(f);
+        }
+        EXPECT_EQ(taken, c.skipFrames) << "lands all " << c.landsAll;
+    }
 }
 
 TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCredit)
