@@ -74,6 +74,9 @@ void SlotModeDupSelect::update()
         } else if (collectPressed(true)) {
             title().playSound(18);
             if (step() == 2) {
+                // COLLECT by START: the next bet reception starts the next game at once.
+                if (hit(slot_input::Start))
+                    setStartRequest(true);
                 request(SlotMode::GameResult);
                 setStep(0);
             } else {

@@ -101,6 +101,7 @@ void SlotModeBetStartRecept::update()
     case 2: {
         betLamps();
         const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), 1);
+        const bool startRequested = takeStartRequest(); // taken whatever else acts this frame
         if (hit(slot_input::Select4) || hit(slot_input::Soft32)) {
             if (credit >= betKeyMinimum(title())) {
                 std::uint32_t next = bet + 1;
@@ -118,7 +119,7 @@ void SlotModeBetStartRecept::update()
         } else if (hit(slot_input::Select5)) {
             if (credit >= a * lines)
                 applyBet(a);
-        } else if (hit(slot_input::Start)) {
+        } else if (hit(slot_input::Start) || startRequested) {
             const std::uint32_t total = cab().lines() * cab().betPerLine();
             if (total != 0 && credit >= total) {
                 title().startGame();

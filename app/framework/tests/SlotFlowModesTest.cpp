@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/ModeCabinet.h"
+#include "framework/SystemFlags.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "framework/slot/SlotFlowMode.h"
 
@@ -318,6 +319,33 @@ TEST(SlotSpinMode, StartIsTakenAgainTwentyFramesAfterASkipThatLeftReelsSpinning)
         }
         EXPECT_EQ(taken, c.skipFrames) << "lands all " << c.landsAll;
     }
+}
+
+// COLLECT by START at the first double-up choice leaves a start request: the next bet reception
+// starts a game without another press. COLLECT by SELECT 5 leaves none.
+TEST(SlotDoubleUpSelectMode, CollectByStartStartsTheNextGameAtOnce)
+{
+    app::SystemFlags::create()->init();
+    const struct {
+        std::int32_t key;
+        bool started;
+    } cases[] = {{app::slot_input::Start, true}, {app::slot_input::Select5, false}};
+    for (const auto& c : cases) {
+        Driver<app::SlotModeDupSelect> choice;
+        choice.begin();
+        choice.panel.triggered.insert(c.key);
+        choice.until(1);
+        EXPECT_EQ(choice.mode->lastRequest(), SlotMode::GameResult);
+
+        Driver<app::SlotModeBetStartRecept> bet;
+        bet.money.creditH = 100 * 100;
+        bet.begin();
+        bet.until(5);
+        EXPECT_EQ(bet.mode->lastRequest(), c.started ? SlotMode::SlotSpin : SlotMode::Count) << c.key;
+        EXPECT_EQ(bet.money.bookings, c.started ? std::vector<std::string>{"start"} : std::vector<std::string>{})
+            << c.key;
+    }
+    app::SystemFlags::destroy();
 }
 
 TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCredit)
