@@ -500,20 +500,44 @@ struct ZephyrContext final : app::GameLogicContext {
     std::int64_t currentTime() const override { return 77; }
 };
 
+// The program's Zephyr core on screen 0, holding preset 3's game: bonus symbols on reels 0, 2
+// and 4.
+struct PresetGame {
+    ZephyrContext context;
+    app::TitleLogicCatalog catalog = zephyrCatalog();
+    app::GameLogicHolder holder{context, catalog};
+    app::GameLogicZPR* core = nullptr;
+    std::uint8_t stops[20] = {};
+
+    static app::TitleLogicCatalog zephyrCatalog()
+    {
+        app::TitleLogicCatalog c = app::standInTitleCatalog();
+        c.titles[app::kGameZephyr] = app::zephyrLogicHooks();
+        return c;
+    }
+    bool build()
+    {
+        holder.screen = 0;
+        if (!holder.build())
+            return false;
+        core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
+        if (!app::zephyr_ops::presetStops(*core, 3, stops))
+            return false;
+        app::zephyr_ops::restoreMainSpin(*core, stops);
+        return true;
+    }
+    ~PresetGame() { holder.release(); }
+};
+
 // The demo feature over preset 3 (bonus symbols on reels 0, 2 and 4): each bonus hides its
 // symbol while its odds are open, the pay table slides out for the first and back in after the
 // last, and every mini-slot's result stays on its cell.
 TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
 {
-    ZephyrContext context;
-    app::TitleLogicCatalog catalog = app::standInTitleCatalog();
-    catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
-    app::GameLogicHolder holder(context, catalog);
-    holder.screen = 0;
-    ASSERT_TRUE(holder.build());
-    auto* core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
-    std::uint8_t stops[20];
-    ASSERT_TRUE(app::zephyr_ops::presetStops(*core, 3, stops));
+    PresetGame game;
+    ASSERT_TRUE(game.build());
+    app::GameLogicZPR* core = game.core;
+    std::uint8_t* stops = game.stops;
     // The first mini-slot lands on its jackpot: the frame's amounts follow the reset pool.
     bool jackpot = false;
     for (int i = 0; i < 32 * 32 * 32 && !jackpot; ++i) {
@@ -570,7 +594,6 @@ TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
                   app::BackupZPR_Common::scalePoolValue(app::BackupZPR_Common::getPoolSeed(i), 2))
             << i;
     ASSERT_TRUE(mode.unload());
-    holder.release();
 }
 
 // After a power cut the attract wait puts the last game back on screen from the backup alone:
@@ -592,17 +615,9 @@ TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeter
     app::SystemContext context(config);
     ASSERT_TRUE(context.initialize());
 
-    ZephyrContext gameContext;
-    app::TitleLogicCatalog catalog = app::standInTitleCatalog();
-    catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
-    app::GameLogicHolder holder(gameContext, catalog);
-    holder.screen = 0;
-    ASSERT_TRUE(holder.build());
-    auto* core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
-    std::uint8_t stops[20];
-    ASSERT_TRUE(app::zephyr_ops::presetStops(*core, 3, stops)); // bonus symbols on reels 0, 2 and 4
-    app::zephyr_ops::restoreMainSpin(*core, stops);
-    ASSERT_TRUE(core->isBonusTriggered());
+    PresetGame game;
+    ASSERT_TRUE(game.build());
+    ASSERT_TRUE(game.core->isBonusTriggered());
     app::BackupMemory* common =
         context.backup()->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockCommon));
     ASSERT_NE(common, nullptr);
@@ -633,7 +648,6 @@ TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeter
         EXPECT_EQ(symbols->bonusMeter(e.reel)->isVisible(), e.meterShown) << "reel " << e.reel;
         EXPECT_EQ(symbols->bonusMeter(e.reel)->targetValue(), e.value) << "reel " << e.reel;
     }
-    holder.release();
     context.terminate();
     std::filesystem::remove_all(dir);
 }
@@ -643,16 +657,8 @@ TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeter
 // its frame counts to its end, not wait for an animation that never started.
 TEST_F(ZephyrSceneTest, BonusFeatureEndsWhenItsDisplaysComeReadyMidStep)
 {
-    ZephyrContext context;
-    app::TitleLogicCatalog catalog = app::standInTitleCatalog();
-    catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
-    app::GameLogicHolder holder(context, catalog);
-    holder.screen = 0;
-    ASSERT_TRUE(holder.build());
-    auto* core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
-    std::uint8_t stops[20];
-    ASSERT_TRUE(app::zephyr_ops::presetStops(*core, 3, stops));
-    app::zephyr_ops::restoreMainSpin(*core, stops);
+    PresetGame game;
+    ASSERT_TRUE(game.build());
 
     app::GameSceneManager& scenes = *app::sceneManager();
     app::GameObjectManager& objects = *app::objectManager();
@@ -676,7 +682,6 @@ TEST_F(ZephyrSceneTest, BonusFeatureEndsWhenItsDisplaysComeReadyMidStep)
     EXPECT_EQ(objects.find("ObjectZPR_BonusOdds")->state(), app::GameObject::kStarted);
     EXPECT_EQ(mode.lastRequest(), app::SlotMode::Logo) << "after " << frames << " frames";
     ASSERT_TRUE(mode.unload());
-    holder.release();
 }
 
 } // namespace
