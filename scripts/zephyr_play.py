@@ -56,6 +56,6 @@ def play(p, kind):
     """One game of the forced kind from bet reception, collected at once when it wins."""
     p.force_main(kind)
     p.wait_mode(sp.BET, "bet reception")
-    sp.wait_for("START taken", lambda: p.press(sp.START) or p.s()["mode"] != sp.BET)
+    p.hold(sp.START, lambda: p.s()["mode"] != sp.BET, "START taken")
     time.sleep(0.5)
     return p.settle()

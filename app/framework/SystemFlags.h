@@ -35,6 +35,8 @@ public:
     std::uint32_t _stopRequest = 0;
     std::uint8_t _stopShown = 0;
     std::uint32_t _serviceCoins = 0; // set to 9 at start and by every real coin
+    // A double-up collected with START: the next bet reception starts a game at once.
+    std::uint8_t _startRequest = 0;
 
 private:
     std::uint8_t _testStart = 0;

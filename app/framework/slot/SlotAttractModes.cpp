@@ -8,6 +8,7 @@ namespace app {
 
 bool SlotModeAdvertiseWait::load()
 {
+    setStartRequest(false);
     lampsOff();
     betTexts();
     return true;

@@ -9,6 +9,16 @@ namespace {
 // The count-up of a collected amount: step amount / 50 every 3 frames, so at most 150 frames.
 constexpr std::uint32_t kCollectCount = 150;
 
+// The five button displays of the choice, and of the pick and the reveal.
+constexpr const char* kChoiceTexts[5] = {"DOUBLE U", "HALF DOU", "        ", "        ", "COLLECT "};
+constexpr const char* kPickTexts[5] = {"        ", "LEFT    ", "MIDDLE  ", "RIGHT   ", "        "};
+
+void setButtonTexts(SlotCabinet& cab, const char* const (&texts)[5])
+{
+    for (std::uint32_t d = 0; d < 5; ++d)
+        cab.setButtonText(d, texts[d]);
+}
+
 } // namespace
 
 // ---- Select ---------------------------------------------------------------------------------
@@ -17,9 +27,7 @@ bool SlotModeDupSelect::load()
 {
     lampsOff();
     halfAllowed_ = title().dupStake() >= 2;
-    static constexpr const char* kTexts[5] = {"DOUBLE U", "HALF DOU", "        ", "        ", "COLLECT "};
-    for (std::uint32_t d = 0; d < 5; ++d)
-        cab().setButtonText(d, kTexts[d]);
+    setButtonTexts(cab(), kChoiceTexts);
     step_.init(title().dupTries() == 0 ? 2 : 4, 9);
     // A stake above the try limit is collected without a choice.
     if (title().dupStake() > cab().doubleUpTryLimit())
@@ -66,6 +74,9 @@ void SlotModeDupSelect::update()
         } else if (collectPressed(true)) {
             title().playSound(18);
             if (step() == 2) {
+                // COLLECT by START: the next bet reception starts the next game at once.
+                if (hit(slot_input::Start))
+                    setStartRequest(true);
                 request(SlotMode::GameResult);
                 setStep(0);
             } else {
@@ -114,9 +125,7 @@ void SlotModeDupSelect::update()
 bool SlotModeDupPlayerSelect::load()
 {
     lampsOff();
-    static constexpr const char* kTexts[5] = {"        ", "LEFT    ", "MIDDLE  ", "RIGHT   ", "        "};
-    for (std::uint32_t d = 0; d < 5; ++d)
-        cab().setButtonText(d, kTexts[d]);
+    setButtonTexts(cab(), kPickTexts);
     return true;
 }
 
@@ -168,9 +177,7 @@ void SlotModeDupPlayerSelect::update()
 bool SlotModeDupStopSpin::load()
 {
     lampsOff();
-    static constexpr const char* kTexts[5] = {"        ", "LEFT    ", "MIDDLE  ", "RIGHT   ", "        "};
-    for (std::uint32_t d = 0; d < 5; ++d)
-        cab().setButtonText(d, kTexts[d]);
+    setButtonTexts(cab(), kPickTexts);
     title().dupOutcome(comparison_, lineBonus_, amount_);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "framework/ModeBackupLink.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
+#include "framework/SystemFlags.h"
 #include "framework/slot/SlotDisplayWait.h"
 
 namespace app {
@@ -54,6 +55,21 @@ void SlotFlowMode::updateLockouts()
 {
     if (ModeCabinet* c = modeCabinet())
         c->updateSelectorLockouts();
+}
+
+void SlotFlowMode::setStartRequest(bool on)
+{
+    if (SystemFlags* flags = SystemFlags::getInstance())
+        flags->_startRequest = on ? 1 : 0;
+}
+
+bool SlotFlowMode::takeStartRequest()
+{
+    SystemFlags* flags = SystemFlags::getInstance();
+    if (flags == nullptr || flags->_startRequest == 0)
+        return false;
+    flags->_startRequest = 0;
+    return true;
 }
 
 void SlotFlowMode::request(SlotMode mode)

@@ -45,6 +45,10 @@ protected:
     // The screen's events, the title's main, bottom-frame and upper scenes, then the step counter.
     void finishFrame();
     void betTexts() { cab().setBetButtonTexts(title_->betTextValue()); }
+    // The run flags' start request: set by a double-up collected with START, taken (and
+    // cleared) by the next bet reception.
+    static void setStartRequest(bool on);
+    static bool takeStartRequest();
 
     StepCounter step_;
     std::uint32_t counter_ = 0;

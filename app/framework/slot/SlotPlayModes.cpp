@@ -101,6 +101,7 @@ void SlotModeBetStartRecept::update()
     case 2: {
         betLamps();
         const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), 1);
+        const bool startRequested = takeStartRequest(); // taken whatever else acts this frame
         if (hit(slot_input::Select4) || hit(slot_input::Soft32)) {
             if (credit >= betKeyMinimum(title())) {
                 std::uint32_t next = bet + 1;
@@ -118,7 +119,7 @@ void SlotModeBetStartRecept::update()
         } else if (hit(slot_input::Select5)) {
             if (credit >= a * lines)
                 applyBet(a);
-        } else if (hit(slot_input::Start)) {
+        } else if (hit(slot_input::Start) || startRequested) {
             const std::uint32_t total = cab().lines() * cab().betPerLine();
             if (total != 0 && credit >= total) {
                 title().startGame();
@@ -176,9 +177,15 @@ void SlotModeSlotSpin::update()
         break;
     case 2:
         if (titleStop_) {
-            // The title's reel stop decides what START lands and when the spin is over.
-            if (startAccepted_ && hit(slot_input::Start))
-                title().skipReelStop();
+            // The title's reel stop decides what START lands and when the spin is over. A press
+            // that left reels to stop on their own is taken again only 20 frames later.
+            if (rearm_ > 0 && --rearm_ == 0)
+                startAccepted_ = true;
+            if (startAccepted_ && hit(slot_input::Start)) {
+                startAccepted_ = false;
+                if (!title().skipReelStop())
+                    rearm_ = slot_timing::SkipRearm;
+            }
             if (title().isReelStopDone())
                 setStep(3);
             break;

@@ -113,9 +113,10 @@ public:
     virtual SlotMode chooseAfterWinMode() = 0;
     virtual void playDemoGame() = 0; // the next demonstration outcome into the core
     // The title's own reel stop (its spin event), started with a spin: false when the title has
-    // none, and the flow stops the reels on its fixed frame counts. START asks it to skip.
+    // none, and the flow stops the reels on its fixed frame counts. START asks it to skip: true
+    // when every reel now stands, false when some still stop on their own (a long wait ahead).
     virtual bool startReelStop() { return false; }
-    virtual void skipReelStop() {}
+    virtual bool skipReelStop() { return true; }
     virtual bool isReelStopDone() { return true; }
 
     // Double-up.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/ModeCabinet.h"
+#include "framework/SystemFlags.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "framework/slot/SlotFlowMode.h"
 
@@ -48,6 +49,9 @@ struct Money {
     // What the cabinet's services of the waiting modes answer this frame.
     std::uint32_t serviceState = 0;
     bool serviceTakesFrame = false, serviceBooksHandPay = false;
+    // The title's reel stop: whether it has one, whether START lands every reel, START's skips.
+    bool reelStop = false, skipLandsAll = false;
+    std::uint32_t skips = 0;
 
     void frame()
     {
@@ -142,6 +146,13 @@ struct Title final : app::SlotTitle {
     bool isFeatureTriggered() override { return false; }
     SlotMode chooseAfterWinMode() override { return SlotMode::GameResult; }
     void playDemoGame() override {}
+    bool startReelStop() override { return m.reelStop; }
+    bool skipReelStop() override
+    {
+        ++m.skips;
+        return m.skipLandsAll;
+    }
+    bool isReelStopDone() override { return false; }
     std::uint32_t dupStake() const override { return 0; }
     std::uint32_t dupBanked() const override { return 0; }
     std::uint32_t dupTries() const override { return 0; }
@@ -282,6 +293,59 @@ TEST(SlotPayoutMode, PayoutKeyDoesNothingWithoutInterruptSetting)
     run.panel.triggered.insert(app::slot_input::Payout);
     run.until(2000);
     EXPECT_EQ(run.money.paid, 40u);
+}
+
+// START during the spin: a press that lands every reel is the last one taken; one that leaves
+// reels to stop on their own (the anticipation's long wait) is taken again only 20 frames later.
+TEST(SlotSpinMode, StartIsTakenAgainTwentyFramesAfterASkipThatLeftReelsSpinning)
+{
+    struct Case {
+        bool landsAll;
+        std::vector<std::uint32_t> skipFrames;
+    } cases[] = {{true, {0}}, {false, {0, 20, 40}}};
+    for (const Case& c : cases) {
+        Driver<app::SlotModeSlotSpin> run;
+        run.money.reelStop = true;
+        run.money.skipLandsAll = c.landsAll;
+        run.begin();
+        run.until(1); // the spin starts
+        std::vector<std::uint32_t> taken;
+        for (std::uint32_t f = 0; f < 50; ++f) {
+            const std::uint32_t before = run.money.skips;
+            run.panel.triggered.insert(app::slot_input::Start);
+            run.until(1);
+            if (run.money.skips != before)
+                taken.push_back(f);
+        }
+        EXPECT_EQ(taken, c.skipFrames) << "lands all " << c.landsAll;
+    }
+}
+
+// COLLECT by START at the first double-up choice leaves a start request: the next bet reception
+// starts a game without another press. COLLECT by SELECT 5 leaves none.
+TEST(SlotDoubleUpSelectMode, CollectByStartStartsTheNextGameAtOnce)
+{
+    app::SystemFlags::create()->init();
+    const struct {
+        std::int32_t key;
+        bool started;
+    } cases[] = {{app::slot_input::Start, true}, {app::slot_input::Select5, false}};
+    for (const auto& c : cases) {
+        Driver<app::SlotModeDupSelect> choice;
+        choice.begin();
+        choice.panel.triggered.insert(c.key);
+        choice.until(1);
+        EXPECT_EQ(choice.mode->lastRequest(), SlotMode::GameResult);
+
+        Driver<app::SlotModeBetStartRecept> bet;
+        bet.money.creditH = 100 * 100;
+        bet.begin();
+        bet.until(5);
+        EXPECT_EQ(bet.mode->lastRequest(), c.started ? SlotMode::SlotSpin : SlotMode::Count) << c.key;
+        EXPECT_EQ(bet.money.bookings, c.started ? std::vector<std::string>{"start"} : std::vector<std::string>{})
+            << c.key;
+    }
+    app::SystemFlags::destroy();
 }
 
 TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCredit)

@@ -200,10 +200,13 @@ bool ZephyrSlotTitle::startReelStop()
     return true;
 }
 
-void ZephyrSlotTitle::skipReelStop()
+bool ZephyrSlotTitle::skipReelStop()
 {
-    if (EventZPR_SlotSpin* spin = spinEvent(false))
-        spin->skipReels();
+    EventZPR_SlotSpin* spin = spinEvent(false);
+    if (spin == nullptr)
+        return true;
+    spin->skipReels();
+    return spin->isSkipped();
 }
 
 bool ZephyrSlotTitle::isReelStopDone()

@@ -67,13 +67,18 @@ EventZPR_BonusFeature* bonusEvent()
     return dynamic_cast<EventZPR_BonusFeature*>(events != nullptr ? events->find(kEvent) : nullptr);
 }
 
-// Both odds displays as one wait: ended when both have, absent when either is.
-DisplayState bothDisplays(bool (ObjectZPR_BonusOdds::*main)() const, bool (ObjectZPR_BigBonusOdds::*upper)() const)
+// Both odds displays as one wait: ended when both have, absent when either is. Displays that
+// were not both started when the step began missed the animation the step started on them
+// (one that never played never ends), so the step keeps their frame count even once they are.
+DisplayState bothDisplays(bool startedWithStep, bool (ObjectZPR_BonusOdds::*main)() const,
+                          bool (ObjectZPR_BigBonusOdds::*upper)() const)
 {
     ObjectZPR_BonusOdds* o = odds();
     ObjectZPR_BigBonusOdds* b = bigOdds();
     if (o == nullptr || b == nullptr)
         return DisplayState::Absent;
+    if (!startedWithStep)
+        return DisplayState::NotReady;
     return (o->*main)() && (b->*upper)() ? DisplayState::Ended : DisplayState::Running;
 }
 
@@ -312,6 +317,8 @@ void ModeZPR_BonusFeature::steps()
         setStep(next);
         skipArmed_ = false;
     };
+    if (frames() == 0)
+        displaysWithStep_ = odds() != nullptr && bigOdds() != nullptr;
     switch (step()) {
     case 1:
         title().playSound(kBgm);
@@ -332,7 +339,8 @@ void ModeZPR_BonusFeature::steps()
                 s->playReelSmoke(true, std::uint32_t(m));
             title().playSound(kDrumRoll);
         }
-        if (isDisplayWaitOver(bothDisplays(&ObjectZPR_BonusOdds::isPanelEnded, &ObjectZPR_BigBonusOdds::isMoveEnded),
+        if (isDisplayWaitOver(bothDisplays(displaysWithStep_, &ObjectZPR_BonusOdds::isPanelEnded,
+                                           &ObjectZPR_BigBonusOdds::isMoveEnded),
                               frames(), kPanelOpen)) {
             title().stopSound(kDrumRoll);
             title().playSound(kRollEnd);
@@ -346,7 +354,7 @@ void ModeZPR_BonusFeature::steps()
             if (ObjectZPR_BigBonusOdds* b = bigOdds())
                 b->playMiniHighlight();
         }
-        if (isDisplayWaitOver(bothDisplays(&ObjectZPR_BonusOdds::isMiniHighlightEnded,
+        if (isDisplayWaitOver(bothDisplays(displaysWithStep_, &ObjectZPR_BonusOdds::isMiniHighlightEnded,
                                            &ObjectZPR_BigBonusOdds::isMiniHighlightEnded),
                               frames(), kHighlight))
             change(4);
@@ -466,7 +474,7 @@ void ModeZPR_BonusFeature::steps()
                     symbols->setBonusWinValue(m, award_[m]);
             }
         }
-        if (m < 0 || isDisplayWaitOver(bothDisplays(&ObjectZPR_BonusOdds::isPanelEnded,
+        if (m < 0 || isDisplayWaitOver(bothDisplays(displaysWithStep_, &ObjectZPR_BonusOdds::isPanelEnded,
                                                     &ObjectZPR_BigBonusOdds::isMoveEnded),
                                        frames(), kPanelClose)) {
             ++index_;

@@ -2,7 +2,7 @@
 #include "zephyr/ObjectZPR_BackSmoke.h"
 
 #include "framework/screen/MultiFrameMicaHandle.h"
-#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ZephyrArt.h"
 #include "zephyr/ObjectZPR_HitSmoke.h"
 
 namespace app {

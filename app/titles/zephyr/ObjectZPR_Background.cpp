@@ -1,35 +1,15 @@
-// The main screen's animated backdrop behind the reels, and the loader of Zephyr's 2D animation sets.
+// The main screen's animated backdrop behind the reels.
 #include "zephyr/ObjectZPR_Background.h"
-
-#include <string>
 
 #include "GameLib/MicaHandle.h"
 #include "framework/screen/MultiFrameMicaHandle.h"
+#include "zephyr/ZephyrArt.h"
 
 namespace app {
 
 namespace {
-struct SetPlace {
-    const char* folder; // under the title's design folder
-    const char* files;  // the crop table and the model: <files>.mcr, <files>.tpo
-    const char* scenes; // the scenes' folder under it
-};
-constexpr SetPlace kSets[] = {
-    {"Zephyr_Slot_main/exp_data/", "Zephyr_Slot_main", "Root/"},
-    {"Zephyr_Slot_sub/exp_data/", "Zephyr_Slot_sub", "Root/"},
-    {"Zephyr_Slot_etc/exp_Dup/", "Zephyr_Slot_Dup", "Root_Dup/"},
-    {"Zephyr_Slot_etc/exp_Adv/", "Zephyr_Slot_Adv", "Root_Adv/"},
-};
 enum Track : std::uint32_t { kStanding = 0, kChange1 = 1, kChange2 = 2 };
 } // namespace
-
-void loadZephyrMica(glb::MicaHandle& handle, ZephyrSet set, const char* scene)
-{
-    const SetPlace& p = kSets[static_cast<std::uint32_t>(set)];
-    const std::string root = std::string("./Data/design/JPN/ZPR/mica/") + p.folder;
-    handle.load((root + p.scenes + scene + ".mcn").c_str(), (root + p.files + ".mcr").c_str(),
-                (root + p.files + ".tpo").c_str(), false);
-}
 
 ObjectZPR_Background::ObjectZPR_Background() = default;
 ObjectZPR_Background::~ObjectZPR_Background() = default;

@@ -1,4 +1,4 @@
-// The main screen's animated backdrop behind the reels, and the loader of Zephyr's 2D animation sets.
+// The main screen's animated backdrop behind the reels.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,6 @@ class MicaHandle;
 namespace app {
 
 class MultiFrameMicaHandle;
-
-// Zephyr's 2D animation sets: main screen, upper screen, double-up, attract.
-enum class ZephyrSet : std::uint32_t { Main, Sub, Dup, Adv };
-
-// Loads a handle from one of the title's sets; scene is the file name without its folder and ".mcn".
-void loadZephyrMica(glb::MicaHandle& handle, ZephyrSet set, const char* scene);
 
 class ObjectZPR_Background : public GameObject {
     APP_GAME_CLASS(ObjectZPR_Background)

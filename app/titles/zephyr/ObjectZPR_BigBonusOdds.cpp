@@ -8,7 +8,7 @@
 #include "framework/screen/ObjBonusReelMicaHandle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "zephyr/GameLogicZPR.h"
-#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ZephyrArt.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
 
 namespace app {
@@ -38,20 +38,6 @@ void playOnce(glb::MicaHandle& h, std::int32_t bank)
     h.play();
 }
 
-// A number set while hidden never reached its player: draw it again once shown.
-void showNumber(ObjNumberMicaHandle& h, bool on)
-{
-    h.setVisible(on);
-    if (on)
-        h.setValueImmediate(h.targetValue());
-}
-
-void playLooping(MultiFrameMicaHandle& h, std::uint32_t track)
-{
-    h.setTrackLoop(track, true);
-    h.setTrackFrame(track, 0.0f);
-    h.playTrack(track);
-}
 } // namespace
 
 ObjectZPR_BigBonusOdds::ObjectZPR_BigBonusOdds() = default;

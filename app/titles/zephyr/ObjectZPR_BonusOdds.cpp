@@ -14,7 +14,7 @@
 #include "framework/screen/ObjScrollNumMicaHandle.h"
 #include "jasper/resource/State.h"
 #include "zephyr/GameLogicZPR.h"
-#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ZephyrArt.h"
 #include "zephyr/ZephyrSlotTitle.h"
 
 namespace app {
@@ -53,27 +53,6 @@ void playBank(glb::MicaHandle& h, std::int32_t bank, bool loop)
     h.play();
 }
 
-// A number set while hidden never reached its player: draw it again once shown.
-void showNumber(ObjNumberMicaHandle& h, bool on)
-{
-    h.setVisible(on);
-    if (on)
-        h.setValueImmediate(h.targetValue());
-}
-
-void showNumber(ObjScrollNumMicaHandle& h, bool on)
-{
-    h.setVisible(on);
-    if (on)
-        h.setValueImmediate(h.value());
-}
-
-void playLoopingTrack(MultiFrameMicaHandle& h, std::uint32_t track)
-{
-    h.setTrackLoop(track, true);
-    h.setTrackFrame(track, 0.0f);
-    h.playTrack(track);
-}
 } // namespace
 
 std::uint32_t zephyrOddsRowCount(std::uint32_t j) { return j < ObjectZPR_BonusOdds::kBonuses ? kRowCounts[j] : 0; }
@@ -273,9 +252,9 @@ void ObjectZPR_BonusOdds::highlightOddsRow(std::uint32_t row)
     if (row >= kRowCounts[j])
         return;
     playBank(*_panels[j], kRowLit + std::int32_t(row), true);
-    playLoopingTrack(*_values[row], kValueBlink);
+    playLooping(*_values[row], kValueBlink);
     if (row == 0 && _qualified != 0)
-        playLoopingTrack(*_amount, kAmountBlink);
+        playLooping(*_amount, kAmountBlink);
 }
 
 void ObjectZPR_BonusOdds::startMiniReels() { _reels[bonus()]->startReels(); }

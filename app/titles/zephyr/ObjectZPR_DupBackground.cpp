@@ -6,7 +6,7 @@
 #include "GameLib/MicaHandle.h"
 #include "framework/screen/MicaAnimeControl.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
-#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ZephyrArt.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "framework/screen/ObjNumberMicaHandle.h"
-#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ZephyrArt.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 
 #include "GameLib/MicaHandle.h"
 #include "framework/screen/MicaAnimeControl.h"
-#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ZephyrArt.h"
 
 namespace app {
 

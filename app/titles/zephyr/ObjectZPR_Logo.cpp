@@ -2,7 +2,7 @@
 #include "zephyr/ObjectZPR_Logo.h"
 
 #include "GameLib/MicaHandle.h"
-#include "zephyr/ObjectZPR_Background.h"
+#include "zephyr/ZephyrArt.h"
 
 namespace app {
 

@@ -32,16 +32,16 @@ bool ObjectZPR_PayLine::load()
 {
     for (auto& f : frames_) {
         f = std::make_unique<glb::MicaHandle>();
-        loadZephyrMica(*f, kZephyrMainSet, "SymbolFrame");
+        loadZephyrMica(*f, ZephyrSet::Main, "SymbolFrame");
     }
     lines_ = std::make_unique<MultiFrameMicaHandle>();
-    loadZephyrMica(*lines_, kZephyrMainSet, "Paylines");
+    loadZephyrMica(*lines_, ZephyrSet::Main, "Paylines");
     for (auto& i : indicators_) {
         i = std::make_unique<glb::MicaHandle>();
-        loadZephyrMica(*i, kZephyrMainSet, "PaylineIndicator");
+        loadZephyrMica(*i, ZephyrSet::Main, "PaylineIndicator");
     }
     win_ = std::make_unique<ObjNumberMicaHandle>();
-    loadZephyrMica(*win_, kZephyrMainSet, "WinDigit");
+    loadZephyrMica(*win_, ZephyrSet::Main, "WinDigit");
     return true;
 }
 

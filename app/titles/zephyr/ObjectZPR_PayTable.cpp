@@ -29,14 +29,14 @@ bool ObjectZPR_PayTable::load()
     const char* backdrops[2] = {"Background_01", "Background_02"};
     for (int i = 0; i < 2; ++i) {
         backdrops_[i] = std::make_unique<glb::MicaHandle>();
-        loadZephyrMica(*backdrops_[i], kZephyrSubSet, backdrops[i]);
+        loadZephyrMica(*backdrops_[i], ZephyrSet::Sub, backdrops[i]);
     }
     for (std::int32_t r = 0; r < kCells; ++r) {
         values_[r] = std::make_unique<ObjNumberMicaHandle>();
-        loadZephyrMica(*values_[r], kZephyrSubSet, r / 9 == 0 ? "Num_03" : "Num_04");
+        loadZephyrMica(*values_[r], ZephyrSet::Sub, r / 9 == 0 ? "Num_03" : "Num_04");
     }
     table_ = std::make_unique<MultiFrameMicaHandle>();
-    loadZephyrMica(*table_, kZephyrSubSet, "Paytable");
+    loadZephyrMica(*table_, ZephyrSet::Sub, "Paytable");
     shown_ = 1;
     slidingIn_ = slidingOut_ = 0;
     std::uint32_t bet = 1;

@@ -24,12 +24,12 @@ ObjectZPR_ReelFrame::~ObjectZPR_ReelFrame() = default;
 bool ObjectZPR_ReelFrame::load()
 {
     frame_ = std::make_unique<MultiFrameMicaHandle>();
-    loadZephyrMica(*frame_, kZephyrMainSet, "Reels_Frame");
+    loadZephyrMica(*frame_, ZephyrSet::Main, "Reels_Frame");
     bar_ = std::make_unique<glb::MicaHandle>();
-    loadZephyrMica(*bar_, kZephyrMainSet, "Progressive_Ber");
+    loadZephyrMica(*bar_, ZephyrSet::Main, "Progressive_Ber");
     for (auto& a : amounts_) {
         a = std::make_unique<ObjScrollNumMicaHandle>();
-        loadZephyrMica(*a, kZephyrMainSet, "ProgressiveNum");
+        loadZephyrMica(*a, ZephyrSet::Main, "ProgressiveNum");
     }
     return true;
 }

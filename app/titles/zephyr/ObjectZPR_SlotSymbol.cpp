@@ -59,17 +59,17 @@ bool ObjectZPR_SlotSymbol::load()
     for (auto& cell : symbols_)
         for (std::int32_t s = 0; s < kSymbols; ++s) {
             cell[s] = std::make_unique<glb::MicaHandle>();
-            loadZephyrMica(*cell[s], kZephyrMainSet, kSymbolScenes[s]);
+            loadZephyrMica(*cell[s], ZephyrSet::Main, kSymbolScenes[s]);
         }
     for (std::int32_t r = 0; r < kReels; ++r) {
         bonusReels_[r] = std::make_unique<ObjBonusReelMicaHandle>();
-        loadZephyrMica(*bonusReels_[r], kZephyrMainSet, kSymbolScenes[kFirstBonusSymbol + r]);
+        loadZephyrMica(*bonusReels_[r], ZephyrSet::Main, kSymbolScenes[kFirstBonusSymbol + r]);
         bonusMeters_[r] = std::make_unique<ObjNumberMicaHandle>();
-        loadZephyrMica(*bonusMeters_[r], kZephyrMainSet, "BonusWinMeter");
+        loadZephyrMica(*bonusMeters_[r], ZephyrSet::Main, "BonusWinMeter");
     }
     for (auto& hit : hits_) {
         hit = std::make_unique<glb::MicaHandle>();
-        loadZephyrMica(*hit, kZephyrMainSet, "HitEffect");
+        loadZephyrMica(*hit, ZephyrSet::Main, "HitEffect");
     }
     for (auto& flag : hitFlags_)
         flag = 0;

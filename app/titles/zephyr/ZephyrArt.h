@@ -1,5 +1,7 @@
-// Where Zephyr's 2D animation sets live, and the loading of one scene of a set.
+// Zephyr's 2D animation sets, the loading of one scene of a set, and the small handle moves its objects share.
 #pragma once
+
+#include <cstdint>
 
 namespace glb {
 class MicaHandle;
@@ -7,11 +9,23 @@ class MicaHandle;
 
 namespace app {
 
-// The reel window's screen (symbols, frame, lines, bonus odds) and the upper screen's (pay table, big odds).
-inline constexpr const char* kZephyrMainSet = "Zephyr_Slot_main";
-inline constexpr const char* kZephyrSubSet = "Zephyr_Slot_sub";
+class MultiFrameMicaHandle;
+class ObjNumberMicaHandle;
+class ObjScrollNumMicaHandle;
 
-// Starts loading "Root/<scene>.mcn" of the set under the title's art folder, with the set's crops and model.
-void loadZephyrMica(glb::MicaHandle& handle, const char* set, const char* scene);
+// Zephyr's 2D animation sets: main screen, upper screen, double-up, attract.
+enum class ZephyrSet : std::uint32_t { Main, Sub, Dup, Adv };
+
+// Starts loading one scene of a set (the file name without its folder and ".mcn"), with the
+// set's crop table and model, from the title's art folder.
+void loadZephyrMica(glb::MicaHandle& handle, ZephyrSet set, const char* scene);
+
+// Shows or hides a number. A value set while hidden never reached its player: it is drawn
+// again once shown.
+void showNumber(ObjNumberMicaHandle& h, bool on);
+void showNumber(ObjScrollNumMicaHandle& h, bool on);
+
+// Plays one track from its first frame, looping.
+void playLooping(MultiFrameMicaHandle& h, std::uint32_t track);
 
 } // namespace app

@@ -84,6 +84,7 @@ protected:
     bool jackpot_[5] = {};
     bool skipArmed_ = false;
     bool bigWin_ = false;
+    bool displaysWithStep_ = false; // both odds displays were started when the step began
 };
 
 class ModeZPR_DemoBonusFeature final : public ModeZPR_BonusFeature {

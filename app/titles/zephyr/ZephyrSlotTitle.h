@@ -56,7 +56,7 @@ public:
     void playSound(std::uint32_t id) override;
     // The spin event "EventZPR_SlotSpin" (defined beside it).
     bool startReelStop() override;
-    void skipReelStop() override;
+    bool skipReelStop() override;
     bool isReelStopDone() override;
     void stopSound(std::uint32_t id) override;
 

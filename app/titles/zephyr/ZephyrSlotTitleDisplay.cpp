@@ -5,14 +5,18 @@
 #include <string>
 
 #include "cabinet/BackupCommon.h"
+#include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
 #include "framework/screen/MessageObj.h"
+#include "framework/screen/ObjectAdvertise.h"
 #include "framework/screen/ObjectButtomFrame.h"
 #include "framework/screen/ObjectSettingFrame.h"
+#include "framework/screen/ObjectUpAdvertise.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_BackSmoke.h"
 #include "zephyr/ObjectZPR_BigBonusOdds.h"
+#include "zephyr/ObjectZPR_HitSmoke.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
 #include "zephyr/ObjectZPR_PayLine.h"
 #include "zephyr/ObjectZPR_PayTable.h"
@@ -156,20 +160,36 @@ void ZephyrSlotTitle::restoreMainDisplay()
         odds->hideAllBigOdds(false);
     hideBonusDisplays();
     if (c != nullptr && symbols != nullptr && c->isBonusTriggered()) {
-        // Each mini-slot stands on the first cell of its reel that shows the reel's bonus symbol.
+        // Each played mini-slot stands on the first cell of its reel that shows the reel's
+        // bonus symbol, with the award the feature stored for it on the reel's win meter.
+        auto b = blocks();
         for (std::int32_t r = 0; r < kReels; ++r)
             for (std::int32_t row = 0; row < 3; ++row) {
                 const std::int32_t cell = row * kReels + r;
                 if (!c->isBonusSymbolCell(cell))
                     continue;
+                symbols->setBonusCell(r, cell);
+                const std::uint32_t award =
+                    b ? le::get32(b->title.data() + zpr_common::BonusAwards + 4 * std::uint32_t(r)) : 0;
+                if (award != 0) {
+                    symbols->setBonusWinValue(r, award);
+                    symbols->setBonusOddsVisible(r, true);
+                }
                 if (SlotLogic* mini = c->miniSlot(r)) {
-                    symbols->setBonusCell(r, cell);
                     symbols->setBonusReelResult(*mini, r);
                     symbols->setBonusReelVisible(r, true);
                 }
                 break;
             }
     }
+    if (ObjectZPR_BackSmoke* smoke = objects_.backSmoke())
+        smoke->stopAllSmoke();
+    if (ObjectZPR_HitSmoke* smoke = objects_.hitSmoke())
+        smoke->stopAllSmoke();
+    if (ObjectAdvertise* advertise = objects_.advertise())
+        advertise->stop();
+    if (ObjectUpAdvertise* advertise = objects_.upAdvertise())
+        advertise->stopAnimation();
     if (ObjectZPR_ReelFrame* frame = objects_.reelFrame()) {
         const bool atMaximum = cabinet_.lines() * cabinet_.betPerLine() == fieldA() * fieldB();
         frame->setProgressiveQualified(atMaximum);

@@ -169,4 +169,37 @@ TEST(ZephyrOperations, ThePresetsShowTheirBonusSymbols)
     EXPECT_FALSE(zephyr_ops::presetStops(f.core, 5, stops));
 }
 
+// The bonus reels count only in a game whose bonus was triggered: two bonus symbols are no
+// feature, and awards left in the Common block are not booked for them.
+TEST(ZephyrOperations, BonusReelTimesAndWinsCountOnlyWhenTheBonusWasTriggered)
+{
+    struct Case {
+        bool removeReel4Bonus; // reels 0 and 2 keep theirs: two symbols, no feature
+        std::uint64_t times[5];
+    } cases[] = {{false, {1, 0, 1, 0, 1}}, {true, {0, 0, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        Fixture f;
+        std::uint8_t stops[20];
+        ASSERT_TRUE(zephyr_ops::presetStops(f.core, 3, stops));
+        zephyr_ops::restoreMainSpin(f.core, stops);
+        for (std::int32_t s = 0; c.removeReel4Bonus && f.core.bonusSymbolsOnReel(4) != 0; ++s) {
+            ASSERT_LT(s, f.core.mainSlot().reelLength(4));
+            stops[4] = std::uint8_t(s);
+            zephyr_ops::restoreMainSpin(f.core, stops);
+        }
+        ASSERT_EQ(f.core.isBonusTriggered(), !c.removeReel4Bonus);
+        ASSERT_GT(f.core.bonusSymbolsOnReel(0), 0);
+        ASSERT_GT(f.core.bonusSymbolsOnReel(2), 0);
+        for (std::uint32_t r = 0; r < 5; ++r)
+            le::put32(f.title.data() + zpr_common::BonusAwards + 4 * r, 10 * (r + 1));
+        zephyr_ops::recordFeatureMeters(f.core, f.blocks);
+        EXPECT_EQ(f.meter.get64(zpr_meter::FeatureTimes), c.removeReel4Bonus ? 0u : 1u);
+        for (std::uint32_t r = 0; r < 5; ++r) {
+            EXPECT_EQ(f.meter.get64(zpr_meter::BonusTimes + 8 * r), c.times[r]) << "reel " << r;
+            EXPECT_EQ(f.meter.get64(zpr_meter::BonusWin + 8 * r), c.times[r] * 10 * (r + 1)) << "reel " << r;
+            EXPECT_EQ(f.meter.get64(zpr_meter::BonusWinMedals + 8 * r), c.times[r] * 10 * (r + 1) * 100) << "reel " << r;
+        }
+    }
+}
+
 } // namespace

@@ -3,12 +3,18 @@
 #include "framework/tests/ScreenRecording.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "GameLib/MicaPlayer.h"
 #include "GameLib/SceneHandle.h"
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/LittleEndian.h"
+#include "cabinet/SystemContext.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/CommonClasses.h"
 #include "framework/Factory.h"
@@ -35,6 +41,7 @@
 #include "zephyr/SlotDataZephyr.h"
 #include "zephyr/ZephyrModes.h"
 #include "zephyr/ZephyrOperations.h"
+#include "zephyr/ZephyrSlotTitle.h"
 
 namespace {
 
@@ -493,20 +500,44 @@ struct ZephyrContext final : app::GameLogicContext {
     std::int64_t currentTime() const override { return 77; }
 };
 
+// The program's Zephyr core on screen 0, holding preset 3's game: bonus symbols on reels 0, 2
+// and 4.
+struct PresetGame {
+    ZephyrContext context;
+    app::TitleLogicCatalog catalog = zephyrCatalog();
+    app::GameLogicHolder holder{context, catalog};
+    app::GameLogicZPR* core = nullptr;
+    std::uint8_t stops[20] = {};
+
+    static app::TitleLogicCatalog zephyrCatalog()
+    {
+        app::TitleLogicCatalog c = app::standInTitleCatalog();
+        c.titles[app::kGameZephyr] = app::zephyrLogicHooks();
+        return c;
+    }
+    bool build()
+    {
+        holder.screen = 0;
+        if (!holder.build())
+            return false;
+        core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
+        if (!app::zephyr_ops::presetStops(*core, 3, stops))
+            return false;
+        app::zephyr_ops::restoreMainSpin(*core, stops);
+        return true;
+    }
+    ~PresetGame() { holder.release(); }
+};
+
 // The demo feature over preset 3 (bonus symbols on reels 0, 2 and 4): each bonus hides its
 // symbol while its odds are open, the pay table slides out for the first and back in after the
 // last, and every mini-slot's result stays on its cell.
 TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
 {
-    ZephyrContext context;
-    app::TitleLogicCatalog catalog = app::standInTitleCatalog();
-    catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
-    app::GameLogicHolder holder(context, catalog);
-    holder.screen = 0;
-    ASSERT_TRUE(holder.build());
-    auto* core = static_cast<app::GameLogicZPR*>(holder.getTitleCore());
-    std::uint8_t stops[20];
-    ASSERT_TRUE(app::zephyr_ops::presetStops(*core, 3, stops));
+    PresetGame game;
+    ASSERT_TRUE(game.build());
+    app::GameLogicZPR* core = game.core;
+    std::uint8_t* stops = game.stops;
     // The first mini-slot lands on its jackpot: the frame's amounts follow the reset pool.
     bool jackpot = false;
     for (int i = 0; i < 32 * 32 * 32 && !jackpot; ++i) {
@@ -563,7 +594,94 @@ TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
                   app::BackupZPR_Common::scalePoolValue(app::BackupZPR_Common::getPoolSeed(i), 2))
             << i;
     ASSERT_TRUE(mode.unload());
-    holder.release();
+}
+
+// After a power cut the attract wait puts the last game back on screen from the backup alone:
+// every reel that showed its bonus symbol gets its mini-slot's result on that cell and, when
+// the feature paid it, its stored award on the reel's bonus win meter; an award of 0 keeps the
+// meter hidden, and a reel without its bonus symbol shows neither.
+TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeters)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zephyr-restore-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    app::SystemConfig config;
+    config.saveFilePath = (dir / "save").string() + "/";
+    config.gameId = "MSLT0001";
+    config.projectName = "MARLOW";
+    config.date = "2024/01/02";
+    config.durableWrites = false;
+    app::SystemContext context(config);
+    ASSERT_TRUE(context.initialize());
+
+    PresetGame game;
+    ASSERT_TRUE(game.build());
+    ASSERT_TRUE(game.core->isBonusTriggered());
+    app::BackupMemory* common =
+        context.backup()->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockCommon));
+    ASSERT_NE(common, nullptr);
+    const std::uint32_t awards[5] = {120, 0, 0, 0, 45};
+    for (std::uint32_t r = 0; r < 5; ++r)
+        app::le::put32(common->data() + app::zpr_common::BonusAwards + 4 * r, awards[r]);
+
+    app::GameObjectManager& objects = *app::objectManager();
+    startScenes(*app::sceneManager(), objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
+    auto* symbols = dynamic_cast<app::ObjectZPR_SlotSymbol*>(objects.find("ObjectZPR_SlotSymbol"));
+    ASSERT_NE(symbols, nullptr);
+    for (std::int32_t r = 0; r < 5; ++r) {
+        symbols->setBonusWinValue(r, 7); // what the screen showed before the cut
+        symbols->setBonusOddsVisible(r, true);
+    }
+    app::ZephyrSlotTitle title;
+    title.objects().findObjects();
+    title.restoreMainDisplay();
+
+    const struct {
+        std::int32_t reel;
+        bool reelShown, meterShown;
+        std::uint32_t value;
+    } expected[] = {{0, true, true, 120}, {1, false, false, 7}, {2, true, false, 7}, {3, false, false, 7},
+                    {4, true, true, 45}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(symbols->bonusReel(e.reel)->isVisible(), e.reelShown) << "reel " << e.reel;
+        EXPECT_EQ(symbols->bonusMeter(e.reel)->isVisible(), e.meterShown) << "reel " << e.reel;
+        EXPECT_EQ(symbols->bonusMeter(e.reel)->targetValue(), e.value) << "reel " << e.reel;
+    }
+    context.terminate();
+    std::filesystem::remove_all(dir);
+}
+
+// Art still loading when the feature begins (a loaded machine): the odds displays come ready
+// in the middle of a step whose animations they never played. The feature must still run on
+// its frame counts to its end, not wait for an animation that never started.
+TEST_F(ZephyrSceneTest, BonusFeatureEndsWhenItsDisplaysComeReadyMidStep)
+{
+    PresetGame game;
+    ASSERT_TRUE(game.build());
+
+    app::GameSceneManager& scenes = *app::sceneManager();
+    app::GameObjectManager& objects = *app::objectManager();
+    ASSERT_NE(scenes.getOrCreate("SceneZPR_Main"), nullptr);
+    ASSERT_NE(scenes.getOrCreate("SceneZPR_UpMain"), nullptr);
+    app::ModeZPR_DemoBonusFeature mode;
+    ASSERT_TRUE(mode.load());
+    mode.onStart();
+    for (int i = 0; i < 3; ++i)
+        mode.update(); // the first bonus opens while nothing is loaded
+    ASSERT_EQ(objects.find("ObjectZPR_BonusOdds")->state(), app::GameObject::kNew);
+    ASSERT_TRUE(loadUntil([&] {
+        for (const char* n : {"ObjectZPR_BonusOdds", "ObjectZPR_BigBonusOdds"})
+            if (!objects.find(n)->isReady())
+                return false;
+        return true;
+    }));
+    int frames = 0;
+    for (; frames < 6000 && mode.lastRequest() == app::SlotMode::Count; ++frames)
+        mode.update();
+    EXPECT_EQ(objects.find("ObjectZPR_BonusOdds")->state(), app::GameObject::kStarted);
+    EXPECT_EQ(mode.lastRequest(), app::SlotMode::Logo) << "after " << frames << " frames";
+    ASSERT_TRUE(mode.unload());
 }
 
 } // namespace

@@ -20,7 +20,9 @@ import sys
 import tempfile
 import time
 
-DEADLINE = 90.0
+# What a wait may take. On a loaded machine the game runs its frame-counted presentations at a
+# fraction of 30 frames a second; a wait that is met returns at once, so only a fault costs it.
+DEADLINE = 480.0
 
 COMMON, SETTING, SYSMETER = 0, 1, 2
 ZPR_COMMON, ZPR_METER, ZPR_LASTGAME, ZPR_SETTING = 4, 5, 6, 7
@@ -128,6 +130,7 @@ class Player:
         self.tp = Sim(args.touchpanel, self.links[3], os.path.join(work, "tp.log"))
         self.game = None
         self.starts = 0
+        self.began = time.monotonic()
 
     # ---- program ----
     def start(self):
@@ -155,12 +158,37 @@ class Player:
         self.cp.send("release %d" % button)
         time.sleep(0.2)
 
+    def hold(self, button, taken, what, period=2.0):
+        """Presses a button until the game has taken it, holding each press for a while.
+
+        The game sees a press when it polls the board, and it does not poll while the board takes
+        new button texts; a short press can fall between two polls on a loaded machine. A mode
+        that reads a key only after its opening steps never sees a press made before them, so a
+        press not taken within the period is let go and made again."""
+        def done():
+            try:
+                return taken()
+            except (OSError, struct.error, IndexError):
+                return False
+
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            self.cp.send("press %d" % button)
+            until = time.monotonic() + period
+            while time.monotonic() < until and not done():
+                time.sleep(0.05)
+            self.cp.send("release %d" % button)
+            time.sleep(0.3)
+            if done():
+                return
+        raise AssertionError("timed out waiting for " + what)
+
     def reset_key(self):
         """A turn of the key: board input 8 on, then off (the key counts as it returns)."""
         self.io.send("input 8 1")
-        time.sleep(0.3)
+        time.sleep(0.5)
         self.io.send("input 8 0")
-        time.sleep(0.3)
+        time.sleep(0.5)
 
     def s(self):
         return state(self.save)
@@ -171,8 +199,12 @@ class Player:
             wait_for(what, lambda: self.s()["mode"] in modes)
         except AssertionError:
             s = self.s()
-            raise AssertionError("%s: still in mode row %d (stake %d, tries %d)" %
-                                 (what, s["mode"], s["dup_stake"], s["dup_tries_common"]))
+            raise AssertionError("%s: still in mode row %d (stake %d, tries %d, game %s)" %
+                                 (what, s["mode"], s["dup_stake"], s["dup_tries_common"], self.alive()))
+
+    def alive(self):
+        code = self.game.poll() if self.game else None
+        return "running" if code is None else "ended with %d" % code
 
     def force_main(self, kind):
         with open(os.path.join(self.force, "main"), "w") as f:
@@ -190,16 +222,15 @@ class Player:
 
     def max_bet(self):
         self.wait_mode(BET, "bet reception")
-        wait_for("MAX BET taken", lambda: (self.press(SEL5), self.s())[1]["bet"] == 5)
+        self.hold(SEL5, lambda: self.s()["bet"] == 5, "MAX BET taken")
 
     def spin(self, kind):
         """One game of the kind forced; returns (before, after) states once it is booked."""
         self.force_main(kind)
         before = self.s()
         self.wait_mode(BET, "bet reception")
-        self.press(START)
         bet = before["rate"] * 20 * before["bet"]
-        wait_for("the game's start", lambda: self.s()["credit"] == before["credit"] - bet)
+        self.hold(START, lambda: self.s()["credit"] == before["credit"] - bet, "the game's start")
         return before
 
     def settle(self, after_cut=False):
@@ -218,15 +249,16 @@ class Player:
                         os.remove(forced)
                     return self.s()
             if s["mode"] == DUP_SELECT:
-                self.press(SEL5)
+                self.hold(SEL5, lambda: self.s()["mode"] != DUP_SELECT, "COLLECT taken")
             elif s["mode"] == DUP_PICK:
-                self.press(SEL2)
+                self.hold(SEL2, lambda: self.s()["mode"] != DUP_PICK, "LEFT taken")
             elif s["mode"] == ATTENDANT:
                 self.reset_key()
             time.sleep(0.2)
-        raise AssertionError("the game did not come to rest: %r" % self.s()["mode"])
+        raise AssertionError("the game did not come to rest: %r (game %s)" % (self.s()["mode"], self.alive()))
 
     def check(self, what):
+        print("scripted player: %s (%.1f s)" % (what, time.monotonic() - self.began), flush=True)
         s = self.s()
         ok, left, right = conserved(s)
         assert ok, "%s: money not conserved: credit+paid+hand pay %d != in-bets+wins %d (%r)" % (what, left, right, s)
@@ -329,13 +361,13 @@ def main():
             p.force_main("win 1 20")
             before = p.s()
             p.wait_mode(BET, "bet reception")
-            p.press(START)
+            bet = before["rate"] * 20 * before["bet"]
+            p.hold(START, lambda: p.s()["credit"] == before["credit"] - bet, "the game's start")
             p.wait_mode(DUP_SELECT, "the double-up choice")
             stake = p.s()["dup_stake"]
             p.force_dup(kind)
-            # A key pressed while the board takes new button texts is not seen: press until taken.
-            wait_for("DOUBLE UP taken", lambda: p.press(SEL1) or p.s()["mode"] == DUP_PICK)
-            wait_for("LEFT taken", lambda: p.press(SEL2) or p.s()["mode"] != DUP_PICK)
+            p.hold(SEL1, lambda: p.s()["mode"] == DUP_PICK, "DOUBLE UP taken")
+            p.hold(SEL2, lambda: p.s()["mode"] != DUP_PICK, "LEFT taken")
             if kind == "lose":
                 s = p.settle()
                 assert s["total_win"] == before["total_win"], "a lost try wins nothing"
@@ -359,13 +391,14 @@ def main():
         before = p.s()
         assert before["credit"] > 100 * 100
         p.wait_mode(BET, "bet reception")
-        p.press(PAYOUT)
+        p.hold(PAYOUT, lambda: p.s()["medal_out"] > before["medal_out"] or p.s()["mode"] == ATTENDANT,
+               "the pay-out's start")
         wait_for("the hand pay of the rest", lambda: p.s()["mode"] == ATTENDANT)
         s = p.s()
         assert s["medal_out"] - before["medal_out"] == 100 and s["hand_cause"] == 3, s
         assert s["attendant_medals"] - before["attendant_medals"] == before["credit"] // 100 - 100
         assert s["credit"] == 0 and s["hand_list"][12] == 3 and s["hand_amount"] == before["credit"] - 10000
-        p.reset_key()
+        wait_for("the attendant's key", lambda: p.reset_key() or p.s()["mode"] != ATTENDANT)
         p.wait_mode(ADVERTISE, "the attract wait after the hand pay")
         assert p.s()["hand_cause"] == 0
         p.check("pay-out and hand pay")
@@ -376,11 +409,14 @@ def main():
         p.io.send("stock 20")
         before = p.s()
         p.wait_mode(BET, "bet reception")
-        p.press(PAYOUT)
+        p.hold(PAYOUT, lambda: p.s()["medal_out"] > before["medal_out"], "the pay-out's start")
         wait_for("twenty medals paid", lambda: p.s()["medal_out"] == before["medal_out"] + 20)
         time.sleep(2.0)
         p.io.send("stock -1")
         p.io.send("clear")
+        # The error page closes on a turn of the key; turned twice, a turn the game polled past
+        # does not leave it open (a turn on the bet reception does nothing).
+        p.reset_key()
         p.reset_key()
         time.sleep(3.0)
         s = p.s()
