@@ -306,6 +306,25 @@ void MbWindow::update(FrontEnd* frontEnd, const MbScreenObjects& o)
                       static_cast<unsigned>(shown), static_cast<unsigned>(step_));
         context_.trace(line);
     }
+    // What an entry screen holds: the PIN's digit count (never a digit), the amount typed.
+    uint32_t entry = ~0u;
+    const char* what = "";
+    if (mode_ == Session && shown == 5) {
+        auto* pin = frontEnd_ ? dynamic_cast<mbAppliBase::EnterPasswordCallback*>(frontEnd_->getModeCallback(5)) : nullptr;
+        entry = pin ? static_cast<uint32_t>(std::strlen(pin->digits())) : 0;
+        what = "pin digits";
+    } else if (mode_ == Session && (shown == 6 || shown == 7)) {
+        entry = shown == 6 ? depositAmount_ : payAmount_;
+        what = "amount";
+    }
+    if (context_.trace && entry != tracedEntry_) {
+        tracedEntry_ = entry;
+        if (entry != ~0u) {
+            char line[64];
+            std::snprintf(line, sizeof line, "medalbank: %s %u", what, static_cast<unsigned>(entry));
+            context_.trace(line);
+        }
+    }
 }
 
 void MbWindow::idle()

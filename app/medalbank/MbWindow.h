@@ -122,6 +122,7 @@ private:
     uint8_t creditLeftFlag_ = 0, overlayNoted_ = 0, available_ = 0;
     uint32_t countUpShown_ = 0, countUpHold_ = 0;
     uint32_t tracedMode_ = ~0u, tracedScreen_ = ~0u, tracedStep_ = ~0u;
+    uint32_t tracedEntry_ = ~0u;
 };
 
 }  // namespace app
