@@ -222,6 +222,14 @@ void TouchPanelManager::setCalibrationPoints(const TouchCalibrationPoints& point
     device->setCalibration(points);
 }
 
+// A reply can be read an update or two after its request at the earliest: a wait times out only once its
+// time has passed and the updates that could have read the reply have run, so slow frames never make the
+// panel look dead.
+bool TouchPanelManager::timedOut(std::uint32_t now, std::uint32_t ms) const
+{
+    return now - stepTime >= ms && stepFrames >= kReplyUpdates;
+}
+
 void TouchPanelManager::goTo(Step next)
 {
     if (next != step)
@@ -367,7 +375,7 @@ void TouchPanelManager::update()
             } else {
                 goTo(Setup);
             }
-        } else if (now - stepTime >= 1000) {
+        } else if (timedOut(now, 1000)) {
             retry();
         }
         break;
@@ -380,7 +388,7 @@ void TouchPanelManager::update()
         if (device->update() == 0) {
             retries = 0;
             goTo(Running);
-        } else if (now - stepTime >= 1000) {
+        } else if (timedOut(now, 1000)) {
             retry();
         }
         break;
@@ -406,7 +414,7 @@ void TouchPanelManager::update()
             goTo(Running);
         } else if (r == -1) {
             errorCode = 2;
-        } else if (now - stepTime >= 1000) {
+        } else if (timedOut(now, 1000)) {
             errorCode = 1;
         }
         break;

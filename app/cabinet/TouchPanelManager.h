@@ -100,6 +100,8 @@ public:
     TouchpanelObject* getDevice() { return device.get(); }
 
 private:
+    static constexpr std::uint32_t kReplyUpdates = 3;
+    bool timedOut(std::uint32_t now, std::uint32_t ms) const;
     void goTo(Step next);
     void retry();
     void readCoordinates();

@@ -381,10 +381,13 @@ void MbWindow::inUseMenu()
     case 0:
         window_->setRemainingSeconds(900 / 30);
         window_->showMenu(0);
+        menuStepAt_ = framesInStep_;
         step_ = 1;
         break;
     case 1:
-        if (window_->isPanelAnimationEnded(2)) {
+        // The menu plays on its own panel; the status panel waited on here and in step 3 has ended only if
+        // it played before in this program (never in a fresh one, as after a restart): both waits are bounded.
+        if (window_->isPanelAnimationEnded(2) || framesInStep_ - menuStepAt_ >= kMenuOpenFrames) {
             arm(1800);
             step_ = 2;
         }
@@ -396,6 +399,7 @@ void MbWindow::inUseMenu()
                 disarm();
                 sound("SE_MB_SELECT");
                 window_->showMenu(c);
+                menuStepAt_ = framesInStep_;
                 step_ = 3;
                 return;
             }
@@ -404,7 +408,7 @@ void MbWindow::inUseMenu()
             leave();
         break;
     case 3:
-        if (window_->isPanelAnimationEnded(3)) {
+        if (window_->isPanelAnimationEnded(3) || framesInStep_ - menuStepAt_ >= kMenuOpenFrames) {
             if (menuChoice_ == 2) {
                 setMode(CardRead);
             } else {

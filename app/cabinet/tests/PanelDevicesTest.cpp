@@ -355,6 +355,25 @@ TEST_F(TouchManager, EveryTapStartsOnceHoweverFewUpdatesSeeIt)
     EXPECT_TRUE(errors.raised.empty());
 }
 
+// Frames of two seconds (a loaded machine): the keep-alive's answer is read in a later update, and the
+// panel that answered is not taken for dead.
+TEST_F(TouchManager, SlowFramesDoNotTimeTheKeepAliveOut)
+{
+    app::TouchPanelManager manager(45, errors, nullptr, 1280, 1024, fakeClock);
+    ASSERT_TRUE(runUntil(manager, app::TouchPanelManager::Running));
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(runUntil(manager, app::TouchPanelManager::WaitAck));
+        for (int i = 0; i < 10 && manager.currentStep() == app::TouchPanelManager::WaitAck; ++i) {
+            s_now += 2000;
+            manager.update();
+            sim.waitQuiet(5000);
+        }
+        EXPECT_EQ(manager.currentStep(), app::TouchPanelManager::Running);
+        frames(manager, 2);
+    }
+    EXPECT_TRUE(errors.raised.empty());
+}
+
 TEST_F(TouchManager, PortIsFreedWithTheManager)
 {
     { app::TouchPanelManager first(45, errors, nullptr, 1280, 1024, fakeClock); }

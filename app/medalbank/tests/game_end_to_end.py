@@ -32,7 +32,7 @@ import tempfile
 import threading
 import time
 
-DEADLINE = 90.0
+DEADLINE = 240.0  # one step on a heavily loaded machine (a few frames a second)
 PORT_WAIT = 600.0  # another run holding 127.0.0.1:7000 ends within its own time limit
 
 COMMON, SETTING, SYSMETER, ZPR_METER = 0, 1, 2, 5
