@@ -222,6 +222,14 @@ void TouchPanelManager::setCalibrationPoints(const TouchCalibrationPoints& point
     device->setCalibration(points);
 }
 
+// A reply can be read an update or two after its request at the earliest: a wait times out only once its
+// time has passed and the updates that could have read the reply have run, so slow frames never make the
+// panel look dead.
+bool TouchPanelManager::timedOut(std::uint32_t now, std::uint32_t ms) const
+{
+    return now - stepTime >= ms && stepFrames >= kReplyUpdates;
+}
+
 void TouchPanelManager::goTo(Step next)
 {
     if (next != step)
@@ -253,19 +261,71 @@ void TouchPanelManager::readCoordinates()
     rawList = device->getCoordPointerRaw();
     if (count == 0)
         return;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (list != nullptr) {
-            touch = list[i];
-            if (touch.state == PFPTW_TOUCH_CONTINUES || touch.state == PFPTW_TOUCH_BEGAN)
-                touching = 1;
-        }
-        if (rawList != nullptr) {
-            rawTouch = rawList[i];
-            if (rawTouch.state == PFPTW_TOUCH_CONTINUES || rawTouch.state == PFPTW_TOUCH_BEGAN)
-                rawTouching = 1;
-        }
-    }
+    // Far more than a player can tap between two frames; beyond it the newest reports are dropped.
+    for (std::uint32_t i = 0; i < count && reports.size() < kMaxReports; ++i)
+        reports.push_back(Report{list ? list[i] : PfptwCoord{}, rawList ? rawList[i] : PfptwCoord{}, list != nullptr,
+                                 rawList != nullptr});
     newData = 1;
+}
+
+namespace {
+
+bool isDown(const PfptwCoord& c) { return c.state == PFPTW_TOUCH_CONTINUES || c.state == PFPTW_TOUCH_BEGAN; }
+
+// A report that begins a touch: pressed while none is held, or the controller's own begin.
+bool begins(const PfptwCoord& c, std::uint8_t on) { return c.state == PFPTW_TOUCH_BEGAN || (isDown(c) && !on); }
+
+// Whether the report would give a second start or a second end in this update.
+bool second(const PfptwCoord& c, std::uint8_t on, std::uint8_t started, std::uint8_t ended)
+{
+    const bool ends = on && (begins(c, on) || c.state == PFPTW_TOUCH_RELEASED);
+    return (started && begins(c, on)) || (ended && ends);
+}
+
+void apply(const PfptwCoord& c, PfptwCoord& last, std::uint8_t& on, std::uint8_t& started, std::uint8_t& ended)
+{
+    last = c;
+    if (begins(c, on)) {
+        if (on)
+            ended = 1; // a begin without the release before it: that touch is over
+        started = 1;
+        on = 1;
+    } else if (c.state == PFPTW_TOUCH_RELEASED && on) {
+        ended = 1;
+        on = 0;
+    }
+}
+
+} // namespace
+
+// Every press and release the panel reported counts, however many arrived since the last update: the
+// reports are taken in order up to a second touch start or end, which waits for the next update. A touch
+// whose reports stop is held for two more updates and ends in the third.
+void TouchPanelManager::takeReports()
+{
+    touchStarted = rawTouchStarted = touchEnded = rawTouchEnded = 0;
+    std::size_t used = 0;
+    for (; used < reports.size(); ++used) {
+        const Report& r = reports[used];
+        if ((r.hasCalibrated && second(r.calibrated, touching, touchStarted, touchEnded)) ||
+            (r.hasRaw && second(r.raw, rawTouching, rawTouchStarted, rawTouchEnded)))
+            break;
+        if (r.hasCalibrated)
+            apply(r.calibrated, touch, touching, touchStarted, touchEnded);
+        if (r.hasRaw)
+            apply(r.raw, rawTouch, rawTouching, rawTouchStarted, rawTouchEnded);
+    }
+    reports.erase(reports.begin(), reports.begin() + std::ptrdiff_t(used));
+    if (used != 0) {
+        s_noDataUpdates = 0;
+        return;
+    }
+    if (++s_noDataUpdates >= 3) {
+        touchEnded = touching;
+        rawTouchEnded = rawTouching;
+        touching = 0;
+        rawTouching = 0;
+    }
 }
 
 void TouchPanelManager::update()
@@ -315,7 +375,7 @@ void TouchPanelManager::update()
             } else {
                 goTo(Setup);
             }
-        } else if (now - stepTime >= 1000) {
+        } else if (timedOut(now, 1000)) {
             retry();
         }
         break;
@@ -328,7 +388,7 @@ void TouchPanelManager::update()
         if (device->update() == 0) {
             retries = 0;
             goTo(Running);
-        } else if (now - stepTime >= 1000) {
+        } else if (timedOut(now, 1000)) {
             retry();
         }
         break;
@@ -354,27 +414,14 @@ void TouchPanelManager::update()
             goTo(Running);
         } else if (r == -1) {
             errorCode = 2;
-        } else if (now - stepTime >= 1000) {
+        } else if (timedOut(now, 1000)) {
             errorCode = 1;
         }
         break;
     }
     }
 
-    if (!newData) {
-        if (++s_noDataUpdates >= 3) {
-            touching = 0;
-            rawTouching = 0;
-        }
-    } else {
-        s_noDataUpdates = 0;
-    }
-    touchStarted = touching && !wasTouching;
-    touchEnded = !touching && wasTouching;
-    wasTouching = touching;
-    rawTouchStarted = rawTouching && !wasRawTouching;
-    rawTouchEnded = !rawTouching && wasRawTouching;
-    wasRawTouching = rawTouching;
+    takeReports();
 
     ++stepFrames;
     if (stepChanged)

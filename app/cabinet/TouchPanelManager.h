@@ -1,9 +1,11 @@
 // The touch panel: the wrapper's context and configuration, and the manager's connection steps and touch flags.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cabinet/BoardServices.h"
 #include "platform/PfTouch.h"
@@ -98,9 +100,12 @@ public:
     TouchpanelObject* getDevice() { return device.get(); }
 
 private:
+    static constexpr std::uint32_t kReplyUpdates = 3;
+    bool timedOut(std::uint32_t now, std::uint32_t ms) const;
     void goTo(Step next);
     void retry();
     void readCoordinates();
+    void takeReports();
 
     BoardErrorSink& errors;
     BoardClock clock;
@@ -114,8 +119,18 @@ private:
     PfptwCoord touch{};
     const PfptwCoord* rawList = nullptr;
     const PfptwCoord* list = nullptr;
-    std::uint8_t touching = 0, rawTouching = 0, wasTouching = 0, wasRawTouching = 0;
+    std::uint8_t touching = 0, rawTouching = 0;
     std::uint8_t touchStarted = 0, rawTouchStarted = 0, touchEnded = 0, rawTouchEnded = 0;
+    // Reports read from the wrapper and not yet turned into touch flags: an update takes at most one
+    // touch start and one end, so taps that arrived between two slow frames come out one update each.
+    struct Report {
+        PfptwCoord calibrated;
+        PfptwCoord raw;
+        bool hasCalibrated;
+        bool hasRaw;
+    };
+    static constexpr std::size_t kMaxReports = 256;
+    std::vector<Report> reports;
     std::uint32_t errorCode = 0; // 1 time-out, 2 communication error
     std::uint8_t newData = 0;
     std::int32_t screenWidth, screenHeight;

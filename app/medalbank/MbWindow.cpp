@@ -306,6 +306,25 @@ void MbWindow::update(FrontEnd* frontEnd, const MbScreenObjects& o)
                       static_cast<unsigned>(shown), static_cast<unsigned>(step_));
         context_.trace(line);
     }
+    // What an entry screen holds: the PIN's digit count (never a digit), the amount typed.
+    uint32_t entry = ~0u;
+    const char* what = "";
+    if (mode_ == Session && shown == 5) {
+        auto* pin = frontEnd_ ? dynamic_cast<mbAppliBase::EnterPasswordCallback*>(frontEnd_->getModeCallback(5)) : nullptr;
+        entry = pin ? static_cast<uint32_t>(std::strlen(pin->digits())) : 0;
+        what = "pin digits";
+    } else if (mode_ == Session && (shown == 6 || shown == 7)) {
+        entry = shown == 6 ? depositAmount_ : payAmount_;
+        what = "amount";
+    }
+    if (context_.trace && entry != tracedEntry_) {
+        tracedEntry_ = entry;
+        if (entry != ~0u) {
+            char line[64];
+            std::snprintf(line, sizeof line, "medalbank: %s %u", what, static_cast<unsigned>(entry));
+            context_.trace(line);
+        }
+    }
 }
 
 void MbWindow::idle()
@@ -362,10 +381,13 @@ void MbWindow::inUseMenu()
     case 0:
         window_->setRemainingSeconds(900 / 30);
         window_->showMenu(0);
+        menuStepAt_ = framesInStep_;
         step_ = 1;
         break;
     case 1:
-        if (window_->isPanelAnimationEnded(2)) {
+        // The menu plays on its own panel; the status panel waited on here and in step 3 has ended only if
+        // it played before in this program (never in a fresh one, as after a restart): both waits are bounded.
+        if (window_->isPanelAnimationEnded(2) || framesInStep_ - menuStepAt_ >= kMenuOpenFrames) {
             arm(1800);
             step_ = 2;
         }
@@ -377,6 +399,7 @@ void MbWindow::inUseMenu()
                 disarm();
                 sound("SE_MB_SELECT");
                 window_->showMenu(c);
+                menuStepAt_ = framesInStep_;
                 step_ = 3;
                 return;
             }
@@ -385,7 +408,7 @@ void MbWindow::inUseMenu()
             leave();
         break;
     case 3:
-        if (window_->isPanelAnimationEnded(3)) {
+        if (window_->isPanelAnimationEnded(3) || framesInStep_ - menuStepAt_ >= kMenuOpenFrames) {
             if (menuChoice_ == 2) {
                 setMode(CardRead);
             } else {

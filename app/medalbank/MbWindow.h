@@ -27,6 +27,7 @@ class MbWindow {
 public:
     enum Mode : uint32_t { Idle = 0, InUseMenu = 1, CardRead = 2, StoredCard = 3, Countdown = 4, Session = 5, Close = 6 };
     static constexpr uint32_t kIdleFrames = 9000, kCountdownFrames = 27000, kHeld = 2592000, kKeyFrames = 4;
+    static constexpr uint32_t kMenuOpenFrames = 30;  // the in-use menu takes choices at the latest after one second
 
     MbWindow(const MbGameContext& context, uint32_t terminalNumber);
 
@@ -122,6 +123,8 @@ private:
     uint8_t creditLeftFlag_ = 0, overlayNoted_ = 0, available_ = 0;
     uint32_t countUpShown_ = 0, countUpHold_ = 0;
     uint32_t tracedMode_ = ~0u, tracedScreen_ = ~0u, tracedStep_ = ~0u;
+    uint32_t tracedEntry_ = ~0u;
+    uint32_t menuStepAt_ = 0;  // framesInStep_ when the in-use menu's step began
 };
 
 }  // namespace app

@@ -28,6 +28,7 @@
 #include "cabinet/DemoSikomiManager.h"
 #include "cabinet/DeviceRegistry.h"
 #include "cabinet/ErrorBackupView.h"
+#include "cabinet/FileAccess.h"
 #include "cabinet/GameSettingManager.h"
 #include "cabinet/HelpManager.h"
 #include "cabinet/IOBoardBackup.h"
@@ -136,6 +137,7 @@ struct GameApp::Parts {
     std::unique_ptr<HelpManager> help;
     std::unique_ptr<PlumaManager> cardReader;
     bool cardNetworkAnnounced = false;
+    std::unique_ptr<FileAccess> medalBankLog; // the daily text log's save folder; outlives the manager
     std::unique_ptr<MedalBankManager> medalBank;
 
     std::unique_ptr<LiveCabinetPort> port;
@@ -270,6 +272,9 @@ bool GameApp::initialize()
     medalBankContext.errors = p.errors.get();
     medalBankContext.system = p.system;
     medalBankContext.panel = p.devices->getPanel();
+    // Lines go nowhere while the save folder is not an existing directory (the storage is not there).
+    p.medalBankLog = std::make_unique<FileAccess>(s.getStringValue("SaveFilePath"));
+    medalBankContext.logFiles = p.medalBankLog.get();
     medalBankContext.playSound = [](const char* name) { playSoundByName(name); };
     auto medalBankFrontEnd = std::make_unique<MbAppliBaseManager>(medalBankContext);
     // The window works on the current screen's objects, found by class name each frame (none on

@@ -36,11 +36,9 @@ void TouchPanelSim::setSplitReplies(bool on) { std::lock_guard<std::mutex> g(loc
 
 void TouchPanelSim::touch(int x, int y) { sendRaw(touchReport(true, x, y)); }
 void TouchPanelSim::release(int x, int y) { sendRaw(touchReport(false, x, y)); }
-void TouchPanelSim::sendRaw(const std::vector<std::uint8_t>& bytes)
-{
-    line.write(bytes.data(), bytes.size());
-    written += bytes.size();
-}
+// Reports are no answer to the game: waitQuiet does not wait for them (the game may have read them
+// already, and the line cannot tell that from bytes still on their way).
+void TouchPanelSim::sendRaw(const std::vector<std::uint8_t>& bytes) { line.write(bytes.data(), bytes.size()); }
 
 bool TouchPanelSim::waitQuiet(int timeoutMs)
 {

@@ -291,6 +291,89 @@ TEST_F(TouchManager, ConnectsAndReportsCalibratedTouches)
     EXPECT_TRUE(errors.raised.empty());
 }
 
+// Taps that reach the cabinet between two updates of a slow frame, or while the keep-alive
+// acknowledgement is on the line: every tap gives its own touch start, in order, at its own point.
+TEST_F(TouchManager, EveryTapStartsOnceHoweverFewUpdatesSeeIt)
+{
+    struct Report {
+        bool touched;
+        int x;
+    };
+    struct Case {
+        const char* name;
+        bool duringAck;
+        std::vector<std::vector<Report>> batches; // one update between batches
+        std::vector<int> starts;                  // the x of each touch start, in order
+    };
+    const Case cases[] = {
+        {"two taps between two updates", false, {{{true, 1000}, {false, 1000}, {true, 2000}, {false, 2000}}}, {1000, 2000}},
+        {"a tap an update", false,
+         {{{true, 1000}, {false, 1000}}, {{true, 2000}, {false, 2000}}, {{true, 3000}, {false, 3000}}},
+         {1000, 2000, 3000}},
+        {"a release and the next press together", false,
+         {{{true, 1000}}, {{false, 1000}, {true, 2000}}, {{false, 2000}}}, {1000, 2000}},
+        {"a held touch, then a tap", false,
+         {{{true, 1000}, {true, 1000}}, {{true, 1000}}, {{false, 1000}, {true, 2000}, {false, 2000}}}, {1000, 2000}},
+        {"two taps during the acknowledgement", true,
+         {{{true, 1000}, {false, 1000}, {true, 2000}, {false, 2000}}}, {1000, 2000}},
+    };
+    app::TouchPanelManager manager(45, errors, nullptr, 1280, 1024, fakeClock);
+    ASSERT_TRUE(runUntil(manager, app::TouchPanelManager::Running));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.duringAck) {
+            ASSERT_TRUE(runUntil(manager, app::TouchPanelManager::WaitAck));
+        }
+        std::vector<int> starts;
+        int ends = 0;
+        auto update = [&] {
+            manager.update();
+            if (manager.isTouchStarted())
+                starts.push_back(manager.getRawTouch().x);
+            ends += manager.isTouchEnded() ? 1 : 0;
+            sim.waitQuiet(5000);
+            s_now += 16;
+        };
+        for (const std::vector<Report>& batch : c.batches) {
+            std::vector<std::uint8_t> bytes;
+            for (const Report& r : batch) {
+                const std::vector<std::uint8_t> one = sim::touchReport(r.touched, r.x, 5000);
+                bytes.insert(bytes.end(), one.begin(), one.end());
+            }
+            sim.sendRaw(bytes);
+            update();
+        }
+        // Until the last report is in and the touch is over: then nothing more may start.
+        for (int i = 0; i < 500 && (starts.size() < c.starts.size() || manager.isTouching()); ++i)
+            update();
+        for (int i = 0; i < 5; ++i)
+            update();
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(ends, int(c.starts.size()));
+        EXPECT_FALSE(manager.isTouching());
+    }
+    EXPECT_TRUE(errors.raised.empty());
+}
+
+// Frames of two seconds (a loaded machine): the keep-alive's answer is read in a later update, and the
+// panel that answered is not taken for dead.
+TEST_F(TouchManager, SlowFramesDoNotTimeTheKeepAliveOut)
+{
+    app::TouchPanelManager manager(45, errors, nullptr, 1280, 1024, fakeClock);
+    ASSERT_TRUE(runUntil(manager, app::TouchPanelManager::Running));
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(runUntil(manager, app::TouchPanelManager::WaitAck));
+        for (int i = 0; i < 10 && manager.currentStep() == app::TouchPanelManager::WaitAck; ++i) {
+            s_now += 2000;
+            manager.update();
+            sim.waitQuiet(5000);
+        }
+        EXPECT_EQ(manager.currentStep(), app::TouchPanelManager::Running);
+        frames(manager, 2);
+    }
+    EXPECT_TRUE(errors.raised.empty());
+}
+
 TEST_F(TouchManager, PortIsFreedWithTheManager)
 {
     { app::TouchPanelManager first(45, errors, nullptr, 1280, 1024, fakeClock); }

@@ -327,6 +327,12 @@ TEST_F(ManagerEndToEndTest, DepositAndPayMoveCreditAndBankOnceAlsoWithLostAnswer
     EXPECT_EQ(0u, backup->sysMeter()->pendingMedalBankRecord().time);
     // The screens the player saw are in the program's log.
     EXPECT_NE(std::find(traces.begin(), traces.end(), "medalbank: window mode 5 screen 12 step 1"), traces.end());
+    // What was typed shows as the PIN's digit count and the amount; the PIN itself never.
+    for (const char* line : {"medalbank: pin digits 1", "medalbank: pin digits 4", "medalbank: amount 25",
+                             "medalbank: amount 250", "medalbank: amount 30"})
+        EXPECT_NE(std::find(traces.begin(), traces.end(), line), traces.end()) << line;
+    for (const std::string& t : traces)
+        EXPECT_EQ(t.find("1234"), std::string::npos) << t;
 }
 
 // The program dies after the server applied a deposit and before its answer came back: at the next start the

@@ -198,6 +198,23 @@ TEST_F(MbWindowTest, AKeptCardFillsTheParameter)
 
 // A kept card with credit: the select screen refuses a refused deposit, the deposit starts at once with the
 // front end's maximum (no entry panel) and the ended session closes the front end once.
+// With a card kept (as after a restart), the bank button opens the in-use menu, and the menu takes its
+// choices once it is up, also in a program whose window has shown nothing before.
+TEST_F(MbWindowTest, TheInUseMenuTakesItsChoicesInAFreshWindow)
+{
+    enable(true);
+    backup->common()->setMedalBankInUse(true);
+    window->setAvailable(true);
+    frame();
+    frame(47);
+    ASSERT_TRUE(framesUntil([&] { return window->mode() == MbWindow::InUseMenu; }));
+    ASSERT_TRUE(framesUntil([&] { return window->mode() == MbWindow::InUseMenu && window->step() == 2; }))
+        << window->step();
+    frame(69);  // read a card
+    EXPECT_TRUE(played("SE_MB_SELECT"));
+    ASSERT_TRUE(framesUntil([&] { return window->mode() == MbWindow::CardRead; }));
+}
+
 TEST_F(MbWindowTest, StoredCardSessionScreens)
 {
     ScriptedFrontEnd fe;

@@ -4,14 +4,17 @@
 The program runs on the simulated I/O board, control-panel board and touch panel; the real relay
 `vaultlink` carries its requests over shared memory to the simulated medal-bank server
 (`mbserver_sim`) on loopback TCP. A scripted card-reader service answers every card read through the
-memory "4096". The player touches the window's buttons on the simulated touch panel; the program's log
-says which of the window's screens is up ("medalbank: window mode M screen S step T").
+memory "4096". The player touches the window's buttons on the simulated touch panel, press and release
+at once; the program's log says which of the window's screens is up ("medalbank: window mode M screen S
+step T") and what an entry screen holds ("medalbank: pin digits N", "medalbank: amount N"), and each touch
+waits for its effect there.
 
 Checked with struct on the backup files, independently of the program's code, and against the server's
 account: a deposit and a pay move the credit and the bank total exactly once, also with the server's
-answer lost; a power cut (SIGKILL) between the request and its answer, then a restart, counts nothing
-twice and loses nothing (the transfer the server applied is reported once as MEDAL BANK DEPOSIT ERROR.
-with its record in the trouble history).
+answer lost; a power cut (SIGKILL) between the request and its answer, for a deposit and for a pay, then
+a restart, counts nothing twice and loses nothing (the transfer the server applied is reported once as
+MEDAL BANK DEPOSIT ERROR. or MEDAL BANK PAYOUT ERROR. with its record in the trouble history). The day's
+medal-bank text log holds a line for every transfer and card read, the card's access code masked.
 
 The server listens on 127.0.0.1:7000, where the program sends a cabinet's requests when no server name is
 resolved (PC mode); the port is held by the server for the whole run, and a second run waits for it.
@@ -29,7 +32,7 @@ import tempfile
 import threading
 import time
 
-DEADLINE = 90.0
+DEADLINE = 240.0  # one step on a heavily loaded machine (a few frames a second)
 PORT_WAIT = 600.0  # another run holding 127.0.0.1:7000 ends within its own time limit
 
 COMMON, SETTING, SYSMETER, ZPR_METER = 0, 1, 2, 5
@@ -82,16 +85,22 @@ def state(save):
     }
 
 
-def wait_for(what, test, deadline=DEADLINE):
-    end = time.monotonic() + deadline
-    while time.monotonic() < end:
+def poll(test, seconds):
+    end = time.monotonic() + seconds
+    while True:
         try:
             if test():
-                return
+                return True
         except (OSError, struct.error, IndexError, ValueError):
             pass
+        if time.monotonic() >= end:
+            return False
         time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
+
+
+def wait_for(what, test, deadline=DEADLINE):
+    if not poll(test, deadline):
+        raise AssertionError("timed out waiting for " + what)
 
 
 def tdiv(a, b):
@@ -289,29 +298,41 @@ class Cabinet:
         wait_for("%d medals in" % medals, lambda: self.s()["credit"] == before + 100 * medals)
 
     def tap(self, name):
+        """Press and release at once: both reports may reach the program between two of its frames."""
         left, top, right, bottom = BUTTONS[name]
         rx, ry = self.touch_map.raw((left + right) // 2, (top + bottom) // 2)
         self.tp.send("touch %d %d" % (rx, ry))
-        time.sleep(0.2)
         self.tp.send("release %d %d" % (rx, ry))
-        time.sleep(0.2)
 
-    def type(self, digits):
-        for d in digits:
-            self.tap(d)
+    def tap_until(self, name, done, what):
+        """Taps until done(): for a button that takes touches only once the screen behind it is ready."""
+        end = time.monotonic() + DEADLINE
+        while not done():
+            assert time.monotonic() < end, "timed out waiting for " + what
+            self.tap(name)
+            poll(done, 3.0)
+
+    def type(self, digits, pin):
+        """Each digit, once its predecessor is on the screen: the program logs the PIN's digit count (never a
+        digit) and the amount typed."""
+        for n in range(1, len(digits) + 1):
+            mark = self.mark()
+            self.tap(digits[n - 1])
+            line = "\nmedalbank: %s\n" % ("pin digits %d" % n if pin else "amount %d" % int(digits[:n]))
+            wait_for("the digit %d of %s" % (n, "the PIN" if pin else digits),
+                     lambda: line in "\n" + self.output()[mark:])
 
     # ---- a session ----
     def open_session(self):
         """The bank button, then the card; with a card kept from a pay, the in-use menu's card read."""
         mark = self.mark()
         opened = lambda: any(w[0] in ("1", "2") for w in self.window_since(mark))
-        wait_for("the medal bank's button", lambda: opened() or self.tap("bank") or opened())
+        self.tap_until("bank", opened, "the medal bank's button")
         if any(w[0] == "1" for w in self.window_since(mark)):
             self.wait_window(mark, 1, 0, 2, "the in-use menu")
-            read = lambda: any(w[0] == "2" for w in self.window_since(mark))
-            wait_for("the menu's card read", lambda: read() or self.tap("menu2") or read())
+            self.tap_until("menu2", lambda: any(w[0] == "2" for w in self.window_since(mark)), "the menu's card read")
         self.wait_window(mark, 5, 5, 5, "the PIN entry")
-        self.type(PIN)
+        self.type(PIN, pin=True)
         self.tap("ok")
         self.wait_window(mark, 5, 4, 1, "the operation select")
         return mark
@@ -321,7 +342,7 @@ class Cabinet:
         self.tap(operation)
         entry = 6 if operation == "deposit" else 7
         self.wait_window(mark, 5, entry, 1, "the amount entry")
-        self.type(str(amount))
+        self.type(str(amount), pin=False)
         self.tap("ok")
         return mark
 
@@ -365,6 +386,78 @@ def check_moved(before, after, bank_before, bank_after, deposit, pay):
     assert after["pending"]["time"] == 0, after["pending"]
 
 
+def power_cut(cab, operation, amount, before, bank_before, reported):
+    """The program killed after the server applied a transfer and before its answer came back; then a
+    restart: the server's transfer stands once, the program books nothing from an answer it never had, the
+    transfer is reported once (its record first in the trouble history, `reported` earlier ones after it),
+    and after the key reset the next transfer of the same kind moves once."""
+    kind = 0 if operation == "deposit" else 1
+    cab.server.send("hold 1")
+    cab.transfer(operation, amount)
+    wait_for("the applied " + operation, lambda: cab.bank()["held"])
+    wait_for("the pending record in backup", lambda: cab.s()["pending"]["time"] != 0)
+    pending = cab.s()["pending"]
+    assert pending["kind"] == kind and pending["num"] == amount, pending
+    assert pending["code"] == bytes(16), "the card's access code is not kept in backup"
+    cab.kill()
+    cab.server.send("hold 0")
+    cab.server.send("release")  # the relay takes the answer nobody waits for
+    errors_before = region(cab.save, SYSMETER)[ERROR_COUNTS:ERROR_COUNTS + 4 * 128]
+    mark = cab.mark()
+    cab.start()
+    wait_for("the interrupted %s reported" % operation, lambda: cab.s()["pending"]["time"] == 0)
+    restarted = cab.s()
+    kept = restarted["history"][0]
+    assert kept["time"] == pending["time"] and kept["kind"] == kind and kept["num"] == amount, kept
+    assert kept["code"] == bytes(16), kept
+    assert restarted["history"][reported + 1]["time"] == 0, "reported once"
+    errors_after = region(cab.save, SYSMETER)[ERROR_COUNTS:ERROR_COUNTS + 4 * 128]
+    raised = [i for i in range(128) if errors_after[4 * i:4 * i + 4] != errors_before[4 * i:4 * i + 4]]
+    assert len(raised) == 1, raised
+    bank_cut = cab.bank()
+    sign = 1 if operation == "deposit" else -1
+    assert bank_cut["total"] == bank_before["total"] + sign * amount, (bank_before, bank_cut)
+    assert bank_cut["transfers"] == bank_before["transfers"] + 1, (bank_before, bank_cut)
+    assert restarted["credit"] == before["credit"], (before, restarted)
+    assert restarted["out"] == before["out"] and restarted["in"] == before["in"], (before, restarted)
+    assert restarted["out_times"] == before["out_times"] and restarted["in_times"] == before["in_times"]
+    # The error is reset with the key (the window, held while the error is up, then shows its first screen);
+    # the next transfer moves once.
+    wait_for("the error reset", lambda: cab.window_since(mark) or cab.reset_key())
+    follow = 20 if operation == "deposit" else 10
+    mark = cab.transfer(operation, follow)
+    cab.finish(mark, operation)
+    after, bank_after = cab.s(), cab.bank()
+    check_moved(restarted, after, bank_cut, bank_after, follow if kind == 0 else 0, follow if kind == 1 else 0)
+    assert after["history"][reported + 1]["time"] == 0, "the interrupted %s is not reported again" % operation
+    return after, bank_after
+
+
+def check_day_log(folder, days, deposits, pays):
+    """The daily medal-bank text log: one "<deposit>" or "<pay>" line per transfer requested, the card reads,
+    and the card's access code never in the clear (every "ac:" and card-read field masked)."""
+    names = sorted(os.listdir(folder))
+    assert names and all(re.fullmatch(r"\d{8}\.txt", n) for n in names) and set(names) <= {d + ".txt" for d in days}, names
+    text = "".join(open(os.path.join(folder, n), encoding="latin-1").read() for n in names)
+    assert text.endswith("\n"), text[-200:]
+    stamp = r"^\d{4}/\d\d/\d\d, \d\d:\d\d:\d\d,"
+    for amount in deposits:
+        found = re.findall(stamp + r"<deposit>,\d+,%d,0$" % amount, text, re.M)
+        assert len(found) == 1, ("deposit", amount, found)
+    for amount in pays:
+        found = re.findall(stamp + r"<pay>,\d+,0,%d$" % amount, text, re.M)
+        assert len(found) == 1, ("pay", amount, found)
+    codes = re.findall(r",ac:(.*)$", text, re.M)
+    assert codes and set(codes) <= {"xxxx-xxxx-xxxx-xxxx-xxxx", "0000-0000-0000-0000-0000"}, set(codes)
+    transfers = re.findall(r"^type= 2,.*,mode=(?:7|9),.*,ac:(.*)$", text, re.M)
+    assert len(transfers) == len(deposits) + len(pays), transfers
+    assert set(transfers) == {"xxxx-xxxx-xxxx-xxxx-xxxx"}, set(transfers)
+    reads = re.findall(r"^\[Pluma\].*,([^,]*)$", text, re.M)
+    assert reads and set(reads) == {"xxxx-xxxx-xxxx-xxxx-xxxx"}, reads
+    clear = ACCESS_CODE[:2].hex()
+    assert clear not in text.lower(), "the card's access code in the clear"
+
+
 def main():
     ap = argparse.ArgumentParser()
     for name in ("game", "relay", "server", "ioboard", "panelboard", "touchpanel", "data"):
@@ -375,6 +468,7 @@ def main():
         setattr(args, name, os.path.abspath(getattr(args, name)))
 
     work = tempfile.mkdtemp(prefix="medalbank_e2e_")
+    first_day = time.strftime("%Y%m%d")
     cab = None
     try:
         os.makedirs(os.path.join(work, "Data", "script"))
@@ -430,43 +524,16 @@ def main():
         check_moved(before, after, bank_before, bank_after, 50, 30)
         print("medal bank end to end: lost answers neither repeated nor lost", flush=True)
 
-        # A power cut after the server applied a deposit and before its answer came back.
-        before, bank_before = after, bank_after
-        cab.server.send("hold 1")
-        cab.transfer("deposit", 40)
-        wait_for("the applied deposit", lambda: cab.bank()["held"])
-        wait_for("the pending record in backup", lambda: cab.s()["pending"]["time"] != 0)
-        pending = cab.s()["pending"]
-        assert pending["kind"] == 0 and pending["num"] == 40, pending
-        assert pending["code"] == bytes(16), "the card's access code is not kept in backup"
-        cab.kill()
-        cab.server.send("hold 0")
-        cab.server.send("release")  # the relay takes the answer nobody waits for
-        errors_before = region(cab.save, SYSMETER)[ERROR_COUNTS:ERROR_COUNTS + 4 * 128]
-        mark = cab.mark()
-        cab.start()
-        wait_for("the interrupted deposit reported", lambda: cab.s()["pending"]["time"] == 0)
-        restarted = cab.s()
-        kept = restarted["history"][0]
-        assert kept["time"] == pending["time"] and kept["kind"] == 0 and kept["num"] == 40, kept
-        assert kept["code"] == bytes(16), kept
-        assert restarted["history"][1]["time"] == 0, "reported once"
-        errors_after = region(cab.save, SYSMETER)[ERROR_COUNTS:ERROR_COUNTS + 4 * 128]
-        raised = [i for i in range(128) if errors_after[4 * i:4 * i + 4] != errors_before[4 * i:4 * i + 4]]
-        assert len(raised) == 1, raised
-        bank_cut = cab.bank()
-        # The server applied it once; the program books nothing from an answer it never had.
-        assert bank_cut["total"] == bank_before["total"] + 40 and bank_cut["transfers"] == bank_before["transfers"] + 1
-        assert restarted["credit"] == before["credit"] and restarted["out"] == before["out"], restarted
-        # The error is reset with the key; the next deposit moves once.
-        wait_for("the error reset", lambda: cab.reset_key() or "medalbank: available 1" in cab.output()[mark:])
-        mark = cab.transfer("deposit", 20)
-        cab.finish(mark, "deposit")
-        after, bank_after = cab.s(), cab.bank()
-        check_moved(restarted, after, bank_cut, bank_after, 20, 0)
-        assert after["history"][1]["time"] == 0, "the interrupted deposit is not reported again"
+        # A power cut after the server applied a deposit, and one after it applied a pay, each before the
+        # answer came back.
+        after, bank_after = power_cut(cab, "deposit", 40, after, bank_after, 0)
+        after, bank_after = power_cut(cab, "pay", 25, after, bank_after, 1)
         cab.stop()
-        print("medal bank end to end: a power cut between request and answer counted nothing twice")
+        print("medal bank end to end: a power cut between request and answer counted nothing twice", flush=True)
+
+        check_day_log(os.path.join(work, "Data", "SaveData", "log_medalbank"), {first_day, time.strftime("%Y%m%d")},
+                      deposits=(250, 50, 40, 20), pays=(100, 30, 25, 10))
+        print("medal bank end to end: the day's log holds every session, the card's code masked")
         return 0
     except Exception:
         for name in ("game.log", "server.log", "relay.log", "io.log", "cp.log", "tp.log"):
