@@ -157,6 +157,7 @@ TEST_F(ScreenFramesTest, BottomFrameLookUpMarkAndWinPanel)
 {
     app::ObjectButtomFrame frame_;
     start(frame_);
+    EXPECT_FALSE(frame_.lookUpMark()->isVisible());
     frame_.showLookUpMark();
     EXPECT_EQ(frame_.lookUpFramesLeft(), 150u);
     for (int i = 0; i < 30; ++i)
@@ -269,6 +270,8 @@ TEST_F(ScreenFramesTest, GameFrameBalloonsBetRangeAndWarningWindow)
 {
     app::ObjectGameFrame frame_;
     start(frame_);
+    EXPECT_FALSE(frame_.warningWindow()->isVisible());
+    EXPECT_FALSE(frame_.infoBalloon()->isVisible());
     frame_.closeBalloon(0); // hidden: nothing
     EXPECT_FALSE(frame_.isBalloonShown(0));
     frame_.openBalloon(1);
@@ -310,6 +313,11 @@ TEST_F(ScreenFramesTest, GameFrameBalloonsBetRangeAndWarningWindow)
     }
     EXPECT_EQ(frames, 150);
     EXPECT_EQ(frame_.warningWindow()->currentTrack(), 2u); // closing
+    for (int i = 0; i < 20 && frame_.warningWindow()->isVisible(); ++i)
+        frame(frame_);
+    EXPECT_FALSE(frame_.warningWindow()->isVisible()) << "gone once the closing track ended";
+    frame_.showLookUpMark(0);
+    EXPECT_TRUE(frame_.warningWindow()->isVisible());
     frame_.hideLookUpMark();
     EXPECT_FALSE(frame_.warningWindow()->isVisible());
     EXPECT_FALSE(frame_.isLookUpMarkShown());
