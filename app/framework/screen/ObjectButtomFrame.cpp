@@ -90,6 +90,7 @@ void ObjectButtomFrame::onStart()
     _squareButton->setAnime(0);
     _lookUpMark->setTrackFrame(3, float(_titleId));
     _lookUpMark->applyTrack(3);
+    _lookUpMark->setVisible(false); // shown only by showLookUpMark
     _bankButton->setFrame(float(_bankButtonState));
     _bankAppear->setVisible(false);
 }

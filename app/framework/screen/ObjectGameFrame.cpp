@@ -136,6 +136,10 @@ void ObjectGameFrame::onStart()
     }
     _balloons[0]->setVisible(false);
     _balloons[1]->setVisible(false);
+    // The warning window and the info balloon appear only when asked for; a freshly loaded
+    // animation is visible and would otherwise sit over the reels from the first frame.
+    _warningWindow->setVisible(false);
+    _infoBalloon->setVisible(false);
     _upperPart->setAnime(0);
 }
 
@@ -424,6 +428,10 @@ void ObjectGameFrame::update()
         _warningWindow->setVisible(true);
         _warningWindow->selectTrack(2);
         _warningWindow->playTrack(2);
+    } else if (_warningFrames == 0 && _warningWindow->isTrackEnded(2)) {
+        // Closed: the window goes away like the balloons, whatever its last frame shows.
+        _warningWindow->stopTrack(2);
+        _warningWindow->setVisible(false);
     }
     _warningWindow->applyCurrentTrack();
     _warningWindow->update();

@@ -181,6 +181,29 @@ TEST_F(ScreenDrawGLTest, SystemMenuTouchAndUpperAdvert)
     expectClear(640, 480, "the demonstration waits for its start");
 }
 
+TEST_F(ScreenDrawGLTest, WarningWindowBalloonAndLookUpMarkOnlyWhenAskedFor)
+{
+    // Started and left alone: nothing over the reels.
+    app::ObjectGameFrame idle;
+    render(idle, [] {});
+    expectClear(640, 660, "warning window");
+    expectClear(1120, 800, "info balloon");
+    app::ObjectButtomFrame idleBottom;
+    render(idleBottom, [] {});
+    expectClear(640, 790, "look-up mark");
+
+    app::ObjectGameFrame asked;
+    render(asked, [&] {
+        asked.showLookUpMark(0);
+        asked.openInfoBalloon();
+    });
+    expectDrawn(640, 660, "warning window");
+    expectDrawn(1120, 800, "info balloon");
+    app::ObjectButtomFrame askedBottom;
+    render(askedBottom, [&] { askedBottom.showLookUpMark(); });
+    expectDrawn(640, 790, "look-up mark");
+}
+
 TEST_F(ScreenDrawGLTest, FramesAndNumbers)
 {
     app::ObjectButtomFrame bottom;

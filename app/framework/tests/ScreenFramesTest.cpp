@@ -100,6 +100,10 @@ TEST_F(ScreenFramesTest, BottomFrameDisplaysLabelsHoldsAndButtons)
     start(frame_);
     EXPECT_EQ(frame_.lowerPart()->currentTrack(), 3u); // title 3's face track
     EXPECT_EQ(frame_.display(3)->digitCount(), 7u);
+    frame(frame_);
+    // Display 0 is placed at the panel's cast 20, which is relative to the panel's picture at y 824.
+    EXPECT_FLOAT_EQ(frame_.display(0)->getPlayer()->getMatrix()[3], 120.0f);
+    EXPECT_FLOAT_EQ(frame_.display(0)->getPlayer()->getMatrix()[7], 880.0f);
     struct Case {
         std::uint32_t credit, medalLabel, creditLabel;
     } cases[] = {{0, 1, 1}, {1, 0, 1}, {50, 0, 0}, {100, 0, 1}, {101, 1, 1}, {12345, 1, 1}};
@@ -157,6 +161,7 @@ TEST_F(ScreenFramesTest, BottomFrameLookUpMarkAndWinPanel)
 {
     app::ObjectButtomFrame frame_;
     start(frame_);
+    EXPECT_FALSE(frame_.lookUpMark()->isVisible());
     frame_.showLookUpMark();
     EXPECT_EQ(frame_.lookUpFramesLeft(), 150u);
     for (int i = 0; i < 30; ++i)
@@ -218,6 +223,12 @@ TEST_F(ScreenFramesTest, GameFrameFacesButtonsAndValues)
         }
     }
     frame(frame_);
+    // The panel's locators are relative to its picture: soft button s sits at (140 + 200 s, 964).
+    for (std::uint32_t s : {0u, 4u}) {
+        const float* m = frame_.button(s)->getPlayer()->getMatrix();
+        EXPECT_FLOAT_EQ(m[3], 140.0f + 200.0f * float(s)) << s;
+        EXPECT_FLOAT_EQ(m[7], 964.0f) << s;
+    }
     EXPECT_EQ(frame_.buttonValue(0, 0)->shownValue(), 10u);
     EXPECT_TRUE(frame_.buttonValue(0, 0)->isVisible()); // disabled look
     EXPECT_FALSE(frame_.buttonValue(1, 0)->isVisible());
@@ -269,6 +280,8 @@ TEST_F(ScreenFramesTest, GameFrameBalloonsBetRangeAndWarningWindow)
 {
     app::ObjectGameFrame frame_;
     start(frame_);
+    EXPECT_FALSE(frame_.warningWindow()->isVisible());
+    EXPECT_FALSE(frame_.infoBalloon()->isVisible());
     frame_.closeBalloon(0); // hidden: nothing
     EXPECT_FALSE(frame_.isBalloonShown(0));
     frame_.openBalloon(1);
@@ -310,6 +323,11 @@ TEST_F(ScreenFramesTest, GameFrameBalloonsBetRangeAndWarningWindow)
     }
     EXPECT_EQ(frames, 150);
     EXPECT_EQ(frame_.warningWindow()->currentTrack(), 2u); // closing
+    for (int i = 0; i < 20 && frame_.warningWindow()->isVisible(); ++i)
+        frame(frame_);
+    EXPECT_FALSE(frame_.warningWindow()->isVisible()) << "gone once the closing track ended";
+    frame_.showLookUpMark(0);
+    EXPECT_TRUE(frame_.warningWindow()->isVisible());
     frame_.hideLookUpMark();
     EXPECT_FALSE(frame_.warningWindow()->isVisible());
     EXPECT_FALSE(frame_.isLookUpMarkShown());

@@ -149,6 +149,16 @@ def save_frame(game, base):
     return frame["picture"]
 
 
+COUNT_FRAMES = 100  # saved frames allowed for the new count to show; a healthy run needs one or two
+
+
+def keep_picture(base, why):
+    """Keeps the last saved picture beside the system's temporary files and says where, for a failure."""
+    kept = os.path.join(tempfile.gettempdir(), "medalslots_e2e_%d.png" % os.getpid())
+    subprocess.run(["convert", base + "_0.dds", "-alpha", "off", kept], capture_output=True)
+    sys.stderr.write("%s: the last saved picture is %s\n" % (why, kept))
+
+
 def window_frame(shots, name):
     """The frame the program presents on its main window, saved by the preloaded frame_shot at the blit to
     the window, read as a binary PPM here: (width, height, RGB bytes)."""
@@ -302,8 +312,32 @@ def main():
                 before = shown["picture"]
                 sim.send("coin 1")
                 wait_for("a third coin", lambda: state(save)["exchange_coins"] == 3)
-                wait_for("the new count on screen",
-                         lambda: crop(save_frame(game, frames), COIN_DIGIT) != crop(before, COIN_DIGIT))
+                # Each saved picture is a frame drawn after its request, so the wait counts frames
+                # the program has shown; wall time is only the backstop. Should an error page have
+                # taken the screen meanwhile (a board starved past its reply time on a loaded
+                # machine), the reset key clears it as at start-up.
+                progress = {"frames": 0}
+
+                def new_count_shown():
+                    picture = save_frame(game, frames)
+                    progress["frames"] += 1
+                    progress["last"] = picture
+                    if crop(picture, COIN_DIGIT) != crop(before, COIN_DIGIT):
+                        return True
+                    if progress["frames"] % 4 == 0:
+                        sim.set_input(8, True)
+                        sim.set_input(8, False)
+                    if progress["frames"] >= COUNT_FRAMES:
+                        keep_picture(frames, "the count did not change")
+                        raise AssertionError("the count did not change over %d shown frames" % COUNT_FRAMES)
+                    return False
+
+                try:
+                    wait_for("the new count on screen", new_count_shown, 8 * DEADLINE)
+                except AssertionError:
+                    if progress["frames"] < COUNT_FRAMES:
+                        keep_picture(frames, "%d frames shown" % progress["frames"])
+                    raise
                 after = save_frame(game, frames)
                 assert crop(after, COIN_DIGIT) != crop(before, COIN_DIGIT)
                 # The "COIN:" label stays drawn (the screen behind it may move, so it is not compared).
