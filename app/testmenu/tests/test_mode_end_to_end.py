@@ -118,6 +118,7 @@ def main():
         cp = Simulator(os.path.abspath(args.panelboard), os.path.join(work, "cp.tty"), os.path.join(work, "cp.log"))
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                    MS_COM1=os.path.join(work, "io.tty"), MS_COM2=os.path.join(work, "cp.tty"))
+        game = None
         try:
             # A played cabinet: medals and coins booked by the program itself.
             game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(log, "a"),
@@ -187,6 +188,10 @@ def main():
                 sys_before[lo:hi] = sys_after[lo:hi]
             assert sys_before == sys_after
         finally:
+            # A failed run must not leave the game running.
+            if game is not None and game.poll() is None:
+                game.kill()
+                game.wait()
             io.close()
             cp.close()
         print("test mode end to end: METER CLEAR cleared exactly the selected title's meters")
