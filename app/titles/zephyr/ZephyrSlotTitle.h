@@ -25,7 +25,7 @@ public:
     std::uint32_t betMode() const override { return 0; }
     std::uint32_t betTextValue() const override { return 20; }
 
-    void setupDemoPresets() override {}
+    void setupDemoPresets() override;
     void restoreLastGame() override;
     void startGame() override;
     std::uint32_t spinWin() override;
