@@ -32,6 +32,13 @@ public:
     bool isFeatureTriggered() override;
     SlotMode chooseAfterWinMode() override;
     void playDemoGame() override;
+    bool playLogo() override;
+    DisplayState logoState() override;
+    void stopLogo() override;
+    void playIdleSmoke() override;
+    void animateWinningCells() override;
+    void showDemoDisplays() override;
+    std::uint32_t demoSpinMusic() override;
 
     std::uint32_t dupStake() const override;
     std::uint32_t dupBanked() const override;
@@ -76,6 +83,7 @@ private:
 
     SlotCabinetLive cabinet_;
     ObjectAccessZPR objects_;
+    std::uint32_t idleSmokeCalls_ = 0; // every 150th call plays a smoke
     // The win-line cycle: frames into the period, the line on show (-1 none).
     std::uint32_t cycleFrames_ = 32;
     std::int32_t cycleLine_ = -1;
