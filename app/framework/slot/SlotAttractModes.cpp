@@ -66,7 +66,7 @@ bool SlotModeDemoSlotSpin::load()
     lampsOff();
     betTexts();
     title().playDemoGame();
-    win_ = title().spinWin();
+    win_ = title().demoWin();
     return true;
 }
 

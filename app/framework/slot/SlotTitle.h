@@ -127,6 +127,8 @@ public:
     // displays cleared, the logo stopped, the upper advertisement running.
     virtual void showDemoDisplays() {}
     virtual std::uint32_t demoSpinMusic() { return 0; } // the sound id of the demo spin's music
+    // The demo game's win in credits, at the demo's lines and bet (fieldB lines of fieldA).
+    virtual std::uint32_t demoWin() { return spinWin(); }
     // The title's own reel stop (its spin event), started with a spin: false when the title has
     // none, and the flow stops the reels on its fixed frame counts. START asks it to skip: true
     // when every reel now stands, false when some still stop on their own (a long wait ahead).

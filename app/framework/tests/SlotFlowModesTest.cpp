@@ -152,7 +152,8 @@ struct Title final : app::SlotTitle {
     void setupDemoPresets() override {}
     void restoreLastGame() override {}
     void startGame() override { m.bookings.push_back("start"); }
-    std::uint32_t spinWin() override { return m.demoWin; }
+    std::uint32_t spinWin() override { return 0; }
+    std::uint32_t demoWin() override { return m.demoWin; }
     bool isFeatureTriggered() override { return false; }
     SlotMode chooseAfterWinMode() override { return SlotMode::GameResult; }
     void playDemoGame() override {}

@@ -39,6 +39,7 @@ public:
     void animateWinningCells() override;
     void showDemoDisplays() override;
     std::uint32_t demoSpinMusic() override;
+    std::uint32_t demoWin() override;
 
     std::uint32_t dupStake() const override;
     std::uint32_t dupBanked() const override;

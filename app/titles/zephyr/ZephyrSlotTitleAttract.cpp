@@ -99,6 +99,12 @@ void ZephyrSlotTitle::showDemoDisplays()
     }
 }
 
+std::uint32_t ZephyrSlotTitle::demoWin()
+{
+    GameLogicZPR* c = core();
+    return c ? c->mainLineWin(fieldA(), std::int32_t(fieldB())) : 0;
+}
+
 std::uint32_t ZephyrSlotTitle::demoSpinMusic()
 {
     auto b = blocks();
