@@ -20,6 +20,7 @@ bool SlotModeAdvertiseWait::load()
 
 void SlotModeAdvertiseWait::onStart()
 {
+    title().showProgressiveAmounts();
     title().showMessage(1, cab().minBet(), cab().maxBet());
     title().restoreMainDisplay();
 }

@@ -228,6 +228,7 @@ bool SlotModeLogo::load()
 
 void SlotModeLogo::onStart()
 {
+    title().showProgressiveAmounts();
     title().showMessage(1, cab().minBet(), cab().maxBet());
     title().restoreMainDisplay();
 }

@@ -126,6 +126,8 @@ public:
     // The demonstration's screen: pools at their seeds, the demo bet's lines, win and bonus
     // displays cleared, the logo stopped, the upper advertisement running.
     virtual void showDemoDisplays() {}
+    // The progressive amounts of the current rate, at once (the logo and the attract wait).
+    virtual void showProgressiveAmounts() {}
     virtual std::uint32_t demoSpinMusic() { return 0; } // the sound id of the demo spin's music
     // The demo game's win in credits, at the demo's lines and bet (fieldB lines of fieldA).
     virtual std::uint32_t demoWin() { return spinWin(); }

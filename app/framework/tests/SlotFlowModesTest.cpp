@@ -167,6 +167,7 @@ struct Title final : app::SlotTitle {
     void playIdleSmoke() override { m.shows.push_back("smoke"); }
     void animateWinningCells() override { m.shows.push_back("cells"); }
     void showDemoDisplays() override { m.shows.push_back("demo displays"); }
+    void showProgressiveAmounts() override { m.shows.push_back("amounts"); }
     std::uint32_t demoSpinMusic() override { return 3; }
     bool startReelStop() override { return m.reelStop; }
     bool skipReelStop() override
@@ -499,6 +500,7 @@ TEST(SlotLogoMode, WaitsOnAStartedLogoAndOnTheNominalLengthOtherwise)
         run.money.logoStarts = c.starts;
         run.money.logo = c.state;
         run.begin();
+        ASSERT_EQ(run.money.shows, std::vector<std::string>{"amounts"});
         EXPECT_EQ(run.until(4 * nominal), c.frames) << c.starts << " " << int(c.state);
         EXPECT_EQ(run.mode->lastRequest(), c.frames < 4 * nominal ? SlotMode::AdvertiseWait : SlotMode::Count);
         EXPECT_EQ(std::count(run.money.shows.begin(), run.money.shows.end(), "logo"), 1);
@@ -540,6 +542,7 @@ TEST(SlotAttractModes, TheDemoPlaysItsMusicAndCountUpCuesAndTheWaitItsIdleShow)
     }
     Driver<app::SlotModeAdvertiseWait> wait;
     wait.begin();
+    EXPECT_EQ(wait.money.shows, std::vector<std::string>{"amounts"});
     wait.until(10);
     EXPECT_EQ(std::count(wait.money.shows.begin(), wait.money.shows.end(), "cells"), 1);
     EXPECT_EQ(std::count(wait.money.shows.begin(), wait.money.shows.end(), "smoke"), 10);

@@ -75,7 +75,7 @@ public:
     // The mode's view of the screen's objects; the modes refresh it when they load and start.
     ObjectAccessZPR& objects() { return objects_; }
     // The five progressive amounts from the pools of the current rate, at once.
-    void showProgressiveAmounts();
+    void showProgressiveAmounts() override;
     void hideBonusDisplays();
 
 private:
