@@ -18,6 +18,12 @@ bool SlotModeAdvertiseWait::load()
     return true;
 }
 
+bool SlotModeAdvertiseWait::unload()
+{
+    cab().closeServicePanels();
+    return SlotFlowMode::unload();
+}
+
 void SlotModeAdvertiseWait::onStart()
 {
     title().showProgressiveAmounts();

@@ -107,6 +107,7 @@ class SlotModeAdvertiseWait : public SlotFlowMode {
 public:
     explicit SlotModeAdvertiseWait(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
     bool load() override;
+    bool unload() override;
     void onStart() override;
     void update() override;
 

@@ -89,6 +89,8 @@ public:
         return false;
     }
     virtual bool advertiseServices() { return false; }
+    // Closes the help and game-setting panels when the attract wait leaves.
+    virtual void closeServicePanels() {}
 };
 
 // One slot title's rules, as the common modes call them (Zephyr's game operations and its

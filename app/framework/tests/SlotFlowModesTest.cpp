@@ -136,6 +136,7 @@ struct Cabinet final : app::SlotCabinet {
         return m.serviceTakesFrame;
     }
     bool advertiseServices() override { return m.serviceTakesFrame; }
+    void closeServicePanels() override { m.shows.push_back("panels closed"); }
 };
 
 struct Title final : app::SlotTitle {
@@ -546,6 +547,8 @@ TEST(SlotAttractModes, TheDemoPlaysItsMusicAndCountUpCuesAndTheWaitItsIdleShow)
     wait.until(10);
     EXPECT_EQ(std::count(wait.money.shows.begin(), wait.money.shows.end(), "cells"), 1);
     EXPECT_EQ(std::count(wait.money.shows.begin(), wait.money.shows.end(), "smoke"), 10);
+    wait.mode->unload();
+    EXPECT_EQ(wait.money.shows.back(), "panels closed");
 }
 
 TEST(SlotDisplayWait, MissingObjectsEndAtTheNominalLengthAndPresentOnesThemselves)
