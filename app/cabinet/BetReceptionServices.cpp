@@ -110,6 +110,8 @@ void showCreditsPerMedal()
 
 void setBetReceptionParts(const BetReceptionParts* p) { installed = p; }
 
+DemoSikomiManager* demoPresetMenu() { return installed != nullptr ? installed->demo : nullptr; }
+
 bool updateBetReceptionServices(std::uint32_t& state, const BetReceptionOptions& options)
 {
     ObjectGameFrame* game = gameFrame();

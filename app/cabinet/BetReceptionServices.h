@@ -33,6 +33,8 @@ struct BetReceptionParts {
 
 // The caller keeps ownership; null uninstalls.
 void setBetReceptionParts(const BetReceptionParts* parts);
+// The installed preset demo menu of free play; null when none is installed.
+DemoSikomiManager* demoPresetMenu();
 
 struct BetReceptionOptions {
     std::uint8_t doubleUpButtons = 0; // game-frame button 5 also locks while the exchange runs

@@ -1,5 +1,8 @@
 // The slot flow while nobody plays: the attract wait with its hand-pay request, and the demonstration game.
 #include "framework/slot/SlotFlowMode.h"
+
+#include <algorithm>
+
 #include "framework/slot/SlotDisplayWait.h"
 
 namespace app {
@@ -8,14 +11,22 @@ namespace app {
 
 bool SlotModeAdvertiseWait::load()
 {
+    setOperationMode(true);
     setStartRequest(false);
     lampsOff();
     betTexts();
     return true;
 }
 
+bool SlotModeAdvertiseWait::unload()
+{
+    cab().closeServicePanels();
+    return SlotFlowMode::unload();
+}
+
 void SlotModeAdvertiseWait::onStart()
 {
+    title().showProgressiveAmounts();
     title().showMessage(1, cab().minBet(), cab().maxBet());
     title().restoreMainDisplay();
 }
@@ -27,8 +38,13 @@ void SlotModeAdvertiseWait::update()
     if (cab().advertiseServices())
         counter_ = 1;
     title().idleWinPresentation(first_);
+    title().playIdleSmoke();
     first_ = false;
     if (step() == 1) {
+        if (counter_ == 0) {
+            updateLockouts();
+            title().animateWinningCells();
+        }
         const bool handPayKeys = (on(slot_input::ResetKey) || on(slot_input::Service)) && hit(slot_input::Payout);
         const bool handPay = handPayKeys || hit(slot_input::PayoutRequest);
         if (cab().hasPlayableCredit() || cab().exchangeCoins() > 0) {
@@ -53,14 +69,19 @@ void SlotModeAdvertiseWait::update()
 
 bool SlotModeDemoSlotSpin::load()
 {
+    setOperationMode(true);
     lampsOff();
     betTexts();
     title().playDemoGame();
-    win_ = title().spinWin();
+    win_ = title().demoWin();
     return true;
 }
 
-void SlotModeDemoSlotSpin::onStart() { title().showMessage(18); }
+void SlotModeDemoSlotSpin::onStart()
+{
+    title().showMessage(18);
+    title().showDemoDisplays();
+}
 
 // Ending the demo puts the last real game back into the core.
 bool SlotModeDemoSlotSpin::leaveForCredit()
@@ -90,19 +111,34 @@ void SlotModeDemoSlotSpin::update()
     switch (step()) {
     case 1:
         titleStop_ = title().startReelStop();
+        music_ = title().demoSpinMusic();
+        title().playSound(music_);
         setStep(2);
         break;
     case 2:
-        if (titleStop_ ? title().isReelStopDone() : isDisplayWaitOver(DisplayState::Absent, frames(), spin))
+        if (titleStop_ ? title().isReelStopDone() : isDisplayWaitOver(DisplayState::Absent, frames(), spin)) {
+            title().stopSound(music_);
             setStep(3);
+        }
         break;
     case 3:
-        if (frames() >= 5)
+        if (frames() >= 5) {
+            if (win_ != 0) {
+                shown_ = 0;
+                title().playSound(32);
+            }
             setStep(win_ != 0 ? 4 : 6);
+        }
         break;
     case 4:
-        if (frames() >= 15)
+        // The count-up: a fifteenth of the win every second frame; START is not taken in a demo.
+        if (frames() % 2 == 1)
+            shown_ = std::min(win_, shown_ + std::max<std::uint32_t>(win_ / 15, 1));
+        if (shown_ >= win_) {
+            title().stopSound(32);
+            title().playSound(33);
             setStep(title().isFeatureTriggered() ? 6 : 5);
+        }
         break;
     case 5:
         if (frames() >= slot_timing::BigWinShow)

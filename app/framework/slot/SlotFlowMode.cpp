@@ -63,6 +63,12 @@ void SlotFlowMode::setStartRequest(bool on)
         flags->_startRequest = on ? 1 : 0;
 }
 
+void SlotFlowMode::setOperationMode(bool on)
+{
+    if (SystemFlags* flags = SystemFlags::getInstance())
+        flags->setOperationMode(on);
+}
+
 bool SlotFlowMode::takeStartRequest()
 {
     SystemFlags* flags = SystemFlags::getInstance();
@@ -125,7 +131,14 @@ bool SlotModeRoot::unload()
 
 bool SlotModeLoading::load()
 {
+    setOperationMode(true);
     lampsOn();
+    // Every button display shows the loading pattern until the bet texts replace it.
+    if (ModeCabinet* c = modeCabinet()) {
+        static const std::uint8_t kPattern[8] = {0x94, 0x94, 0x94, 0x94, 0x94, 0x94, 0x94, 0x94};
+        for (std::uint32_t d = 0; d < 5; ++d)
+            c->setButtonTextBytes(d, sizeof kPattern, kPattern);
+    }
     cab().setBetValues(title().betMode(), title().fieldA(), title().fieldB());
     return true;
 }
@@ -164,6 +177,7 @@ void SlotModeLoading::draw()
 
 bool SlotModeWarning::load()
 {
+    setOperationMode(true);
     lampsOff();
     betTexts();
     return true;
@@ -206,6 +220,7 @@ void SlotModeWarning::update()
 
 bool SlotModeLogo::load()
 {
+    setOperationMode(true);
     lampsOff();
     betTexts();
     return true;
@@ -213,8 +228,15 @@ bool SlotModeLogo::load()
 
 void SlotModeLogo::onStart()
 {
+    title().showProgressiveAmounts();
     title().showMessage(1, cab().minBet(), cab().maxBet());
     title().restoreMainDisplay();
+}
+
+bool SlotModeLogo::unload()
+{
+    title().stopLogo();
+    return SlotFlowMode::unload();
 }
 
 void SlotModeLogo::update()
@@ -222,20 +244,32 @@ void SlotModeLogo::update()
     updateLockouts();
     lampsOff();
     if (hit(slot_input::TouchAnywhere) || on(slot_input::ResetKey)) {
+        title().stopLogo();
         request(SlotMode::AdvertiseWait);
         step_.advance();
         return;
     }
     title().idleWinPresentation(first_);
+    title().playIdleSmoke();
     first_ = false;
     if (step() == 1 || step() == 2) {
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::TitleLogo))
+        if (!logoAsked_) {
+            logoAsked_ = true;
+            logoStarted_ = title().playLogo();
+        }
+        // A logo that was missing or not ready at the first frame never played: its nominal length.
+        const DisplayState logo = logoStarted_ ? title().logoState() : DisplayState::Absent;
+        if (isDisplayWaitOver(logo, frames(), slot_timing::TitleLogo)) {
+            title().stopLogo();
             setStep(3);
+        }
     } else if (step() == 3) {
         request(SlotMode::AdvertiseWait);
     }
-    if (cab().hasPlayableCredit() || cab().exchangeCoins() > 0)
+    if (cab().hasPlayableCredit() || cab().exchangeCoins() > 0) {
+        title().stopLogo();
         request(SlotMode::BetStartRecept);
+    }
     finishFrame();
 }
 

@@ -49,6 +49,8 @@ protected:
     // cleared) by the next bet reception.
     static void setStartRequest(bool on);
     static bool takeStartRequest();
+    // The run flags' operation mode: 1 while the title waits for or takes bets.
+    static void setOperationMode(bool on);
 
     StepCounter step_;
     std::uint32_t counter_ = 0;
@@ -92,17 +94,20 @@ class SlotModeLogo : public SlotFlowMode {
 public:
     explicit SlotModeLogo(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
     bool load() override;
+    bool unload() override;
     void onStart() override;
     void update() override;
 
 private:
     bool first_ = true;
+    bool logoAsked_ = false, logoStarted_ = false; // latched at the first frame
 };
 
 class SlotModeAdvertiseWait : public SlotFlowMode {
 public:
     explicit SlotModeAdvertiseWait(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
     bool load() override;
+    bool unload() override;
     void onStart() override;
     void update() override;
 
@@ -121,6 +126,7 @@ private:
     bool leaveForCredit();
     std::uint32_t win_ = 0;
     bool titleStop_ = false;
+    std::uint32_t shown_ = 0, music_ = 0; // the count-up's value; the spin music's sound
 };
 
 class SlotModeBetStartRecept : public SlotFlowMode {

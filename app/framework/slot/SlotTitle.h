@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/slot/SlotDisplayWait.h"
+
 namespace app {
 
 class GameMode;
@@ -87,6 +89,8 @@ public:
         return false;
     }
     virtual bool advertiseServices() { return false; }
+    // Closes the help and game-setting panels when the attract wait leaves.
+    virtual void closeServicePanels() {}
 };
 
 // One slot title's rules, as the common modes call them (Zephyr's game operations and its
@@ -112,6 +116,23 @@ public:
     virtual bool isFeatureTriggered() = 0;
     virtual SlotMode chooseAfterWinMode() = 0;
     virtual void playDemoGame() = 0; // the next demonstration outcome into the core
+    // The attract presentation. A title without these objects keeps the defaults: nothing is
+    // shown and the modes keep to the nominal lengths (SlotDisplayWait.h).
+    // The title logo, the last result's winning cells animated and the upper screen's id
+    // panel shown; true when the logo was there and ready, so that its end can be waited on.
+    virtual bool playLogo() { return false; }
+    virtual DisplayState logoState() { return DisplayState::Absent; }
+    virtual void stopLogo() {} // the id panel hidden too
+    virtual void playIdleSmoke() {}
+    virtual void animateWinningCells() {} // the last result's
+    // The demonstration's screen: pools at their seeds, the demo bet's lines, win and bonus
+    // displays cleared, the logo stopped, the upper advertisement running.
+    virtual void showDemoDisplays() {}
+    // The progressive amounts of the current rate, at once (the logo and the attract wait).
+    virtual void showProgressiveAmounts() {}
+    virtual std::uint32_t demoSpinMusic() { return 0; } // the sound id of the demo spin's music
+    // The demo game's win in credits, at the demo's lines and bet (fieldB lines of fieldA).
+    virtual std::uint32_t demoWin() { return spinWin(); }
     // The title's own reel stop (its spin event), started with a spin: false when the title has
     // none, and the flow stops the reels on its fixed frame counts. START asks it to skip: true
     // when every reel now stands, false when some still stop on their own (a long wait ahead).

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,7 +23,11 @@ struct Panel final : app::ModeCabinet {
     bool isInputTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
     void allLampsOn() override {}
     void allLampsOff() override {}
-    void setButtonTextBytes(std::uint32_t, std::size_t, const std::uint8_t*) override {}
+    std::map<std::uint32_t, std::string> texts; // button display -> its bytes
+    void setButtonTextBytes(std::uint32_t d, std::size_t n, const std::uint8_t* b) override
+    {
+        texts[d].assign(reinterpret_cast<const char*>(b), n);
+    }
     app::ErrorManager* errors() override { return nullptr; }
     void setBackupWriteEnabled(bool) override {}
     void inhibitSelectors() override {}
@@ -52,6 +57,11 @@ struct Money {
     // The title's reel stop: whether it has one, whether START lands every reel, START's skips.
     bool reelStop = false, skipLandsAll = false;
     std::uint32_t skips = 0;
+    // The attract displays: whether the logo starts, what it reports, what the title was asked.
+    bool logoStarts = false;
+    app::DisplayState logo = app::DisplayState::Absent;
+    std::uint32_t demoWin = 0;
+    std::vector<std::string> shows;
 
     void frame()
     {
@@ -126,6 +136,7 @@ struct Cabinet final : app::SlotCabinet {
         return m.serviceTakesFrame;
     }
     bool advertiseServices() override { return m.serviceTakesFrame; }
+    void closeServicePanels() override { m.shows.push_back("panels closed"); }
 };
 
 struct Title final : app::SlotTitle {
@@ -143,9 +154,22 @@ struct Title final : app::SlotTitle {
     void restoreLastGame() override {}
     void startGame() override { m.bookings.push_back("start"); }
     std::uint32_t spinWin() override { return 0; }
+    std::uint32_t demoWin() override { return m.demoWin; }
     bool isFeatureTriggered() override { return false; }
     SlotMode chooseAfterWinMode() override { return SlotMode::GameResult; }
     void playDemoGame() override {}
+    bool playLogo() override
+    {
+        m.shows.push_back("logo");
+        return m.logoStarts;
+    }
+    app::DisplayState logoState() override { return m.logo; }
+    void stopLogo() override { m.shows.push_back("stop logo"); }
+    void playIdleSmoke() override { m.shows.push_back("smoke"); }
+    void animateWinningCells() override { m.shows.push_back("cells"); }
+    void showDemoDisplays() override { m.shows.push_back("demo displays"); }
+    void showProgressiveAmounts() override { m.shows.push_back("amounts"); }
+    std::uint32_t demoSpinMusic() override { return 3; }
     bool startReelStop() override { return m.reelStop; }
     bool skipReelStop() override
     {
@@ -184,8 +208,8 @@ struct Title final : app::SlotTitle {
     void restoreMainDisplay() override {}
     void clearWinDisplays() override {}
     void idleWinPresentation(bool) override {}
-    void playSound(std::uint32_t) override {}
-    void stopSound(std::uint32_t) override {}
+    void playSound(std::uint32_t id) override { m.shows.push_back("sound " + std::to_string(id)); }
+    void stopSound(std::uint32_t id) override { m.shows.push_back("stop " + std::to_string(id)); }
 };
 
 template <class M>
@@ -430,6 +454,101 @@ TEST(SlotAdvertiseWaitMode, AServiceScreenKeepsTheDemonstrationAway)
         run.until(app::slot_timing::QuietFrames + 10);
         EXPECT_EQ(run.mode->lastRequest(), service ? SlotMode::Count : SlotMode::DemoSlotSpin);
     }
+}
+
+// The modes of a title that waits for bets mark it in the run flags when they load; loading
+// also shows its pattern on all five button displays.
+TEST(SlotAttractModes, WaitingModesSetTheOperationModeAndLoadingShowsItsButtonPattern)
+{
+    app::SystemFlags::create()->init();
+    const auto loads = [](auto& run) {
+        app::SystemFlags::getInstance()->setOperationMode(false);
+        run.begin();
+        return app::SystemFlags::getInstance()->isOperationMode();
+    };
+    Driver<app::SlotModeLoading> loading;
+    EXPECT_TRUE(loads(loading));
+    ASSERT_EQ(loading.panel.texts.size(), 5u);
+    for (const auto& [display, bytes] : loading.panel.texts)
+        EXPECT_EQ(bytes, std::string(8, char(0x94))) << display;
+    Driver<app::SlotModeWarning> warning;
+    EXPECT_TRUE(loads(warning));
+    Driver<app::SlotModeLogo> logo;
+    EXPECT_TRUE(loads(logo));
+    Driver<app::SlotModeAdvertiseWait> wait;
+    EXPECT_TRUE(loads(wait));
+    Driver<app::SlotModeDemoSlotSpin> demo;
+    EXPECT_TRUE(loads(demo));
+    app::SystemFlags::destroy();
+}
+
+// The logo mode waits on a logo that started at its first frame; one that was missing or not
+// ready then keeps to the nominal length, even when it reports running later.
+TEST(SlotLogoMode, WaitsOnAStartedLogoAndOnTheNominalLengthOtherwise)
+{
+    using app::DisplayState;
+    const std::uint32_t nominal = app::slot_timing::TitleLogo;
+    const struct {
+        bool starts;
+        DisplayState state;
+        std::uint32_t frames; // until the request of the attract wait
+    } cases[] = {{false, DisplayState::Absent, nominal + 2},
+                 {false, DisplayState::Running, nominal + 2},
+                 {true, DisplayState::Ended, 2},
+                 {true, DisplayState::Running, 4 * nominal}};
+    for (const auto& c : cases) {
+        Driver<app::SlotModeLogo> run;
+        run.money.logoStarts = c.starts;
+        run.money.logo = c.state;
+        run.begin();
+        ASSERT_EQ(run.money.shows, std::vector<std::string>{"amounts"});
+        EXPECT_EQ(run.until(4 * nominal), c.frames) << c.starts << " " << int(c.state);
+        EXPECT_EQ(run.mode->lastRequest(), c.frames < 4 * nominal ? SlotMode::AdvertiseWait : SlotMode::Count);
+        EXPECT_EQ(std::count(run.money.shows.begin(), run.money.shows.end(), "logo"), 1);
+        EXPECT_EQ(std::count(run.money.shows.begin(), run.money.shows.end(), "stop logo"),
+                  c.frames < 4 * nominal ? 1 : 0);
+        EXPECT_EQ(std::count(run.money.shows.begin(), run.money.shows.end(), "smoke"), std::ptrdiff_t(c.frames));
+    }
+    // Credit during the logo: bet reception at once, the logo stopped.
+    Driver<app::SlotModeLogo> credit;
+    credit.money.logoStarts = true;
+    credit.money.logo = DisplayState::Running;
+    credit.begin();
+    credit.until(10);
+    credit.money.creditH = 100 * 100;
+    EXPECT_EQ(credit.until(1), 1u);
+    EXPECT_EQ(credit.mode->lastRequest(), SlotMode::BetStartRecept);
+    EXPECT_EQ(credit.money.shows.back(), "stop logo");
+}
+
+// The demo game: the spin music over the spin, then the count-up between its cues; START is
+// not taken. The attract wait animates the last result's cells once and smokes every frame.
+TEST(SlotAttractModes, TheDemoPlaysItsMusicAndCountUpCuesAndTheWaitItsIdleShow)
+{
+    for (const std::uint32_t win : {0u, 45u}) {
+        Driver<app::SlotModeDemoSlotSpin> demo;
+        demo.money.demoWin = win;
+        demo.begin();
+        demo.panel.on.insert(app::slot_input::Start);
+        const std::uint32_t frames = demo.until(2000);
+        EXPECT_EQ(demo.mode->lastRequest(), SlotMode::Logo) << win;
+        std::vector<std::string> expected{"demo displays", "sound 3", "stop 3"};
+        if (win != 0)
+            expected.insert(expected.end(), {"sound 32", "stop 32", "sound 33"});
+        EXPECT_EQ(demo.money.shows, expected) << win;
+        // A win of 45 counts 3 at a time every second frame: 30 frames, not cut short by START.
+        if (win != 0) {
+            EXPECT_GE(frames, 30u + app::slot_timing::BigWinShow);
+        }
+    }
+    Driver<app::SlotModeAdvertiseWait> wait;
+    wait.begin();
+    EXPECT_EQ(wait.money.shows, std::vector<std::string>{"amounts"});
+    wait.until(10);
+    EXPECT_EQ(std::count(wait.money.shows.begin(), wait.money.shows.end(), "cells"), 1);
+    EXPECT_EQ(std::count(wait.money.shows.begin(), wait.money.shows.end(), "smoke"), 10);
+    wait.mode->unload();
+    EXPECT_EQ(wait.money.shows.back(), "panels closed");
 }
 
 TEST(SlotDisplayWait, MissingObjectsEndAtTheNominalLengthAndPresentOnesThemselves)

@@ -189,4 +189,6 @@ bool SlotCabinetLive::betReceptionServices(std::uint32_t& state, SlotTitle& titl
 
 bool SlotCabinetLive::advertiseServices() { return updateAdvertiseServices(false); }
 
+void SlotCabinetLive::closeServicePanels() { app::closeServicePanels(); }
+
 } // namespace app

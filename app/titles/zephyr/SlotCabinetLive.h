@@ -62,6 +62,7 @@ public:
 
     bool betReceptionServices(std::uint32_t& state, SlotTitle& title) override;
     bool advertiseServices() override;
+    void closeServicePanels() override;
 
 private:
     std::uint32_t title_;

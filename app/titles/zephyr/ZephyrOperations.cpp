@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cabinet/BackupCommon.h"
+#include "cabinet/DemoSikomiManager.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
@@ -59,6 +60,23 @@ void playDemoKind(GameLogicZPR& core, std::uint32_t kind)
     std::uint8_t stops[20];
     if (kind != 0 && presetStops(core, kind + 2, stops))
         restoreMainSpin(core, stops);
+}
+
+void setupDemoPresets(DemoSikomiManager& menu)
+{
+    menu.clearEntries();
+    menu.addEntry("");
+    menu.addEntry("1:BONUS FEATURE 3 REEL 1ST JP");
+    menu.addEntry("2:BONUS FEATURE 5 REEL 3RD JP");
+}
+
+std::uint32_t takeDemoPreset(DemoSikomiManager* menu, bool freePlay)
+{
+    if (menu == nullptr || !freePlay)
+        return 0;
+    const std::uint32_t entry = menu->selection();
+    menu->resetSelection();
+    return entry == 1 ? 3 : entry == 2 ? 4 : 0;
 }
 
 bool presetStops(GameLogicZPR& core, std::uint32_t scenario, std::uint8_t out[20])

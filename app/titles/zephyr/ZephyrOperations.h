@@ -7,6 +7,7 @@ namespace app {
 
 class BackupCommon;
 class BackupSysMeter;
+class DemoSikomiManager;
 class BackupZPR_Common;
 class BackupZPR_LastGame;
 class BackupZPR_Meter;
@@ -34,6 +35,11 @@ void startGame(GameLogicZPR& core, const ZephyrBlocks& b, const std::uint8_t* fo
 // The FREE PLAY presets 3 and 4: the 20 stops of their bonus games.
 bool presetStops(GameLogicZPR& core, std::uint32_t scenario, std::uint8_t out[20]);
 void restoreMainSpin(GameLogicZPR& core, const std::uint8_t stops[20]);
+// The FREE PLAY preset menu: an empty entry (no preset), then the presets 3 and 4.
+void setupDemoPresets(DemoSikomiManager& menu);
+// The preset the next game plays under FREE PLAY (3 or 4; 0: a drawn game); the menu's
+// selection goes back to entry 0. Without FREE PLAY or a menu, 0 and the menu is untouched.
+std::uint32_t takeDemoPreset(DemoSikomiManager* menu, bool freePlay);
 void restoreDoubleUpSpin(GameLogicZPR& core, const std::uint8_t stops[4]);
 // Which demonstration game the attract demo plays: kind 0 the last game on its stops, 1 and 2
 // the bonus presets 3 and 4. The counter starts at 2 and steps before each demo, so demos

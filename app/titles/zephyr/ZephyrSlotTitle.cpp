@@ -6,6 +6,7 @@
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/BetReceptionServices.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/SystemClock.h"
 #include "cabinet/SystemContext.h"
@@ -75,6 +76,12 @@ std::unique_ptr<ZephyrBlocks> ZephyrSlotTitle::blocks()
         *static_cast<BackupZPR_Setting*>(block(TitleBlockSetting)), b->sysMeter()});
 }
 
+void ZephyrSlotTitle::setupDemoPresets()
+{
+    if (DemoSikomiManager* menu = demoPresetMenu())
+        zephyr_ops::setupDemoPresets(*menu);
+}
+
 void ZephyrSlotTitle::restoreLastGame()
 {
     GameLogicZPR* c = core();
@@ -89,8 +96,11 @@ void ZephyrSlotTitle::startGame()
     auto b = blocks();
     if (!c || !b)
         return;
+    // A debug driver's outcome file comes first, then the FREE PLAY preset menu's choice.
     std::uint8_t forced[20];
-    const bool isForced = takeForcedMainStops(*c, forced);
+    const std::uint32_t preset = zephyr_ops::takeDemoPreset(demoPresetMenu(), cabinet_.freePlay());
+    const bool isForced =
+        takeForcedMainStops(*c, forced) || (preset != 0 && zephyr_ops::presetStops(*c, preset, forced));
     zephyr_ops::startGame(*c, *b, isForced ? forced : nullptr);
     // The pools were fed by the bet; last game's bonus reels leave with it.
     showProgressiveAmounts();

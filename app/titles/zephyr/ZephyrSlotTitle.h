@@ -25,13 +25,21 @@ public:
     std::uint32_t betMode() const override { return 0; }
     std::uint32_t betTextValue() const override { return 20; }
 
-    void setupDemoPresets() override {}
+    void setupDemoPresets() override;
     void restoreLastGame() override;
     void startGame() override;
     std::uint32_t spinWin() override;
     bool isFeatureTriggered() override;
     SlotMode chooseAfterWinMode() override;
     void playDemoGame() override;
+    bool playLogo() override;
+    DisplayState logoState() override;
+    void stopLogo() override;
+    void playIdleSmoke() override;
+    void animateWinningCells() override;
+    void showDemoDisplays() override;
+    std::uint32_t demoSpinMusic() override;
+    std::uint32_t demoWin() override;
 
     std::uint32_t dupStake() const override;
     std::uint32_t dupBanked() const override;
@@ -67,7 +75,7 @@ public:
     // The mode's view of the screen's objects; the modes refresh it when they load and start.
     ObjectAccessZPR& objects() { return objects_; }
     // The five progressive amounts from the pools of the current rate, at once.
-    void showProgressiveAmounts();
+    void showProgressiveAmounts() override;
     void hideBonusDisplays();
 
 private:
@@ -76,6 +84,7 @@ private:
 
     SlotCabinetLive cabinet_;
     ObjectAccessZPR objects_;
+    std::uint32_t idleSmokeCalls_ = 0; // every 150th call plays a smoke
     // The win-line cycle: frames into the period, the line on show (-1 none).
     std::uint32_t cycleFrames_ = 32;
     std::int32_t cycleLine_ = -1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cabinet/BackupCommon.h"
+#include "cabinet/DemoSikomiManager.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
@@ -167,6 +168,39 @@ TEST(ZephyrOperations, ThePresetsShowTheirBonusSymbols)
     for (int reel = 0; reel < 5; ++reel)
         EXPECT_GT(f.core.bonusSymbolsOnReel(reel), 0) << reel;
     EXPECT_FALSE(zephyr_ops::presetStops(f.core, 5, stops));
+}
+
+// FREE PLAY: the menu offers no preset and the two bonus presets; the entry chosen decides the
+// next game once, and only with FREE PLAY on.
+TEST(ZephyrOperations, ThePresetMenuChoosesTheNextGameOnceUnderFreePlay)
+{
+    DemoSikomiManager menu;
+    menu.addEntry("left over");
+    zephyr_ops::setupDemoPresets(menu);
+    ASSERT_EQ(menu.entryCount(), 3u);
+    EXPECT_EQ(menu.entry(0), "");
+    EXPECT_EQ(menu.entry(1), "1:BONUS FEATURE 3 REEL 1ST JP");
+    EXPECT_EQ(menu.entry(2), "2:BONUS FEATURE 5 REEL 3RD JP");
+    struct Case {
+        bool freePlay;
+        std::uint32_t presses, preset, selectionAfter;
+    } cases[] = {{true, 0, 0, 0}, {true, 1, 3, 0}, {true, 2, 4, 0}, {true, 3, 0, 0}, {false, 1, 0, 1}};
+    for (const Case& c : cases) {
+        menu.resetSelection();
+        for (std::uint32_t i = 0; i < c.presses; ++i)
+            menu.update(true, true);
+        EXPECT_EQ(zephyr_ops::takeDemoPreset(&menu, c.freePlay), c.preset) << c.presses;
+        EXPECT_EQ(menu.selection(), c.selectionAfter) << c.presses;
+    }
+    EXPECT_EQ(zephyr_ops::takeDemoPreset(nullptr, true), 0u);
+    // A preset game is started on its stops: the bet is taken and the bonus plays.
+    Fixture f;
+    std::uint8_t stops[20];
+    ASSERT_TRUE(zephyr_ops::presetStops(f.core, 4, stops));
+    zephyr_ops::startGame(f.core, f.blocks, stops);
+    EXPECT_EQ(f.common.getCredits(), 900u);
+    EXPECT_TRUE(f.core.isBonusTriggered());
+    EXPECT_EQ(0, std::memcmp(f.title.data() + zpr_common::MainStops, stops, 20));
 }
 
 // The bonus reels count only in a game whose bonus was triggered: two bonus symbols are no

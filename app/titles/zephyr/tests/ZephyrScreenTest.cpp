@@ -33,7 +33,9 @@
 #include "framework/screen/SlotReelObj.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectAccessZPR.h"
+#include "zephyr/ObjectZPR_BackSmoke.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
+#include "zephyr/ObjectZPR_Logo.h"
 #include "zephyr/ObjectZPR_PayLine.h"
 #include "zephyr/ObjectZPR_PayTable.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
@@ -650,6 +652,43 @@ TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeter
     }
     context.terminate();
     std::filesystem::remove_all(dir);
+}
+
+// The logo mode's logo: absent until its scene is there, then played when ready, running to its
+// end and stopped. The idle smoke plays once every 150 calls.
+TEST_F(ZephyrSceneTest, TheTitleLogoRunsToItsEndAndTheIdleSmokeComesEvery150thCall)
+{
+    app::ZephyrSlotTitle title;
+    title.objects().findObjects();
+    EXPECT_EQ(title.logoState(), app::DisplayState::Absent);
+    EXPECT_FALSE(title.playLogo());
+
+    ASSERT_TRUE(files.addSet(readFile(std::string(MS_SOURCE_DIR) + "/app/titles/zephyr/data/Zephyr_Slot_Adv.mset")));
+    app::GameObjectManager& objects = *app::objectManager();
+    startScenes(*app::sceneManager(), objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
+    app::GameScene* upper = app::sceneManager()->getOrCreate("SceneZPR_UpAdvertise");
+    ASSERT_NE(upper, nullptr);
+    ASSERT_TRUE(loadUntil([&] { return objects.find("ObjectZPR_Logo") && objects.find("ObjectZPR_Logo")->isReady(); }));
+    upper->update();
+    auto* logo = dynamic_cast<app::ObjectZPR_Logo*>(objects.find("ObjectZPR_Logo"));
+    ASSERT_NE(logo, nullptr);
+    title.objects().findObjects();
+    ASSERT_TRUE(title.playLogo());
+    EXPECT_TRUE(logo->isPlaying());
+    EXPECT_EQ(title.logoState(), app::DisplayState::Running);
+    for (int f = 0; f < 100000 && title.logoState() == app::DisplayState::Running; ++f)
+        logo->update();
+    EXPECT_EQ(title.logoState(), app::DisplayState::Ended);
+    title.stopLogo();
+    EXPECT_FALSE(logo->isPlaying());
+
+    auto* smoke = dynamic_cast<app::ObjectZPR_BackSmoke*>(objects.find("ObjectZPR_BackSmoke"));
+    ASSERT_NE(smoke, nullptr);
+    for (int call = 1; call < 150; ++call)
+        title.playIdleSmoke();
+    EXPECT_FALSE(smoke->isActive());
+    title.playIdleSmoke();
+    EXPECT_TRUE(smoke->isActive());
 }
 
 // Art still loading when the feature begins (a loaded machine): the odds displays come ready
