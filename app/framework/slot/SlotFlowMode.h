@@ -49,6 +49,10 @@ protected:
     // cleared) by the next bet reception.
     static void setStartRequest(bool on);
     static bool takeStartRequest();
+    static bool isAutoPlay();
+    // Auto play off: the switch and the pending start cleared, the STOP display off and the
+    // bet-reception texts written again.
+    void stopAutoPlay();
 
     StepCounter step_;
     std::uint32_t counter_ = 0;
@@ -187,6 +191,9 @@ public:
 private:
     bool collectPressed(bool withStart);
     bool halfAllowed_ = false, half_ = false;
+    // What the slides were when they were started: objects that were absent or not ready then
+    // keep the wait on its frame count even when they come ready during it.
+    DisplayState slides_ = DisplayState::Absent;
 };
 
 class SlotModeDupPlayerSelect : public SlotFlowMode {
@@ -206,6 +213,7 @@ public:
 
 private:
     std::uint32_t comparison_ = 0, lineBonus_ = 0, amount_ = 0;
+    DisplayState slides_ = DisplayState::Absent;
 };
 
 } // namespace app

@@ -101,7 +101,8 @@ void SlotModeBetStartRecept::update()
     case 2: {
         betLamps();
         const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), 1);
-        const bool startRequested = takeStartRequest(); // taken whatever else acts this frame
+        // Taken whatever else acts this frame; auto play presses START every frame.
+        const bool startRequested = takeStartRequest() || isAutoPlay();
         if (hit(slot_input::Select4) || hit(slot_input::Soft32)) {
             if (credit >= betKeyMinimum(title())) {
                 std::uint32_t next = bet + 1;
@@ -128,6 +129,7 @@ void SlotModeBetStartRecept::update()
                 request(SlotMode::SlotSpin);
                 setStep(3);
             } else {
+                stopAutoPlay();
                 cab().playCueByName("SE_WARNING");
             }
         } else if (hit(slot_input::Payout)) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/slot/SlotDisplayWait.h"
+
 namespace app {
 
 class GameMode;
@@ -146,6 +148,25 @@ public:
     virtual void idleWinPresentation(bool reset) = 0;
     virtual void playSound(std::uint32_t id) = 0;
     virtual void stopSound(std::uint32_t id) = 0;
+
+    // The double-up's displays: the backdrop with its dealer and meter, the double-up pay table,
+    // the title plate and the reels' white overlay. A title without them keeps these defaults
+    // and the double-up's waits run on their frame counts.
+    enum class DupScreen : std::uint8_t {
+        Enter,      // backdrop and pay table slide in, plate shown, overlay fades in (0.3 s)
+        EnterReels, // reels from the double-up slot, overlay fades out (0.3 s)
+        EnterDone,  // the plate leaves
+        Leave,      // backdrop and pay table slide out, main backdrop reset, overlay in (0.1 s)
+        LeaveReels, // reels from the main slot, overlay out (0.1 s), the bonus reels again
+    };
+    virtual void driveDupScreen(DupScreen) {}
+    // The slides started by Enter or Leave, both together.
+    virtual DisplayState dupSlideState() { return DisplayState::Absent; }
+    // Meter amounts (0 the stake, 1 the first stake, 2 twice the stake, 3 the banked amount) and
+    // the double-up pay values for the stake.
+    virtual void showDupMeters() {}
+    // The dealer plays the entry of the dealer's card.
+    virtual void playDupDealer() {}
 };
 
 } // namespace app

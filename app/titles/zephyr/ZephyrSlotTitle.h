@@ -59,6 +59,11 @@ public:
     bool skipReelStop() override;
     bool isReelStopDone() override;
     void stopSound(std::uint32_t id) override;
+    // The double-up screen (ZephyrSlotTitleDupScreen.cpp).
+    void driveDupScreen(DupScreen step) override;
+    DisplayState dupSlideState() override;
+    void showDupMeters() override;
+    void playDupDealer() override;
 
     // The running program's Zephyr core and blocks; null when Zephyr is not the built title.
     static GameLogicZPR* core();
