@@ -52,6 +52,10 @@ struct Money {
     // The title's reel stop: whether it has one, whether START lands every reel, START's skips.
     bool reelStop = false, skipLandsAll = false;
     std::uint32_t skips = 0;
+    // The double-up: tries and stake, the slides' state and the screen steps driven.
+    std::uint32_t tries = 0, stake = 0, bet = 1;
+    app::DisplayState slides = app::DisplayState::Absent;
+    std::vector<app::SlotTitle::DupScreen> screens;
 
     void frame()
     {
@@ -72,7 +76,7 @@ struct Cabinet final : app::SlotCabinet {
     std::uint32_t creditHundredths() const override { return m.creditH; }
     std::uint32_t rate() const override { return 100; }
     std::uint32_t lines() const override { return 20; }
-    std::uint32_t betPerLine() const override { return 1; }
+    std::uint32_t betPerLine() const override { return m.bet; }
     void setLinesAndBet(std::uint32_t, std::uint32_t) override {}
     std::uint32_t gameWin() const override { return m.win; }
     void setGameWin(std::uint32_t v) override { m.win = v; }
@@ -153,9 +157,9 @@ struct Title final : app::SlotTitle {
         return m.skipLandsAll;
     }
     bool isReelStopDone() override { return false; }
-    std::uint32_t dupStake() const override { return 0; }
+    std::uint32_t dupStake() const override { return m.stake; }
     std::uint32_t dupBanked() const override { return 0; }
-    std::uint32_t dupTries() const override { return 0; }
+    std::uint32_t dupTries() const override { return m.tries; }
     std::uint8_t dupPick() const override { return 0; }
     void setDupPick(std::uint8_t) override {}
     void startDoubleUpRound(bool) override {}
@@ -186,6 +190,8 @@ struct Title final : app::SlotTitle {
     void idleWinPresentation(bool) override {}
     void playSound(std::uint32_t) override {}
     void stopSound(std::uint32_t) override {}
+    void driveDupScreen(DupScreen s) override { m.screens.push_back(s); }
+    app::DisplayState dupSlideState() override { return m.slides; }
 };
 
 template <class M>
@@ -345,6 +351,103 @@ TEST(SlotDoubleUpSelectMode, CollectByStartStartsTheNextGameAtOnce)
         EXPECT_EQ(bet.money.bookings, c.started ? std::vector<std::string>{"start"} : std::vector<std::string>{})
             << c.key;
     }
+    app::SystemFlags::destroy();
+}
+
+// Entering and leaving the double-up screen wait on the backdrop's and pay table's slides when
+// they run, and on the frame count when the objects are missing or were not ready when the
+// slides were started (coming ready later never makes the wait endless). The reels are rebuilt
+// under the overlay (frame 10 entering, 5 leaving) before the wait may end.
+TEST(SlotDoubleUpSelectMode, TheScreenChangesWaitOnTheSlidesOrTheirFrameCount)
+{
+    using app::DisplayState;
+    using S = app::SlotTitle::DupScreen;
+    struct Case {
+        const char* name;
+        DisplayState before, after;
+        std::uint32_t changeAt, enterEnd, leaveEnd;
+    };
+    const std::uint32_t enter = app::slot_timing::DupEnter, leave = app::slot_timing::DupLeave;
+    const Case cases[] = {
+        {"objects missing", DisplayState::Absent, DisplayState::Absent, 0, enter, leave},
+        {"slides longer than the count", DisplayState::Running, DisplayState::Ended, 80, 80, 80},
+        {"slides shorter than the reel rebuild", DisplayState::Running, DisplayState::Ended, 3, 10, 5},
+        {"not ready at the start, running later", DisplayState::NotReady, DisplayState::Running, 5, enter, leave},
+    };
+    // Frames from the step's first frame to the request, the slides following the case.
+    const auto frameOfRequest = [](auto& run, const Case& c) {
+        for (std::uint32_t k = 0; k < 400; ++k) {
+            run.money.slides = k < c.changeAt ? c.before : c.after;
+            run.until(1);
+            if (run.mode->lastRequest() != SlotMode::Count)
+                return k;
+        }
+        return 400u;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeDupSelect> in; // the first choice: DOUBLE UP
+        in.money.stake = 10;
+        in.begin();
+        in.panel.triggered.insert(app::slot_input::Select1);
+        in.until(1);
+        EXPECT_EQ(frameOfRequest(in, c), c.enterEnd);
+        EXPECT_EQ(in.mode->lastRequest(), SlotMode::DupPlayerSelect);
+        EXPECT_EQ(in.money.screens, (std::vector<S>{S::Enter, S::EnterReels, S::EnterDone}));
+
+        Driver<app::SlotModeDupSelect> out; // a further choice: COLLECT, the count-up skipped
+        out.money.stake = 10;
+        out.money.tries = 1;
+        out.begin();
+        out.panel.triggered.insert(app::slot_input::Select5);
+        out.until(1);
+        out.panel.triggered.insert(app::slot_input::Start);
+        out.until(1);
+        EXPECT_EQ(frameOfRequest(out, c), c.leaveEnd);
+        EXPECT_EQ(out.mode->lastRequest(), SlotMode::GameResult);
+        EXPECT_EQ(out.money.screens, (std::vector<S>{S::Leave, S::LeaveReels}));
+    }
+}
+
+// The auto-play switch: bet reception starts by itself while the credit covers the bet and a
+// failed start switches auto play off; the first double-up choice always collects, without
+// leaving a start request; the hand pay switches it off.
+TEST(SlotAutoPlay, StartsCollectsAndStopsWhereThePlayerCannotGoOn)
+{
+    app::SystemFlags* flags = app::SystemFlags::create();
+    flags->init();
+    struct Case {
+        std::uint32_t medals, bet;
+        SlotMode next;
+        bool started, stillOn;
+    };
+    for (const Case c : {Case{100, 1, SlotMode::SlotSpin, true, true}, Case{30, 2, SlotMode::Count, false, false}}) {
+        flags->_autoPlay = 1;
+        flags->_startRequest = 1;
+        Driver<app::SlotModeBetStartRecept> bet;
+        bet.money.creditH = 100 * c.medals;
+        bet.money.bet = c.bet;
+        bet.begin();
+        bet.until(5);
+        EXPECT_EQ(bet.mode->lastRequest(), c.next) << c.medals;
+        EXPECT_EQ(bet.money.bookings, c.started ? std::vector<std::string>{"start"} : std::vector<std::string>{});
+        EXPECT_EQ(flags->_autoPlay != 0, c.stillOn) << c.medals;
+        EXPECT_EQ(flags->_startRequest, 0u);
+    }
+
+    flags->_autoPlay = 1;
+    flags->_startRequest = 0;
+    Driver<app::SlotModeDupSelect> choice;
+    choice.money.stake = 10;
+    choice.begin();
+    choice.panel.triggered = {app::slot_input::Select1, app::slot_input::Start};
+    choice.until(1);
+    EXPECT_EQ(choice.mode->lastRequest(), SlotMode::GameResult);
+    EXPECT_EQ(flags->_startRequest, 0u) << "auto play's collect leaves no start request";
+
+    Driver<app::SlotModeAttendantPay> handPay;
+    handPay.begin();
+    EXPECT_EQ(flags->_autoPlay, 0u);
     app::SystemFlags::destroy();
 }
 
