@@ -138,6 +138,12 @@ private:
     void betLamps();
     void applyBet(std::uint32_t bet);
     bool presenting_ = true;
+
+public:
+    bool unload() override;
+
+private:
+    bool lookUpShown_ = false;
 };
 
 class SlotModeSlotSpin : public SlotFlowMode {

@@ -167,6 +167,14 @@ public:
     virtual void showDupMeters() {}
     // The dealer plays the entry of the dealer's card.
     virtual void playDupDealer() {}
+
+    // Bet reception's screen: a look-up mark (the bottom frame's, or the game frame's of a
+    // kind), both hidden with the help and game-setting panels closed, a game-frame soft
+    // button's flash, and the displays that follow a changed game setting (checked every frame).
+    virtual void showLookUpMark(bool /*gameFrame*/, std::uint32_t /*kind*/) {}
+    virtual void hideLookUpMarks() {}
+    virtual void flashGameFrameButton(std::uint32_t /*button*/) {}
+    virtual void refreshChangedSettings() {}
 };
 
 } // namespace app
