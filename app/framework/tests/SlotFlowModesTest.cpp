@@ -56,6 +56,9 @@ struct Money {
     std::uint32_t tries = 0, stake = 0, bet = 1;
     app::DisplayState slides = app::DisplayState::Absent;
     std::vector<app::SlotTitle::DupScreen> screens;
+    // Bet reception's look-up marks and flashes, in order; the MIN BET setting.
+    std::vector<std::string> marks;
+    std::uint32_t minBet = 20;
 
     void frame()
     {
@@ -105,7 +108,7 @@ struct Cabinet final : app::SlotCabinet {
     bool freePlay() const override { return false; }
     bool doubleUpOn() const override { return true; }
     std::uint32_t doubleUpTryLimit() const override { return 5000; }
-    std::uint32_t minBet() const override { return 20; }
+    std::uint32_t minBet() const override { return m.minBet; }
     std::uint32_t maxBet() const override { return 100; }
     bool startPayout(std::uint16_t n) override
     {
@@ -192,6 +195,12 @@ struct Title final : app::SlotTitle {
     void stopSound(std::uint32_t) override {}
     void driveDupScreen(DupScreen s) override { m.screens.push_back(s); }
     app::DisplayState dupSlideState() override { return m.slides; }
+    void showLookUpMark(bool game, std::uint32_t kind) override
+    {
+        m.marks.push_back(game ? "game mark " + std::to_string(kind) : "bottom mark");
+    }
+    void hideLookUpMarks() override { m.marks.push_back("hide marks"); }
+    void flashGameFrameButton(std::uint32_t b) override { m.marks.push_back("flash " + std::to_string(b)); }
 };
 
 template <class M>
@@ -449,6 +458,46 @@ TEST(SlotAutoPlay, StartsCollectsAndStopsWhereThePlayerCannotGoOn)
     handPay.begin();
     EXPECT_EQ(flags->_autoPlay, 0u);
     app::SystemFlags::destroy();
+}
+
+// Bet reception's marks: the bottom frame's look-up mark on the first bet only, a flash of
+// game-frame button 6 for the soft BET and 7 for the soft bet-down (none for the panel keys),
+// the game frame's mark on a start the credit does not cover (kind 1 from MIN BET up, else 0),
+// and both marks hidden when the mode is left.
+TEST(SlotBetReceptionMode, LookUpMarksAndSoftButtonFlashes)
+{
+    using Keys = std::vector<std::int32_t>;
+    using Marks = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::uint32_t medals, bet, minBet;
+        Keys keys;
+        Marks marks;
+    };
+    const Case cases[] = {
+        {"soft BET twice", 100, 1, 20, {app::slot_input::Soft32, app::slot_input::Soft32},
+         {"bottom mark", "flash 6", "flash 6"}},
+        {"panel BET, soft bet-down", 100, 1, 20, {app::slot_input::Select4, app::slot_input::Soft31},
+         {"bottom mark", "flash 7"}},
+        {"START short, credit from MIN BET up", 30, 2, 20, {app::slot_input::Start}, {"game mark 1"}},
+        {"START short, credit below MIN BET", 30, 2, 40, {app::slot_input::Start}, {"game mark 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeBetStartRecept> run;
+        run.money.creditH = 100 * c.medals;
+        run.money.bet = c.bet;
+        run.money.minBet = c.minBet;
+        run.begin();
+        run.until(2);
+        for (const std::int32_t key : c.keys) {
+            run.panel.triggered.insert(key);
+            run.until(1);
+        }
+        EXPECT_EQ(run.money.marks, c.marks);
+        run.mode->unload();
+        EXPECT_EQ(run.money.marks.back(), "hide marks");
+    }
 }
 
 TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCredit)
