@@ -37,6 +37,9 @@ public:
     std::uint32_t _serviceCoins = 0; // set to 9 at start and by every real coin
     // A double-up collected with START: the next bet reception starts a game at once.
     std::uint8_t _startRequest = 0;
+    // The player's auto-play switch of the game-setting screen: while set the bet reception
+    // starts games by itself and the double-up collects.
+    std::uint32_t _autoPlay = 0;
 
 private:
     std::uint8_t _testStart = 0;

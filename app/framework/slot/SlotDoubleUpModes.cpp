@@ -19,6 +19,27 @@ void setButtonTexts(SlotCabinet& cab, const char* const (&texts)[5])
         cab.setButtonText(d, texts[d]);
 }
 
+// The state a wait follows: the live state of slides that were running when they started,
+// else the frame count (absent or not ready at the start).
+DisplayState slideWait(SlotTitle& title, DisplayState latched)
+{
+    if (latched == DisplayState::Absent || latched == DisplayState::NotReady)
+        return latched;
+    return title.dupSlideState();
+}
+
+// Frame 5 of the leaving: the reels from the main slot.
+constexpr std::uint32_t kLeaveReelsFrame = 5;
+// Frame 10 of the entering: the reels from the double-up slot.
+constexpr std::uint32_t kEnterReelsFrame = 10;
+
+// Frame 0 of the leaving (select and stop-spin modes alike).
+DisplayState startLeaving(SlotTitle& title)
+{
+    title.driveDupScreen(SlotTitle::DupScreen::Leave);
+    return title.dupSlideState();
+}
+
 } // namespace
 
 // ---- Select ---------------------------------------------------------------------------------
@@ -35,7 +56,11 @@ bool SlotModeDupSelect::load()
     return true;
 }
 
-void SlotModeDupSelect::onStart() { title().showMessage(10); }
+void SlotModeDupSelect::onStart()
+{
+    title().showMessage(10);
+    title().showDupMeters();
+}
 
 bool SlotModeDupSelect::collectPressed(bool withStart)
 {
@@ -62,7 +87,9 @@ void SlotModeDupSelect::update()
         choiceLamps();
         const bool dup = hit(slot_input::Select1) || hit(slot_input::Soft33);
         const bool halfKey = halfAllowed_ && (hit(slot_input::Select2) || hit(slot_input::Soft34));
-        if (dup || halfKey) {
+        // Auto play always collects.
+        const bool autoCollect = isAutoPlay();
+        if ((dup || halfKey) && !autoCollect) {
             half_ = halfKey && !dup;
             if (step() == 2) {
                 setStep(3);
@@ -71,11 +98,11 @@ void SlotModeDupSelect::update()
                 request(SlotMode::DupPlayerSelect);
                 setStep(0);
             }
-        } else if (collectPressed(true)) {
+        } else if (autoCollect || collectPressed(true)) {
             title().playSound(18);
             if (step() == 2) {
                 // COLLECT by START: the next bet reception starts the next game at once.
-                if (hit(slot_input::Start))
+                if (hit(slot_input::Start) && !autoCollect)
                     setStartRequest(true);
                 request(SlotMode::GameResult);
                 setStep(0);
@@ -87,7 +114,16 @@ void SlotModeDupSelect::update()
     }
     case 3:
         lampsOff();
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::DupEnter)) {
+        if (frames() == 0) {
+            title().driveDupScreen(SlotTitle::DupScreen::Enter);
+            title().playSound(36);
+            slides_ = title().dupSlideState();
+        }
+        if (frames() == kEnterReelsFrame)
+            title().driveDupScreen(SlotTitle::DupScreen::EnterReels);
+        if (frames() >= kEnterReelsFrame &&
+            isDisplayWaitOver(slideWait(title(), slides_), frames(), slot_timing::DupEnter)) {
+            title().driveDupScreen(SlotTitle::DupScreen::EnterDone);
             title().startDoubleUpRound(half_);
             request(SlotMode::DupPlayerSelect);
             setStep(0);
@@ -109,7 +145,12 @@ void SlotModeDupSelect::update()
         break;
     case 7:
         lampsOff();
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::DupLeave)) {
+        if (frames() == 0)
+            slides_ = startLeaving(title());
+        if (frames() == kLeaveReelsFrame)
+            title().driveDupScreen(SlotTitle::DupScreen::LeaveReels);
+        if (frames() >= kLeaveReelsFrame &&
+            isDisplayWaitOver(slideWait(title(), slides_), frames(), slot_timing::DupLeave)) {
             request(SlotMode::GameResult);
             setStep(0);
         }
@@ -132,6 +173,7 @@ bool SlotModeDupPlayerSelect::load()
 void SlotModeDupPlayerSelect::onStart()
 {
     title().showMessage(9);
+    title().showDupMeters();
     title().restoreDoubleUpReels();
 }
 
@@ -145,8 +187,10 @@ void SlotModeDupPlayerSelect::update()
         setStep(2);
         break;
     case 2:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), 10 + slot_timing::DupDealer))
+        if (isDisplayWaitOver(DisplayState::Absent, frames(), 10 + slot_timing::DupDealer)) {
+            title().playDupDealer();
             setStep(3);
+        }
         break;
     case 3: {
         for (std::int32_t lamp = 2; lamp <= 4; ++lamp)
@@ -182,7 +226,11 @@ bool SlotModeDupStopSpin::load()
     return true;
 }
 
-void SlotModeDupStopSpin::onStart() { title().showMessage(7); }
+void SlotModeDupStopSpin::onStart()
+{
+    title().showMessage(7);
+    title().showDupMeters();
+}
 
 void SlotModeDupStopSpin::update()
 {
@@ -231,7 +279,12 @@ void SlotModeDupStopSpin::update()
             setStep(7);
         break;
     case 7:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::DupLeave)) {
+        if (frames() == 0)
+            slides_ = startLeaving(title());
+        if (frames() == kLeaveReelsFrame)
+            title().driveDupScreen(SlotTitle::DupScreen::LeaveReels);
+        if (frames() >= kLeaveReelsFrame &&
+            isDisplayWaitOver(slideWait(title(), slides_), frames(), slot_timing::DupLeave)) {
             title().settleDoubleUpRound();
             request(SlotMode::GameResult);
             setStep(0);

@@ -78,6 +78,23 @@ bool SlotFlowMode::takeStartRequest()
     return true;
 }
 
+bool SlotFlowMode::isAutoPlay()
+{
+    const SystemFlags* flags = SystemFlags::getInstance();
+    return flags != nullptr && flags->_autoPlay != 0;
+}
+
+void SlotFlowMode::stopAutoPlay()
+{
+    SystemFlags* flags = SystemFlags::getInstance();
+    if (flags == nullptr || flags->_autoPlay == 0)
+        return;
+    flags->_autoPlay = 0;
+    flags->_startRequest = 0;
+    flags->_stopShown = 0;
+    cab().setBetButtonTexts(title().betTextValue());
+}
+
 void SlotFlowMode::request(SlotMode mode)
 {
     lastRequest_ = mode;

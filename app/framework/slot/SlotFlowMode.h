@@ -51,6 +51,10 @@ protected:
     static bool takeStartRequest();
     // The run flags' operation mode: 1 while the title waits for or takes bets.
     static void setOperationMode(bool on);
+    static bool isAutoPlay();
+    // Auto play off: the switch and the pending start cleared, the STOP display off and the
+    // bet-reception texts written again.
+    void stopAutoPlay();
 
     StepCounter step_;
     std::uint32_t counter_ = 0;
@@ -140,6 +144,12 @@ private:
     void betLamps();
     void applyBet(std::uint32_t bet);
     bool presenting_ = true;
+
+public:
+    bool unload() override;
+
+private:
+    bool lookUpShown_ = false;
 };
 
 class SlotModeSlotSpin : public SlotFlowMode {
@@ -193,6 +203,9 @@ public:
 private:
     bool collectPressed(bool withStart);
     bool halfAllowed_ = false, half_ = false;
+    // What the slides were when they were started: objects that were absent or not ready then
+    // keep the wait on its frame count even when they come ready during it.
+    DisplayState slides_ = DisplayState::Absent;
 };
 
 class SlotModeDupPlayerSelect : public SlotFlowMode {
@@ -212,6 +225,7 @@ public:
 
 private:
     std::uint32_t comparison_ = 0, lineBonus_ = 0, amount_ = 0;
+    DisplayState slides_ = DisplayState::Absent;
 };
 
 } // namespace app

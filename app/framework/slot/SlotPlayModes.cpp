@@ -19,7 +19,14 @@ bool SlotModeBetStartRecept::load()
 {
     lampsOff();
     betTexts();
+    lookUpShown_ = false;
     return true;
+}
+
+bool SlotModeBetStartRecept::unload()
+{
+    title().hideLookUpMarks();
+    return SlotFlowMode::unload();
 }
 
 void SlotModeBetStartRecept::onStart()
@@ -46,6 +53,10 @@ void SlotModeBetStartRecept::betLamps()
 void SlotModeBetStartRecept::applyBet(std::uint32_t bet)
 {
     const std::uint32_t lines = title().fieldB();
+    if (!lookUpShown_) {
+        title().showLookUpMark(false, 0);
+        lookUpShown_ = true;
+    }
     if (cab().credits() < bet * lines)
         return;
     cab().setLinesAndBet(lines, bet);
@@ -72,6 +83,7 @@ void SlotModeBetStartRecept::update()
         finishFrame();
         return;
     }
+    title().refreshChangedSettings();
     // The cabinet's bet-reception checks: a credit gone, above MAX MEDALS, or a hand-pay request.
     if (cab().isAboveMaxMedals()) {
         title().recordAttendantPay(2, cab().creditHundredths());
@@ -101,13 +113,16 @@ void SlotModeBetStartRecept::update()
     case 2: {
         betLamps();
         const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), 1);
-        const bool startRequested = takeStartRequest(); // taken whatever else acts this frame
+        // Taken whatever else acts this frame; auto play presses START every frame.
+        const bool startRequested = takeStartRequest() || isAutoPlay();
         if (hit(slot_input::Select4) || hit(slot_input::Soft32)) {
             if (credit >= betKeyMinimum(title())) {
                 std::uint32_t next = bet + 1;
                 if (next > a || credit < next * lines)
                     next = 1;
                 applyBet(next);
+                if (hit(slot_input::Soft32))
+                    title().flashGameFrameButton(6);
             }
         } else if (hit(slot_input::Soft31)) {
             if (credit >= betKeyMinimum(title())) {
@@ -115,6 +130,7 @@ void SlotModeBetStartRecept::update()
                 if (credit < next * lines)
                     next = std::clamp<std::uint32_t>(credit / lines, 1, a);
                 applyBet(next);
+                title().flashGameFrameButton(7);
             }
         } else if (hit(slot_input::Select5)) {
             if (credit >= a * lines)
@@ -128,6 +144,8 @@ void SlotModeBetStartRecept::update()
                 request(SlotMode::SlotSpin);
                 setStep(3);
             } else {
+                title().showLookUpMark(true, credit >= cab().minBet() ? 1 : 0);
+                stopAutoPlay();
                 cab().playCueByName("SE_WARNING");
             }
         } else if (hit(slot_input::Payout)) {

@@ -154,6 +154,7 @@ void SlotModePayout::update()
 
 bool SlotModeAttendantPay::load()
 {
+    stopAutoPlay();
     lampsOff();
     betTexts();
     inhibitSelectors();

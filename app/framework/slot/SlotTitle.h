@@ -167,6 +167,33 @@ public:
     virtual void idleWinPresentation(bool reset) = 0;
     virtual void playSound(std::uint32_t id) = 0;
     virtual void stopSound(std::uint32_t id) = 0;
+
+    // The double-up's displays: the backdrop with its dealer and meter, the double-up pay table,
+    // the title plate and the reels' white overlay. A title without them keeps these defaults
+    // and the double-up's waits run on their frame counts.
+    enum class DupScreen : std::uint8_t {
+        Enter,      // backdrop and pay table slide in, plate shown, overlay fades in (0.3 s)
+        EnterReels, // reels from the double-up slot, overlay fades out (0.3 s)
+        EnterDone,  // the plate leaves
+        Leave,      // backdrop and pay table slide out, main backdrop reset, overlay in (0.1 s)
+        LeaveReels, // reels from the main slot, overlay out (0.1 s), the bonus reels again
+    };
+    virtual void driveDupScreen(DupScreen) {}
+    // The slides started by Enter or Leave, both together.
+    virtual DisplayState dupSlideState() { return DisplayState::Absent; }
+    // Meter amounts (0 the stake, 1 the first stake, 2 twice the stake, 3 the banked amount) and
+    // the double-up pay values for the stake.
+    virtual void showDupMeters() {}
+    // The dealer plays the entry of the dealer's card.
+    virtual void playDupDealer() {}
+
+    // Bet reception's screen: a look-up mark (the bottom frame's, or the game frame's of a
+    // kind), both hidden with the help and game-setting panels closed, a game-frame soft
+    // button's flash, and the displays that follow a changed game setting (checked every frame).
+    virtual void showLookUpMark(bool /*gameFrame*/, std::uint32_t /*kind*/) {}
+    virtual void hideLookUpMarks() {}
+    virtual void flashGameFrameButton(std::uint32_t /*button*/) {}
+    virtual void refreshChangedSettings() {}
 };
 
 } // namespace app

@@ -62,6 +62,13 @@ struct Money {
     app::DisplayState logo = app::DisplayState::Absent;
     std::uint32_t demoWin = 0;
     std::vector<std::string> shows;
+    // The double-up: tries and stake, the slides' state and the screen steps driven.
+    std::uint32_t tries = 0, stake = 0, bet = 1;
+    app::DisplayState slides = app::DisplayState::Absent;
+    std::vector<app::SlotTitle::DupScreen> screens;
+    // Bet reception's look-up marks and flashes, in order; the MIN BET setting.
+    std::vector<std::string> marks;
+    std::uint32_t minBet = 20;
 
     void frame()
     {
@@ -82,7 +89,7 @@ struct Cabinet final : app::SlotCabinet {
     std::uint32_t creditHundredths() const override { return m.creditH; }
     std::uint32_t rate() const override { return 100; }
     std::uint32_t lines() const override { return 20; }
-    std::uint32_t betPerLine() const override { return 1; }
+    std::uint32_t betPerLine() const override { return m.bet; }
     void setLinesAndBet(std::uint32_t, std::uint32_t) override {}
     std::uint32_t gameWin() const override { return m.win; }
     void setGameWin(std::uint32_t v) override { m.win = v; }
@@ -111,7 +118,7 @@ struct Cabinet final : app::SlotCabinet {
     bool freePlay() const override { return false; }
     bool doubleUpOn() const override { return true; }
     std::uint32_t doubleUpTryLimit() const override { return 5000; }
-    std::uint32_t minBet() const override { return 20; }
+    std::uint32_t minBet() const override { return m.minBet; }
     std::uint32_t maxBet() const override { return 100; }
     bool startPayout(std::uint16_t n) override
     {
@@ -177,9 +184,9 @@ struct Title final : app::SlotTitle {
         return m.skipLandsAll;
     }
     bool isReelStopDone() override { return false; }
-    std::uint32_t dupStake() const override { return 0; }
+    std::uint32_t dupStake() const override { return m.stake; }
     std::uint32_t dupBanked() const override { return 0; }
-    std::uint32_t dupTries() const override { return 0; }
+    std::uint32_t dupTries() const override { return m.tries; }
     std::uint8_t dupPick() const override { return 0; }
     void setDupPick(std::uint8_t) override {}
     void startDoubleUpRound(bool) override {}
@@ -210,6 +217,14 @@ struct Title final : app::SlotTitle {
     void idleWinPresentation(bool) override {}
     void playSound(std::uint32_t id) override { m.shows.push_back("sound " + std::to_string(id)); }
     void stopSound(std::uint32_t id) override { m.shows.push_back("stop " + std::to_string(id)); }
+    void driveDupScreen(DupScreen s) override { m.screens.push_back(s); }
+    app::DisplayState dupSlideState() override { return m.slides; }
+    void showLookUpMark(bool game, std::uint32_t kind) override
+    {
+        m.marks.push_back(game ? "game mark " + std::to_string(kind) : "bottom mark");
+    }
+    void hideLookUpMarks() override { m.marks.push_back("hide marks"); }
+    void flashGameFrameButton(std::uint32_t b) override { m.marks.push_back("flash " + std::to_string(b)); }
 };
 
 template <class M>
@@ -370,6 +385,143 @@ TEST(SlotDoubleUpSelectMode, CollectByStartStartsTheNextGameAtOnce)
             << c.key;
     }
     app::SystemFlags::destroy();
+}
+
+// Entering and leaving the double-up screen wait on the backdrop's and pay table's slides when
+// they run, and on the frame count when the objects are missing or were not ready when the
+// slides were started (coming ready later never makes the wait endless). The reels are rebuilt
+// under the overlay (frame 10 entering, 5 leaving) before the wait may end.
+TEST(SlotDoubleUpSelectMode, TheScreenChangesWaitOnTheSlidesOrTheirFrameCount)
+{
+    using app::DisplayState;
+    using S = app::SlotTitle::DupScreen;
+    struct Case {
+        const char* name;
+        DisplayState before, after;
+        std::uint32_t changeAt, enterEnd, leaveEnd;
+    };
+    const std::uint32_t enter = app::slot_timing::DupEnter, leave = app::slot_timing::DupLeave;
+    const Case cases[] = {
+        {"objects missing", DisplayState::Absent, DisplayState::Absent, 0, enter, leave},
+        {"slides longer than the count", DisplayState::Running, DisplayState::Ended, 80, 80, 80},
+        {"slides shorter than the reel rebuild", DisplayState::Running, DisplayState::Ended, 3, 10, 5},
+        {"not ready at the start, running later", DisplayState::NotReady, DisplayState::Running, 5, enter, leave},
+    };
+    // Frames from the step's first frame to the request, the slides following the case.
+    const auto frameOfRequest = [](auto& run, const Case& c) {
+        for (std::uint32_t k = 0; k < 400; ++k) {
+            run.money.slides = k < c.changeAt ? c.before : c.after;
+            run.until(1);
+            if (run.mode->lastRequest() != SlotMode::Count)
+                return k;
+        }
+        return 400u;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeDupSelect> in; // the first choice: DOUBLE UP
+        in.money.stake = 10;
+        in.begin();
+        in.panel.triggered.insert(app::slot_input::Select1);
+        in.until(1);
+        EXPECT_EQ(frameOfRequest(in, c), c.enterEnd);
+        EXPECT_EQ(in.mode->lastRequest(), SlotMode::DupPlayerSelect);
+        EXPECT_EQ(in.money.screens, (std::vector<S>{S::Enter, S::EnterReels, S::EnterDone}));
+
+        Driver<app::SlotModeDupSelect> out; // a further choice: COLLECT, the count-up skipped
+        out.money.stake = 10;
+        out.money.tries = 1;
+        out.begin();
+        out.panel.triggered.insert(app::slot_input::Select5);
+        out.until(1);
+        out.panel.triggered.insert(app::slot_input::Start);
+        out.until(1);
+        EXPECT_EQ(frameOfRequest(out, c), c.leaveEnd);
+        EXPECT_EQ(out.mode->lastRequest(), SlotMode::GameResult);
+        EXPECT_EQ(out.money.screens, (std::vector<S>{S::Leave, S::LeaveReels}));
+    }
+}
+
+// The auto-play switch: bet reception starts by itself while the credit covers the bet and a
+// failed start switches auto play off; the first double-up choice always collects, without
+// leaving a start request; the hand pay switches it off.
+TEST(SlotAutoPlay, StartsCollectsAndStopsWhereThePlayerCannotGoOn)
+{
+    app::SystemFlags* flags = app::SystemFlags::create();
+    flags->init();
+    struct Case {
+        std::uint32_t medals, bet;
+        SlotMode next;
+        bool started, stillOn;
+    };
+    for (const Case c : {Case{100, 1, SlotMode::SlotSpin, true, true}, Case{30, 2, SlotMode::Count, false, false}}) {
+        flags->_autoPlay = 1;
+        flags->_startRequest = 1;
+        Driver<app::SlotModeBetStartRecept> bet;
+        bet.money.creditH = 100 * c.medals;
+        bet.money.bet = c.bet;
+        bet.begin();
+        bet.until(5);
+        EXPECT_EQ(bet.mode->lastRequest(), c.next) << c.medals;
+        EXPECT_EQ(bet.money.bookings, c.started ? std::vector<std::string>{"start"} : std::vector<std::string>{});
+        EXPECT_EQ(flags->_autoPlay != 0, c.stillOn) << c.medals;
+        EXPECT_EQ(flags->_startRequest, 0u);
+    }
+
+    flags->_autoPlay = 1;
+    flags->_startRequest = 0;
+    Driver<app::SlotModeDupSelect> choice;
+    choice.money.stake = 10;
+    choice.begin();
+    choice.panel.triggered = {app::slot_input::Select1, app::slot_input::Start};
+    choice.until(1);
+    EXPECT_EQ(choice.mode->lastRequest(), SlotMode::GameResult);
+    EXPECT_EQ(flags->_startRequest, 0u) << "auto play's collect leaves no start request";
+
+    Driver<app::SlotModeAttendantPay> handPay;
+    handPay.begin();
+    EXPECT_EQ(flags->_autoPlay, 0u);
+    app::SystemFlags::destroy();
+}
+
+// Bet reception's marks: the bottom frame's look-up mark on the first bet only, a flash of
+// game-frame button 6 for the soft BET and 7 for the soft bet-down (none for the panel keys),
+// the game frame's mark on a start the credit does not cover (kind 1 from MIN BET up, else 0),
+// and both marks hidden when the mode is left.
+TEST(SlotBetReceptionMode, LookUpMarksAndSoftButtonFlashes)
+{
+    using Keys = std::vector<std::int32_t>;
+    using Marks = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::uint32_t medals, bet, minBet;
+        Keys keys;
+        Marks marks;
+    };
+    const Case cases[] = {
+        {"soft BET twice", 100, 1, 20, {app::slot_input::Soft32, app::slot_input::Soft32},
+         {"bottom mark", "flash 6", "flash 6"}},
+        {"panel BET, soft bet-down", 100, 1, 20, {app::slot_input::Select4, app::slot_input::Soft31},
+         {"bottom mark", "flash 7"}},
+        {"START short, credit from MIN BET up", 30, 2, 20, {app::slot_input::Start}, {"game mark 1"}},
+        {"START short, credit below MIN BET", 30, 2, 40, {app::slot_input::Start}, {"game mark 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeBetStartRecept> run;
+        run.money.creditH = 100 * c.medals;
+        run.money.bet = c.bet;
+        run.money.minBet = c.minBet;
+        run.begin();
+        run.until(2);
+        for (const std::int32_t key : c.keys) {
+            run.panel.triggered.insert(key);
+            run.until(1);
+        }
+        EXPECT_EQ(run.money.marks, c.marks);
+        run.mode->unload();
+        EXPECT_EQ(run.money.marks.back(), "hide marks");
+    }
 }
 
 TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCredit)

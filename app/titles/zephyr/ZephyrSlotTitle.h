@@ -67,6 +67,16 @@ public:
     bool skipReelStop() override;
     bool isReelStopDone() override;
     void stopSound(std::uint32_t id) override;
+    // The double-up screen (ZephyrSlotTitleDupScreen.cpp).
+    void driveDupScreen(DupScreen step) override;
+    DisplayState dupSlideState() override;
+    void showDupMeters() override;
+    void playDupDealer() override;
+    // Bet reception's look-up marks, flashes and setting refresh (ZephyrSlotTitleBetScreen.cpp).
+    void showLookUpMark(bool gameFrame, std::uint32_t kind) override;
+    void hideLookUpMarks() override;
+    void flashGameFrameButton(std::uint32_t button) override;
+    void refreshChangedSettings() override;
 
     // The running program's Zephyr core and blocks; null when Zephyr is not the built title.
     static GameLogicZPR* core();
@@ -88,6 +98,8 @@ private:
     // The win-line cycle: frames into the period, the line on show (-1 none).
     std::uint32_t cycleFrames_ = 32;
     std::int32_t cycleLine_ = -1;
+    // The rate row whose pools the reel frame shows (-1 none yet).
+    std::int64_t shownPoolRate_ = -1;
 };
 
 } // namespace app

@@ -36,6 +36,7 @@
 #include "zephyr/ObjectZPR_BackSmoke.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
 #include "zephyr/ObjectZPR_Logo.h"
+#include "zephyr/ObjectZPR_DupBackground.h"
 #include "zephyr/ObjectZPR_PayLine.h"
 #include "zephyr/ObjectZPR_PayTable.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
@@ -467,6 +468,55 @@ void startScenes(app::GameSceneManager& scenes, app::GameObjectManager& objects,
     up->update();
     for (const char* n : names)
         ASSERT_EQ(objects.find(n)->state(), app::GameObject::kStarted) << n;
+}
+
+// The double-up waits on Zephyr's backdrop and pay table: absent before the scenes exist, not
+// ready while they load, then running while they slide in or out and ended when both stand.
+TEST_F(ZephyrSceneTest, DoubleUpSlidesReportAbsentNotReadyRunningAndEnded)
+{
+    using app::DisplayState;
+    using S = app::SlotTitle::DupScreen;
+    ASSERT_TRUE(files.addSet(readFile(std::string(MS_SOURCE_DIR) + "/app/titles/zephyr/data/Zephyr_Slot_Dup.mset")));
+    app::ZephyrSlotTitle title;
+    title.objects().findObjects();
+    EXPECT_EQ(title.dupSlideState(), DisplayState::Absent);
+
+    app::GameSceneManager& scenes = *app::sceneManager();
+    app::GameObjectManager& objects = *app::objectManager();
+    app::GameScene* main = scenes.getOrCreate("SceneZPR_Main");
+    ASSERT_NE(main, nullptr);
+    title.objects().findObjects();
+    ASSERT_NE(title.objects().dupBackground(), nullptr);
+    EXPECT_EQ(title.dupSlideState(), DisplayState::NotReady);
+
+    startScenes(scenes, objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
+    ASSERT_TRUE(loadUntil([&] {
+        for (const char* n : {"ObjectZPR_DupBackground", "ObjectZPR_DupPayTable", "ObjectZPR_DupTitle"})
+            if (!objects.find(n)->isReady())
+                return false;
+        return true;
+    }));
+    main->update();
+    title.objects().findObjects();
+    EXPECT_EQ(title.dupSlideState(), DisplayState::Ended);
+
+    const auto framesUntilEnded = [&] {
+        int n = 0;
+        for (; n < 600 && title.dupSlideState() == DisplayState::Running; ++n)
+            main->update();
+        return n;
+    };
+    title.driveDupScreen(S::Enter);
+    EXPECT_EQ(title.dupSlideState(), DisplayState::Running);
+    EXPECT_GT(framesUntilEnded(), 0);
+    EXPECT_EQ(title.dupSlideState(), DisplayState::Ended);
+    EXPECT_TRUE(title.objects().dupBackground()->isShown());
+
+    title.driveDupScreen(S::Leave);
+    EXPECT_EQ(title.dupSlideState(), DisplayState::Running);
+    EXPECT_GT(framesUntilEnded(), 0);
+    EXPECT_EQ(title.dupSlideState(), DisplayState::Ended);
+    EXPECT_FALSE(title.objects().dupBackground()->isShown()) << "the backdrop hides when it has left";
 }
 
 TEST_F(ZephyrSceneTest, BonusOddsMiniReelsStandOnTheReelFramesCellLocator)

@@ -1,0 +1,51 @@
+// Zephyr's bet reception screen under the common slot flow: look-up marks, soft-button flashes
+// and the progressive amounts that follow a changed credit rate.
+#include "zephyr/ZephyrSlotTitle.h"
+
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BetReceptionServices.h"
+#include "cabinet/TitleBackupBlocks.h"
+#include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectGameFrame.h"
+#include "zephyr/ZephyrOperations.h"
+
+namespace app {
+
+void ZephyrSlotTitle::showLookUpMark(bool gameFrame, std::uint32_t kind)
+{
+    if (gameFrame) {
+        if (ObjectGameFrame* frame = objects_.gameFrame())
+            frame->showLookUpMark(kind);
+    } else if (ObjectButtomFrame* frame = objects_.buttomFrame()) {
+        frame->showLookUpMark();
+    }
+}
+
+void ZephyrSlotTitle::hideLookUpMarks()
+{
+    if (ObjectButtomFrame* frame = objects_.buttomFrame())
+        frame->hideLookUpMark();
+    if (ObjectGameFrame* frame = objects_.gameFrame())
+        frame->hideLookUpMark();
+    closeServicePanels();
+}
+
+void ZephyrSlotTitle::flashGameFrameButton(std::uint32_t button)
+{
+    if (ObjectGameFrame* frame = objects_.gameFrame())
+        frame->triggerButtonEffect(button);
+}
+
+void ZephyrSlotTitle::refreshChangedSettings()
+{
+    auto b = blocks();
+    if (!b)
+        return;
+    // The pools are kept per credit rate: a rate chosen on the game-setting screen shows its own.
+    const std::int64_t rate = b->common.getRateIndex();
+    if (shownPoolRate_ >= 0 && rate != shownPoolRate_)
+        showProgressiveAmounts();
+    shownPoolRate_ = rate;
+}
+
+} // namespace app
