@@ -12,6 +12,7 @@ namespace app {
 bool SlotModeAdvertiseWait::load()
 {
     setOperationMode(true);
+    stopAutoPlay();
     setStartRequest(false);
     lampsOff();
     betTexts();
