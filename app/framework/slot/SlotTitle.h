@@ -91,6 +91,26 @@ public:
     virtual bool advertiseServices() { return false; }
     // Closes the help and game-setting panels when the attract wait leaves.
     virtual void closeServicePanels() {}
+
+    // The cabinet's screen objects that every title's scenes hold, found by class name on the
+    // current screen; a cabinet or screen without them does nothing and reports Absent.
+    // Game frame: soft buttons by logical id 0..10; shown = the double-up's animated face set,
+    // hidden = the normal faces.
+    virtual void setSoftButtonsShown(bool /*shown*/) {}
+    virtual void setSoftButtonEnabled(std::uint32_t /*logical*/, bool /*on*/) {}
+    virtual void playSoftButtonEffect(std::uint32_t /*logical*/) {}
+    // Bottom frame: the win panel, its button display 0, the extra displays (2 the paid or
+    // counted credits, 3 the counted win) and their values.
+    virtual void setBottomPanelOpen(bool /*open*/) {}
+    virtual void setBottomButtonDisplayShown(bool /*shown*/) {}
+    virtual void clearBottomExtraDisplays() {}
+    virtual void showBottomValue(std::uint32_t /*display*/, std::uint32_t /*value*/) {}
+    // The frame animation of a game in play and of a big win (off: back to idle).
+    virtual void setBottomPlayAnimation(bool /*on*/) {}
+    // The big-win show over both screens.
+    virtual void startBigWinShow(std::uint32_t /*win*/) {}
+    virtual void endBigWinShow() {}
+    virtual DisplayState bigWinState() { return DisplayState::Absent; }
 };
 
 // One slot title's rules, as the common modes call them (Zephyr's game operations and its

@@ -11,6 +11,11 @@
 #include "cabinet/PanelManager.h"
 #include "cabinet/SystemContext.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/GameObjectManager.h"
+#include "framework/Screen.h"
+#include "framework/screen/ObjectBigWin.h"
+#include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectGameFrame.h"
 #include "media/GameSound.h"
 
 namespace app {
@@ -48,6 +53,18 @@ PanelManager* panel()
 }
 
 CoinMedalRoutine* coins() { return CoinMedalRoutine::instance(); }
+
+// A shared screen object of the current screen, once it has started (before, it shows nothing).
+template <class T> T* screenObject(const char* name)
+{
+    GameObjectManager* objects = objectManager();
+    auto* o = dynamic_cast<T*>(objects != nullptr ? objects->find(name) : nullptr);
+    return o != nullptr && o->state() == GameObject::kStarted ? o : nullptr;
+}
+
+ObjectGameFrame* gameFrame() { return screenObject<ObjectGameFrame>("ObjectGameFrame"); }
+ObjectButtomFrame* bottomFrame() { return screenObject<ObjectButtomFrame>("ObjectButtomFrame"); }
+ObjectBigWin* bigWin() { return screenObject<ObjectBigWin>("ObjectBigWin"); }
 
 } // namespace
 
@@ -190,5 +207,77 @@ bool SlotCabinetLive::betReceptionServices(std::uint32_t& state, SlotTitle& titl
 bool SlotCabinetLive::advertiseServices() { return updateAdvertiseServices(false); }
 
 void SlotCabinetLive::closeServicePanels() { app::closeServicePanels(); }
+
+void SlotCabinetLive::setSoftButtonsShown(bool shown)
+{
+    if (ObjectGameFrame* g = gameFrame())
+        g->setButtonsShown(shown ? 1 : 0);
+}
+
+void SlotCabinetLive::setSoftButtonEnabled(std::uint32_t logical, bool on)
+{
+    if (ObjectGameFrame* g = gameFrame())
+        g->setButtonEnabled(logical, on);
+}
+
+void SlotCabinetLive::playSoftButtonEffect(std::uint32_t logical)
+{
+    if (ObjectGameFrame* g = gameFrame())
+        g->triggerButtonEffect(logical);
+}
+
+void SlotCabinetLive::setBottomPanelOpen(bool open)
+{
+    if (ObjectButtomFrame* f = bottomFrame())
+        open ? f->openPanel() : f->closePanel();
+}
+
+void SlotCabinetLive::setBottomButtonDisplayShown(bool shown)
+{
+    if (ObjectButtomFrame* f = bottomFrame())
+        f->setButtonVisible(0, shown);
+}
+
+void SlotCabinetLive::clearBottomExtraDisplays()
+{
+    if (ObjectButtomFrame* f = bottomFrame())
+        f->clearDisplayFlags();
+}
+
+void SlotCabinetLive::showBottomValue(std::uint32_t display, std::uint32_t value)
+{
+    if (ObjectButtomFrame* f = bottomFrame()) {
+        f->setDisplayVisible(display, true);
+        f->setDisplayValue(display, value);
+    }
+}
+
+void SlotCabinetLive::setBottomPlayAnimation(bool on)
+{
+    if (ObjectButtomFrame* f = bottomFrame())
+        on ? f->startPlayAnimation() : f->stopPlayAnimation();
+}
+
+void SlotCabinetLive::startBigWinShow(std::uint32_t win)
+{
+    if (ObjectBigWin* w = bigWin())
+        w->start(win);
+}
+
+void SlotCabinetLive::endBigWinShow()
+{
+    if (ObjectBigWin* w = bigWin())
+        w->requestEnd();
+}
+
+DisplayState SlotCabinetLive::bigWinState()
+{
+    ObjectBigWin* w = bigWin();
+    if (w == nullptr)
+        return DisplayState::Absent;
+    if (!w->isReady())
+        return DisplayState::NotReady;
+    return w->isFinished() ? DisplayState::Ended : DisplayState::Running;
+}
 
 } // namespace app

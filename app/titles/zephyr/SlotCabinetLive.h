@@ -64,6 +64,18 @@ public:
     bool advertiseServices() override;
     void closeServicePanels() override;
 
+    void setSoftButtonsShown(bool shown) override;
+    void setSoftButtonEnabled(std::uint32_t logical, bool on) override;
+    void playSoftButtonEffect(std::uint32_t logical) override;
+    void setBottomPanelOpen(bool open) override;
+    void setBottomButtonDisplayShown(bool shown) override;
+    void clearBottomExtraDisplays() override;
+    void showBottomValue(std::uint32_t display, std::uint32_t value) override;
+    void setBottomPlayAnimation(bool on) override;
+    void startBigWinShow(std::uint32_t win) override;
+    void endBigWinShow() override;
+    DisplayState bigWinState() override;
+
 private:
     std::uint32_t title_;
 };
