@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "basalt/CheckReport.h"
 #include "basalt/LoggerList.h"
@@ -30,6 +31,20 @@
 namespace jasper::resource {
 
 namespace {
+
+// A resource of the file's own, outside the resource manager: created, filled from its record
+// and named, or null (nothing left behind) when the record is refused.
+template <class R, class... Args> R* buildLocal(const char* fullName, const char* name, Args&&... recordArgs)
+{
+    R* r = R::create();
+    if (r == nullptr || !r->setFromRecord(std::forward<Args>(recordArgs)...)) {
+        if (r != nullptr)
+            r->release();
+        return nullptr;
+    }
+    r->setNames(fullName, name);
+    return r;
+}
 
 constexpr const char* kPath = "src/jasper/resource/ModelLoader";
 constexpr std::uint32_t kReadBufferSize = 0x20000;
@@ -554,14 +569,9 @@ Image* TPOLoader::buildImage(topaz::Image* record)
         ResourceManager* manager = ResourceManager::getInstance();
         return manager != nullptr ? manager->createImage(values, activeReader()) : nullptr;
     }
-    Image* image = Image::create();
-    if (image == nullptr || !image->setFromRecord(values, activeReader())) {
-        if (image != nullptr)
-            image->release();
-        return nullptr;
-    }
-    image->setNames(values.fullName.c_str(), values.name.c_str());
-    image->setFileName(values.fileName.c_str());
+    Image* image = buildLocal<Image>(values.fullName.c_str(), values.name.c_str(), values, activeReader());
+    if (image != nullptr)
+        image->setFileName(values.fileName.c_str());
     return image;
 }
 
@@ -573,14 +583,7 @@ Texture* TPOLoader::buildTexture(topaz::Texture* record)
         return manager != nullptr ? manager->createTexture(values, record->getFullName(), record->getName())
                                   : nullptr;
     }
-    Texture* texture = Texture::create();
-    if (texture == nullptr || !texture->setFromRecord(values)) {
-        if (texture != nullptr)
-            texture->release();
-        return nullptr;
-    }
-    texture->setNames(record->getFullName(), record->getName());
-    return texture;
+    return buildLocal<Texture>(record->getFullName(), record->getName(), values);
 }
 
 VertexBuffer* TPOLoader::buildVertexBuffer(topaz::VertexBuffer* record)
@@ -590,14 +593,8 @@ VertexBuffer* TPOLoader::buildVertexBuffer(topaz::VertexBuffer* record)
         ResourceManager* manager = ResourceManager::getInstance();
         return manager != nullptr ? manager->createVertexBuffer(values, _isDataLoaded ? nullptr : activeReader()) : nullptr;
     }
-    VertexBuffer* buffer = VertexBuffer::create();
-    if (buffer == nullptr || !buffer->setFromRecord(values, _isDataLoaded ? nullptr : activeReader())) {
-        if (buffer != nullptr)
-            buffer->release();
-        return nullptr;
-    }
-    buffer->setNames(values.fullName.c_str(), values.name.c_str());
-    return buffer;
+    return buildLocal<VertexBuffer>(values.fullName.c_str(), values.name.c_str(), values,
+                                    _isDataLoaded ? nullptr : activeReader());
 }
 
 IndexBuffer* TPOLoader::buildIndexBuffer(topaz::IndexBuffer* record)
@@ -607,14 +604,8 @@ IndexBuffer* TPOLoader::buildIndexBuffer(topaz::IndexBuffer* record)
         ResourceManager* manager = ResourceManager::getInstance();
         return manager != nullptr ? manager->createIndexBuffer(values, _isDataLoaded ? nullptr : activeReader()) : nullptr;
     }
-    IndexBuffer* buffer = IndexBuffer::create();
-    if (buffer == nullptr || !buffer->setFromRecord(values, _isDataLoaded ? nullptr : activeReader())) {
-        if (buffer != nullptr)
-            buffer->release();
-        return nullptr;
-    }
-    buffer->setNames(values.fullName.c_str(), values.name.c_str());
-    return buffer;
+    return buildLocal<IndexBuffer>(values.fullName.c_str(), values.name.c_str(), values,
+                                   _isDataLoaded ? nullptr : activeReader());
 }
 
 VertexDeclaration* TPOLoader::buildVertexDeclaration(topaz::VertexDeclaration* record)
@@ -624,14 +615,7 @@ VertexDeclaration* TPOLoader::buildVertexDeclaration(topaz::VertexDeclaration* r
         ResourceManager* manager = ResourceManager::getInstance();
         return manager != nullptr ? manager->createVertexDeclaration(values) : nullptr;
     }
-    VertexDeclaration* declaration = VertexDeclaration::create();
-    if (declaration == nullptr || !declaration->setFromRecord(values)) {
-        if (declaration != nullptr)
-            declaration->release();
-        return nullptr;
-    }
-    declaration->setNames(values.fullName.c_str(), values.name.c_str());
-    return declaration;
+    return buildLocal<VertexDeclaration>(values.fullName.c_str(), values.name.c_str(), values);
 }
 
 State* TPOLoader::buildState(topaz::State* record)
@@ -641,14 +625,7 @@ State* TPOLoader::buildState(topaz::State* record)
         ResourceManager* manager = ResourceManager::getInstance();
         return manager != nullptr ? manager->createState(values) : nullptr;
     }
-    State* state = State::create();
-    if (state == nullptr || !state->setFromRecord(values)) {
-        if (state != nullptr)
-            state->release();
-        return nullptr;
-    }
-    state->setNames(values.fullName.c_str(), values.name.c_str());
-    return state;
+    return buildLocal<State>(values.fullName.c_str(), values.name.c_str(), values);
 }
 
 IndexedBatch* TPOLoader::buildBatch(topaz::Batch* record)
@@ -660,14 +637,7 @@ IndexedBatch* TPOLoader::buildBatch(topaz::Batch* record)
         ResourceManager* manager = ResourceManager::getInstance();
         return manager != nullptr ? manager->createIndexedBatch(values) : nullptr;
     }
-    IndexedBatch* batch = IndexedBatch::create();
-    if (batch == nullptr || !batch->setFromRecord(values)) {
-        if (batch != nullptr)
-            batch->release();
-        return nullptr;
-    }
-    batch->setNames(values.fullName.c_str(), values.name.c_str());
-    return batch;
+    return buildLocal<IndexedBatch>(values.fullName.c_str(), values.name.c_str(), values);
 }
 
 template <class R>
