@@ -21,6 +21,7 @@
 #include "framework/SlotLogic.h"
 #include "framework/SystemFlags.h"
 #include "framework/TitleLogic.h"
+#include "framework/screen/MultiFrameMicaHandle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_DupBackground.h"
@@ -28,6 +29,7 @@
 #include "zephyr/ObjectZPR_SlotSymbol.h"
 #include "zephyr/ZephyrModes.h"
 #include "zephyr/ZephyrOperations.h"
+#include "zephyr/ZephyrSlotTitle.h"
 
 namespace {
 
@@ -273,6 +275,51 @@ TEST_F(ZephyrDoubleUpModesTest, HalfDoubleOnSevenLosesThreeAndCollectsTheFourBan
         EXPECT_FALSE(table->isShown());
         EXPECT_TRUE(reelsShow(core->mainSlot())) << "the main game's reels are back";
     }
+}
+
+// The double-up's reel state as the modes wait on it: absent without the symbol object, at rest
+// (ended) when built, running once spun, ended again when the stop asked for has landed on the
+// double-up slot's window. A try won by the double-up line lights that line's pay row.
+TEST_F(ZephyrDoubleUpModesTest, ReelStatesFollowTheSymbolObjectAndTheLineBonusLightsItsRow)
+{
+    using app::DisplayState;
+    app::ZephyrSlotTitle title;
+    EXPECT_EQ(title.dupReelState(0), DisplayState::Absent) << "no objects looked up";
+    title.objects().findObjects();
+    EXPECT_EQ(title.dupReelState(0), DisplayState::Ended);
+
+    std::uint8_t stops[4] = {};
+    bool bonus = false;
+    for (int i = 0; i < 32 * 32 * 32 && !bonus; ++i) {
+        stops[1] = std::uint8_t(i % 32);
+        stops[2] = std::uint8_t(i / 32 % 32);
+        stops[3] = std::uint8_t(i / 1024);
+        core->restoreDoubleUpStops(stops);
+        bonus = core->doubleUpLineBonus(1) != 0;
+    }
+    ASSERT_TRUE(bonus);
+    std::copy(stops, stops + 4, common->data() + zc::DupStops);
+    std::copy(stops, stops + 4, common->data() + zc::DupPrevStops);
+    title.spinDupReels();
+    for (std::uint32_t r = 0; r < 5; ++r)
+        EXPECT_EQ(title.dupReelState(r), DisplayState::Running) << r;
+    title.requestDupReelStop(2);
+    app::GameScene* main = app::sceneManager()->find("SceneZPR_Main");
+    ASSERT_NE(main, nullptr);
+    int n = 0;
+    for (; n < 300 && title.dupReelState(2) != DisplayState::Ended; ++n)
+        main->update();
+    EXPECT_LT(n, 300);
+    EXPECT_TRUE(symbols->isReelShowingResult(core->doubleUpSlot(), 2));
+    EXPECT_EQ(title.dupReelState(1), DisplayState::Running);
+
+    const std::int32_t row = core->doubleUpSlot().lineWinRow(0);
+    ASSERT_GE(row, 0);
+    title.highlightDupLineBonusRow();
+    EXPECT_TRUE(table->table()->isTrackPlaying(3 + std::uint32_t(row)));
+    EXPECT_TRUE(table->value(std::uint32_t(row))->isTrackPlaying(7));
+    title.clearDupPayHighlights();
+    EXPECT_FALSE(table->table()->isTrackPlaying(3 + std::uint32_t(row)));
 }
 
 } // namespace
