@@ -1,4 +1,5 @@
 // The slot flow's double-up: the choice (double up, half double, collect), the pick and the reveal.
+#include "framework/screen/ControlCountUp.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "framework/slot/SlotFlowMode.h"
 
@@ -6,17 +7,43 @@ namespace app {
 
 namespace {
 
-// The count-up of a collected amount: step amount / 50 every 3 frames, so at most 150 frames.
-constexpr std::uint32_t kCollectCount = 150;
-
 // The five button displays of the choice, and of the pick and the reveal.
 constexpr const char* kChoiceTexts[5] = {"DOUBLE U", "HALF DOU", "        ", "        ", "COLLECT "};
 constexpr const char* kPickTexts[5] = {"        ", "LEFT    ", "MIDDLE  ", "RIGHT   ", "        "};
+
+// Logical game-frame buttons of the double-up: DOUBLE UP, HALF DOUBLE, COLLECT; and the ones
+// the leaving switches off.
+constexpr std::uint32_t kSoftDouble = 8, kSoftHalf = 9, kSoftCollect = 10;
+constexpr std::uint32_t kLeaveDisabled[3] = {4, 6, 7};
+
+// Sounds by the title's cue ids.
+constexpr std::uint32_t kCollectCue = 18, kStageCue = 36, kPickCue = 37, kWinCue = 39, kLoseCue = 40,
+                        kPushCue = 41, kCountCue = 32, kCountEndCue = 33;
+constexpr std::uint32_t kFirstPickMusic = 8, kPickMusics = 6;
+
+// Message ids of the title's bottom message.
+constexpr std::uint32_t kMsgGoodLuck = 7, kMsgSelectReel = 9, kMsgChoice = 10, kMsgWinner = 12, kMsgPush = 13,
+                        kMsgBonusWin = 14, kMsgGameOver = 15;
+
+// Frame 5 of the leaving: the reels from the main slot.
+constexpr std::uint32_t kLeaveReelsFrame = 5;
+// Frame 10 of the entering: the reels from the double-up slot.
+constexpr std::uint32_t kEnterReelsFrame = 10;
+// The frame of a step at which the dealer's (and, revealing, the chosen) reel is asked to stop,
+// and the one at which the second of the two other reels is.
+constexpr std::uint32_t kStopRequestFrame = 10, kSecondOtherFrame = 15;
 
 void setButtonTexts(SlotCabinet& cab, const char* const (&texts)[5])
 {
     for (std::uint32_t d = 0; d < 5; ++d)
         cab.setButtonText(d, texts[d]);
+}
+
+void setChoiceButtons(SlotCabinet& cab, bool on, bool halfAllowed)
+{
+    cab.setSoftButtonEnabled(kSoftDouble, on);
+    cab.setSoftButtonEnabled(kSoftHalf, on && halfAllowed);
+    cab.setSoftButtonEnabled(kSoftCollect, on);
 }
 
 // The state a wait follows: the live state of slides that were running when they started,
@@ -28,101 +55,239 @@ DisplayState slideWait(SlotTitle& title, DisplayState latched)
     return title.dupSlideState();
 }
 
-// Frame 5 of the leaving: the reels from the main slot.
-constexpr std::uint32_t kLeaveReelsFrame = 5;
-// Frame 10 of the entering: the reels from the double-up slot.
-constexpr std::uint32_t kEnterReelsFrame = 10;
+// A reel stop asked for now, and the wait it latches.
+SlotDupWait requestStop(SlotTitle& title, std::uint32_t reel, std::uint32_t nominal)
+{
+    title.requestDupReelStop(reel);
+    return SlotDupWait{title.dupReelState(reel), nominal};
+}
+
+bool isReelWaitOver(SlotTitle& title, std::uint32_t reel, const SlotDupWait& wait, std::uint32_t frames)
+{
+    const bool latchedLive = wait.latched == DisplayState::Running || wait.latched == DisplayState::Ended;
+    return isDisplayWaitOver(latchedLive ? title.dupReelState(reel) : wait.latched, frames, wait.nominal);
+}
+
+// The dealer's reel and the reels that stop with it.
+SlotDupWait stopDealerReels(SlotTitle& title, std::uint32_t nominal)
+{
+    const SlotTitle::DupReelLayout reels = title.dupReelLayout();
+    const SlotDupWait wait = requestStop(title, reels.dealer, nominal);
+    for (std::uint32_t i = 0; i < reels.fillerCount && i < 5; ++i)
+        title.requestDupReelStop(reels.fillers[i]);
+    return wait;
+}
 
 // Frame 0 of the leaving (select and stop-spin modes alike).
 DisplayState startLeaving(SlotTitle& title)
 {
+    SlotCabinet& cab = title.cabinet();
+    cab.setSoftButtonsShown(false);
+    for (std::uint32_t b : kLeaveDisabled)
+        cab.setSoftButtonEnabled(b, false);
+    cab.setBottomButtonDisplayShown(false);
     title.driveDupScreen(SlotTitle::DupScreen::Leave);
     return title.dupSlideState();
+}
+
+// One frame of the leaving; true when it is over (the reels rebuilt and the slides ended).
+bool leave(SlotTitle& title, DisplayState& slides, std::uint32_t frames)
+{
+    if (frames == 0)
+        slides = startLeaving(title);
+    if (frames == kLeaveReelsFrame)
+        title.driveDupScreen(SlotTitle::DupScreen::LeaveReels);
+    return frames >= kLeaveReelsFrame && isDisplayWaitOver(slideWait(title, slides), frames, slot_timing::DupLeave);
+}
+
+// One frame of a collected amount's count-up (START completes it), shown on the bottom frame's
+// display 3; true on the frame it completes, after its end cue.
+bool countUpFrame(SlotTitle& title, ControlCountUp& count, bool start, std::uint32_t frames)
+{
+    if (frames == 0)
+        title.playSound(kCountCue);
+    if (start)
+        count.finish();
+    else
+        count.update();
+    title.cabinet().showBottomValue(3, count.shown());
+    if (!count.isFinished())
+        return false;
+    title.stopSound(kCountCue);
+    title.playSound(kCountEndCue);
+    return true;
 }
 
 } // namespace
 
 // ---- Select ---------------------------------------------------------------------------------
 
+SlotModeDupSelect::SlotModeDupSelect(std::unique_ptr<SlotTitle> t)
+    : SlotFlowMode(std::move(t), 1, 9), countUp_(std::make_unique<ControlCountUp>())
+{
+}
+
+SlotModeDupSelect::~SlotModeDupSelect() = default;
+
 bool SlotModeDupSelect::load()
 {
+    setOperationMode(false);
     lampsOff();
     halfAllowed_ = title().dupStake() >= 2;
     setButtonTexts(cab(), kChoiceTexts);
-    step_.init(title().dupTries() == 0 ? 2 : 4, 9);
+    presentFirst_ = true;
+    firstChoice_ = title().dupTries() == 0;
+    step_.init(firstChoice_ ? 2 : 4, 9);
     // A stake above the try limit is collected without a choice.
-    if (title().dupStake() > cab().doubleUpTryLimit())
+    if (title().dupStake() > cab().doubleUpTryLimit()) {
+        startCollect();
         step_.init(5, 9);
+    }
     return true;
+}
+
+void SlotModeDupSelect::startCollect()
+{
+    countUp_->start(title().dupStake() + title().dupBanked());
 }
 
 void SlotModeDupSelect::onStart()
 {
-    title().showMessage(10);
+    title().showMessage(kMsgChoice);
+    cab().clearBottomExtraDisplays();
     title().showDupMeters();
+    title().resetDupDealer();
+    if (firstChoice_) {
+        title().showDupView(SlotTitle::DupView::ChoiceMain);
+        cab().setSoftButtonsShown(true);
+        setChoiceButtons(cab(), true, halfAllowed_);
+        presenting_ = true;
+        return;
+    }
+    title().showDupView(SlotTitle::DupView::ChoiceStanding);
+    title().playDupPickMarker(title().dupPick());
+    // The last try, read again from the restored double-up slot.
+    std::uint32_t comparison = 0, lineBonus = 0, amount = 0;
+    title().dupOutcome(comparison, lineBonus, amount);
+    if (lineBonus != 0) {
+        title().showDupMeterWin(0);
+        title().clearDupPayHighlights();
+        title().playDupFlash();
+    } else if (comparison == 2) {
+        title().showDupMeterWin(0);
+    }
 }
 
-bool SlotModeDupSelect::collectPressed(bool withStart)
+void SlotModeDupSelect::choice()
 {
-    return hit(slot_input::Select5) || hit(slot_input::Soft35) || hit(slot_input::Payout) ||
-           (withStart && hit(slot_input::Start));
+    lampsOff();
+    cab().setLamp(slot_input::LampStart, 1);
+    cab().setLamp(1, 1);
+    cab().setLamp(slot_input::LampPayout, 1);
+    cab().setLamp(5, 1);
+    if (halfAllowed_)
+        cab().setLamp(2, 1);
+    const bool first = step() == 2;
+    if (first) {
+        cab().clearBottomExtraDisplays();
+    } else if (frames() == 0) {
+        cab().setSoftButtonsShown(true);
+        setChoiceButtons(cab(), true, halfAllowed_);
+        title().stopDupMeterWin();
+        title().showDupMeterWin(2);
+    }
+    const bool softDouble = hit(slot_input::Soft33);
+    const bool softHalf = halfAllowed_ && hit(slot_input::Soft34);
+    const bool dup = hit(slot_input::Select1) || softDouble;
+    const bool halfKey = halfAllowed_ && (hit(slot_input::Select2) || softHalf);
+    // Auto play always collects.
+    const bool autoCollect = isAutoPlay();
+    if ((dup || halfKey) && !autoCollect) {
+        half_ = halfKey && !dup;
+        if (half_ ? softHalf : softDouble)
+            cab().playSoftButtonEffect(half_ ? kSoftHalf : kSoftDouble);
+        setChoiceButtons(cab(), false, halfAllowed_);
+        title().clearDupPayHighlights();
+        if (first) {
+            presenting_ = false;
+            title().clearWinDisplays();
+            setStep(3);
+        } else {
+            title().startDoubleUpRound(half_);
+            request(SlotMode::DupPlayerSelect);
+            setStep(0);
+        }
+        return;
+    }
+    const bool softCollect = hit(slot_input::Soft35);
+    const bool byStart = hit(slot_input::Start);
+    if (!(autoCollect || softCollect || byStart || hit(slot_input::Select5) || hit(slot_input::Payout)))
+        return;
+    if (softCollect || (first && autoCollect))
+        cab().playSoftButtonEffect(kSoftCollect);
+    title().playSound(kCollectCue);
+    title().clearDupPayHighlights();
+    if (!first) {
+        startCollect();
+        setStep(5);
+        return;
+    }
+    // COLLECT by START: the next bet reception starts the next game at once.
+    if (byStart && !softCollect && !autoCollect)
+        setStartRequest(true);
+    presenting_ = false;
+    title().clearWinDisplays();
+    // The result mode shows the normal game frame: the double-up's button faces go with the choice.
+    setChoiceButtons(cab(), false, halfAllowed_);
+    cab().setSoftButtonsShown(false);
+    request(SlotMode::GameResult);
+    setStep(0);
+}
+
+void SlotModeDupSelect::countCollect()
+{
+    const std::uint32_t total = title().dupStake() + title().dupBanked();
+    if (frames() == 0) {
+        title().setDupMeter(3, total);
+        title().stopDupMeterWin();
+        setChoiceButtons(cab(), false, halfAllowed_);
+    }
+    if (!countUpFrame(title(), *countUp_, hit(slot_input::Start), frames()))
+        return;
+    if (total > cab().doubleUpTryLimit()) {
+        cab().startBigWinShow(total);
+        bigWin_ = cab().bigWinState();
+        setStep(6);
+    } else {
+        setStep(7);
+    }
 }
 
 void SlotModeDupSelect::update()
 {
     updateLockouts();
-    const auto choiceLamps = [this] {
-        lampsOff();
-        cab().setLamp(slot_input::LampStart, 1);
-        cab().setLamp(1, 1);
-        cab().setLamp(slot_input::LampPayout, 1);
-        cab().setLamp(5, 1);
-        if (halfAllowed_)
-            cab().setLamp(2, 1);
-    };
-    const std::uint32_t total = title().dupStake() + title().dupBanked();
+    if (presenting_) {
+        title().idleWinPresentation(presentFirst_);
+        presentFirst_ = false;
+    }
     switch (step()) {
     case 2:
-    case 4: {
-        choiceLamps();
-        const bool dup = hit(slot_input::Select1) || hit(slot_input::Soft33);
-        const bool halfKey = halfAllowed_ && (hit(slot_input::Select2) || hit(slot_input::Soft34));
-        // Auto play always collects.
-        const bool autoCollect = isAutoPlay();
-        if ((dup || halfKey) && !autoCollect) {
-            half_ = halfKey && !dup;
-            if (step() == 2) {
-                setStep(3);
-            } else {
-                title().startDoubleUpRound(half_);
-                request(SlotMode::DupPlayerSelect);
-                setStep(0);
-            }
-        } else if (autoCollect || collectPressed(true)) {
-            title().playSound(18);
-            if (step() == 2) {
-                // COLLECT by START: the next bet reception starts the next game at once.
-                if (hit(slot_input::Start) && !autoCollect)
-                    setStartRequest(true);
-                request(SlotMode::GameResult);
-                setStep(0);
-            } else {
-                setStep(5);
-            }
-        }
+    case 4:
+        choice();
         break;
-    }
     case 3:
         lampsOff();
         if (frames() == 0) {
             title().driveDupScreen(SlotTitle::DupScreen::Enter);
-            title().playSound(36);
+            title().playSound(kStageCue);
             slides_ = title().dupSlideState();
         }
         if (frames() == kEnterReelsFrame)
             title().driveDupScreen(SlotTitle::DupScreen::EnterReels);
         if (frames() >= kEnterReelsFrame &&
             isDisplayWaitOver(slideWait(title(), slides_), frames(), slot_timing::DupEnter)) {
+            cab().setSoftButtonsShown(true);
+            setChoiceButtons(cab(), false, halfAllowed_);
             title().driveDupScreen(SlotTitle::DupScreen::EnterDone);
             title().startDoubleUpRound(half_);
             request(SlotMode::DupPlayerSelect);
@@ -130,27 +295,26 @@ void SlotModeDupSelect::update()
         }
         break;
     case 5:
-        if (frames() == 0)
-            title().playSound(32);
-        if (hit(slot_input::Start) || frames() >= kCollectCount) {
-            title().stopSound(32);
-            title().playSound(33);
-            setStep(total > cab().doubleUpTryLimit() ? 6 : 7);
-        }
+        countCollect();
         break;
-    case 6:
-        if (hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2) ||
-            isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::BigWinShow))
+    case 6: {
+        // A show that was there and ready ends itself when asked; a missing one at its length,
+        // or at once when asked.
+        const bool live = bigWin_ == DisplayState::Running || bigWin_ == DisplayState::Ended;
+        if (hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2)) {
+            cab().endBigWinShow();
+            if (!live) {
+                setStep(7);
+                break;
+            }
+        }
+        if (isDisplayWaitOver(live ? cab().bigWinState() : bigWin_, frames(), slot_timing::BigWinShow))
             setStep(7);
         break;
+    }
     case 7:
         lampsOff();
-        if (frames() == 0)
-            slides_ = startLeaving(title());
-        if (frames() == kLeaveReelsFrame)
-            title().driveDupScreen(SlotTitle::DupScreen::LeaveReels);
-        if (frames() >= kLeaveReelsFrame &&
-            isDisplayWaitOver(slideWait(title(), slides_), frames(), slot_timing::DupLeave)) {
+        if (leave(title(), slides_, frames())) {
             request(SlotMode::GameResult);
             setStep(0);
         }
@@ -165,16 +329,23 @@ void SlotModeDupSelect::update()
 
 bool SlotModeDupPlayerSelect::load()
 {
+    setOperationMode(false);
     lampsOff();
     setButtonTexts(cab(), kPickTexts);
+    music_ = kFirstPickMusic + title().dupTries() % kPickMusics;
     return true;
 }
 
 void SlotModeDupPlayerSelect::onStart()
 {
-    title().showMessage(9);
+    title().showMessage(kMsgSelectReel);
+    cab().clearBottomExtraDisplays();
+    cab().setSoftButtonsShown(true);
+    setChoiceButtons(cab(), false, true);
     title().showDupMeters();
-    title().restoreDoubleUpReels();
+    title().showDupView(SlotTitle::DupView::PickStanding);
+    // Also after a power failure: the reels spin again towards the stored try.
+    title().spinDupReels();
 }
 
 void SlotModeDupPlayerSelect::update()
@@ -183,15 +354,19 @@ void SlotModeDupPlayerSelect::update()
     lampsOff();
     switch (step()) {
     case 1:
-        title().playSound(8 + title().dupTries() % 6);
+        title().playSound(music_);
         setStep(2);
         break;
-    case 2:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), 10 + slot_timing::DupDealer)) {
+    case 2: {
+        if (frames() == kStopRequestFrame)
+            dealerWait_ = stopDealerReels(title(), kStopRequestFrame + slot_timing::DupDealer);
+        if (frames() >= kStopRequestFrame &&
+            isReelWaitOver(title(), title().dupReelLayout().dealer, dealerWait_, frames())) {
             title().playDupDealer();
             setStep(3);
         }
         break;
+    }
     case 3: {
         for (std::int32_t lamp = 2; lamp <= 4; ++lamp)
             cab().setLamp(lamp, 2);
@@ -204,8 +379,9 @@ void SlotModeDupPlayerSelect::update()
             pick = 3;
         if (pick != 0) {
             title().setDupPick(pick);
-            title().playSound(37);
+            title().playDupPickMarker(pick);
             request(SlotMode::DupStopSpin);
+            title().playSound(kPickCue);
             setStep(4);
         }
         break;
@@ -218,8 +394,16 @@ void SlotModeDupPlayerSelect::update()
 
 // ---- Stop spin (the reveal) -----------------------------------------------------------------
 
+SlotModeDupStopSpin::SlotModeDupStopSpin(std::unique_ptr<SlotTitle> t)
+    : SlotFlowMode(std::move(t), 1, 9), countUp_(std::make_unique<ControlCountUp>())
+{
+}
+
+SlotModeDupStopSpin::~SlotModeDupStopSpin() = default;
+
 bool SlotModeDupStopSpin::load()
 {
+    setOperationMode(false);
     lampsOff();
     setButtonTexts(cab(), kPickTexts);
     title().dupOutcome(comparison_, lineBonus_, amount_);
@@ -228,8 +412,64 @@ bool SlotModeDupStopSpin::load()
 
 void SlotModeDupStopSpin::onStart()
 {
-    title().showMessage(7);
+    // The picked reel, then the other two: LEFT's are MIDDLE and RIGHT, the others' LEFT first.
+    // A pick outside 1..3 counts as LEFT, as the title's settle does.
+    std::uint8_t pick = title().dupPick();
+    if (pick < 1 || pick > 3)
+        pick = 1;
+    const SlotTitle::DupReelLayout reels = title().dupReelLayout();
+    chosen_ = reels.picks[pick - 1];
+    std::uint32_t n = 0;
+    for (std::uint32_t p = 0; p < 3; ++p)
+        if (p != std::uint32_t(pick - 1))
+            others_[n++] = reels.picks[p];
+
+    title().showMessage(kMsgGoodLuck);
+    cab().clearBottomExtraDisplays();
+    cab().setSoftButtonsShown(true);
+    setChoiceButtons(cab(), false, true);
+    title().showDupView(SlotTitle::DupView::PickStanding);
     title().showDupMeters();
+    title().playDupPickMarker(pick);
+    title().showDupDealerLoop();
+
+    // Reels that all stand were built at rest after a power failure: they spin again, and the
+    // dealer's reel stops first as in the pick.
+    bool allIdle = title().dupReelState(reels.dealer) == DisplayState::Ended;
+    for (std::uint32_t p : reels.picks)
+        allIdle = allIdle && title().dupReelState(p) == DisplayState::Ended;
+    for (std::uint32_t i = 0; i < reels.fillerCount && i < 5; ++i)
+        allIdle = allIdle && title().dupReelState(reels.fillers[i]) == DisplayState::Ended;
+    if (allIdle) {
+        title().spinDupReels();
+        step_.init(2, 9);
+    }
+}
+
+void SlotModeDupStopSpin::reveal()
+{
+    for (std::uint32_t id = kFirstPickMusic; id < kFirstPickMusic + kPickMusics; ++id)
+        title().stopSound(id);
+    if (lineBonus_ != 0 || comparison_ == 2) {
+        title().showDupMeterWin(0);
+        title().setDupMeter(0, amount_);
+        title().playSound(kWinCue);
+    }
+    if (lineBonus_ != 0)
+        title().showMessage(kMsgBonusWin);
+    else
+        title().showMessage(comparison_ == 2 ? kMsgWinner : comparison_ == 1 ? kMsgPush : kMsgGameOver);
+    if (lineBonus_ != 0) {
+        title().highlightDupLineBonusRow();
+        title().playDupFlash();
+    }
+    if (comparison_ == 1)
+        title().playSound(kPushCue);
+    if (comparison_ == 0 && lineBonus_ == 0) {
+        title().setDupMeter(0, 0);
+        title().setDupMeter(2, 0);
+        title().playSound(kLoseCue);
+    }
 }
 
 void SlotModeDupStopSpin::update()
@@ -240,25 +480,30 @@ void SlotModeDupStopSpin::update()
     case 1:
         setStep(3);
         break;
-    case 3:
+    case 2:
+        if (frames() == kStopRequestFrame)
+            waits_[0] = stopDealerReels(title(), kStopRequestFrame + slot_timing::ReelSettle);
+        if (frames() >= kStopRequestFrame &&
+            isReelWaitOver(title(), title().dupReelLayout().dealer, waits_[0], frames()))
+            setStep(3);
+        break;
+    case 3: {
         // The two other reels, 15 frames apart.
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), 15 + slot_timing::ReelSettle))
+        const std::uint32_t nominal = kSecondOtherFrame + slot_timing::ReelSettle;
+        if (frames() == 0)
+            waits_[0] = requestStop(title(), others_[0], nominal);
+        if (frames() == kSecondOtherFrame)
+            waits_[1] = requestStop(title(), others_[1], nominal);
+        if (frames() >= kSecondOtherFrame && isReelWaitOver(title(), others_[0], waits_[0], frames()) &&
+            isReelWaitOver(title(), others_[1], waits_[1], frames()))
             setStep(4);
         break;
+    }
     case 4:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), 10 + slot_timing::ReelSettle)) {
-            for (std::uint32_t id = 8; id <= 13; ++id)
-                title().stopSound(id);
-            if (lineBonus_ != 0 || comparison_ == 2) {
-                title().playSound(39);
-                title().showMessage(lineBonus_ != 0 ? 14 : 12);
-            } else if (comparison_ == 1) {
-                title().playSound(41);
-                title().showMessage(13);
-            } else {
-                title().playSound(40);
-                title().showMessage(15);
-            }
+        if (frames() == kStopRequestFrame)
+            waits_[0] = requestStop(title(), chosen_, kStopRequestFrame + slot_timing::ReelSettle);
+        if (frames() >= kStopRequestFrame && isReelWaitOver(title(), chosen_, waits_[0], frames())) {
+            reveal();
             setStep(5);
         }
         break;
@@ -270,21 +515,22 @@ void SlotModeDupStopSpin::update()
                 request(SlotMode::DupSelect);
                 setStep(0);
             } else {
-                setStep(title().dupBanked() == 0 ? 7 : 6);
+                title().resetDupDealer();
+                if (title().dupBanked() == 0) {
+                    setStep(7);
+                } else {
+                    countUp_->start(title().dupBanked());
+                    setStep(6);
+                }
             }
         }
         break;
     case 6:
-        if (hit(slot_input::Start) || frames() >= kCollectCount)
+        if (countUpFrame(title(), *countUp_, hit(slot_input::Start), frames()))
             setStep(7);
         break;
     case 7:
-        if (frames() == 0)
-            slides_ = startLeaving(title());
-        if (frames() == kLeaveReelsFrame)
-            title().driveDupScreen(SlotTitle::DupScreen::LeaveReels);
-        if (frames() >= kLeaveReelsFrame &&
-            isDisplayWaitOver(slideWait(title(), slides_), frames(), slot_timing::DupLeave)) {
+        if (leave(title(), slides_, frames())) {
             title().settleDoubleUpRound();
             request(SlotMode::GameResult);
             setStep(0);

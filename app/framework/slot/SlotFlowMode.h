@@ -193,19 +193,35 @@ public:
     void update() override;
 };
 
+class ControlCountUp;
+
+// What the double-up's waits on display objects latched when they were started: an object that
+// was absent or not ready then keeps its wait on the frame count even when it comes ready during
+// it (SlotDisplayWait.h).
+struct SlotDupWait {
+    DisplayState latched = DisplayState::Absent;
+    std::uint32_t nominal = 0;
+};
+
 class SlotModeDupSelect : public SlotFlowMode {
 public:
-    explicit SlotModeDupSelect(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 9) {}
+    explicit SlotModeDupSelect(std::unique_ptr<SlotTitle> t);
+    ~SlotModeDupSelect() override;
     bool load() override;
     void onStart() override;
     void update() override;
 
 private:
-    bool collectPressed(bool withStart);
+    void choice();
+    void startCollect();
+    void countCollect();
+    std::unique_ptr<ControlCountUp> countUp_;
     bool halfAllowed_ = false, half_ = false;
-    // What the slides were when they were started: objects that were absent or not ready then
-    // keep the wait on its frame count even when they come ready during it.
+    bool firstChoice_ = true;
+    // The main game's win presentation runs during the first choice; its first frame resets it.
+    bool presenting_ = false, presentFirst_ = true;
     DisplayState slides_ = DisplayState::Absent;
+    DisplayState bigWin_ = DisplayState::Absent;
 };
 
 class SlotModeDupPlayerSelect : public SlotFlowMode {
@@ -214,17 +230,26 @@ public:
     bool load() override;
     void onStart() override;
     void update() override;
+
+private:
+    std::uint32_t music_ = 0; // the pick music: one of six, by the tries
+    SlotDupWait dealerWait_;
 };
 
 class SlotModeDupStopSpin : public SlotFlowMode {
 public:
-    explicit SlotModeDupStopSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 9) {}
+    explicit SlotModeDupStopSpin(std::unique_ptr<SlotTitle> t);
+    ~SlotModeDupStopSpin() override;
     bool load() override;
     void onStart() override;
     void update() override;
 
 private:
+    void reveal();
+    std::unique_ptr<ControlCountUp> countUp_;
     std::uint32_t comparison_ = 0, lineBonus_ = 0, amount_ = 0;
+    std::uint32_t chosen_ = 0, others_[2] = {}; // reels: the picked one, then the two others in stopping order
+    SlotDupWait waits_[2];
     DisplayState slides_ = DisplayState::Absent;
 };
 

@@ -172,6 +172,15 @@ public:
     virtual void dupOutcome(std::uint32_t& comparison, std::uint32_t& lineBonus, std::uint32_t& amount) = 0;
     virtual void settleDoubleUpRound() = 0;
     virtual void restoreDoubleUpReels() = 0;
+    // Which reels of the double-up slot show what: the dealer's card, the cards of LEFT, MIDDLE
+    // and RIGHT, and the reels that stop with the dealer's.
+    struct DupReelLayout {
+        std::uint32_t dealer = 0;
+        std::uint32_t picks[3] = {1, 2, 3};
+        std::uint32_t fillers[5] = {4};
+        std::uint32_t fillerCount = 1;
+    };
+    virtual DupReelLayout dupReelLayout() const { return {}; }
 
     // Booking.
     virtual void recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths) = 0;
@@ -199,13 +208,51 @@ public:
         LeaveReels, // reels from the main slot, overlay out (0.1 s), the bonus reels again
     };
     virtual void driveDupScreen(DupScreen) {}
+    // What a double-up mode puts on screen when it starts.
+    enum class DupView : std::uint8_t {
+        // The choice before any try: the main pay table shown, the backdrop hidden, the
+        // double-up pay highlights cleared, the reels at the main slot's stops with their wins.
+        ChoiceMain,
+        // The choice after a try: the main pay table shown, the backdrop standing, the main
+        // backdrop's second change selected, the double-up pay table shown, the reels at the
+        // double-up slot's stops.
+        ChoiceStanding,
+        // The pick and the reveal: the main backdrop's second change selected and stopped, the
+        // double-up pay table shown, the backdrop standing with its track stopped, the dealer
+        // reset, the meter's win displays stopped.
+        PickStanding,
+    };
+    virtual void showDupView(DupView) {}
     // The slides started by Enter or Leave, both together.
     virtual DisplayState dupSlideState() { return DisplayState::Absent; }
     // Meter amounts (0 the stake, 1 the first stake, 2 twice the stake, 3 the banked amount) and
-    // the double-up pay values for the stake.
+    // the double-up pay values for the stake (at most 100000 each).
     virtual void showDupMeters() {}
-    // The dealer plays the entry of the dealer's card.
+    // The dealer plays the entry of the dealer's card (the main backdrop's second change and
+    // the backdrop's standing track with it); its loop alone; back to idle.
     virtual void playDupDealer() {}
+    virtual void showDupDealerLoop() {}
+    virtual void resetDupDealer() {}
+    // One meter amount at once (0 the stake, 1 the first stake, 2 twice the stake, 3 banked).
+    virtual void setDupMeter(std::uint32_t /*amount*/, std::uint32_t /*value*/) {}
+    // The meter's win display k (0 the stake's, 2 twice the stake's) blinking; all stopped.
+    virtual void showDupMeterWin(std::uint32_t /*k*/) {}
+    virtual void stopDupMeterWin() {}
+    // The pick marker of the chosen reel (pick 1 LEFT .. 3 RIGHT).
+    virtual void playDupPickMarker(std::uint8_t /*pick*/) {}
+    // The line bonus: the backdrop's flash, and the pay row that the double-up line won lit.
+    virtual void playDupFlash() {}
+    virtual void highlightDupLineBonusRow() {}
+    virtual void clearDupPayHighlights() {}
+    // The double-up reels of a try: the slot back on the previous try's stops, the reels built
+    // from it at those stops, the slot on the current try's stops again, the symbols still, every
+    // reel spinning, the stop sounds of the dealer's and the players' reels set. Without reels
+    // the slot is only restored on the current try's stops.
+    virtual void spinDupReels() { restoreDoubleUpReels(); }
+    // A reel's stop at the double-up slot's stop, and its state: Ended when it rests, Running
+    // while it moves, Absent or NotReady without a ready symbol object (SlotDisplayWait.h).
+    virtual void requestDupReelStop(std::uint32_t /*reel*/) {}
+    virtual DisplayState dupReelState(std::uint32_t /*reel*/) { return DisplayState::Absent; }
 
     // Bet reception's screen: a look-up mark (the bottom frame's, or the game frame's of a
     // kind), both hidden with the help and game-setting panels closed, a game-frame soft

@@ -66,12 +66,35 @@ struct Money {
     std::uint32_t tries = 0, stake = 0, bet = 1;
     app::DisplayState slides = app::DisplayState::Absent;
     std::vector<app::SlotTitle::DupScreen> screens;
+    // The double-up's money, the try's outcome and what its displays were asked (in order).
+    std::uint32_t banked = 0, comparison = 0, lineBonus = 0, amount = 0;
+    std::uint8_t pick = 0;
+    std::vector<std::string> dup;
+    // The reels of the double-up: present ones stop reelStopFrames after their request.
+    bool reelsPresent = false;
+    app::DisplayState reels[5] = {};
+    std::int32_t reelCountdown[5] = {-1, -1, -1, -1, -1};
+    std::uint32_t reelStopFrames = 60;
+    std::vector<std::uint32_t> stopRequests;
+    // The cabinet's shared screen: lamps, soft buttons, bottom displays, the big-win show.
+    std::map<std::int32_t, std::int32_t> lamps;
+    bool softShown = false;
+    std::map<std::uint32_t, bool> softEnabled;
+    std::vector<std::uint32_t> effects;
+    std::map<std::uint32_t, std::uint32_t> bottom;
+    std::vector<std::uint32_t> bottomShown3; // display 3's values, frame by frame
+    app::DisplayState bigWin = app::DisplayState::Absent;
+    std::uint32_t bigWinStarted = 0, bigWinEndAsked = 0;
+    std::uint32_t presentationFrames = 0; // frames of the main game's win presentation
     // Bet reception's look-up marks and flashes, in order; the MIN BET setting.
     std::vector<std::string> marks;
     std::uint32_t minBet = 20;
 
     void frame()
     {
+        for (std::uint32_t r = 0; r < 5; ++r)
+            if (reelCountdown[r] > 0 && --reelCountdown[r] == 0)
+                reels[r] = app::DisplayState::Ended;
         if (running && !stalled && remaining > 0) {
             --remaining;
             ++paid;
@@ -107,7 +130,7 @@ struct Cabinet final : app::SlotCabinet {
     void applyTitleSettings() override {}
     void setBetButtonTexts(std::uint32_t) override {}
     void setButtonText(std::uint32_t, const char*) override {}
-    void setLamp(std::int32_t, std::int32_t) override {}
+    void setLamp(std::int32_t lamp, std::int32_t mode) override { m.lamps[lamp] = mode; }
     void playCueByName(const char*) override {}
     bool isCuePlayingByName(const char*) const override { return true; }
     void stopCueByName(const char*) override {}
@@ -144,6 +167,20 @@ struct Cabinet final : app::SlotCabinet {
     }
     bool advertiseServices() override { return m.serviceTakesFrame; }
     void closeServicePanels() override { m.shows.push_back("panels closed"); }
+    void setSoftButtonsShown(bool shown) override { m.softShown = shown; }
+    void setSoftButtonEnabled(std::uint32_t b, bool on) override { m.softEnabled[b] = on; }
+    void playSoftButtonEffect(std::uint32_t b) override { m.effects.push_back(b); }
+    void setBottomButtonDisplayShown(bool shown) override { m.dup.push_back(shown ? "button 0 shown" : "button 0 hidden"); }
+    void clearBottomExtraDisplays() override { m.bottom.clear(); }
+    void showBottomValue(std::uint32_t d, std::uint32_t v) override
+    {
+        m.bottom[d] = v;
+        if (d == 3)
+            m.bottomShown3.push_back(v);
+    }
+    void startBigWinShow(std::uint32_t win) override { m.bigWinStarted = win; }
+    void endBigWinShow() override { ++m.bigWinEndAsked; }
+    app::DisplayState bigWinState() override { return m.bigWin; }
 };
 
 struct Title final : app::SlotTitle {
@@ -185,13 +222,31 @@ struct Title final : app::SlotTitle {
     }
     bool isReelStopDone() override { return false; }
     std::uint32_t dupStake() const override { return m.stake; }
-    std::uint32_t dupBanked() const override { return 0; }
+    std::uint32_t dupBanked() const override { return m.banked; }
     std::uint32_t dupTries() const override { return m.tries; }
-    std::uint8_t dupPick() const override { return 0; }
-    void setDupPick(std::uint8_t) override {}
-    void startDoubleUpRound(bool) override {}
-    void dupOutcome(std::uint32_t& c, std::uint32_t& l, std::uint32_t& a) override { c = l = a = 0; }
-    void settleDoubleUpRound() override {}
+    std::uint8_t dupPick() const override { return m.pick; }
+    void setDupPick(std::uint8_t pick) override { m.pick = pick; }
+    // The title's try start: counts the try and, for HALF DOUBLE, banks the larger half.
+    void startDoubleUpRound(bool half) override
+    {
+        ++m.tries;
+        if (half) {
+            m.banked += m.stake - m.stake / 2;
+            m.stake /= 2;
+        }
+        m.dup.push_back(half ? "try half" : "try");
+    }
+    void dupOutcome(std::uint32_t& c, std::uint32_t& l, std::uint32_t& a) override
+    {
+        c = m.comparison;
+        l = m.lineBonus;
+        a = m.amount;
+    }
+    void settleDoubleUpRound() override
+    {
+        m.stake = m.amount;
+        m.dup.push_back("settle");
+    }
     void restoreDoubleUpReels() override {}
     void recordAttendantPay(std::uint8_t cause, std::uint32_t amount) override
     {
@@ -213,12 +268,45 @@ struct Title final : app::SlotTitle {
     void completeAttendantPay() override { m.cause = 0; }
     void showMessage(std::uint32_t, std::uint32_t, std::uint32_t) override {}
     void restoreMainDisplay() override {}
-    void clearWinDisplays() override {}
-    void idleWinPresentation(bool) override {}
+    void clearWinDisplays() override { m.dup.push_back("win displays cleared"); }
+    void idleWinPresentation(bool) override { ++m.presentationFrames; }
     void playSound(std::uint32_t id) override { m.shows.push_back("sound " + std::to_string(id)); }
     void stopSound(std::uint32_t id) override { m.shows.push_back("stop " + std::to_string(id)); }
     void driveDupScreen(DupScreen s) override { m.screens.push_back(s); }
     app::DisplayState dupSlideState() override { return m.slides; }
+    void showDupView(DupView v) override
+    {
+        const char* names[] = {"choice main", "choice standing", "pick standing"};
+        m.dup.push_back(names[std::size_t(v)]);
+    }
+    void showDupMeters() override { m.dup.push_back("meters " + std::to_string(m.stake)); }
+    void playDupDealer() override { m.dup.push_back("dealer"); }
+    void showDupDealerLoop() override { m.dup.push_back("dealer loop"); }
+    void resetDupDealer() override { m.dup.push_back("dealer reset"); }
+    void setDupMeter(std::uint32_t i, std::uint32_t v) override
+    {
+        m.dup.push_back("meter " + std::to_string(i) + " " + std::to_string(v));
+    }
+    void showDupMeterWin(std::uint32_t k) override { m.dup.push_back("win display " + std::to_string(k)); }
+    void stopDupMeterWin() override { m.dup.push_back("win displays stopped"); }
+    void playDupPickMarker(std::uint8_t pick) override { m.dup.push_back("marker " + std::to_string(pick)); }
+    void playDupFlash() override { m.dup.push_back("flash"); }
+    void highlightDupLineBonusRow() override { m.dup.push_back("line row"); }
+    void clearDupPayHighlights() override { m.dup.push_back("highlights cleared"); }
+    void spinDupReels() override
+    {
+        m.dup.push_back("spin");
+        if (m.reelsPresent)
+            for (auto& r : m.reels)
+                r = app::DisplayState::Running;
+    }
+    void requestDupReelStop(std::uint32_t reel) override
+    {
+        m.stopRequests.push_back(reel);
+        if (m.reelsPresent && reel < 5)
+            m.reelCountdown[reel] = std::int32_t(m.reelStopFrames);
+    }
+    app::DisplayState dupReelState(std::uint32_t reel) override { return reel < 5 ? m.reels[reel] : m.reels[0]; }
     void showLookUpMark(bool game, std::uint32_t kind) override
     {
         m.marks.push_back(game ? "game mark " + std::to_string(kind) : "bottom mark");
@@ -440,6 +528,375 @@ TEST(SlotDoubleUpSelectMode, TheScreenChangesWaitOnTheSlidesOrTheirFrameCount)
         EXPECT_EQ(out.mode->lastRequest(), SlotMode::GameResult);
         EXPECT_EQ(out.money.screens, (std::vector<S>{S::Leave, S::LeaveReels}));
     }
+}
+
+// ---- Double-up: choice, pick and reveal over the scripted title ----------------------------
+
+bool recorded(const std::vector<std::string>& list, const std::string& what)
+{
+    return std::find(list.begin(), list.end(), what) != list.end();
+}
+
+// Frames until the mode requests another while `each` runs before every frame; the frames run.
+template <class D, class F>
+std::uint32_t framesUntilRequest(D& run, std::uint32_t limit, F each)
+{
+    for (std::uint32_t f = 0; f < limit; ++f) {
+        each(f);
+        run.until(1);
+        if (run.mode->lastRequest() != SlotMode::Count)
+            return f + 1;
+    }
+    return limit;
+}
+
+// A win of 1 credit offers no HALF DOUBLE: its lamp stays off, soft button 9 disabled and its
+// keys do nothing; from 2 credits it is offered and banks the larger half.
+TEST(SlotDoubleUpSelectMode, HalfDoubleIsOfferedFromAStakeOfTwo)
+{
+    for (const std::uint32_t stake : {1u, 2u}) {
+        SCOPED_TRACE(stake);
+        const bool offered = stake >= 2;
+        Driver<app::SlotModeDupSelect> choice;
+        choice.money.stake = stake;
+        choice.begin();
+        EXPECT_TRUE(choice.money.softShown);
+        EXPECT_TRUE(choice.money.softEnabled[8]);
+        EXPECT_EQ(choice.money.softEnabled[9], offered);
+        EXPECT_TRUE(choice.money.softEnabled[10]);
+        choice.until(1);
+        EXPECT_EQ(choice.money.lamps[2], offered ? 1 : 0);
+        EXPECT_EQ(choice.money.lamps[1], 1);
+        EXPECT_EQ(choice.money.lamps[5], 1);
+        choice.panel.triggered = {app::slot_input::Select2, app::slot_input::Soft34};
+        choice.until(1);
+        // The choice is made: its buttons go off and the entering starts; else nothing happens.
+        EXPECT_EQ(choice.money.softEnabled[8], !offered);
+        choice.until(100);
+        EXPECT_EQ(choice.mode->lastRequest(), offered ? SlotMode::DupPlayerSelect : SlotMode::Count);
+        EXPECT_EQ(recorded(choice.money.dup, "try half"), offered);
+        EXPECT_EQ(choice.money.stake, offered ? 1u : stake);
+        EXPECT_EQ(choice.money.banked, offered ? 1u : 0u);
+    }
+}
+
+// The first choice runs the main game's win presentation until a choice is made; a choice from
+// the touch screen plays that button's press effect (COLLECT's also under auto play), one from
+// the panel none; DOUBLE UP and HALF DOUBLE enter the double-up, COLLECT goes to the result
+// with the double-up's button faces gone.
+TEST(SlotDoubleUpSelectMode, TouchChoicesPlayTheirButtonEffectsAndStopTheWinPresentation)
+{
+    app::SystemFlags* flags = app::SystemFlags::create();
+    flags->init();
+    struct Case {
+        std::int32_t key;
+        bool autoPlay;
+        std::vector<std::uint32_t> effects;
+        bool entered;
+    };
+    const Case cases[] = {
+        {app::slot_input::Soft33, false, {8}, true},   {app::slot_input::Select1, false, {}, true},
+        {app::slot_input::Soft34, false, {9}, true},   {app::slot_input::Soft35, false, {10}, false},
+        {app::slot_input::Select5, false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        flags->_autoPlay = c.autoPlay ? 1 : 0;
+        Driver<app::SlotModeDupSelect> choice;
+        choice.money.stake = 10;
+        choice.begin();
+        EXPECT_TRUE(recorded(choice.money.dup, "choice main"));
+        choice.until(5);
+        EXPECT_EQ(choice.money.presentationFrames, 5u);
+        EXPECT_FALSE(recorded(choice.money.dup, "win displays cleared"));
+        choice.panel.triggered.insert(c.key);
+        choice.until(1);
+        EXPECT_EQ(choice.money.effects, c.effects);
+        EXPECT_TRUE(recorded(choice.money.dup, "win displays cleared"));
+        for (std::uint32_t b : {8u, 9u, 10u})
+            EXPECT_FALSE(choice.money.softEnabled[b]) << b;
+        choice.until(100);
+        EXPECT_EQ(choice.money.presentationFrames, 6u) << "the presentation stops with the choice";
+        EXPECT_EQ(choice.mode->lastRequest(), c.entered ? SlotMode::DupPlayerSelect : SlotMode::GameResult);
+        EXPECT_EQ(choice.money.softShown, c.entered);
+        EXPECT_EQ(flags->_startRequest, 0u);
+    }
+    // Auto play collects on the first frame, with COLLECT's effect.
+    flags->_autoPlay = 1;
+    Driver<app::SlotModeDupSelect> automatic;
+    automatic.money.stake = 10;
+    automatic.begin();
+    automatic.until(1);
+    EXPECT_EQ(automatic.mode->lastRequest(), SlotMode::GameResult);
+    EXPECT_EQ(automatic.money.effects, std::vector<std::uint32_t>{10});
+    app::SystemFlags::destroy();
+}
+
+// After a won try that lifts the stake above DOUBLE UP TRY LIMIT the choice collects at once:
+// the count-up (stake / 50 every 3 frames, on the bottom frame's display 3, START completes it)
+// and then the big-win show, which a present show ends itself when asked and a missing one at
+// its length. The leaving hides the soft buttons and the bottom frame's button display.
+TEST(SlotDoubleUpSelectMode, AStakeAboveTheTryLimitIsCountedUpThenShownAsABigWin)
+{
+    using app::DisplayState;
+    struct Case {
+        const char* name;
+        DisplayState show;
+        bool startDuringCount;
+        std::uint32_t countFrames;
+    };
+    // 50 steps of 6000 / 50, 3 frames apart.
+    const Case cases[] = {{"show present", DisplayState::Running, false, 148},
+                          {"show missing", DisplayState::Absent, false, 148},
+                          {"count-up completed by START", DisplayState::Absent, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeDupSelect> choice;
+        choice.money.stake = 5960;
+        choice.money.banked = 40;
+        choice.money.tries = 3;
+        choice.money.bigWin = c.show;
+        choice.begin();
+        std::uint32_t f = 0;
+        for (; f < 400 && choice.money.bigWinStarted == 0; ++f) {
+            if (c.startDuringCount && f == 1)
+                choice.panel.triggered.insert(app::slot_input::Start);
+            choice.until(1);
+        }
+        EXPECT_EQ(f, c.countFrames);
+        EXPECT_EQ(choice.money.bigWinStarted, 6000u);
+        ASSERT_FALSE(choice.money.bottomShown3.empty());
+        EXPECT_EQ(choice.money.bottomShown3.back(), 6000u);
+        if (!c.startDuringCount) {
+            EXPECT_EQ(choice.money.bottomShown3[2], 120u) << "a step of 6000 / 50 on the third frame";
+        }
+        EXPECT_TRUE(recorded(choice.money.dup, "meter 3 6000"));
+        EXPECT_TRUE(recorded(choice.money.shows, "sound 32"));
+        EXPECT_TRUE(recorded(choice.money.shows, "sound 33"));
+
+        if (c.show == DisplayState::Running) {
+            choice.until(300);
+            EXPECT_EQ(choice.mode->lastRequest(), SlotMode::Count) << "the show runs until it ends";
+            choice.panel.triggered.insert(app::slot_input::Select2);
+            choice.until(30);
+            EXPECT_EQ(choice.money.bigWinEndAsked, 1u);
+            EXPECT_EQ(choice.mode->lastRequest(), SlotMode::Count) << "asked to end, it ends itself";
+            choice.money.bigWin = DisplayState::Ended;
+        }
+        const std::uint32_t rest = choice.until(400);
+        EXPECT_EQ(choice.mode->lastRequest(), SlotMode::GameResult);
+        if (c.show == DisplayState::Absent && !c.startDuringCount) {
+            EXPECT_EQ(rest, app::slot_timing::BigWinShow + app::slot_timing::DupLeave + 2);
+        }
+        EXPECT_FALSE(choice.money.softShown);
+        for (std::uint32_t b : {4u, 6u, 7u})
+            EXPECT_FALSE(choice.money.softEnabled.at(b)) << b;
+        EXPECT_TRUE(recorded(choice.money.dup, "button 0 hidden"));
+    }
+}
+
+// A further choice (after a won or pushed try) shows the standing backdrop with the pick marker
+// of the last try, the win display of the stake blinking after a win (with the flash after a
+// line bonus), then offers its buttons again with the doubled stake's display blinking.
+TEST(SlotDoubleUpSelectMode, AFurtherChoiceShowsTheLastTryAndOffersItsButtonsAgain)
+{
+    struct Case {
+        std::uint32_t comparison, lineBonus;
+        bool stakeBlinks, flash;
+    };
+    for (const Case c : {Case{2, 0, true, false}, Case{1, 0, false, false}, Case{0, 30, true, true}}) {
+        SCOPED_TRACE(c.comparison);
+        Driver<app::SlotModeDupSelect> choice;
+        choice.money.stake = 20;
+        choice.money.tries = 1;
+        choice.money.pick = 3;
+        choice.money.comparison = c.comparison;
+        choice.money.lineBonus = c.lineBonus;
+        choice.begin();
+        EXPECT_TRUE(recorded(choice.money.dup, "choice standing"));
+        EXPECT_TRUE(recorded(choice.money.dup, "marker 3"));
+        EXPECT_EQ(recorded(choice.money.dup, "win display 0"), c.stakeBlinks);
+        EXPECT_EQ(recorded(choice.money.dup, "flash"), c.flash);
+        choice.until(1);
+        EXPECT_TRUE(choice.money.softShown);
+        EXPECT_TRUE(choice.money.softEnabled[9]);
+        EXPECT_EQ(choice.money.dup.back(), "win display 2");
+        choice.panel.triggered.insert(app::slot_input::Select1);
+        choice.until(1);
+        EXPECT_EQ(choice.mode->lastRequest(), SlotMode::DupPlayerSelect);
+        EXPECT_EQ(choice.money.tries, 2u);
+    }
+}
+
+// The reveal, with the reels missing (their stops on the frame counts): a win or a line bonus
+// shows the new amount blinking, a line bonus also lights its pay row and flashes; a loss
+// empties the stake's displays. A try that leaves an amount is settled and the choice comes
+// again (a push too, at its further choice); a lost try counts the banked halves up (HALF
+// DOUBLE on 7: 3 played, 4 banked) and ends in the result, settled after the leaving.
+TEST(SlotDoubleUpStopSpinMode, TheRevealShowsTheOutcomeThenChoosesAgainOrCollectsTheBank)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t stake, banked, comparison, lineBonus, amount;
+        std::uint32_t cue;
+        SlotMode next;
+        std::vector<std::string> shown, notShown;
+    };
+    const Case cases[] = {
+        {"win", 10, 0, 2, 0, 20, 39, SlotMode::DupSelect, {"win display 0", "meter 0 20"}, {"flash"}},
+        {"push", 10, 0, 1, 0, 10, 41, SlotMode::DupSelect, {}, {"win display 0", "meter 0 0"}},
+        {"line bonus", 10, 0, 0, 30, 30, 39, SlotMode::DupSelect,
+         {"win display 0", "meter 0 30", "line row", "flash"}, {"meter 2 0"}},
+        {"lose, halves banked", 3, 4, 0, 0, 0, 40, SlotMode::GameResult,
+         {"meter 0 0", "meter 2 0", "dealer reset"}, {"win display 0"}},
+        {"lose", 10, 0, 0, 0, 0, 40, SlotMode::GameResult, {"meter 0 0", "meter 2 0"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeDupStopSpin> reveal;
+        Money& m = reveal.money;
+        m.stake = c.stake;
+        m.banked = c.banked;
+        m.comparison = c.comparison;
+        m.lineBonus = c.lineBonus;
+        m.amount = c.amount;
+        m.pick = 1;
+        reveal.begin();
+        EXPECT_TRUE(recorded(m.dup, "pick standing"));
+        EXPECT_TRUE(recorded(m.dup, "marker 1"));
+        EXPECT_TRUE(recorded(m.dup, "dealer loop"));
+        EXPECT_FALSE(recorded(m.dup, "spin")) << "missing reels are never restarted";
+        EXPECT_TRUE(m.softShown);
+        EXPECT_FALSE(m.softEnabled[8]);
+        reveal.until(600);
+        EXPECT_EQ(reveal.mode->lastRequest(), c.next);
+        EXPECT_TRUE(recorded(m.shows, "sound " + std::to_string(c.cue)));
+        for (const std::string& s : c.shown)
+            EXPECT_TRUE(recorded(m.dup, s)) << s;
+        for (const std::string& s : c.notShown)
+            EXPECT_FALSE(recorded(m.dup, s)) << s;
+        EXPECT_EQ(std::count(m.dup.begin(), m.dup.end(), "settle"), 1);
+        EXPECT_EQ(m.stake, c.amount);
+        EXPECT_EQ(!m.bottomShown3.empty(), c.banked != 0);
+        if (c.banked != 0) {
+            EXPECT_EQ(m.bottomShown3.back(), c.banked);
+        }
+        if (c.next == SlotMode::GameResult)
+            EXPECT_FALSE(m.softShown);
+        else
+            EXPECT_TRUE(m.softShown);
+
+        if (c.next == SlotMode::DupSelect) {
+            // Back at the choice: the further choice, with the settled stake.
+            Driver<app::SlotModeDupSelect> again;
+            again.money.stake = m.stake;
+            again.money.tries = 1;
+            again.money.comparison = c.comparison;
+            again.begin();
+            again.until(1);
+            EXPECT_TRUE(recorded(again.money.dup, "win display 2"));
+            EXPECT_EQ(again.money.presentationFrames, 0u);
+        }
+    }
+
+    // HALF DOUBLE on 7 from the further choice: 3 credits played, 4 banked.
+    Driver<app::SlotModeDupSelect> half;
+    half.money.stake = 7;
+    half.money.tries = 1;
+    half.begin();
+    half.until(1);
+    half.panel.triggered.insert(app::slot_input::Select2);
+    half.until(1);
+    EXPECT_EQ(half.mode->lastRequest(), SlotMode::DupPlayerSelect);
+    EXPECT_EQ(half.money.stake, 3u);
+    EXPECT_EQ(half.money.banked, 4u);
+}
+
+// The pick and the reveal wait on the reels they stop when the reels are there and ready when
+// the stops are asked for, and on the frame counts otherwise. The dealer's reel and its filler
+// stop first (frame 10 of the pick), then the two reels not picked, LEFT first, then the pick.
+TEST(SlotDoubleUpReels, StopsWaitOnPresentReelsOrOnTheirFrameCounts)
+{
+    using app::DisplayState;
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "reels present" : "reels missing");
+        Driver<app::SlotModeDupPlayerSelect> pick;
+        pick.money.reelsPresent = present;
+        pick.money.tries = 7;
+        pick.begin();
+        EXPECT_TRUE(recorded(pick.money.dup, "spin"));
+        const std::uint32_t dealerAt = framesUntilRequest(pick, 400, [&](std::uint32_t) {
+            if (recorded(pick.money.dup, "dealer"))
+                pick.panel.triggered.insert(app::slot_input::Select3);
+        });
+        EXPECT_EQ(pick.money.stopRequests, (std::vector<std::uint32_t>{0, 4}));
+        // Step 1 is one frame, the dealer's reel is asked at frame 10 of step 2.
+        // The dealer plays on the frame its reel has stopped; the pick comes the frame after.
+        EXPECT_EQ(dealerAt, 1 + (present ? 10 + pick.money.reelStopFrames : 10 + app::slot_timing::DupDealer) + 2);
+        EXPECT_EQ(pick.mode->lastRequest(), SlotMode::DupStopSpin);
+        EXPECT_EQ(pick.money.pick, 2u);
+        EXPECT_TRUE(recorded(pick.money.dup, "marker 2"));
+        EXPECT_TRUE(recorded(pick.money.shows, "sound 9")) << "the pick music of the seventh try";
+        EXPECT_TRUE(recorded(pick.money.shows, "sound 37"));
+    }
+
+    struct Case {
+        std::uint8_t pick;
+        std::vector<std::uint32_t> order;
+    };
+    for (const bool present : {false, true})
+        for (const Case& c : {Case{1, {2, 3, 1}}, Case{2, {1, 3, 2}}, Case{3, {1, 2, 3}}}) {
+            SCOPED_TRACE(std::string(present ? "present " : "missing ") + std::to_string(c.pick));
+            Driver<app::SlotModeDupStopSpin> reveal;
+            Money& m = reveal.money;
+            m.reelsPresent = present;
+            if (present)
+                for (std::uint32_t r = 1; r <= 3; ++r)
+                    m.reels[r] = DisplayState::Running; // the players' reels still spin
+            m.pick = c.pick;
+            m.stake = 10;
+            m.comparison = 2;
+            m.amount = 20;
+            reveal.begin();
+            std::uint32_t revealedAt = 0;
+            const std::uint32_t n = framesUntilRequest(reveal, 800, [&](std::uint32_t f) {
+                if (revealedAt == 0 && recorded(m.shows, "sound 39"))
+                    revealedAt = f;
+            });
+            EXPECT_EQ(m.stopRequests, c.order);
+            EXPECT_EQ(reveal.mode->lastRequest(), SlotMode::DupSelect);
+            // Step 1; the others (the second asked at frame 15, idle 60 frames later); the pick
+            // asked at frame 10 of its step.
+            const std::uint32_t others = present ? 15 + m.reelStopFrames : 15 + app::slot_timing::ReelSettle;
+            const std::uint32_t chosen = present ? 10 + m.reelStopFrames : 10 + app::slot_timing::ReelSettle;
+            EXPECT_EQ(revealedAt, 1 + others + chosen + 2);
+            EXPECT_EQ(n, revealedAt + app::slot_timing::RevealHold + 1);
+        }
+}
+
+// A power failure during the pick or the reveal: the pick spins the reels again as it starts;
+// the reveal finds its reels all at rest (built so after the restart), spins them again and
+// stops the dealer's reel first, then reveals as usual.
+TEST(SlotDoubleUpReels, APowerFailureResumesWithTheReelsSpinningAgain)
+{
+    using app::DisplayState;
+    Driver<app::SlotModeDupStopSpin> reveal;
+    Money& m = reveal.money;
+    m.reelsPresent = true;
+    for (auto& r : m.reels)
+        r = DisplayState::Ended;
+    m.pick = 3;
+    m.stake = 10;
+    m.amount = 0;
+    reveal.begin();
+    EXPECT_TRUE(recorded(m.dup, "spin"));
+    for (const auto r : m.reels)
+        EXPECT_EQ(r, DisplayState::Running);
+    reveal.until(1000);
+    EXPECT_EQ(m.stopRequests, (std::vector<std::uint32_t>{0, 4, 1, 2, 3}));
+    EXPECT_EQ(reveal.mode->lastRequest(), SlotMode::GameResult);
+    EXPECT_TRUE(recorded(m.shows, "sound 40"));
+    EXPECT_TRUE(recorded(m.dup, "settle"));
 }
 
 // The auto-play switch: bet reception starts by itself while the credit covers the bet and a

@@ -70,8 +70,21 @@ public:
     // The double-up screen (ZephyrSlotTitleDupScreen.cpp).
     void driveDupScreen(DupScreen step) override;
     DisplayState dupSlideState() override;
+    void showDupView(DupView view) override;
     void showDupMeters() override;
     void playDupDealer() override;
+    void showDupDealerLoop() override;
+    void resetDupDealer() override;
+    void setDupMeter(std::uint32_t amount, std::uint32_t value) override;
+    void showDupMeterWin(std::uint32_t k) override;
+    void stopDupMeterWin() override;
+    void playDupPickMarker(std::uint8_t pick) override;
+    void playDupFlash() override;
+    void highlightDupLineBonusRow() override;
+    void clearDupPayHighlights() override;
+    void spinDupReels() override;
+    void requestDupReelStop(std::uint32_t reel) override;
+    DisplayState dupReelState(std::uint32_t reel) override;
     // Bet reception's look-up marks, flashes and setting refresh (ZephyrSlotTitleBetScreen.cpp).
     void showLookUpMark(bool gameFrame, std::uint32_t kind) override;
     void hideLookUpMarks() override;

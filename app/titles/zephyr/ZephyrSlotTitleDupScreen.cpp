@@ -2,13 +2,17 @@
 // title plate and the reels' white overlay.
 #include "zephyr/ZephyrSlotTitle.h"
 
+#include <algorithm>
+
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/SlotLogic.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_Background.h"
 #include "zephyr/ObjectZPR_DupBackground.h"
 #include "zephyr/ObjectZPR_DupPayTable.h"
 #include "zephyr/ObjectZPR_DupTitle.h"
+#include "zephyr/ObjectZPR_PayTable.h"
 #include "zephyr/ObjectZPR_SlotSymbol.h"
 #include "zephyr/ZephyrOperations.h"
 
@@ -16,7 +20,11 @@ namespace app {
 
 namespace {
 constexpr std::int32_t kReels = 5;
-}
+// A double-up pay shown on the table: at most what a try can pay.
+constexpr std::uint64_t kMaxDupPayShown = 100000;
+// The players' reels sound their stop; the dealer's filler (reel 4) lands quietly.
+constexpr std::int32_t kDupStopSounds[kReels] = {26, 26, 26, 26, -1};
+} // namespace
 
 void ZephyrSlotTitle::driveDupScreen(DupScreen step)
 {
@@ -75,6 +83,54 @@ void ZephyrSlotTitle::driveDupScreen(DupScreen step)
     }
 }
 
+void ZephyrSlotTitle::showDupView(DupView view)
+{
+    ObjectZPR_DupBackground* backdrop = objects_.dupBackground();
+    ObjectZPR_DupPayTable* table = objects_.dupPayTable();
+    ObjectZPR_SlotSymbol* symbols = objects_.slotSymbol();
+    GameLogicZPR* c = core();
+    switch (view) {
+    case DupView::ChoiceMain:
+        if (ObjectZPR_PayTable* main = objects_.payTable())
+            main->setPayTableShown(true);
+        if (backdrop)
+            backdrop->setDupBackgroundShown(false);
+        if (table)
+            table->clearDupPayHighlights();
+        if (symbols && c)
+            symbols->buildReels(c->mainSlot());
+        animateWinningCells();
+        break;
+    case DupView::ChoiceStanding:
+        if (ObjectZPR_PayTable* main = objects_.payTable())
+            main->setPayTableShown(true);
+        if (backdrop)
+            backdrop->setDupBackgroundShown(true);
+        if (ObjectZPR_Background* main = objects_.background())
+            main->selectBackgroundChange2();
+        if (table)
+            table->setDupPayTableShown(true);
+        if (symbols && c)
+            symbols->buildReels(c->doubleUpSlot());
+        break;
+    case DupView::PickStanding:
+        if (ObjectZPR_Background* main = objects_.background())
+            main->selectBackgroundChange2();
+        if (table)
+            table->setDupPayTableShown(true);
+        if (backdrop) {
+            backdrop->setDupBackgroundShown(true);
+            backdrop->resetDealer();
+            backdrop->stopMeterWin();
+        }
+        if (ObjectZPR_Background* main = objects_.background())
+            main->stopBackgroundChange2();
+        if (backdrop)
+            backdrop->stopDupStanding();
+        break;
+    }
+}
+
 DisplayState ZephyrSlotTitle::dupSlideState()
 {
     ObjectZPR_DupBackground* backdrop = objects_.dupBackground();
@@ -99,14 +155,127 @@ void ZephyrSlotTitle::showDupMeters()
     auto b = blocks();
     backdrop->setMeterValue(1, b ? le::get32(b->title.data() + zpr_common::DupFirstStake) : 0);
     backdrop->setMeterValue(3, dupBanked());
+    ObjectZPR_DupPayTable* table = objects_.dupPayTable();
+    GameLogicZPR* c = core();
+    if (table == nullptr || c == nullptr)
+        return;
+    const SlotLogic& slot = c->doubleUpSlot();
+    for (std::int32_t r = 0; r < std::int32_t(ObjectZPR_DupPayTable::kRows) && r < slot.payRowCount(); ++r)
+        table->setDupPayValue(std::uint32_t(r),
+                              std::uint32_t(std::min(kMaxDupPayShown, std::uint64_t(stake) * slot.payRowValue(r))));
 }
 
 void ZephyrSlotTitle::playDupDealer()
 {
+    if (ObjectZPR_Background* main = objects_.background())
+        main->playBackgroundChange2();
+    ObjectZPR_DupBackground* backdrop = objects_.dupBackground();
+    GameLogicZPR* c = core();
+    if (backdrop == nullptr)
+        return;
+    backdrop->playDupStanding();
+    if (c)
+        backdrop->playDealer(c->dealerCard());
+}
+
+void ZephyrSlotTitle::showDupDealerLoop()
+{
     ObjectZPR_DupBackground* backdrop = objects_.dupBackground();
     GameLogicZPR* c = core();
     if (backdrop && c)
-        backdrop->playDealer(c->dealerCard());
+        backdrop->showDealerLoop(c->dealerCard());
+}
+
+void ZephyrSlotTitle::resetDupDealer()
+{
+    if (ObjectZPR_DupBackground* backdrop = objects_.dupBackground())
+        backdrop->resetDealer();
+}
+
+void ZephyrSlotTitle::setDupMeter(std::uint32_t amount, std::uint32_t value)
+{
+    if (ObjectZPR_DupBackground* backdrop = objects_.dupBackground())
+        backdrop->setMeterValue(amount, value);
+}
+
+void ZephyrSlotTitle::showDupMeterWin(std::uint32_t k)
+{
+    if (ObjectZPR_DupBackground* backdrop = objects_.dupBackground())
+        backdrop->showMeterWin(k);
+}
+
+void ZephyrSlotTitle::stopDupMeterWin()
+{
+    if (ObjectZPR_DupBackground* backdrop = objects_.dupBackground())
+        backdrop->stopMeterWin();
+}
+
+void ZephyrSlotTitle::playDupPickMarker(std::uint8_t pick)
+{
+    ObjectZPR_DupBackground* backdrop = objects_.dupBackground();
+    if (backdrop && pick >= 1 && pick <= 3)
+        backdrop->playDupResult(pick - 1u);
+}
+
+void ZephyrSlotTitle::playDupFlash()
+{
+    if (ObjectZPR_DupBackground* backdrop = objects_.dupBackground())
+        backdrop->playDupFlash();
+}
+
+void ZephyrSlotTitle::highlightDupLineBonusRow()
+{
+    ObjectZPR_DupPayTable* table = objects_.dupPayTable();
+    GameLogicZPR* c = core();
+    if (table == nullptr || c == nullptr || c->doubleUpSlot().lineCount() < 1)
+        return;
+    const std::int32_t row = c->doubleUpSlot().lineWinRow(0);
+    if (row >= 0)
+        table->highlightDupPayRow(std::uint32_t(row));
+}
+
+void ZephyrSlotTitle::clearDupPayHighlights()
+{
+    if (ObjectZPR_DupPayTable* table = objects_.dupPayTable())
+        table->clearDupPayHighlights();
+}
+
+void ZephyrSlotTitle::spinDupReels()
+{
+    GameLogicZPR* c = core();
+    auto b = blocks();
+    ObjectZPR_SlotSymbol* symbols = objects_.slotSymbol();
+    if (c == nullptr || !b)
+        return;
+    // The reels leave from where the last try left them and land on this try's stops.
+    if (symbols) {
+        zephyr_ops::restoreDoubleUpSpin(*c, b->title.data() + zpr_common::DupPrevStops);
+        symbols->buildReels(c->doubleUpSlot());
+    }
+    zephyr_ops::restoreDoubleUpSpin(*c, b->title.data() + zpr_common::DupStops);
+    if (symbols == nullptr)
+        return;
+    symbols->resetSymbolAnimations();
+    symbols->startAllReels();
+    symbols->setReelStopSounds(kDupStopSounds);
+}
+
+void ZephyrSlotTitle::requestDupReelStop(std::uint32_t reel)
+{
+    ObjectZPR_SlotSymbol* symbols = objects_.slotSymbol();
+    GameLogicZPR* c = core();
+    if (symbols && c)
+        symbols->requestReelStop(c->doubleUpSlot(), std::int32_t(reel));
+}
+
+DisplayState ZephyrSlotTitle::dupReelState(std::uint32_t reel)
+{
+    ObjectZPR_SlotSymbol* symbols = objects_.slotSymbol();
+    if (symbols == nullptr)
+        return DisplayState::Absent;
+    if (symbols->state() != GameObject::kStarted)
+        return DisplayState::NotReady;
+    return symbols->isReelIdle(std::int32_t(reel)) ? DisplayState::Ended : DisplayState::Running;
 }
 
 } // namespace app
