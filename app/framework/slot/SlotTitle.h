@@ -223,14 +223,14 @@ public:
     virtual void hideLookUpMarks() {}
     virtual void flashGameFrameButton(std::uint32_t /*button*/) {}
     virtual void refreshChangedSettings() {}
+    // Bet reception's idle win presentation: as the attract's, each line shown with its pay as
+    // the message.
+    virtual void idleWinPresentationWithMessage(bool reset) { idleWinPresentation(reset); }
     // The displays that follow a bet the player applied (the progressive state of the new
     // total, the line indicators, the pays times the bet), what leaving bet reception clears
     // (the bet lines and their win, the win displays, the back smoke), the spin's bet lines, the
     // spin's music (the demo's choice unless the title has its own) and the sounds of the
     // symbols that a finished spin won with.
-    // Bet reception's idle win presentation: as the attract's, each line shown with its pay as
-    // the message.
-    virtual void idleWinPresentationWithMessage(bool reset) { idleWinPresentation(reset); }
     virtual void showAppliedBet() {}
     virtual void leaveBetReception() {}
     virtual void showSpinBetLines() {}
