@@ -32,6 +32,7 @@
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "framework/screen/ObjScrollNumMicaHandle.h"
 #include "framework/screen/SlotReelObj.h"
+#include "framework/screen/ObjectSettingFrame.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectAccessZPR.h"
 #include "zephyr/ObjectZPR_BackSmoke.h"
@@ -42,6 +43,7 @@
 #include "zephyr/ObjectZPR_PayTable.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
 #include "zephyr/ObjectZPR_SlotSymbol.h"
+#include "zephyr/SlotCabinetLive.h"
 #include "zephyr/SlotDataZephyr.h"
 #include "zephyr/ZephyrModes.h"
 #include "zephyr/ZephyrOperations.h"
@@ -779,6 +781,55 @@ TEST_F(ZephyrSceneTest, AnAppliedBetShowsItsPaysLinesAndProgressiveStateAndLeavi
     EXPECT_FALSE(payLine->winShown());
     for (std::int32_t c = 0; c < 15; ++c)
         EXPECT_FALSE(payLine->cellFrame(c)) << c;
+}
+
+// The spin's big-win show and the setting frame over the cabinet's real objects: the show is
+// absent before its scene, ready and idle once started, runs after a start and ends only when
+// asked once its count has settled; the setting frame closes at once on the current rate.
+TEST_F(ZephyrSceneTest, TheCabinetsBigWinShowEndsWhenAskedAndTheSettingFrameClosesOnTheRate)
+{
+    TempBackup backup;
+    ASSERT_TRUE(backup.open());
+    app::SlotCabinetLive cabinet(app::TitleZPR);
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Absent);
+    cabinet.startBigWinShow(8000); // nothing there: nothing happens
+
+    app::GameSceneManager& scenes = *app::sceneManager();
+    app::GameObjectManager& objects = *app::objectManager();
+    app::GameScene* bigWinScene = scenes.getOrCreate("SceneBigWin");
+    app::GameScene* main = scenes.getOrCreate("SceneZPR_Main");
+    ASSERT_NE(bigWinScene, nullptr);
+    ASSERT_NE(main, nullptr);
+    const char* names[] = {"ObjectBigWin", "ObjectSettingFrame"};
+    ASSERT_TRUE(loadUntil([&] {
+        for (const char* n : names)
+            if (objects.find(n) == nullptr || !objects.find(n)->isReady())
+                return false;
+        return true;
+    }));
+    bigWinScene->start(); // as the screen's scene manager starts a ready common scene
+    main->update();
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Ended) << "there, ready and idle";
+
+    cabinet.startBigWinShow(8000);
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Running);
+    cabinet.endBigWinShow(); // too early: the count has not settled
+    int frames = 0;
+    for (; frames < 600; ++frames)
+        bigWinScene->update();
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Running) << "waits for the player";
+    for (; frames < 3000 && cabinet.bigWinState() != app::DisplayState::Ended; ++frames) {
+        cabinet.endBigWinShow();
+        bigWinScene->update();
+    }
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Ended);
+
+    auto* setting = dynamic_cast<app::ObjectSettingFrame*>(objects.find("ObjectSettingFrame"));
+    ASSERT_NE(setting, nullptr);
+    setting->open(true);
+    ASSERT_TRUE(setting->isOpen());
+    cabinet.closeSettingFrame();
+    EXPECT_FALSE(setting->isOpen());
 }
 
 // The logo mode's logo: absent until its scene is there, then played when ready, running to its
