@@ -140,16 +140,17 @@ public:
     void onStart() override;
     void update() override;
 
-private:
-    void betLamps();
-    void applyBet(std::uint32_t bet);
-    bool presenting_ = true;
-
-public:
     bool unload() override;
 
 private:
+    void betLamps();
+    void applyBet(std::uint32_t bet);
+    // The mode's hand-over to the spin or the pay-out: the bet displays cleared, the coin
+    // exchange closed.
+    void leave(SlotMode next);
+    bool presenting_ = true;
     bool lookUpShown_ = false;
+    bool first_ = true; // the first frame after onStart restarts the idle win presentation
 };
 
 class SlotModeSlotSpin : public SlotFlowMode {
@@ -160,8 +161,14 @@ public:
     void update() override;
 
 private:
+    bool bigWinOn() const { return multiple_ >= 10; }
     std::uint32_t win_ = 0, shown_ = 0, spinFrames_ = 0, rearm_ = 0;
+    std::uint32_t multiple_ = 0, music_ = 0; // win / total bet; the spin music's sound
     bool startAccepted_ = false, skipped_ = false, feature_ = false, titleStop_ = false;
+    bool dupKeys_ = false; // SELECT 1 and 2 also end the count-up (DOUBLE UP GAME on)
+    // Whether the big-win show was there and ready when it was started: only then is its own
+    // end waited on, else its nominal length.
+    bool bigWinStarted_ = false;
 };
 
 class SlotModeGameResult : public SlotFlowMode {

@@ -11,14 +11,28 @@ namespace {
 // Credits needed before BET and bet-down act: the title's line count (one credit a line).
 std::uint32_t betKeyMinimum(SlotTitle& t) { return t.fieldB(); }
 
+// Game-frame soft buttons by logical id: 4 the double-up's, 6 the soft BET, 7 the soft bet-down.
+constexpr std::uint32_t kSoftDup = 4, kSoftBet = 6, kSoftBetDown = 7;
+
+// Off while a game is about to be chosen or runs; bet reception enables 6 and 7 by the credit.
+void disablePlaySoftButtons(SlotCabinet& cab)
+{
+    for (const std::uint32_t b : {kSoftDup, kSoftBet, kSoftBetDown})
+        cab.setSoftButtonEnabled(b, false);
+}
+
 } // namespace
 
 // ---- Bet reception --------------------------------------------------------------------------
 
 bool SlotModeBetStartRecept::load()
 {
+    setOperationMode(true);
+    presenting_ = true;
+    first_ = true;
     lampsOff();
     betTexts();
+    cab().resetMedalBankTimeout();
     lookUpShown_ = false;
     return true;
 }
@@ -31,8 +45,19 @@ bool SlotModeBetStartRecept::unload()
 
 void SlotModeBetStartRecept::onStart()
 {
+    title().showProgressiveAmounts();
+    if (cab().isHelpOpen())
+        cab().showSoftButtonHelpFaces();
+    else
+        cab().setSoftButtonsShown(false);
+    disablePlaySoftButtons(cab());
+    cab().setBottomButtonDisplayShown(false);
     title().showMessage(3, cab().minBet(), cab().maxBet());
+    cab().clearBottomExtraDisplays();
+    cab().setBottomPanelOpen(cab().lastWin() != 0);
     title().restoreMainDisplay();
+    // Its state only: a window the player left open stays on screen until the game starts.
+    cab().closeCoinExchange(true);
 }
 
 void SlotModeBetStartRecept::betLamps()
@@ -57,22 +82,37 @@ void SlotModeBetStartRecept::applyBet(std::uint32_t bet)
         title().showLookUpMark(false, 0);
         lookUpShown_ = true;
     }
+    // A bet key closes the help and game-setting panels even when the bet stays as it was.
+    cab().closeServicePanels();
     if (cab().credits() < bet * lines)
         return;
     cab().setLinesAndBet(lines, bet);
     presenting_ = false;
     title().clearWinDisplays();
+    title().showAppliedBet();
     title().showMessage(3, cab().minBet(), cab().maxBet());
     cab().setGameWin(0);
     cab().setLastWin(0);
+    cab().setBottomPanelOpen(false);
     title().playSound(bet == title().fieldA() ? 16 : 14);
+}
+
+void SlotModeBetStartRecept::leave(SlotMode next)
+{
+    presenting_ = false;
+    title().leaveBetReception();
+    cab().closeCoinExchange(false);
+    request(next);
+    setStep(3);
 }
 
 void SlotModeBetStartRecept::update()
 {
     updateLockouts();
     if (presenting_)
-        title().idleWinPresentation(false);
+        title().idleWinPresentationWithMessage(first_);
+    first_ = false;
+    title().playIdleSmoke();
     std::uint32_t serviceState = 0;
     const bool serviceTookFrame = cab().betReceptionServices(serviceState, title());
     if (serviceState != 0 || serviceTookFrame) {
@@ -108,10 +148,13 @@ void SlotModeBetStartRecept::update()
     switch (step()) {
     case 1:
         betLamps();
+        title().animateWinningCells();
         setStep(2);
         break;
     case 2: {
         betLamps();
+        for (const std::uint32_t b : {kSoftBet, kSoftBetDown})
+            cab().setSoftButtonEnabled(b, credit >= cab().minBet());
         const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), 1);
         // Taken whatever else acts this frame; auto play presses START every frame.
         const bool startRequested = takeStartRequest() || isAutoPlay();
@@ -139,20 +182,18 @@ void SlotModeBetStartRecept::update()
             const std::uint32_t total = cab().lines() * cab().betPerLine();
             if (total != 0 && credit >= total) {
                 title().startGame();
+                cab().setBottomPanelOpen(false);
                 if (total == a * lines)
                     title().playSound(17);
-                request(SlotMode::SlotSpin);
-                setStep(3);
+                leave(SlotMode::SlotSpin);
             } else {
                 title().showLookUpMark(true, credit >= cab().minBet() ? 1 : 0);
                 stopAutoPlay();
                 cab().playCueByName("SE_WARNING");
             }
         } else if (hit(slot_input::Payout)) {
-            if (!cab().freePlay() && cab().isPayoutAvailable()) {
-                request(SlotMode::Payout);
-                setStep(3);
-            }
+            if (!cab().freePlay() && cab().isPayoutAvailable())
+                leave(SlotMode::Payout);
         }
         break;
     }
@@ -166,18 +207,30 @@ void SlotModeBetStartRecept::update()
 
 bool SlotModeSlotSpin::load()
 {
+    setOperationMode(false);
     lampsOff();
     cab().setLamp(slot_input::LampStart, 1);
     betTexts();
+    rearm_ = 0;
     win_ = title().spinWin();
     feature_ = title().isFeatureTriggered();
+    const std::uint32_t total = cab().lines() * cab().betPerLine();
+    multiple_ = total != 0 ? win_ / total : 0;
+    music_ = title().spinMusic();
+    if (music_ >= 6) // six spin tunes
+        music_ = 0;
     spinFrames_ = slot_timing::FirstReelStop + 4 * slot_timing::ReelStopGap + slot_timing::ReelSettle;
     return true;
 }
 
 void SlotModeSlotSpin::onStart()
 {
+    cab().setSoftButtonsShown(false);
+    disablePlaySoftButtons(cab());
+    cab().setBottomButtonDisplayShown(false);
+    cab().closeSettingFrame();
     title().showMessage(7);
+    title().showSpinBetLines();
     title().clearWinDisplays();
 }
 
@@ -187,13 +240,19 @@ void SlotModeSlotSpin::update()
     lampsOff();
     if (startAccepted_)
         cab().setLamp(slot_input::LampStart, 1);
+    if (dupKeys_) {
+        cab().setLamp(slot_input::Select1, 1);
+        cab().setLamp(slot_input::Select2, 1);
+    }
     switch (step()) {
     case 1:
         startAccepted_ = true;
         titleStop_ = title().startReelStop();
+        title().playSound(music_);
         setStep(2);
         break;
-    case 2:
+    case 2: {
+        bool done = false;
         if (titleStop_) {
             // The title's reel stop decides what START lands and when the spin is over. A press
             // that left reels to stop on their own is taken again only 20 frames later.
@@ -204,19 +263,22 @@ void SlotModeSlotSpin::update()
                 if (!title().skipReelStop())
                     rearm_ = slot_timing::SkipRearm;
             }
-            if (title().isReelStopDone())
-                setStep(3);
-            break;
+            done = title().isReelStopDone();
+        } else {
+            // START places the reels at their stops at once; the settle remains.
+            if (startAccepted_ && hit(slot_input::Start) && !skipped_) {
+                skipped_ = true;
+                startAccepted_ = false;
+                spinFrames_ = std::min(spinFrames_, frames() + slot_timing::ReelSettle);
+            }
+            done = isDisplayWaitOver(DisplayState::Absent, frames(), spinFrames_);
         }
-        // START places the reels at their stops at once; the settle remains.
-        if (startAccepted_ && hit(slot_input::Start) && !skipped_) {
-            skipped_ = true;
-            startAccepted_ = false;
-            spinFrames_ = std::min(spinFrames_, frames() + slot_timing::ReelSettle);
-        }
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), spinFrames_))
+        if (done) {
+            title().stopSound(music_);
             setStep(3);
+        }
         break;
+    }
     case 3:
         if (frames() >= 5) {
             if (win_ == 0) {
@@ -224,7 +286,10 @@ void SlotModeSlotSpin::update()
             } else {
                 shown_ = 0;
                 startAccepted_ = true;
+                dupKeys_ = cab().doubleUpOn();
                 title().showMessage(8);
+                if (bigWinOn())
+                    cab().setBottomPlayAnimation(true);
                 title().playSound(32);
                 setStep(4);
             }
@@ -232,28 +297,48 @@ void SlotModeSlotSpin::update()
         break;
     case 4: {
         const std::uint32_t stepSize = std::max<std::uint32_t>(win_ / 15, 1);
-        if (hit(slot_input::Start) || (cab().doubleUpOn() && (hit(slot_input::Select1) || hit(slot_input::Select2))))
+        if (hit(slot_input::Start) || (dupKeys_ && (hit(slot_input::Select1) || hit(slot_input::Select2))))
             shown_ = win_;
         else
             shown_ = std::min(win_, shown_ + stepSize);
+        cab().showBottomValue(3, shown_);
         if (shown_ >= win_) {
             startAccepted_ = false;
+            dupKeys_ = false;
             title().stopSound(32);
             title().playSound(33);
-            setStep(win_ > cab().doubleUpTryLimit() && !feature_ ? 5 : 6);
+            if (bigWinOn())
+                cab().setBottomPlayAnimation(false);
+            if (win_ > cab().doubleUpTryLimit() && !feature_) {
+                const DisplayState before = cab().bigWinState();
+                bigWinStarted_ = before == DisplayState::Running || before == DisplayState::Ended;
+                cab().startBigWinShow(win_);
+                setStep(5);
+            } else {
+                setStep(6);
+            }
         }
         break;
     }
-    case 5:
-        if (hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2) ||
-            isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::BigWinShow))
+    case 5: {
+        // The show plays until the player asks it to end (it ends once its count has settled).
+        if (hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2))
+            cab().endBigWinShow();
+        const DisplayState show = bigWinStarted_ ? cab().bigWinState() : DisplayState::Absent;
+        if (isDisplayWaitOver(show, frames(), slot_timing::BigWinShow))
             setStep(6);
         break;
+    }
     case 6:
         if (step_.requested() < 0 && frames() == 0) {
             // The win and the next mode's row reach the backup in the same frame.
             cab().setGameWin(win_);
-            request(feature_ ? SlotMode::Feature : title().chooseAfterWinMode());
+            if (feature_) {
+                request(SlotMode::Feature);
+            } else {
+                title().playWinSymbolSounds();
+                request(title().chooseAfterWinMode());
+            }
         }
         break;
     default:

@@ -111,6 +111,15 @@ public:
     virtual void startBigWinShow(std::uint32_t /*win*/) {}
     virtual void endBigWinShow() {}
     virtual DisplayState bigWinState() { return DisplayState::Absent; }
+    // Bet reception and the spin: the help window's open test, the soft buttons on their help
+    // faces, the setting frame closed at once on the current rate, the coin exchange closed
+    // (quiet: its state only; else also its window hidden and its reel cue stopped) and the
+    // medal bank's idle time-out restarted.
+    virtual bool isHelpOpen() const { return false; }
+    virtual void showSoftButtonHelpFaces() {}
+    virtual void closeSettingFrame() {}
+    virtual void closeCoinExchange(bool /*quiet*/) {}
+    virtual void resetMedalBankTimeout() {}
 };
 
 // One slot title's rules, as the common modes call them (Zephyr's game operations and its
@@ -261,6 +270,19 @@ public:
     virtual void hideLookUpMarks() {}
     virtual void flashGameFrameButton(std::uint32_t /*button*/) {}
     virtual void refreshChangedSettings() {}
+    // Bet reception's idle win presentation: as the attract's, each line shown with its pay as
+    // the message.
+    virtual void idleWinPresentationWithMessage(bool reset) { idleWinPresentation(reset); }
+    // The displays that follow a bet the player applied (the progressive state of the new
+    // total, the line indicators, the pays times the bet), what leaving bet reception clears
+    // (the bet lines and their win, the win displays, the back smoke), the spin's bet lines, the
+    // spin's music (the demo's choice unless the title has its own) and the sounds of the
+    // symbols that a finished spin won with.
+    virtual void showAppliedBet() {}
+    virtual void leaveBetReception() {}
+    virtual void showSpinBetLines() {}
+    virtual std::uint32_t spinMusic() { return demoSpinMusic(); }
+    virtual void playWinSymbolSounds() {}
 };
 
 } // namespace app

@@ -89,6 +89,13 @@ struct Money {
     // Bet reception's look-up marks and flashes, in order; the MIN BET setting.
     std::vector<std::string> marks;
     std::uint32_t minBet = 20;
+    // Bet reception's and the spin's screen: the cabinet's shared objects as the modes left
+    // them, the cues by name, the lamps set since the test last cleared them, the spin's outcome.
+    std::uint32_t spinWin = 0, playableFromH = 2000;
+    bool feature = false, helpOpen = false;
+    std::string softFaces = "normal"; // "help", "hidden" or "shown"
+    bool panelOpen = false, bottomButtonShown = true, bottomAnimation = false;
+    std::vector<std::string> cues, cabinetCalls;
 
     void frame()
     {
@@ -113,7 +120,7 @@ struct Cabinet final : app::SlotCabinet {
     std::uint32_t rate() const override { return 100; }
     std::uint32_t lines() const override { return 20; }
     std::uint32_t betPerLine() const override { return m.bet; }
-    void setLinesAndBet(std::uint32_t, std::uint32_t) override {}
+    void setLinesAndBet(std::uint32_t, std::uint32_t bet) override { m.bet = bet; }
     std::uint32_t gameWin() const override { return m.win; }
     void setGameWin(std::uint32_t v) override { m.win = v; }
     std::uint32_t lastWin() const override { return m.lastWin; }
@@ -121,7 +128,7 @@ struct Cabinet final : app::SlotCabinet {
     std::uint8_t handPayCause() const override { return std::uint8_t(m.cause); }
     std::uint32_t exchangeCoins() const override { return 0; }
     void setBetValues(std::uint32_t, std::uint32_t, std::uint32_t) override {}
-    bool hasPlayableCredit() const override { return m.creditH >= 2000; }
+    bool hasPlayableCredit() const override { return m.creditH >= m.playableFromH; }
     bool exceedsCreditLimit(std::uint32_t c) const override { return c > m.creditLimitMedals; }
     bool isPayoutAvailable() const override { return m.creditH >= 100; }
     bool isAboveMaxMedals() const override { return false; }
@@ -131,7 +138,7 @@ struct Cabinet final : app::SlotCabinet {
     void setBetButtonTexts(std::uint32_t) override {}
     void setButtonText(std::uint32_t, const char*) override {}
     void setLamp(std::int32_t lamp, std::int32_t mode) override { m.lamps[lamp] = mode; }
-    void playCueByName(const char*) override {}
+    void playCueByName(const char* cue) override { m.cues.push_back(cue); }
     bool isCuePlayingByName(const char*) const override { return true; }
     void stopCueByName(const char*) override {}
     std::uint32_t hopperSize() const override { return m.hopperSize; }
@@ -167,20 +174,46 @@ struct Cabinet final : app::SlotCabinet {
     }
     bool advertiseServices() override { return m.serviceTakesFrame; }
     void closeServicePanels() override { m.shows.push_back("panels closed"); }
-    void setSoftButtonsShown(bool shown) override { m.softShown = shown; }
+    void setSoftButtonsShown(bool shown) override
+    {
+        m.softShown = shown;
+        m.softFaces = shown ? "shown" : "hidden";
+    }
     void setSoftButtonEnabled(std::uint32_t b, bool on) override { m.softEnabled[b] = on; }
     void playSoftButtonEffect(std::uint32_t b) override { m.effects.push_back(b); }
-    void setBottomButtonDisplayShown(bool shown) override { m.dup.push_back(shown ? "button 0 shown" : "button 0 hidden"); }
-    void clearBottomExtraDisplays() override { m.bottom.clear(); }
+    void setBottomPanelOpen(bool open) override { m.panelOpen = open; }
+    void setBottomButtonDisplayShown(bool shown) override
+    {
+        m.bottomButtonShown = shown;
+        m.dup.push_back(shown ? "button 0 shown" : "button 0 hidden");
+    }
+    void clearBottomExtraDisplays() override
+    {
+        m.bottom.clear();
+        m.cabinetCalls.push_back("extra displays cleared");
+    }
     void showBottomValue(std::uint32_t d, std::uint32_t v) override
     {
         m.bottom[d] = v;
         if (d == 3)
             m.bottomShown3.push_back(v);
     }
-    void startBigWinShow(std::uint32_t win) override { m.bigWinStarted = win; }
+    void setBottomPlayAnimation(bool on) override { m.bottomAnimation = on; }
+    void startBigWinShow(std::uint32_t win) override
+    {
+        m.bigWinStarted = win;
+        if (m.bigWin != app::DisplayState::Absent)
+            m.bigWin = app::DisplayState::Running;
+    }
     void endBigWinShow() override { ++m.bigWinEndAsked; }
     app::DisplayState bigWinState() override { return m.bigWin; }
+    bool isHelpOpen() const override { return m.helpOpen; }
+    void showSoftButtonHelpFaces() override { m.softFaces = "help"; }
+    void closeSettingFrame() override { m.cabinetCalls.push_back("setting frame closed"); }
+    void closeCoinExchange(bool quiet) override
+    {
+        m.cabinetCalls.push_back(quiet ? "exchange closed quietly" : "exchange closed");
+    }
 };
 
 struct Title final : app::SlotTitle {
@@ -197,9 +230,9 @@ struct Title final : app::SlotTitle {
     void setupDemoPresets() override {}
     void restoreLastGame() override {}
     void startGame() override { m.bookings.push_back("start"); }
-    std::uint32_t spinWin() override { return 0; }
+    std::uint32_t spinWin() override { return m.spinWin; }
     std::uint32_t demoWin() override { return m.demoWin; }
-    bool isFeatureTriggered() override { return false; }
+    bool isFeatureTriggered() override { return m.feature; }
     SlotMode chooseAfterWinMode() override { return SlotMode::GameResult; }
     void playDemoGame() override {}
     bool playLogo() override
@@ -313,6 +346,10 @@ struct Title final : app::SlotTitle {
     }
     void hideLookUpMarks() override { m.marks.push_back("hide marks"); }
     void flashGameFrameButton(std::uint32_t b) override { m.marks.push_back("flash " + std::to_string(b)); }
+    void showAppliedBet() override { m.shows.push_back("applied bet " + std::to_string(m.bet)); }
+    void leaveBetReception() override { m.shows.push_back("left bet reception"); }
+    void showSpinBetLines() override { m.shows.push_back("spin bet lines"); }
+    void playWinSymbolSounds() override { m.shows.push_back("win symbol sounds"); }
 };
 
 template <class M>
@@ -978,6 +1015,245 @@ TEST(SlotBetReceptionMode, LookUpMarksAndSoftButtonFlashes)
         EXPECT_EQ(run.money.marks, c.marks);
         run.mode->unload();
         EXPECT_EQ(run.money.marks.back(), "hide marks");
+    }
+}
+
+std::size_t countOf(const std::vector<std::string>& v, const std::string& x)
+{
+    return std::size_t(std::count(v.begin(), v.end(), x));
+}
+
+// The bet keys at the edges of the credit (20 lines, 1 to 5 a line): below 20 credits no key
+// acts and START warns; BET from the top bet wraps to 1; bet-down from 1 wraps to the top bet,
+// or to the largest bet the credit covers; MAX BET needs the whole maximum.
+TEST(SlotBetReceptionMode, BetKeysAtTheEdgesOfTheCredit)
+{
+    using app::slot_input::Select4, app::slot_input::Select5, app::slot_input::Soft31, app::slot_input::Start;
+    struct Case {
+        const char* name;
+        std::uint32_t credits, bet;
+        std::int32_t key;
+        std::uint32_t betAfter;
+        std::vector<std::string> sounds, cues, marks;
+    };
+    const Case cases[] = {
+        {"19 credits: BET", 19, 1, Select4, 1, {}, {}, {}},
+        {"19 credits: bet-down", 19, 1, Soft31, 1, {}, {}, {}},
+        {"19 credits: MAX BET", 19, 1, Select5, 1, {}, {}, {}},
+        {"19 credits: START", 19, 1, Start, 1, {}, {"SE_WARNING"}, {"game mark 0"}},
+        {"60 credits: BET from 5 wraps to 1", 60, 5, Select4, 1, {"sound 14"}, {}, {"bottom mark"}},
+        {"60 credits: bet-down from 1 gives 3", 60, 1, Soft31, 3, {"sound 14"}, {}, {"bottom mark", "flash 7"}},
+        {"200 credits: bet-down from 1 gives 5", 200, 1, Soft31, 5, {"sound 16"}, {}, {"bottom mark", "flash 7"}},
+        {"99 credits: MAX BET does nothing", 99, 1, Select5, 1, {}, {}, {}},
+        {"100 credits: MAX BET", 100, 2, Select5, 5, {"sound 16"}, {}, {"bottom mark"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeBetStartRecept> run;
+        run.money.creditH = 100 * c.credits;
+        run.money.playableFromH = 1; // any credit left keeps bet reception
+        run.money.bet = c.bet;
+        run.begin();
+        run.until(2);
+        run.money.shows.clear();
+        run.panel.triggered.insert(c.key);
+        run.until(1);
+        EXPECT_EQ(run.mode->lastRequest(), SlotMode::Count);
+        EXPECT_EQ(run.money.bet, c.betAfter);
+        std::vector<std::string> sounds;
+        for (const std::string& x : run.money.shows)
+            if (x.rfind("sound ", 0) == 0)
+                sounds.push_back(x);
+        EXPECT_EQ(sounds, c.sounds);
+        EXPECT_EQ(run.money.cues, c.cues);
+        EXPECT_EQ(run.money.marks, c.marks);
+        EXPECT_EQ(run.money.bookings, std::vector<std::string>{}) << "no game started";
+    }
+}
+
+// What bet reception puts on the cabinet's shared screen when it starts: the soft buttons on
+// their help faces only while the help window is open, the double-up and bet soft buttons off,
+// the button display and extra displays cleared, the win panel open only after a win, the coin
+// exchange's state closed quietly; then soft BET and bet-down follow the credit against MIN BET.
+TEST(SlotBetReceptionMode, TheSharedScreenWhenItStartsAndTheSoftBetButtonsByTheCredit)
+{
+    struct Case {
+        const char* name;
+        bool helpOpen;
+        std::uint32_t lastWin, credits, minBet;
+        const char* faces;
+        bool panelOpen, softBetOn;
+    };
+    const Case cases[] = {
+        {"after a loss", false, 0, 100, 20, "hidden", false, true},
+        {"after a win, help open", true, 35, 100, 20, "help", true, true},
+        {"credit below MIN BET", false, 0, 30, 40, "hidden", false, false},
+        {"credit at MIN BET", false, 0, 40, 40, "hidden", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeBetStartRecept> run;
+        run.money.helpOpen = c.helpOpen;
+        run.money.lastWin = c.lastWin;
+        run.money.creditH = 100 * c.credits;
+        run.money.minBet = c.minBet;
+        run.money.softEnabled = {{4, true}, {6, true}, {7, true}};
+        run.money.bottomButtonShown = true;
+        run.begin();
+        EXPECT_EQ(run.money.softFaces, c.faces);
+        EXPECT_EQ(run.money.softEnabled, (std::map<std::uint32_t, bool>{{4, false}, {6, false}, {7, false}}));
+        EXPECT_FALSE(run.money.bottomButtonShown);
+        EXPECT_EQ(run.money.panelOpen, c.panelOpen);
+        EXPECT_EQ(run.money.cabinetCalls,
+                  (std::vector<std::string>{"extra displays cleared", "exchange closed quietly"}));
+        EXPECT_EQ(countOf(run.money.shows, "amounts"), 1u);
+        run.until(2);
+        EXPECT_EQ(run.money.softEnabled,
+                  (std::map<std::uint32_t, bool>{{4, false}, {6, c.softBetOn}, {7, c.softBetOn}}));
+        EXPECT_EQ(countOf(run.money.shows, "cells"), 1u) << "the last result's cells animate once";
+        EXPECT_EQ(run.mode->lastRequest(), SlotMode::Count);
+    }
+}
+
+// Every applied bet closes the help and game-setting panels (not only leaving does), stops the
+// last win's presentation, zeroes the win fields, closes the win panel and shows the bet's own
+// displays; START and PAYOUT hand over with the bet displays cleared and the exchange closed.
+TEST(SlotBetReceptionMode, AppliedBetsAndTheHandOver)
+{
+    Driver<app::SlotModeBetStartRecept> run;
+    run.money.creditH = 100 * 200;
+    run.money.lastWin = 35;
+    run.money.win = 35;
+    run.begin();
+    run.until(2);
+    EXPECT_TRUE(run.money.panelOpen);
+    run.money.shows.clear();
+    for (const std::int32_t key : {app::slot_input::Select4, app::slot_input::Soft32, app::slot_input::Soft31}) {
+        run.panel.triggered.insert(key);
+        run.until(1);
+    }
+    EXPECT_EQ(countOf(run.money.shows, "panels closed"), 3u);
+    EXPECT_EQ(countOf(run.money.shows, "applied bet 2"), 2u);
+    EXPECT_EQ(countOf(run.money.shows, "applied bet 3"), 1u);
+    EXPECT_FALSE(run.money.panelOpen);
+    EXPECT_EQ(run.money.win, 0u);
+    EXPECT_EQ(run.money.lastWin, 0u);
+
+    struct Case {
+        std::int32_t key;
+        SlotMode next;
+        bool started;
+    };
+    for (const Case c : {Case{app::slot_input::Start, SlotMode::SlotSpin, true},
+                         Case{app::slot_input::Payout, SlotMode::Payout, false}}) {
+        Driver<app::SlotModeBetStartRecept> leave;
+        leave.money.creditH = 100 * 200;
+        leave.money.lastWin = 35;
+        leave.begin();
+        leave.until(2);
+        leave.panel.triggered.insert(c.key);
+        leave.until(1);
+        EXPECT_EQ(leave.mode->lastRequest(), c.next);
+        EXPECT_EQ(countOf(leave.money.bookings, "start"), c.started ? 1u : 0u);
+        EXPECT_EQ(countOf(leave.money.shows, "left bet reception"), 1u);
+        EXPECT_EQ(leave.money.cabinetCalls.back(), "exchange closed");
+        EXPECT_EQ(leave.money.panelOpen, !c.started) << "START closes the win panel";
+    }
+}
+
+// The spin puts the shared screen in its state at the start, plays its music over the reels,
+// lights SELECT 1 and 2 while they may end the count-up, shows the counted value on the bottom
+// frame's display 3, runs the big-win animation for 10 times the bet or more, and the big-win
+// show only for a win above DOUBLE UP TRY LIMIT (5000) without the feature; the feature goes
+// first even with a line win, which block 0 keeps.
+TEST(SlotSpinMode, CountUpBigWinAndWhatFollows)
+{
+    using app::DisplayState;
+    struct Case {
+        const char* name;
+        std::uint32_t bet, win;
+        bool feature;
+        DisplayState show;
+        bool animation;
+        std::uint32_t showStarted;
+        SlotMode next;
+    };
+    const Case cases[] = {
+        {"a loss", 1, 0, false, DisplayState::Ended, false, 0, SlotMode::GameResult},
+        {"below 10 times the bet", 1, 150, false, DisplayState::Ended, false, 0, SlotMode::GameResult},
+        {"10 times the bet", 1, 200, false, DisplayState::Ended, true, 0, SlotMode::GameResult},
+        {"exactly the try limit", 5, 5000, false, DisplayState::Ended, true, 0, SlotMode::GameResult},
+        {"one above the try limit, show absent", 5, 5001, false, DisplayState::Absent, true, 5001,
+         SlotMode::GameResult},
+        {"above the try limit with the feature", 5, 6000, true, DisplayState::Ended, true, 0, SlotMode::Feature},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeSlotSpin> run;
+        run.money.bet = c.bet;
+        run.money.spinWin = c.win;
+        run.money.feature = c.feature;
+        run.money.bigWin = c.show;
+        run.money.softEnabled = {{4, true}, {6, true}, {7, true}};
+        run.begin();
+        EXPECT_EQ(run.money.softFaces, "hidden");
+        EXPECT_EQ(run.money.softEnabled, (std::map<std::uint32_t, bool>{{4, false}, {6, false}, {7, false}}));
+        EXPECT_FALSE(run.money.bottomButtonShown);
+        EXPECT_EQ(run.money.cabinetCalls, std::vector<std::string>{"setting frame closed"});
+        EXPECT_EQ(countOf(run.money.shows, "spin bet lines"), 1u);
+        bool animated = false, dupLamps = false;
+        std::uint32_t frames = 0;
+        for (; frames < 1000 && run.mode->lastRequest() == SlotMode::Count; ++frames) {
+            run.money.lamps.clear();
+            run.until(1);
+            animated = animated || run.money.bottomAnimation;
+            dupLamps = dupLamps || (run.money.lamps[1] == 1 && run.money.lamps[2] == 1);
+        }
+        EXPECT_EQ(run.mode->lastRequest(), c.next);
+        EXPECT_EQ(run.money.win, c.win);
+        EXPECT_EQ(animated, c.animation);
+        EXPECT_FALSE(run.money.bottomAnimation) << "back to idle after the count-up";
+        EXPECT_EQ(dupLamps, c.win != 0) << "DOUBLE UP GAME is on";
+        EXPECT_EQ(run.money.bigWinStarted, c.showStarted);
+        if (c.win != 0) {
+            ASSERT_FALSE(run.money.bottomShown3.empty());
+            EXPECT_EQ(run.money.bottomShown3.back(), c.win);
+            EXPECT_TRUE(std::is_sorted(run.money.bottomShown3.begin(), run.money.bottomShown3.end()));
+        }
+        if (c.showStarted != 0) {
+            EXPECT_GE(frames, app::slot_timing::BigWinShow) << "an absent show keeps its nominal length";
+        }
+        // The spin music (the fake's 3) over the reels only.
+        EXPECT_EQ(countOf(run.money.shows, "sound 3"), 1u);
+        EXPECT_EQ(countOf(run.money.shows, "stop 3"), 1u);
+        EXPECT_EQ(countOf(run.money.shows, "win symbol sounds"), c.feature ? 0u : 1u);
+    }
+}
+
+// A big-win show that is there waits for the player: START asks it to end, and the spin goes on
+// only when it reports its end, however long that takes. SELECT 1 asks as well.
+TEST(SlotSpinMode, APresentBigWinShowWaitsForThePlayer)
+{
+    for (const std::int32_t key : {app::slot_input::Start, app::slot_input::Select1}) {
+        Driver<app::SlotModeSlotSpin> run;
+        run.money.bet = 5;
+        run.money.spinWin = 8000;
+        run.money.bigWin = app::DisplayState::Ended; // there and ready, not playing
+        run.begin();
+        for (std::uint32_t f = 0; f < 400 && run.money.bigWinStarted == 0; ++f)
+            run.until(1);
+        ASSERT_EQ(run.money.bigWinStarted, 8000u);
+        EXPECT_EQ(run.until(4 * app::slot_timing::BigWinShow), 4 * app::slot_timing::BigWinShow);
+        EXPECT_EQ(run.mode->lastRequest(), SlotMode::Count);
+        EXPECT_EQ(run.money.bigWinEndAsked, 0u);
+        run.panel.triggered.insert(key);
+        run.until(1);
+        EXPECT_EQ(run.money.bigWinEndAsked, 1u);
+        EXPECT_EQ(run.until(10), 10u) << "asked, not yet ended";
+        run.money.bigWin = app::DisplayState::Ended;
+        EXPECT_EQ(run.until(5), 2u);
+        EXPECT_EQ(run.mode->lastRequest(), SlotMode::GameResult);
+        EXPECT_EQ(run.money.win, 8000u);
     }
 }
 

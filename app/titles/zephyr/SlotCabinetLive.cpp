@@ -5,6 +5,8 @@
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/BetReceptionServices.h"
+#include "cabinet/CabinetPort.h"
+#include "cabinet/CoinExchangeManager.h"
 #include "cabinet/CoinMedalRoutine.h"
 #include "cabinet/DeviceRegistry.h"
 #include "cabinet/IOBoardManager.h"
@@ -15,7 +17,9 @@
 #include "framework/Screen.h"
 #include "framework/screen/ObjectBigWin.h"
 #include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectCoinExchangeFrame.h"
 #include "framework/screen/ObjectGameFrame.h"
+#include "framework/screen/ObjectSettingFrame.h"
 #include "media/GameSound.h"
 
 namespace app {
@@ -65,6 +69,11 @@ template <class T> T* screenObject(const char* name)
 ObjectGameFrame* gameFrame() { return screenObject<ObjectGameFrame>("ObjectGameFrame"); }
 ObjectButtomFrame* bottomFrame() { return screenObject<ObjectButtomFrame>("ObjectButtomFrame"); }
 ObjectBigWin* bigWin() { return screenObject<ObjectBigWin>("ObjectBigWin"); }
+ObjectSettingFrame* settingFrame() { return screenObject<ObjectSettingFrame>("ObjectSettingFrame"); }
+ObjectCoinExchangeFrame* exchangeFrame()
+{
+    return screenObject<ObjectCoinExchangeFrame>("ObjectCoinExchangeFrame");
+}
 
 } // namespace
 
@@ -278,6 +287,46 @@ DisplayState SlotCabinetLive::bigWinState()
     if (!w->isReady())
         return DisplayState::NotReady;
     return w->isFinished() ? DisplayState::Ended : DisplayState::Running;
+}
+
+bool SlotCabinetLive::isHelpOpen() const
+{
+    CabinetPort* port = coins() ? coins()->port() : nullptr;
+    return port != nullptr && port->isHelpOpen();
+}
+
+void SlotCabinetLive::showSoftButtonHelpFaces()
+{
+    if (ObjectGameFrame* g = gameFrame())
+        g->setHelpMode(true);
+}
+
+void SlotCabinetLive::closeSettingFrame()
+{
+    ObjectSettingFrame* f = settingFrame();
+    if (f == nullptr)
+        return;
+    f->closeImmediately();
+    if (BackupCommon* c = common())
+        f->selectRate(c->getRateIndex());
+}
+
+void SlotCabinetLive::closeCoinExchange(bool quiet)
+{
+    if (CoinExchangeManager* m = CoinExchangeManager::instance())
+        m->close(quiet);
+    if (quiet)
+        return;
+    // The manager keeps only its state; the window and the bonus reel's cue are the screen's.
+    if (ObjectCoinExchangeFrame* f = exchangeFrame())
+        f->setShown(false, false);
+    stopSoundByName("SE_100YEN_BONUS_REEL");
+}
+
+void SlotCabinetLive::resetMedalBankTimeout()
+{
+    if (coins())
+        coins()->resetMedalBankTimeout();
 }
 
 } // namespace app

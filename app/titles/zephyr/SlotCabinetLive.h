@@ -75,6 +75,11 @@ public:
     void startBigWinShow(std::uint32_t win) override;
     void endBigWinShow() override;
     DisplayState bigWinState() override;
+    bool isHelpOpen() const override;
+    void showSoftButtonHelpFaces() override;
+    void closeSettingFrame() override;
+    void closeCoinExchange(bool quiet) override;
+    void resetMedalBankTimeout() override;
 
 private:
     std::uint32_t title_;

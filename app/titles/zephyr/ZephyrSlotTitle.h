@@ -60,7 +60,8 @@ public:
     void showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b) override;
     void restoreMainDisplay() override;
     void clearWinDisplays() override;
-    void idleWinPresentation(bool reset) override;
+    void idleWinPresentation(bool reset) override { cycleWinLines(reset, false); }
+    void idleWinPresentationWithMessage(bool reset) override { cycleWinLines(reset, true); }
     void playSound(std::uint32_t id) override;
     // The spin event "EventZPR_SlotSpin" (defined beside it).
     bool startReelStop() override;
@@ -90,6 +91,11 @@ public:
     void hideLookUpMarks() override;
     void flashGameFrameButton(std::uint32_t button) override;
     void refreshChangedSettings() override;
+    void showAppliedBet() override;
+    void leaveBetReception() override;
+    // The spin's bet lines and the sounds of its winning symbols (ZephyrSlotTitleDisplay.cpp).
+    void showSpinBetLines() override { showBetLinesDisplay(); }
+    void playWinSymbolSounds() override;
 
     // The running program's Zephyr core and blocks; null when Zephyr is not the built title.
     static GameLogicZPR* core();
@@ -103,6 +109,10 @@ public:
 
 private:
     void showBetLinesDisplay();
+    // The last result's winning lines one after the other; with the message, each line's pay.
+    void cycleWinLines(bool reset, bool withMessage);
+    // The reel frame's progressive state for the total bet of block 0: qualified at the maximum.
+    void showProgressiveState();
     void highlightHitRows();
 
     SlotCabinetLive cabinet_;

@@ -1,7 +1,9 @@
 // Zephyr's screen under the common slot flow: messages, the restored result and the win-line cycle.
 #include "zephyr/ZephyrSlotTitle.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "cabinet/BackupCommon.h"
@@ -190,12 +192,39 @@ void ZephyrSlotTitle::restoreMainDisplay()
         advertise->stop();
     if (ObjectUpAdvertise* advertise = objects_.upAdvertise())
         advertise->stopAnimation();
+    showProgressiveState();
+}
+
+void ZephyrSlotTitle::showProgressiveState()
+{
     if (ObjectZPR_ReelFrame* frame = objects_.reelFrame()) {
         const bool atMaximum = cabinet_.lines() * cabinet_.betPerLine() == fieldA() * fieldB();
         frame->setProgressiveQualified(atMaximum);
         if (!atMaximum)
             frame->playProgressivePrompt();
     }
+}
+
+void ZephyrSlotTitle::playWinSymbolSounds()
+{
+    GameLogicZPR* c = core();
+    if (c == nullptr)
+        return;
+    // Pay rows by column of the printed table: the 7 and 6-or-7 rows burn, the 5 rows ring.
+    const auto isRow = [](std::int32_t row, std::initializer_list<std::int32_t> rows) {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    };
+    const SlotLogic& slot = c->mainSlot();
+    bool burning = false, bell = false;
+    for (std::int32_t l = 0; l < std::int32_t(cabinet_.lines()) && l < slot.lineCount(); ++l) {
+        const std::int32_t row = slot.lineWinRow(l);
+        burning = burning || isRow(row, {0, 2, 9, 11, 18, 20});
+        bell = bell || isRow(row, {3, 12, 21});
+    }
+    if (burning)
+        playSound(kSoundBurning);
+    if (bell)
+        playSound(kSoundBell);
 }
 
 void ZephyrSlotTitle::clearWinDisplays()
@@ -215,7 +244,7 @@ void ZephyrSlotTitle::clearWinDisplays()
     stopSound(kSoundBell);
 }
 
-void ZephyrSlotTitle::idleWinPresentation(bool reset)
+void ZephyrSlotTitle::cycleWinLines(bool reset, bool withMessage)
 {
     GameLogicZPR* c = core();
     if (c == nullptr)
@@ -245,8 +274,11 @@ void ZephyrSlotTitle::idleWinPresentation(bool reset)
         }
         cycleLine_ = next;
         if (next >= 0) {
+            const std::uint32_t win = slot.lineWin(next, cabinet_.betPerLine());
             if (payLine != nullptr)
-                payLine->showLineWin(next, slot.lineWin(next, cabinet_.betPerLine()));
+                payLine->showLineWin(next, win);
+            if (withMessage && !c->isBonusTriggered())
+                showMessage(6, std::uint32_t(next + 1), win);
             if (symbols != nullptr) {
                 symbols->clearHitEffects();
                 symbols->showLineHitEffect(slot, next);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "GameLib/MicaPlayer.h"
@@ -31,6 +32,7 @@
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "framework/screen/ObjScrollNumMicaHandle.h"
 #include "framework/screen/SlotReelObj.h"
+#include "framework/screen/ObjectSettingFrame.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectAccessZPR.h"
 #include "zephyr/ObjectZPR_BackSmoke.h"
@@ -41,6 +43,7 @@
 #include "zephyr/ObjectZPR_PayTable.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
 #include "zephyr/ObjectZPR_SlotSymbol.h"
+#include "zephyr/SlotCabinetLive.h"
 #include "zephyr/SlotDataZephyr.h"
 #include "zephyr/ZephyrModes.h"
 #include "zephyr/ZephyrOperations.h"
@@ -702,6 +705,131 @@ TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeter
     }
     context.terminate();
     std::filesystem::remove_all(dir);
+}
+
+// A backup in a temporary folder, block 0 and the title's blocks live for the test.
+struct TempBackup {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zephyr-bet-" + std::to_string(::getpid()));
+    std::unique_ptr<app::SystemContext> context;
+    bool open()
+    {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        app::SystemConfig config;
+        config.saveFilePath = (dir / "save").string() + "/";
+        config.gameId = "MSLT0001";
+        config.projectName = "MARLOW";
+        config.date = "2024/01/02";
+        config.durableWrites = false;
+        context = std::make_unique<app::SystemContext>(config);
+        return context->initialize();
+    }
+    ~TempBackup()
+    {
+        if (context)
+            context->terminate();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// A bet the player applies: every pay value is the row's pay times the new bet per line, the
+// indicators of all 20 lines show it over the lit lines, and the reel frame is qualified for
+// the progressives only at 5 a line. Leaving bet reception takes the lines and their win away.
+TEST_F(ZephyrSceneTest, AnAppliedBetShowsItsPaysLinesAndProgressiveStateAndLeavingClearsThem)
+{
+    TempBackup backup;
+    ASSERT_TRUE(backup.open());
+    PresetGame game;
+    ASSERT_TRUE(game.build());
+    app::GameObjectManager& objects = *app::objectManager();
+    startScenes(*app::sceneManager(), objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
+    app::GameObject* payLineObject = objects.find("ObjectZPR_PayLine");
+    ASSERT_NE(payLineObject, nullptr);
+    ASSERT_TRUE(loadUntil([&] { return payLineObject->isReady(); }));
+    app::sceneManager()->update("SceneZPR_Main");
+    auto* payLine = dynamic_cast<app::ObjectZPR_PayLine*>(payLineObject);
+    auto* table = dynamic_cast<app::ObjectZPR_PayTable*>(objects.find("ObjectZPR_PayTable"));
+    auto* frame = dynamic_cast<app::ObjectZPR_ReelFrame*>(objects.find("ObjectZPR_ReelFrame"));
+    ASSERT_NE(payLine, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(payLine->state(), app::GameObject::kStarted);
+
+    app::BackupCommon& common = *backup.context->backup()->common();
+    app::ZephyrSlotTitle title;
+    title.objects().findObjects();
+    const app::SlotLogic& slot = game.core->mainSlot();
+    ASSERT_GT(slot.payRowCount(), 0);
+    for (const std::uint32_t bet : {3u, 5u, 1u}) {
+        SCOPED_TRACE(bet);
+        common.setLines(20);
+        common.setBet(bet);
+        title.showAppliedBet();
+        for (std::int32_t r = 0; r < 27 && r < slot.payRowCount(); ++r)
+            EXPECT_EQ(table->value(r)->targetValue(), slot.payRowValue(r) * bet) << "row " << r;
+        for (std::int32_t l = 0; l < 20; ++l)
+            EXPECT_EQ(payLine->indicator(l)->getFrame(), float(bet)) << "line " << l;
+        EXPECT_TRUE(payLine->linesShown());
+        EXPECT_EQ(payLine->selectedLine(), 19);
+        EXPECT_EQ(frame->isQualified(), bet == 5);
+    }
+
+    payLine->showLineWin(3, 40);
+    title.leaveBetReception();
+    EXPECT_FALSE(payLine->linesShown());
+    EXPECT_FALSE(payLine->winShown());
+    for (std::int32_t c = 0; c < 15; ++c)
+        EXPECT_FALSE(payLine->cellFrame(c)) << c;
+}
+
+// The spin's big-win show and the setting frame over the cabinet's real objects: the show is
+// absent before its scene, ready and idle once started, runs after a start and ends only when
+// asked once its count has settled; the setting frame closes at once on the current rate.
+TEST_F(ZephyrSceneTest, TheCabinetsBigWinShowEndsWhenAskedAndTheSettingFrameClosesOnTheRate)
+{
+    TempBackup backup;
+    ASSERT_TRUE(backup.open());
+    app::SlotCabinetLive cabinet(app::TitleZPR);
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Absent);
+    cabinet.startBigWinShow(8000); // nothing there: nothing happens
+
+    app::GameSceneManager& scenes = *app::sceneManager();
+    app::GameObjectManager& objects = *app::objectManager();
+    app::GameScene* bigWinScene = scenes.getOrCreate("SceneBigWin");
+    app::GameScene* main = scenes.getOrCreate("SceneZPR_Main");
+    ASSERT_NE(bigWinScene, nullptr);
+    ASSERT_NE(main, nullptr);
+    const char* names[] = {"ObjectBigWin", "ObjectSettingFrame"};
+    ASSERT_TRUE(loadUntil([&] {
+        for (const char* n : names)
+            if (objects.find(n) == nullptr || !objects.find(n)->isReady())
+                return false;
+        return true;
+    }));
+    bigWinScene->start(); // as the screen's scene manager starts a ready common scene
+    main->update();
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Ended) << "there, ready and idle";
+
+    cabinet.startBigWinShow(8000);
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Running);
+    cabinet.endBigWinShow(); // too early: the count has not settled
+    int frames = 0;
+    for (; frames < 600; ++frames)
+        bigWinScene->update();
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Running) << "waits for the player";
+    for (; frames < 3000 && cabinet.bigWinState() != app::DisplayState::Ended; ++frames) {
+        cabinet.endBigWinShow();
+        bigWinScene->update();
+    }
+    EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Ended);
+
+    auto* setting = dynamic_cast<app::ObjectSettingFrame*>(objects.find("ObjectSettingFrame"));
+    ASSERT_NE(setting, nullptr);
+    setting->open(true);
+    ASSERT_TRUE(setting->isOpen());
+    cabinet.closeSettingFrame();
+    EXPECT_FALSE(setting->isOpen());
 }
 
 // The logo mode's logo: absent until its scene is there, then played when ready, running to its

@@ -23,6 +23,9 @@ import time
 # What a wait may take. On a loaded machine the game runs its frame-counted presentations at a
 # fraction of 30 frames a second; a wait that is met returns at once, so only a fault costs it.
 DEADLINE = 480.0
+# A spin that has not ended after this long is in the big-win show, which waits for START (reels,
+# count-up and cues take a few seconds even on a loaded machine).
+BIG_WIN_AFTER = 30.0
 
 COMMON, SETTING, SYSMETER = 0, 1, 2
 ZPR_COMMON, ZPR_METER, ZPR_LASTGAME, ZPR_SETTING = 4, 5, 6, 7
@@ -240,8 +243,10 @@ class Player:
         came before the game started, and nothing presses START again."""
         end = time.monotonic() + DEADLINE
         forced = os.path.join(self.force, "main")
+        spin_since = None
         while time.monotonic() < end:
             s = self.s()
+            spin_since = (spin_since or time.monotonic()) if s["mode"] == SPIN else None
             if s["mode"] in RESTING and (after_cut or not os.path.exists(forced)):
                 time.sleep(0.5)
                 if self.s()["mode"] in RESTING:
@@ -254,6 +259,9 @@ class Player:
                 self.hold(SEL2, lambda: self.s()["mode"] != DUP_PICK, "LEFT taken")
             elif s["mode"] == ATTENDANT:
                 self.reset_key()
+            elif spin_since is not None and time.monotonic() - spin_since > BIG_WIN_AFTER:
+                # A win above DOUBLE UP TRY LIMIT: the big-win show plays until START asks it to end.
+                self.hold(START, lambda: self.s()["mode"] != SPIN, "the big-win show's end")
             time.sleep(0.2)
         raise AssertionError("the game did not come to rest: %r (game %s)" % (self.s()["mode"], self.alive()))
 
