@@ -8,12 +8,18 @@ namespace app {
 
 bool SlotModeGameResult::load()
 {
+    setOperationMode(false);
     lampsOff();
     betTexts();
     return true;
 }
 
-void SlotModeGameResult::onStart() {}
+// Also the screen of a game resumed here after a power cut: its reels at the stored stops.
+void SlotModeGameResult::onStart()
+{
+    cab().clearBottomExtraDisplays();
+    title().showReelsAtStops();
+}
 
 void SlotModeGameResult::update()
 {
@@ -46,6 +52,7 @@ void SlotModeGameResult::update()
 
 bool SlotModePayout::load()
 {
+    setOperationMode(false);
     lampsOff();
     betTexts();
     inhibitSelectors();
@@ -54,7 +61,7 @@ bool SlotModePayout::load()
     return true;
 }
 
-void SlotModePayout::onStart() { title().showMessage(16); }
+void SlotModePayout::onStart() { showSettlingScreen(16); }
 
 // The I/O board's hopper errors open the error page over this mode; once it has been reset,
 // a hopper that no longer runs will not pay the rest.
@@ -154,6 +161,7 @@ void SlotModePayout::update()
 
 bool SlotModeAttendantPay::load()
 {
+    setOperationMode(false);
     stopAutoPlay();
     lampsOff();
     betTexts();
@@ -162,7 +170,7 @@ bool SlotModeAttendantPay::load()
     return true;
 }
 
-void SlotModeAttendantPay::onStart() { title().showMessage(2); }
+void SlotModeAttendantPay::onStart() { showSettlingScreen(2); }
 
 void SlotModeAttendantPay::update()
 {

@@ -111,6 +111,23 @@ public:
     virtual void startBigWinShow(std::uint32_t /*win*/) {}
     virtual void endBigWinShow() {}
     virtual DisplayState bigWinState() { return DisplayState::Absent; }
+
+    // Attract, result and pay-out screens.
+    // The setting frame closed at once, showing the current credit rate.
+    virtual void closeSettingFrame() {}
+    // A bottom-frame display back from its held value to the credit routine's own.
+    virtual void hideBottomDisplay(std::uint32_t /*display*/) {}
+    virtual void stopAllCues() {}
+    // The help screen is open over the attract wait (its quiet frames still count).
+    virtual bool isHelpOpen() const { return false; }
+    // The warning object's page and maker logo (its cue "ORBEK" with it). The starts answer
+    // whether the object was there and ready, so that its end can be waited on.
+    virtual bool showWarningPage() { return false; }
+    virtual DisplayState warningPageState() { return DisplayState::Absent; }
+    virtual void hideWarningPage() {}
+    virtual bool startMakerLogo() { return false; }
+    virtual DisplayState makerLogoState() { return DisplayState::Absent; }
+    virtual void endMakerLogo() {}
 };
 
 // One slot title's rules, as the common modes call them (Zephyr's game operations and its
@@ -214,6 +231,13 @@ public:
     virtual void hideLookUpMarks() {}
     virtual void flashGameFrameButton(std::uint32_t /*button*/) {}
     virtual void refreshChangedSettings() {}
+
+    // Attract, result and pay-out screens.
+    // The scenes the logo and the demo show besides playScenes (the advertisements), closed by
+    // a null; none by default.
+    virtual const char* const* advertScenes() const { return nullptr; }
+    // The reels at rest on the core's stops: the settling modes' screens, also after a resume.
+    virtual void showReelsAtStops() {}
 };
 
 } // namespace app

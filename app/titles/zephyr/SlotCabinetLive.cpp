@@ -16,6 +16,9 @@
 #include "framework/screen/ObjectBigWin.h"
 #include "framework/screen/ObjectButtomFrame.h"
 #include "framework/screen/ObjectGameFrame.h"
+#include "framework/screen/ObjectHelpFrame.h"
+#include "framework/screen/ObjectSettingFrame.h"
+#include "framework/screen/ObjectWarning.h"
 #include "media/GameSound.h"
 
 namespace app {
@@ -278,6 +281,85 @@ DisplayState SlotCabinetLive::bigWinState()
     if (!w->isReady())
         return DisplayState::NotReady;
     return w->isFinished() ? DisplayState::Ended : DisplayState::Running;
+}
+
+// ---- Attract, result and pay-out screens ----------------------------------------------------
+
+namespace {
+// The warning object once it can play: its logo is what it needs ready.
+ObjectWarning* readyWarning()
+{
+    ObjectWarning* w = screenObject<ObjectWarning>("ObjectWarning");
+    return w != nullptr && w->isReady() ? w : nullptr;
+}
+} // namespace
+
+void SlotCabinetLive::closeSettingFrame()
+{
+    ObjectSettingFrame* f = screenObject<ObjectSettingFrame>("ObjectSettingFrame");
+    if (f == nullptr)
+        return;
+    f->closeImmediately();
+    if (BackupCommon* c = common())
+        f->selectRate(c->getRateIndex());
+}
+
+void SlotCabinetLive::hideBottomDisplay(std::uint32_t display)
+{
+    if (ObjectButtomFrame* f = bottomFrame())
+        f->setDisplayVisible(display, false);
+}
+
+void SlotCabinetLive::stopAllCues() { stopAllSounds(); }
+
+bool SlotCabinetLive::isHelpOpen() const
+{
+    const ObjectHelpFrame* h = screenObject<ObjectHelpFrame>("ObjectHelpFrame");
+    return h != nullptr && h->isOpen();
+}
+
+bool SlotCabinetLive::showWarningPage()
+{
+    ObjectWarning* w = readyWarning();
+    if (w != nullptr)
+        w->show();
+    return w != nullptr;
+}
+
+DisplayState SlotCabinetLive::warningPageState()
+{
+    const ObjectWarning* w = readyWarning();
+    if (w == nullptr)
+        return DisplayState::Absent;
+    return w->isTimeUp() ? DisplayState::Ended : DisplayState::Running;
+}
+
+void SlotCabinetLive::hideWarningPage()
+{
+    if (ObjectWarning* w = screenObject<ObjectWarning>("ObjectWarning"))
+        w->hidePage();
+}
+
+bool SlotCabinetLive::startMakerLogo()
+{
+    ObjectWarning* w = readyWarning();
+    if (w != nullptr)
+        w->startLogo(); // sounds "ORBEK" with it
+    return w != nullptr;
+}
+
+DisplayState SlotCabinetLive::makerLogoState()
+{
+    const ObjectWarning* w = readyWarning();
+    if (w == nullptr)
+        return DisplayState::Absent;
+    return w->isLogoDone() ? DisplayState::Ended : DisplayState::Running;
+}
+
+void SlotCabinetLive::endMakerLogo()
+{
+    if (ObjectWarning* w = readyWarning())
+        w->stopLogo();
 }
 
 } // namespace app

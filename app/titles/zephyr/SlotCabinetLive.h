@@ -76,6 +76,18 @@ public:
     void endBigWinShow() override;
     DisplayState bigWinState() override;
 
+    // Attract, result and pay-out screens.
+    void closeSettingFrame() override;
+    void hideBottomDisplay(std::uint32_t display) override;
+    void stopAllCues() override;
+    bool isHelpOpen() const override;
+    bool showWarningPage() override;
+    DisplayState warningPageState() override;
+    void hideWarningPage() override;
+    bool startMakerLogo() override;
+    DisplayState makerLogoState() override;
+    void endMakerLogo() override;
+
 private:
     std::uint32_t title_;
 };

@@ -40,6 +40,9 @@ public:
     void showDemoDisplays() override;
     std::uint32_t demoSpinMusic() override;
     std::uint32_t demoWin() override;
+    // The attract and settling screens (ZephyrSlotTitleAttract.cpp).
+    const char* const* advertScenes() const override;
+    void showReelsAtStops() override;
 
     std::uint32_t dupStake() const override;
     std::uint32_t dupBanked() const override;

@@ -773,4 +773,32 @@ TEST_F(ZephyrSceneTest, BonusFeatureEndsWhenItsDisplaysComeReadyMidStep)
     ASSERT_TRUE(mode.unload());
 }
 
+// The logo sits on the upper advertisement's scene, which the logo mode updates with its own:
+// a logo that was there and ready runs to its end and the mode goes on to the attract wait,
+// never waiting for ever on an animation nothing advances.
+TEST_F(ZephyrSceneTest, TheLogoModeRunsTheLogoToItsEndThenGoesToTheAttractWait)
+{
+    ASSERT_TRUE(files.addSet(readFile(std::string(MS_SOURCE_DIR) + "/app/titles/zephyr/data/Zephyr_Slot_Adv.mset")));
+    app::GameObjectManager& objects = *app::objectManager();
+    startScenes(*app::sceneManager(), objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
+    app::GameScene* upper = app::sceneManager()->getOrCreate("SceneZPR_UpAdvertise");
+    ASSERT_NE(upper, nullptr);
+    ASSERT_TRUE(loadUntil([&] { return objects.find("ObjectZPR_Logo") && objects.find("ObjectZPR_Logo")->isReady(); }));
+    upper->update();
+    auto* logo = dynamic_cast<app::ObjectZPR_Logo*>(objects.find("ObjectZPR_Logo"));
+    ASSERT_NE(logo, nullptr);
+
+    app::ModeZPR_Logo mode;
+    ASSERT_TRUE(mode.load());
+    mode.onStart();
+    mode.update();
+    EXPECT_TRUE(logo->isPlaying());
+    int frames = 1;
+    for (; frames < 20000 && mode.lastRequest() == app::SlotMode::Count; ++frames)
+        mode.update();
+    EXPECT_EQ(mode.lastRequest(), app::SlotMode::AdvertiseWait) << "after " << frames << " frames";
+    EXPECT_FALSE(logo->isPlaying());
+    ASSERT_TRUE(mode.unload());
+}
+
 } // namespace

@@ -439,7 +439,7 @@ def main():
             print("scripted player: power cut %.2f s into a %s game" % (delay, kind), flush=True)
             p.start()
             wait_for("the resumed title", lambda: p.s()["mode"] != 0)
-            time.sleep(12.0)  # warning page and maker logo
+            time.sleep(15.0)  # warning page (300 frames) and maker logo (130)
             s = p.settle(after_cut=True)
             assert s["played"] - before["played"] in (0, 1), "a game is booked at most once"
             p.check("after a power cut in a %s game" % kind)
