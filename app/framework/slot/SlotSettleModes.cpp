@@ -1,4 +1,7 @@
 // The slot flow's money modes: the game result's booking, the hopper pay-out and the hand pay.
+#include "framework/GameModeManager.h"
+#include "framework/ModeBackupLink.h"
+#include "framework/Screen.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "framework/slot/SlotFlowMode.h"
 
@@ -58,6 +61,13 @@ bool SlotModePayout::load()
     inhibitSelectors();
     counter_ = 0;
     restToAttendant_ = false;
+    // The pay-out is not resumable, and block 0 still names the bet reception that asked for
+    // it: after a power cut here the title comes back in its attract wait, with the credit the
+    // hopper had not paid.
+    GameModeManager* modes = modeManager();
+    if (modes != nullptr && modes->backup() != nullptr)
+        if (const std::uint32_t wait = modes->modeIdOf(title().modeName(SlotMode::AdvertiseWait)); wait != 0)
+            modes->backup()->setResumeModeId(wait);
     return true;
 }
 

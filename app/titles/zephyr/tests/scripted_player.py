@@ -423,6 +423,9 @@ def main():
         assert s["medal_out"] == before["medal_out"] + 20 and s["credit"] == before["credit"] - 2000, s
         # The pay-out mode has ended: bet reception takes PAYOUT again and pays the rest.
         wait_for("the rest paid", lambda: p.press(PAYOUT) or p.s()["medal_out"] == before["medal_out"] + 60)
+        # A pay-out already stores the attract wait as its resume point: give its last frames
+        # (the hopper's stop reported, then the request) time to pass before medals go in.
+        time.sleep(1.0)
         p.wait_mode(ADVERTISE, "the attract wait after the rest")
         p.check("an empty hopper")
 
