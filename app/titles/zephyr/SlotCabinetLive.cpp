@@ -286,10 +286,13 @@ DisplayState SlotCabinetLive::bigWinState()
 // ---- Attract, result and pay-out screens ----------------------------------------------------
 
 namespace {
-// The warning object once it can play: its logo is what it needs ready.
+// The warning object once it can play: its logo is what it needs ready. The loading mode
+// before it never updates the warning's scene, so the object may be ready and not yet started
+// when the warning mode begins; its page and logo only need it loaded.
 ObjectWarning* readyWarning()
 {
-    ObjectWarning* w = screenObject<ObjectWarning>("ObjectWarning");
+    GameObjectManager* objects = objectManager();
+    auto* w = dynamic_cast<ObjectWarning*>(objects != nullptr ? objects->find("ObjectWarning") : nullptr);
     return w != nullptr && w->isReady() ? w : nullptr;
 }
 } // namespace
@@ -336,7 +339,7 @@ DisplayState SlotCabinetLive::warningPageState()
 
 void SlotCabinetLive::hideWarningPage()
 {
-    if (ObjectWarning* w = screenObject<ObjectWarning>("ObjectWarning"))
+    if (ObjectWarning* w = readyWarning())
         w->hidePage();
 }
 

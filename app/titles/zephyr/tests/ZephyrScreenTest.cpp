@@ -30,6 +30,7 @@
 #include "framework/screen/ObjBonusReelMicaHandle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "framework/screen/ObjScrollNumMicaHandle.h"
+#include "framework/screen/ObjectWarning.h"
 #include "framework/screen/SlotReelObj.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectAccessZPR.h"
@@ -799,6 +800,33 @@ TEST_F(ZephyrSceneTest, TheLogoModeRunsTheLogoToItsEndThenGoesToTheAttractWait)
     EXPECT_EQ(mode.lastRequest(), app::SlotMode::AdvertiseWait) << "after " << frames << " frames";
     EXPECT_FALSE(logo->isPlaying());
     ASSERT_TRUE(mode.unload());
+}
+
+// The warning mode over the cabinet's warning object, loaded but not yet started when the mode
+// begins (the loading mode never updates its scene): the page for its 300 frames, then the maker
+// logo to its end (130 frames), stopped and hidden.
+TEST_F(ZephyrSceneTest, TheWarningModeShowsItsPageThenTheMakerLogoToItsEnd)
+{
+    ASSERT_NE(app::sceneManager()->getOrCreate("SceneWarning"), nullptr);
+    auto* warning = dynamic_cast<app::ObjectWarning*>(app::objectManager()->find("ObjectWarning"));
+    ASSERT_NE(warning, nullptr);
+    ASSERT_TRUE(loadUntil([&] { return warning->isReady(); }));
+    ASSERT_NE(warning->state(), app::GameObject::kStarted);
+
+    app::ModeZPR_Warning mode;
+    ASSERT_TRUE(mode.load());
+    mode.onStart();
+    EXPECT_TRUE(warning->isPageShown());
+    int updates = 0;
+    for (; warning->isPageShown() && updates < 2000; ++updates)
+        mode.update();
+    EXPECT_EQ(updates, 301) << "the page's 300 frames, seen on the next";
+    EXPECT_TRUE(shownBy(*warning->logo()).visible);
+    updates = 0;
+    for (; shownBy(*warning->logo()).visible && updates < 2000; ++updates)
+        mode.update();
+    EXPECT_EQ(updates, 130);
+    EXPECT_TRUE(warning->isLogoDone());
 }
 
 } // namespace
