@@ -56,7 +56,7 @@ protected:
     // bet-reception texts written again.
     void stopAutoPlay();
     // The game frame while nobody plays or the money settles: its soft buttons hidden and the
-    // buttons 4, 6 and 7 (bet, bet-down, setting) disabled.
+    // buttons 4, 6 and 7 (6 and 7 the soft BET and bet-down) disabled.
     void lockSoftButtons();
     // The bottom frame's win panel open while the last game's win stands (block 0's last win).
     void showLastWinPanel();

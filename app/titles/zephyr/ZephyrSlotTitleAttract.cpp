@@ -1,4 +1,4 @@
-// Zephyr's attract presentation (title logo with its id panel, idle smoke, the demonstration's screen) and its reels at rest.
+// Zephyr's attract and settling screens: the logo with its id panel, the idle smoke, the demo, reels at rest.
 #include "zephyr/ZephyrSlotTitle.h"
 
 #include "GameLib/MicaHandle.h"
