@@ -83,6 +83,12 @@ bool SlotModeDemoSlotSpin::load()
     return true;
 }
 
+bool SlotModeDemoSlotSpin::unload()
+{
+    title().endReelStop();
+    return SlotFlowMode::unload();
+}
+
 void SlotModeDemoSlotSpin::onStart()
 {
     lockSoftButtons();

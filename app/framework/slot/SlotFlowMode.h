@@ -140,6 +140,7 @@ public:
         showsAdverts_ = true;
     }
     bool load() override;
+    bool unload() override;
     void onStart() override;
     void update() override;
 

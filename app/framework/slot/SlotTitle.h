@@ -238,6 +238,9 @@ public:
     virtual const char* const* advertScenes() const { return nullptr; }
     // The reels at rest on the core's stops: the settling modes' screens, also after a resume.
     virtual void showReelsAtStops() {}
+    // The title's reel stop given up (its spin event released): a demo left in mid-spin must not
+    // go on stopping reels under the next mode's screen.
+    virtual void endReelStop() {}
 };
 
 } // namespace app

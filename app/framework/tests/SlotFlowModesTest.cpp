@@ -79,7 +79,7 @@ struct Money {
         bool extraCleared = false, settingClosed = false, reelsAtStops = false;
     } screen;
     std::vector<std::string> cues;
-    std::uint32_t allCuesStopped = 0, restores = 0;
+    std::uint32_t allCuesStopped = 0, restores = 0, reelStopsEnded = 0;
     bool helpOpen = false;
     // The warning object: there and ready or not, what its page and logo report, and the
     // update (1-based) at which the mode hid the page and ended the logo.
@@ -268,6 +268,7 @@ struct Title final : app::SlotTitle {
     void hideLookUpMarks() override { m.marks.push_back("hide marks"); }
     void flashGameFrameButton(std::uint32_t b) override { m.marks.push_back("flash " + std::to_string(b)); }
     void showReelsAtStops() override { m.screen.reelsAtStops = true; }
+    void endReelStop() override { ++m.reelStopsEnded; }
 };
 
 template <class M>
@@ -943,6 +944,8 @@ TEST(SlotDemoMode, EveryWayOutPutsTheLastRealGameBack)
         EXPECT_EQ(run.money.cues, c.cues);
         EXPECT_TRUE(run.money.bookings.empty());
         EXPECT_EQ(run.money.creditH, c.creditAt20);
+        ASSERT_TRUE(run.mode->unload());
+        EXPECT_EQ(run.money.reelStopsEnded, 1u) << "no reel stop goes on under the next screen";
     }
 }
 

@@ -43,6 +43,7 @@ public:
     // The attract and settling screens (ZephyrSlotTitleAttract.cpp).
     const char* const* advertScenes() const override;
     void showReelsAtStops() override;
+    void endReelStop() override;
 
     std::uint32_t dupStake() const override;
     std::uint32_t dupBanked() const override;

@@ -4,6 +4,8 @@
 #include "GameLib/MicaHandle.h"
 #include "basalt/Platform.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/GameEventManager.h"
+#include "framework/Screen.h"
 #include "framework/SlotLogic.h"
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "zephyr/GameLogicZPR.h"
@@ -27,6 +29,12 @@ constexpr const char* kAdvertScenes[] = {"SceneZPR_Advertise", "SceneZPR_UpAdver
 } // namespace
 
 const char* const* ZephyrSlotTitle::advertScenes() const { return kAdvertScenes; }
+
+void ZephyrSlotTitle::endReelStop()
+{
+    if (GameEventManager* events = eventManager())
+        events->release("EventZPR_SlotSpin");
+}
 
 void ZephyrSlotTitle::showReelsAtStops()
 {
