@@ -28,7 +28,10 @@ bool SlotModeAdvertiseWait::unload()
 void SlotModeAdvertiseWait::onStart()
 {
     title().showProgressiveAmounts();
+    lockSoftButtons();
     title().showMessage(1, cab().minBet(), cab().maxBet());
+    cab().clearBottomExtraDisplays();
+    showLastWinPanel();
     title().restoreMainDisplay();
 }
 
@@ -51,6 +54,8 @@ void SlotModeAdvertiseWait::update()
         if (cab().hasPlayableCredit() || cab().exchangeCoins() > 0) {
             request(SlotMode::BetStartRecept);
             ++counter_;
+        } else if (cab().isHelpOpen()) {
+            ++counter_; // no hand pay and no demo behind the help screen
         } else if (handPay && cab().creditHundredths() != 0) {
             // CREDIT CLEAR: the whole medals go to the attendant, the remainder stays.
             title().recordAttendantPay(4, cab().creditHundredths());
@@ -78,22 +83,43 @@ bool SlotModeDemoSlotSpin::load()
     return true;
 }
 
+bool SlotModeDemoSlotSpin::unload()
+{
+    title().endReelStop();
+    return SlotFlowMode::unload();
+}
+
 void SlotModeDemoSlotSpin::onStart()
 {
+    lockSoftButtons();
+    cab().setBottomButtonDisplayShown(false);
     title().showMessage(18);
+    cab().hideBottomDisplay(2);
+    cab().hideBottomDisplay(3);
+    cab().setBottomPanelOpen(false);
+    title().showReelsAtStops(); // the demo's outcome, drawn at load
     title().showDemoDisplays();
 }
 
-// Ending the demo puts the last real game back into the core.
+void SlotModeDemoSlotSpin::endDemo()
+{
+    title().restoreLastGame();
+    cab().stopAllCues();
+    if (cab().hasPlayableCredit())
+        cab().playCueByName("COININ");
+    if (cab().exchangeCoins() > 0)
+        cab().playCueByName("SE_100YEN_IN");
+}
+
 bool SlotModeDemoSlotSpin::leaveForCredit()
 {
     if (hit(slot_input::TouchAnywhere) || on(slot_input::ResetKey)) {
-        title().restoreLastGame();
+        endDemo();
         request(SlotMode::AdvertiseWait);
         return true;
     }
     if (cab().hasPlayableCredit() || cab().exchangeCoins() > 0) {
-        title().restoreLastGame();
+        endDemo();
         request(SlotMode::BetStartRecept);
         return true;
     }
@@ -149,7 +175,7 @@ void SlotModeDemoSlotSpin::update()
         if (title().isFeatureTriggered()) {
             request(SlotMode::DemoFeature);
         } else {
-            title().restoreLastGame();
+            endDemo();
             request(SlotMode::Logo);
         }
         break;

@@ -95,6 +95,25 @@ void SlotFlowMode::stopAutoPlay()
     cab().setBetButtonTexts(title().betTextValue());
 }
 
+void SlotFlowMode::lockSoftButtons()
+{
+    cab().setSoftButtonsShown(false);
+    for (const std::uint32_t b : {4u, 6u, 7u})
+        cab().setSoftButtonEnabled(b, false);
+}
+
+void SlotFlowMode::showLastWinPanel() { cab().setBottomPanelOpen(cab().lastWin() != 0); }
+
+void SlotFlowMode::showSettlingScreen(std::uint32_t message)
+{
+    lockSoftButtons();
+    cab().setBottomButtonDisplayShown(false);
+    cab().closeSettingFrame();
+    title_->showMessage(message);
+    cab().clearBottomExtraDisplays();
+    title_->showReelsAtStops();
+}
+
 void SlotFlowMode::request(SlotMode mode)
 {
     lastRequest_ = mode;
@@ -107,16 +126,18 @@ void SlotFlowMode::finishFrame()
     if (GameEventManager* events = eventManager())
         events->updateAll();
     if (GameSceneManager* scenes = sceneManager())
-        for (const char* const* n = title_->playScenes(); n && *n; ++n)
-            scenes->update(*n);
+        for (const char* const* list : {title_->playScenes(), showsAdverts_ ? title_->advertScenes() : nullptr})
+            for (const char* const* n = list; n && *n; ++n)
+                scenes->update(*n);
     step_.advance();
 }
 
 void SlotFlowMode::draw()
 {
     if (GameSceneManager* scenes = sceneManager())
-        for (const char* const* n = title_->playScenes(); n && *n; ++n)
-            scenes->draw(*n);
+        for (const char* const* list : {title_->playScenes(), showsAdverts_ ? title_->advertScenes() : nullptr})
+            for (const char* const* n = list; n && *n; ++n)
+                scenes->draw(*n);
 }
 
 // ---- Root -----------------------------------------------------------------------------------
@@ -200,20 +221,30 @@ bool SlotModeWarning::load()
     return true;
 }
 
+void SlotModeWarning::onStart() { pageStarted_ = cab().showWarningPage(); }
+
 void SlotModeWarning::update()
 {
     inhibitSelectors();
     lampsOff();
     switch (step()) {
     case 1:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::WarningPage)) {
-            cab().playCueByName("ORBEK");
+        if (isDisplayWaitOver(pageStarted_ ? cab().warningPageState() : DisplayState::Absent, frames(),
+                              slot_timing::WarningPage)) {
+            cab().hideWarningPage();
+            // Without the object the cabinet still sounds its maker's name.
+            logoStarted_ = cab().startMakerLogo();
+            if (!logoStarted_)
+                cab().playCueByName("ORBEK");
             setStep(2);
         }
         break;
     case 2:
-        if (isDisplayWaitOver(DisplayState::Absent, frames(), slot_timing::MakerLogo))
+        if (isDisplayWaitOver(logoStarted_ ? cab().makerLogoState() : DisplayState::Absent, frames(),
+                              slot_timing::MakerLogo)) {
+            cab().endMakerLogo();
             setStep(3);
+        }
         break;
     case 3:
         if (frames() == 0) {
@@ -233,6 +264,12 @@ void SlotModeWarning::update()
     step_.advance();
 }
 
+void SlotModeWarning::draw()
+{
+    if (GameSceneManager* scenes = sceneManager())
+        scenes->draw("SceneWarning");
+}
+
 // ---- Logo -----------------------------------------------------------------------------------
 
 bool SlotModeLogo::load()
@@ -247,6 +284,8 @@ void SlotModeLogo::onStart()
 {
     title().showProgressiveAmounts();
     title().showMessage(1, cab().minBet(), cab().maxBet());
+    cab().clearBottomExtraDisplays();
+    showLastWinPanel();
     title().restoreMainDisplay();
 }
 

@@ -55,9 +55,18 @@ protected:
     // Auto play off: the switch and the pending start cleared, the STOP display off and the
     // bet-reception texts written again.
     void stopAutoPlay();
+    // The game frame while nobody plays or the money settles: its soft buttons hidden and the
+    // buttons 4, 6 and 7 (6 and 7 the soft BET and bet-down) disabled.
+    void lockSoftButtons();
+    // The bottom frame's win panel open while the last game's win stands (block 0's last win).
+    void showLastWinPanel();
+    // The settling modes' screen: soft buttons locked, button display 0 hidden, the setting frame
+    // closed on the current rate, the message, the extra displays cleared, the reels at rest.
+    void showSettlingScreen(std::uint32_t message);
 
     StepCounter step_;
     std::uint32_t counter_ = 0;
+    bool showsAdverts_ = false; // the title's advertisement scenes are updated and drawn too
 
 private:
     std::unique_ptr<SlotTitle> title_;
@@ -91,12 +100,17 @@ class SlotModeWarning : public SlotFlowMode {
 public:
     explicit SlotModeWarning(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
     bool load() override;
+    void onStart() override;
     void update() override;
+    void draw() override;
+
+private:
+    bool pageStarted_ = false, logoStarted_ = false; // latched when each was started
 };
 
 class SlotModeLogo : public SlotFlowMode {
 public:
-    explicit SlotModeLogo(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    explicit SlotModeLogo(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) { showsAdverts_ = true; }
     bool load() override;
     bool unload() override;
     void onStart() override;
@@ -121,13 +135,19 @@ private:
 
 class SlotModeDemoSlotSpin : public SlotFlowMode {
 public:
-    explicit SlotModeDemoSlotSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7) {}
+    explicit SlotModeDemoSlotSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7)
+    {
+        showsAdverts_ = true;
+    }
     bool load() override;
+    bool unload() override;
     void onStart() override;
     void update() override;
 
 private:
     bool leaveForCredit();
+    // The last real game back in the core, the demo's sounds stopped, the coin cues for what waits.
+    void endDemo();
     std::uint32_t win_ = 0;
     bool titleStop_ = false;
     std::uint32_t shown_ = 0, music_ = 0; // the count-up's value; the spin music's sound

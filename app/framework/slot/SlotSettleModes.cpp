@@ -1,4 +1,7 @@
 // The slot flow's money modes: the game result's booking, the hopper pay-out and the hand pay.
+#include "framework/GameModeManager.h"
+#include "framework/ModeBackupLink.h"
+#include "framework/Screen.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "framework/slot/SlotFlowMode.h"
 
@@ -8,12 +11,18 @@ namespace app {
 
 bool SlotModeGameResult::load()
 {
+    setOperationMode(false);
     lampsOff();
     betTexts();
     return true;
 }
 
-void SlotModeGameResult::onStart() {}
+// Also the screen of a game resumed here after a power cut: its reels at the stored stops.
+void SlotModeGameResult::onStart()
+{
+    cab().clearBottomExtraDisplays();
+    title().showReelsAtStops();
+}
 
 void SlotModeGameResult::update()
 {
@@ -46,15 +55,23 @@ void SlotModeGameResult::update()
 
 bool SlotModePayout::load()
 {
+    setOperationMode(false);
     lampsOff();
     betTexts();
     inhibitSelectors();
     counter_ = 0;
     restToAttendant_ = false;
+    // The pay-out is not resumable, and block 0 still names the bet reception that asked for
+    // it: after a power cut here the title comes back in its attract wait, with the credit the
+    // hopper had not paid.
+    GameModeManager* modes = modeManager();
+    if (modes != nullptr && modes->backup() != nullptr)
+        if (const std::uint32_t wait = modes->modeIdOf(title().modeName(SlotMode::AdvertiseWait)); wait != 0)
+            modes->backup()->setResumeModeId(wait);
     return true;
 }
 
-void SlotModePayout::onStart() { title().showMessage(16); }
+void SlotModePayout::onStart() { showSettlingScreen(16); }
 
 // The I/O board's hopper errors open the error page over this mode; once it has been reset,
 // a hopper that no longer runs will not pay the rest.
@@ -154,6 +171,7 @@ void SlotModePayout::update()
 
 bool SlotModeAttendantPay::load()
 {
+    setOperationMode(false);
     stopAutoPlay();
     lampsOff();
     betTexts();
@@ -162,7 +180,7 @@ bool SlotModeAttendantPay::load()
     return true;
 }
 
-void SlotModeAttendantPay::onStart() { title().showMessage(2); }
+void SlotModeAttendantPay::onStart() { showSettlingScreen(2); }
 
 void SlotModeAttendantPay::update()
 {

@@ -120,6 +120,19 @@ public:
     virtual void closeSettingFrame() {}
     virtual void closeCoinExchange(bool /*quiet*/) {}
     virtual void resetMedalBankTimeout() {}
+
+    // Attract, result and pay-out screens.
+    // A bottom-frame display back from its held value to the credit routine's own.
+    virtual void hideBottomDisplay(std::uint32_t /*display*/) {}
+    virtual void stopAllCues() {}
+    // The warning object's page and maker logo (its cue "ORBEK" with it). The starts answer
+    // whether the object was there and ready, so that its end can be waited on.
+    virtual bool showWarningPage() { return false; }
+    virtual DisplayState warningPageState() { return DisplayState::Absent; }
+    virtual void hideWarningPage() {}
+    virtual bool startMakerLogo() { return false; }
+    virtual DisplayState makerLogoState() { return DisplayState::Absent; }
+    virtual void endMakerLogo() {}
 };
 
 // One slot title's rules, as the common modes call them (Zephyr's game operations and its
@@ -283,6 +296,16 @@ public:
     virtual void showSpinBetLines() {}
     virtual std::uint32_t spinMusic() { return demoSpinMusic(); }
     virtual void playWinSymbolSounds() {}
+
+    // Attract, result and pay-out screens.
+    // The scenes the logo and the demo show besides playScenes (the advertisements), closed by
+    // a null; none by default.
+    virtual const char* const* advertScenes() const { return nullptr; }
+    // The reels at rest on the core's stops: the settling modes' screens, also after a resume.
+    virtual void showReelsAtStops() {}
+    // The title's reel stop given up (its spin event released): a demo left in mid-spin must not
+    // go on stopping reels under the next mode's screen.
+    virtual void endReelStop() {}
 };
 
 } // namespace app

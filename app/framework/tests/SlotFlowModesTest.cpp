@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "FrameworkFixture.h"
+#include "framework/GameModeManager.h"
 #include "framework/ModeCabinet.h"
 #include "framework/SystemFlags.h"
 #include "framework/slot/SlotDisplayWait.h"
@@ -96,6 +98,19 @@ struct Money {
     std::string softFaces = "normal"; // "help", "hidden" or "shown"
     bool panelOpen = false, bottomButtonShown = true, bottomAnimation = false;
     std::vector<std::string> cues, cabinetCalls;
+    // The cabinet's shared screen objects as the modes leave them (-1: never set), the cues
+    // played by name, the sounds stopped all at once and the last real game put back.
+    struct Screen {
+        int softShown = -1, panelOpen = -1, buttonDisplay = -1;
+        std::set<std::uint32_t> disabled, heldOff; // soft buttons off; bottom displays unheld
+        bool extraCleared = false, settingClosed = false, reelsAtStops = false;
+    } screen;
+    std::uint32_t allCuesStopped = 0, restores = 0, reelStopsEnded = 0;
+    // The warning object: there and ready or not, what its page and logo report, and the
+    // update (1-based) at which the mode hid the page and ended the logo.
+    bool warningReady = false;
+    app::DisplayState page = app::DisplayState::Absent, makerLogo = app::DisplayState::Absent;
+    std::uint32_t updates = 0, pageHiddenAt = 0, logoEndedAt = 0;
 
     void frame()
     {
@@ -178,18 +193,32 @@ struct Cabinet final : app::SlotCabinet {
     {
         m.softShown = shown;
         m.softFaces = shown ? "shown" : "hidden";
+        m.screen.softShown = shown;
     }
-    void setSoftButtonEnabled(std::uint32_t b, bool on) override { m.softEnabled[b] = on; }
+    void setSoftButtonEnabled(std::uint32_t b, bool on) override
+    {
+        m.softEnabled[b] = on;
+        if (on)
+            m.screen.disabled.erase(b);
+        else
+            m.screen.disabled.insert(b);
+    }
     void playSoftButtonEffect(std::uint32_t b) override { m.effects.push_back(b); }
-    void setBottomPanelOpen(bool open) override { m.panelOpen = open; }
+    void setBottomPanelOpen(bool open) override
+    {
+        m.panelOpen = open;
+        m.screen.panelOpen = open;
+    }
     void setBottomButtonDisplayShown(bool shown) override
     {
         m.bottomButtonShown = shown;
+        m.screen.buttonDisplay = shown;
         m.dup.push_back(shown ? "button 0 shown" : "button 0 hidden");
     }
     void clearBottomExtraDisplays() override
     {
         m.bottom.clear();
+        m.screen.extraCleared = true;
         m.cabinetCalls.push_back("extra displays cleared");
     }
     void showBottomValue(std::uint32_t d, std::uint32_t v) override
@@ -209,11 +238,23 @@ struct Cabinet final : app::SlotCabinet {
     app::DisplayState bigWinState() override { return m.bigWin; }
     bool isHelpOpen() const override { return m.helpOpen; }
     void showSoftButtonHelpFaces() override { m.softFaces = "help"; }
-    void closeSettingFrame() override { m.cabinetCalls.push_back("setting frame closed"); }
+    void closeSettingFrame() override
+    {
+        m.cabinetCalls.push_back("setting frame closed");
+        m.screen.settingClosed = true;
+    }
     void closeCoinExchange(bool quiet) override
     {
         m.cabinetCalls.push_back(quiet ? "exchange closed quietly" : "exchange closed");
     }
+    void hideBottomDisplay(std::uint32_t d) override { m.screen.heldOff.insert(d); }
+    void stopAllCues() override { ++m.allCuesStopped; }
+    bool showWarningPage() override { return m.warningReady; }
+    app::DisplayState warningPageState() override { return m.page; }
+    void hideWarningPage() override { m.pageHiddenAt = m.updates; }
+    bool startMakerLogo() override { return m.warningReady; }
+    app::DisplayState makerLogoState() override { return m.makerLogo; }
+    void endMakerLogo() override { m.logoEndedAt = m.updates; }
 };
 
 struct Title final : app::SlotTitle {
@@ -221,14 +262,18 @@ struct Title final : app::SlotTitle {
     Cabinet cab;
     explicit Title(Money& money) : m(money), cab(money) {}
     app::SlotCabinet& cabinet() override { return cab; }
-    const char* modeName(SlotMode) const override { return "ModeTest"; }
+    // The attract wait by its Zephyr name: the pay-out stores it as the resume point.
+    const char* modeName(SlotMode mode) const override
+    {
+        return mode == SlotMode::AdvertiseWait ? "ModeZPR_AdvertiseWait" : "ModeTest";
+    }
     const char* const* playScenes() const override { return nullptr; }
     std::uint32_t fieldA() const override { return 5; }
     std::uint32_t fieldB() const override { return 20; }
     std::uint32_t betMode() const override { return 0; }
     std::uint32_t betTextValue() const override { return 20; }
     void setupDemoPresets() override {}
-    void restoreLastGame() override {}
+    void restoreLastGame() override { ++m.restores; }
     void startGame() override { m.bookings.push_back("start"); }
     std::uint32_t spinWin() override { return m.spinWin; }
     std::uint32_t demoWin() override { return m.demoWin; }
@@ -350,6 +395,8 @@ struct Title final : app::SlotTitle {
     void leaveBetReception() override { m.shows.push_back("left bet reception"); }
     void showSpinBetLines() override { m.shows.push_back("spin bet lines"); }
     void playWinSymbolSounds() override { m.shows.push_back("win symbol sounds"); }
+    void showReelsAtStops() override { m.screen.reelsAtStops = true; }
+    void endReelStop() override { ++m.reelStopsEnded; }
 };
 
 template <class M>
@@ -369,6 +416,7 @@ struct Driver {
     std::uint32_t until(std::uint32_t limit)
     {
         for (std::uint32_t f = 0; f < limit; ++f) {
+            ++money.updates;
             mode->update();
             money.frame();
             panel.triggered.clear();
@@ -457,6 +505,31 @@ TEST(SlotPayoutMode, PayoutKeyDoesNothingWithoutInterruptSetting)
     run.panel.triggered.insert(app::slot_input::Payout);
     run.until(2000);
     EXPECT_EQ(run.money.paid, 40u);
+}
+
+// The pay-out is not resumable: a power cut during it must bring the title back in the attract
+// wait with what the hopper had not paid, not in the bet reception that asked for it (whose
+// row block 0 still holds).
+class SlotPayoutResume : public fwtest::Framework {};
+
+TEST_F(SlotPayoutResume, APowerCutDuringThePayoutResumesInTheAttractWaitWithTheUnpaidCredit)
+{
+    app::GameModeManager* modes = app::modeManager();
+    ASSERT_NE(modes, nullptr);
+    const std::uint32_t betReception = modes->modeIdOf("ModeZPR_BetStartRecept");
+    ASSERT_NE(betReception, 0u);
+    backup.resumeId = betReception;
+    Money money;
+    {
+        Driver<app::SlotModePayout> run;
+        run.money.creditH = 100 * 60;
+        run.begin();
+        run.until(15 + 1 + 20); // 20 medals paid, then the power goes
+        money = run.money;
+    }
+    EXPECT_STREQ(modes->resumeModeName(backup.resumeId), "ModeZPR_AdvertiseWait");
+    EXPECT_EQ(money.paid, 20u);
+    EXPECT_EQ(money.creditH, 100u * 40);
 }
 
 // START during the spin: a press that lands every reel is the last one taken; one that leaves
@@ -1434,6 +1507,220 @@ TEST(SlotAttractModes, TheDemoPlaysItsMusicAndCountUpCuesAndTheWaitItsIdleShow)
     EXPECT_EQ(std::count(wait.money.shows.begin(), wait.money.shows.end(), "smoke"), 10);
     wait.mode->unload();
     EXPECT_EQ(wait.money.shows.back(), "panels closed");
+}
+
+// What each waiting and settling mode leaves on the cabinet's shared screen objects when it
+// starts: the soft buttons, the bottom frame's win panel, button display 0 and extra displays,
+// the setting frame and the reels.
+std::string describe(const Money::Screen& s)
+{
+    std::string d = "soft " + std::to_string(s.softShown) + ", disabled";
+    for (const std::uint32_t b : s.disabled)
+        d += " " + std::to_string(b);
+    d += ", panel " + std::to_string(s.panelOpen) + ", button display " + std::to_string(s.buttonDisplay) +
+         ", unheld";
+    for (const std::uint32_t b : s.heldOff)
+        d += " " + std::to_string(b);
+    d += s.extraCleared ? ", extra cleared" : "";
+    d += s.settingClosed ? ", setting closed" : "";
+    d += s.reelsAtStops ? ", reels at stops" : "";
+    return d;
+}
+
+template <class M> std::string startScreen(std::uint32_t lastWin)
+{
+    Driver<M> run;
+    run.money.lastWin = lastWin;
+    run.begin();
+    return describe(run.money.screen);
+}
+
+TEST(SlotFlowScreens, EachWaitingAndSettlingModeStartsOnItsScreen)
+{
+    const Money::Screen untouched;
+    const std::string none = describe(untouched);
+    const struct {
+        const char* name;
+        std::string (*start)(std::uint32_t);
+        std::uint32_t lastWin;
+        std::string screen;
+    } cases[] = {
+        {"attract wait after a loss", startScreen<app::SlotModeAdvertiseWait>, 0,
+         "soft 0, disabled 4 6 7, panel 0, button display -1, unheld, extra cleared"},
+        {"attract wait after a win", startScreen<app::SlotModeAdvertiseWait>, 7,
+         "soft 0, disabled 4 6 7, panel 1, button display -1, unheld, extra cleared"},
+        {"logo after a win", startScreen<app::SlotModeLogo>, 7,
+         "soft -1, disabled, panel 1, button display -1, unheld, extra cleared"},
+        {"logo after a loss", startScreen<app::SlotModeLogo>, 0,
+         "soft -1, disabled, panel 0, button display -1, unheld, extra cleared"},
+        {"demo, even after a win", startScreen<app::SlotModeDemoSlotSpin>, 7,
+         "soft 0, disabled 4 6 7, panel 0, button display 0, unheld 2 3, reels at stops"},
+        {"result", startScreen<app::SlotModeGameResult>, 7,
+         "soft -1, disabled, panel -1, button display -1, unheld, extra cleared, reels at stops"},
+        {"pay-out", startScreen<app::SlotModePayout>, 7,
+         "soft 0, disabled 4 6 7, panel -1, button display 0, unheld, extra cleared, setting closed, reels at stops"},
+        {"hand pay", startScreen<app::SlotModeAttendantPay>, 7,
+         "soft 0, disabled 4 6 7, panel -1, button display 0, unheld, extra cleared, setting closed, reels at stops"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.start(c.lastWin), c.screen) << c.name;
+        EXPECT_NE(c.screen, none) << c.name;
+    }
+}
+
+// The waiting and demo modes mark a title that waits for bets in the run flags; the settling
+// modes (result, pay-out, hand pay) clear the mark when they load.
+TEST(SlotFlowScreens, SettlingModesClearTheOperationMode)
+{
+    app::SystemFlags::create()->init();
+    const auto loads = [](auto& run) {
+        app::SystemFlags::getInstance()->setOperationMode(true);
+        run.begin();
+        return app::SystemFlags::getInstance()->isOperationMode();
+    };
+    Driver<app::SlotModeGameResult> result;
+    EXPECT_FALSE(loads(result));
+    Driver<app::SlotModePayout> payout;
+    EXPECT_FALSE(loads(payout));
+    Driver<app::SlotModeAttendantPay> handPay;
+    EXPECT_FALSE(loads(handPay));
+    app::SystemFlags::destroy();
+}
+
+// The quiet count of the attract wait: the demo starts on the 1801st quiet frame; a service
+// screen that takes a frame sets the count back to 1; the help screen keeps the demo and the
+// hand pay away; the hand-pay keys with no credit change nothing, with credit they book a
+// CREDIT CLEAR of the whole credit in hundredths and go to the hand pay.
+TEST(SlotAdvertiseWaitMode, QuietFramesHandPayKeysAndServiceScreensDecideTheNextMode)
+{
+    using Keys = std::set<std::int32_t>;
+    const Keys resetAndPayout{app::slot_input::Payout};
+    struct Case {
+        const char* name;
+        std::uint32_t creditH;
+        std::uint32_t busyFrames; // the service screen takes frames 1.. busyFrames
+        bool help;
+        Keys triggeredAt500, heldAt500;
+        SlotMode next;
+        std::uint32_t frame; // of the request, 1-based
+        std::vector<std::string> bookings;
+    };
+    const Case cases[] = {
+        {"nobody there", 0, 0, false, {}, {}, SlotMode::DemoSlotSpin, 1801, {}},
+        {"a service screen until frame 100", 0, 100, false, {}, {}, SlotMode::DemoSlotSpin, 100 + 1799, {}},
+        {"the help screen open", 0, 0, true, {}, {}, SlotMode::Count, 3000, {}},
+        {"RESET KEY and PAYOUT, no credit", 0, 0, false, {app::slot_input::Payout}, {app::slot_input::ResetKey},
+         SlotMode::DemoSlotSpin, 1801, {}},
+        {"SERVICE and PAYOUT, 1.5 medals", 150, 0, false, {app::slot_input::Payout}, {app::slot_input::Service},
+         SlotMode::AttendantPay, 500, {"hand pay 4 150"}},
+        {"the service menu's pay-out request", 1200, 0, false, {app::slot_input::PayoutRequest}, {},
+         SlotMode::AttendantPay, 500, {"hand pay 4 1200"}},
+        {"the help screen over the hand-pay keys", 1200, 0, true, {app::slot_input::Payout},
+         {app::slot_input::ResetKey}, SlotMode::Count, 3000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeAdvertiseWait> run;
+        run.money.creditH = c.creditH;
+        run.money.helpOpen = c.help;
+        run.begin();
+        std::uint32_t frame = 0;
+        for (; frame < 3000 && run.mode->lastRequest() == SlotMode::Count; ) {
+            ++frame;
+            run.money.serviceTakesFrame = frame <= c.busyFrames;
+            if (frame == 500) {
+                run.panel.triggered = c.triggeredAt500;
+                run.panel.on = c.heldAt500;
+            } else if (frame == 501) {
+                run.panel.on.clear();
+            }
+            run.until(1);
+        }
+        EXPECT_EQ(run.mode->lastRequest(), c.next);
+        EXPECT_EQ(frame, c.frame);
+        EXPECT_EQ(run.money.bookings, c.bookings);
+    }
+}
+
+// Every way out of the demo puts the last real game back into the core with the demo's sounds
+// stopped, and sounds the coins that wait; the demo books nothing and leaves the credit alone.
+TEST(SlotDemoMode, EveryWayOutPutsTheLastRealGameBack)
+{
+    struct Case {
+        const char* name;
+        std::int32_t touched, held; // at frame 20 (0 none)
+        std::uint32_t creditAt20;
+        SlotMode next;
+        std::vector<std::string> cues;
+    };
+    const Case cases[] = {
+        {"a touch on the screen", app::slot_input::TouchAnywhere, 0, 0, SlotMode::AdvertiseWait, {}},
+        {"the RESET KEY held", 0, app::slot_input::ResetKey, 0, SlotMode::AdvertiseWait, {}},
+        {"credit arrives", 0, 0, 2500, SlotMode::BetStartRecept, {"COININ"}},
+        {"the demo game ends", 0, 0, 0, SlotMode::Logo, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeDemoSlotSpin> run;
+        run.money.demoWin = 45;
+        run.begin();
+        EXPECT_EQ(run.until(19), 19u);
+        if (c.touched != 0)
+            run.panel.triggered.insert(c.touched);
+        if (c.held != 0)
+            run.panel.on.insert(c.held);
+        run.money.creditH += c.creditAt20;
+        const std::uint32_t frames = run.until(2000);
+        EXPECT_EQ(run.mode->lastRequest(), c.next);
+        if (c.next != SlotMode::Logo) {
+            EXPECT_EQ(frames, 1u) << "at once";
+        }
+        EXPECT_EQ(run.money.restores, 1u);
+        EXPECT_EQ(run.money.allCuesStopped, 1u);
+        EXPECT_EQ(run.money.cues, c.cues);
+        EXPECT_TRUE(run.money.bookings.empty());
+        EXPECT_EQ(run.money.creditH, c.creditAt20);
+        ASSERT_TRUE(run.mode->unload());
+        EXPECT_EQ(run.money.reelStopsEnded, 1u) << "no reel stop goes on under the next screen";
+    }
+}
+
+// The warning page and the maker logo: waited on when the warning object was there and ready
+// when each was started, else on their nominal lengths (300 and 90 frames) even if the object
+// reports running later; without the object the maker's cue is still sounded by name.
+TEST(SlotWarningMode, WaitsOnTheWarningObjectOrOnTheNominalLengths)
+{
+    using app::DisplayState;
+    const std::uint32_t page = app::slot_timing::WarningPage, logo = app::slot_timing::MakerLogo;
+    struct Case {
+        const char* name;
+        bool ready;
+        DisplayState before;
+        std::uint32_t pageEnds, logoEnds; // the updates at which the object reports Ended
+        std::uint32_t pageHiddenAt, logoEndedAt;
+        std::vector<std::string> cues;
+    };
+    const Case cases[] = {
+        {"no warning object", false, DisplayState::Absent, 0, 0, page + 1, page + 1 + logo + 1, {"ORBEK"}},
+        {"an object that was not ready", false, DisplayState::Running, 50, 500, page + 1, page + 1 + logo + 1,
+         {"ORBEK"}},
+        {"a ready object, quicker", true, DisplayState::Running, 50, 60, 50, 60, {}},
+        {"a ready object, slower", true, DisplayState::Running, 400, 600, 400, 600, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeWarning> run;
+        run.money.warningReady = c.ready;
+        run.begin();
+        for (std::uint32_t f = 1; f <= 1000; ++f) {
+            run.money.page = f < c.pageEnds ? c.before : DisplayState::Ended;
+            run.money.makerLogo = f < c.logoEnds ? c.before : DisplayState::Ended;
+            run.until(1);
+        }
+        EXPECT_EQ(run.money.pageHiddenAt, c.pageHiddenAt);
+        EXPECT_EQ(run.money.logoEndedAt, c.logoEndedAt);
+        EXPECT_EQ(run.money.cues, c.cues);
+    }
 }
 
 TEST(SlotDisplayWait, MissingObjectsEndAtTheNominalLengthAndPresentOnesThemselves)

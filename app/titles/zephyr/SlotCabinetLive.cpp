@@ -20,6 +20,7 @@
 #include "framework/screen/ObjectCoinExchangeFrame.h"
 #include "framework/screen/ObjectGameFrame.h"
 #include "framework/screen/ObjectSettingFrame.h"
+#include "framework/screen/ObjectWarning.h"
 #include "media/GameSound.h"
 
 namespace app {
@@ -327,6 +328,72 @@ void SlotCabinetLive::resetMedalBankTimeout()
 {
     if (coins())
         coins()->resetMedalBankTimeout();
+}
+
+// ---- Attract, result and pay-out screens ----------------------------------------------------
+
+namespace {
+// The warning object once it can play: its logo is what it needs ready. The loading mode
+// before it never updates the warning's scene, so the object may be ready and not yet started
+// when the warning mode begins; its page and logo only need it loaded.
+ObjectWarning* readyWarning()
+{
+    GameObjectManager* objects = objectManager();
+    auto* w = dynamic_cast<ObjectWarning*>(objects != nullptr ? objects->find("ObjectWarning") : nullptr);
+    return w != nullptr && w->isReady() ? w : nullptr;
+}
+} // namespace
+
+void SlotCabinetLive::hideBottomDisplay(std::uint32_t display)
+{
+    if (ObjectButtomFrame* f = bottomFrame())
+        f->setDisplayVisible(display, false);
+}
+
+void SlotCabinetLive::stopAllCues() { stopAllSounds(); }
+
+bool SlotCabinetLive::showWarningPage()
+{
+    ObjectWarning* w = readyWarning();
+    if (w != nullptr)
+        w->show();
+    return w != nullptr;
+}
+
+DisplayState SlotCabinetLive::warningPageState()
+{
+    const ObjectWarning* w = readyWarning();
+    if (w == nullptr)
+        return DisplayState::Absent;
+    return w->isTimeUp() ? DisplayState::Ended : DisplayState::Running;
+}
+
+void SlotCabinetLive::hideWarningPage()
+{
+    if (ObjectWarning* w = readyWarning())
+        w->hidePage();
+}
+
+bool SlotCabinetLive::startMakerLogo()
+{
+    ObjectWarning* w = readyWarning();
+    if (w != nullptr)
+        w->startLogo(); // sounds "ORBEK" with it
+    return w != nullptr;
+}
+
+DisplayState SlotCabinetLive::makerLogoState()
+{
+    const ObjectWarning* w = readyWarning();
+    if (w == nullptr)
+        return DisplayState::Absent;
+    return w->isLogoDone() ? DisplayState::Ended : DisplayState::Running;
+}
+
+void SlotCabinetLive::endMakerLogo()
+{
+    if (ObjectWarning* w = readyWarning())
+        w->stopLogo();
 }
 
 } // namespace app

@@ -81,6 +81,16 @@ public:
     void closeCoinExchange(bool quiet) override;
     void resetMedalBankTimeout() override;
 
+    // Attract, result and pay-out screens.
+    void hideBottomDisplay(std::uint32_t display) override;
+    void stopAllCues() override;
+    bool showWarningPage() override;
+    DisplayState warningPageState() override;
+    void hideWarningPage() override;
+    bool startMakerLogo() override;
+    DisplayState makerLogoState() override;
+    void endMakerLogo() override;
+
 private:
     std::uint32_t title_;
 };

@@ -40,6 +40,10 @@ public:
     void showDemoDisplays() override;
     std::uint32_t demoSpinMusic() override;
     std::uint32_t demoWin() override;
+    // The attract and settling screens (ZephyrSlotTitleAttract.cpp).
+    const char* const* advertScenes() const override;
+    void showReelsAtStops() override;
+    void endReelStop() override;
 
     std::uint32_t dupStake() const override;
     std::uint32_t dupBanked() const override;

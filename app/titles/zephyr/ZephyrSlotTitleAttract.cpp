@@ -1,9 +1,11 @@
-// Zephyr's attract presentation: the title logo with the id panel, the idle smoke and the demonstration's screen.
+// Zephyr's attract and settling screens: the logo with its id panel, the idle smoke, the demo, reels at rest.
 #include "zephyr/ZephyrSlotTitle.h"
 
 #include "GameLib/MicaHandle.h"
 #include "basalt/Platform.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/GameEventManager.h"
+#include "framework/Screen.h"
 #include "framework/SlotLogic.h"
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "zephyr/GameLogicZPR.h"
@@ -22,7 +24,27 @@ namespace app {
 namespace {
 constexpr std::uint32_t kIdleSmokePeriod = 150;
 constexpr std::uint32_t kIdPanelX = 400, kIdPanelY = 885;
+// The logo sits on the upper advertisement's scene: the logo mode must update it to see its end.
+constexpr const char* kAdvertScenes[] = {"SceneZPR_Advertise", "SceneZPR_UpAdvertise", nullptr};
 } // namespace
+
+const char* const* ZephyrSlotTitle::advertScenes() const { return kAdvertScenes; }
+
+void ZephyrSlotTitle::endReelStop()
+{
+    if (GameEventManager* events = eventManager())
+        events->release("EventZPR_SlotSpin");
+}
+
+void ZephyrSlotTitle::showReelsAtStops()
+{
+    GameLogicZPR* c = core();
+    ObjectZPR_SlotSymbol* symbols = objects_.slotSymbol();
+    if (c == nullptr || symbols == nullptr)
+        return;
+    for (std::int32_t r = 0; r < 5; ++r)
+        symbols->setReelResult(c->mainSlot(), r);
+}
 
 bool ZephyrSlotTitle::playLogo()
 {

@@ -31,6 +31,7 @@
 #include "framework/screen/ObjBonusReelMicaHandle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "framework/screen/ObjScrollNumMicaHandle.h"
+#include "framework/screen/ObjectWarning.h"
 #include "framework/screen/SlotReelObj.h"
 #include "framework/screen/ObjectSettingFrame.h"
 #include "zephyr/GameLogicZPR.h"
@@ -899,6 +900,61 @@ TEST_F(ZephyrSceneTest, BonusFeatureEndsWhenItsDisplaysComeReadyMidStep)
     EXPECT_EQ(objects.find("ObjectZPR_BonusOdds")->state(), app::GameObject::kStarted);
     EXPECT_EQ(mode.lastRequest(), app::SlotMode::Logo) << "after " << frames << " frames";
     ASSERT_TRUE(mode.unload());
+}
+
+// The logo sits on the upper advertisement's scene, which the logo mode updates with its own:
+// a logo that was there and ready runs to its end and the mode goes on to the attract wait,
+// never waiting for ever on an animation nothing advances.
+TEST_F(ZephyrSceneTest, TheLogoModeRunsTheLogoToItsEndThenGoesToTheAttractWait)
+{
+    ASSERT_TRUE(files.addSet(readFile(std::string(MS_SOURCE_DIR) + "/app/titles/zephyr/data/Zephyr_Slot_Adv.mset")));
+    app::GameObjectManager& objects = *app::objectManager();
+    startScenes(*app::sceneManager(), objects, [&](const std::function<bool()>& f) { return loadUntil(f); });
+    app::GameScene* upper = app::sceneManager()->getOrCreate("SceneZPR_UpAdvertise");
+    ASSERT_NE(upper, nullptr);
+    ASSERT_TRUE(loadUntil([&] { return objects.find("ObjectZPR_Logo") && objects.find("ObjectZPR_Logo")->isReady(); }));
+    upper->update();
+    auto* logo = dynamic_cast<app::ObjectZPR_Logo*>(objects.find("ObjectZPR_Logo"));
+    ASSERT_NE(logo, nullptr);
+
+    app::ModeZPR_Logo mode;
+    ASSERT_TRUE(mode.load());
+    mode.onStart();
+    mode.update();
+    EXPECT_TRUE(logo->isPlaying());
+    int frames = 1;
+    for (; frames < 20000 && mode.lastRequest() == app::SlotMode::Count; ++frames)
+        mode.update();
+    EXPECT_EQ(mode.lastRequest(), app::SlotMode::AdvertiseWait) << "after " << frames << " frames";
+    EXPECT_FALSE(logo->isPlaying());
+    ASSERT_TRUE(mode.unload());
+}
+
+// The warning mode over the cabinet's warning object, loaded but not yet started when the mode
+// begins (the loading mode never updates its scene): the page for its 300 frames, then the maker
+// logo to its end (130 frames), stopped and hidden.
+TEST_F(ZephyrSceneTest, TheWarningModeShowsItsPageThenTheMakerLogoToItsEnd)
+{
+    ASSERT_NE(app::sceneManager()->getOrCreate("SceneWarning"), nullptr);
+    auto* warning = dynamic_cast<app::ObjectWarning*>(app::objectManager()->find("ObjectWarning"));
+    ASSERT_NE(warning, nullptr);
+    ASSERT_TRUE(loadUntil([&] { return warning->isReady(); }));
+    ASSERT_NE(warning->state(), app::GameObject::kStarted);
+
+    app::ModeZPR_Warning mode;
+    ASSERT_TRUE(mode.load());
+    mode.onStart();
+    EXPECT_TRUE(warning->isPageShown());
+    int updates = 0;
+    for (; warning->isPageShown() && updates < 2000; ++updates)
+        mode.update();
+    EXPECT_EQ(updates, 301) << "the page's 300 frames, seen on the next";
+    EXPECT_TRUE(shownBy(*warning->logo()).visible);
+    updates = 0;
+    for (; shownBy(*warning->logo()).visible && updates < 2000; ++updates)
+        mode.update();
+    EXPECT_EQ(updates, 130);
+    EXPECT_TRUE(warning->isLogoDone());
 }
 
 } // namespace

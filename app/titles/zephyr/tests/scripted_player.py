@@ -431,6 +431,9 @@ def main():
         assert s["medal_out"] == before["medal_out"] + 20 and s["credit"] == before["credit"] - 2000, s
         # The pay-out mode has ended: bet reception takes PAYOUT again and pays the rest.
         wait_for("the rest paid", lambda: p.press(PAYOUT) or p.s()["medal_out"] == before["medal_out"] + 60)
+        # A pay-out already stores the attract wait as its resume point: give its last frames
+        # (the hopper's stop reported, then the request) time to pass before medals go in.
+        time.sleep(1.0)
         p.wait_mode(ADVERTISE, "the attract wait after the rest")
         p.check("an empty hopper")
 
@@ -447,7 +450,7 @@ def main():
             print("scripted player: power cut %.2f s into a %s game" % (delay, kind), flush=True)
             p.start()
             wait_for("the resumed title", lambda: p.s()["mode"] != 0)
-            time.sleep(12.0)  # warning page and maker logo
+            time.sleep(15.0)  # warning page (300 frames) and maker logo (130)
             s = p.settle(after_cut=True)
             assert s["played"] - before["played"] in (0, 1), "a game is booked at most once"
             p.check("after a power cut in a %s game" % kind)
