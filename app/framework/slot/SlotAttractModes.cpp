@@ -41,7 +41,8 @@ void SlotModeAdvertiseWait::update()
     lampsOff();
     if (cab().advertiseServices())
         counter_ = 1;
-    title().idleWinPresentation(first_);
+    // Each winning line with its pay as the message, as in bet reception.
+    title().idleWinPresentationWithMessage(first_);
     title().playIdleSmoke();
     first_ = false;
     if (step() == 1) {

@@ -283,8 +283,8 @@ public:
     virtual void hideLookUpMarks() {}
     virtual void flashGameFrameButton(std::uint32_t /*button*/) {}
     virtual void refreshChangedSettings() {}
-    // Bet reception's idle win presentation: as the attract's, each line shown with its pay as
-    // the message.
+    // The idle win presentation of the attract wait and bet reception: each line shown with its
+    // pay as the message.
     virtual void idleWinPresentationWithMessage(bool reset) { idleWinPresentation(reset); }
     // The displays that follow a bet the player applied (the progressive state of the new
     // total, the line indicators, the pays times the bet), what leaving bet reception clears

@@ -88,6 +88,7 @@ struct Money {
     app::DisplayState bigWin = app::DisplayState::Absent;
     std::uint32_t bigWinStarted = 0, bigWinEndAsked = 0;
     std::uint32_t presentationFrames = 0; // frames of the main game's win presentation
+    std::uint32_t messagePresentationFrames = 0; // of those, the frames that named the line's pay
     // Bet reception's look-up marks and flashes, in order; the MIN BET setting.
     std::vector<std::string> marks;
     std::uint32_t minBet = 20;
@@ -348,6 +349,11 @@ struct Title final : app::SlotTitle {
     void restoreMainDisplay() override {}
     void clearWinDisplays() override { m.dup.push_back("win displays cleared"); }
     void idleWinPresentation(bool) override { ++m.presentationFrames; }
+    void idleWinPresentationWithMessage(bool) override
+    {
+        ++m.presentationFrames;
+        ++m.messagePresentationFrames;
+    }
     void playSound(std::uint32_t id) override { m.shows.push_back("sound " + std::to_string(id)); }
     void stopSound(std::uint32_t id) override { m.shows.push_back("stop " + std::to_string(id)); }
     void driveDupScreen(DupScreen s) override { m.screens.push_back(s); }
@@ -1412,6 +1418,34 @@ TEST(SlotAdvertiseWaitMode, AServiceScreenKeepsTheDemonstrationAway)
         run.until(app::slot_timing::QuietFrames + 10);
         EXPECT_EQ(run.mode->lastRequest(), service ? SlotMode::Count : SlotMode::DemoSlotSpin);
     }
+}
+
+// The waiting modes name each winning line's pay in the message; the logo and the double-up's
+// first choice show the lines alone.
+TEST(SlotIdlePresentation, TheWaitingModesNameTheLinesPay)
+{
+    const auto frames = [](auto& run) {
+        run.money.creditH = 10000;
+        run.money.stake = 10;
+        run.begin();
+        run.until(3);
+        return std::pair{run.money.presentationFrames, run.money.messagePresentationFrames};
+    };
+    Driver<app::SlotModeAdvertiseWait> wait;
+    wait.money.creditH = 0;
+    wait.begin();
+    wait.until(3);
+    EXPECT_EQ(wait.money.messagePresentationFrames, 3u);
+    Driver<app::SlotModeBetStartRecept> bet;
+    EXPECT_EQ(frames(bet).second, 3u);
+    Driver<app::SlotModeLogo> logo;
+    const auto shown = frames(logo);
+    EXPECT_GT(shown.first, 0u);
+    EXPECT_EQ(shown.second, 0u);
+    Driver<app::SlotModeDupSelect> choice;
+    const auto dup = frames(choice);
+    EXPECT_GT(dup.first, 0u);
+    EXPECT_EQ(dup.second, 0u);
 }
 
 // The modes of a title that waits for bets mark it in the run flags when they load; loading
