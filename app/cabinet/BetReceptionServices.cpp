@@ -252,6 +252,10 @@ void applyTitleSettings()
     const BetReceptionParts& p = parts();
     if (p.backup == nullptr)
         return;
+    // Before the setting frame takes the rows: it too replaces a rate they do not allow, but
+    // only when it is on the screen.
+    if (p.routine != nullptr)
+        p.routine->keepAllowedRate();
     const std::uint32_t title = p.routine != nullptr ? p.routine->title() : 0;
     const std::uint8_t* setting = p.backup->getBlock(titleBlockIndex(title, TitleBlockSetting))->data();
     const std::uint8_t* titleCommon = p.backup->getBlock(titleBlockIndex(title, TitleBlockCommon))->data();

@@ -181,6 +181,14 @@ void CoinMedalRoutine::exchangeCoins()
     add32(titleMeter() + title_meter::CoinToMedal, medals);
 }
 
+void CoinMedalRoutine::keepAllowedRate()
+{
+    const std::uint32_t t = title();
+    const std::uint32_t choice = c_.backup->getBlock(titleBlockIndex(t, TitleBlockSetting))->data()[5];
+    if (!isRateAllowed(t, choice, c_.backup->common()->getRateIndex()))
+        applyCreditRateSetting();
+}
+
 void CoinMedalRoutine::applyCreditRateSetting()
 {
     const std::uint32_t t = title();

@@ -62,6 +62,9 @@ public:
     // Up to nine waiting coins into medals, times the bonus reel's win.
     void exchangeCoins();
     void applyCreditRateSetting();
+    // At a title's start: the current rate stays while the title's setting allows it (a resumed
+    // game settles at the rate it was bet at), else the setting is applied.
+    void keepAllowedRate();
     void completeAttendantPay();
     void clearTitleMeters();
     // Block 0's play state for a new start (DATE CHANGE kept) and the meter clear time.

@@ -380,6 +380,25 @@ TEST_F(CoinMedalRoutineTest, RatesPerTitleAndChoice)
     EXPECT_EQ(backup->common()->getRateIndex(), 3u);
 }
 
+// A title's start keeps the rate a game was bet at while the setting allows it; a rate it no
+// longer allows (the operator changed the setting) gives way to the first allowed one.
+TEST_F(CoinMedalRoutineTest, ATitlesStartKeepsAnAllowedRate)
+{
+    std::uint8_t* setting = backup->getBlock(app::titleBlockIndex(0, app::TitleBlockSetting))->data();
+    struct Case {
+        std::uint8_t choice;
+        std::uint32_t rate, kept;
+    };
+    const Case cases[] = {{0, 7, 7}, {0, 2, 2}, {1, 7, 7}, {4, 3, 7}, {1, 2, 3}};
+    for (const Case& c : cases) {
+        setting[5] = c.choice;
+        ASSERT_EQ(app::CoinMedalRoutine::isRateAllowed(0, c.choice, c.kept), true);
+        backup->common()->setRateIndex(c.rate);
+        routine->keepAllowedRate();
+        EXPECT_EQ(backup->common()->getRateIndex(), c.kept) << int(c.choice) << " " << c.rate;
+    }
+}
+
 TEST_F(CoinMedalRoutineTest, BetButtonTexts)
 {
     struct Case {

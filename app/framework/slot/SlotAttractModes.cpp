@@ -64,7 +64,7 @@ void SlotModeAdvertiseWait::update()
         } else if (counter_ < slot_timing::QuietFrames) {
             ++counter_;
         } else {
-            cab().applyTitleSettings();
+            cab().applyCreditRateSetting();
             request(SlotMode::DemoSlotSpin);
             ++counter_;
         }

@@ -52,7 +52,11 @@ public:
     virtual bool isAboveMaxMedals() const = 0;
     virtual bool runStartupChecks() = 0;
     virtual void requestBackupSave() = 0;
+    // At the title's start: the title's settings on the cabinet's screens and panel. The current
+    // credit rate is kept while the settings allow it, so a resumed game settles at its own rate.
     virtual void applyTitleSettings() = 0;
+    // Before a demonstration: the first credit rate the title's setting allows becomes current.
+    virtual void applyCreditRateSetting() = 0;
     virtual void setBetButtonTexts(std::uint32_t bet) = 0;
     virtual void setButtonText(std::uint32_t display, const char* eightChars) = 0;
     virtual void setLamp(std::int32_t lamp, std::int32_t mode) = 0; // 0 off, 1 on, 2 blink

@@ -150,7 +150,8 @@ struct Cabinet final : app::SlotCabinet {
     bool isAboveMaxMedals() const override { return false; }
     bool runStartupChecks() override { return true; }
     void requestBackupSave() override {}
-    void applyTitleSettings() override {}
+    void applyTitleSettings() override { m.cabinetCalls.push_back("title settings"); }
+    void applyCreditRateSetting() override { m.cabinetCalls.push_back("first allowed rate"); }
     void setBetButtonTexts(std::uint32_t) override {}
     void setButtonText(std::uint32_t, const char*) override {}
     void setLamp(std::int32_t lamp, std::int32_t mode) override { m.lamps[lamp] = mode; }

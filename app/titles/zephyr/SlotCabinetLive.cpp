@@ -57,6 +57,13 @@ PanelManager* panel()
     return d ? d->getPanel() : nullptr;
 }
 
+const BackupTitleSetting* titleSetting(std::uint32_t title)
+{
+    BackupUserAppli* b = backup();
+    return b ? static_cast<const BackupTitleSetting*>(b->getBlock(titleBlockIndex(title, TitleBlockSetting)))
+             : nullptr;
+}
+
 CoinMedalRoutine* coins() { return CoinMedalRoutine::instance(); }
 
 // A shared screen object of the current screen, once it has started (before, it shows nothing).
@@ -129,11 +136,9 @@ bool SlotCabinetLive::isPayoutAvailable() const { return coins() && coins()->isP
 bool SlotCabinetLive::isAboveMaxMedals() const { return coins() && coins()->isAboveMaxMedals(); }
 bool SlotCabinetLive::runStartupChecks() { return coins() == nullptr || coins()->runStartupChecks(); }
 
-void SlotCabinetLive::applyTitleSettings()
-{
-    if (coins())
-        coins()->applyCreditRateSetting();
-}
+void SlotCabinetLive::applyTitleSettings() { app::applyTitleSettings(); }
+
+void SlotCabinetLive::applyCreditRateSetting() { app::applyCreditRateSetting(); }
 
 void SlotCabinetLive::setBetButtonTexts(std::uint32_t bet)
 {
@@ -162,15 +167,6 @@ std::uint32_t SlotCabinetLive::hopperSizeMode() const { return settings() ? sett
 std::uint32_t SlotCabinetLive::hopperLimit() const { return settings() ? settings()->getHopperLimit() : 50; }
 bool SlotCabinetLive::payoutInterrupt() const { return settings() && settings()->getPayoutInterrupt() == 1; }
 bool SlotCabinetLive::freePlay() const { return settings() && settings()->getFreePlayMode() == 1; }
-
-namespace {
-const BackupTitleSetting* titleSetting(std::uint32_t title)
-{
-    BackupUserAppli* b = backup();
-    return b ? static_cast<const BackupTitleSetting*>(b->getBlock(titleBlockIndex(title, TitleBlockSetting)))
-             : nullptr;
-}
-} // namespace
 
 bool SlotCabinetLive::doubleUpOn() const
 {

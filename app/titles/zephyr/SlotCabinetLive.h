@@ -37,6 +37,7 @@ public:
     bool runStartupChecks() override;
     void requestBackupSave() override {} // every frame's changes are written back at its end
     void applyTitleSettings() override;
+    void applyCreditRateSetting() override;
     void setBetButtonTexts(std::uint32_t bet) override;
     void setButtonText(std::uint32_t display, const char* eightChars) override;
     void setLamp(std::int32_t lamp, std::int32_t mode) override;
