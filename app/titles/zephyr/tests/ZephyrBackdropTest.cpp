@@ -124,4 +124,27 @@ TEST_F(ZephyrBackdropTest, LogoDrawsOnlyBetweenPlayAndStop)
     EXPECT_EQ(frames(logo, 3), 0);
 }
 
+// In the program the logo mode asks for the logo on its first frame, before the logo's scene has
+// started the object: the start that follows keeps it playing, once, to the art's end.
+TEST_F(ZephyrBackdropTest, LogoPlayedBeforeItsStartRunsOnceToItsEnd)
+{
+    useSet("Zephyr_Slot_Adv");
+    app::ObjectZPR_Logo logo;
+    ASSERT_TRUE(logo.load());
+    ASSERT_TRUE(loadUntil([&] { return logo.isReady(); }));
+    logo.playLogo();
+    logo.onStart();
+    const float length = logo.logo()->getFrameCount();
+    ASSERT_GT(length, 1.0f);
+    int played = 0, drawn = 0;
+    for (; played < 1000 && !logo.logo()->isEnd(); ++played)
+        drawn += frames(logo) > 0 ? 1 : 0;
+    EXPECT_GE(drawn, played - 1) << "drawn while it plays (it fades in from nothing)";
+    EXPECT_TRUE(logo.logo()->isEnd());
+    EXPECT_TRUE(logo.advertise()->isEnd());
+    EXPECT_NEAR(float(played), length, 1.0f);
+    frames(logo, 30);
+    EXPECT_TRUE(logo.logo()->isEnd()) << "played once, not looping";
+}
+
 } // namespace
