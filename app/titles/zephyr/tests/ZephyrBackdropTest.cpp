@@ -54,6 +54,42 @@ TEST_F(ZephyrBackdropTest, ReelSmokeRisesStandsLoopingAndVanishesAfterItsEnd)
     }
 }
 
+// A reel's smoke stands over that reel, from its rise to its end; the whole-screen kinds drift
+// across the screen.
+TEST_F(ZephyrBackdropTest, ReelSmokeStandsOverItsOwnReelAndScreenSmokeCrossesTheScreen)
+{
+    useSet("Zephyr_Slot_main");
+    app::ObjectZPR_BackSmoke back;
+    app::ObjectZPR_HitSmoke hit;
+    start(back);
+    start(hit);
+    auto castX = [](app::ZephyrSmoke& s) {
+        float m[12];
+        s.smoke()->getCastMatrix(m, 0, 0);
+        return m[3];
+    };
+    for (app::ZephyrSmoke* smoke : {static_cast<app::ZephyrSmoke*>(&back), static_cast<app::ZephyrSmoke*>(&hit)}) {
+        for (std::uint32_t reel = 0; reel < 5; ++reel) {
+            SCOPED_TRACE(std::string(smoke->getName()) + " reel " + std::to_string(reel));
+            const float x = 204.0f + 218.0f * float(reel);
+            smoke->playReelSmoke(true, reel);
+            frames(*smoke);
+            EXPECT_FLOAT_EQ(castX(*smoke), x) << "rising";
+            frames(*smoke, 60);
+            EXPECT_FLOAT_EQ(castX(*smoke), x) << "standing";
+            smoke->playReelSmoke(false, reel);
+            frames(*smoke);
+            EXPECT_FLOAT_EQ(castX(*smoke), x) << "ending";
+            smoke->stopAllSmoke();
+        }
+    }
+    back.playScreenSmoke(0);
+    frames(back);
+    const float from = castX(back);
+    frames(back, 50);
+    EXPECT_GT(castX(back) - from, 900.0f) << "across the screen";
+}
+
 TEST_F(ZephyrBackdropTest, OutOfRangeSmokeIsIgnoredAndANewSmokeTakesTheCurrentTrack)
 {
     useSet("Zephyr_Slot_main");
