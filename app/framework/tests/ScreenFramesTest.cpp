@@ -276,6 +276,62 @@ TEST_F(ScreenFramesTest, GameFrameFacesButtonsAndValues)
     EXPECT_EQ(frame_.netIcon()->getFrame(), 0.0f);
 }
 
+// A soft button at rest is its face alone: the press look is the face's frame 2 for the frames
+// pressed, and the effect picture over a normal or help face draws nothing. Only the double-up's
+// live buttons draw their animated effects.
+TEST_F(ScreenFramesTest, GameFramePressLookLastsThePressAndNoEffectStaysOverTheFaces)
+{
+    app::ObjectGameFrame frame_;
+    start(frame_);
+    const std::uint32_t shown[] = {0, 1, 4}; // title 0's normal faces 6, 5, -, -, 3
+    auto effectsDrawn = [&] {
+        std::string drawn;
+        for (std::uint32_t s = 0; s < 5; ++s)
+            if (frame_.effect(s)->isVisible() && !shownBy(*frame_.effect(s)).casts.empty())
+                drawn += std::to_string(s);
+        return drawn;
+    };
+    for (int f = 0; f < 30; ++f) {
+        frame(frame_);
+        ASSERT_EQ(effectsDrawn(), "") << "frame " << f;
+    }
+    for (std::uint32_t s : shown)
+        EXPECT_FALSE(shownBy(*frame_.button(s)).casts.empty()) << "face " << s << " is drawn";
+
+    frame_.setButtonEnabled(4, true); // soft button 4, the game-setting button
+    frame_.triggerButtonEffect(4);
+    frame(frame_);
+    EXPECT_EQ(frame_.button(4)->getFrame(), 2.0f);
+    EXPECT_EQ(effectsDrawn(), "");
+    for (int f = 0; f < 30; ++f) {
+        frame(frame_);
+        ASSERT_EQ(frame_.button(4)->getFrame(), 1.0f) << "frame " << f;
+        ASSERT_EQ(effectsDrawn(), "") << "frame " << f;
+    }
+
+    frame_.setHelpMode(true);
+    frame(frame_);
+    EXPECT_EQ(effectsDrawn(), "") << "help faces";
+    frame_.setHelpMode(false);
+    frame_.setFrameShown(false);
+    frame_.setFrameShown(true);
+    frame(frame_);
+    EXPECT_EQ(effectsDrawn(), "") << "frame shown again";
+
+    frame_.setButtonsShown(1);
+    for (int f = 0; f < 5; ++f)
+        frame(frame_);
+    EXPECT_EQ(effectsDrawn(), "234") << "the double-up's live buttons glow";
+    frame_.setButtonEnabled(9, false); // soft button 3
+    frame(frame_);
+    EXPECT_EQ(effectsDrawn(), "24");
+    frame_.setButtonsShown(0);
+    for (int f = 0; f < 30; ++f) {
+        frame(frame_);
+        ASSERT_EQ(effectsDrawn(), "") << "normal faces again, frame " << f;
+    }
+}
+
 TEST_F(ScreenFramesTest, GameFrameBalloonsBetRangeAndWarningWindow)
 {
     app::ObjectGameFrame frame_;

@@ -34,6 +34,14 @@
 #include "jade_jasper/JadeSystem.h"
 #include "jade_jasper/Libjade.h"
 #include "jasper/command/CopyBuffer.h"
+#include "zephyr/ObjectZPR_BackSmoke.h"
+#include "zephyr/ObjectZPR_BigBonusOdds.h"
+#include "zephyr/ObjectZPR_BonusOdds.h"
+#include "zephyr/ObjectZPR_HitSmoke.h"
+#include "zephyr/ObjectZPR_Logo.h"
+#include "zephyr/ObjectZPR_PayLine.h"
+#include "zephyr/ObjectZPR_PayTable.h"
+#include "zephyr/ObjectZPR_ReelFrame.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 
 namespace datasetshots {
@@ -118,6 +126,81 @@ bool savePpm(const std::string& path, const jasper::CopyBuffer& buffer)
     return bool(out);
 }
 
+namespace {
+
+// Zephyr's displays as its play shows them: the logo playing, the smoke rising and ending, an odds
+// panel of ten rows opened, lit and closed on both screens, a line win, a lit pay cell. True for
+// Zephyr's objects.
+bool showZephyrState(const std::string& name, app::GameObject& o, std::uint32_t frame)
+{
+    if (name == "ObjectZPR_Logo") {
+        if (frame == 0)
+            as<app::ObjectZPR_Logo>(o).playLogo();
+    } else if (name == "ObjectZPR_BackSmoke") {
+        if (frame == 0)
+            as<app::ObjectZPR_BackSmoke>(o).playReelSmoke(true, 4);
+        else if (frame == 30)
+            as<app::ObjectZPR_BackSmoke>(o).playScreenSmoke(3);
+    } else if (name == "ObjectZPR_HitSmoke") {
+        if (frame == 0)
+            as<app::ObjectZPR_HitSmoke>(o).playReelSmoke(true, 4);
+        else if (frame == 30)
+            as<app::ObjectZPR_HitSmoke>(o).playReelSmoke(false, 4);
+    } else if (name == "ObjectZPR_BonusOdds") {
+        auto& odds = as<app::ObjectZPR_BonusOdds>(o);
+        if (frame == 0) {
+            odds.setBonusCell(6); // bonus 1, ten rows
+            odds.setProgressiveQualified(true);
+            odds.showOdds(true);
+            odds.setBonusReelVisible(1, true);
+            odds.setBonusWinMeterVisible(1, true);
+            odds.setBonusWinValue(1, 120);
+        } else if (frame == 15) {
+            odds.highlightOddsRow(0);
+            odds.playMiniHighlight();
+        } else if (frame == 20) {
+            odds.highlightOddsRow(9);
+        } else if (frame == 30) {
+            odds.showOdds(false);
+        }
+    } else if (name == "ObjectZPR_BigBonusOdds") {
+        auto& odds = as<app::ObjectZPR_BigBonusOdds>(o);
+        if (frame == 0) {
+            odds.selectBonus(1);
+            odds.setProgressiveQualified(false);
+            odds.showBigOdds(true);
+        } else if (frame == 15) {
+            odds.highlightOddsRow(9);
+            odds.playMiniHighlight();
+        } else if (frame == 20) {
+            odds.setProgressiveQualified(true);
+            odds.highlightOddsRow(0);
+        } else if (frame == 30) {
+            odds.showBigOdds(false);
+        }
+    } else if (name == "ObjectZPR_PayLine") {
+        if (frame == 0)
+            as<app::ObjectZPR_PayLine>(o).showLineWin(3, 1234);
+    } else if (name == "ObjectZPR_PayTable") {
+        auto& table = as<app::ObjectZPR_PayTable>(o);
+        if (frame == 0) {
+            table.setPayTableShown(true);
+            table.highlightPayCell(26);
+            table.highlightPayCell(0);
+        } else if (frame == 30) {
+            table.slidePayTable(false);
+        }
+    } else if (name == "ObjectZPR_ReelFrame") {
+        if (frame == 0)
+            as<app::ObjectZPR_ReelFrame>(o).playProgressivePrompt();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t frame, const ScreenStateHooks& hooks)
 {
     // Frame 0 opens each screen; a few turn pages or tap later so that their other motions run too.
@@ -140,6 +223,8 @@ void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t 
             hooks.touch();
         return;
     }
+    if (showZephyrState(name, o, frame))
+        return;
     if (frame != 0)
         return;
     if (name == "ObjectAdvertise")

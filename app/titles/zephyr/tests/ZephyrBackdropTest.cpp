@@ -54,6 +54,42 @@ TEST_F(ZephyrBackdropTest, ReelSmokeRisesStandsLoopingAndVanishesAfterItsEnd)
     }
 }
 
+// A reel's smoke stands over that reel, from its rise to its end; the whole-screen kinds drift
+// across the screen.
+TEST_F(ZephyrBackdropTest, ReelSmokeStandsOverItsOwnReelAndScreenSmokeCrossesTheScreen)
+{
+    useSet("Zephyr_Slot_main");
+    app::ObjectZPR_BackSmoke back;
+    app::ObjectZPR_HitSmoke hit;
+    start(back);
+    start(hit);
+    auto castX = [](app::ZephyrSmoke& s) {
+        float m[12];
+        s.smoke()->getCastMatrix(m, 0, 0);
+        return m[3];
+    };
+    for (app::ZephyrSmoke* smoke : {static_cast<app::ZephyrSmoke*>(&back), static_cast<app::ZephyrSmoke*>(&hit)}) {
+        for (std::uint32_t reel = 0; reel < 5; ++reel) {
+            SCOPED_TRACE(std::string(smoke->getName()) + " reel " + std::to_string(reel));
+            const float x = 204.0f + 218.0f * float(reel);
+            smoke->playReelSmoke(true, reel);
+            frames(*smoke);
+            EXPECT_FLOAT_EQ(castX(*smoke), x) << "rising";
+            frames(*smoke, 60);
+            EXPECT_FLOAT_EQ(castX(*smoke), x) << "standing";
+            smoke->playReelSmoke(false, reel);
+            frames(*smoke);
+            EXPECT_FLOAT_EQ(castX(*smoke), x) << "ending";
+            smoke->stopAllSmoke();
+        }
+    }
+    back.playScreenSmoke(0);
+    frames(back);
+    const float from = castX(back);
+    frames(back, 50);
+    EXPECT_GT(castX(back) - from, 900.0f) << "across the screen";
+}
+
 TEST_F(ZephyrBackdropTest, OutOfRangeSmokeIsIgnoredAndANewSmokeTakesTheCurrentTrack)
 {
     useSet("Zephyr_Slot_main");
@@ -122,6 +158,29 @@ TEST_F(ZephyrBackdropTest, LogoDrawsOnlyBetweenPlayAndStop)
     EXPECT_FALSE(logo.isPlaying());
     EXPECT_EQ(logo.logo()->getFrame(), 0.0f);
     EXPECT_EQ(frames(logo, 3), 0);
+}
+
+// In the program the logo mode asks for the logo on its first frame, before the logo's scene has
+// started the object: the start that follows keeps it playing, once, to the art's end.
+TEST_F(ZephyrBackdropTest, LogoPlayedBeforeItsStartRunsOnceToItsEnd)
+{
+    useSet("Zephyr_Slot_Adv");
+    app::ObjectZPR_Logo logo;
+    ASSERT_TRUE(logo.load());
+    ASSERT_TRUE(loadUntil([&] { return logo.isReady(); }));
+    logo.playLogo();
+    logo.onStart();
+    const float length = logo.logo()->getFrameCount();
+    ASSERT_GT(length, 1.0f);
+    int played = 0, drawn = 0;
+    for (; played < 1000 && !logo.logo()->isEnd(); ++played)
+        drawn += frames(logo) > 0 ? 1 : 0;
+    EXPECT_GE(drawn, played - 1) << "drawn while it plays (it fades in from nothing)";
+    EXPECT_TRUE(logo.logo()->isEnd());
+    EXPECT_TRUE(logo.advertise()->isEnd());
+    EXPECT_NEAR(float(played), length, 1.0f);
+    frames(logo, 30);
+    EXPECT_TRUE(logo.logo()->isEnd()) << "played once, not looping";
 }
 
 } // namespace
