@@ -370,7 +370,30 @@ private:
             if (!ok)
                 return false;
         }
+        if (!faceCropAgrees(f, what))
+            return false;
         scene().families.back().faces.push_back(f);
+        return true;
+    }
+
+    // An image face's crop is a position in its sheet's list while its patterns name crops by
+    // id: where the ids have gaps the two part, and a face that starts on another crop than
+    // its first pattern (or on none) draws the wrong picture until its pattern track runs.
+    bool faceCropAgrees(const FaceText& f, std::string& what)
+    {
+        if (f.castType != 2 || f.texIndex < 0 || std::size_t(f.texIndex) >= _set.sheets.size())
+            return true;
+        const SheetText& sheet = _set.sheets[std::size_t(f.texIndex)];
+        if (sheet.crops.empty())
+            return true;
+        if (f.cropIndex < 0 || std::size_t(f.cropIndex) >= sheet.crops.size())
+            return fail(what, "face crop position " + std::to_string(f.cropIndex) + " is past the " +
+                                  std::to_string(sheet.crops.size()) + " crops of its sheet");
+        const std::int32_t id = sheet.crops[std::size_t(f.cropIndex)].id;
+        if (!f.patterns.empty() && (f.patterns[0].first != sheet.id || f.patterns[0].second != id))
+            return fail(what, "face crop position " + std::to_string(f.cropIndex) + " is crop " +
+                                  std::to_string(sheet.id) + ":" + std::to_string(id) + ", not its first pattern " +
+                                  std::to_string(f.patterns[0].first) + ":" + std::to_string(f.patterns[0].second));
         return true;
     }
 

@@ -37,6 +37,12 @@ TEST(SetDescriptionTest, ErrorsNameTheirLine)
         {"family\nface 0 string \"open\n", "2: unterminated quoted text"},
         {"bank\nmotion 0\ntrack trans_x\ntrack trans_x\n", "4: track \"trans_x\" given twice"},
         {"set s\nfamily\ncast 0 parent 3\n", "scene \"s\": cast 0 has parent 3 outside its family"},
+        // A face's crop is a position in its sheet's list; its patterns name crops by id.
+        {"sheet 1 64 64\ncrop 0 0 0 8 8\ncrop 20 8 0 8 8\nscene s\nfamily\nface 0 image sheet 0 crop 2\n",
+         "6: face crop position 2 is past the 2 crops of its sheet"},
+        {"sheet 1 64 64\ncrop 0 0 0 8 8\ncrop 20 8 0 8 8\nscene s\nfamily\n"
+         "face 0 image sheet 0 crop 0 patterns 1:20\n",
+         "6: face crop position 0 is crop 1:0, not its first pattern 1:20"},
     };
     for (const Case& c : cases) {
         SetText set;
@@ -44,6 +50,16 @@ TEST(SetDescriptionTest, ErrorsNameTheirLine)
         EXPECT_FALSE(parseSet(c.text, set, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+TEST(SetDescriptionTest, AFaceOnItsFirstPatternsCropIsTaken)
+{
+    SetText set;
+    std::string error;
+    EXPECT_TRUE(parseSet("sheet 1 64 64\ncrop 0 0 0 8 8\ncrop 20 8 0 8 8\nscene s\nfamily\n"
+                         "face 0 image sheet 0 crop 1 patterns 1:20 1:0\nface 1 text\n",
+                         set, error))
+        << error;
 }
 
 TEST(SetDescriptionTest, LinksFollowTheParentsUnlessGiven)
