@@ -1,5 +1,6 @@
 // Zephyr's double-up played through its modes on the real screen: HALF DOUBLE, the pick, the reveal and a power cut.
 #include "ZephyrScreenFixture.h"
+#include "ZephyrTempBackup.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -77,18 +78,8 @@ protected:
         ASSERT_TRUE(app::createScreenManagers(0, nullptr));
         app::setModeCabinet(&panel);
 
-        dir = std::filesystem::temp_directory_path() / ("zephyr-dup-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        app::SystemConfig config;
-        config.saveFilePath = (dir / "save").string() + "/";
-        config.gameId = "MSLT0001";
-        config.projectName = "MARLOW";
-        config.date = "2024/01/02";
-        config.durableWrites = false;
-        context = std::make_unique<app::SystemContext>(config);
-        ASSERT_TRUE(context->initialize());
-        common = context->backup()->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockCommon));
+        ASSERT_TRUE(backup.open());
+        common = backup.context->backup()->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockCommon));
         ASSERT_NE(common, nullptr);
 
         catalog = app::standInTitleCatalog();
@@ -104,15 +95,12 @@ protected:
         if (holder)
             holder->release();
         holder.reset();
-        if (context)
-            context->terminate();
-        context.reset();
+        backup.close();
         app::setModeCabinet(nullptr);
         app::destroyScreenManagers(0);
         app::destroyGameFactories();
         app::SystemFlags::destroy();
         app::setScreenEnabled(0, false);
-        std::filesystem::remove_all(dir);
         DisplayTest::TearDown();
     }
     // The main scene with every object loaded and started, as the root mode leaves it.
@@ -180,8 +168,7 @@ protected:
     }
 
     Panel panel;
-    std::filesystem::path dir;
-    std::unique_ptr<app::SystemContext> context;
+    zephyr_test::TempBackup backup{"zephyr-dup-"};
     app::BackupMemory* common = nullptr;
     ZephyrContext logicContext;
     app::TitleLogicCatalog catalog;

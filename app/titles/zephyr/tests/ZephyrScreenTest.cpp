@@ -1,6 +1,7 @@
 // Zephyr's reels, reel frame, pay lines, pay table, scenes and object directory over the title's compiled sets.
 #include "framework/tests/ScreenFixture.h"
 #include "framework/tests/ScreenRecording.h"
+#include "ZephyrTempBackup.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -658,18 +659,9 @@ TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
 // meter hidden, and a reel without its bonus symbol shows neither.
 TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeters)
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zephyr-restore-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    app::SystemConfig config;
-    config.saveFilePath = (dir / "save").string() + "/";
-    config.gameId = "MSLT0001";
-    config.projectName = "MARLOW";
-    config.date = "2024/01/02";
-    config.durableWrites = false;
-    app::SystemContext context(config);
-    ASSERT_TRUE(context.initialize());
+    zephyr_test::TempBackup backup("zephyr-restore-");
+    ASSERT_TRUE(backup.open());
+    app::SystemContext& context = *backup.context;
 
     PresetGame game;
     ASSERT_TRUE(game.build());
@@ -704,42 +696,14 @@ TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeter
         EXPECT_EQ(symbols->bonusMeter(e.reel)->isVisible(), e.meterShown) << "reel " << e.reel;
         EXPECT_EQ(symbols->bonusMeter(e.reel)->targetValue(), e.value) << "reel " << e.reel;
     }
-    context.terminate();
-    std::filesystem::remove_all(dir);
 }
-
-// A backup in a temporary folder, block 0 and the title's blocks live for the test.
-struct TempBackup {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zephyr-bet-" + std::to_string(::getpid()));
-    std::unique_ptr<app::SystemContext> context;
-    bool open()
-    {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        app::SystemConfig config;
-        config.saveFilePath = (dir / "save").string() + "/";
-        config.gameId = "MSLT0001";
-        config.projectName = "MARLOW";
-        config.date = "2024/01/02";
-        config.durableWrites = false;
-        context = std::make_unique<app::SystemContext>(config);
-        return context->initialize();
-    }
-    ~TempBackup()
-    {
-        if (context)
-            context->terminate();
-        std::filesystem::remove_all(dir);
-    }
-};
 
 // A bet the player applies: every pay value is the row's pay times the new bet per line, the
 // indicators of all 20 lines show it over the lit lines, and the reel frame is qualified for
 // the progressives only at 5 a line. Leaving bet reception takes the lines and their win away.
 TEST_F(ZephyrSceneTest, AnAppliedBetShowsItsPaysLinesAndProgressiveStateAndLeavingClearsThem)
 {
-    TempBackup backup;
+    zephyr_test::TempBackup backup("zephyr-bet-");
     ASSERT_TRUE(backup.open());
     PresetGame game;
     ASSERT_TRUE(game.build());
@@ -789,7 +753,7 @@ TEST_F(ZephyrSceneTest, AnAppliedBetShowsItsPaysLinesAndProgressiveStateAndLeavi
 // asked once its count has settled; the setting frame closes at once on the current rate.
 TEST_F(ZephyrSceneTest, TheCabinetsBigWinShowEndsWhenAskedAndTheSettingFrameClosesOnTheRate)
 {
-    TempBackup backup;
+    zephyr_test::TempBackup backup("zephyr-bet-");
     ASSERT_TRUE(backup.open());
     app::SlotCabinetLive cabinet(app::TitleZPR);
     EXPECT_EQ(cabinet.bigWinState(), app::DisplayState::Absent);
