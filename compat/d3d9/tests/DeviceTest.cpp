@@ -494,6 +494,56 @@ TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
              t.d->SetStreamSource(0, t.vb, 0, sizeof(TwoDraws::Vertex));
          },
          0x00FF00u, 0xFF0000u},
+        {"the matrix moved to the right half",
+         [](TwoDraws& t) {
+             const float right[16] = {0.5f, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             t.d->SetVertexShaderConstantF(0, right, 4);
+         },
+         0x00FF00u, 0xFF0000u},
+        {"the same matrix set again, then one row of it changed",
+         [](TwoDraws& t) {
+             const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             t.d->SetVertexShaderConstantF(0, identity, 4);
+             t.draw(t.green);
+             const float rightRow[4] = {0.5f, 0, 0, 0.5f};
+             t.d->SetVertexShaderConstantF(0, rightRow, 1);
+         },
+         0x00FF00u, 0xFF0000u},
+        {"alpha test drops the draw",
+         [](TwoDraws& t) {
+             t.d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+             t.d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);
+             t.d->SetRenderState(D3DRS_ALPHAREF, 0x80);
+         },
+         0x00FF00u, 0x00FF00u},
+        {"alpha test still on after a blend and a clear change other states",
+         [](TwoDraws& t) {
+             t.d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+             t.d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);
+             t.d->SetRenderState(D3DRS_ALPHAREF, 0x80);
+             t.draw(t.red);
+             t.d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+             t.d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+             t.d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+         },
+         0x00FF00u, 0x00FF00u},
+        {"alpha test off again",
+         [](TwoDraws& t) {
+             t.d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+             t.d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);
+             t.d->SetRenderState(D3DRS_ALPHAREF, 0x80);
+             t.draw(t.red);
+             t.d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+         },
+         0xFF0000u, 0xFF0000u},
+        {"the viewport back after a draw in the left half",
+         [](TwoDraws& t) {
+             D3DVIEWPORT9 half{0, 0, 32, 48, 0.0f, 1.0f}, whole{0, 0, 64, 48, 0.0f, 1.0f};
+             t.d->SetViewport(&half);
+             t.draw(t.red);
+             t.d->SetViewport(&whole);
+         },
+         0xFF0000u, 0xFF0000u},
         {"a clear between two draws with writes off",
          [](TwoDraws& t) {
              t.d->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
