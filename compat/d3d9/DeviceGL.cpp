@@ -196,7 +196,7 @@ public:
         glDeleteFramebuffers(1, &_drawFbo);
         glDeleteFramebuffers(1, &_readFbo);
         glDeleteFramebuffers(1, &_auxFbo);
-        glDeleteBuffers(3, _ubo);
+        glDeleteBuffers(1, &_ring);
         glDeleteSamplers(GLsizei(kSamplerSlots), _samplers);
         glDeleteVertexArrays(1, &_vao);
         SDL_GL_DeleteContext(_context);
@@ -225,13 +225,16 @@ public:
         glGenFramebuffers(1, &_drawFbo);
         glGenFramebuffers(1, &_readFbo);
         glGenFramebuffers(1, &_auxFbo);
-        glGenBuffers(3, _ubo);
-        const GLsizeiptr sizes[3] = {kVertexConstants * 16, kPixelConstants * 16, 32};
-        for (int i = 0; i < 3; ++i) {
-            glBindBuffer(GL_UNIFORM_BUFFER, _ubo[i]);
-            glBufferData(GL_UNIFORM_BUFFER, sizes[i], nullptr, GL_DYNAMIC_DRAW);
-            glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(i), _ubo[i]);
-        }
+        GLint alignment = 0;
+        glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+        _ringAlignment = GLintptr(std::max(alignment, 16));
+        glGenBuffers(1, &_ring);
+        glBindBuffer(GL_UNIFORM_BUFFER, _ring);
+        glBufferData(GL_UNIFORM_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
+        writeUniforms(0, vertexConstants, sizeof vertexConstants);
+        writeUniforms(1, pixelConstants, sizeof pixelConstants);
+        const float noFixup[8] = {};
+        writeUniforms(2, noFixup, sizeof noFixup);
         glGenSamplers(GLsizei(kSamplerSlots), _samplers);
         for (unsigned slot = 0; slot < kSamplerSlots; ++slot)
             glBindSampler(slot, _samplers[slot]);
@@ -851,10 +854,16 @@ private:
             TextureObject* t = textures[slot] ? textureOf(textures[slot]) : nullptr;
             GLenum target = t && t->storage.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
             GLuint name = t ? t->storage.glName : 0;
-            if (_boundTextures[slot] != name || _boundCube[slot] != (target == GL_TEXTURE_CUBE_MAP)) {
-                glActiveTexture(GL_TEXTURE0 + slot);
-                _activeUnit = slot;
-                glBindTexture(_boundCube[slot] ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 0);
+            const bool cube = target == GL_TEXTURE_CUBE_MAP;
+            if (_boundTextures[slot] != name || _boundCube[slot] != cube) {
+                if (_activeUnit != slot) {
+                    glActiveTexture(GL_TEXTURE0 + slot);
+                    _activeUnit = slot;
+                }
+                // A unit keeps one texture per target: the other target is
+                // emptied only when the slot changes between flat and cube.
+                if (_boundCube[slot] != cube)
+                    glBindTexture(_boundCube[slot] ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 0);
                 glBindTexture(target, name);
                 _boundTextures[slot] = name;
                 _boundCube[slot] = target == GL_TEXTURE_CUBE_MAP;
@@ -900,14 +909,28 @@ private:
         }
     }
 
-    // A block the queued draws still read is given fresh storage before it is
-    // written: writing it in place makes a driver finish those draws first
-    // (the software rasteriser then runs the frame once per draw).
+    // Every write of a block goes to a fresh range of one ring buffer, mapped
+    // without waiting: the queued draws still read the ranges behind it, and
+    // writing a buffer they read makes a driver finish them first (the software
+    // rasteriser then runs the frame once per draw). Only a full ring is given
+    // fresh storage, in place of one block's storage per draw.
     void writeUniforms(int block, const void* data, GLsizeiptr size)
     {
-        glBindBuffer(GL_UNIFORM_BUFFER, _ubo[block]);
-        glBufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, size, data);
+        GLintptr offset = (_ringHead + _ringAlignment - 1) / _ringAlignment * _ringAlignment;
+        if (offset + size > kRingBytes) {
+            glBufferData(GL_UNIFORM_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
+            offset = 0;
+        }
+        void* range = glMapBufferRange(GL_UNIFORM_BUFFER, offset, size,
+                                       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (range == nullptr) {
+            glBufferSubData(GL_UNIFORM_BUFFER, offset, size, data);
+        } else {
+            std::memcpy(range, data, std::size_t(size));
+            glUnmapBuffer(GL_UNIFORM_BUFFER);
+        }
+        glBindBufferRange(GL_UNIFORM_BUFFER, GLuint(block), _ring, offset, size);
+        _ringHead = offset + size;
     }
 
     // The vertex array's attribute set follows from the declaration and the
@@ -959,7 +982,10 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     GLuint _vao = 0, _drawFbo = 0, _readFbo = 0, _auxFbo = 0;
-    GLuint _ubo[3] = {};
+    // Room for a few hundred blocks before the ring needs fresh storage.
+    static constexpr GLsizeiptr kRingBytes = GLsizeiptr(1) << 20;
+    GLuint _ring = 0; // the uniform ring; also the generic uniform buffer binding
+    GLintptr _ringHead = 0, _ringAlignment = 16;
     GLuint _samplers[kSamplerSlots] = {};
     GLuint _boundTextures[kSamplerSlots] = {};
     bool _boundCube[kSamplerSlots] = {};

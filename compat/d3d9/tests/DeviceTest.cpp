@@ -509,6 +509,33 @@ TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
              t.d->SetVertexShaderConstantF(0, rightRow, 1);
          },
          0x00FF00u, 0xFF0000u},
+        {"the matrix moved after enough draws to go round the constant ring",
+         [](TwoDraws& t) {
+             // Each draw writes its own block: a red quad out of sight, then a green one in place.
+             // Were a block written over before its draw ran, a red quad would show.
+             const float away[16] = {1, 0, 0, 3, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             for (int i = 0; i < 300; ++i) {
+                 t.d->SetVertexShaderConstantF(0, away, 4);
+                 t.draw(t.red);
+                 t.d->SetVertexShaderConstantF(0, identity, 4);
+                 t.draw(t.green);
+             }
+             const float right[16] = {0.5f, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             t.d->SetVertexShaderConstantF(0, right, 4);
+         },
+         0x00FF00u, 0xFF0000u},
+        {"a texture on the second slot, then the first one's texture rewritten",
+         [](TwoDraws& t) {
+             t.d->SetTexture(1, t.green);
+             t.draw(t.red); // leaves the second slot's unit active
+             D3DLOCKED_RECT lr{};
+             t.red->LockRect(0, &lr, nullptr, 0);
+             *static_cast<std::uint32_t*>(lr.pBits) = 0xFF0000FFu;
+             t.red->UnlockRect(0); // uploads on that unit, not the first slot's
+             t.d->SetTexture(1, nullptr);
+         },
+         0x0000FFu, 0x0000FFu},
         {"alpha test drops the draw",
          [](TwoDraws& t) {
              t.d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
