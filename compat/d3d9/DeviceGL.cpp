@@ -437,6 +437,8 @@ public:
             for (auto it = _programs.begin(); it != _programs.end();) {
                 if (it->first.first == name || it->first.second == name) {
                     glDeleteProgram(it->second);
+                    if (_usedProgram == it->second)
+                        _usedProgram = 0; // its name may come back for another program
                     it = _programs.erase(it);
                 } else {
                     ++it;
@@ -491,7 +493,10 @@ public:
         GLuint program = programFor(vertexShader->glName, pixelShader->glName);
         if (program == 0)
             return;
-        glUseProgram(program);
+        if (_usedProgram != program) {
+            glUseProgram(program);
+            _usedProgram = program;
+        }
         applyRenderStates();
         applyTexturesAndSamplers();
         uploadConstants();
@@ -719,6 +724,7 @@ private:
                 glUniformBlockBinding(program, index, i);
         }
         glUseProgram(program);
+        _usedProgram = program;
         char name[8];
         for (unsigned i = 0; i < kSamplerSlots; ++i) {
             if (i < kD3DPixelSamplers)
@@ -991,6 +997,7 @@ private:
     bool _boundCube[kSamplerSlots] = {};
     unsigned _activeUnit = 0; // GL_TEXTURE0 + this is the active texture unit
     std::map<std::pair<GLuint, GLuint>, GLuint> _programs;
+    GLuint _usedProgram = 0; // the program in use since the last draw
     SurfaceImpl* _boundColours[4] = {};
     SurfaceImpl* _boundDepth = nullptr;
     bool _boundTargetsValid = false;

@@ -336,6 +336,19 @@ TEST(D3D9GL, RefusesAShaderThatDoesNotCompile)
 
 namespace {
 
+const char* const kBluePixelShader = R"(#version 330 core
+out vec4 colour;
+void main() { colour = vec4(0.0, 0.0, 1.0, 1.0); }
+)";
+
+IDirect3DPixelShader9* bluePixelShader(IDirect3DDevice9* d)
+{
+    std::vector<DWORD> blob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kBluePixelShader, "colour");
+    IDirect3DPixelShader9* ps = nullptr;
+    d->CreatePixelShader(blob.data(), &ps);
+    return ps;
+}
+
 // One textured quad drawn twice in a frame: green, then red after one change,
 // with no clear in between, so that every state the second draw reads must
 // reach GL even though the draw before set the same program and most states.
@@ -350,6 +363,7 @@ struct TwoDraws {
     IDirect3DTexture9* red = nullptr;
     IDirect3DVertexShader9* vs = nullptr;
     IDirect3DPixelShader9* ps = nullptr;
+    IDirect3DPixelShader9* other = nullptr; // a second shader a case keeps until the end
     IDirect3DVertexDeclaration9* decl = nullptr;
     IDirect3DVertexBuffer9* vb = nullptr;
 
@@ -382,7 +396,7 @@ struct TwoDraws {
         d->SetVertexDeclaration(nullptr);
         d->SetVertexShader(nullptr);
         d->SetPixelShader(nullptr);
-        for (IUnknown* o : std::initializer_list<IUnknown*>{green, red, vs, ps, decl, vb})
+        for (IUnknown* o : std::initializer_list<IUnknown*>{green, red, vs, ps, other, decl, vb})
             if (o)
                 o->Release();
     }
@@ -534,6 +548,22 @@ TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
              *static_cast<std::uint32_t*>(lr.pBits) = 0xFF0000FFu;
              t.red->UnlockRect(0); // uploads on that unit, not the first slot's
              t.d->SetTexture(1, nullptr);
+         },
+         0x0000FFu, 0x0000FFu},
+        {"another pixel shader for one draw, then the first one again",
+         [](TwoDraws& t) {
+             t.other = bluePixelShader(t.d);
+             t.d->SetPixelShader(t.other);
+             t.draw(t.red);
+             t.d->SetPixelShader(t.ps);
+         },
+         0xFF0000u, 0xFF0000u},
+        {"the pixel shader released and a new one made in its place",
+         [](TwoDraws& t) {
+             t.d->SetPixelShader(nullptr);
+             t.ps->Release();
+             t.ps = bluePixelShader(t.d); // its program may come back under the old program's GL name
+             t.d->SetPixelShader(t.ps);
          },
          0x0000FFu, 0x0000FFu},
         {"alpha test drops the draw",
