@@ -33,7 +33,6 @@ struct BackupUserAppli::CopyState {
     std::vector<std::vector<std::uint8_t>> image;
     std::vector<std::uint8_t> known;
     int tag = -1;
-    bool written = false; // written during the current write-back
 
     explicit CopyState(const std::vector<BackupMemory*>& blocks) : image(blocks.size()), known(blocks.size(), 0)
     {
@@ -339,7 +338,6 @@ bool BackupUserAppli::writeCopy(int u)
     const std::uint32_t headSize = head.getSize();
     const bool otherComplete = copyComplete(o);
     const int otherTag = copies_[o]->tag;
-    copy.written = true;
 
     auto fail = [&copy](std::uint32_t block) {
         copy.known[block] = 0;
@@ -423,15 +421,17 @@ bool BackupUserAppli::writeCopy(int u)
 
 // Brings both copies to the working set: the copy a restore would not take is written first,
 // so a power failure at any write leaves one complete copy, the old set or the new one.
+// When both complete copies already hold the working set with equal tags, nothing is
+// written or synced: a restore takes copy 2, which is this frame's set. The write tag
+// therefore counts write-backs that stored something, not frames.
 bool BackupUserAppli::syncCopies()
 {
-    copies_[0]->written = copies_[1]->written = false;
     for (int pass = 0; pass < 4; ++pass) {
         const int selected = selectedCopy();
-        bool same = selected == 1;
+        bool same = selected == 1 && copyComplete(0);
         for (const std::uint32_t b : kRestoreList)
             same = same && copies_[0]->matches(*blocks_[b], b) && copies_[1]->matches(*blocks_[b], b);
-        if (same && copies_[0]->written && copies_[1]->written)
+        if (same)
             break;
         if (!writeCopy(selected == 0 ? 1 : 0))
             return false;

@@ -37,8 +37,59 @@ struct Vertex {
     float x, y, z, w, u, v;
 };
 
+// A frame of the 2D path's batches as the scene graph submits them: per batch
+// its material sets the same camera matrix again, its texture, and every third
+// batch switches between alpha and additive blending; the quads were placed on
+// the processor, so one buffer holds them all.
+void drawBatches(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTexture9* const textures[4], int count)
+{
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
+    auto* v = static_cast<Vertex*>(p);
+    v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
+    v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
+    v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
+    v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
+    vb->Unlock();
+    for (int i = 0; i < count; ++i) {
+        d->SetVertexShaderConstantF(0, identity, 4);
+        d->SetRenderState(D3DRS_DESTBLEND, i / 3 % 2 ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
+        d->SetTexture(0, textures[i % 4]);
+        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    }
+    d->EndScene();
+    d->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+void drawSpriteFrame(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTexture9* const textures[4], int sprites)
+{
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    for (int i = 0; i < sprites; ++i) {
+        const float x = float(i % 16) / 8.0f - 1.0f, y = float(i / 16 % 16) / 8.0f - 1.0f;
+        const float m[16] = {0.1f, 0, 0, x, 0, 0.1f, 0, y, 0, 0, 1, 0, 0, 0, 0, 1};
+        d->SetVertexShaderConstantF(0, m, 4);
+        void* p = nullptr;
+        vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
+        auto* v = static_cast<Vertex*>(p);
+        v[0] = {0, 1, 0.5f, 1, 0, 0};
+        v[1] = {1, 1, 0.5f, 1, 1, 0};
+        v[2] = {0, 0, 0.5f, 1, 0, 1};
+        v[3] = {1, 0, 0.5f, 1, 1, 1};
+        vb->Unlock();
+        d->SetTexture(0, textures[i % 4]);
+        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    }
+    d->EndScene();
+    d->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
 // A screen of sprites as the 2D animation player draws them: per sprite a new
-// matrix and its quad written into one dynamic buffer, one texture of a few.
+// matrix and its quad written into one dynamic buffer, one texture of a few
+// (second argument 0), or the 2D path's batches (1).
 void drawSprites(benchmark::State& state, d3d9::Backend backend)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -95,27 +146,11 @@ void drawSprites(benchmark::State& state, d3d9::Backend backend)
     d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 
     const int sprites = int(state.range(0));
-    for (auto _ : state) {
-        d->BeginScene();
-        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-        for (int i = 0; i < sprites; ++i) {
-            const float x = float(i % 16) / 8.0f - 1.0f, y = float(i / 16 % 16) / 8.0f - 1.0f;
-            const float m[16] = {0.1f, 0, 0, x, 0, 0.1f, 0, y, 0, 0, 1, 0, 0, 0, 0, 1};
-            d->SetVertexShaderConstantF(0, m, 4);
-            void* p = nullptr;
-            vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
-            auto* v = static_cast<Vertex*>(p);
-            v[0] = {0, 1, 0.5f, 1, 0, 0};
-            v[1] = {1, 1, 0.5f, 1, 1, 0};
-            v[2] = {0, 0, 0.5f, 1, 0, 1};
-            v[3] = {1, 0, 0.5f, 1, 1, 1};
-            vb->Unlock();
-            d->SetTexture(0, textures[i % 4]);
-            d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        }
-        d->EndScene();
-        d->Present(nullptr, nullptr, nullptr, nullptr);
-    }
+    const bool batches = state.range(1) != 0;
+    // The first frame makes the rasteriser compile its shader variants: not timed.
+    batches ? drawBatches(d, vb, textures, sprites) : drawSpriteFrame(d, vb, textures, sprites);
+    for (auto _ : state)
+        batches ? drawBatches(d, vb, textures, sprites) : drawSpriteFrame(d, vb, textures, sprites);
     state.SetItemsProcessed(state.iterations() * sprites);
 
     d->SetTexture(0, nullptr);
@@ -139,5 +174,5 @@ void BM_SpriteFrameGL(benchmark::State& state) { drawSprites(state, d3d9::Backen
 
 } // namespace
 
-BENCHMARK(BM_SpriteFrameNull)->Arg(32)->Arg(128);
-BENCHMARK(BM_SpriteFrameGL)->Arg(32)->Arg(128)->UseRealTime();
+BENCHMARK(BM_SpriteFrameNull)->Args({32, 0})->Args({128, 0})->Args({128, 1});
+BENCHMARK(BM_SpriteFrameGL)->Args({32, 0})->Args({128, 0})->Args({128, 1})->UseRealTime();

@@ -623,6 +623,10 @@ HRESULT DeviceBase::SetVertexShaderConstantF(UINT start, const float* data, UINT
 {
     if (data == nullptr || std::uint64_t(start) + count > kVertexConstants)
         return D3DERR_INVALIDCALL;
+    // Setting the values a register already holds is no change: only a change makes the
+    // backend upload the block again before the next draw.
+    if (std::memcmp(vertexConstants[start], data, std::size_t(count) * 16) == 0)
+        return D3D_OK;
     std::memcpy(vertexConstants[start], data, std::size_t(count) * 16);
     vertexConstantsDirty = true;
     return D3D_OK;
@@ -632,6 +636,10 @@ HRESULT DeviceBase::SetPixelShaderConstantF(UINT start, const float* data, UINT 
 {
     if (data == nullptr || std::uint64_t(start) + count > kPixelConstants)
         return D3DERR_INVALIDCALL;
+    // Setting the values a register already holds is no change: only a change makes the
+    // backend upload the block again before the next draw.
+    if (std::memcmp(pixelConstants[start], data, std::size_t(count) * 16) == 0)
+        return D3D_OK;
     std::memcpy(pixelConstants[start], data, std::size_t(count) * 16);
     pixelConstantsDirty = true;
     return D3D_OK;

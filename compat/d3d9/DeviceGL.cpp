@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list> // AppliedStates groups
 #include <map>
 #include <string>
 #include <utility>
@@ -195,7 +196,7 @@ public:
         glDeleteFramebuffers(1, &_drawFbo);
         glDeleteFramebuffers(1, &_readFbo);
         glDeleteFramebuffers(1, &_auxFbo);
-        glDeleteBuffers(3, _ubo);
+        glDeleteBuffers(1, &_ring);
         glDeleteSamplers(GLsizei(kSamplerSlots), _samplers);
         glDeleteVertexArrays(1, &_vao);
         SDL_GL_DeleteContext(_context);
@@ -224,13 +225,16 @@ public:
         glGenFramebuffers(1, &_drawFbo);
         glGenFramebuffers(1, &_readFbo);
         glGenFramebuffers(1, &_auxFbo);
-        glGenBuffers(3, _ubo);
-        const GLsizeiptr sizes[3] = {kVertexConstants * 16, kPixelConstants * 16, 32};
-        for (int i = 0; i < 3; ++i) {
-            glBindBuffer(GL_UNIFORM_BUFFER, _ubo[i]);
-            glBufferData(GL_UNIFORM_BUFFER, sizes[i], nullptr, GL_DYNAMIC_DRAW);
-            glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(i), _ubo[i]);
-        }
+        GLint alignment = 0;
+        glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+        _ringAlignment = GLintptr(std::max(alignment, 16));
+        glGenBuffers(1, &_ring);
+        glBindBuffer(GL_UNIFORM_BUFFER, _ring);
+        glBufferData(GL_UNIFORM_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
+        writeUniforms(0, vertexConstants, sizeof vertexConstants);
+        writeUniforms(1, pixelConstants, sizeof pixelConstants);
+        const float noFixup[8] = {};
+        writeUniforms(2, noFixup, sizeof noFixup);
         glGenSamplers(GLsizei(kSamplerSlots), _samplers);
         for (unsigned slot = 0; slot < kSamplerSlots; ++slot)
             glBindSampler(slot, _samplers[slot]);
@@ -433,6 +437,8 @@ public:
             for (auto it = _programs.begin(); it != _programs.end();) {
                 if (it->first.first == name || it->first.second == name) {
                     glDeleteProgram(it->second);
+                    if (_usedProgram == it->second)
+                        _usedProgram = 0; // its name may come back for another program
                     it = _programs.erase(it);
                 } else {
                     ++it;
@@ -487,7 +493,10 @@ public:
         GLuint program = programFor(vertexShader->glName, pixelShader->glName);
         if (program == 0)
             return;
-        glUseProgram(program);
+        if (_usedProgram != program) {
+            glUseProgram(program);
+            _usedProgram = program;
+        }
         applyRenderStates();
         applyTexturesAndSamplers();
         uploadConstants();
@@ -715,6 +724,7 @@ private:
                 glUniformBlockBinding(program, index, i);
         }
         glUseProgram(program);
+        _usedProgram = program;
         char name[8];
         for (unsigned i = 0; i < kSamplerSlots; ++i) {
             if (i < kD3DPixelSamplers)
@@ -730,7 +740,8 @@ private:
     }
 
     // The GL state applyRenderStates sets follows from these; a draw with the
-    // same ones as the last sets nothing.
+    // same ones as the last sets nothing, and one that changed a few sets only
+    // the groups of GL state those feed.
     struct AppliedStates {
         DWORD rs[kD3DRenderStateCount];
         D3DVIEWPORT9 viewport;
@@ -738,70 +749,109 @@ private:
         bool depthStencil;
     };
 
+    // Whether any of the listed render states differs from what GL was last given
+    // (all of them after a clear, a present or a blit reset the GL state).
+    bool changed(std::initializer_list<D3DRENDERSTATETYPE> states) const
+    {
+        if (!_statesValid)
+            return true;
+        for (D3DRENDERSTATETYPE state : states)
+            if (_applied.rs[state] != renderStates[state])
+                return true;
+        return false;
+    }
+
     void applyRenderStates()
     {
-        if (_statesValid && std::memcmp(_applied.rs, renderStates, sizeof renderStates) == 0 &&
-            std::memcmp(&_applied.viewport, &viewport, sizeof viewport) == 0 &&
-            std::memcmp(&_applied.scissor, &scissor, sizeof scissor) == 0 &&
-            _applied.depthStencil == (depthStencil != nullptr))
+        const bool depthStencilChanged = !_statesValid || _applied.depthStencil != (depthStencil != nullptr);
+        const bool viewportChanged = !_statesValid || std::memcmp(&_applied.viewport, &viewport, sizeof viewport) != 0;
+        const bool scissorChanged = !_statesValid || std::memcmp(&_applied.scissor, &scissor, sizeof scissor) != 0;
+        if (_statesValid && !depthStencilChanged && !viewportChanged && !scissorChanged &&
+            std::memcmp(_applied.rs, renderStates, sizeof renderStates) == 0)
             return;
+        const DWORD* rs = renderStates;
+        auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
+        if (changed({D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_SEPARATEALPHABLENDENABLE,
+                     D3DRS_SRCBLENDALPHA, D3DRS_DESTBLENDALPHA, D3DRS_BLENDOP, D3DRS_BLENDOPALPHA, D3DRS_BLENDFACTOR})) {
+            enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
+            GLenum src = lookup(kBlendToGl, rs[D3DRS_SRCBLEND]), dst = lookup(kBlendToGl, rs[D3DRS_DESTBLEND]);
+            if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
+                glBlendFuncSeparate(src, dst, lookup(kBlendToGl, rs[D3DRS_SRCBLENDALPHA]),
+                                    lookup(kBlendToGl, rs[D3DRS_DESTBLENDALPHA]));
+                glBlendEquationSeparate(lookup(kBlendOpToGl, rs[D3DRS_BLENDOP]),
+                                        lookup(kBlendOpToGl, rs[D3DRS_BLENDOPALPHA]));
+            } else {
+                glBlendFunc(src, dst);
+                glBlendEquation(lookup(kBlendOpToGl, rs[D3DRS_BLENDOP]));
+            }
+            float factor[4];
+            colourOf(rs[D3DRS_BLENDFACTOR], factor);
+            glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+        }
+
+        // A clear sets the depth and stencil write masks itself: _statesValid is false after it.
+        if (depthStencilChanged ||
+            changed({D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_ZFUNC, D3DRS_DEPTHBIAS, D3DRS_SLOPESCALEDEPTHBIAS})) {
+            enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != 0 && depthStencil != nullptr);
+            glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+            glDepthFunc(lookup(kCmpToGl, rs[D3DRS_ZFUNC]));
+            float bias = floatOf(rs[D3DRS_DEPTHBIAS]), slope = floatOf(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
+            enable(GL_POLYGON_OFFSET_FILL, bias != 0.0f || slope != 0.0f);
+            glPolygonOffset(slope, bias * 16777216.0f); // Direct3D's bias is in depth units, GL's in steps of 2^-24
+        }
+
+        if (depthStencilChanged ||
+            changed({D3DRS_STENCILENABLE, D3DRS_STENCILFUNC, D3DRS_STENCILREF, D3DRS_STENCILMASK, D3DRS_STENCILFAIL,
+                     D3DRS_STENCILZFAIL, D3DRS_STENCILPASS, D3DRS_STENCILWRITEMASK})) {
+            bool stencil = rs[D3DRS_STENCILENABLE] != 0 && depthStencil != nullptr;
+            enable(GL_STENCIL_TEST, stencil);
+            glStencilFunc(lookup(kCmpToGl, rs[D3DRS_STENCILFUNC]), GLint(rs[D3DRS_STENCILREF]), rs[D3DRS_STENCILMASK]);
+            glStencilOp(lookup(kStencilOpToGl, rs[D3DRS_STENCILFAIL]), lookup(kStencilOpToGl, rs[D3DRS_STENCILZFAIL]),
+                        lookup(kStencilOpToGl, rs[D3DRS_STENCILPASS]));
+            glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+        }
+
+        if (changed({D3DRS_CULLMODE, D3DRS_COLORWRITEENABLE, D3DRS_FILLMODE})) {
+            DWORD cull = rs[D3DRS_CULLMODE];
+            enable(GL_CULL_FACE, cull == D3DCULL_CW || cull == D3DCULL_CCW);
+            glCullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
+            DWORD mask = rs[D3DRS_COLORWRITEENABLE];
+            glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+            DWORD fill = rs[D3DRS_FILLMODE];
+            glPolygonMode(GL_FRONT_AND_BACK,
+                          fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
+        }
+
+        if (scissorChanged || changed({D3DRS_SCISSORTESTENABLE})) {
+            enable(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != 0);
+            glScissor(scissor.left, scissor.top, std::max(0L, long(scissor.right - scissor.left)),
+                      std::max(0L, long(scissor.bottom - scissor.top)));
+        }
+
+        if (viewportChanged) {
+            glViewport(GLint(viewport.X), GLint(viewport.Y), GLsizei(viewport.Width), GLsizei(viewport.Height));
+            glDepthRange(viewport.MinZ, viewport.MaxZ);
+        }
         std::memcpy(_applied.rs, renderStates, sizeof renderStates);
         _applied.viewport = viewport;
         _applied.scissor = scissor;
         _applied.depthStencil = depthStencil != nullptr;
         _statesValid = true;
-        const DWORD* rs = renderStates;
-        auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
-        enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
-        GLenum src = lookup(kBlendToGl, rs[D3DRS_SRCBLEND]), dst = lookup(kBlendToGl, rs[D3DRS_DESTBLEND]);
-        if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
-            glBlendFuncSeparate(src, dst, lookup(kBlendToGl, rs[D3DRS_SRCBLENDALPHA]),
-                                lookup(kBlendToGl, rs[D3DRS_DESTBLENDALPHA]));
-            glBlendEquationSeparate(lookup(kBlendOpToGl, rs[D3DRS_BLENDOP]), lookup(kBlendOpToGl, rs[D3DRS_BLENDOPALPHA]));
-        } else {
-            glBlendFunc(src, dst);
-            glBlendEquation(lookup(kBlendOpToGl, rs[D3DRS_BLENDOP]));
+
+        // The fixup block survives clears and blits: it is written only when its values change.
+        const float fixup[8] = {viewport.Width ? 1.0f / float(viewport.Width) : 0.0f,
+                                viewport.Height ? 1.0f / float(viewport.Height) : 0.0f,
+                                0.0f,
+                                0.0f,
+                                float(rs[D3DRS_ALPHAREF] & 0xFF),
+                                float(rs[D3DRS_ALPHAFUNC]),
+                                rs[D3DRS_ALPHATESTENABLE] ? 1.0f : 0.0f,
+                                0.0f};
+        if (!_fixupValid || std::memcmp(_appliedFixup, fixup, sizeof fixup) != 0) {
+            writeUniforms(2, fixup, sizeof fixup);
+            std::memcpy(_appliedFixup, fixup, sizeof fixup);
+            _fixupValid = true;
         }
-        float factor[4];
-        colourOf(rs[D3DRS_BLENDFACTOR], factor);
-        glBlendColor(factor[0], factor[1], factor[2], factor[3]);
-
-        enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != 0 && depthStencil != nullptr);
-        glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-        glDepthFunc(lookup(kCmpToGl, rs[D3DRS_ZFUNC]));
-        float bias = floatOf(rs[D3DRS_DEPTHBIAS]), slope = floatOf(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
-        enable(GL_POLYGON_OFFSET_FILL, bias != 0.0f || slope != 0.0f);
-        glPolygonOffset(slope, bias * 16777216.0f); // Direct3D's bias is in depth units, GL's in steps of 2^-24
-
-        bool stencil = rs[D3DRS_STENCILENABLE] != 0 && depthStencil != nullptr;
-        enable(GL_STENCIL_TEST, stencil);
-        glStencilFunc(lookup(kCmpToGl, rs[D3DRS_STENCILFUNC]), GLint(rs[D3DRS_STENCILREF]), rs[D3DRS_STENCILMASK]);
-        glStencilOp(lookup(kStencilOpToGl, rs[D3DRS_STENCILFAIL]), lookup(kStencilOpToGl, rs[D3DRS_STENCILZFAIL]),
-                    lookup(kStencilOpToGl, rs[D3DRS_STENCILPASS]));
-        glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
-
-        DWORD cull = rs[D3DRS_CULLMODE];
-        enable(GL_CULL_FACE, cull == D3DCULL_CW || cull == D3DCULL_CCW);
-        glCullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
-        enable(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != 0);
-        glScissor(scissor.left, scissor.top, std::max(0L, long(scissor.right - scissor.left)),
-                  std::max(0L, long(scissor.bottom - scissor.top)));
-        DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-        glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
-        DWORD fill = rs[D3DRS_FILLMODE];
-        glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
-
-        glViewport(GLint(viewport.X), GLint(viewport.Y), GLsizei(viewport.Width), GLsizei(viewport.Height));
-        glDepthRange(viewport.MinZ, viewport.MaxZ);
-        float fixup[8] = {viewport.Width ? 1.0f / float(viewport.Width) : 0.0f,
-                          viewport.Height ? 1.0f / float(viewport.Height) : 0.0f,
-                          0.0f,
-                          0.0f,
-                          float(rs[D3DRS_ALPHAREF] & 0xFF),
-                          float(rs[D3DRS_ALPHAFUNC]),
-                          rs[D3DRS_ALPHATESTENABLE] ? 1.0f : 0.0f,
-                          0.0f};
-        writeUniforms(2, fixup, sizeof fixup);
     }
 
     void applyTexturesAndSamplers()
@@ -810,10 +860,16 @@ private:
             TextureObject* t = textures[slot] ? textureOf(textures[slot]) : nullptr;
             GLenum target = t && t->storage.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
             GLuint name = t ? t->storage.glName : 0;
-            if (_boundTextures[slot] != name || _boundCube[slot] != (target == GL_TEXTURE_CUBE_MAP)) {
-                glActiveTexture(GL_TEXTURE0 + slot);
-                _activeUnit = slot;
-                glBindTexture(_boundCube[slot] ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 0);
+            const bool cube = target == GL_TEXTURE_CUBE_MAP;
+            if (_boundTextures[slot] != name || _boundCube[slot] != cube) {
+                if (_activeUnit != slot) {
+                    glActiveTexture(GL_TEXTURE0 + slot);
+                    _activeUnit = slot;
+                }
+                // A unit keeps one texture per target: the other target is
+                // emptied only when the slot changes between flat and cube.
+                if (_boundCube[slot] != cube)
+                    glBindTexture(_boundCube[slot] ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 0);
                 glBindTexture(target, name);
                 _boundTextures[slot] = name;
                 _boundCube[slot] = target == GL_TEXTURE_CUBE_MAP;
@@ -859,14 +915,28 @@ private:
         }
     }
 
-    // A block the queued draws still read is given fresh storage before it is
-    // written: writing it in place makes a driver finish those draws first
-    // (the software rasteriser then runs the frame once per draw).
+    // Every write of a block goes to a fresh range of one ring buffer, mapped
+    // without waiting: the queued draws still read the ranges behind it, and
+    // writing a buffer they read makes a driver finish them first (the software
+    // rasteriser then runs the frame once per draw). Only a full ring is given
+    // fresh storage, in place of one block's storage per draw.
     void writeUniforms(int block, const void* data, GLsizeiptr size)
     {
-        glBindBuffer(GL_UNIFORM_BUFFER, _ubo[block]);
-        glBufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, size, data);
+        GLintptr offset = (_ringHead + _ringAlignment - 1) / _ringAlignment * _ringAlignment;
+        if (offset + size > kRingBytes) {
+            glBufferData(GL_UNIFORM_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
+            offset = 0;
+        }
+        void* range = glMapBufferRange(GL_UNIFORM_BUFFER, offset, size,
+                                       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (range == nullptr) {
+            glBufferSubData(GL_UNIFORM_BUFFER, offset, size, data);
+        } else {
+            std::memcpy(range, data, std::size_t(size));
+            glUnmapBuffer(GL_UNIFORM_BUFFER);
+        }
+        glBindBufferRange(GL_UNIFORM_BUFFER, GLuint(block), _ring, offset, size);
+        _ringHead = offset + size;
     }
 
     // The vertex array's attribute set follows from the declaration and the
@@ -918,18 +988,24 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     GLuint _vao = 0, _drawFbo = 0, _readFbo = 0, _auxFbo = 0;
-    GLuint _ubo[3] = {};
+    // Room for a few hundred blocks before the ring needs fresh storage.
+    static constexpr GLsizeiptr kRingBytes = GLsizeiptr(1) << 20;
+    GLuint _ring = 0; // the uniform ring; also the generic uniform buffer binding
+    GLintptr _ringHead = 0, _ringAlignment = 16;
     GLuint _samplers[kSamplerSlots] = {};
     GLuint _boundTextures[kSamplerSlots] = {};
     bool _boundCube[kSamplerSlots] = {};
     unsigned _activeUnit = 0; // GL_TEXTURE0 + this is the active texture unit
     std::map<std::pair<GLuint, GLuint>, GLuint> _programs;
+    GLuint _usedProgram = 0; // the program in use since the last draw
     SurfaceImpl* _boundColours[4] = {};
     SurfaceImpl* _boundDepth = nullptr;
     bool _boundTargetsValid = false;
     bool _targetsComplete = false;
     AppliedStates _applied{};
     bool _statesValid = false;
+    float _appliedFixup[8] = {};
+    bool _fixupValid = false;
     DWORD _appliedSamplers[kSamplerSlots][kD3DSamplerStateCount] = {};
     bool _samplerValid[kSamplerSlots] = {};
     std::vector<D3DVERTEXELEMENT9> _appliedElements;

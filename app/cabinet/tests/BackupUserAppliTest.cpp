@@ -256,6 +256,76 @@ TEST(BackupFiles, UnchangedBlocksAreNotRewritten)
     EXPECT_LE(io.writes() - mid, 6u);
 }
 
+// The real file system, counting the calls that change a file or make it durable.
+class CountingIo : public app::FileIo {
+public:
+    long pwrite(int fd, const void* data, std::size_t n, std::int64_t offset) override
+    {
+        ++changes;
+        return FileIo::pwrite(fd, data, n, offset);
+    }
+    int truncate(int fd, std::int64_t size) override
+    {
+        ++changes;
+        return FileIo::truncate(fd, size);
+    }
+    int sync(int fd) override
+    {
+        ++syncs;
+        return FileIo::sync(fd);
+    }
+    unsigned changes = 0, syncs = 0;
+};
+
+TEST(BackupFiles, AFrameThatChangedNothingWritesAndSyncsNothing)
+{
+    struct Case {
+        const char* name;
+        void (*change)(app::BackupUserAppli&);
+        bool writes;
+        std::uint32_t credits; // after a restart
+    };
+    const Case cases[] = {
+        {"nothing", [](app::BackupUserAppli&) {}, false, 4},
+        {"credit", [](app::BackupUserAppli& m) { m.common()->setCredits(11); }, true, 11},
+        {"title meter", [](app::BackupUserAppli& m) { m.getBlock(5)->data()[3] ^= 1; }, true, 4},
+        {"same value again", [](app::BackupUserAppli& m) { m.common()->setCredits(4); }, false, 4},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir("quiet");
+        CountingIo io;
+        std::vector<std::uint8_t> meter;
+        {
+            auto m = open(dir, &io);
+            m->common()->setCredits(4);
+            ASSERT_TRUE(m->writeBackAllToFiles());
+            ASSERT_TRUE(m->writeBackAllToFiles());
+            const unsigned changes = io.changes, syncs = io.syncs;
+            c.change(*m);
+            ASSERT_TRUE(m->writeBackAllToFiles());
+            if (c.writes) {
+                EXPECT_GT(io.changes, changes) << c.name;
+                EXPECT_GT(io.syncs, syncs) << c.name; // durable before the call returns
+            } else {
+                EXPECT_EQ(io.changes, changes) << c.name;
+                EXPECT_EQ(io.syncs, syncs) << c.name;
+            }
+            meter.assign(m->getBlock(5)->data(), m->getBlock(5)->data() + m->getBlock(5)->getSize());
+            // The frame after a change is quiet again.
+            const unsigned after = io.changes, afterSyncs = io.syncs;
+            ASSERT_TRUE(m->writeBackAllToFiles());
+            EXPECT_EQ(io.changes, after) << c.name;
+            EXPECT_EQ(io.syncs, afterSyncs) << c.name;
+        }
+        EXPECT_EQ(readFile(region(dir, 0)), readFile(region(dir, 1))) << c.name;
+        EXPECT_EQ(readFile(region(dir, 10)), meter) << c.name;
+        EXPECT_EQ(readFile(region(dir, 11)), meter) << c.name;
+        auto m = open(dir);
+        ASSERT_TRUE(m->restoreAllFromFiles()) << c.name;
+        EXPECT_EQ(m->common()->getCredits(), c.credits) << c.name;
+    }
+}
+
 TEST(BackupFiles, FirstReadWithAnUnknownTitleRefusesTheRestore)
 {
     ScratchDir dir("badtitle");

@@ -113,6 +113,12 @@ TEST(SystemContextFrame, WritesOnlyWhileEnabledAndRaisesOnFailure)
     cab.context.update();
     EXPECT_GT(io.writes(), before);
     EXPECT_EQ(cab.context.writeBackStats().count, 1u);
+    // A frame that changed nothing has nothing to write, so it cannot fail.
+    const auto quiet = io.writes();
+    cab.context.update();
+    EXPECT_EQ(io.writes(), quiet);
+    EXPECT_FALSE(cab.errors.isActive(app::ErrorBackupDataBad));
+    cab.backup().common()->setCredits(3);
     io.arm(io.writes(), FaultIo::Fault::Transient);
     cab.context.update();
     EXPECT_TRUE(cab.errors.isActive(app::ErrorBackupDataBad));

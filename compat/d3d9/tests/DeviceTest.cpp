@@ -336,6 +336,19 @@ TEST(D3D9GL, RefusesAShaderThatDoesNotCompile)
 
 namespace {
 
+const char* const kBluePixelShader = R"(#version 330 core
+out vec4 colour;
+void main() { colour = vec4(0.0, 0.0, 1.0, 1.0); }
+)";
+
+IDirect3DPixelShader9* bluePixelShader(IDirect3DDevice9* d)
+{
+    std::vector<DWORD> blob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kBluePixelShader, "colour");
+    IDirect3DPixelShader9* ps = nullptr;
+    d->CreatePixelShader(blob.data(), &ps);
+    return ps;
+}
+
 // One textured quad drawn twice in a frame: green, then red after one change,
 // with no clear in between, so that every state the second draw reads must
 // reach GL even though the draw before set the same program and most states.
@@ -350,6 +363,7 @@ struct TwoDraws {
     IDirect3DTexture9* red = nullptr;
     IDirect3DVertexShader9* vs = nullptr;
     IDirect3DPixelShader9* ps = nullptr;
+    IDirect3DPixelShader9* other = nullptr; // a second shader a case keeps until the end
     IDirect3DVertexDeclaration9* decl = nullptr;
     IDirect3DVertexBuffer9* vb = nullptr;
 
@@ -382,7 +396,7 @@ struct TwoDraws {
         d->SetVertexDeclaration(nullptr);
         d->SetVertexShader(nullptr);
         d->SetPixelShader(nullptr);
-        for (IUnknown* o : std::initializer_list<IUnknown*>{green, red, vs, ps, decl, vb})
+        for (IUnknown* o : std::initializer_list<IUnknown*>{green, red, vs, ps, other, decl, vb})
             if (o)
                 o->Release();
     }
@@ -494,6 +508,99 @@ TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
              t.d->SetStreamSource(0, t.vb, 0, sizeof(TwoDraws::Vertex));
          },
          0x00FF00u, 0xFF0000u},
+        {"the matrix moved to the right half",
+         [](TwoDraws& t) {
+             const float right[16] = {0.5f, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             t.d->SetVertexShaderConstantF(0, right, 4);
+         },
+         0x00FF00u, 0xFF0000u},
+        {"the same matrix set again, then one row of it changed",
+         [](TwoDraws& t) {
+             const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             t.d->SetVertexShaderConstantF(0, identity, 4);
+             t.draw(t.green);
+             const float rightRow[4] = {0.5f, 0, 0, 0.5f};
+             t.d->SetVertexShaderConstantF(0, rightRow, 1);
+         },
+         0x00FF00u, 0xFF0000u},
+        {"the matrix moved after enough draws to go round the constant ring",
+         [](TwoDraws& t) {
+             // Each draw writes its own block: a red quad out of sight, then a green one in place.
+             // Were a block written over before its draw ran, a red quad would show.
+             const float away[16] = {1, 0, 0, 3, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             for (int i = 0; i < 300; ++i) {
+                 t.d->SetVertexShaderConstantF(0, away, 4);
+                 t.draw(t.red);
+                 t.d->SetVertexShaderConstantF(0, identity, 4);
+                 t.draw(t.green);
+             }
+             const float right[16] = {0.5f, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             t.d->SetVertexShaderConstantF(0, right, 4);
+         },
+         0x00FF00u, 0xFF0000u},
+        {"a texture on the second slot, then the first one's texture rewritten",
+         [](TwoDraws& t) {
+             t.d->SetTexture(1, t.green);
+             t.draw(t.red); // leaves the second slot's unit active
+             D3DLOCKED_RECT lr{};
+             t.red->LockRect(0, &lr, nullptr, 0);
+             *static_cast<std::uint32_t*>(lr.pBits) = 0xFF0000FFu;
+             t.red->UnlockRect(0); // uploads on that unit, not the first slot's
+             t.d->SetTexture(1, nullptr);
+         },
+         0x0000FFu, 0x0000FFu},
+        {"another pixel shader for one draw, then the first one again",
+         [](TwoDraws& t) {
+             t.other = bluePixelShader(t.d);
+             t.d->SetPixelShader(t.other);
+             t.draw(t.red);
+             t.d->SetPixelShader(t.ps);
+         },
+         0xFF0000u, 0xFF0000u},
+        {"the pixel shader released and a new one made in its place",
+         [](TwoDraws& t) {
+             t.d->SetPixelShader(nullptr);
+             t.ps->Release();
+             t.ps = bluePixelShader(t.d); // its program may come back under the old program's GL name
+             t.d->SetPixelShader(t.ps);
+         },
+         0x0000FFu, 0x0000FFu},
+        {"alpha test drops the draw",
+         [](TwoDraws& t) {
+             t.d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+             t.d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);
+             t.d->SetRenderState(D3DRS_ALPHAREF, 0x80);
+         },
+         0x00FF00u, 0x00FF00u},
+        {"alpha test still on after a blend and a clear change other states",
+         [](TwoDraws& t) {
+             t.d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+             t.d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);
+             t.d->SetRenderState(D3DRS_ALPHAREF, 0x80);
+             t.draw(t.red);
+             t.d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+             t.d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+             t.d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+         },
+         0x00FF00u, 0x00FF00u},
+        {"alpha test off again",
+         [](TwoDraws& t) {
+             t.d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+             t.d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);
+             t.d->SetRenderState(D3DRS_ALPHAREF, 0x80);
+             t.draw(t.red);
+             t.d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+         },
+         0xFF0000u, 0xFF0000u},
+        {"the viewport back after a draw in the left half",
+         [](TwoDraws& t) {
+             D3DVIEWPORT9 half{0, 0, 32, 48, 0.0f, 1.0f}, whole{0, 0, 64, 48, 0.0f, 1.0f};
+             t.d->SetViewport(&half);
+             t.draw(t.red);
+             t.d->SetViewport(&whole);
+         },
+         0xFF0000u, 0xFF0000u},
         {"a clear between two draws with writes off",
          [](TwoDraws& t) {
              t.d->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
