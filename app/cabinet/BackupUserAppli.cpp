@@ -33,6 +33,9 @@ struct BackupUserAppli::CopyState {
     std::vector<std::vector<std::uint8_t>> image;
     std::vector<std::uint8_t> known;
     int tag = -1;
+    // A barrier failed since this copy was last stored whole: what a read of it shows may
+    // not be what the disk holds, so nothing it reports is trusted until it is rewritten.
+    bool suspect = false;
 
     explicit CopyState(const std::vector<BackupMemory*>& blocks) : image(blocks.size()), known(blocks.size(), 0)
     {
@@ -326,6 +329,20 @@ int BackupUserAppli::selectedCopy()
     return c1 ? 0 : c2 ? 1 : -1;
 }
 
+// A failed barrier leaves every write since the last good one unknown on the disk (the
+// kernel reports the error once and drops the pages), in either copy.
+bool BackupUserAppli::barrier()
+{
+    if (store_->barrier())
+        return true;
+    for (auto& copy : copies_) {
+        std::fill(copy->known.begin(), copy->known.end(), 0);
+        copy->tag = -1;
+        copy->suspect = true;
+    }
+    return false;
+}
+
 // Writes the working set into copy u while a restore would keep taking the other copy, and
 // makes a restore take copy u only with its last write. Block 0 is written last, its tag
 // byte after its other bytes, each step behind a barrier.
@@ -346,7 +363,7 @@ bool BackupUserAppli::writeCopy(int u)
         return false;
     };
     auto writeTag = [&](std::uint8_t tag) {
-        if (!store_->write(headRegion, 0, &tag, 1) || !store_->barrier())
+        if (!store_->write(headRegion, 0, &tag, 1) || !barrier())
             return fail(BackupBlockCommon);
         copy.tag = tag;
         copy.image[BackupBlockCommon][0] = tag;
@@ -358,15 +375,16 @@ bool BackupUserAppli::writeCopy(int u)
         // Copy 1 stays unselected while its tag equals copy 2's; copy 2 while they differ.
         const std::uint8_t interim = std::uint8_t(u == 0 ? otherTag : otherTag + 1);
         finalTag = std::uint8_t(u == 0 ? otherTag + 1 : otherTag);
-        const bool interimOk = u == 0 ? copy.tag == otherTag : copy.tag >= 0 && copy.tag != otherTag;
+        const bool interimOk =
+            !copy.suspect && (u == 0 ? copy.tag == otherTag : copy.tag >= 0 && copy.tag != otherTag);
         if (!interimOk && !writeTag(interim))
             return false;
     } else {
         // The other copy is not usable, so this one is taken as soon as it is complete: keep
         // its block 0 short until everything else is in place.
         finalTag = std::uint8_t(head.data()[0] + (u == 0 ? 1 : 0));
-        if (store_->length(headRegion) == std::int64_t(headSize)) {
-            if (!store_->empty(headRegion) || !store_->barrier())
+        if (copy.suspect || store_->length(headRegion) == std::int64_t(headSize)) {
+            if (!store_->empty(headRegion) || !barrier())
                 return fail(BackupBlockCommon);
             copy.known[BackupBlockCommon] = 0;
             copy.tag = -1;
@@ -395,27 +413,31 @@ bool BackupUserAppli::writeCopy(int u)
                 return fail(BackupBlockCommon);
             std::memcpy(copy.image[BackupBlockCommon].data() + 1, head.data() + 1, headSize - 1);
         }
-        if (!store_->barrier())
+        if (!barrier())
             return fail(BackupBlockCommon);
         copy.known[BackupBlockCommon] = 1;
         copy.image[BackupBlockCommon][0] = std::uint8_t(copy.tag); // the interim tag, until stamped
-        return writeTag(finalTag);
+        if (!writeTag(finalTag))
+            return false;
+        copy.suspect = false;
+        return true;
     }
     // The copy becomes complete with its block 0. A file becomes so with its last byte, so a
     // write torn or damaged before that leaves it short and unused; a checksummed record is
     // written whole.
     bool stored;
     if (store_->checksummed())
-        stored = store_->barrier() && store_->write(headRegion, 0, head.data(), headSize) && store_->barrier();
+        stored = barrier() && store_->write(headRegion, 0, head.data(), headSize) && barrier();
     else
-        stored = store_->barrier() && store_->write(headRegion, 0, head.data(), headSize - 1) && store_->barrier() &&
+        stored = barrier() && store_->write(headRegion, 0, head.data(), headSize - 1) && barrier() &&
                  store_->write(headRegion, headSize - 1, head.data() + headSize - 1, 1) &&
-                 store_->trim(headRegion, headSize) && store_->barrier();
+                 store_->trim(headRegion, headSize) && barrier();
     if (!stored)
         return fail(BackupBlockCommon);
     std::memcpy(copy.image[BackupBlockCommon].data(), head.data(), headSize);
     copy.known[BackupBlockCommon] = 1;
     copy.tag = finalTag;
+    copy.suspect = false;
     return true;
 }
 

@@ -98,6 +98,7 @@ private:
     void fillActiveList();
     bool syncCopies();
     bool writeCopy(int copy);
+    bool barrier();
     int selectedCopy();
     bool copyComplete(int copy);
     void log(int level, const char* text) const;

@@ -27,7 +27,7 @@ int FileIo::open(const char* path, Open mode)
     }
     int fd;
     do
-        fd = ::open(path, flags | O_CLOEXEC, 0644);
+        fd = ::open(path, flags | O_CLOEXEC, 0600);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -64,7 +64,25 @@ int FileIo::sync(int fd)
     return r;
 }
 
-int FileIo::makeDirectory(const char* path) { return ::mkdir(path, 0755); }
+int FileIo::syncDirectory(const char* path)
+{
+    int fd;
+    do
+        fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    int r;
+    do
+        r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return r;
+}
+
+int FileIo::makeDirectory(const char* path) { return ::mkdir(path, 0700); }
 
 int FileIo::rename(const char* from, const char* to) { return std::rename(from, to); }
 

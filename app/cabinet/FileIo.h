@@ -7,6 +7,7 @@
 namespace app {
 
 // Every call returns -1 and sets errno on failure, like the POSIX call it stands for.
+// Files and folders are created owner-only: the backup holds a stored card's access code.
 // Tests derive from it to inject short writes, EINTR, I/O errors and power loss.
 class FileIo {
 public:
@@ -20,6 +21,8 @@ public:
     virtual int fileSize(int fd, std::int64_t* size);
     virtual int truncate(int fd, std::int64_t size);
     virtual int sync(int fd);
+    // Makes the folder's entries (files created or renamed in it) durable.
+    virtual int syncDirectory(const char* path);
     virtual int makeDirectory(const char* path);
     virtual int rename(const char* from, const char* to);
     virtual int remove(const char* path);
