@@ -3,10 +3,12 @@
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupFileStore_c.h"
+#include "cabinet/BackupJournal_c.h"
 #include "cabinet/BackupSramStore_c.h"
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/FileAccess.h"
+#include "cabinet/FileIo.h"
 #include "cabinet/TitleBackupBlocks.h"
 
 #include <cstdio>
@@ -122,8 +124,10 @@ bool BackupUserAppli::initialize()
     for (std::size_t i = 0; i < 4 && i < config_.gameId.size(); ++i)
         recordId_ |= std::uint32_t(std::uint8_t(config_.gameId[i])) << (24 - 8 * i);
 
+    // The journal makes a frame durable; the block files it is applied to need no syncs.
+    journalled_ = !config_.usePf && config_.durableWrites;
     fileStore_ = std::make_unique<BackupFileStore>(config_.saveFilePath, config_.io, sramRegions_,
-                                                   config_.durableWrites);
+                                                   config_.durableWrites && !journalled_);
     if (config_.usePf) {
         platform_ = 1;
         std::vector<std::uint32_t> sizes;
@@ -136,6 +140,22 @@ bool BackupUserAppli::initialize()
         use(fileStore_.get());
     }
     firstRead_ = readBlock1First() ? 1 : 0;
+    if (BackupJournal* j = journalled_ ? journal(false) : nullptr) {
+        // Written in an earlier boot: the block files may have lost what the cache held, so
+        // the commit is the stored set, block 1 included.
+        std::vector<BackupJournal::Commit> commits = j->load();
+        if (!commits.empty()) {
+            committed_ = commits[0].set;
+            if (!commits[0].sameBoot) {
+                bootCommit_ = std::move(commits[0].set);
+                BackupMemory& block1 = *blocks_[BackupBlockSettingVersion];
+                std::memcpy(block1.data(), bootCommit_.data() + blocks_[BackupBlockCommon]->getSize(),
+                            block1.getSize());
+                block1.syncShadow();
+                firstRead_ = 1;
+            }
+        }
+    }
     commonRecord_ = blocks_[BackupBlockCommon]->data();
 
     if (settingVersion()->getSelectedGame() >= TitleCount) {
@@ -179,6 +199,7 @@ bool BackupUserAppli::initialize()
 void BackupUserAppli::finalize()
 {
     store_ = nullptr;
+    journal_.reset();
     fileStore_.reset();
     sramStore_.reset(); // shuts the arcade layer's backup manager down
     for (BackupMemory* block : blocks_)
@@ -280,7 +301,9 @@ bool BackupUserAppli::restoreFromStore()
         tags[c] = copy.tag;
     }
     int chosen;
-    if (complete[0] && complete[1])
+    if (!bootCommit_.empty())
+        chosen = -1; // the journal's set, whatever the block files show
+    else if (complete[0] && complete[1])
         chosen = tags[0] != tags[1] ? 0 : 1;
     else if (complete[0] || complete[1])
         chosen = complete[0] ? 0 : 1;
@@ -288,21 +311,96 @@ bool BackupUserAppli::restoreFromStore()
         return false;
     // The first read may have passed a copy naming no title over; the set restored
     // must name one as well, or it is not what was stored whole.
-    if (copies_[chosen]->image[BackupBlockSettingVersion][98] >= TitleCount) {
+    const std::uint8_t title = chosen < 0 ? bootCommit_[blocks_[BackupBlockCommon]->getSize() + 98]
+                                          : copies_[chosen]->image[BackupBlockSettingVersion][98];
+    if (title >= TitleCount) {
         log(1, "[BackupUserAppli] restored set names no title");
         return false;
     }
 
-    for (const std::uint32_t b : kRestoreList) {
-        std::memcpy(blocks_[b]->data(), copies_[chosen]->image[b].data(), blocks_[b]->getSize());
-        blocks_[b]->syncShadow();
+    if (chosen < 0) {
+        loadSet(bootCommit_);
+        bootCommit_.clear();
+    } else {
+        for (const std::uint32_t b : kRestoreList) {
+            std::memcpy(blocks_[b]->data(), copies_[chosen]->image[b].data(), blocks_[b]->getSize());
+            blocks_[b]->syncShadow();
+        }
     }
     fillActiveList(); // the restored block 1 may name another title than the first read
     // Bring the other copy to the chosen set now: left stale, it could be taken at a later
     // restart and roll meters back.
-    if (!syncCopies())
+    if (!(journalled_ ? commitAndSyncCopies() : syncCopies()))
         log(1, "[BackupUserAppli] could not store the restored set in both copies");
     return true;
+}
+
+std::uint32_t BackupUserAppli::setSize() const
+{
+    std::uint32_t n = 0;
+    for (const std::uint32_t b : kRestoreList)
+        n += blocks_[b]->getSize();
+    return n;
+}
+
+// The set is the restore list's working copies end to end, in list order.
+void BackupUserAppli::gatherSet(std::uint8_t* out) const
+{
+    for (const std::uint32_t b : kRestoreList) {
+        std::memcpy(out, blocks_[b]->data(), blocks_[b]->getSize());
+        out += blocks_[b]->getSize();
+    }
+}
+
+// Block 0's first byte is the block files' write tag, which the journal does not order.
+bool BackupUserAppli::workingSetIs(const std::vector<std::uint8_t>& set) const
+{
+    const std::uint8_t* p = set.data();
+    for (const std::uint32_t b : kRestoreList) {
+        const std::uint32_t skip = b == BackupBlockCommon ? 1 : 0;
+        if (std::memcmp(p + skip, blocks_[b]->data() + skip, blocks_[b]->getSize() - skip) != 0)
+            return false;
+        p += blocks_[b]->getSize();
+    }
+    return true;
+}
+
+void BackupUserAppli::loadSet(const std::vector<std::uint8_t>& set)
+{
+    const std::uint8_t* p = set.data();
+    for (const std::uint32_t b : kRestoreList) {
+        std::memcpy(blocks_[b]->data(), p, blocks_[b]->getSize());
+        blocks_[b]->syncShadow();
+        p += blocks_[b]->getSize();
+    }
+}
+
+BackupJournal* BackupUserAppli::journal(bool create)
+{
+    if (journal_)
+        return journal_.get();
+    FileAccess files(config_.saveFilePath, config_.io);
+    if (create && !files.ensureFolder("save\\"))
+        return nullptr;
+    const std::string folder = files.folderOf("save\\");
+    if (folder.empty() || (!create && files.io().directoryState(folder.c_str()) != 1))
+        return nullptr;
+    journal_ = std::make_unique<BackupJournal>(files.io(), folder, setSize(), files.io().bootId());
+    return journal_.get();
+}
+
+// The frame is stored once its commit is synced; the block files then follow it.
+bool BackupUserAppli::commitAndSyncCopies()
+{
+    if (committed_.empty() || !workingSetIs(committed_)) {
+        BackupJournal* j = journal(true);
+        setBuffer_.resize(setSize());
+        gatherSet(setBuffer_.data());
+        if (!j || !j->commit(setBuffer_.data()))
+            return false;
+        committed_.swap(setBuffer_);
+    }
+    return syncCopies();
 }
 
 bool BackupUserAppli::copyComplete(int c)
@@ -476,7 +574,7 @@ bool BackupUserAppli::writeBackAllToFiles()
     if (blocks_.empty() || !fileStore_)
         return false;
     use(fileStore_.get());
-    return syncCopies();
+    return journalled_ ? commitAndSyncCopies() : syncCopies();
 }
 
 bool BackupUserAppli::dumpToFolder(const char* folder)

@@ -96,6 +96,20 @@ int FileIo::directoryState(const char* path)
     return S_ISDIR(st.st_mode) ? 1 : -1;
 }
 
+std::string FileIo::bootId()
+{
+    char text[64] = {};
+    std::FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "r");
+    if (!f)
+        return {};
+    const bool ok = std::fgets(text, sizeof text, f) != nullptr;
+    std::fclose(f);
+    std::string id = ok ? text : "";
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+        id.pop_back();
+    return id;
+}
+
 FileIo& FileIo::posix()
 {
     static FileIo io;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace app {
 
@@ -28,6 +29,8 @@ public:
     virtual int remove(const char* path);
     // 1 for a directory, 0 when nothing exists there, -1 for anything else (or an error).
     virtual int directoryState(const char* path);
+    // The running kernel's boot id: writes not synced can have been lost only across a boot.
+    virtual std::string bootId();
 
     // The process's real file system.
     static FileIo& posix();

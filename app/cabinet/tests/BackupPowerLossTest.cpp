@@ -334,11 +334,10 @@ TEST(BackupPowerLoss, EveryCutWithAWriteCacheLeavesOneWholeFrame)
 }
 
 // The model is strong enough to need the barriers. Taking all of them away fails it;
-// so does taking away any one barrier that keeps a copy's blocks ahead of the tag
-// byte that makes a restore take the copy (the write after it stamps block 0's tag,
-// and blocks of other files were written since the barrier before). Barriers between
-// writes to one file, or whose loss leaves two equal copies, change nothing this
-// model or a restart can see.
+// so does taking away any one barrier between writes of different files (what was
+// written before it must be stored before what is written after it), unless it is in
+// the first write-back, which may leave nothing whole anyway, or in the session's last
+// one, after which no later frame can show what it lost.
 TEST(BackupPowerLoss, RemovingABarrierIsCaught)
 {
     using cabinet_test::VolatileIo;
@@ -369,20 +368,15 @@ TEST(BackupPowerLoss, RemovingABarrierIsCaught)
 
     std::vector<std::uint64_t> barriers(counter.syncWrites().begin(), counter.syncWrites().end());
     barriers.erase(std::unique(barriers.begin(), barriers.end()), barriers.end());
-    auto isTag = [](const VolatileIo::Write& w) {
-        const std::string name = w.path.substr(w.path.size() - 12);
-        return (name == "sram_000.bin" || name == "sram_001.bin") && w.offset == 0 && w.bytes == 1;
-    };
     std::vector<std::uint64_t> required, missed;
-    std::uint64_t previous = 0;
-    for (const std::uint64_t at : barriers) {
-        const std::uint64_t since = previous;
-        previous = at;
-        if (at >= total || at < clean.firstWrite[1] || !isTag(log[at]))
-            continue; // the first write-back may leave nothing whole anyway
+    for (std::size_t i = 0; i < barriers.size(); ++i) {
+        const std::uint64_t at = barriers[i];
+        if (at == 0 || at >= total || at < clean.firstWrite[1] || at >= clean.firstWrite.back())
+            continue;
+        const std::uint64_t next = i + 1 < barriers.size() ? barriers[i + 1] : total;
         bool others = false;
-        for (std::uint64_t w = since; w < at; ++w)
-            others = others || (log[w].path != log[at].path && !isTag(log[w]));
+        for (std::uint64_t w = at; w < next && w < total; ++w)
+            others = others || log[w].path != log[at - 1].path;
         if (!others)
             continue;
         required.push_back(at);
@@ -392,7 +386,7 @@ TEST(BackupPowerLoss, RemovingABarrierIsCaught)
         if (!caught)
             missed.push_back(at);
     }
-    ASSERT_GE(required.size(), 6u);
+    ASSERT_GE(required.size(), 4u);
     std::string list;
     for (std::uint64_t at : missed)
         list += " " + std::to_string(at);
@@ -411,7 +405,7 @@ TEST(BackupPowerLoss, AFailedSyncAnywhereStillRestoresOneWholeFrame)
     VolatileIo counter(VolatileIo::Policy::KeepAll);
     runSession(dir, counter);
     const std::uint64_t syncs = counter.syncs();
-    ASSERT_GT(syncs, 20u);
+    ASSERT_GT(syncs, 8u);
     std::uint64_t cases = 0;
     for (std::uint64_t n = 0; n < syncs; ++n) {
         for (std::uint64_t later = 0; later <= 3; ++later) {

@@ -79,6 +79,9 @@ public:
     // Writes reach the file in call order, as on battery-backed memory; barriers cost nothing.
     int sync(int) override { return off_ ? fail() : 0; }
     int syncDirectory(const char*) override { return off_ ? fail() : 0; }
+    // A boot of its own: a restart through the real file system after a cut is a new boot,
+    // in which the journal is the stored set.
+    std::string bootId() override { return "cabinet-test-boot"; }
 
     long pwrite(int fd, const void* data, std::size_t n, std::int64_t offset) override
     {
