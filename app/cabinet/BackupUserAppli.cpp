@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime> // clock_gettime
 
 namespace app {
 
@@ -26,6 +27,31 @@ constexpr std::uint32_t kSystemAreaEnd = 0x10000;
 constexpr std::uint32_t kTitleAreaSize = 0x6000;
 
 std::uint32_t regionOf(std::uint32_t block, int copy) { return 2 * block + std::uint32_t(copy); }
+
+std::uint64_t microsecondsOf(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return std::uint64_t(t.tv_sec) * 1000000u + std::uint64_t(t.tv_nsec) / 1000u;
+}
+
+// Adds a write-back's wall and CPU time to the running totals when it ends.
+class WriteBackTimer {
+public:
+    explicit WriteBackTimer(BackupUserAppli::WriteBackTime& total)
+        : total_(total), wall_(microsecondsOf(CLOCK_MONOTONIC)), cpu_(microsecondsOf(CLOCK_THREAD_CPUTIME_ID))
+    {
+    }
+    ~WriteBackTimer()
+    {
+        total_.wallMicroseconds += std::uint32_t(microsecondsOf(CLOCK_MONOTONIC) - wall_);
+        total_.cpuMicroseconds += std::uint32_t(microsecondsOf(CLOCK_THREAD_CPUTIME_ID) - cpu_);
+    }
+
+private:
+    BackupUserAppli::WriteBackTime& total_;
+    std::uint64_t wall_, cpu_;
+};
 
 } // namespace
 
@@ -561,10 +587,18 @@ bool BackupUserAppli::syncCopies()
     return true;
 }
 
+BackupUserAppli::WriteBackTime BackupUserAppli::takeWriteBackTime()
+{
+    const WriteBackTime t = writeBackTime_;
+    writeBackTime_ = {};
+    return t;
+}
+
 bool BackupUserAppli::writeBackAll()
 {
     if (blocks_.empty() || !platform_ || !sramStore_)
         return false;
+    WriteBackTimer timer(writeBackTime_);
     use(sramStore_.get());
     return syncCopies();
 }
@@ -573,6 +607,7 @@ bool BackupUserAppli::writeBackAllToFiles()
 {
     if (blocks_.empty() || !fileStore_)
         return false;
+    WriteBackTimer timer(writeBackTime_);
     use(fileStore_.get());
     return journalled_ ? commitAndSyncCopies() : syncCopies();
 }

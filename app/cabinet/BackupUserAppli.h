@@ -86,6 +86,14 @@ public:
     bool setDefaultAll();
     bool dumpToFolder(const char* folder);
 
+    // The calling thread's time in the write-backs since the last take, in microseconds: wall
+    // (with what it waited for the disk) and CPU.
+    struct WriteBackTime {
+        std::uint32_t wallMicroseconds = 0;
+        std::uint32_t cpuMicroseconds = 0;
+    };
+    WriteBackTime takeWriteBackTime();
+
     const std::vector<std::uint32_t>& activeList() const { return active_; }
     bool firstReadOk() const { return firstRead_ != 0; }
     bool platformMode() const { return platform_ != 0; }
@@ -132,6 +140,7 @@ private:
     std::vector<std::uint8_t> committed_;        // the newest commit's set (empty: none known)
     std::vector<std::uint8_t> bootCommit_;       // a commit of an earlier boot, until the restore
     std::vector<std::uint8_t> setBuffer_;
+    WriteBackTime writeBackTime_;
 };
 
 } // namespace app

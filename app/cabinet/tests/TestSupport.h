@@ -79,9 +79,6 @@ public:
     // Writes reach the file in call order, as on battery-backed memory; barriers cost nothing.
     int sync(int) override { return off_ ? fail() : 0; }
     int syncDirectory(const char*) override { return off_ ? fail() : 0; }
-    // A boot of its own: a restart through the real file system after a cut is a new boot,
-    // in which the journal is the stored set.
-    std::string bootId() override { return "cabinet-test-boot"; }
 
     long pwrite(int fd, const void* data, std::size_t n, std::int64_t offset) override
     {
@@ -175,6 +172,10 @@ public:
     enum class Policy { KeepAll, LoseAll, LoseSome, LoseOlder, KeepNewest, LoseNewest };
 
     explicit VolatileIo(Policy policy, std::uint32_t seed = 0) : policy_(policy), seed_(seed) {}
+    // A boot of its own: a restart through the real file system after a power cut is a new
+    // boot, in which the cache may have lost anything not synced. (FaultIo's cuts keep what
+    // was written, as a killed process does, so it runs in the real boot.)
+    std::string bootId() override { return "volatile-io-boot"; }
     // The power goes now, between calls.
     void cutPower()
     {
