@@ -347,6 +347,7 @@ bool BackupUserAppli::restoreFromStore()
     if (chosen < 0) {
         loadSet(bootCommit_);
         bootCommit_.clear();
+        committed_.clear(); // committed again in this boot, so that its block files count again
     } else {
         for (const std::uint32_t b : kRestoreList) {
             std::memcpy(blocks_[b]->data(), copies_[chosen]->image[b].data(), blocks_[b]->getSize());

@@ -205,4 +205,29 @@ TEST(BackupJournal, TheBlockFilesCountInTheirBootAndTheCommitAfterIt)
     }
 }
 
+// A start that took the commit stores it again in its own boot: from then on the block files
+// count, and an edit made to them before the next start is taken.
+TEST(BackupJournal, AfterTakingTheCommitTheBlockFilesCountAgain)
+{
+    const std::uint32_t setting = 7;
+    ScratchDir dir("journal-again");
+    {
+        auto m = open(dir);
+        m->setDefaultAll();
+        m->getBlock(setting)->data()[0] = 3;
+        ASSERT_TRUE(m->writeBackAllToFiles());
+    }
+    NextBoot next;
+    {
+        auto m = open(dir, &next);
+        ASSERT_TRUE(m->restoreAllFromFiles());
+        ASSERT_EQ(m->getBlock(setting)->data()[0], 3);
+    }
+    for (unsigned copy = 0; copy < 2; ++copy)
+        std::fstream(region(dir, 2 * setting + copy), std::ios::in | std::ios::out | std::ios::binary).put(6);
+    auto m = open(dir, &next);
+    ASSERT_TRUE(m->restoreAllFromFiles());
+    EXPECT_EQ(m->getBlock(setting)->data()[0], 6);
+}
+
 } // namespace
