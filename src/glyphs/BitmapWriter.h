@@ -22,6 +22,7 @@ public:
     void setPixel() override;
     bool isPixelSet() override { return true; }
     void putCoverageRun(std::int32_t value, std::int32_t count) override;
+    void putCoverageSpan(const std::uint16_t* values, std::int32_t count) override;
 
     std::int32_t max() const { return max_; }
     // Rows and columns that received a non-zero value (empty when top > bottom).
