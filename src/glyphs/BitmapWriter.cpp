@@ -63,7 +63,13 @@ void BitmapWriter::setPixel()
 
 void BitmapWriter::putCoverageRun(std::int32_t value, std::int32_t count)
 {
-    const std::uint8_t byte = std::uint8_t((value * max_ + 2047) / 4095);
+    fillRun(std::uint8_t((value * max_ + 2047) / 4095), count);
+}
+
+void BitmapWriter::setPixelRun(std::int32_t count) { fillRun(std::uint8_t(max_), count); }
+
+void BitmapWriter::fillRun(std::uint8_t byte, std::int32_t count)
+{
     std::int32_t first = column_ < 0 ? 0 : column_;
     const std::int64_t end = std::int64_t(column_) + count;
     const std::int32_t last = std::int32_t(end > width_ ? width_ : end) - 1;
