@@ -251,6 +251,9 @@ def scenario_reads(rig, code_known, code_unknown):
     check(b.bytes(ACCESS, 10) == bcd(code_known), "normal read: the access code")
     check(b.r(WORD1) == 0x44332211, "normal read: card word 1 is the UID")
     check(b.r(READY) == 1 and b.r(CANCEL) == 0, "ready after a read")
+    out = rig.service.text()
+    check("Access code     : xxxx xxxx xxxx xxxx xxxx\n" in out, "the access code is masked on the console")
+    check(code_known not in out.replace(" ", "") and "Pluma account ID : xxxxxx" in out, "no code nor account shown")
     # Usage log: sent while an account is present, then cleared.
     b.setr(USAGE, 1)
     wait_for(lambda: b.r(USAGE) == 0, "the usage log accepted")
