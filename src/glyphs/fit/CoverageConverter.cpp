@@ -267,6 +267,61 @@ const CellRecord* sortCells(FitArray& records)
     return spare;
 }
 
+// A glyph's cells summed straight into a grid over their box, then each row
+// swept from its first cell to its last: a pixel between two cells takes the
+// value a cell with neither cover nor area would, so no sort and no merge are
+// needed. Rows with no cell and pixels past a row's last cell stay unwritten.
+bool sweepGrid(FitArray& records, PixelWriter& writer)
+{
+    constexpr std::int32_t kMaxCells = 1 << 16, kMaxWidth = 4096, kMaxRows = 1024;
+    const std::int32_t count = records.count();
+    const auto* cells = static_cast<const CellRecord*>(records.at(0));
+    std::int32_t left = 32767, right = -32768, low = 32767, high = -32768;
+    for (std::int32_t i = 0; i < count; ++i) {
+        left = std::min<std::int32_t>(left, cells[i].x);
+        right = std::max<std::int32_t>(right, cells[i].x);
+        low = std::min<std::int32_t>(low, cells[i].y);
+        high = std::max<std::int32_t>(high, cells[i].y);
+    }
+    const std::int32_t width = right - left + 1, rows = high - low + 1;
+    if (width > kMaxWidth || rows > kMaxRows || std::int64_t(width) * rows > kMaxCells)
+        return false;
+    // One record's room per grid cell, past the records: cover and area.
+    if (!records.reserve(count + width * rows))
+        return false;
+    cells = static_cast<const CellRecord*>(records.at(0)); // reserve may move the storage
+    auto* grid = static_cast<std::int32_t*>(records.at(count));
+    std::fill(grid, grid + 2 * std::int64_t(width) * rows, 0);
+    std::int32_t first[kMaxRows], last[kMaxRows];
+    std::fill(first, first + rows, 32767);
+    std::fill(last, last + rows, -32768);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t x = cells[i].x - left, y = cells[i].y - low;
+        std::int32_t* cell = grid + 2 * (std::int64_t(y) * width + x);
+        cell[0] += cells[i].cover;
+        cell[1] += cells[i].area;
+        first[y] = std::min(first[y], x);
+        last[y] = std::max(last[y], x);
+    }
+    std::uint16_t values[kMaxWidth];
+    for (std::int32_t y = 0; y < rows; ++y) {
+        if (last[y] < first[y])
+            continue;
+        const std::int32_t* cell = grid + 2 * (std::int64_t(y) * width + first[y]);
+        std::int64_t cover = 0;
+        const std::int32_t n = last[y] - first[y] + 1;
+        for (std::int32_t x = 0; x < n; ++x, cell += 2) {
+            cover += cell[0];
+            std::int64_t v = cell[1] - 64 * cover;
+            v = v < 0 ? -v : v;
+            values[x] = std::uint16_t(v >= 4096 ? 4095 : v);
+        }
+        writer.moveTo(left + first[y], low + y);
+        writer.putCoverageSpan(values, n);
+    }
+    return true;
+}
+
 } // namespace
 
 std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* bounds)
@@ -289,7 +344,7 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
 void CoverageConverter::sortAndSweep(PixelWriter& writer)
 {
     const std::int32_t count = records_.count();
-    if (count == 0)
+    if (count == 0 || sweepGrid(records_, writer))
         return;
     const CellRecord* cells = sortCells(records_);
     std::int32_t i = 0;
