@@ -39,6 +39,7 @@
 #include "cabinet/PlumaManager.h"
 #include "cabinet/SystemClock.h"
 #include "cabinet/SystemContext.h"
+#include "cabinet/TitleBackupBlocks.h"
 #include "framework/DebugPageHolder.h"
 #include "framework/ErrorManager.h"
 #include "framework/ErrorStringTable.h"
@@ -216,6 +217,12 @@ bool GameApp::initialize()
     p.errors = std::make_unique<ErrorManager>();
     p.errors->init(makeErrorBackupView(*p.backup), p.errorTexts.get());
     p.system->setErrorManager(p.errors.get());
+    // A settings commit or METER & SETTING CLEAR asked for a play-state reset: the selected
+    // title's own reset, so that its lines and bet come back with the cleared block.
+    BackupUserAppli* backup = p.backup;
+    p.system->setPlayStateReset([backup] {
+        resetCommonForTitle(*backup->common(), TitleId(backup->settingVersion()->getSelectedGame()));
+    });
     p.system->checkBackupAtStart();
     p.system->raiseStartErrors();
     BackupSysMeter& sys = *p.backup->sysMeter();
