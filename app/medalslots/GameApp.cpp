@@ -1,6 +1,8 @@
 // Start-up, per-frame update and teardown of the game layer.
 #include "GameApp.h"
 
+#include <cstdio>
+
 #include "HandleLayer.h"
 
 #include "BackupLogicContext.h"
@@ -43,6 +45,7 @@
 #include "framework/DebugPageHolder.h"
 #include "framework/ErrorManager.h"
 #include "framework/ErrorStringTable.h"
+#include "framework/ErrorTable.h"
 #include "framework/Factory.h"
 #include "framework/GameLogicCommon.h"
 #include "framework/GameLogicHolder.h"
@@ -225,6 +228,12 @@ bool GameApp::initialize()
     });
     p.system->checkBackupAtStart();
     p.system->raiseStartErrors();
+    if (s.getInt("UsePf") == 0 && p.errors->isActive(ErrorBackupDataBad))
+        // The first start on a fresh save folder always stops here; say how to go on.
+        std::fprintf(stderr, "medalslots: \"Backup RAM Data Bad.\" (a fresh or unreadable backup in %s): turn the "
+                             "reset key to go on: Home or Page Down on the keyboard, or \"input 8 1\" then "
+                             "\"input 8 0\" at the I/O board simulator\n",
+                     s.getStringValue("SaveFilePath").c_str());
     BackupSysMeter& sys = *p.backup->sysMeter();
     sys.set64(sysmeter_offset::LastPowerOn, std::uint64_t(getCurrentTime()));
     sys.set32(sysmeter_offset::PowerOnTimes, sys.get32(sysmeter_offset::PowerOnTimes) + 1);

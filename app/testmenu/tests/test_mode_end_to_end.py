@@ -79,6 +79,8 @@ class Simulator:
         wait_for("%d polls" % n, lambda: self.show()[0] >= start + n)
 
     def close(self):
+        if self.proc.poll() is not None:
+            return
         self.send("quit")
         try:
             self.proc.wait(10)
@@ -197,6 +199,11 @@ def main():
             # METER & SETTING CLEAR asks the next start for a play-state reset (error row 6 in the
             # persistent set); that start runs the title's own reset, so Zephyr comes back with
             # its 20 lines and a bet of 1, not the cleared block's zeros.
+            # Fresh boards, so that the guide texts seen are this run's.
+            io.close()
+            cp.close()
+            io = Simulator(os.path.abspath(args.ioboard), os.path.join(work, "io.tty"), os.path.join(work, "io3.log"))
+            cp = Simulator(os.path.abspath(args.panelboard), os.path.join(work, "cp.tty"), os.path.join(work, "cp3.log"))
             game = subprocess.Popen([os.path.abspath(args.game), "test"], cwd=work, env=env,
                                     stdout=open(log, "a"), stderr=subprocess.STDOUT)
             wait_for("the second test-mode start", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 3)
@@ -228,7 +235,7 @@ def main():
               "METER & SETTING CLEAR restarts the title with its own lines and bet")
         return 0
     except Exception:
-        for name in ("game.log", "io.log", "cp.log"):
+        for name in ("game.log", "io.log", "cp.log", "io3.log", "cp3.log"):
             path = os.path.join(work, name)
             if os.path.exists(path):
                 sys.stderr.write("--- %s\n%s\n" % (name, open(path, encoding="latin-1").read()[-4000:]))
