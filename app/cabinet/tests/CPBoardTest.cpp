@@ -139,6 +139,19 @@ TEST(CPBoardFrames, HandWrittenVersionReply)
     win32ClearComDevicePaths();
 }
 
+// The belly-box door switch is active low: before the board's first report (or with no
+// board at all) it must not read open.
+TEST(CPBoardPanel, TheBellyBoxDoorIsNotOpenBeforeTheBoardsFirstReport)
+{
+    rig::RecordedErrors errors;
+    CPBoardManager manager(9, errors, rig::fakeClock); // COM9 is not mapped
+    for (int i = 0; i < 20; ++i) {
+        manager.update();
+        rig::now() += 50;
+        EXPECT_FALSE(manager.isButtonOn(7));
+    }
+}
+
 TEST(CPBoardPanel, ButtonsAndLamps)
 {
     CPRig r;

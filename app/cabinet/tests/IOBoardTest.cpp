@@ -741,6 +741,22 @@ TEST(IOBoardErrors, TimeoutWithAnotherFaultResendsInsteadOfRestarting)
     EXPECT_EQ(frames[before + 1], frames[before]); // the unanswered request again
 }
 
+// The active-low door switches read shut until the board has reported them, and never open
+// when there is no board: the door page would come up at every start and hold a cabinet
+// without its board for good.
+TEST(IOBoardSwitches, NoDoorIsOpenBeforeTheBoardsFirstReport)
+{
+    rig::RecordedErrors errors;
+    rig::MemoryRecords records;
+    IOBoardManager manager(9, errors, records.view, rig::fakeClock); // COM9 is not mapped
+    for (int i = 0; i < 20; ++i) {
+        manager.update();
+        rig::now() += 50;
+        for (unsigned s = 0; s < 6; ++s)
+            EXPECT_FALSE(manager.isSwitchOn(s)) << "switch " << s;
+    }
+}
+
 TEST(IOBoardErrors, MissingPortTimesOutQuietlyUntilSettled)
 {
     rig::RecordedErrors errors;
