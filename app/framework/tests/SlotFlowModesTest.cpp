@@ -136,6 +136,7 @@ struct Cabinet final : app::SlotCabinet {
     std::uint32_t rate() const override { return 100; }
     std::uint32_t lines() const override { return 20; }
     std::uint32_t betPerLine() const override { return m.bet; }
+    std::uint32_t totalBet() const override { return 20 * m.bet; }
     void setLinesAndBet(std::uint32_t, std::uint32_t bet) override { m.bet = bet; }
     std::uint32_t gameWin() const override { return m.win; }
     void setGameWin(std::uint32_t v) override { m.win = v; }
@@ -182,7 +183,7 @@ struct Cabinet final : app::SlotCabinet {
     bool isHopperRunning() const override { return m.running; }
     std::uint16_t payoutRemaining() const override { return std::uint16_t(m.remaining); }
     std::uint16_t paidCount() const override { return std::uint16_t(m.paid); }
-    bool betReceptionServices(std::uint32_t& state, app::SlotTitle& title) override
+    bool betReceptionServices(std::uint32_t& state, app::FamilyTitle& title) override
     {
         if (m.serviceBooksHandPay)
             title.recordAttendantPay(4, m.creditH);
@@ -270,10 +271,7 @@ struct Title final : app::SlotTitle {
         return mode == SlotMode::AdvertiseWait ? "ModeZPR_AdvertiseWait" : "ModeTest";
     }
     const char* const* playScenes() const override { return nullptr; }
-    std::uint32_t fieldA() const override { return 5; }
-    std::uint32_t fieldB() const override { return 20; }
-    std::uint32_t betMode() const override { return 0; }
-    std::uint32_t betTextValue() const override { return 20; }
+    const app::SlotTitleProfile& profile() const override { return app::kZephyrProfile; }
     void setupDemoPresets() override {}
     void restoreLastGame() override { ++m.restores; }
     void startGame() override { m.bookings.push_back("start"); }
@@ -450,7 +448,7 @@ TEST(SlotPayoutMode, HopperLimitsAndSizeSplitTheCreditBetweenHopperAndAttendant)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Driver<app::SlotModePayout> run;
+        Driver<app::FamilyModePayout> run;
         run.money.creditH = 100 * c.medals;
         run.money.hopperSize = c.size;
         run.money.sizeMode = c.sizeMode;
@@ -467,7 +465,7 @@ TEST(SlotPayoutMode, HopperLimitsAndSizeSplitTheCreditBetweenHopperAndAttendant)
 
 TEST(SlotPayoutMode, ACreditBelowOneMedalReturnsAfterThirtyFrames)
 {
-    Driver<app::SlotModePayout> run;
+    Driver<app::FamilyModePayout> run;
     run.money.creditH = 99;
     run.begin();
     const std::uint32_t frames = run.until(200);
@@ -484,7 +482,7 @@ TEST(SlotPayoutMode, AStalledHopperEndsThePayoutWithoutInterrupt)
 {
     for (const bool errorPage : {true, false}) {
         SCOPED_TRACE(errorPage ? "after the error page" : "by the time-out");
-        Driver<app::SlotModePayout> run;
+        Driver<app::FamilyModePayout> run;
         run.money.creditH = 100 * 60;
         run.money.interrupt = false;
         run.begin();
@@ -505,7 +503,7 @@ TEST(SlotPayoutMode, AStalledHopperEndsThePayoutWithoutInterrupt)
 
 TEST(SlotPayoutMode, PayoutKeyDoesNothingWithoutInterruptSetting)
 {
-    Driver<app::SlotModePayout> run;
+    Driver<app::FamilyModePayout> run;
     run.money.creditH = 100 * 40;
     run.begin();
     run.until(20);
@@ -528,7 +526,7 @@ TEST_F(SlotPayoutResume, APowerCutDuringThePayoutResumesInTheAttractWaitWithTheU
     backup.resumeId = betReception;
     Money money;
     {
-        Driver<app::SlotModePayout> run;
+        Driver<app::FamilyModePayout> run;
         run.money.creditH = 100 * 60;
         run.begin();
         run.until(15 + 1 + 20); // 20 medals paid, then the power goes
@@ -1052,7 +1050,7 @@ TEST(SlotAutoPlay, StartsCollectsAndStopsWhereThePlayerCannotGoOn)
     EXPECT_EQ(choice.mode->lastRequest(), SlotMode::GameResult);
     EXPECT_EQ(flags->_startRequest, 0u) << "auto play's collect leaves no start request";
 
-    Driver<app::SlotModeAttendantPay> handPay;
+    Driver<app::FamilyModeAttendantPay> handPay;
     handPay.begin();
     EXPECT_EQ(flags->_autoPlay, 0u);
     app::SystemFlags::destroy();
@@ -1363,7 +1361,7 @@ TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCre
 
 TEST(SlotAttendantPayMode, WaitsForTheResetKeyThenReturns)
 {
-    Driver<app::SlotModeAttendantPay> run;
+    Driver<app::FamilyModeAttendantPay> run;
     run.money.cause = 3;
     run.begin();
     EXPECT_EQ(run.until(300), 300u);
@@ -1439,7 +1437,7 @@ TEST(SlotIdlePresentation, TheWaitingModesNameTheLinesPay)
     EXPECT_EQ(wait.money.messagePresentationFrames, 3u);
     Driver<app::SlotModeBetStartRecept> bet;
     EXPECT_EQ(frames(bet).second, 3u);
-    Driver<app::SlotModeLogo> logo;
+    Driver<app::FamilyModeLogo> logo;
     const auto shown = frames(logo);
     EXPECT_GT(shown.first, 0u);
     EXPECT_EQ(shown.second, 0u);
@@ -1459,14 +1457,14 @@ TEST(SlotAttractModes, WaitingModesSetTheOperationModeAndLoadingShowsItsButtonPa
         run.begin();
         return app::SystemFlags::getInstance()->isOperationMode();
     };
-    Driver<app::SlotModeLoading> loading;
+    Driver<app::FamilyModeLoading> loading;
     EXPECT_TRUE(loads(loading));
     ASSERT_EQ(loading.panel.texts.size(), 5u);
     for (const auto& [display, bytes] : loading.panel.texts)
         EXPECT_EQ(bytes, std::string(8, char(0x94))) << display;
-    Driver<app::SlotModeWarning> warning;
+    Driver<app::FamilyModeWarning> warning;
     EXPECT_TRUE(loads(warning));
-    Driver<app::SlotModeLogo> logo;
+    Driver<app::FamilyModeLogo> logo;
     EXPECT_TRUE(loads(logo));
     Driver<app::SlotModeAdvertiseWait> wait;
     EXPECT_TRUE(loads(wait));
@@ -1490,7 +1488,7 @@ TEST(SlotLogoMode, WaitsOnAStartedLogoAndOnTheNominalLengthOtherwise)
                  {true, DisplayState::Ended, 2},
                  {true, DisplayState::Running, 4 * nominal}};
     for (const auto& c : cases) {
-        Driver<app::SlotModeLogo> run;
+        Driver<app::FamilyModeLogo> run;
         run.money.logoStarts = c.starts;
         run.money.logo = c.state;
         run.begin();
@@ -1503,7 +1501,7 @@ TEST(SlotLogoMode, WaitsOnAStartedLogoAndOnTheNominalLengthOtherwise)
         EXPECT_EQ(std::count(run.money.shows.begin(), run.money.shows.end(), "smoke"), std::ptrdiff_t(c.frames));
     }
     // Credit during the logo: bet reception at once, the logo stopped.
-    Driver<app::SlotModeLogo> credit;
+    Driver<app::FamilyModeLogo> credit;
     credit.money.logoStarts = true;
     credit.money.logo = DisplayState::Running;
     credit.begin();
@@ -1584,17 +1582,17 @@ TEST(SlotFlowScreens, EachWaitingAndSettlingModeStartsOnItsScreen)
          "soft 0, disabled 4 6 7, panel 0, button display -1, unheld, extra cleared"},
         {"attract wait after a win", startScreen<app::SlotModeAdvertiseWait>, 7,
          "soft 0, disabled 4 6 7, panel 1, button display -1, unheld, extra cleared"},
-        {"logo after a win", startScreen<app::SlotModeLogo>, 7,
+        {"logo after a win", startScreen<app::FamilyModeLogo>, 7,
          "soft -1, disabled, panel 1, button display -1, unheld, extra cleared"},
-        {"logo after a loss", startScreen<app::SlotModeLogo>, 0,
+        {"logo after a loss", startScreen<app::FamilyModeLogo>, 0,
          "soft -1, disabled, panel 0, button display -1, unheld, extra cleared"},
         {"demo, even after a win", startScreen<app::SlotModeDemoSlotSpin>, 7,
          "soft 0, disabled 4 6 7, panel 0, button display 0, unheld 2 3, reels at stops"},
         {"result", startScreen<app::SlotModeGameResult>, 7,
          "soft -1, disabled, panel -1, button display -1, unheld, extra cleared, reels at stops"},
-        {"pay-out", startScreen<app::SlotModePayout>, 7,
+        {"pay-out", startScreen<app::FamilyModePayout>, 7,
          "soft 0, disabled 4 6 7, panel -1, button display 0, unheld, extra cleared, setting closed, reels at stops"},
-        {"hand pay", startScreen<app::SlotModeAttendantPay>, 7,
+        {"hand pay", startScreen<app::FamilyModeAttendantPay>, 7,
          "soft 0, disabled 4 6 7, panel -1, button display 0, unheld, extra cleared, setting closed, reels at stops"},
     };
     for (const auto& c : cases) {
@@ -1615,9 +1613,9 @@ TEST(SlotFlowScreens, SettlingModesClearTheOperationMode)
     };
     Driver<app::SlotModeGameResult> result;
     EXPECT_FALSE(loads(result));
-    Driver<app::SlotModePayout> payout;
+    Driver<app::FamilyModePayout> payout;
     EXPECT_FALSE(loads(payout));
-    Driver<app::SlotModeAttendantPay> handPay;
+    Driver<app::FamilyModeAttendantPay> handPay;
     EXPECT_FALSE(loads(handPay));
     app::SystemFlags::destroy();
 }
@@ -1744,7 +1742,7 @@ TEST(SlotWarningMode, WaitsOnTheWarningObjectOrOnTheNominalLengths)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Driver<app::SlotModeWarning> run;
+        Driver<app::FamilyModeWarning> run;
         run.money.warningReady = c.ready;
         run.begin();
         for (std::uint32_t f = 1; f <= 1000; ++f) {
