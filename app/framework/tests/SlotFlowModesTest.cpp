@@ -21,6 +21,7 @@ using app::SlotMode;
 
 struct Panel final : app::ModeCabinet {
     std::set<std::int32_t> on, triggered;
+    std::uint32_t inhibits = 0, lockoutUpdates = 0; // frames' selector calls
     bool isInputOn(std::int32_t i) override { return on.count(i) != 0; }
     bool isInputTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
     void allLampsOn() override {}
@@ -32,13 +33,13 @@ struct Panel final : app::ModeCabinet {
     }
     app::ErrorManager* errors() override { return nullptr; }
     void setBackupWriteEnabled(bool) override {}
-    void inhibitSelectors() override {}
+    void inhibitSelectors() override { ++inhibits; }
     void stopPayout() override {}
     void playErrorCueRepeating() override {}
     void stopErrorCue() override {}
     bool isAttendantPayPending() override { return false; }
     void completeAttendantPay() override {}
-    void updateSelectorLockouts() override {}
+    void updateSelectorLockouts() override { ++lockoutUpdates; }
     void recordTroubleReset() override {}
     void resendButtonTexts() override {}
     void setExitAfterTestMenu() override {}
@@ -65,7 +66,10 @@ struct Money {
     std::uint32_t demoWin = 0;
     std::vector<std::string> shows;
     // The double-up: tries and stake, the slides' state and the screen steps driven.
-    std::uint32_t tries = 0, stake = 0, bet = 1;
+    std::uint32_t tries = 0, stake = 0, bet = 1, lines = 20;
+    // The title's row (Zephyr's unless a test plays another title) and what loading wrote.
+    const app::SlotTitleProfile* profile = &app::kZephyrProfile;
+    std::vector<std::uint32_t> betValues;
     app::DisplayState slides = app::DisplayState::Absent;
     std::vector<app::SlotTitle::DupScreen> screens;
     // The double-up's money, the try's outcome and what its displays were asked (in order).
@@ -134,17 +138,24 @@ struct Cabinet final : app::SlotCabinet {
     std::uint32_t creditMedals() const override { return m.creditH / 100; }
     std::uint32_t creditHundredths() const override { return m.creditH; }
     std::uint32_t rate() const override { return 100; }
-    std::uint32_t lines() const override { return 20; }
+    std::uint32_t lines() const override { return m.lines; }
     std::uint32_t betPerLine() const override { return m.bet; }
-    std::uint32_t totalBet() const override { return 20 * m.bet; }
-    void setLinesAndBet(std::uint32_t, std::uint32_t bet) override { m.bet = bet; }
+    std::uint32_t totalBet() const override { return app::slotTotalBet(m.profile->betMode, m.lines, m.bet); }
+    void setLinesAndBet(std::uint32_t lines, std::uint32_t bet) override
+    {
+        m.lines = lines;
+        m.bet = bet;
+    }
     std::uint32_t gameWin() const override { return m.win; }
     void setGameWin(std::uint32_t v) override { m.win = v; }
     std::uint32_t lastWin() const override { return m.lastWin; }
     void setLastWin(std::uint32_t v) override { m.lastWin = v; }
     std::uint8_t handPayCause() const override { return std::uint8_t(m.cause); }
     std::uint32_t exchangeCoins() const override { return 0; }
-    void setBetValues(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void setBetValues(std::uint32_t mode, std::uint32_t a, std::uint32_t b) override
+    {
+        m.betValues = {mode, a, b};
+    }
     bool hasPlayableCredit() const override { return m.creditH >= m.playableFromH; }
     bool exceedsCreditLimit(std::uint32_t c) const override { return c > m.creditLimitMedals; }
     bool isPayoutAvailable() const override { return m.creditH >= 100; }
@@ -271,7 +282,7 @@ struct Title final : app::SlotTitle {
         return mode == SlotMode::AdvertiseWait ? "ModeZPR_AdvertiseWait" : "ModeTest";
     }
     const char* const* playScenes() const override { return nullptr; }
-    const app::SlotTitleProfile& profile() const override { return app::kZephyrProfile; }
+    const app::SlotTitleProfile& profile() const override { return *m.profile; }
     void setupDemoPresets() override {}
     void restoreLastGame() override { ++m.restores; }
     void startGame() override { m.bookings.push_back("start"); }
@@ -404,7 +415,36 @@ struct Title final : app::SlotTitle {
     void endReelStop() override { ++m.reelStopsEnded; }
 };
 
-template <class M>
+// A title of the family alone (a card title): names, its row and the hand-pay booking.
+struct CardTitle final : app::FamilyTitle {
+    Money& m;
+    Cabinet cab;
+    explicit CardTitle(Money& money) : m(money), cab(money) {}
+    app::SlotCabinet& cabinet() override { return cab; }
+    const char* modeName(SlotMode mode) const override
+    {
+        return mode == SlotMode::AdvertiseWait ? "ModeRGN_AdvertiseWait" : "ModeTest";
+    }
+    const char* const* playScenes() const override { return nullptr; }
+    const app::FamilyRow& familyRow() const override
+    {
+        static constexpr app::FamilyRow kRow{.betText = 5, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 4};
+        return kRow;
+    }
+    void recordAttendantPay(std::uint8_t cause, std::uint32_t amount) override
+    {
+        m.cause = cause;
+        m.bookings.push_back("hand pay " + std::to_string(cause) + " " + std::to_string(amount));
+        m.creditH %= 100; // as the family's rule leaves a credit clear's rest
+    }
+    void completeAttendantPay() override { m.cause = 0; }
+    void showMessage(std::uint32_t id, std::uint32_t, std::uint32_t) override
+    {
+        m.shows.push_back("message " + std::to_string(id));
+    }
+};
+
+template <class M, class T = Title>
 struct Driver {
     Money money;
     Panel panel;
@@ -413,7 +453,7 @@ struct Driver {
     ~Driver() { app::setModeCabinet(nullptr); }
     void begin()
     {
-        mode = std::make_unique<M>(std::make_unique<Title>(money));
+        mode = std::make_unique<M>(std::make_unique<T>(money));
         mode->load();
         mode->onStart();
     }
@@ -1149,6 +1189,123 @@ TEST(SlotBetReceptionMode, BetKeysAtTheEdgesOfTheCredit)
     }
 }
 
+// The same keys under the other two titles' rows: MosaicDePico bets a total in steps of MIN
+// BET (8), Nocturne a level whose total weighs 25 at five lines, with its own cues.
+TEST(SlotBetReceptionMode, BetKeysFollowTheTitlesRow)
+{
+    using app::slot_input::Select4, app::slot_input::Select5, app::slot_input::Soft31, app::slot_input::Start;
+    const app::SlotTitleProfile* msc = &app::kMosaicDePicoProfile;
+    const app::SlotTitleProfile* nct = &app::kNocturneProfile;
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t credits, bet, lines;
+        std::int32_t key;
+        std::uint32_t betAfter;
+        std::vector<std::string> sounds, cues;
+    };
+    const Case cases[] = {
+        {"MosaicDePico 7 credits: BET", msc, 7, 8, 8, Select4, 8, {}, {}},
+        {"MosaicDePico 100 credits: BET from 8 gives 16", msc, 100, 8, 8, Select4, 16, {"sound 3"}, {}},
+        {"MosaicDePico 100 credits: BET from 80 wraps to 8", msc, 100, 80, 8, Select4, 8, {"sound 3"}, {}},
+        {"MosaicDePico 30 credits: bet-down from 80 gives 24", msc, 30, 80, 8, Soft31, 24, {"sound 3"}, {}},
+        {"MosaicDePico 79 credits: MAX BET does nothing", msc, 79, 8, 8, Select5, 8, {}, {}},
+        {"MosaicDePico 80 credits: MAX BET", msc, 80, 8, 8, Select5, 80, {"sound 4"}, {}},
+        {"MosaicDePico 15 credits: START at 16", msc, 15, 16, 8, Start, 16, {}, {"SE_WARNING"}},
+        {"Nocturne 24 credits: BET", nct, 24, 1, 5, Select4, 1, {}, {}},
+        {"Nocturne 60 credits: BET from 1 gives 2", nct, 60, 1, 5, Select4, 2, {"sound 27"}, {}},
+        {"Nocturne 60 credits: BET from 3 lines sets 5", nct, 60, 1, 3, Select4, 2, {"sound 27", "sound 50"}, {}},
+        {"Nocturne 60 credits: bet-down from 1 gives 2", nct, 60, 1, 5, Soft31, 2, {"sound 27"}, {}},
+        {"Nocturne 124 credits: MAX BET does nothing", nct, 124, 1, 5, Select5, 1, {}, {}},
+        {"Nocturne 125 credits: MAX BET", nct, 125, 2, 5, Select5, 5, {"sound 115"}, {}},
+        {"Nocturne 49 credits: START at level 2", nct, 49, 2, 5, Start, 2, {}, {"SE_WARNING"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeBetStartRecept> run;
+        run.money.profile = c.row;
+        run.money.minBet = 8;
+        run.money.creditH = 100 * c.credits;
+        run.money.playableFromH = 1;
+        run.money.bet = c.bet;
+        run.money.lines = c.lines;
+        run.begin();
+        run.until(2);
+        run.money.shows.clear();
+        run.panel.triggered.insert(c.key);
+        run.until(1);
+        EXPECT_EQ(run.money.bet, c.betAfter);
+        std::vector<std::string> sounds;
+        for (const std::string& x : run.money.shows)
+            if (x.rfind("sound ", 0) == 0)
+                sounds.push_back(x);
+        EXPECT_EQ(sounds, c.sounds);
+        EXPECT_EQ(run.money.cues, c.cues);
+        EXPECT_EQ(run.money.bookings, std::vector<std::string>{}) << "no game started";
+    }
+}
+
+TEST(SlotBetReceptionMode, StartTakesTheTotalOfTheRowsBetMode)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t credits, bet, lines;
+    };
+    const Case cases[] = {
+        {"Zephyr: lines x bet", &app::kZephyrProfile, 40, 2, 20},
+        {"MosaicDePico: the bet", &app::kMosaicDePicoProfile, 16, 16, 8},
+        {"Nocturne: bet x 25 at five lines", &app::kNocturneProfile, 50, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeBetStartRecept> run;
+        run.money.profile = c.row;
+        run.money.minBet = 8;
+        run.money.creditH = 100 * c.credits;
+        run.money.playableFromH = 1;
+        run.money.bet = c.bet;
+        run.money.lines = c.lines;
+        run.begin();
+        run.until(2);
+        run.panel.triggered.insert(app::slot_input::Start);
+        run.until(1);
+        EXPECT_EQ(run.mode->lastRequest(), SlotMode::SlotSpin);
+        EXPECT_EQ(run.money.bookings, std::vector<std::string>{"start"});
+        EXPECT_EQ(run.money.cues, std::vector<std::string>{});
+    }
+}
+
+// Loading writes the row's bet values into block 0; MosaicDePico also its eight lines and a
+// stored bet that is no multiple of 8 corrected to 8.
+TEST(SlotLoadingMode, WritesTheRowsBetValues)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t bet, lines;
+        std::vector<std::uint32_t> values;
+        std::uint32_t betAfter, linesAfter;
+    };
+    const Case cases[] = {
+        {"Zephyr", &app::kZephyrProfile, 3, 20, {0, 5, 20}, 3, 20},
+        {"MosaicDePico, bet 12", &app::kMosaicDePicoProfile, 12, 1, {1, 80, 8}, 8, 8},
+        {"MosaicDePico, bet 24", &app::kMosaicDePicoProfile, 24, 8, {1, 80, 8}, 24, 8},
+        {"Nocturne", &app::kNocturneProfile, 2, 1, {2, 5, 5}, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::FamilyModeLoading> run;
+        run.money.profile = c.row;
+        run.money.bet = c.bet;
+        run.money.lines = c.lines;
+        run.begin();
+        EXPECT_EQ(run.money.betValues, c.values);
+        EXPECT_EQ(run.money.bet, c.betAfter);
+        EXPECT_EQ(run.money.lines, c.linesAfter);
+    }
+}
+
 // What bet reception puts on the cabinet's shared screen when it starts: the soft buttons on
 // their help faces only while the help window is open, the double-up and bet soft buttons off,
 // the button display and extra displays cleared, the win panel open only after a win, the coin
@@ -1369,6 +1526,73 @@ TEST(SlotAttendantPayMode, WaitsForTheResetKeyThenReturns)
     run.until(3);
     EXPECT_EQ(run.money.cause, 0u);
     EXPECT_EQ(run.mode->lastRequest(), SlotMode::AdvertiseWait);
+}
+
+// A title whose play is not built waits with both selectors inhibited every frame and never
+// asks for bets, yet the money in the credit always leaves: PAYOUT pays it out, the hand-pay
+// request clears it. The same modes serve a card title that has nothing of a slot title.
+TEST(FamilyClosedWaitMode, TakesNoMedalsButPaysOutAndClearsTheCredit)
+{
+    using namespace app::slot_input;
+    struct Case {
+        const char* name;
+        std::uint32_t creditH;
+        std::set<std::int32_t> held, pressed;
+        SlotMode next;
+        std::vector<std::string> bookings;
+    };
+    const Case cases[] = {
+        {"nothing pressed", 500, {}, {}, SlotMode::Count, {}},
+        {"PAYOUT without credit", 0, {}, {Payout}, SlotMode::Count, {}},
+        {"PAYOUT with five medals", 500, {}, {Payout}, SlotMode::Payout, {}},
+        {"credit clear by the keys", 130, {ResetKey}, {Payout}, SlotMode::AttendantPay, {"hand pay 4 130"}},
+        {"credit clear by SERVICE", 130, {Service}, {Payout}, SlotMode::AttendantPay, {"hand pay 4 130"}},
+        {"the service menu's pay-out request", 200, {}, {PayoutRequest}, SlotMode::AttendantPay, {"hand pay 4 200"}},
+        {"a credit clear without credit", 0, {ResetKey}, {Payout}, SlotMode::Count, {}},
+    };
+    for (const bool card : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(card ? "card title: " : "slot title: ") + c.name);
+            auto run = [&]<class T>() {
+                Driver<app::FamilyModeClosedWait, T> d; // one at a time: the driver owns the panel
+                d.money.creditH = c.creditH;
+                d.money.playableFromH = 1; // even a playable credit never opens bet reception
+                d.begin();
+                const std::uint32_t quiet = d.until(40);
+                EXPECT_EQ(quiet, 40u);
+                EXPECT_EQ(d.money.lamps[LampPayout], c.creditH >= 100 ? 1 : 0);
+                d.panel.on = c.held;
+                d.panel.triggered = c.pressed;
+                d.until(1);
+                EXPECT_EQ(d.mode->lastRequest(), c.next);
+                EXPECT_EQ(d.money.bookings, c.bookings);
+                EXPECT_GE(d.panel.inhibits, 41u) << "both selectors inhibited every frame";
+                EXPECT_EQ(d.panel.lockoutUpdates, 0u) << "the lock-outs never open the selectors";
+            };
+            card ? run.template operator()<CardTitle>() : run.template operator()<Title>();
+        }
+    }
+}
+
+TEST(FamilyModes, PayOutAndHandPayOfACardTitleUseItsOwnMessagesAndWait)
+{
+    Driver<app::FamilyModePayout, CardTitle> payout;
+    payout.money.creditH = 300;
+    payout.begin();
+    payout.until(200);
+    EXPECT_EQ(payout.money.creditH, 0u);
+    EXPECT_EQ(payout.mode->lastRequest(), SlotMode::AdvertiseWait);
+    EXPECT_EQ(payout.money.shows, std::vector<std::string>{"message 4"});
+
+    Driver<app::FamilyModeAttendantPay, CardTitle> handPay;
+    handPay.money.cause = 4;
+    handPay.begin();
+    EXPECT_EQ(handPay.until(30), 30u);
+    handPay.panel.triggered.insert(app::slot_input::Service);
+    handPay.until(2);
+    EXPECT_EQ(handPay.money.cause, 0u);
+    EXPECT_EQ(handPay.mode->lastRequest(), SlotMode::AdvertiseWait);
+    EXPECT_EQ(handPay.money.shows, std::vector<std::string>{"message 2"});
 }
 
 TEST(SlotBetReceptionMode, TheCabinetsServicesGoFirstAndDecideTheNextMode)
