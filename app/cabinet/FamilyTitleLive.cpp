@@ -1,6 +1,8 @@
 // The family's title over the program's backup: the mode names of its row and the shared hand-pay booking.
 #include "cabinet/FamilyTitleLive.h"
 
+#include <iterator>
+
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/SystemClock.h"
@@ -12,13 +14,31 @@
 namespace app {
 
 const char* const kFamilySceneNames[] = {"SceneWarning", "SceneButtomFrame", "SceneErrorMessage", nullptr};
-const char* const kFamilyPlayScenes[] = {"SceneButtomFrame", nullptr};
+
+namespace {
+constexpr const char* kPlayScenes[] = {"SceneButtomFrame", nullptr};
+// The entries of the family's modes in SlotMode order (nullptr: not a family mode).
+constexpr const char* kFamilyEntries[] = {"Loading", "Warning", nullptr, "AdvertiseWait", nullptr, nullptr,
+                                          nullptr,   nullptr,   nullptr, nullptr,         "Payout", "AttendantPay",
+                                          nullptr,   nullptr,   nullptr};
+static_assert(std::size(kFamilyEntries) == std::size_t(SlotMode::Count));
+} // namespace
+
+FamilyTitleLive::FamilyTitleLive(const FamilyTitleRow& row) : row_(row), cabinet_(row.title)
+{
+    for (std::size_t m = 0; m < std::size(kFamilyEntries); ++m)
+        if (kFamilyEntries[m] != nullptr)
+            names_[m] = std::string("Mode") + row.prefix + "_" + kFamilyEntries[m];
+}
+
+const char* const* FamilyTitleLive::playScenes() const { return kPlayScenes; }
 
 const char* FamilyTitleLive::modeName(SlotMode mode) const
 {
-    const char* name = mode < SlotMode::Count ? row_.modeNames[std::size_t(mode)] : nullptr;
+    const std::size_t m = std::size_t(mode);
     // A mode the title lacks falls back to its wait, which every title has.
-    return name != nullptr ? name : row_.modeNames[std::size_t(SlotMode::AdvertiseWait)];
+    return m < std::size(names_) && !names_[m].empty() ? names_[m].c_str()
+                                                       : names_[std::size_t(SlotMode::AdvertiseWait)].c_str();
 }
 
 void FamilyTitleLive::recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths)

@@ -2,18 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cabinet/SlotCabinetLive.h"
+#include "framework/GameDTI.h"
+#include "framework/slot/FamilyModes.h"
 #include "framework/slot/TitleFamily.h"
 
 namespace app {
 
-// One title's names and row for the family's modes. modeNames holds one name per SlotMode
-// (nullptr for a mode the title does not have).
+// One title's id, class prefix and row for the family's modes.
 struct FamilyTitleRow {
     std::uint32_t title; // TitleId
-    const char* const* modeNames;
-    const char* const* playScenes;
+    const char* prefix;  // "RGN": its modes are "ModeRGN_Loading" and so on
     FamilyRow family;
 };
 
@@ -21,11 +22,11 @@ struct FamilyTitleRow {
 // title whose own play is not built, so that it never takes a medal it cannot give back.
 class FamilyTitleLive : public FamilyTitle {
 public:
-    explicit FamilyTitleLive(const FamilyTitleRow& row) : row_(row), cabinet_(row.title) {}
+    explicit FamilyTitleLive(const FamilyTitleRow& row);
 
     SlotCabinet& cabinet() override { return cabinet_; }
     const char* modeName(SlotMode mode) const override;
-    const char* const* playScenes() const override { return row_.playScenes; }
+    const char* const* playScenes() const override;
     const FamilyRow& familyRow() const override { return row_.family; }
     void recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths) override;
     void completeAttendantPay() override;
@@ -34,6 +35,8 @@ public:
 private:
     const FamilyTitleRow& row_;
     SlotCabinetLive cabinet_;
+    // The family's modes by their SlotMode (the others fall back to the wait).
+    std::string names_[std::size_t(SlotMode::Count)];
 };
 
 // The family's title of one row, for the modes' templates (TitleFlowMode<Mode, FamilyTitleOf<row>>).
@@ -45,7 +48,23 @@ public:
 // The scenes of a title whose own are not built: the warning, the cabinet's bottom frame (the
 // credit the player can still pay out) and the error page, closed by a null.
 extern const char* const kFamilySceneNames[];
-extern const char* const kFamilyPlayScenes[];
+
+// In a class table (inside namespace app): a title's mode class, the family's mode Base over
+// the title of Row, with its type record.
+#define APP_FAMILY_MODE(Class, Base, Row)                                                          \
+    class Class final : public ::app::TitleFlowMode<Base, ::app::FamilyTitleOf<Row>> {             \
+        APP_GAME_CLASS(Class)                                                                      \
+    };                                                                                             \
+    APP_GAME_TYPE(Class)
+
+// The root of such a title: it owns the family's scenes.
+#define APP_FAMILY_ROOT(Class)                                                                     \
+    class Class final : public ::app::FamilyModeRoot {                                             \
+        APP_GAME_CLASS(Class)                                                                      \
+    public:                                                                                        \
+        Class() : FamilyModeRoot(::app::kFamilySceneNames) {}                                      \
+    };                                                                                             \
+    APP_GAME_TYPE(Class)
 
 // The family's hand-pay booking into title `title`'s Meter and LastGame blocks and block 0, at
 // the program's clock; nothing without a backup or on an upper screen (money is the main

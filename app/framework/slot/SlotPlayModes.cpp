@@ -295,7 +295,7 @@ void SlotModeSlotSpin::update()
         break;
     }
     case 3:
-        if (frames() >= 5) {
+        if (frames() >= row().spinWinDelay) {
             if (win_ == 0) {
                 setStep(6);
             } else {

@@ -45,6 +45,7 @@ struct SlotTitleProfile {
     // with one plays it every spin), the count-up's cues and pace; the demo's delay before the
     // count-up and its pace.
     std::uint32_t spinSteps, spinMusicFirst, spinMusicCount, winCountCue, winCountEndCue;
+    std::uint32_t spinWinDelay; // frames after the reels rest before the win is shown
     SlotCountPace spinCount;
     std::uint32_t demoCountDelay;
     SlotCountPace demoCount;

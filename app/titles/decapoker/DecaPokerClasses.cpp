@@ -1,15 +1,12 @@
 // Deca poker's class table: one type record per mode, scene, object and event of the title.
 #include "decapoker/DecaPokerClasses.h"
 
-#include <iterator>
-
 #include "cabinet/FamilyTitleLive.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
-#include "framework/slot/FamilyModes.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -20,52 +17,15 @@ namespace app {
 void linkDecaPokerClasses() {}
 
 namespace {
-
-// The family's modes stand in for the title's until its play is built: it takes no bet, so no
-// medal goes in that cannot come back out, and PAYOUT and the credit clear work from the first
-// frame (FamilyModeClosedWait).
-constexpr const char* kModeNames[] = {
-    "ModeDCP_Loading" /* Loading */,
-    "ModeDCP_Warning" /* Warning */,
-    nullptr /* Logo */,
-    "ModeDCP_AdvertiseWait" /* AdvertiseWait */,
-    nullptr /* DemoSlotSpin */,
-    nullptr /* BetStartRecept */,
-    nullptr /* SlotSpin */,
-    nullptr /* Feature */,
-    nullptr /* DemoFeature */,
-    nullptr /* GameResult */,
-    "ModeDCP_Payout" /* Payout */,
-    "ModeDCP_AttendantPay" /* AttendantPay */,
-    nullptr /* DupSelect */,
-    nullptr /* DupPlayerSelect */,
-    nullptr /* DupStopSpin */,
-};
-static_assert(std::size(kModeNames) == std::size_t(SlotMode::Count));
-
-constexpr FamilyTitleRow kDecaPokerFamily = {TitleDCP, kModeNames, kFamilyPlayScenes,
-                                         {.betText = 10, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 13}};
-template <class Base> using DecaPokerMode = TitleFlowMode<Base, FamilyTitleOf<kDecaPokerFamily>>;
-
+// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
+// no bet taken, so no medal goes in that cannot come back out).
+constexpr FamilyTitleRow kFamily = {TitleDCP, "DCP",
+                                   {.betText = 10, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 13}};
 } // namespace
 
-// clang-format off
-class ModeDCP_Loading final : public DecaPokerMode<FamilyModeLoading> { APP_GAME_CLASS(ModeDCP_Loading) };
-class ModeDCP_Warning final : public DecaPokerMode<FamilyModeWarning> { APP_GAME_CLASS(ModeDCP_Warning) };
-class ModeDCP_AdvertiseWait final : public DecaPokerMode<FamilyModeClosedWait> { APP_GAME_CLASS(ModeDCP_AdvertiseWait) };
-class ModeDCP_Payout final : public DecaPokerMode<FamilyModePayout> { APP_GAME_CLASS(ModeDCP_Payout) };
-class ModeDCP_AttendantPay final : public DecaPokerMode<FamilyModeAttendantPay> { APP_GAME_CLASS(ModeDCP_AttendantPay) };
-class ModeDCP_GameRoot final : public FamilyModeRoot {
-    APP_GAME_CLASS(ModeDCP_GameRoot)
-public:
-    ModeDCP_GameRoot() : FamilyModeRoot(kFamilySceneNames) {}
-};
-// clang-format on
-
-
 // Modes (16).
-APP_GAME_TYPE(ModeDCP_AdvertiseWait)
-APP_GAME_TYPE(ModeDCP_AttendantPay)
+APP_FAMILY_MODE(ModeDCP_AdvertiseWait, FamilyModeClosedWait, kFamily)
+APP_FAMILY_MODE(ModeDCP_AttendantPay, FamilyModeAttendantPay, kFamily)
 APP_STAND_IN(ModeDCP_BetStartRecept, GameMode)
 APP_STAND_IN(ModeDCP_Demo, GameMode)
 APP_STAND_IN(ModeDCP_DupGamePlaying, GameMode)
@@ -74,12 +34,12 @@ APP_STAND_IN(ModeDCP_DupSelect, GameMode)
 APP_STAND_IN(ModeDCP_GameJudge, GameMode)
 APP_STAND_IN(ModeDCP_GamePlaying, GameMode)
 APP_STAND_IN(ModeDCP_GameResult, GameMode)
-APP_GAME_TYPE(ModeDCP_GameRoot)
-APP_GAME_TYPE(ModeDCP_Loading)
+APP_FAMILY_ROOT(ModeDCP_GameRoot)
+APP_FAMILY_MODE(ModeDCP_Loading, FamilyModeLoading, kFamily)
 APP_STAND_IN(ModeDCP_Logo, GameMode)
-APP_GAME_TYPE(ModeDCP_Payout)
+APP_FAMILY_MODE(ModeDCP_Payout, FamilyModePayout, kFamily)
 APP_STAND_IN(ModeDCP_Test, GameMode)
-APP_GAME_TYPE(ModeDCP_Warning)
+APP_FAMILY_MODE(ModeDCP_Warning, FamilyModeWarning, kFamily)
 
 // Scenes (5).
 APP_STAND_IN(SceneDCP_Advertise, GameScene)

@@ -1,8 +1,6 @@
 // Nocturne's class table: one type record per mode, scene, object and event of the title.
 #include "nocturne/NocturneClasses.h"
 
-#include <iterator>
-
 #include "cabinet/FamilyTitleLive.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
@@ -10,7 +8,6 @@
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
-#include "framework/slot/FamilyModes.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -21,52 +18,15 @@ namespace app {
 void linkNocturneClasses() {}
 
 namespace {
-
-// The family's modes stand in for the title's until its play is built: it takes no bet, so no
-// medal goes in that cannot come back out, and PAYOUT and the credit clear work from the first
-// frame (FamilyModeClosedWait).
-constexpr const char* kModeNames[] = {
-    "ModeNCT_Loading" /* Loading */,
-    "ModeNCT_Warning" /* Warning */,
-    nullptr /* Logo */,
-    "ModeNCT_AdvertiseWait" /* AdvertiseWait */,
-    nullptr /* DemoSlotSpin */,
-    nullptr /* BetStartRecept */,
-    nullptr /* SlotSpin */,
-    nullptr /* Feature */,
-    nullptr /* DemoFeature */,
-    nullptr /* GameResult */,
-    "ModeNCT_Payout" /* Payout */,
-    "ModeNCT_AttendantPay" /* AttendantPay */,
-    nullptr /* DupSelect */,
-    nullptr /* DupPlayerSelect */,
-    nullptr /* DupStopSpin */,
-};
-static_assert(std::size(kModeNames) == std::size_t(SlotMode::Count));
-
-constexpr FamilyTitleRow kNocturneFamily = {TitleNCT, kModeNames, kFamilyPlayScenes,
-                                         {.betText = 25, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 17}};
-template <class Base> using NocturneMode = TitleFlowMode<Base, FamilyTitleOf<kNocturneFamily>>;
-
+// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
+// no bet taken, so no medal goes in that cannot come back out).
+constexpr FamilyTitleRow kFamily = {TitleNCT, "NCT",
+                                   {.betText = 25, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 17}};
 } // namespace
 
-// clang-format off
-class ModeNCT_Loading final : public NocturneMode<FamilyModeLoading> { APP_GAME_CLASS(ModeNCT_Loading) };
-class ModeNCT_Warning final : public NocturneMode<FamilyModeWarning> { APP_GAME_CLASS(ModeNCT_Warning) };
-class ModeNCT_AdvertiseWait final : public NocturneMode<FamilyModeClosedWait> { APP_GAME_CLASS(ModeNCT_AdvertiseWait) };
-class ModeNCT_Payout final : public NocturneMode<FamilyModePayout> { APP_GAME_CLASS(ModeNCT_Payout) };
-class ModeNCT_AttendantPay final : public NocturneMode<FamilyModeAttendantPay> { APP_GAME_CLASS(ModeNCT_AttendantPay) };
-class ModeNCT_GameRoot final : public FamilyModeRoot {
-    APP_GAME_CLASS(ModeNCT_GameRoot)
-public:
-    ModeNCT_GameRoot() : FamilyModeRoot(kFamilySceneNames) {}
-};
-// clang-format on
-
-
 // Modes (22).
-APP_GAME_TYPE(ModeNCT_AdvertiseWait)
-APP_GAME_TYPE(ModeNCT_AttendantPay)
+APP_FAMILY_MODE(ModeNCT_AdvertiseWait, FamilyModeClosedWait, kFamily)
+APP_FAMILY_MODE(ModeNCT_AttendantPay, FamilyModeAttendantPay, kFamily)
 APP_STAND_IN(ModeNCT_BetStartRecept, GameMode)
 APP_STAND_IN(ModeNCT_Bonus12Balette, GameMode)
 APP_STAND_IN(ModeNCT_BonusIntro, GameMode)
@@ -80,13 +40,13 @@ APP_STAND_IN(ModeNCT_DupPlayerSelect, GameMode)
 APP_STAND_IN(ModeNCT_DupSelect, GameMode)
 APP_STAND_IN(ModeNCT_DupStopSpin, GameMode)
 APP_STAND_IN(ModeNCT_GameResult, GameMode)
-APP_GAME_TYPE(ModeNCT_GameRoot)
-APP_GAME_TYPE(ModeNCT_Loading)
+APP_FAMILY_ROOT(ModeNCT_GameRoot)
+APP_FAMILY_MODE(ModeNCT_Loading, FamilyModeLoading, kFamily)
 APP_STAND_IN(ModeNCT_Logo, GameMode)
-APP_GAME_TYPE(ModeNCT_Payout)
+APP_FAMILY_MODE(ModeNCT_Payout, FamilyModePayout, kFamily)
 APP_STAND_IN(ModeNCT_SlotSpin, GameMode)
 APP_STAND_IN(ModeNCT_Test, GameMode)
-APP_GAME_TYPE(ModeNCT_Warning)
+APP_FAMILY_MODE(ModeNCT_Warning, FamilyModeWarning, kFamily)
 
 // Scenes (4).
 APP_STAND_IN(SceneNCT_Advertise, GameScene)
