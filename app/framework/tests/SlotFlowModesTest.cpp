@@ -1189,6 +1189,21 @@ TEST(SlotBetReceptionMode, BetKeysAtTheEdgesOfTheCredit)
     }
 }
 
+// Bet reception under a title's row (MIN BET 8), past its first step, with any credit left
+// keeping it there.
+void startBetReception(Driver<app::SlotModeBetStartRecept>& run, const app::SlotTitleProfile* row,
+                       std::uint32_t credits, std::uint32_t bet, std::uint32_t lines)
+{
+    run.money.profile = row;
+    run.money.minBet = 8;
+    run.money.creditH = 100 * credits;
+    run.money.playableFromH = 1;
+    run.money.bet = bet;
+    run.money.lines = lines;
+    run.begin();
+    run.until(2);
+}
+
 // The same keys under the other two titles' rows: MosaicDePico bets a total in steps of MIN
 // BET (8), Nocturne a level whose total weighs 25 at five lines, with its own cues.
 TEST(SlotBetReceptionMode, BetKeysFollowTheTitlesRow)
@@ -1223,14 +1238,7 @@ TEST(SlotBetReceptionMode, BetKeysFollowTheTitlesRow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Driver<app::SlotModeBetStartRecept> run;
-        run.money.profile = c.row;
-        run.money.minBet = 8;
-        run.money.creditH = 100 * c.credits;
-        run.money.playableFromH = 1;
-        run.money.bet = c.bet;
-        run.money.lines = c.lines;
-        run.begin();
-        run.until(2);
+        startBetReception(run, c.row, c.credits, c.bet, c.lines);
         run.money.shows.clear();
         run.panel.triggered.insert(c.key);
         run.until(1);
@@ -1260,14 +1268,7 @@ TEST(SlotBetReceptionMode, StartTakesTheTotalOfTheRowsBetMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Driver<app::SlotModeBetStartRecept> run;
-        run.money.profile = c.row;
-        run.money.minBet = 8;
-        run.money.creditH = 100 * c.credits;
-        run.money.playableFromH = 1;
-        run.money.bet = c.bet;
-        run.money.lines = c.lines;
-        run.begin();
-        run.until(2);
+        startBetReception(run, c.row, c.credits, c.bet, c.lines);
         run.panel.triggered.insert(app::slot_input::Start);
         run.until(1);
         EXPECT_EQ(run.mode->lastRequest(), SlotMode::SlotSpin);
