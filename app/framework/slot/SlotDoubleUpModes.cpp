@@ -217,6 +217,7 @@ void SlotModeDupSelect::choice()
             setStep(3);
         } else {
             title().startDoubleUpRound(half_);
+            playCue(row().dupRetryCue);
             request(SlotMode::DupPlayerSelect);
             setStep(0);
         }
@@ -293,6 +294,7 @@ void SlotModeDupSelect::update()
             setChoiceButtons(cab(), false, halfAllowed_);
             title().driveDupScreen(SlotTitle::DupScreen::EnterDone);
             title().startDoubleUpRound(half_);
+            playCue(row().dupRetryCue);
             request(SlotMode::DupPlayerSelect);
             setStep(0);
         }
@@ -374,7 +376,7 @@ void SlotModeDupPlayerSelect::update()
     }
     case 3: {
         for (std::int32_t lamp = 2; lamp <= 4; ++lamp)
-            cab().setLamp(lamp, 2);
+            cab().setLamp(lamp, row().pickLampMode);
         std::uint8_t pick = 0;
         if (hit(slot_input::Select2) || hit(slot_input::ZoneLeft))
             pick = 1;

@@ -62,6 +62,7 @@ const SlotTitleProfile kZephyrProfile = {
     .msgChoice = 10, .msgWinner = 12, .msgPush = 13, .msgBonusWin = 14, .msgGameOver = 15,
     .dupCollectCue = 18, .dupStageCue = 36, .dupPickMusicFirst = 8, .dupPickMusicCount = 6, .dupPickCue = 37,
     .dupWinCue = 39, .dupPushCue = 41, .dupLoseCue = 40, .dupCountCue = 32, .dupCountEndCue = 33,
+    .dupRetryCue = kNoCue, .pickLampMode = 2,
     .dupLayout = {.dealer = 0, .picks = {1, 2, 3}, .fillers = {4}, .fillerCount = 1},
 };
 
@@ -79,6 +80,7 @@ const SlotTitleProfile kMosaicDePicoProfile = {
     .msgChoice = 10, .msgWinner = 12, .msgPush = 13, .msgBonusWin = 14, .msgGameOver = 15,
     .dupCollectCue = 9, .dupStageCue = 40, .dupPickMusicFirst = 2, .dupPickMusicCount = 1, .dupPickCue = 41,
     .dupWinCue = 43, .dupPushCue = 45, .dupLoseCue = 44, .dupCountCue = 6, .dupCountEndCue = 7,
+    .dupRetryCue = kNoCue, .pickLampMode = 1,
     .dupLayout = {.dealer = 4, .picks = {6, 7, 8}, .fillers = {0, 1, 2, 3, 5}, .fillerCount = 5},
 };
 
@@ -98,6 +100,7 @@ const SlotTitleProfile kNocturneProfile = {
     .msgChoice = 11, .msgWinner = 13, .msgPush = 14, .msgBonusWin = 15, .msgGameOver = 16,
     .dupCollectCue = 112, .dupStageCue = 13, .dupPickMusicFirst = kNoCue, .dupPickMusicCount = 0, .dupPickCue = 15,
     .dupWinCue = 120, .dupPushCue = 14, .dupLoseCue = 121, .dupCountCue = 16, .dupCountEndCue = 112,
+    .dupRetryCue = 17, .pickLampMode = 1,
     .dupLayout = {.dealer = 0, .picks = {1, 2, 3}, .fillers = {4}, .fillerCount = 1},
 };
 

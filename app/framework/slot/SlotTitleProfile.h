@@ -56,6 +56,10 @@ struct SlotTitleProfile {
     // pick one), the pick, the reveal's win, push and lose, and the collected amount's count-up.
     std::uint32_t dupCollectCue, dupStageCue, dupPickMusicFirst, dupPickMusicCount, dupPickCue, dupWinCue,
         dupPushCue, dupLoseCue, dupCountCue, dupCountEndCue;
+    // A further try started from the choice sounds this cue; the pick's SELECT 2 to 4 lamps
+    // blink (2) or stay on (1).
+    std::uint32_t dupRetryCue;
+    std::int32_t pickLampMode;
     SlotDupLayout dupLayout;
 };
 

@@ -70,6 +70,7 @@ struct Money {
     // The title's row (Zephyr's unless a test plays another title) and what loading wrote.
     const app::SlotTitleProfile* profile = &app::kZephyrProfile;
     std::vector<std::uint32_t> betValues;
+    std::vector<std::uint32_t> messages; // the title's bottom messages by id, in order
     app::DisplayState slides = app::DisplayState::Absent;
     std::vector<app::SlotTitle::DupScreen> screens;
     // The double-up's money, the try's outcome and what its displays were asked (in order).
@@ -355,7 +356,7 @@ struct Title final : app::SlotTitle {
         m.lastWin = m.win;
     }
     void completeAttendantPay() override { m.cause = 0; }
-    void showMessage(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void showMessage(std::uint32_t id, std::uint32_t, std::uint32_t) override { m.messages.push_back(id); }
     void restoreMainDisplay() override {}
     void clearWinDisplays() override { m.dup.push_back("win displays cleared"); }
     void idleWinPresentation(bool) override { ++m.presentationFrames; }
@@ -888,6 +889,47 @@ TEST(SlotDoubleUpSelectMode, AFurtherChoiceShowsTheLastTryAndOffersItsButtonsAga
 // empties the stake's displays. A try that leaves an amount is settled and the choice comes
 // again (a push too, at its further choice); a lost try counts the banked halves up (HALF
 // DOUBLE on 7: 3 played, 4 banked) and ends in the result, settled after the leaving.
+// The reveal under each slot title's row: its pick music stopped, its cue and message ids.
+TEST(SlotDoubleUpStopSpinMode, TheRevealSpeaksInTheTitlesCuesAndMessages)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t comparison, cue, message;
+        std::vector<std::string> stops; // pick music stopped at the reveal
+    };
+    const std::vector<std::string> zephyrMusic = {"stop 8", "stop 9", "stop 10", "stop 11", "stop 12", "stop 13"};
+    const Case cases[] = {
+        {"Zephyr win", &app::kZephyrProfile, 2, 39, 12, zephyrMusic},
+        {"Zephyr push", &app::kZephyrProfile, 1, 41, 13, zephyrMusic},
+        {"Zephyr lose", &app::kZephyrProfile, 0, 40, 15, zephyrMusic},
+        {"MosaicDePico win", &app::kMosaicDePicoProfile, 2, 43, 12, {"stop 2"}},
+        {"MosaicDePico lose", &app::kMosaicDePicoProfile, 0, 44, 15, {"stop 2"}},
+        {"Nocturne win", &app::kNocturneProfile, 2, 120, 13, {}},
+        {"Nocturne push", &app::kNocturneProfile, 1, 14, 14, {}},
+        {"Nocturne lose", &app::kNocturneProfile, 0, 121, 16, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeDupStopSpin> reveal;
+        Money& m = reveal.money;
+        m.profile = c.row;
+        m.stake = 10;
+        m.comparison = c.comparison;
+        m.amount = c.comparison == 2 ? 20 : c.comparison == 1 ? 10 : 0;
+        m.pick = 1;
+        reveal.begin();
+        reveal.until(600);
+        EXPECT_TRUE(recorded(m.shows, "sound " + std::to_string(c.cue)));
+        EXPECT_TRUE(std::find(m.messages.begin(), m.messages.end(), c.message) != m.messages.end());
+        std::vector<std::string> stops;
+        for (const std::string& x : m.shows)
+            if (x.rfind("stop ", 0) == 0 && std::stoul(x.substr(5)) < 14)
+                stops.push_back(x);
+        EXPECT_EQ(stops, c.stops);
+    }
+}
+
 TEST(SlotDoubleUpStopSpinMode, TheRevealShowsTheOutcomeThenChoosesAgainOrCollectsTheBank)
 {
     struct Case {
@@ -1402,6 +1444,47 @@ TEST(SlotBetReceptionMode, AppliedBetsAndTheHandOver)
 // frame's display 3, runs the big-win animation for 10 times the bet or more, and the big-win
 // show only for a win above DOUBLE UP TRY LIMIT (5000) without the feature; the feature goes
 // first even with a line win, which block 0 keeps.
+// The spin's count-up at each row's pace: Zephyr a fifteenth of the win every frame,
+// MosaicDePico a fiftieth every third frame, Nocturne 4 every third frame for a win within
+// DOUBLE UP TRY LIMIT (5000 here) and a fifteenth every frame above it; each with its cues.
+TEST(SlotSpinMode, TheCountUpKeepsTheRowsPaceAndCues)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t win;
+        std::vector<std::uint32_t> firstShown;
+        std::vector<std::string> cues;
+    };
+    const Case cases[] = {
+        {"Zephyr", &app::kZephyrProfile, 300, {20, 40, 60, 80}, {"sound 32", "stop 32", "sound 33"}},
+        {"MosaicDePico", &app::kMosaicDePicoProfile, 300, {0, 0, 6, 6, 6, 12}, {"sound 6", "stop 6", "sound 7"}},
+        {"Nocturne within the limit", &app::kNocturneProfile, 30, {0, 0, 4, 4, 4, 8}, {"sound 16", "stop 16"}},
+        {"Nocturne above the limit", &app::kNocturneProfile, 6000, {400, 800, 1200}, {"sound 16", "stop 16"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeSlotSpin> run;
+        run.money.profile = c.row;
+        run.money.lines = c.row->fieldB;
+        run.money.spinWin = c.win;
+        run.money.bigWin = app::DisplayState::Ended;
+        run.begin();
+        run.until(3000);
+        const auto& shown = run.money.bottomShown3;
+        ASSERT_GE(shown.size(), c.firstShown.size());
+        EXPECT_EQ(std::vector<std::uint32_t>(shown.begin(), shown.begin() + std::ptrdiff_t(c.firstShown.size())),
+                  c.firstShown);
+        EXPECT_EQ(shown.back(), c.win);
+        std::vector<std::string> cues;
+        for (const std::string& x : run.money.shows)
+            if (x == "sound " + std::to_string(c.row->winCountCue) || x == "stop " + std::to_string(c.row->winCountCue) ||
+                (c.row->winCountEndCue != app::kNoCue && x == "sound " + std::to_string(c.row->winCountEndCue)))
+                cues.push_back(x);
+        EXPECT_EQ(cues, c.cues);
+    }
+}
+
 TEST(SlotSpinMode, CountUpBigWinAndWhatFollows)
 {
     using app::DisplayState;
