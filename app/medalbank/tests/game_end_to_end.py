@@ -166,6 +166,7 @@ class Bank(e2e.Cabinet):
             assert time.monotonic() < end, "127.0.0.1:7000 stayed taken"
             time.sleep(1.0)  # another run holds the port for its whole run: look again later
         self.server = server
+        self.bank_up = time.monotonic()
         self.server.send("account %d %s %d" % (USER, PIN, BANK))
         self.add_process("relay", [self.args.relay], env=self.env)
         self.card = CardService("/dev/shm/%s4096" % self.scope)
@@ -393,7 +394,9 @@ def main():
 
         check_day_log(os.path.join(cab.work, "Data", "SaveData", "log_medalbank"),
                       {first_day, time.strftime("%Y%m%d")}, deposits=(250, 50, 40, 20), pays=(100, 30, 25, 10))
-    print("medal bank end to end: the day's log holds every session, the card's code masked")
+        played = time.monotonic() - cab.bank_up
+    print("medal bank end to end: the day's log holds every session, the card's code masked (%.1f s after the "
+          "server's start)" % played)
     return 0
 
 

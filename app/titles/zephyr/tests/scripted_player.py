@@ -169,6 +169,7 @@ def main():
             p.kill()
             print("scripted player: power cut %.2f s into a %s game" % (delay, kind), flush=True)
             p.start()
+            p.wait("the resumed title", lambda: p.mode() != 0)
             # Block 0 names the resumed mode at once; the warning page (300 frames) and the
             # maker logo hold the title until the panel lights again.
             s = play.settle(after_cut=True)
