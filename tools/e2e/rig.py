@@ -52,6 +52,21 @@ def wait_for(what, test, deadline=DEADLINE):
         raise AssertionError("timed out waiting for " + what)
 
 
+def in_own_network(argv, flag="E2E_OWN_NETWORK"):
+    """Runs this script again in a network namespace of its own, where a fixed loopback port (a
+    server the program reaches at a built-in address) is this run's alone, and returns its exit
+    code; None where the namespace cannot be made (the caller then shares the machine's ports)
+    or when already inside one."""
+    if os.environ.get(flag) == "1" or shutil.which("unshare") is None or shutil.which("ip") is None:
+        return None
+    probe = subprocess.run(["unshare", "-rn", "ip", "link", "set", "lo", "up"], capture_output=True)
+    if probe.returncode != 0:
+        return None
+    env = dict(os.environ, **{flag: "1"})
+    return subprocess.call(["unshare", "-rn", "sh", "-c", 'ip link set lo up && exec "$0" "$@"',
+                            sys.executable] + argv, env=env)
+
+
 def set_conf(conf, key, value):
     """One setting of the configuration script, which must be there once."""
     conf, n = re.subn(r'\{ "%s",\s*-?\d+ \}' % key, '{ "%s", %d }' % (key, value), conf)
@@ -220,6 +235,11 @@ class Cabinet:
         self.extra.append(board)
         self.logs.append(name + ".log")
         return board
+
+    def drop_process(self, board):
+        board.close()
+        self.extra.remove(board)
+        self.logs.remove(os.path.basename(board.log.name))
 
     def dump_logs(self, tail=4000):
         for name in self.logs:

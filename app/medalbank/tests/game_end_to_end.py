@@ -17,7 +17,8 @@ MEDAL BANK DEPOSIT ERROR. or MEDAL BANK PAYOUT ERROR. with its record in the tro
 medal-bank text log holds a line for every transfer and card read, the card's access code masked.
 
 The server listens on 127.0.0.1:7000, where the program sends a cabinet's requests when no server name is
-resolved (PC mode); the port is held by the server for the whole run, and a second run waits for it.
+resolved (PC mode). Where a network namespace can be made (unshare), the run has a loopback of its own and
+the port is its alone; elsewhere the port is held by the server for the whole run, and a second run waits.
 """
 import argparse
 import mmap
@@ -161,8 +162,7 @@ class Bank(e2e.Cabinet):
             wait_for("the server's start", lambda: server.proc.poll() is not None or "server on" in server.output())
             if server.proc.poll() is None:
                 break
-            server.close()
-            self.extra.remove(server)
+            self.drop_process(server)
             assert time.monotonic() < end, "127.0.0.1:7000 stayed taken"
             time.sleep(1.0)  # another run holds the port for its whole run: look again later
         self.server = server
@@ -345,6 +345,10 @@ def main():
         ap.add_argument("--" + name, required=True)
     ap.add_argument("--keep", action="store_true")
     args = ap.parse_args()
+    # 127.0.0.1:7000 of a network of this run's own; without one, runs take the port in turn.
+    code = e2e.in_own_network([os.path.abspath(__file__)] + sys.argv[1:])
+    if code is not None:
+        return code
     args.server, args.relay = os.path.abspath(args.server), os.path.abspath(args.relay)
 
     first_day = time.strftime("%Y%m%d")
