@@ -18,7 +18,7 @@ class SlotPlay:
 
     def max_bet(self):
         self.cab.wait_mode(self.p.row("bet"), "bet reception")
-        self.cab.hold(SEL5, lambda: self.s()["bet"] == 5, "MAX BET taken")
+        self.cab.hold(SEL5, lambda: self.s()["bet"] == self.p.max_bet, "MAX BET taken")
 
     def spin(self, kind):
         """Starts one game of the kind forced; returns the state before it, once its bet is booked."""

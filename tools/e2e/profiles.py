@@ -41,6 +41,7 @@ class Profile:
     resting: tuple = ()  # the names of the rows where nothing is pending
     # What settles a pending choice: the button pressed in each mode (by name) until the mode changes.
     settle_presses: dict = field(default_factory=dict)
+    max_bet: Optional[int] = None  # block 0's bet once MAX BET is taken
     total_bet: Optional[Callable] = None  # hundredths one game takes at a state's bet and rate
     forced_files: Optional[dict] = None  # seam -> the file the title reads in the forced-outcome folder
     forced_text: Optional[Callable] = None  # the file's text for an outcome kind
@@ -117,6 +118,7 @@ ZEPHYR = Profile(
     resting=("advertise", "bet"),
     # The double-up choice is collected (SELECT 5) and a pick takes LEFT (SELECT 2).
     settle_presses={"dup_select": SEL5, "dup_pick": SEL2},
+    max_bet=5,
     total_bet=lambda s: s["rate"] * 20 * s["bet"],  # twenty lines at the bet per line
     forced_files={"main": "main", "dup": "dup"},
     forced_text=lambda kind: kind + "\n",
