@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -200,4 +201,28 @@ TEST(StemHinter, ShortHandlesCollapseAndStemlessPointsScale)
     EXPECT_EQ(e[1].c1y, e[0].y);
     EXPECT_EQ(e[1].c2x, e[1].x);
     EXPECT_EQ(e[1].c2y, e[1].y - 205); // 200 units: 3.2 px
+}
+
+// A long curve with long handles, as a large face gives: the products of chord and handle
+// pass 2^63 when squared (undefined behaviour the sanitizer build reports), and the handles
+// still come out as plain scaling gives them. The stem moves the end point's x 30/64 px.
+TEST(StemHinter, LongHandlesOnALongChordStayScaled)
+{
+    Hinter t(0, 0, 16);
+    constexpr std::int32_t X = 1048578125; // scales to 2^24 + 34
+    constexpr std::int32_t Y = 1048576000; // scales to 2^24
+    ContourList outline;
+    const std::int32_t c = outline.addContour();
+    outline.addElement(c, 0, {kMove, 0, 0, 0, 0, 0, 0});
+    outline.addElement(c, 1, {kCubic, X, 0, 0, Y, X, Y});
+    outline.addElement(c, 2, {kLine, 0, 0, 0, 0, 0, 0});
+    HintData hints;
+    hints.addStem({X - 32, 100 * U}, 1);
+    ASSERT_EQ(t.h->transform(outline, nullptr, &hints), 0);
+    const OutlineElement* e = outline.contourElements(0);
+    EXPECT_EQ(e[1].x, (1 << 24) + 64);
+    EXPECT_LT(std::abs(e[1].c1x), 64); // within a pixel of the start
+    EXPECT_EQ(e[1].c1y, 1 << 24);
+    EXPECT_EQ(e[1].c2x, e[1].x);
+    EXPECT_EQ(e[1].c2y, 1 << 24);
 }
