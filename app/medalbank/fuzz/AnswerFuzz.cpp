@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace mb;
     using namespace mb::com;
     namespace bank = mb::shm::medalbank;
-    static shm::Usr usr;
+    static mb::com::shm::Usr usr;
     // First byte: the command (an index into the table) and whether the slot's framing is set
     // to answer it; then the response slot.
     if (size < 1)

@@ -204,25 +204,30 @@ TEST(StemHinter, ShortHandlesCollapseAndStemlessPointsScale)
 }
 
 // A long curve with long handles, as a large face gives: the products of chord and handle
-// pass 2^63 when squared (undefined behaviour the sanitizer build reports), and the handles
-// still come out as plain scaling gives them. The stem moves the end point's x 30/64 px.
+// pass 2^63 when squared (undefined behaviour the sanitizer build reports). The curve ends on
+// a slope, half a pixel off the grid and half a unit from a stem of its own, which takes the
+// end point onto the grid; the handles then keep their scaled lengths (16 px / 1000 units).
 TEST(StemHinter, LongHandlesOnALongChordStayScaled)
 {
     Hinter t(0, 0, 16);
-    constexpr std::int32_t X = 1048578125; // scales to 2^24 + 34
-    constexpr std::int32_t Y = 1048576000; // scales to 2^24
+    constexpr std::int32_t L = 1 << 30;        // scales to 17,179,869
+    constexpr std::int32_t B = 536874000;      // scales to 8,589,984: half a pixel off the grid
+    constexpr std::int32_t H = 200000000;      // handles that scale to 3,200,000
     ContourList outline;
     const std::int32_t c = outline.addContour();
-    outline.addElement(c, 0, {kMove, 0, 0, 0, 0, 0, 0});
-    outline.addElement(c, 1, {kCubic, X, 0, 0, Y, X, Y});
-    outline.addElement(c, 2, {kLine, 0, 0, 0, 0, 0, 0});
+    outline.addElement(c, 0, {kMove, 0, L, 0, 0, 0, 0});
+    outline.addElement(c, 1, {kCubic, B, B, H, L, B, B + H});
+    outline.addElement(c, 2, {kLine, L, 0, 0, 0, 0, 0});
+    outline.addElement(c, 3, {kLine, 0, 0, 0, 0, 0, 0});
+    outline.addElement(c, 4, {kLine, 0, L, 0, 0, 0, 0});
     HintData hints;
-    hints.addStem({X - 32, 100 * U}, 1);
+    hints.addStem({-32, 100 * U}, 1);
+    hints.addStem({B - 32, 100 * U}, 1);
     ASSERT_EQ(t.h->transform(outline, nullptr, &hints), 0);
     const OutlineElement* e = outline.contourElements(0);
-    EXPECT_EQ(e[1].x, (1 << 24) + 64);
-    EXPECT_LT(std::abs(e[1].c1x), 64); // within a pixel of the start
-    EXPECT_EQ(e[1].c1y, 1 << 24);
+    EXPECT_EQ(e[1].x, 8589984 - 32); // onto the grid with the stem
+    EXPECT_EQ(e[1].c1x, e[0].x + 3200000);
+    EXPECT_EQ(e[1].c1y, e[0].y);
     EXPECT_EQ(e[1].c2x, e[1].x);
-    EXPECT_EQ(e[1].c2y, 1 << 24);
+    EXPECT_EQ(e[1].c2y, e[1].y + 3200000);
 }
