@@ -27,9 +27,8 @@ struct ProgramRun {
 // Runs the program in a working directory of its own.
 ProgramRun runIn(const fs::path& workDir)
 {
-    std::string command = "cd '" + workDir.string() +
-                          "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" MS_BINARY_DIR
-                          "/app/medalslots/medalslots' 2>&1";
+    std::string command = "cd '" + workDir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                          MS_BINARY_DIR + "/app/medalslots/medalslots' 2>&1";
     ProgramRun run{-1, {}};
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
