@@ -42,7 +42,7 @@ OPM_MenuSoftMeterIncomeData::OPM_MenuSoftMeterIncomeData(OPM_Cabinet& cabinet) :
     title().setLabel(std::uint32_t(300));
     exitItem().setLabel(std::uint32_t(103));
     addLinkItem("INCOME DATA", 300, own(titlePages<OPM_IncomeData>(cabinet, BookIncome)));
-    // DAILY LOG links to the selected title's own page, which comes with the title.
+    addLinkItem("DAILY LOG", 400, own(new OPM_TitleDailyLog(cabinet, cabinet.selectedTitle())));
     addGuideItem("GUIDE ITEM", 104, 105, 0);
 }
 

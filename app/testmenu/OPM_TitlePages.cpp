@@ -7,10 +7,16 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupSysMeter.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/SystemClock.h"
+#include "framework/ErrorManager.h"
+#include "framework/ErrorTable.h"
 #include "testmenu/OPM_Cabinet.h"
+#include "testmenu/OPM_StringTable.h"
 #include "testmenu/OpmLocale.h"
+#include "testmenu/OpmStringItem.h"
 
 namespace app {
 
@@ -461,6 +467,175 @@ OPM_TitleBookPage::OPM_TitleBookPage(OPM_Cabinet& cabinet, std::uint32_t titleIn
         addRow("BLANK", std::wstring(), std::wstring());
     guide().setLabel(std::uint32_t(page + 1 < s.pages ? 328 : 2107));
     setCursorIndex(-1);
+}
+
+namespace {
+constexpr const char* kDailyRows[] = {"ITEM LINE",   "TODAY",       "1 DAYS AGO",  "2 DAYS AGO",  "3 DAYS AGO",
+                                      "4 DAYS AGO",  "5 DAYS AGO",  "6 DAYS AGO",  "7 DAYS AGO",  "8 DAYS AGO",
+                                      "9 DAYS AGO",  "10 DAYS AGO", "11 DAYS AGO", "12 DAYS AGO", "13 DAYS AGO",
+                                      "BLANK",       "N DAYS AVG.", "BLANK",       "LAST METER CLEAR", "BLANK"};
+
+// "TODAY" is day 0, "d DAYS AGO" day d; -1 for the other rows.
+int dayOfRow(const std::string& name)
+{
+    for (int d = 0; d < int(daily_log::kDays); ++d)
+        if (name == kDailyRows[1 + d])
+            return d;
+    return -1;
+}
+
+constexpr const char* kNoData = "NO DATA";
+} // namespace
+
+OPM_TitleDailyLog::OPM_TitleDailyLog(OPM_Cabinet& cabinet, std::uint32_t titleIndex)
+    : OPM_Menu(cabinet), title_(titleIndex)
+{
+    title().setLabel(std::uint32_t(400));
+    exitItem().setLabel(std::uint32_t(103));
+    for (const char* name : kDailyRows) {
+        addStringItem(name, std::wstring(), std::wstring());
+        OpmStringItem* row = stringItems().back();
+        row->setAlign(0);
+        row->setValueColumn(20);
+        row->setValueAlign(0);
+    }
+    const int log = selectedLog();
+    addToggleItem("DATE CHANGE", 403, log < 0 ? 0 : log, {getText(401), getText(402)});
+    addGuideItem("GUIDE ITEM", 104, 105, 0);
+}
+
+const BackupMemory* OPM_TitleDailyLog::meter() const
+{
+    BackupUserAppli* backup = cabinet().backup();
+    return backup && title_ < TitleCount ? backup->getBlock(titleBlockIndex(title_, TitleBlockMeter)) : nullptr;
+}
+
+int OPM_TitleDailyLog::selectedLog() const
+{
+    BackupUserAppli* backup = cabinet().backup();
+    if (backup == nullptr || backup->common() == nullptr)
+        return 0;
+    const std::uint8_t s = backup->common()->data()[common_offset::DateChange];
+    return s < daily_log::kLogs ? int(s) : -1;
+}
+
+void OPM_TitleDailyLog::reportBadBackup()
+{
+    if (ErrorManager* errors = cabinet().errors())
+        errors->raise(ErrorBackupDataBad);
+}
+
+void OPM_TitleDailyLog::onEnter()
+{
+    OPM_Menu::onEnter();
+    setCursorIndex(-1);
+    fillRows();
+}
+
+void OPM_TitleDailyLog::fillRows()
+{
+    for (OpmStringItem* row : stringItems()) {
+        row->setLabel(OpmLocale::convert(rowLabel(row->getName())));
+        row->setValue(OpmLocale::convert(rowValue(row->getName())));
+    }
+}
+
+void OPM_TitleDailyLog::onTick(std::uint32_t word)
+{
+    OPM_Menu::onTick(word);
+    auto* toggle = static_cast<OpmToggleItem*>(itemNamed("DATE CHANGE"));
+    if (toggle == nullptr || !toggle->isChanged())
+        return;
+    BackupUserAppli* backup = cabinet().backup();
+    if (toggle->getIndex() >= 0 && toggle->getIndex() < std::int32_t(daily_log::kLogs) && backup && backup->common()) {
+        backup->common()->data()[common_offset::DateChange] = std::uint8_t(toggle->getIndex());
+        fillRows(); // the lines follow the log chosen
+    }
+    toggle->setChanged(0);
+}
+
+void OPM_TitleDailyLog::onCoExit() { cabinet().setGuidePattern(2); }
+
+std::string OPM_TitleDailyLog::rowLabel(const std::string& name)
+{
+    char out[64] = "";
+    const BackupMemory* m = meter();
+    const int log = selectedLog();
+    if (name == "ITEM LINE") {
+        const char* text = opmStringTableText(404);
+        return text ? text : "";
+    }
+    if (name == "LAST METER CLEAR")
+        return name;
+    if (const int d = dayOfRow(name); d >= 0) {
+        if (log < 0)
+            return {};
+        const auto stamp = std::int64_t(readBookLe(m, daily_log::dayOffset(std::uint32_t(log), std::uint32_t(d)) +
+                                                          meter_offset::DailyLog + daily_log::Stamp, 8));
+        formatDate(out, sizeof out, stamp);
+        return out;
+    }
+    if (name == "N DAYS AVG.") {
+        const std::uint32_t n = log < 0 ? 0 : std::uint32_t(readBookLe(m, meter_offset::DailyLog +
+                                                                             daily_log::ValidDays0 + 4 * log, 4));
+        bookPrint(out, "%2d DAYS AVG", int(std::min<std::uint32_t>(n, daily_log::kDays)));
+    }
+    return out;
+}
+
+std::string OPM_TitleDailyLog::rowValue(const std::string& name)
+{
+    char out[64] = "";
+    const BackupMemory* m = meter();
+    const int log = selectedLog();
+    const bool isDay = dayOfRow(name) >= 0;
+    if ((isDay || name == "N DAYS AVG.") && log < 0) {
+        reportBadBackup();
+        return kNoData;
+    }
+    auto day = [&](std::uint32_t d, std::uint32_t field, std::uint32_t width) {
+        return readBookLe(m, meter_offset::DailyLog + daily_log::dayOffset(std::uint32_t(log), d) + field, width);
+    };
+    if (isDay) {
+        const std::uint32_t d = std::uint32_t(dayOfRow(name));
+        const std::uint64_t bet = day(d, daily_log::Bet, 4), win = day(d, daily_log::Win, 4);
+        bookPrint(out, "%9lu.%02lu %9lu.%02lu %12.2f %12.2f", static_cast<unsigned long>(bet / 100),
+                  static_cast<unsigned long>(bet % 100), static_cast<unsigned long>(win / 100),
+                  static_cast<unsigned long>(win % 100), bookRatio(win, bet),
+                  bookRatio(day(d, daily_log::CreditSeconds, 4), day(d, daily_log::OperationSeconds, 4)));
+    } else if (name == "N DAYS AVG.") {
+        const std::uint64_t n = readBookLe(m, meter_offset::DailyLog + daily_log::ValidDays0 + 4 * std::uint32_t(log), 4);
+        if (n > daily_log::kDays) {
+            reportBadBackup();
+            return kNoData;
+        }
+        std::uint64_t bet = 0, win = 0;
+        for (std::uint32_t d = 0; d < n; ++d) {
+            bet += day(d, daily_log::Bet, 4);
+            win += day(d, daily_log::Win, 4);
+        }
+        // The play ratio counts every day of the log, logged or not, in 32 bits as the log holds them.
+        std::uint32_t operation = 0, credit = 0;
+        for (std::uint32_t d = 0; d < daily_log::kDays; ++d) {
+            operation += std::uint32_t(day(d, daily_log::OperationSeconds, 4));
+            credit += std::uint32_t(day(d, daily_log::CreditSeconds, 4));
+        }
+        const std::uint64_t divisor = n == 0 ? 1 : n;
+        const std::uint64_t avgBet = bet / divisor, avgWin = win / divisor;
+        bookPrint(out, "%9llu.%02llu %9llu.%02llu %12.2f %12.2f", static_cast<unsigned long long>(avgBet / 100),
+                  static_cast<unsigned long long>(avgBet % 100), static_cast<unsigned long long>(avgWin / 100),
+                  static_cast<unsigned long long>(avgWin % 100), bookRatio(win, bet), bookRatio(credit, operation));
+    } else if (name == "LAST METER CLEAR") {
+        BackupUserAppli* backup = cabinet().backup();
+        const auto when = backup && backup->sysMeter()
+                              ? std::int64_t(backup->sysMeter()->get64(sysmeter_offset::LastMeterClear))
+                              : 0;
+        char date[32], time[32];
+        formatDate(date, sizeof date, when);
+        formatTime(time, sizeof time, when);
+        bookPrint(out, "%s %s", date, time);
+    }
+    return out;
 }
 
 } // namespace app

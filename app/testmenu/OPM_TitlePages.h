@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cabinet/TitleBackupBlocks.h"
+#include "testmenu/OPM_Menu.h"
 #include "testmenu/OpmBookkeepingMenu.h"
 
 namespace app {
@@ -74,6 +75,40 @@ using OPM_NCT_PageLastAttendantPay = OPM_TitleBook<TitleNCT, BookLastAttendantPa
 using OPM_MSC_PageLastAttendantPay = OPM_TitleBook<TitleMSC, BookLastAttendantPay>;
 using OPM_RGN_PageLastAttendantPay = OPM_TitleBook<TitleRGN, BookLastAttendantPay>;
 using OPM_DCP_PageLastAttendantPay = OPM_TitleBook<TitleDCP, BookLastAttendantPay>;
+
+// DAILY LOG: today and the 13 days before, the average over the days logged and the last meter
+// clear, of the log that DATE CHANGE selects (days ending at 04:00 or at midnight).
+class OPM_TitleDailyLog : public OPM_Menu {
+public:
+    OPM_TitleDailyLog(OPM_Cabinet& cabinet, std::uint32_t titleIndex);
+    void onEnter() override;
+    void onTick(std::uint32_t word) override;
+    void onCoExit() override;
+    // The label and value texts of a row (empty for a name the page does not have). A log
+    // selection or day count outside its table reads "NO DATA" and raises the backup fault.
+    std::string rowLabel(const std::string& name);
+    std::string rowValue(const std::string& name);
+
+private:
+    void fillRows();
+    const BackupMemory* meter() const;
+    // The selected log, or -1 when the stored byte names none.
+    int selectedLog() const;
+    void reportBadBackup();
+
+    std::uint32_t title_;
+};
+
+template <TitleId T>
+class OPM_TitleDailyLogOf : public OPM_TitleDailyLog {
+public:
+    explicit OPM_TitleDailyLogOf(OPM_Cabinet& cabinet) : OPM_TitleDailyLog(cabinet, T) {}
+};
+using OPM_ZPR_DailyLog = OPM_TitleDailyLogOf<TitleZPR>;
+using OPM_NCT_DailyLog = OPM_TitleDailyLogOf<TitleNCT>;
+using OPM_MSC_DailyLog = OPM_TitleDailyLogOf<TitleMSC>;
+using OPM_RGN_DailyLog = OPM_TitleDailyLogOf<TitleRGN>;
+using OPM_DCP_DailyLog = OPM_TitleDailyLogOf<TitleDCP>;
 
 // Every page's row source is the one above.
 using OPM_ZPR_PageIncomeDataImpl = OPM_TitleBookSource;

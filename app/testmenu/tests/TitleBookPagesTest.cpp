@@ -7,6 +7,8 @@
 
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/SystemClock.h"
+#include "framework/ErrorTable.h"
+#include "testmenu/OpmStringItem.h"
 #include "testmenu/OPM_StringTable.h"
 #include "testmenu/OPM_TitlePages.h"
 
@@ -301,6 +303,86 @@ TEST(TitleBookPages, SoftMeterLeadsToTheSelectedTitlesPages)
         for (const auto& t : fx.row(r))
             seen = seen || t.text == L"           9876.54";
     EXPECT_TRUE(seen) << "Nocturne's TOTAL BET on the INCOME DATA page";
+}
+
+// Day d of log s lies at meter byte 148 + 24 x (s + 2d): stamp u64, bet u32, win u32, seconds
+// of operation u32, seconds with credit u32. The day counts are u32 at 140 + 4s.
+void putDay(std::uint8_t* meter, std::uint32_t log, std::uint32_t day, std::uint64_t stamp, std::uint32_t bet,
+            std::uint32_t win, std::uint32_t operation, std::uint32_t credit)
+{
+    std::uint8_t* at = meter + 148 + 24 * (log + 2 * day);
+    put64(at, stamp);
+    put32(at + 8, bet);
+    put32(at + 12, win);
+    put32(at + 16, operation);
+    put32(at + 20, credit);
+}
+
+std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+TEST(TitleDailyLog, DayLinesAverageOverTheLoggedDaysAndTheChosenLog)
+{
+    TestCabinet cab("book-daily");
+    Fx fx(cab);
+    for (std::uint32_t t : {0u, 3u, 4u}) {
+        SCOPED_TRACE(kTitleNames[t]);
+        std::uint8_t* m = block(cab, t, app::TitleBlockMeter);
+        putDay(m, 1, 0, std::uint64_t(TestCabinet::kNow), 10000, 5000, 100, 50);
+        putDay(m, 1, 1, 0, 20000, 0, 100, 0);
+        putDay(m, 1, 2, 0, 30000, 0, 0, 0);
+        putDay(m, 1, 5, 0, 0, 500, 200, 150); // outside the three logged days: only the play ratio counts it
+        put32(m + 144, 3);
+        putDay(m, 0, 0, 0, 777, 0, 0, 0);
+        cab.backup()->common()->data()[71] = 1; // the midnight log
+        cab.backup()->sysMeter()->set64(76, std::uint64_t(TestCabinet::kNow));
+        app::OPM_TitleDailyLog page(cab, t);
+        page.onEnter();
+        char date[32], time[32];
+        app::formatDate(date, sizeof date, TestCabinet::kNow);
+        app::formatTime(time, sizeof time, TestCabinet::kNow);
+        EXPECT_EQ(page.rowLabel("TODAY"), date);
+        EXPECT_EQ(page.rowValue("TODAY"), "      100.00        50.00        50.00        50.00");
+        EXPECT_EQ(page.rowValue("5 DAYS AGO"), "        0.00         5.00         0.00        75.00");
+        EXPECT_EQ(page.rowLabel("N DAYS AVG."), " 3 DAYS AVG");
+        EXPECT_EQ(page.rowValue("N DAYS AVG."), "      200.00        16.66         8.33        50.00");
+        EXPECT_EQ(page.rowValue("LAST METER CLEAR"), std::string(date) + " " + time);
+        EXPECT_EQ(page.stringItems()[16]->getValue(), wide(page.rowValue("N DAYS AVG.")));
+        // DATE CHANGE to 28:00 is stored in block 0 and the lines follow it.
+        auto* toggle = static_cast<OpmToggleItem*>(page.itemNamed("DATE CHANGE"));
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->getIndex(), 1);
+        toggle->setIndex(0);
+        toggle->setChanged(1);
+        page.onTick(0);
+        EXPECT_EQ(cab.backup()->common()->data()[71], 0);
+        EXPECT_EQ(page.rowValue("TODAY"), "        7.77         0.00         0.00         0.00");
+        EXPECT_EQ(page.rowValue("N DAYS AVG."), "        0.00         0.00         0.00         0.00"); // N = 0
+        cab.backup()->getBlock(app::titleBlockIndex(t, app::TitleBlockMeter))->clear();
+    }
+}
+
+// Stored numbers that index the log are held to the log's size.
+TEST(TitleDailyLog, ALogSelectionOrDayCountOutOfRangeShowsNoDataAndRaisesTheBackupFault)
+{
+    TestCabinet cab("book-daily-bad");
+    Fx fx(cab);
+    std::uint8_t* m = block(cab, 0, app::TitleBlockMeter);
+    put32(m + 140, 0xFFFFFFF0u); // day count of log 0
+    {
+        app::OPM_TitleDailyLog page(cab, 0);
+        page.onEnter();
+        EXPECT_EQ(page.rowValue("N DAYS AVG."), "NO DATA");
+        EXPECT_EQ(page.rowLabel("N DAYS AVG."), "14 DAYS AVG");
+        EXPECT_NE(page.rowValue("TODAY"), "NO DATA");
+        EXPECT_TRUE(cab.errors()->isTestActive(app::ErrorBackupDataBad));
+    }
+    cab.backup()->common()->data()[71] = 200;
+    app::OPM_TitleDailyLog page(cab, 0);
+    page.onEnter();
+    EXPECT_EQ(page.rowValue("TODAY"), "NO DATA");
+    EXPECT_EQ(page.rowValue("13 DAYS AGO"), "NO DATA");
+    EXPECT_EQ(page.rowLabel("TODAY"), "");
+    EXPECT_EQ(static_cast<OpmToggleItem*>(page.itemNamed("DATE CHANGE"))->getIndex(), 0);
 }
 
 TEST(GameSetting, EveryRowHasItsLabel)
