@@ -9,6 +9,7 @@
 #include "cabinet/BackupFolderLock.h"
 #include "cabinet/SystemContext.h"
 #include "framework/SystemFlags.h"
+#include "shm/IpcScope.h"
 #include "win32/Socket.h"
 
 namespace app {
@@ -78,6 +79,9 @@ bool startProcessServices(const char* configScript, std::string* reason)
         return false;
     }
     glb::setSettingsObject(gSettings);
+    // Before any shared memory is named: without MB_IPC_SCOPE the game meets only the relay and
+    // the card-reader service of this user and this save folder, as they default the same way.
+    mb::useDefaultIpcScope(gSettings->getStringValue("SaveFilePath"));
     SystemFlags::create()->init();
     WSADATA wsa{};
     WSAStartup(2, &wsa);

@@ -27,9 +27,8 @@ struct ProgramRun {
 // Runs the program in a working directory of its own.
 ProgramRun runIn(const fs::path& workDir)
 {
-    std::string command = "cd '" + workDir.string() +
-                          "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" MS_BINARY_DIR
-                          "/app/medalslots/medalslots' 2>&1";
+    std::string command = "cd '" + workDir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                          MS_BINARY_DIR + "/app/medalslots/medalslots' 2>&1";
     ProgramRun run{-1, {}};
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
@@ -92,7 +91,7 @@ pid_t startIn(const fs::path& workDir, const fs::path& log)
         ::dup2(fd, 2);
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::execl(MS_BINARY_DIR "/app/medalslots/medalslots", "medalslots", static_cast<char*>(nullptr));
+        ::execl((std::string(MS_BINARY_DIR) + "/app/medalslots/medalslots").c_str(), "medalslots", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
@@ -117,7 +116,7 @@ bool holdsFolderLock(pid_t pid, const fs::path& folder)
 
 TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
 {
-    std::ifstream source(MS_SOURCE_DIR "/Data/script/game_conf.lua");
+    std::ifstream source(std::string(MS_SOURCE_DIR) + "/Data/script/game_conf.lua");
     std::stringstream text;
     text << source.rdbuf();
     // No serial device: the test needs the program running, not talking to a board.
