@@ -45,9 +45,9 @@ function(_ms_unity target)
       continue()
     endif()
     file(RELATIVE_PATH rel ${CMAKE_CURRENT_BINARY_DIR}/unity ${src})
+    # Left out of the target rather than marked header-only: a fuzz target or benchmark may
+    # compile the same file itself.
     string(APPEND batch "#include \"${rel}\"\n")
-    set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
-    list(APPEND ordered ${src})
     math(EXPR count "${count} + 1")
     if(count EQUAL MS_UNITY_BATCH)
       _ms_unity_write(${target} ${index} "${batch}")
