@@ -88,6 +88,8 @@ TEST(FontStringParser, ItemShapes)
         {"A\rB", "A|B"},       {"A\nB", "A|B"},    {"$C[FF0000FF]x", "#x"}, {"$Cx", "#x"},
         {"a$Nb", "a|b"},       {"$U[3042]", "\x42"}, {"$E[star:2.0]a", "@a"}, {"$Ga", "a"},
         {"$G[heart]a", "&a"},  {"$Ex", "x"},
+        // A letter that reads no argument leaves its '[' in the text.
+        {"$Q[x", "$Q[x"},      {"$N[x", "|[x"},    {"$S[x", "[x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shape(parse(c.text)), c.items) << c.text;
