@@ -263,10 +263,11 @@ class Cabinet:
             print("kept " + self.work, flush=True)
 
     # ---- the program ----
-    def start(self, env=None):
+    def start(self, env=None, args=()):
+        """Starts the program; env adds to (or overrides) the cabinet's environment for this run."""
         run_env = dict(self.env, **(env or {}))
         with open(self.log, "a") as out:
-            self.game = subprocess.Popen([self.game_binary], cwd=self.work, env=run_env, stdout=out,
+            self.game = subprocess.Popen([self.game_binary] + list(args), cwd=self.work, env=run_env, stdout=out,
                                          stderr=subprocess.STDOUT)
         self.started.append(self.game)
         if "cp" in self.boards:

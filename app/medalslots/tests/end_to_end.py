@@ -11,13 +11,12 @@ screen and follows a coin put in.
 import argparse
 import os
 import signal
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import e2e  # noqa: E402
 from e2e import backup  # noqa: E402
+from e2e.frames import crop, keep_picture, lit, save_frame, window_frame  # noqa: E402
 
 DEADLINE = 60.0  # seconds for any one awaited condition; a healthy run needs a few
 
@@ -48,71 +47,7 @@ COIN_LINE = (880, 16, 1000, 44)
 COIN_DIGIT = (950, 16, 1000, 44)
 
 
-def read_frame(path):
-    """The saved frame as (width, height, RGB bytes), or None while it is missing or partly written."""
-    out = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True)
-    if out.returncode != 0 or not out.stdout.startswith(b"P6"):
-        return None
-    fields = out.stdout.split(maxsplit=4)
-    width, height = int(fields[1]), int(fields[2])
-    pixels = fields[4]
-    if len(pixels) != width * height * 3:
-        return None
-    return width, height, pixels
-
-
-def save_frame(game, base):
-    """Asks the program for its main screen's picture and waits until it is written whole."""
-    path = base + "_0.dds"
-    if os.path.exists(path):
-        os.remove(path)
-    game.send_signal(signal.SIGUSR1)
-    frame = {}
-
-    def written():
-        frame["picture"] = read_frame(path)
-        return frame["picture"] is not None
-
-    wait_for("a saved frame", written)
-    return frame["picture"]
-
-
 COUNT_FRAMES = 100  # saved frames allowed for the new count to show; a healthy run needs one or two
-
-
-def keep_picture(base, why):
-    """Keeps the last saved picture beside the system's temporary files and says where, for a failure."""
-    kept = os.path.join(tempfile.gettempdir(), "medalslots_e2e_%d.png" % os.getpid())
-    subprocess.run(["convert", base + "_0.dds", "-alpha", "off", kept], capture_output=True)
-    sys.stderr.write("%s: the last saved picture is %s\n" % (why, kept))
-
-
-def window_frame(shots, name):
-    """The frame the program presents on its main window, saved by the preloaded frame_shot at the blit to
-    the window, read as a binary PPM here: (width, height, RGB bytes)."""
-    request = os.path.join(shots, "request")
-    with open(request, "w") as f:
-        f.write(name + "\n")
-    wait_for("the window's picture " + name, lambda: not os.path.exists(request))
-    saved = sorted(n for n in os.listdir(shots) if n.startswith(name + "-") and n.endswith(".ppm"))
-    assert saved, os.listdir(shots)
-    with open(os.path.join(shots, saved[0]), "rb") as f:
-        data = f.read()
-    magic, width, height, depth, pixels = data.split(maxsplit=4)
-    assert magic == b"P6" and depth == b"255", data[:20]
-    width, height = int(width), int(height)
-    assert len(pixels) == width * height * 3
-    return width, height, pixels
-
-
-def crop(picture, box):
-    width, _, pixels = picture
-    left, top, right, bottom = box
-    return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
-
-
-def lit(region):
-    return any(region)
 
 
 def main():
