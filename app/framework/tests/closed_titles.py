@@ -37,10 +37,14 @@ def outputs(cab):
     return int(line.split("outputs ")[1].split()[0], 16)
 
 
-def select(cab, title):
+def select(cab, title, wait, name):
+    """Selects the title and starts the program until the title waits. A start-up page may wait
+    for the reset key (the card reader's firmware warning, when a reader service on the machine
+    reports one), so the key is turned until the title's wait is reached, as after a first start."""
     cab.stop()
     cab.set_setting(SELECTED_TITLE, title)
     cab.start()
+    cab.turn_key_until(lambda: cab.mode() == wait, name + "'s wait")
 
 
 def main():
@@ -59,12 +63,10 @@ def main():
             if way is not None:
                 if cab.profile is not e2e.ZEPHYR:
                     cab.profile = e2e.ZEPHYR
-                    select(cab, 0)
-                    cab.wait_mode(ZEPHYR_WAIT, "Zephyr's attract wait")
+                    select(cab, 0, ZEPHYR_WAIT, "Zephyr")
                 cab.insert(3)
             cab.profile = profile
-            select(cab, profile.title)
-            cab.wait_mode(wait, profile.name + "'s wait")
+            select(cab, profile.title, wait, profile.name)
             cab.wait(profile.name + "'s selectors inhibited",
                      lambda: outputs(cab) & (SELECTOR0_INHIBIT | SELECTOR1_ENABLE) == SELECTOR0_INHIBIT)
             if way is None:
