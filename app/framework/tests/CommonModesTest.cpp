@@ -11,12 +11,14 @@
 #include "FrameworkFixture.h"
 #include "framework/ErrorManager.h"
 #include "framework/GameModeManager.h"
+#include "framework/GameObjectManager.h"
 #include "framework/GameSceneManager.h"
 #include "framework/ModeCabinet.h"
 #include "framework/ModeError.h"
 #include "framework/ModeInitialize.h"
 #include "framework/ModeSystemMenu.h"
 #include "framework/SystemFlags.h"
+#include "framework/screen/ObjectWarning.h"
 
 namespace {
 
@@ -222,6 +224,32 @@ TEST_F(CommonModes, LeavingTheMenuOverAGameAppliesItsSettingsAndGivesBackItsButt
     EXPECT_EQ(cabinet.calls, (std::vector<std::string>{"apply settings", "text 0 8 71", "text 1 8 71", "text 2 8 71",
                                                         "text 3 8 71", "text 4 8 71"}));
     EXPECT_FALSE(app::SystemFlags::getInstance()->isQuitRequested());
+}
+
+// The export warning a title shows at its start runs its 300 frames again once the menu is left.
+TEST_F(CommonModes, LeavingTheMenuRestartsTheWarningPagesTimer)
+{
+    static const app::ObjectFactoryMap::Constructor<app::ObjectWarning> realWarning;
+    app::ObjectFactoryMap::getInstance()->add("ObjectWarning", &realWarning);
+    auto* warning = dynamic_cast<app::ObjectWarning*>(app::objectManager()->getOrCreate("ObjectWarning"));
+    ASSERT_NE(warning, nullptr);
+    warning->show();
+    for (int i = 0; i < 299; ++i)
+        warning->update();
+    ASSERT_FALSE(warning->isTimeUp());
+    app::modeManager()->ensureBootMode();
+    app::modeManager()->setSystemMenuRequested(true);
+    frame();
+    cabinet.triggered = {kTest};
+    frame();
+    cabinet.triggered = {};
+    frame();
+    ASSERT_EQ(app::modeManager()->systemMenuOverlay(), nullptr);
+    warning->update();
+    EXPECT_FALSE(warning->isTimeUp()) << "300 frames again from the menu's end";
+    for (int i = 0; i < 299; ++i)
+        warning->update();
+    EXPECT_TRUE(warning->isTimeUp());
 }
 
 TEST_F(CommonModes, HoldingTestAndServiceNinetyFramesTurnsOnDebugTestMode)
