@@ -143,16 +143,30 @@ std::vector<std::uint8_t> IOBoardSim::replyHeader(std::size_t bodySize) const
     return {kFrameSync, 0x01, std::uint8_t(bodySize + 1)};
 }
 
-void IOBoardSim::insertMedals(unsigned count)
+IOBoardSim::Insert IOBoardSim::insert(unsigned input, unsigned inhibitBit, long count)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    counters[12] = std::uint16_t((counters[12] + count) & 0x7FFF);
+    if ((stats.outputs[inhibitBit / 8] >> (inhibitBit % 8) & 1) != 0)
+        return Insert::Inhibited;
+    if (count < 0 || count > 0x7FFF - long(counters[input]))
+        return Insert::OutOfRange;
+    counters[input] = std::uint16_t(counters[input] + count);
+    return Insert::Taken;
 }
 
-void IOBoardSim::insertCoins(unsigned count)
+IOBoardSim::Insert IOBoardSim::insertMedals(long count) { return insert(12, 3, count); }
+IOBoardSim::Insert IOBoardSim::insertCoins(long count) { return insert(13, 4, count); }
+
+bool IOBoardSim::medalSelectorInhibited()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    counters[13] = std::uint16_t((counters[13] + count) & 0x7FFF);
+    return (stats.outputs[0] & 0x08) != 0;
+}
+
+bool IOBoardSim::coinSelectorInhibited()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return (stats.outputs[0] & 0x10) != 0;
 }
 
 void IOBoardSim::setInput(unsigned input, bool high)

@@ -105,6 +105,28 @@ class Simulator:
         start = self.requests()
         wait_for("%d polls of the board" % polls, lambda: self.requests() >= start + polls)
 
+    def put_in(self, what, count):
+        """Medals or coins into the board once the game has polled it and opened that selector:
+        an inhibited selector takes nothing (the board says so), so the put is tried again."""
+        def lines(prefix):
+            with open(self.log.name, encoding="latin-1") as f:
+                return [l for l in f.read().splitlines() if l.startswith(prefix)]
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            shown = len(lines("requests "))
+            self.send("show")
+            wait_for("the board's report", lambda: len(lines("requests ")) > shown)
+            report = lines("requests ")[shown]
+            # Past the connection's four requests the game has read the counters and set the outputs.
+            if int(report.split()[1]) >= 5 and ("%s selector open" % what) in report:
+                answered = len(lines(what + " "))
+                self.send("%s %d" % (what, count))
+                wait_for("the board's answer", lambda: len(lines(what + " ")) > answered)
+                if lines(what + " ")[answered] == "%s %d in" % (what, count):
+                    return
+            time.sleep(0.1)
+        raise AssertionError("the game never opened the %s selector" % what)
+
     def close(self):
         self.send("quit")
         try:
@@ -267,8 +289,8 @@ def main():
             # First run: five medals and two coins, stopped by SIGTERM.
             game = start_game(args.game, work, links, log)
             wait_for("the first backup", lambda: state(save)["power_on_times"] == 1)
-            sim.send("medal 5")
-            sim.send("coin 2")
+            sim.put_in("medal", 5)
+            sim.put_in("coin", 2)
             wait_for("five medals in credit", lambda: state(save)["credit"] == 500 and state(save)["coin_in"] == 2)
             stop_game(game, signal.SIGTERM)
             first = state(save)
@@ -286,7 +308,7 @@ def main():
             frames = os.path.join(work, "frame")
             game = start_game(args.game, work, links, log, frames, args.window_shot if args.picture else None)
             wait_for("the second start", lambda: state(save)["power_on_times"] == 2)
-            sim.send("medal 3")
+            sim.put_in("medal", 3)
             wait_for("eight medals in credit", lambda: state(save)["credit"] == 800)
 
             if args.picture:
@@ -310,7 +332,7 @@ def main():
                 # longer on a loaded machine.
                 wait_for("the coin line on screen", coin_line_shown, 4 * DEADLINE)
                 before = shown["picture"]
-                sim.send("coin 1")
+                sim.put_in("coin", 1)
                 wait_for("a third coin", lambda: state(save)["exchange_coins"] == 3)
                 # Each saved picture is a frame drawn after its request, so the wait counts frames
                 # the program has shown; wall time is only the backstop. Should an error page have
@@ -349,7 +371,7 @@ def main():
                     assert window[:2] == (1280, 1024), window[:2]
                     assert lit(crop(window, label)) and lit(crop(window, COIN_DIGIT)), "the window shows the coin line"
             else:
-                sim.send("coin 1")
+                sim.put_in("coin", 1)
                 wait_for("a third coin", lambda: state(save)["exchange_coins"] == 3)
             stop_game(game, signal.SIGINT)
             second = state(save)

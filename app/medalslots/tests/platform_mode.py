@@ -118,14 +118,38 @@ def main():
                 return f.read(22)[10:22]
         game_log = os.path.join(work, "game.log")
 
+        def put_medals(count):
+            """Medals into the board once the game has polled it and opened the medal selector: an
+            inhibited selector takes nothing (the board says so), so the put is tried again."""
+            def lines(prefix):
+                with open(sim_log.name, encoding="latin-1") as f:
+                    return [l for l in f.read().splitlines() if l.startswith(prefix)]
+
+            def say(line):
+                sim.stdin.write(line + "\n")
+                sim.stdin.flush()
+            end = time.monotonic() + DEADLINE
+            while time.monotonic() < end:
+                shown = len(lines("requests "))
+                say("show")
+                wait_for("the board's report", lambda: len(lines("requests ")) > shown)
+                report = lines("requests ")[shown]
+                if int(report.split()[1]) >= 5 and "medal selector open" in report:
+                    answered = len(lines("medal "))
+                    say("medal %d" % count)
+                    wait_for("the board's answer", lambda: len(lines("medal ")) > answered)
+                    if lines("medal ")[answered] == "medal %d in" % count:
+                        return
+                time.sleep(0.1)
+            raise AssertionError("the game never opened the medal selector")
+
         def run(medals, credit):
             game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(game_log, "a"),
                                     stderr=subprocess.STDOUT)
             try:
                 wait_for("the backup in SRAM", lambda: block0(sram)[0] is not None)
                 wait_for("the machine serial in \"4096\"", lambda: card_serial() == SHM_SERIAL)
-                sim.stdin.write("medal %d\n" % medals)
-                sim.stdin.flush()
+                put_medals(medals)
                 wait_for("%d hundredths in credit" % credit, lambda: block0(sram) == [credit, credit])
                 game.send_signal(signal.SIGTERM)
                 assert game.wait(DEADLINE) == 0, "the program did not end cleanly"

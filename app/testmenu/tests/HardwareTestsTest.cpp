@@ -40,7 +40,7 @@ struct BoardCabinet : TestCabinet, app::OPM_Devices {
     NoErrors errors;
     std::uint8_t common[256] = {};
     std::uint8_t setting[256] = {};
-    app::RecordIOBoardBackup records{common, setting};
+    app::RecordIOBoardBackup records{common, setting, backup()->sysMeter()->data()};
     std::unique_ptr<app::IOBoardManager> io;
     std::unique_ptr<app::PanelManager> panelManager;
     bool withBoard = true;

@@ -76,6 +76,28 @@ class Simulator:
         start = self.show()[0]
         wait_for("%d polls" % n, lambda: self.show()[0] >= start + n)
 
+    def put_in(self, what, count):
+        """Medals or coins into the board once the game has polled it and opened that selector:
+        an inhibited selector takes nothing (the board says so), so the put is tried again."""
+        def lines(prefix):
+            with open(self.log.name, encoding="latin-1") as f:
+                return [l for l in f.read().splitlines() if l.startswith(prefix)]
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            shown = len(lines("requests "))
+            self.send("show")
+            wait_for("the board's report", lambda: len(lines("requests ")) > shown)
+            report = lines("requests ")[shown]
+            # Past the connection's four requests the game has read the counters and set the outputs.
+            if int(report.split()[1]) >= 5 and ("%s selector open" % what) in report:
+                answered = len(lines(what + " "))
+                self.send("%s %d" % (what, count))
+                wait_for("the board's answer", lambda: len(lines(what + " ")) > answered)
+                if lines(what + " ")[answered] == "%s %d in" % (what, count):
+                    return
+            time.sleep(0.1)
+        raise AssertionError("the game never opened the %s selector" % what)
+
     def close(self):
         self.send("quit")
         try:
@@ -124,8 +146,8 @@ def main():
             game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(log, "a"),
                                     stderr=subprocess.STDOUT)
             wait_for("the first backup", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 1)
-            io.send("medal 5")
-            io.send("coin 2")
+            io.put_in("medal", 5)
+            io.put_in("coin", 2)
             wait_for("the credit", lambda: credit(save) == 500 and medal_in(save) == 5)
             game.terminate()
             assert game.wait(DEADLINE) == 0

@@ -108,6 +108,28 @@ class Sim:
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
 
+    def put_in(self, what, count):
+        """Medals or coins into the board once the game has polled it and opened that selector:
+        an inhibited selector takes nothing (the board says so), so the put is tried again."""
+        def lines(prefix):
+            with open(self.log.name, encoding="latin-1") as f:
+                return [l for l in f.read().splitlines() if l.startswith(prefix)]
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            shown = len(lines("requests "))
+            self.send("show")
+            wait_for("the board's report", lambda: len(lines("requests ")) > shown)
+            report = lines("requests ")[shown]
+            # Past the connection's four requests the game has read the counters and set the outputs.
+            if int(report.split()[1]) >= 5 and ("%s selector open" % what) in report:
+                answered = len(lines(what + " "))
+                self.send("%s %d" % (what, count))
+                wait_for("the board's answer", lambda: len(lines(what + " ")) > answered)
+                if lines(what + " ")[answered] == "%s %d in" % (what, count):
+                    return
+            time.sleep(0.1)
+        raise AssertionError("the game never opened the %s selector" % what)
+
     def close(self):
         try:
             self.send("quit")
@@ -220,7 +242,7 @@ class Player:
     # ---- play ----
     def insert(self, medals):
         before = self.s()["credit"]
-        self.io.send("medal %d" % medals)
+        self.io.put_in("medal", medals)
         wait_for("%d medals in" % medals, lambda: self.s()["credit"] == before + 100 * medals)
 
     def max_bet(self):
