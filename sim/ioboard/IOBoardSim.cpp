@@ -143,10 +143,17 @@ std::vector<std::uint8_t> IOBoardSim::replyHeader(std::size_t bodySize) const
     return {kFrameSync, 0x01, std::uint8_t(bodySize + 1)};
 }
 
-IOBoardSim::Insert IOBoardSim::insert(unsigned input, unsigned inhibitBit, long count)
+// The medal selector's inhibit (output bit 3) is active high, the coin selector's
+// (bit 4) active low: with every output off, as at power-on, the coin selector is shut.
+bool IOBoardSim::inhibited(unsigned input) const
+{
+    return input == 12 ? (stats.outputs[0] & 0x08) != 0 : (stats.outputs[0] & 0x10) == 0;
+}
+
+IOBoardSim::Insert IOBoardSim::insert(unsigned input, long count)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if ((stats.outputs[inhibitBit / 8] >> (inhibitBit % 8) & 1) != 0)
+    if (inhibited(input))
         return Insert::Inhibited;
     if (count < 0 || count > 0x7FFF - long(counters[input]))
         return Insert::OutOfRange;
@@ -154,19 +161,19 @@ IOBoardSim::Insert IOBoardSim::insert(unsigned input, unsigned inhibitBit, long 
     return Insert::Taken;
 }
 
-IOBoardSim::Insert IOBoardSim::insertMedals(long count) { return insert(12, 3, count); }
-IOBoardSim::Insert IOBoardSim::insertCoins(long count) { return insert(13, 4, count); }
+IOBoardSim::Insert IOBoardSim::insertMedals(long count) { return insert(12, count); }
+IOBoardSim::Insert IOBoardSim::insertCoins(long count) { return insert(13, count); }
 
 bool IOBoardSim::medalSelectorInhibited()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return (stats.outputs[0] & 0x08) != 0;
+    return inhibited(12);
 }
 
 bool IOBoardSim::coinSelectorInhibited()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return (stats.outputs[0] & 0x10) != 0;
+    return inhibited(13);
 }
 
 void IOBoardSim::setInput(unsigned input, bool high)

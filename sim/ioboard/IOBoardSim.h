@@ -22,8 +22,8 @@ public:
     explicit IOBoardSim(std::string linkPath = std::string());
     ~IOBoardSim() override;
 
-    // Selectors and switches. A selector the game inhibits (output bit 3 medal, 4 coin)
-    // takes nothing, as a real one returns what is put in; a count that would carry
+    // Selectors and switches. A selector the game inhibits (output bit 3 on for the
+    // medal selector, bit 4 off for the coin selector) takes nothing, as a real one returns what is put in; a count that would carry
     // its 15-bit counter over (or a negative one) is refused whole.
     enum class Insert { Taken, Inhibited, OutOfRange };
     Insert insertMedals(long count); // pulses on input 12
@@ -61,7 +61,8 @@ public:
     bool hopperRunning();
 
 private:
-    Insert insert(unsigned input, unsigned inhibitBit, long count);
+    Insert insert(unsigned input, long count);
+    bool inhibited(unsigned input) const; // under the lock
     int parameterCount(std::uint8_t code) const override;
     bool acceptsHeader(const std::vector<std::uint8_t>& frame) const override;
     std::vector<std::uint8_t> answer(const std::vector<std::uint8_t>& frame, std::uint8_t status) override;

@@ -134,7 +134,8 @@ void SlotModeBetStartRecept::update()
     const bool handPayKeys = (on(slot_input::ResetKey) || on(slot_input::Service)) && hit(slot_input::Payout);
     if ((handPayKeys || hit(slot_input::PayoutRequest)) && cab().creditHundredths() != 0) {
         title().recordAttendantPay(4, cab().creditHundredths());
-        request(SlotMode::AttendantPay);
+        // Less than one medal settles at once: there is nothing to call the attendant for.
+        request(cab().handPayCause() != 0 ? SlotMode::AttendantPay : SlotMode::AdvertiseWait);
         finishFrame();
         return;
     }

@@ -157,13 +157,14 @@ class Sim:
         with open(self.log.name, encoding="latin-1") as f:
             return f.read()
 
-    def put_in(self, what, count):
+    def put_in(self, what, count, unblock=None, deadline=DEADLINE):
         """Medals or coins into the board once the game has polled it and opened that selector:
-        an inhibited selector takes nothing (the board says so), so the put is tried again."""
+        an inhibited selector takes nothing (the board says so), so the put is tried again, after
+        unblock() (what the game waits for before it opens the selector) when one is given."""
         def lines(prefix):
             with open(self.log.name, encoding="latin-1") as f:
                 return [l for l in f.read().splitlines() if l.startswith(prefix)]
-        end = time.monotonic() + DEADLINE
+        end = time.monotonic() + deadline
         while time.monotonic() < end:
             shown = len(lines("requests "))
             self.send("show")
@@ -176,6 +177,8 @@ class Sim:
                 wait_for("the board's answer", lambda: len(lines(what + " ")) > answered)
                 if lines(what + " ")[answered] == "%s %d in" % (what, count):
                     return
+            elif unblock:
+                unblock()
             time.sleep(0.1)
         raise AssertionError("the game never opened the %s selector" % what)
 

@@ -105,13 +105,14 @@ class Simulator:
         start = self.requests()
         wait_for("%d polls of the board" % polls, lambda: self.requests() >= start + polls)
 
-    def put_in(self, what, count):
+    def put_in(self, what, count, unblock=None, deadline=DEADLINE):
         """Medals or coins into the board once the game has polled it and opened that selector:
-        an inhibited selector takes nothing (the board says so), so the put is tried again."""
+        an inhibited selector takes nothing (the board says so), so the put is tried again, after
+        unblock() (what the game waits for before it opens the selector) when one is given."""
         def lines(prefix):
             with open(self.log.name, encoding="latin-1") as f:
                 return [l for l in f.read().splitlines() if l.startswith(prefix)]
-        end = time.monotonic() + DEADLINE
+        end = time.monotonic() + deadline
         while time.monotonic() < end:
             shown = len(lines("requests "))
             self.send("show")
@@ -124,6 +125,8 @@ class Simulator:
                 wait_for("the board's answer", lambda: len(lines(what + " ")) > answered)
                 if lines(what + " ")[answered] == "%s %d in" % (what, count):
                     return
+            elif unblock:
+                unblock()
             time.sleep(0.1)
         raise AssertionError("the game never opened the %s selector" % what)
 
@@ -289,8 +292,13 @@ def main():
             # First run: five medals and two coins, stopped by SIGTERM.
             game = start_game(args.game, work, links, log)
             wait_for("the first backup", lambda: state(save)["power_on_times"] == 1)
-            sim.put_in("medal", 5)
-            sim.put_in("coin", 2)
+            # The fresh backup's "Backup RAM Data Bad." holds the selectors shut until the reset
+            # key turns, each turn held and released over polls of the board.
+            def turn_reset_key():
+                sim.set_input(8, True)
+                sim.set_input(8, False)
+            sim.put_in("medal", 5, turn_reset_key, 4 * DEADLINE)
+            sim.put_in("coin", 2, turn_reset_key, 4 * DEADLINE)
             wait_for("five medals in credit", lambda: state(save)["credit"] == 500 and state(save)["coin_in"] == 2)
             stop_game(game, signal.SIGTERM)
             first = state(save)
@@ -308,7 +316,7 @@ def main():
             frames = os.path.join(work, "frame")
             game = start_game(args.game, work, links, log, frames, args.window_shot if args.picture else None)
             wait_for("the second start", lambda: state(save)["power_on_times"] == 2)
-            sim.put_in("medal", 3)
+            sim.put_in("medal", 3, turn_reset_key, 4 * DEADLINE)  # once the title's opening pages are over
             wait_for("eight medals in credit", lambda: state(save)["credit"] == 800)
 
             if args.picture:

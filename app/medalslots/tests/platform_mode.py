@@ -128,7 +128,19 @@ def main():
             def say(line):
                 sim.stdin.write(line + "\n")
                 sim.stdin.flush()
-            end = time.monotonic() + DEADLINE
+
+            def polls(n):
+                shown = len(lines("requests "))
+                say("show")
+                wait_for("the board's report", lambda: len(lines("requests ")) > shown)
+                start = int(lines("requests ")[shown].split()[1])
+                while True:
+                    shown = len(lines("requests "))
+                    say("show")
+                    wait_for("the board's report", lambda: len(lines("requests ")) > shown)
+                    if int(lines("requests ")[shown].split()[1]) >= start + n:
+                        return
+            end = time.monotonic() + 4 * DEADLINE
             while time.monotonic() < end:
                 shown = len(lines("requests "))
                 say("show")
@@ -140,6 +152,13 @@ def main():
                     wait_for("the board's answer", lambda: len(lines("medal ")) > answered)
                     if lines("medal ")[answered] == "medal %d in" % count:
                         return
+                else:
+                    # A fresh backup's "Backup RAM Data Bad." holds the selectors shut until the
+                    # reset key turns, held and released over polls of the board.
+                    say("input 8 1")
+                    polls(3)
+                    say("input 8 0")
+                    polls(3)
                 time.sleep(0.1)
             raise AssertionError("the game never opened the medal selector")
 

@@ -76,13 +76,14 @@ class Simulator:
         start = self.show()[0]
         wait_for("%d polls" % n, lambda: self.show()[0] >= start + n)
 
-    def put_in(self, what, count):
+    def put_in(self, what, count, unblock=None, deadline=DEADLINE):
         """Medals or coins into the board once the game has polled it and opened that selector:
-        an inhibited selector takes nothing (the board says so), so the put is tried again."""
+        an inhibited selector takes nothing (the board says so), so the put is tried again, after
+        unblock() (what the game waits for before it opens the selector) when one is given."""
         def lines(prefix):
             with open(self.log.name, encoding="latin-1") as f:
                 return [l for l in f.read().splitlines() if l.startswith(prefix)]
-        end = time.monotonic() + DEADLINE
+        end = time.monotonic() + deadline
         while time.monotonic() < end:
             shown = len(lines("requests "))
             self.send("show")
@@ -95,6 +96,8 @@ class Simulator:
                 wait_for("the board's answer", lambda: len(lines(what + " ")) > answered)
                 if lines(what + " ")[answered] == "%s %d in" % (what, count):
                     return
+            elif unblock:
+                unblock()
             time.sleep(0.1)
         raise AssertionError("the game never opened the %s selector" % what)
 
@@ -146,8 +149,15 @@ def main():
             game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(log, "a"),
                                     stderr=subprocess.STDOUT)
             wait_for("the first backup", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 1)
-            io.put_in("medal", 5)
-            io.put_in("coin", 2)
+            # The fresh backup's "Backup RAM Data Bad." holds the selectors shut until the reset
+            # key turns, each turn held and released over polls of the board.
+            def turn_reset_key():
+                io.send("input 8 1")
+                io.polls(3)
+                io.send("input 8 0")
+                io.polls(3)
+            io.put_in("medal", 5, turn_reset_key, 4 * DEADLINE)
+            io.put_in("coin", 2, turn_reset_key, 4 * DEADLINE)
             wait_for("the credit", lambda: credit(save) == 500 and medal_in(save) == 5)
             game.terminate()
             assert game.wait(DEADLINE) == 0

@@ -275,10 +275,6 @@ void recordGameMeters(const ZephyrBlocks& b, bool paidByAttendant, std::int64_t 
 void recordAttendantPay(const ZephyrBlocks& b, std::uint8_t cause, std::uint32_t amount, std::int64_t now)
 {
     recordTitleAttendantPay(b.meter, b.lastGame, b.common, cause, amount, now);
-    // CREDIT CLEAR hands the attendant whole medals only; the part below one medal stays in
-    // the credit, as the other causes give it back when the attendant confirms.
-    if (cause == attendant_pay::CreditClear)
-        b.common.addCreditHundredths(amount % 100);
 }
 
 } // namespace app::zephyr_ops
