@@ -446,7 +446,9 @@ bool BackupUserAppli::writeBackAll()
     if (blocks_.empty() || !platform_ || !sramStore_)
         return false;
     use(sramStore_.get());
-    return syncCopies();
+    const bool stored = syncCopies();
+    storedWriteBacks_ += stored ? 1 : 0;
+    return stored;
 }
 
 bool BackupUserAppli::writeBackAllToFiles()
@@ -454,7 +456,9 @@ bool BackupUserAppli::writeBackAllToFiles()
     if (blocks_.empty() || !fileStore_)
         return false;
     use(fileStore_.get());
-    return syncCopies();
+    const bool stored = syncCopies();
+    storedWriteBacks_ += stored ? 1 : 0;
+    return stored;
 }
 
 bool BackupUserAppli::dumpToFolder(const char* folder)
