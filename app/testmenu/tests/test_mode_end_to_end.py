@@ -130,6 +130,12 @@ def main():
         os.makedirs(os.path.join(work, "Data", "script"))
         os.makedirs(os.path.join(work, "Data", "SaveData"))
         shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
+        # The generated data set (pictures, fonts, sounds): the title plays, and opens the
+        # selectors, only once its screens load.
+        assert os.path.isdir(os.path.join(args.data, "design")), "the data set is not built"
+        for name in os.listdir(args.data):
+            if name not in ("script", "SaveData", "ErrorString.csv"):
+                os.symlink(os.path.abspath(os.path.join(args.data, name)), os.path.join(work, "Data", name))
         with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
             conf = f.read()
         conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
@@ -144,6 +150,9 @@ def main():
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                    MS_COM1=os.path.join(work, "io.tty"), MS_COM2=os.path.join(work, "cp.tty"))
         game = None
+        # The belly-box door switch is closed while the door is: the door is shut, so no door
+        # error holds the selectors shut.
+        cp.send("press 7")
         try:
             # A played cabinet: medals and coins booked by the program itself.
             game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(log, "a"),
