@@ -74,6 +74,12 @@ def main():
         os.makedirs(os.path.join(work, "Data", "script"))
         os.makedirs(os.path.join(work, "Data", "SaveData"))
         shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
+        # The generated data set (pictures, fonts, sounds): the title plays, and opens the
+        # selectors, only once its screens load.
+        assert os.path.isdir(os.path.join(args.data, "design")), "the data set is not built"
+        for name in os.listdir(args.data):
+            if name not in ("script", "SaveData", "ErrorString.csv"):
+                os.symlink(os.path.abspath(os.path.join(args.data, name)), os.path.join(work, "Data", name))
         with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
             conf = f.read()
         conf, n = re.subn(r'\{ "UsePf",\s*0 \}', '{ "UsePf", 1 }', conf)
