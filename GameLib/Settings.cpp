@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
 #include <string_view>
 
 namespace glb {
@@ -62,8 +63,7 @@ bool Settings::load(const char* fileName)
     }
     if (lua_pcall(L, 0, 0, 0) != 0) {
         const char* message = lua_tostring(L, -1);
-        _lastError = message ? message : "the script failed";
-        ore::Platform::print("error : %s\n", _lastError.c_str());
+        _lastError = message ? message : "the script failed"; // the caller reports it, once
         lua_settop(L, top);
         return false;
     }
@@ -90,6 +90,9 @@ bool Settings::readTable()
     _ints.clear();
     _floats.clear();
     _words.clear();
+    _numbers.clear();
+    _texts.clear();
+    _reported.clear();
     for (std::int32_t i = 1; i <= count; ++i) {
         // Elements that are not {key, value} pairs with a text key are skipped.
         talc::Object element = table.get(i);
@@ -105,26 +108,57 @@ bool Settings::readTable()
             _ints[name] = integer;
             _words[name] = static_cast<std::uint32_t>(integer);
             _floats[name] = value.toFloat();
+            _numbers[name] = std::to_string(integer);
         } else if (value.isString()) {
             _strings[name] = std::string(value.toString(), value.toStringLength());
+            _texts[name] = "\"" + _strings[name] + "\"";
+        } else {
+            // A flag or a table where a number or a text belongs: neither reading takes it.
+            _numbers[name] = _texts[name] = "a flag or a table";
         }
     }
     return true;
 }
 
+// A key the script gives with the wrong type reads as absent; the first reading says so with
+// the key's name, so that a mistyped setting is not silently the default.
+void Settings::rejectWrongType(const char* key, bool wantNumber) const
+{
+    if (!key)
+        return;
+    const auto& seen = wantNumber ? _texts : _numbers;
+    const auto it = seen.find(std::string_view(key));
+    if (it == seen.end() || (wantNumber ? _ints.count(it->first) : _strings.count(it->first)) != 0)
+        return;
+    if (!_reported.insert(it->first).second)
+        return;
+    std::fprintf(stderr, "%s: the setting \"%s\" must be %s, not %s; it is left at its default\n",
+                 _fileName.empty() ? "settings" : _fileName.c_str(), key, wantNumber ? "a number" : "a text",
+                 it->second.c_str());
+}
+
 bool Settings::getString(const char* key, std::string& out) const
 {
-    return find(_strings, key, out);
+    if (find(_strings, key, out))
+        return true;
+    rejectWrongType(key, false);
+    return false;
 }
 
 bool Settings::getIntTo(const char* key, std::int32_t& out) const
 {
-    return find(_ints, key, out);
+    if (find(_ints, key, out))
+        return true;
+    rejectWrongType(key, true);
+    return false;
 }
 
 bool Settings::getU32To(const char* key, std::uint32_t& out) const
 {
-    return find(_words, key, out);
+    if (find(_words, key, out))
+        return true;
+    rejectWrongType(key, true);
+    return false;
 }
 
 bool Settings::getBool(const char* key) const
@@ -135,28 +169,29 @@ bool Settings::getBool(const char* key) const
 std::int32_t Settings::getInt(const char* key) const
 {
     std::int32_t value = 0;
-    find(_ints, key, value);
+    getIntTo(key, value);
     return value;
 }
 
 std::uint32_t Settings::getU32(const char* key) const
 {
     std::uint32_t value = 0;
-    find(_words, key, value);
+    getU32To(key, value);
     return value;
 }
 
 float Settings::getFloat(const char* key) const
 {
     float value = 0.0f;
-    find(_floats, key, value);
+    if (!find(_floats, key, value))
+        rejectWrongType(key, true);
     return value;
 }
 
 std::string Settings::getStringValue(const char* key) const
 {
     std::string value;
-    if (!find(_strings, key, value))
+    if (!getString(key, value))
         return kAbsentText;
     return value;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace talc {
@@ -15,7 +16,8 @@ namespace glb {
 
 // Filled once from the configuration script, then read by key. A number in
 // the script is readable as signed, unsigned and float; a string as text.
-// Missing keys read as 0, 0.0, false or "dummy".
+// Missing keys read as 0, 0.0, false or "dummy"; so does a key given with
+// the other type (or as neither), which the first reading names on stderr.
 class Settings : public ore::Platform {
 public:
     Settings() = default;
@@ -43,12 +45,17 @@ public:
     const std::string& lastError() const { return _lastError; }
 
 private:
+    void rejectWrongType(const char* key, bool wantNumber) const;
+
     talc::State* _state = nullptr;
     std::string _fileName; // the script last loaded with success
     std::map<std::string, std::string, std::less<>> _strings;
     std::map<std::string, std::int32_t, std::less<>> _ints;
     std::map<std::string, float, std::less<>> _floats;
     std::map<std::string, std::uint32_t, std::less<>> _words;
+    // What the script gave for each key, as the reports quote it, by the kind that was given.
+    std::map<std::string, std::string, std::less<>> _numbers, _texts;
+    mutable std::set<std::string, std::less<>> _reported; // keys already reported as mistyped
     std::string _lastError;
 };
 

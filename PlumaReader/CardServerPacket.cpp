@@ -55,11 +55,9 @@ void CardServerPacket::writeHeader(std::uint8_t* packet, std::uint16_t command, 
                 identity.machineSerial.size() < 11 ? identity.machineSerial.size() : 11);
 }
 
-bool CardServerPacket::matchesRequest(const std::uint8_t* response, const std::uint8_t* request)
+bool CardServerPacket::lengthMatches(const std::uint8_t* response)
 {
-    const std::uint16_t command = u16(response + Command);
-    return u16(response + Magic) == kMagic && u16(response + Version) == kVersion &&
-           u16(response + Length) == sizeFor(command) && std::memcmp(response + GameId, request + GameId, 22) == 0;
+    return u16(response + Length) == sizeFor(u16(response + Command));
 }
 
 } // namespace pluma

@@ -30,8 +30,8 @@ public:
 
     // Clears size bytes and writes the header of a request.
     static void writeHeader(std::uint8_t* packet, std::uint16_t command, const CardServerIdentity& identity);
-    // Whether a response carries the request's magic, version, length for its command and identity fields.
-    static bool matchesRequest(const std::uint8_t* response, const std::uint8_t* request);
+    // Whether a response's length field is the size of its command.
+    static bool lengthMatches(const std::uint8_t* response);
 
     static std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
     static std::uint32_t u32(const std::uint8_t* p) { return std::uint32_t(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24); }

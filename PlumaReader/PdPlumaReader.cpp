@@ -204,7 +204,9 @@ void Reader::printResult(const void* object)
         block->writeBytes(CardReaderShm::kReaderBlock + CardReaderShm::FeliCaIds, result->getCardId().payload.data(), 16);
     }
     const pluma::PlumaAccessCode code = result->getAccessCode();
-    out("Access code     : " + (code.isValid() ? code.text(true) : std::string("Invalid")));
+    // The code is the card's number in the card system, as secret as the account: only
+    // whether it is valid is shown, in the layout of the digits.
+    out(std::string("Access code     : ") + (code.isValid() ? "xxxx xxxx xxxx xxxx xxxx" : "Invalid"));
     block->writeBytes(CardReaderShm::kReaderBlock + CardReaderShm::AccessCode, code.bytes.data(), 10);
     const bool account = result->hasAccount();
     block->setReader32(CardReaderShm::ServerAnswer, account ? 1 : 0);

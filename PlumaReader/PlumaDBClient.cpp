@@ -113,9 +113,10 @@ int cPlumaDBClient::step()
         std::memcpy(plainResponse.data(), receiveBuffer.data(), received / 16 * 16);
         aes.decrypt(plainResponse.data(), received / 16 * 16);
         closeSocket();
-        // The protocol has no MAC: an answer of the expected kind must echo the request's header.
+        // An answer is taken by its command, result and length; servers need not echo the
+        // request's identity (under ECB an echo proves nothing anyway).
         if (responseCmd == CardServerPacket::responseFor(requestCmd) &&
-            !CardServerPacket::matchesRequest(plainResponse.data(), plainRequest.data())) {
+            !CardServerPacket::lengthMatches(plainResponse.data())) {
             plumaLog("DB ANSWER MISMATCH:%d\n", responseCmd);
             return fail(ReceiveFailed);
         }

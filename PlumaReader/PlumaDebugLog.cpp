@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace pluma {
 
@@ -13,6 +14,7 @@ struct LogSlot {
     std::mutex mutex;
     PlumaDebugLog* log = nullptr;
     std::string fileName = "outputa.log";
+    long rotateBytes = PlumaDebugLog::kRotateBytes;
 };
 
 LogSlot& slot()
@@ -23,7 +25,7 @@ LogSlot& slot()
 
 } // namespace
 
-PlumaDebugLog::PlumaDebugLog(std::string fileName) : name(std::move(fileName))
+PlumaDebugLog::PlumaDebugLog(std::string fileName, long rotate) : name(std::move(fileName)), rotateBytes(rotate)
 {
     if (std::FILE* f = std::fopen(name.c_str(), "w"))
         std::fclose(f);
@@ -34,7 +36,7 @@ PlumaDebugLog* PlumaDebugLog::getInstance()
     LogSlot& s = slot();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.log == nullptr)
-        s.log = new PlumaDebugLog(s.fileName);
+        s.log = new PlumaDebugLog(s.fileName, s.rotateBytes);
     return s.log;
 }
 
@@ -53,11 +55,23 @@ void PlumaDebugLog::setFileName(const std::string& fileName)
     s.fileName = fileName;
 }
 
+void PlumaDebugLog::setRotateBytes(long bytes)
+{
+    LogSlot& s = slot();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.rotateBytes = bytes;
+}
+
 void PlumaDebugLog::write(const char* stamp, const char* format, va_list args)
 {
     char text[2048];
     std::vsnprintf(text, sizeof text, format, args);
     std::lock_guard<std::mutex> lock(mutex);
+    // A read adds about 10 KB: a service that runs for months must not fill the disk.
+    // The full file becomes the one older file, so the latest lines are always kept.
+    struct stat st{};
+    if (::stat(name.c_str(), &st) == 0 && st.st_size >= rotateBytes)
+        std::rename(name.c_str(), (name + ".1").c_str());
     std::FILE* f = std::fopen(name.c_str(), "a");
     if (f == nullptr)
         return;

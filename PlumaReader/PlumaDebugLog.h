@@ -14,6 +14,11 @@ public:
     static void release();
     // The file the next created log writes ("outputa.log" in the working directory by default).
     static void setFileName(const std::string& name);
+    // A file that has reached this size is renamed to name + ".1" (replacing the older
+    // one) before the next line, which starts a new file.
+    static constexpr long kRotateBytes = 4L << 20;
+    // The size at which the next created log rotates.
+    static void setRotateBytes(long bytes);
 
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void printStamped(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -21,10 +26,11 @@ public:
     const std::string& fileName() const { return name; }
 
 private:
-    explicit PlumaDebugLog(std::string fileName);
+    PlumaDebugLog(std::string fileName, long rotateBytes);
     void write(const char* stamp, const char* format, __builtin_va_list args);
 
     std::string name;
+    const long rotateBytes;
     std::mutex mutex; // serialises whole lines
 };
 

@@ -62,7 +62,7 @@ PlumaKeys::Status PlumaKeys::load(const std::string& path, PlumaKeySet& out, std
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        problem = errno == ELOOP ? "is a symbolic link" : "cannot be opened";
+        problem = errno == ELOOP ? "is a symbolic link" : std::string("cannot be opened: ") + std::strerror(errno);
         return errno == ELOOP ? Status::Unsafe : Status::Missing;
     }
     struct stat st{};
@@ -102,8 +102,14 @@ PlumaKeys::Status PlumaKeys::load(const std::string& path, PlumaKeySet& out, std
     PlumaKeySet keys;
     auto need = [&](const char* name, auto& field) {
         auto it = values.find(name);
-        if (it == values.end() || !hexBytes(it->second, field)) {
-            problem = name;
+        if (it == values.end()) {
+            problem = std::string(name) + " is missing";
+            return false;
+        }
+        if (!hexBytes(it->second, field)) {
+            // The value itself stays out of the message: it is a key.
+            problem = std::string(name) + " must be " + std::to_string(2 * field.size()) + " hex digits (" +
+                      std::to_string(field.size()) + " bytes)";
             return false;
         }
         return true;
@@ -122,12 +128,12 @@ PlumaKeys::Status PlumaKeys::load(const std::string& path, PlumaKeySet& out, std
         const std::string prefix = values[base + "Prefix"];
         if (prefix.size() != 3 || !std::isdigit((unsigned char)prefix[0]) || !std::isdigit((unsigned char)prefix[1]) ||
             !std::isdigit((unsigned char)prefix[2])) {
-            problem = base + "Prefix";
+            problem = base + "Prefix must be 3 decimal digits";
             return Status::Malformed;
         }
         std::memcpy(e.prefix.data(), prefix.data(), 3);
         if (!permutation(values[base + "Permutation"], e.permutation)) {
-            problem = base + "Permutation";
+            problem = base + "Permutation must list 0 to 55, each once, separated by commas";
             return Status::Malformed;
         }
         const std::string addend = values[base + "Addend"];
@@ -135,14 +141,14 @@ PlumaKeys::Status PlumaKeys::load(const std::string& path, PlumaKeySet& out, std
         errno = 0;
         e.addend = std::strtoull(addend.c_str(), &end, 10);
         if (addend.empty() || *end != 0 || errno != 0) {
-            problem = base + "Addend";
+            problem = base + "Addend must be a decimal number below 2^64";
             return Status::Malformed;
         }
         e.present = true;
         ++issuers;
     }
     if (issuers == 0) {
-        problem = "Issuer1Tag";
+        problem = "no issuer: Issuer1Tag and its entries are missing";
         return Status::Malformed;
     }
     out = keys;

@@ -252,6 +252,7 @@ void cPlumaLib::Impl::step()
     case 9:
         if (first) {
             driver->setPollingParameter(std::uint8_t(scanKind));
+            driver->clearKeyBFailed();
             driver->setTimedRead(true, std::uint32_t(timeoutSeconds * 1000));
             if (cNFCBuf* q = PlumaPortHolder::getInstance()->findBuffer(port))
                 q->setLedHold(false);

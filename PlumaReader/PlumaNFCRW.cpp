@@ -121,6 +121,7 @@ void cPlumaNFCRW::clearKeyBFailed()
 {
     std::lock_guard<std::mutex> lock(mutex);
     keyBFail = false;
+    kindOfKey = 0;
 }
 
 int cPlumaNFCRW::initFail(const char* line)

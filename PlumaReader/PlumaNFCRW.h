@@ -65,6 +65,7 @@ public:
     void setPollingParameter(std::uint8_t value);
     // A timed read stops restarting the polling once spanMs have passed.
     void setTimedRead(bool on, std::uint32_t spanMs);
+    // The driver lives across reads: a key A fallback and the key kind belong to one read only.
     void clearKeyBFailed();
 
     // Accessors.

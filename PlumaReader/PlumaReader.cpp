@@ -15,6 +15,8 @@
 #include "PlumaLibHolder.h"
 #include "PlumaPortHolder.h"
 #include "PlumaServiceSettings.h"
+#include "shm/InstanceLock.h"
+#include "shm/IpcScope.h"
 #include "win32/Profile.h"
 
 namespace pluma {
@@ -23,6 +25,7 @@ namespace {
 
 // The service's state: one instance for the process.
 struct Service {
+    std::unique_ptr<mb::InstanceLock> lock; // one service per cabinet: held for the process's life
     std::unique_ptr<CardReaderShm> shm;
     std::unique_ptr<pdPluma::Reader> reader;
     std::uint32_t recheck = 0;
@@ -85,6 +88,8 @@ PlumaReader::Settings PlumaReader::loadIni(const std::string& path)
     if (s.stepScale < 1)
         s.stepScale = 1;
     std::printf(" Card Server   : %s:%d\n", s.cardServer.c_str(), s.cardServerPort);
+    GetPrivateProfileStringA("PlumaReader", "SaveFilePath", "./Data/SaveData/", buffer, sizeof buffer, file);
+    s.saveFolder = buffer;
     std::fflush(stdout);
     return s;
 }
@@ -106,6 +111,22 @@ bool PlumaReader::Init()
     s.shm.reset();
     const std::string ini = iniPath();
     const Settings settings = loadIni(ini);
+    // Without MB_IPC_SCOPE the service meets only the game of this user and save folder.
+    mb::useDefaultIpcScope(settings.saveFolder);
+    std::printf(" IPC Scope     : %s\n", mb::ipcScope().c_str());
+    std::fflush(stdout);
+    if (!s.lock) {
+        s.lock = std::make_unique<mb::InstanceLock>("PlumaReader_Application");
+        if (!s.lock->acquired()) {
+            // A second service would clear the reader block under the first and share its log.
+            std::printf("PlumaReader: another PlumaReader holds this cabinet's card reader (shared memory \"%s\"); "
+                        "this one does not start.\n",
+                        CardReaderShm::name().c_str());
+            std::fflush(stdout);
+            s.lock.reset();
+            return false;
+        }
+    }
 
     PlumaServiceConfig config;
     const std::string keyFile = folderOf(ini) + PlumaKeys::kFileName;
@@ -207,6 +228,7 @@ void PlumaReader::exit()
     if (s.shm)
         s.shm->close();
     s.shm.reset();
+    s.lock.reset();
     PlumaPortHolder::getInstance()->shutdown();
     PlumaPortHolder::release();
     std::printf("PlumaReader::exit()\n");

@@ -17,6 +17,7 @@ public:
         std::string cardServer = "localhost";
         int cardServerPort = 22345;
         int stepScale = 1;
+        std::string saveFolder = "./Data/SaveData/"; // the game's, for the default IPC scope
     };
     static constexpr int kRecheckSteps = 36000;
 

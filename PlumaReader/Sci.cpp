@@ -2,10 +2,37 @@
 #include "Sci.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "win32/Serial.h"
 
 namespace pluma {
+
+namespace {
+
+// The console's unit check only says "Err No.1": this names the device and why it failed.
+void reportOpenFailure(const char* name, int port, DWORD error)
+{
+    char variable[16];
+    std::snprintf(variable, sizeof variable, "MS_COM%d", port);
+    const char* path = std::getenv(variable);
+    if (path == nullptr || *path == 0) {
+        std::fprintf(stderr, "PlumaReader: %s is not mapped to a device: set %s to the reader's serial device\n", name,
+                     variable);
+    } else if (error == ERROR_ACCESS_DENIED) {
+        std::fprintf(stderr, "PlumaReader: %s (%s) cannot be opened: another program holds it, or this user may not "
+                             "open it\n",
+                     name, path);
+    } else if (error == ERROR_FILE_NOT_FOUND) {
+        std::fprintf(stderr, "PlumaReader: %s (%s) cannot be opened: no such serial device\n", name, path);
+    } else {
+        std::fprintf(stderr, "PlumaReader: %s (%s) cannot be opened: error %lu\n", name, path, (unsigned long)error);
+    }
+    std::fflush(stderr);
+}
+
+} // namespace
 
 cSci::~cSci() { close(); }
 
@@ -18,8 +45,10 @@ bool cSci::open(int port)
     std::snprintf(name, sizeof name, "COM%d", port);
     win32RegisterComPorts();
     HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE || h == nullptr)
+    if (h == INVALID_HANDLE_VALUE || h == nullptr) {
+        reportOpenFailure(name, port, GetLastError());
         return false;
+    }
     handle = h;
     return true;
 }

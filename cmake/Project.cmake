@@ -4,6 +4,77 @@
 
 set(MS_WARNINGS -Wall -Wextra)
 
+# Test programs check behaviour, not speed: unoptimised they compile in about two thirds of
+# the time, and line tables alone (enough for a crash's backtrace) save a quarter more. The
+# code they test stays optimised, with full debug information, in its libraries.
+set(MS_TEST_OPTIONS -O0 -g1)
+
+# Compiling a folder's sources a batch at a time parses each shared header once per batch.
+option(MS_UNITY "Compile each library's and test program's sources in batches of MS_UNITY_BATCH" ON)
+set(MS_UNITY_BATCH 8 CACHE STRING "Sources per batch when MS_UNITY is on")
+
+# Replaces the C++ sources of a target by batch files that include them. The batch files
+# name their sources relative to themselves, so two clones of the tree produce the same
+# batch files and a shared compiler cache serves both. A source whose file-local names
+# would clash with a neighbour's sets SKIP_UNITY_BUILD_INCLUSION and compiles alone; a batch
+# never spans it, so the objects keep the sources' order (a test program registers its
+# tests, and runs them, in that order).
+function(_ms_unity target)
+  if(NOT MS_UNITY)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  set(ordered "")
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  foreach(src IN LISTS srcs)
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT src MATCHES "\\.cpp$" OR skip)
+      if(count GREATER 0)
+        _ms_unity_write(${target} ${index} "${batch}")
+        list(APPEND ordered ${file})
+        math(EXPR index "${index} + 1")
+        set(batch "")
+        set(count 0)
+      endif()
+      list(APPEND ordered ${src})
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_BINARY_DIR}/unity ${src})
+    string(APPEND batch "#include \"${rel}\"\n")
+    set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
+    list(APPEND ordered ${src})
+    math(EXPR count "${count} + 1")
+    if(count EQUAL MS_UNITY_BATCH)
+      _ms_unity_write(${target} ${index} "${batch}")
+      list(APPEND ordered ${file})
+      math(EXPR index "${index} + 1")
+      set(batch "")
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    _ms_unity_write(${target} ${index} "${batch}")
+    list(APPEND ordered ${file})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${ordered})
+  # Included from a batch file, a source counts as a header to GCC, which then warns about
+  # its own file-local types; in a source compiled once that hazard does not exist.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+# Writes one batch file and names it in the caller's `file`.
+function(_ms_unity_write target index text)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp PARENT_SCOPE)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+  # CONFIGURE rewrites the file only when its text changes, so a re-run of CMake rebuilds nothing.
+  file(CONFIGURE OUTPUT ${file} CONTENT "// Generated: one batch of ${target}'s sources.\n${text}" @ONLY)
+endfunction()
+
 # Sources of a folder: every .cpp/.c below it except tests/ and the entry file.
 function(_ms_sources out dir exclude)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
@@ -30,6 +101,7 @@ function(ms_library)
     target_include_directories(${A_NAME} PUBLIC ${A_INCLUDE})
     target_compile_options(${A_NAME} PRIVATE ${MS_WARNINGS})
     target_link_libraries(${A_NAME} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
+    _ms_unity(${A_NAME})
   else()
     add_library(${A_NAME} INTERFACE)
     target_include_directories(${A_NAME} INTERFACE ${A_INCLUDE})
@@ -53,12 +125,50 @@ function(ms_tests)
     return()
   endif()
   add_executable(${A_NAME} ${srcs})
-  target_compile_options(${A_NAME} PRIVATE ${MS_WARNINGS})
-  target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  target_compile_definitions(${A_NAME} PRIVATE
-    MS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MS_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_compile_options(${A_NAME} PRIVATE ${MS_WARNINGS} ${MS_TEST_OPTIONS})
+  target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads
+                        ms_test_paths)
+  _ms_unity(${A_NAME})
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
   set_tests_properties(${A_NAME} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# MS_SOURCE_DIR and MS_BINARY_DIR name the trees for test code. They are defined in one object
+# of this build tree and forced into every test source by name, so no test object carries
+# the tree's path and clones of the tree share their compiler cache.
+function(_ms_test_paths)
+  set(file ${CMAKE_BINARY_DIR}/ms_test_paths/TestPaths.cpp)
+  file(CONFIGURE OUTPUT ${file} CONTENT "// Generated: where this build's source and build trees are.
+#include \"ms_test_paths.h\"
+extern \"C\" const char ms_source_dir[] = \"${CMAKE_SOURCE_DIR}\";
+extern \"C\" const char ms_binary_dir[] = \"${CMAKE_BINARY_DIR}\";
+")
+  add_library(ms_test_paths STATIC ${file})
+  target_include_directories(ms_test_paths PUBLIC ${CMAKE_SOURCE_DIR}/cmake/include)
+  target_compile_options(ms_test_paths INTERFACE "SHELL:-include ms_test_paths.h")
+endfunction()
+if(MS_BUILD_TESTS)
+  _ms_test_paths()
+endif()
+
+# ms_test_strings(<target> NAME value ...): string constants for a test program that name
+# paths of this tree (generator expressions allowed). Like MS_SOURCE_DIR they live in one
+# generated object, and a forced header makes each NAME an expression, so the program's
+# other objects stay the same in every clone.
+function(ms_test_strings target)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_strings)
+  set(decl "// Generated: path constants of ${target}.\n#pragma once\n")
+  set(def "// Generated: path constants of ${target} in this build tree.\n")
+  while(ARGN)
+    list(POP_FRONT ARGN name value)
+    string(APPEND decl "extern \"C\" const char ms_${name}[];\n#define ${name} ms_${name}\n")
+    string(APPEND def "extern \"C\" const char ms_${name}[] = \"${value}\";\n")
+  endwhile()
+  file(GENERATE OUTPUT ${dir}/${target}_strings.h CONTENT "${decl}")
+  file(GENERATE OUTPUT ${dir}/${target}_strings.cpp CONTENT "${def}")
+  target_sources(${target} PRIVATE ${dir}/${target}_strings.cpp)
+  target_include_directories(${target} PRIVATE ${dir})
+  target_compile_options(${target} PRIVATE "SHELL:-include ${target}_strings.h")
 endfunction()
 
 # ms_program(NAME n [MAIN Main.cpp] [DEPS ...]): the folder's sources except
@@ -74,6 +184,7 @@ function(ms_program)
     target_include_directories(${A_NAME}_lib PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_options(${A_NAME}_lib PRIVATE ${MS_WARNINGS})
     target_link_libraries(${A_NAME}_lib PUBLIC ${A_DEPS})
+    _ms_unity(${A_NAME}_lib)
   else()
     add_library(${A_NAME}_lib INTERFACE)
     target_include_directories(${A_NAME}_lib INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})

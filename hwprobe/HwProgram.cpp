@@ -1,9 +1,14 @@
 // The tool's program: command line, start-up of the platform services, report and clean-up.
 #include "HwTool.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 
@@ -26,14 +31,55 @@ void printUsage(std::FILE* out)
     std::fputs("\t> hwprobe -s \"C:\\file.ini\"\t... Send to vzboot a error message.\n", out);
 }
 
-// The absolute form of an existing path, or empty.
-std::string absoluteExisting(const char* path)
+// The absolute form of an existing path, or empty with the reason.
+std::string absoluteExisting(const char* path, std::string* problem)
 {
     char resolved[PATH_MAX];
-    if (realpath(path, resolved) == nullptr || std::strlen(resolved) > kMaxPath)
+    if (realpath(path, resolved) == nullptr) {
+        *problem = std::strerror(errno);
         return {};
+    }
+    if (std::strlen(resolved) > kMaxPath) {
+        *problem = "its absolute path is longer than 260 characters";
+        return {};
+    }
     struct stat st {};
-    return stat(resolved, &st) == 0 ? std::string(resolved) : std::string();
+    if (stat(resolved, &st) != 0) {
+        *problem = std::strerror(errno);
+        return {};
+    }
+    return resolved;
+}
+
+std::string trimmed(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Every key absent is every requirement met: a file that is no requirements file at all
+// (unreadable, binary, or without any of the three sections) must not pass for one.
+std::string requirementsFileProblem(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::string("cannot be read: ") + std::strerror(errno);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find('\0') != std::string::npos)
+        return "is not a text file: not a requirements file";
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        std::string line = trimmed(text.substr(pos, end - pos));
+        pos = end + 1;
+        for (char& c : line)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (line == "[system]" || line == "[os]" || line == "[hardware]")
+            return {};
+    }
+    return "has no [System], [OS] or [Hardware] section: not a requirements file";
 }
 
 // "%04d\n%s" with a leading text, formatted into UTF-16.
@@ -53,8 +99,17 @@ std::u16string wideMessage(const char16_t* lead, std::uint32_t code, const char1
 
 } // namespace
 
-HwTool::HwTool(HwPlatform& platform, HwProbes& probes, std::FILE* out) : _platform(platform), _probes(probes), _out(out)
+HwTool::HwTool(HwPlatform& platform, HwProbes& probes, std::FILE* out, std::FILE* err)
+    : _platform(platform), _probes(probes), _out(out), _err(err)
 {
+}
+
+void HwTool::startFailed(const char* step, int result)
+{
+    std::fprintf(_err,
+                 "hwprobe: the platform's services did not start: %s returned %d (not an arcade platform? "
+                 "MS_PF_SIM attaches the simulated one)\n",
+                 step, result);
 }
 
 int HwTool::readRegion()
@@ -71,30 +126,45 @@ bool HwTool::startUp(bool toMaster)
     std::uint16_t version = 0;
     int error = _platform.socketsStartup(&version);
     // Only an error with neither byte of the version at 2 fails the start.
-    if (error != 0 && (version & 0xFF) != 2 && (version >> 8) != 2)
+    if (error != 0 && (version & 0xFF) != 2 && (version >> 8) != 2) {
+        startFailed("WSAStartup", error);
         return false;
+    }
     _state.started |= kStartSockets;
     // COM has nothing to start here; its bit keeps the clean-up order of the cabinet.
     _state.started |= kStartCom;
-    if (_platform.sramInit() != 0)
+    int r;
+    if ((r = _platform.sramInit()) != 0) {
+        startFailed("pfSramInit", r);
         return false;
+    }
     _state.started |= kStartSram;
-    if (_platform.installInit() != 0)
+    if ((r = _platform.installInit()) != 0) {
+        startFailed("pfInstallInit", r);
         return false;
+    }
     _state.started |= kStartInstaller;
-    if (_platform.eepromInit() != 0)
+    if ((r = _platform.eepromInit()) != 0) {
+        startFailed("pfEepromInit", r);
         return false;
+    }
     _state.started |= kStartEeprom;
-    if (_platform.backupInit() != 0)
+    if ((r = _platform.backupInit()) != 0) {
+        startFailed("pfBackupInit", r);
         return false;
+    }
     _state.started |= kStartBackup;
     _state.region = 1;
-    if (_platform.dipswInit() != 0)
+    if ((r = _platform.dipswInit()) != 0) {
+        startFailed("pfDipswInit", r);
         return false;
+    }
     _state.started |= kStartDipsw;
     if (toMaster) {
-        if (_platform.masterInit() != 0)
+        if ((r = _platform.masterInit()) != 0) {
+            startFailed("pfMasterInit", r);
             return false;
+        }
         _state.started |= kStartMaster;
     }
     return true;
@@ -151,9 +221,12 @@ int HwTool::run(int argc, char** argv)
                 toMaster = true;
             continue;
         }
-        path = absoluteExisting(arg);
-        if (path.empty())
+        std::string problem;
+        path = absoluteExisting(arg, &problem);
+        if (path.empty()) {
+            std::fprintf(_err, "hwprobe: %s: %s\n", arg, problem.c_str());
             return -1;
+        }
     }
     if (help) {
         printUsage(_out);
@@ -162,6 +235,11 @@ int HwTool::run(int argc, char** argv)
     if (path.empty()) {
         printUsage(_out);
         return -1;
+    }
+    const std::string problem = requirementsFileProblem(path);
+    if (!problem.empty()) {
+        std::fprintf(_err, "hwprobe: %s %s\n", path.c_str(), problem.c_str());
+        return 1;
     }
     if (!startUp(toMaster)) {
         reportAndCleanUp();

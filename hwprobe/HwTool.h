@@ -50,7 +50,8 @@ struct HwCheckEntry {
 
 class HwTool {
 public:
-    HwTool(HwPlatform& platform, HwProbes& probes, std::FILE* out);
+    // out takes the tool's own lines; err says why a run ended without a requirement line.
+    HwTool(HwPlatform& platform, HwProbes& probes, std::FILE* out, std::FILE* err = stderr);
 
     // The whole program: returns the exit code.
     int run(int argc, char** argv);
@@ -82,6 +83,8 @@ private:
     // Met when one of the devices the probe lists has one of the identifiers.
     int compareDevices(const std::string& value, int (HwProbes::*probe)(HwDeviceInfo*, int));
     bool startUp(bool toMaster);
+    // Why the start-up failed: the platform call and its result.
+    void startFailed(const char* step, int result);
     void reportAndCleanUp();
     int readRegion();
     void fail(std::uint32_t row, std::uint32_t code, const char* english);
@@ -89,6 +92,7 @@ private:
     HwPlatform& _platform;
     HwProbes& _probes;
     std::FILE* _out;
+    std::FILE* _err;
     HwRunState _state;
 };
 

@@ -9,8 +9,6 @@ in microseconds, for the first 1,800 frames of each kind of mode).
 """
 import argparse
 import os
-import shutil
-import tempfile
 
 import zephyr_play as zp
 
@@ -22,31 +20,25 @@ def main():
     ap.add_argument("--games", type=int, default=12)
     ap.add_argument("--kinds", default="lose,win 1 20,bonus", help="the forced kinds of one round, comma-separated")
     args = ap.parse_args()
-    work = tempfile.mkdtemp(prefix="zephyr_times_")
-    stats = os.path.join(work, "frame_stats.txt")
-    os.environ["MS_FRAME_STATS"] = stats
     os.environ["MS_D3D9_BACKEND"] = args.backend
-    p = None
-    try:
-        p = zp.prepare(args, work)
-        zp.boot(p)
-        p.insert(1000)
-        p.max_bet()
+    with zp.cabinet(args, "zephyr_times_") as cab:
+        stats = os.path.join(cab.work, "frame_stats.txt")
+        cab.env["MS_FRAME_STATS"] = stats
+        slot = zp.boot(cab)
+        cab.insert(1000)
+        slot.max_bet()
         try:
             for _ in range(args.games):
                 for kind in args.kinds.split(","):
-                    zp.play(p, kind)
-                    if p.s()["credit"] < 200 * 100:
-                        p.insert(1000)
+                    zp.play(cab, slot, kind)
+                    if cab.credit() < 200 * 100:
+                        cab.insert(1000)
         finally:
             # What was measured so far is written when the program ends.
-            p.stop()
+            cab.stop()
             with open(stats) as f:
                 print("backend %s, %d rounds" % (args.backend, args.games))
                 print(f.read(), end="", flush=True)
-    finally:
-        zp.close(p)
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,13 +1,14 @@
-"""Zephyr played headless for the picture and frame-time scripts: the scripted player's program and
-boards, with the generated art set in reach of the program."""
+"""Zephyr played headless for the picture and frame-time scripts: the shared harness's cabinet with
+the three simulated boards, forced outcomes and the generated art set in reach of the program."""
 import os
-import re
-import shutil
 import sys
-import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "titles", "zephyr", "tests"))
-import scripted_player as sp  # noqa: E402,F401
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import e2e  # noqa: E402
+from e2e import SEL1, SEL2, START, wait_for  # noqa: E402,F401
+
+Z = e2e.ZEPHYR
+ADVERTISE, BET, BONUS, DUP_SELECT, DUP_PICK = Z.rows("advertise", "bet", "bonus", "dup_select", "dup_pick")
 
 
 def add_arguments(ap):
@@ -15,47 +16,22 @@ def add_arguments(ap):
         ap.add_argument("--" + name, required=True)
 
 
-def prepare(args, work):
-    """The work folder's Data: the scripted player's configuration, and the data set's art linked in."""
-    for name in ("game", "ioboard", "panelboard", "touchpanel"):
-        setattr(args, name, os.path.abspath(getattr(args, name)))
-    os.makedirs(os.path.join(work, "Data", "script"))
-    os.makedirs(os.path.join(work, "Data", "SaveData"))
-    shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
-    with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
-        conf = f.read()
-    conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
-    conf = conf.replace('{ "CPBoardComPort",\t\t0 }', '{ "CPBoardComPort",\t\t2 }')
-    conf = conf.replace('{ "TouchPanelComPort",\t0 }', '{ "TouchPanelComPort",\t3 }')
-    conf = re.sub(r'\{ "DebugForcedOutcome",\s*0 \}', '{ "DebugForcedOutcome",\t1 }', conf)
-    with open(os.path.join(work, "Data", "script", "game_conf.lua"), "w") as f:
-        f.write(conf)
-    for entry in os.listdir(args.data):
-        if not os.path.exists(os.path.join(work, "Data", entry)):
-            os.symlink(os.path.abspath(os.path.join(args.data, entry)), os.path.join(work, "Data", entry))
-    return sp.Player(args, work)
+def cabinet(args, prefix):
+    """The cabinet, on the graphics device MS_D3D9_BACKEND names (GL without it)."""
+    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+    return e2e.Cabinet(args.game, args.data, prefix, boards, profile=Z, forced=True,
+                       backend=os.environ.get("MS_D3D9_BACKEND", "gl"))
 
 
-def boot(p):
+def boot(cab):
     """A fresh backup: through the start-up check (the reset key) to the attract wait."""
-    p.start()
-    sp.wait_for("the first backup", lambda: os.path.exists(os.path.join(p.save, "sram_000.bin")))
-    sp.wait_for("Zephyr's attract wait", lambda: p.reset_key() or p.s()["mode"] == sp.ADVERTISE)
+    cab.first_start(ADVERTISE)
+    return e2e.SlotPlay(cab, "zephyr play")
 
 
-def close(p):
-    if p is None:
-        return
-    if p.game is not None:
-        p.kill()
-    for sim in (p.io, p.cp, p.tp):
-        sim.close()
-
-
-def play(p, kind):
+def play(cab, slot, kind):
     """One game of the forced kind from bet reception, collected at once when it wins."""
-    p.force_main(kind)
-    p.wait_mode(sp.BET, "bet reception")
-    p.hold(sp.START, lambda: p.s()["mode"] != sp.BET, "START taken")
-    time.sleep(0.5)
-    return p.settle()
+    cab.force("main", kind)
+    cab.wait_mode(BET, "bet reception")
+    cab.hold(START, lambda: cab.mode() != BET, "START taken")
+    return slot.settle()

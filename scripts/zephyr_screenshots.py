@@ -13,11 +13,10 @@ import os
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 
 import zephyr_play as zp
-from zephyr_play import sp
+from zephyr_play import wait_for
 
 WIDTH, HEIGHT = 1280, 1024
 
@@ -28,22 +27,22 @@ def written_whole(path):
     return out.returncode == 0 and out.stdout.split() == [str(WIDTH), str(HEIGHT)]
 
 
-def shoot(p, base, out, name):
+def shoot(cab, base, out, name):
     """The main screen's next frame as OUT/<name>.png."""
     saved = base + "_0.dds"
     if os.path.exists(saved):
         os.remove(saved)
-    p.game.send_signal(signal.SIGUSR1)
-    sp.wait_for("picture " + name, lambda: os.path.exists(saved) and written_whole(saved))
+    cab.game.send_signal(signal.SIGUSR1)
+    wait_for("picture " + name, lambda: os.path.exists(saved) and written_whole(saved))
     # The target's alpha is not what the screen shows: the picture is its colour alone.
     subprocess.run(["convert", saved, "-alpha", "off", os.path.join(out, name + ".png")], check=True)
     print("shot", name, flush=True)
 
 
-def start(p):
+def start(cab):
     """START, pressed until the game has left bet reception (a press during new button texts is lost)."""
-    p.wait_mode(sp.BET, "bet reception")
-    sp.wait_for("START taken", lambda: p.press(sp.START) or p.s()["mode"] != sp.BET)
+    cab.wait_mode(zp.BET, "bet reception")
+    cab.hold(zp.START, lambda: cab.mode() != zp.BET, "START taken")
 
 
 def main():
@@ -55,54 +54,48 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     os.environ.setdefault("MS_D3D9_BACKEND", "gl")
 
-    work = tempfile.mkdtemp(prefix="zephyr_shots_")
-    base = os.path.join(work, "frame")
-    os.environ["MS_SAVE_FRAME"] = base
-    p = None
-    try:
-        p = zp.prepare(args, work)
-        zp.boot(p)
+    with zp.cabinet(args, "zephyr_shots_") as p:
+        base = os.path.join(p.work, "frame")
+        p.env["MS_SAVE_FRAME"] = base
+        slot = zp.boot(p)
         time.sleep(3.0)
         shoot(p, base, args.out, "attract")
 
         p.insert(300)
-        p.max_bet()
+        slot.max_bet()
         time.sleep(1.0)
         shoot(p, base, args.out, "bet")
 
-        p.force_main("lose")
+        p.force("main", "lose")
         start(p)
         time.sleep(0.4)
         shoot(p, base, args.out, "spin")
-        p.settle()
+        slot.settle()
 
-        p.force_main("win 1 20")
+        p.force("main", "win 1 20")
         start(p)
-        p.wait_mode(sp.DUP_SELECT, "the double-up choice after a win")
+        p.wait_mode(zp.DUP_SELECT, "the double-up choice after a win")
         time.sleep(0.8)
         shoot(p, base, args.out, "win")
 
-        sp.wait_for("DOUBLE UP taken", lambda: p.press(sp.SEL1) or p.s()["mode"] == sp.DUP_PICK)
+        p.hold(zp.SEL1, lambda: p.mode() == zp.DUP_PICK, "DOUBLE UP taken")
         time.sleep(1.0)
         shoot(p, base, args.out, "doubleup")
-        p.force_dup("win")
-        sp.wait_for("LEFT taken", lambda: p.press(sp.SEL2) or p.s()["mode"] != sp.DUP_PICK)
+        p.force("dup", "win")
+        p.hold(zp.SEL2, lambda: p.mode() != zp.DUP_PICK, "LEFT taken")
         time.sleep(0.5)
         shoot(p, base, args.out, "doubleup-reveal")
-        p.settle()
+        slot.settle()
 
-        p.force_main("bonus")
+        p.force("main", "bonus")
         start(p)
-        sp.wait_for("the bonus feature", lambda: p.s()["mode"] == sp.BONUS, 30.0)
+        wait_for("the bonus feature", lambda: p.mode() == zp.BONUS, 30.0)
         time.sleep(1.5)
         shoot(p, base, args.out, "bonus")
         time.sleep(2.0)
         shoot(p, base, args.out, "bonus-later")
-        p.settle()
+        slot.settle()
         p.stop()
-    finally:
-        zp.close(p)
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,11 @@
 // Entry of the vaultlink program: the medal-bank relay between the game and the medal-bank server.
 #include "Console.h"
 #include "Core.h"
-#include "InstanceLock.h"
 #include "Settings.h"
 #include "com/Sleep.h"
 #include "com/Singleton.h"
+#include "shm/InstanceLock.h"
+#include "shm/IpcScope.h"
 
 #include <csignal>
 #include <cstdio>
@@ -12,8 +13,11 @@
 
 int main(int argc, char** argv)
 {
+    // Without MB_IPC_SCOPE the relay serves the game of this user whose save folder is the
+    // default one under the folder the relay is started in.
+    mb::useDefaultIpcScope("./Data/SaveData/");
     // Only one relay runs; a second one leaves the shared memory untouched.
-    vaultlink::InstanceLock lock("vaultlink_Application");
+    mb::InstanceLock lock("vaultlink_Application");
     if (!lock.acquired())
         return -1;
 
@@ -37,6 +41,9 @@ int main(int argc, char** argv)
     // A server that closes early must not end the relay through SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     core->initialize();
+    // The game says "CmdSys_Init" once, at its start: a relay started later waits for ever.
+    std::printf("%s", mb::com::kWaitingText);
+    std::fflush(stdout);
     mb::com::Console::getInstance();  // opens the log file now, not at the first line
     try {
         for (;;) {

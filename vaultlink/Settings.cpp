@@ -26,6 +26,9 @@ const char* const kUsageText =
 
 const char* const kNeedLogPathText = "please set log file path(-log option)\n\n";
 
+const char* const kWaitingText = "Waiting for the game's CmdSys_Init: start the relay before the game (a game "
+                                 "already running does not link until it restarts).\n";
+
 namespace {
 
 constexpr size_t FolderMax = 126;  // characters of the path, before the "/" that may be added
@@ -52,7 +55,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, Settings& out)
         const char* arg = argv[i];
         if (arg[0] != '-')
             continue;
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        // Every argument that begins with '-' is an option, so it is never an option's value:
+        // "-log -lognum 8" lacks the folder rather than logging into "-lognum".
+        const char* value = i + 1 < argc && argv[i + 1][0] != '-' ? argv[i + 1] : nullptr;
         if (std::strcmp(arg, "-log") == 0) {
             // A path that does not fit is refused: cutting it would log somewhere else.
             if (!value || value[0] == '\0' || std::strlen(value) > FolderMax)

@@ -28,5 +28,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, Settings& out);
 
 extern const char* const kUsageText;
 extern const char* const kNeedLogPathText;
+// Printed after the banner: the link waits for the game's first "CmdSys_Init".
+extern const char* const kWaitingText;
 
 }  // namespace mb::com

@@ -109,6 +109,47 @@ TEST_F(SettingsTest, ScriptsThatFailLoadNothing)
     }
 }
 
+// A key given with the wrong type reads as absent and is named once, however often it is read.
+TEST_F(SettingsTest, AValueOfTheWrongTypeIsRejectedWithItsKeyOnce)
+{
+    ASSERT_TRUE(loadScript("Settings = {{'Fps', 'fast'}, {'SaveFilePath', 5}, {'UsePf', true}, {'Good', 3}}"));
+    const std::string file = settings.getFileName();
+    const struct {
+        const char* key;
+        bool number;
+        std::string said;
+    } cases[] = {
+        {"Fps", true, "the setting \"Fps\" must be a number, not \"fast\""},
+        {"SaveFilePath", false, "the setting \"SaveFilePath\" must be a text, not 5"},
+        {"UsePf", true, "the setting \"UsePf\" must be a number, not a flag or a table"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) {
+            if (c.number) {
+                EXPECT_EQ(settings.getInt(c.key), 0);
+                EXPECT_EQ(settings.getFloat(c.key), 0.0f);
+            } else {
+                EXPECT_EQ(settings.getStringValue(c.key), "dummy");
+            }
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), file + ": " + c.said + "; it is left at its default\n") << c.key;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(settings.getInt("Good"), 3);
+    EXPECT_EQ(settings.getInt("Absent"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "right types and absent keys say nothing";
+}
+
+TEST_F(SettingsTest, AFailingScriptLeavesItsReportToTheCaller)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadScript("Settings = {{'Fps', 1}}\nerror('late failure')"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(settings.lastError().find("late failure"), std::string::npos);
+}
+
 TEST_F(SettingsTest, AFailedReloadKeepsWhatWasRead)
 {
     ASSERT_TRUE(loadScript("Settings = {{'Fps', 1}}"));

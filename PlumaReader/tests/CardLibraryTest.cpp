@@ -84,6 +84,29 @@ TEST_F(Library, CardErrorsOfTheScan)
     }
 }
 
+// The unit driver lives across reads: a key-A card must not send the next cards to key A.
+TEST_F(Library, AKeyACardLeavesTheNextCardsToKeyB)
+{
+    identify();
+    const auto& issuer = keys.issuers[1];
+    const sim::Block16 block = sim::CardCrypto::issueAccessBlock(issuer.tag, issuer.key, {4, 5, 6, 7, 8, 9, 10});
+    reader->setCards({CardReaderSim::sectorKeyACard(rig::kUid, keys.sectorKeyA, block)});
+    cPlumaLib::ResultRecord r = scan();
+    ASSERT_EQ(r.error, 0u);
+    EXPECT_EQ(r.cardFlag, 2); // key A
+    EXPECT_EQ(r.cardWord3, 1u);
+    for (int n = 0; n < 2; ++n) {
+        std::array<std::uint8_t, 10> code = rig::kCode;
+        code[9] = std::uint8_t(0x11 * (n + 1));
+        reader->setCards({keyBCard(code)});
+        r = scan();
+        EXPECT_EQ(r.error, 0u) << "key-B card " << n;
+        EXPECT_EQ(r.cardFlag, 1) << "key-B card " << n;
+        EXPECT_EQ(r.accessCode, code) << "key-B card " << n;
+    }
+    EXPECT_EQ(reader->count(0x51), 1u); // key A tried for the key-A card only
+}
+
 TEST_F(Library, AccountLookupsShowTheirOutcomeOnTheLed)
 {
     identify();

@@ -202,10 +202,17 @@ TEST_F(CardServer, AnswersInPiecesAndAnswersOfAnotherKind)
     EXPECT_EQ(alive(), 0);
 }
 
-TEST_F(CardServer, AnAnswerThatDoesNotEchoTheRequestIsRefused)
+TEST_F(CardServer, AnAnswerIsTakenByItsCommandResultAndLengthNotByAnEcho)
 {
     server->addAccount(kCode, 9);
-    server->tamperIdentity(2); // the first try and its retry
+    server->tamperIdentity(1); // identity bytes that differ from the request's
+    db->requestGetPlumaId0(&record);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(db->status(), 0);
+    EXPECT_EQ(db->accountId(), 9);
+    EXPECT_EQ(server->count(4), 1u);
+    // A length field that is not the command's size is refused, and the retry refused too.
+    server->wrongLength(2);
     db->requestGetPlumaId0(&record);
     ASSERT_TRUE(idle());
     EXPECT_EQ(db->status(), 10);

@@ -90,8 +90,18 @@ TEST_F(KeyFile, NamesAMissingKeyWithoutShowingValues)
     std::string problem;
     const std::string path = write("keys.ini", keyFile(k, true), 0600);
     EXPECT_EQ(pluma::PlumaKeys::load(path, got, problem), pluma::PlumaKeys::Status::Malformed);
-    EXPECT_EQ(problem, "ServerKey");
+    EXPECT_EQ(problem, "ServerKey is missing");
+    // A value of the wrong form: the key is named with what it must be, its value never shown.
+    const std::string shortKey = "0123456789abcdef0123456789abcd";
+    std::string text = keyFile(k, true) + "ServerKey=" + shortKey + "\n";
+    EXPECT_EQ(pluma::PlumaKeys::load(write("short.ini", text, 0600), got, problem), pluma::PlumaKeys::Status::Malformed);
+    EXPECT_EQ(problem, "ServerKey must be 32 hex digits (16 bytes)");
+    text = keyFile(k);
+    text.replace(text.find("Issuer1Prefix="), 17, "Issuer1Prefix=5x1");
+    EXPECT_EQ(pluma::PlumaKeys::load(write("prefix.ini", text, 0600), got, problem), pluma::PlumaKeys::Status::Malformed);
+    EXPECT_EQ(problem, "Issuer1Prefix must be 3 decimal digits");
     EXPECT_EQ(pluma::PlumaKeys::load(dir + "/none.ini", got, problem), pluma::PlumaKeys::Status::Missing);
+    EXPECT_EQ(problem, "cannot be opened: No such file or directory");
     symlink(path.c_str(), (dir + "/link.ini").c_str());
     EXPECT_EQ(pluma::PlumaKeys::load(dir + "/link.ini", got, problem), pluma::PlumaKeys::Status::Unsafe);
 }
@@ -236,6 +246,29 @@ TEST_F(DebugLog, TwoThreadsWriteWholeLines)
             EXPECT_EQ(line.size(), std::string("00/00/00 00:00:00 end").size());
     }
     EXPECT_EQ(count, 401);
+}
+
+TEST_F(DebugLog, AFullFileRotatesAndTheLatestLinesAreKept)
+{
+    pluma::PlumaDebugLog::release();
+    pluma::PlumaDebugLog::setFileName(dir + "/outputa.log");
+    pluma::PlumaDebugLog::setRotateBytes(1000);
+    pluma::PlumaDebugLog* log = pluma::PlumaDebugLog::getInstance();
+    const std::string line(99, 'x'); // 100 bytes with its newline
+    for (int i = 0; i < 35; ++i)
+        log->print("%02d%s\n", i, line.substr(2).c_str());
+    pluma::PlumaDebugLog::release();
+    pluma::PlumaDebugLog::setRotateBytes(pluma::PlumaDebugLog::kRotateBytes);
+    pluma::PlumaDebugLog::setFileName(rig::defaultLog());
+    // Lines 0-9 fill a file, 10-19 the next, 20-29 a third; only the last full one is kept.
+    const std::string current = rig::readFile(dir + "/outputa.log");
+    const std::string older = rig::readFile(dir + "/outputa.log.1");
+    EXPECT_EQ(current.size(), 500u);
+    EXPECT_EQ(current.substr(0, 2), "30");
+    EXPECT_EQ(older.size(), 1000u);
+    EXPECT_EQ(older.substr(0, 2), "20");
+    struct stat st{};
+    EXPECT_NE(::stat((dir + "/outputa.log.2").c_str(), &st), 0);
 }
 
 TEST(MaskedDump, DataBytesNeverAppear)

@@ -2,6 +2,7 @@
 #include "cabinet/BackupCommon.h"
 
 #include "cabinet/LittleEndian.h"
+#include "framework/slot/SlotTitleProfile.h"
 
 #include <cstring>
 
@@ -89,19 +90,7 @@ void BackupCommon::setValue13(std::uint32_t v) { le::put32(work_ + GameWin, v); 
 std::uint32_t BackupCommon::getValue17() const { return le::get32(work_ + LastWin); }
 void BackupCommon::setValue17(std::uint32_t v) { le::put32(work_ + LastWin, v); }
 
-std::uint32_t BackupCommon::getTotalBet() const
-{
-    static constexpr std::uint32_t kWeights[6] = {0, 1, 3, 9, 15, 25};
-    const std::uint32_t bet = getBet(), lines = getLines();
-    switch (betMode_) {
-    case 0:
-        return bet * lines;
-    case 2:
-        return lines >= 1 && lines <= 5 ? bet * kWeights[lines] : bet;
-    default:
-        return bet;
-    }
-}
+std::uint32_t BackupCommon::getTotalBet() const { return slotTotalBet(betMode_, getLines(), getBet()); }
 
 std::uint32_t BackupCommon::getMaxTotalBet() const
 {

@@ -49,7 +49,11 @@ int BackupFileStore::openFor(std::uint32_t region, bool create)
             return -1;
     }
     const std::string path = folder_ + fileName(region);
-    const int fd = io_.open(path.c_str(), create ? FileIo::Open::ReadWriteCreate : FileIo::Open::ReadWrite);
+    int fd = io_.open(path.c_str(), FileIo::Open::ReadWrite);
+    if (fd < 0 && create) {
+        fd = io_.open(path.c_str(), FileIo::Open::ReadWriteCreate);
+        newEntries_ = newEntries_ || fd >= 0;
+    }
     if (fd < 0) {
         if (!create)
             folder_.clear(); // the folder may appear later; look again on the next open
@@ -125,10 +129,24 @@ bool BackupFileStore::empty(std::uint32_t region)
 bool BackupFileStore::barrier()
 {
     bool ok = true;
-    if (durable_)
-        for (const std::uint32_t region : pending_)
-            if (fds_[region] >= 0 && io_.sync(fds_[region]) != 0)
+    if (durable_) {
+        for (const std::uint32_t region : pending_) {
+            if (fds_[region] >= 0 && io_.sync(fds_[region]) != 0) {
+                // The kernel reports a lost write-back once and drops the pages: what the
+                // file holds on the disk is unknown now, whatever a read shows.
+                lengths_[region] = -2;
                 ok = false;
+            }
+        }
+        // A file created since the last barrier is found after a power cut only once its
+        // folder entry is stored.
+        if (newEntries_ && !folder_.empty()) {
+            if (io_.syncDirectory(folder_.c_str()) == 0)
+                newEntries_ = false;
+            else
+                ok = false;
+        }
+    }
     pending_.clear();
     return ok;
 }

@@ -29,7 +29,9 @@ public:
     bool empty(std::uint32_t region) override;
     // The file's length: -1 when it is missing or cannot be examined.
     std::int64_t length(std::uint32_t region) override;
-    // Makes every write since the last barrier durable before any later one (no-op unless durable).
+    // Makes every write since the last barrier durable before any later one (no-op unless
+    // durable), with the folder entries of files created since. False when any of it failed:
+    // what those writes left on the disk is then unknown.
     bool barrier() override;
     void closeAll();
 
@@ -43,6 +45,7 @@ private:
     std::vector<int> fds_;
     std::vector<std::int64_t> lengths_; // -2 unknown, -1 missing
     std::vector<std::uint32_t> pending_; // regions written since the last barrier
+    bool newEntries_ = false;            // files created in the folder since its last sync
 };
 
 } // namespace app

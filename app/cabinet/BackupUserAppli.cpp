@@ -3,14 +3,17 @@
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupFileStore_c.h"
+#include "cabinet/BackupJournal_c.h"
 #include "cabinet/BackupSramStore_c.h"
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/FileAccess.h"
+#include "cabinet/FileIo.h"
 #include "cabinet/TitleBackupBlocks.h"
 
 #include <cstdio>
 #include <cstring>
+#include <ctime> // clock_gettime
 
 namespace app {
 
@@ -25,6 +28,31 @@ constexpr std::uint32_t kTitleAreaSize = 0x6000;
 
 std::uint32_t regionOf(std::uint32_t block, int copy) { return 2 * block + std::uint32_t(copy); }
 
+std::uint64_t microsecondsOf(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return std::uint64_t(t.tv_sec) * 1000000u + std::uint64_t(t.tv_nsec) / 1000u;
+}
+
+// Adds a write-back's wall and CPU time to the running totals when it ends.
+class WriteBackTimer {
+public:
+    explicit WriteBackTimer(BackupUserAppli::WriteBackTime& total)
+        : total_(total), wall_(microsecondsOf(CLOCK_MONOTONIC)), cpu_(microsecondsOf(CLOCK_THREAD_CPUTIME_ID))
+    {
+    }
+    ~WriteBackTimer()
+    {
+        total_.wallMicroseconds += std::uint32_t(microsecondsOf(CLOCK_MONOTONIC) - wall_);
+        total_.cpuMicroseconds += std::uint32_t(microsecondsOf(CLOCK_THREAD_CPUTIME_ID) - cpu_);
+    }
+
+private:
+    BackupUserAppli::WriteBackTime& total_;
+    std::uint64_t wall_, cpu_;
+};
+
 } // namespace
 
 // What the manager knows each copy holds on disk: per block the last image written or read
@@ -33,6 +61,9 @@ struct BackupUserAppli::CopyState {
     std::vector<std::vector<std::uint8_t>> image;
     std::vector<std::uint8_t> known;
     int tag = -1;
+    // A barrier failed since this copy was last stored whole: what a read of it shows may
+    // not be what the disk holds, so nothing it reports is trusted until it is rewritten.
+    bool suspect = false;
 
     explicit CopyState(const std::vector<BackupMemory*>& blocks) : image(blocks.size()), known(blocks.size(), 0)
     {
@@ -119,8 +150,10 @@ bool BackupUserAppli::initialize()
     for (std::size_t i = 0; i < 4 && i < config_.gameId.size(); ++i)
         recordId_ |= std::uint32_t(std::uint8_t(config_.gameId[i])) << (24 - 8 * i);
 
+    // The journal makes a frame durable; the block files it is applied to need no syncs.
+    journalled_ = !config_.usePf && config_.durableWrites;
     fileStore_ = std::make_unique<BackupFileStore>(config_.saveFilePath, config_.io, sramRegions_,
-                                                   config_.durableWrites);
+                                                   config_.durableWrites && !journalled_);
     if (config_.usePf) {
         platform_ = 1;
         std::vector<std::uint32_t> sizes;
@@ -133,6 +166,22 @@ bool BackupUserAppli::initialize()
         use(fileStore_.get());
     }
     firstRead_ = readBlock1First() ? 1 : 0;
+    if (BackupJournal* j = journalled_ ? journal(false) : nullptr) {
+        // Written in an earlier boot: the block files may have lost what the cache held, so
+        // the commit is the stored set, block 1 included.
+        std::vector<BackupJournal::Commit> commits = j->load();
+        if (!commits.empty()) {
+            committed_ = commits[0].set;
+            if (!commits[0].sameBoot) {
+                bootCommit_ = std::move(commits[0].set);
+                BackupMemory& block1 = *blocks_[BackupBlockSettingVersion];
+                std::memcpy(block1.data(), bootCommit_.data() + blocks_[BackupBlockCommon]->getSize(),
+                            block1.getSize());
+                block1.syncShadow();
+                firstRead_ = 1;
+            }
+        }
+    }
     commonRecord_ = blocks_[BackupBlockCommon]->data();
 
     if (settingVersion()->getSelectedGame() >= TitleCount) {
@@ -176,6 +225,7 @@ bool BackupUserAppli::initialize()
 void BackupUserAppli::finalize()
 {
     store_ = nullptr;
+    journal_.reset();
     fileStore_.reset();
     sramStore_.reset(); // shuts the arcade layer's backup manager down
     for (BackupMemory* block : blocks_)
@@ -277,7 +327,9 @@ bool BackupUserAppli::restoreFromStore()
         tags[c] = copy.tag;
     }
     int chosen;
-    if (complete[0] && complete[1])
+    if (!bootCommit_.empty())
+        chosen = -1; // the journal's set, whatever the block files show
+    else if (complete[0] && complete[1])
         chosen = tags[0] != tags[1] ? 0 : 1;
     else if (complete[0] || complete[1])
         chosen = complete[0] ? 0 : 1;
@@ -285,21 +337,97 @@ bool BackupUserAppli::restoreFromStore()
         return false;
     // The first read may have passed a copy naming no title over; the set restored
     // must name one as well, or it is not what was stored whole.
-    if (copies_[chosen]->image[BackupBlockSettingVersion][98] >= TitleCount) {
+    const std::uint8_t title = chosen < 0 ? bootCommit_[blocks_[BackupBlockCommon]->getSize() + 98]
+                                          : copies_[chosen]->image[BackupBlockSettingVersion][98];
+    if (title >= TitleCount) {
         log(1, "[BackupUserAppli] restored set names no title");
         return false;
     }
 
-    for (const std::uint32_t b : kRestoreList) {
-        std::memcpy(blocks_[b]->data(), copies_[chosen]->image[b].data(), blocks_[b]->getSize());
-        blocks_[b]->syncShadow();
+    if (chosen < 0) {
+        loadSet(bootCommit_);
+        bootCommit_.clear();
+        committed_.clear(); // committed again in this boot, so that its block files count again
+    } else {
+        for (const std::uint32_t b : kRestoreList) {
+            std::memcpy(blocks_[b]->data(), copies_[chosen]->image[b].data(), blocks_[b]->getSize());
+            blocks_[b]->syncShadow();
+        }
     }
     fillActiveList(); // the restored block 1 may name another title than the first read
     // Bring the other copy to the chosen set now: left stale, it could be taken at a later
     // restart and roll meters back.
-    if (!syncCopies())
+    if (!(journalled_ ? commitAndSyncCopies() : syncCopies()))
         log(1, "[BackupUserAppli] could not store the restored set in both copies");
     return true;
+}
+
+std::uint32_t BackupUserAppli::setSize() const
+{
+    std::uint32_t n = 0;
+    for (const std::uint32_t b : kRestoreList)
+        n += blocks_[b]->getSize();
+    return n;
+}
+
+// The set is the restore list's working copies end to end, in list order.
+void BackupUserAppli::gatherSet(std::uint8_t* out) const
+{
+    for (const std::uint32_t b : kRestoreList) {
+        std::memcpy(out, blocks_[b]->data(), blocks_[b]->getSize());
+        out += blocks_[b]->getSize();
+    }
+}
+
+// Block 0's first byte is the block files' write tag, which the journal does not order.
+bool BackupUserAppli::workingSetIs(const std::vector<std::uint8_t>& set) const
+{
+    const std::uint8_t* p = set.data();
+    for (const std::uint32_t b : kRestoreList) {
+        const std::uint32_t skip = b == BackupBlockCommon ? 1 : 0;
+        if (std::memcmp(p + skip, blocks_[b]->data() + skip, blocks_[b]->getSize() - skip) != 0)
+            return false;
+        p += blocks_[b]->getSize();
+    }
+    return true;
+}
+
+void BackupUserAppli::loadSet(const std::vector<std::uint8_t>& set)
+{
+    const std::uint8_t* p = set.data();
+    for (const std::uint32_t b : kRestoreList) {
+        std::memcpy(blocks_[b]->data(), p, blocks_[b]->getSize());
+        blocks_[b]->syncShadow();
+        p += blocks_[b]->getSize();
+    }
+}
+
+BackupJournal* BackupUserAppli::journal(bool create)
+{
+    if (journal_)
+        return journal_.get();
+    FileAccess files(config_.saveFilePath, config_.io);
+    if (create && !files.ensureFolder("save\\"))
+        return nullptr;
+    const std::string folder = files.folderOf("save\\");
+    if (folder.empty() || (!create && files.io().directoryState(folder.c_str()) != 1))
+        return nullptr;
+    journal_ = std::make_unique<BackupJournal>(files.io(), folder, setSize(), files.io().bootId());
+    return journal_.get();
+}
+
+// The frame is stored once its commit is synced; the block files then follow it.
+bool BackupUserAppli::commitAndSyncCopies()
+{
+    if (committed_.empty() || !workingSetIs(committed_)) {
+        BackupJournal* j = journal(true);
+        setBuffer_.resize(setSize());
+        gatherSet(setBuffer_.data());
+        if (!j || !j->commit(setBuffer_.data()))
+            return false;
+        committed_.swap(setBuffer_);
+    }
+    return syncCopies();
 }
 
 bool BackupUserAppli::copyComplete(int c)
@@ -326,6 +454,20 @@ int BackupUserAppli::selectedCopy()
     return c1 ? 0 : c2 ? 1 : -1;
 }
 
+// A failed barrier leaves every write since the last good one unknown on the disk (the
+// kernel reports the error once and drops the pages), in either copy.
+bool BackupUserAppli::barrier()
+{
+    if (store_->barrier())
+        return true;
+    for (auto& copy : copies_) {
+        std::fill(copy->known.begin(), copy->known.end(), 0);
+        copy->tag = -1;
+        copy->suspect = true;
+    }
+    return false;
+}
+
 // Writes the working set into copy u while a restore would keep taking the other copy, and
 // makes a restore take copy u only with its last write. Block 0 is written last, its tag
 // byte after its other bytes, each step behind a barrier.
@@ -346,7 +488,7 @@ bool BackupUserAppli::writeCopy(int u)
         return false;
     };
     auto writeTag = [&](std::uint8_t tag) {
-        if (!store_->write(headRegion, 0, &tag, 1) || !store_->barrier())
+        if (!store_->write(headRegion, 0, &tag, 1) || !barrier())
             return fail(BackupBlockCommon);
         copy.tag = tag;
         copy.image[BackupBlockCommon][0] = tag;
@@ -358,15 +500,16 @@ bool BackupUserAppli::writeCopy(int u)
         // Copy 1 stays unselected while its tag equals copy 2's; copy 2 while they differ.
         const std::uint8_t interim = std::uint8_t(u == 0 ? otherTag : otherTag + 1);
         finalTag = std::uint8_t(u == 0 ? otherTag + 1 : otherTag);
-        const bool interimOk = u == 0 ? copy.tag == otherTag : copy.tag >= 0 && copy.tag != otherTag;
+        const bool interimOk =
+            !copy.suspect && (u == 0 ? copy.tag == otherTag : copy.tag >= 0 && copy.tag != otherTag);
         if (!interimOk && !writeTag(interim))
             return false;
     } else {
         // The other copy is not usable, so this one is taken as soon as it is complete: keep
         // its block 0 short until everything else is in place.
         finalTag = std::uint8_t(head.data()[0] + (u == 0 ? 1 : 0));
-        if (store_->length(headRegion) == std::int64_t(headSize)) {
-            if (!store_->empty(headRegion) || !store_->barrier())
+        if (copy.suspect || store_->length(headRegion) == std::int64_t(headSize)) {
+            if (!store_->empty(headRegion) || !barrier())
                 return fail(BackupBlockCommon);
             copy.known[BackupBlockCommon] = 0;
             copy.tag = -1;
@@ -395,27 +538,31 @@ bool BackupUserAppli::writeCopy(int u)
                 return fail(BackupBlockCommon);
             std::memcpy(copy.image[BackupBlockCommon].data() + 1, head.data() + 1, headSize - 1);
         }
-        if (!store_->barrier())
+        if (!barrier())
             return fail(BackupBlockCommon);
         copy.known[BackupBlockCommon] = 1;
         copy.image[BackupBlockCommon][0] = std::uint8_t(copy.tag); // the interim tag, until stamped
-        return writeTag(finalTag);
+        if (!writeTag(finalTag))
+            return false;
+        copy.suspect = false;
+        return true;
     }
     // The copy becomes complete with its block 0. A file becomes so with its last byte, so a
     // write torn or damaged before that leaves it short and unused; a checksummed record is
     // written whole.
     bool stored;
     if (store_->checksummed())
-        stored = store_->barrier() && store_->write(headRegion, 0, head.data(), headSize) && store_->barrier();
+        stored = barrier() && store_->write(headRegion, 0, head.data(), headSize) && barrier();
     else
-        stored = store_->barrier() && store_->write(headRegion, 0, head.data(), headSize - 1) && store_->barrier() &&
+        stored = barrier() && store_->write(headRegion, 0, head.data(), headSize - 1) && barrier() &&
                  store_->write(headRegion, headSize - 1, head.data() + headSize - 1, 1) &&
-                 store_->trim(headRegion, headSize) && store_->barrier();
+                 store_->trim(headRegion, headSize) && barrier();
     if (!stored)
         return fail(BackupBlockCommon);
     std::memcpy(copy.image[BackupBlockCommon].data(), head.data(), headSize);
     copy.known[BackupBlockCommon] = 1;
     copy.tag = finalTag;
+    copy.suspect = false;
     return true;
 }
 
@@ -441,10 +588,18 @@ bool BackupUserAppli::syncCopies()
     return true;
 }
 
+BackupUserAppli::WriteBackTime BackupUserAppli::takeWriteBackTime()
+{
+    const WriteBackTime t = writeBackTime_;
+    writeBackTime_ = {};
+    return t;
+}
+
 bool BackupUserAppli::writeBackAll()
 {
     if (blocks_.empty() || !platform_ || !sramStore_)
         return false;
+    WriteBackTimer timer(writeBackTime_);
     use(sramStore_.get());
     const bool stored = syncCopies();
     storedWriteBacks_ += stored ? 1 : 0;
@@ -455,8 +610,9 @@ bool BackupUserAppli::writeBackAllToFiles()
 {
     if (blocks_.empty() || !fileStore_)
         return false;
+    WriteBackTimer timer(writeBackTime_);
     use(fileStore_.get());
-    const bool stored = syncCopies();
+    const bool stored = journalled_ ? commitAndSyncCopies() : syncCopies();
     storedWriteBacks_ += stored ? 1 : 0;
     return stored;
 }

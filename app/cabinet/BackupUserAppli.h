@@ -14,6 +14,7 @@ class BackupCommon;
 class BackupSettingVersion;
 class BackupSysMeter;
 class BackupFileStore;
+class BackupJournal;
 class BackupRegionStore;
 class BackupSramStore;
 class FileIo;
@@ -45,7 +46,7 @@ struct BackupConfig {
     std::string saveFilePath; // the setting "SaveFilePath"
     std::string gameId;       // the setting "GameID"
     FileIo* io = nullptr;     // file calls; null for the real file system
-    bool durableWrites = true; // order the PC-mode write-back with fdatasync barriers
+    bool durableWrites = true; // PC mode: commit each changed frame with an fdatasync first
     std::function<void(int level, const char* text)> log; // 0 error, 1 warning, 2 information
 };
 
@@ -76,6 +77,9 @@ public:
     // Platform form: false without the platform flag or when a region write failed.
     bool writeBackAll();
     // False when any file write failed; the pass stops there and nothing later is stamped.
+    // With durable writes the changed set is first committed whole to the journal file
+    // "save\writeback.jnl" (one write, one fdatasync); the block files then follow without
+    // syncs, and a restart after a boot that may have lost them takes the journal's set.
     bool writeBackAllToFiles();
     bool writeEepromBlocks() { return true; }
     bool writeEepromBlocksToFiles() { return true; }
@@ -83,6 +87,14 @@ public:
     std::uint32_t storedWriteBacks() const { return storedWriteBacks_; }
     bool setDefaultAll();
     bool dumpToFolder(const char* folder);
+
+    // The calling thread's time in the write-backs since the last take, in microseconds: wall
+    // (with what it waited for the disk) and CPU.
+    struct WriteBackTime {
+        std::uint32_t wallMicroseconds = 0;
+        std::uint32_t cpuMicroseconds = 0;
+    };
+    WriteBackTime takeWriteBackTime();
 
     const std::vector<std::uint32_t>& activeList() const { return active_; }
     bool firstReadOk() const { return firstRead_ != 0; }
@@ -99,7 +111,14 @@ private:
     bool readBlock1First();
     void fillActiveList();
     bool syncCopies();
+    BackupJournal* journal(bool create);
+    std::uint32_t setSize() const;
+    void gatherSet(std::uint8_t* out) const;
+    bool workingSetIs(const std::vector<std::uint8_t>& set) const;
+    void loadSet(const std::vector<std::uint8_t>& set);
+    bool commitAndSyncCopies();
     bool writeCopy(int copy);
+    bool barrier();
     int selectedCopy();
     bool copyComplete(int copy);
     void log(int level, const char* text) const;
@@ -119,6 +138,12 @@ private:
     BackupRegionStore* store_ = nullptr; // the store the copy states describe
     std::unique_ptr<CopyState> copies_[2];
     std::uint32_t storedWriteBacks_ = 0;
+    std::unique_ptr<BackupJournal> journal_;
+    bool journalled_ = false;                    // PC mode with durable writes
+    std::vector<std::uint8_t> committed_;        // the newest commit's set (empty: none known)
+    std::vector<std::uint8_t> bootCommit_;       // a commit of an earlier boot, until the restore
+    std::vector<std::uint8_t> setBuffer_;
+    WriteBackTime writeBackTime_;
 };
 
 } // namespace app

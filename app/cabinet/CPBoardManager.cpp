@@ -143,7 +143,11 @@ void CPBoardManager::update()
     board.trySend();
 }
 
-bool CPBoardManager::isButtonOn(unsigned i) const { return i < 8 && board.buttons().isOn(kButtonBits[i]); }
+// Nothing is on before the board's first report: the belly-box door would read open.
+bool CPBoardManager::isButtonOn(unsigned i) const
+{
+    return i < 8 && board.hasButtonReport() && board.buttons().isOn(kButtonBits[i]);
+}
 bool CPBoardManager::isButtonPressed(unsigned i) const { return i < 8 && board.buttons().isPressed(kButtonBits[i]); }
 bool CPBoardManager::isButtonReleased(unsigned i) const
 {

@@ -240,8 +240,10 @@ void ComCPBoard::parseReports(std::size_t end)
             continue;
         std::size_t size = dataSize(code, pos, end);
         const std::uint8_t* d = decodedReply + pos;
-        if (code == CmdLamps)
+        if (code == CmdLamps) {
             buttonByte = std::uint8_t(~d[1]);
+            buttonsReported = 1;
+        }
         else if (code == CmdBoardData)
             std::memcpy(boardData, d, sizeof boardData);
         else if (code == CmdVersion)

@@ -70,6 +70,7 @@ public:
     std::int32_t openedPort() const { return currentPort; }
     std::uint32_t serialPortLastError() const { return port.getLastError(); }
     const SwitchChannel& buttons() const { return buttonChannel; }
+    bool hasButtonReport() const { return buttonsReported != 0; }
     std::uint8_t lamps() const { return lampByte; }
     void setLamps(std::uint8_t byte) { lampByte = byte; }
     std::uint32_t statusCount(unsigned i) const { return i < 5 ? statusCounts[i] : 0; }
@@ -98,6 +99,7 @@ private:
     std::uint32_t reopenCountdown = kReopenUpdates;
 
     std::uint8_t buttonByte = 0; // complement of the button byte received (buttons are active low)
+    std::uint8_t buttonsReported = 0;
     SwitchChannel buttonChannel;
     std::uint8_t lampByte = 0;
     std::uint32_t versionMajor = 0;

@@ -293,7 +293,10 @@ bool ComIOBoard::parseReports(std::size_t end)
             break;
         }
         case CmdOutputs: outputsAcknowledged = 1; break;
-        case CmdSwitches: std::memcpy(inputBytes, d, 3); break;
+        case CmdSwitches:
+            std::memcpy(inputBytes, d, 3);
+            inputsReported = 1;
+            break;
         case CmdReadCounter:
             if (counter < 2) {
                 pulseCounts[counter] = std::uint16_t((d[0] & 0x7F) << 8 | d[1]);

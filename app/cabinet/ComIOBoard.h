@@ -79,7 +79,12 @@ public:
     bool allReportsOne() const;
     void setPause(std::uint32_t ms);
 
-    bool isInputOn(unsigned input) const { return input < 24 && inputChannels[input / 8].isOn(input % 8); }
+    // Nothing is on before the board's first switch report: the active-low door switches
+    // would read open, and a missing board would hold the game on the door page.
+    bool isInputOn(unsigned input) const
+    {
+        return inputsReported != 0 && input < 24 && inputChannels[input / 8].isOn(input % 8);
+    }
     bool isInputPressed(unsigned input) const { return input < 24 && inputChannels[input / 8].isPressed(input % 8); }
     bool isInputReleased(unsigned input) const
     {
@@ -118,6 +123,7 @@ private:
     std::uint8_t boardInfo[40] = {};
     std::uint8_t boardInfoValid = 0;
     std::uint8_t inputBytes[3] = {};
+    std::uint8_t inputsReported = 0;
     SwitchChannel inputChannels[3];
     // Facts of the last evaluated reply, taken (and cleared) by the manager: which
     // counter reads and hopper data it carried and whether it acknowledged a start.

@@ -48,9 +48,17 @@ bool FileAccess::ensureFolder(const char* subFolder)
         if (next > pos) {
             const std::string level = savePath_ + sub.substr(0, next);
             const int state = io_->directoryState(level.c_str());
-            if (state < 0 || (state == 0 && io_->makeDirectory(level.c_str()) != 0 &&
-                              io_->directoryState(level.c_str()) != 1))
+            if (state < 0)
                 return false;
+            if (state == 0 && io_->makeDirectory(level.c_str()) == 0) {
+                // The new folder's entry lives in its parent: without this a power cut can
+                // take the folder and everything later made durable inside it.
+                const std::string parent = pos == 0 ? savePath_ : savePath_ + sub.substr(0, pos);
+                if (io_->syncDirectory(parent.empty() ? "." : parent.c_str()) != 0)
+                    return false;
+            } else if (state == 0 && io_->directoryState(level.c_str()) != 1) {
+                return false;
+            }
         }
         pos = next + 1;
     }
@@ -81,8 +89,9 @@ bool FileAccess::write(const char* subFolder, const char* fileName, const void* 
         return false;
     bool ok = writeFully(*io_, fd, data, size, 0) && io_->sync(fd) == 0;
     ok = io_->close(fd) == 0 && ok;
+    // The rename is the replace: it survives a power cut only once the folder is synced.
     if (ok && io_->rename(temp.c_str(), path.c_str()) == 0)
-        return true;
+        return io_->syncDirectory(folderOf(subFolder).c_str()) == 0;
     io_->remove(temp.c_str());
     return false;
 }

@@ -27,7 +27,7 @@ int FileIo::open(const char* path, Open mode)
     }
     int fd;
     do
-        fd = ::open(path, flags | O_CLOEXEC, 0644);
+        fd = ::open(path, flags | O_CLOEXEC, 0600);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -64,7 +64,25 @@ int FileIo::sync(int fd)
     return r;
 }
 
-int FileIo::makeDirectory(const char* path) { return ::mkdir(path, 0755); }
+int FileIo::syncDirectory(const char* path)
+{
+    int fd;
+    do
+        fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    int r;
+    do
+        r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return r;
+}
+
+int FileIo::makeDirectory(const char* path) { return ::mkdir(path, 0700); }
 
 int FileIo::rename(const char* from, const char* to) { return std::rename(from, to); }
 
@@ -76,6 +94,20 @@ int FileIo::directoryState(const char* path)
     if (::stat(path, &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
     return S_ISDIR(st.st_mode) ? 1 : -1;
+}
+
+std::string FileIo::bootId()
+{
+    char text[64] = {};
+    std::FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "r");
+    if (!f)
+        return {};
+    const bool ok = std::fgets(text, sizeof text, f) != nullptr;
+    std::fclose(f);
+    std::string id = ok ? text : "";
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+        id.pop_back();
+    return id;
 }
 
 FileIo& FileIo::posix()

@@ -111,6 +111,15 @@ bool PanelManager::touchInside(std::int32_t left, std::int32_t top, std::int32_t
     return left <= x && x < right && top <= y && y < bottom;
 }
 
+bool PanelManager::isKeyOn(PanelInputId id) const
+{
+    if (dev.keyboard != nullptr)
+        for (const KeyBinding& k : keyRows)
+            if (k.id == id && dev.keyboard->isOn(k.key))
+                return true;
+    return false;
+}
+
 bool PanelManager::isOn(PanelInputId id) const
 {
     if (dev.keyboard != nullptr)

@@ -44,6 +44,8 @@ public:
     PanelManager(PanelDevices devices, std::uint32_t title);
 
     bool isOn(PanelInputId id) const;
+    // The keyboard's key bound to the input is held (the test menu's INPUT TEST shows it).
+    bool isKeyOn(PanelInputId id) const;
     bool isTriggered(PanelInputId id);
     void injectTrigger(PanelInputId id) { injected.push_back(id); }
 

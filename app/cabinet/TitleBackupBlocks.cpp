@@ -294,6 +294,10 @@ void recordTitleAttendantPay(BackupTitleMeter& meter, BackupTitleLastGame& lastG
     lastGame.pushAttendantPay(cause, amount / 100, now);
     if (cause >= attendant_pay::MaxMedals)
         common.setCredits(0);
+    // CREDIT CLEAR hands the attendant whole medals only; the part below one medal stays in
+    // the credit, as the other causes give it back when the attendant confirms.
+    if (cause == attendant_pay::CreditClear)
+        common.addCreditHundredths(amount % 100);
 }
 
 void clearTitleMeters(BackupMemory& meter, BackupMemory& lastGame)

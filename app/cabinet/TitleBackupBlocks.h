@@ -201,7 +201,8 @@ void writeLastGameTail(std::uint8_t* tail, const BackupCommon& common, std::int6
 
 // The family's hand-pay booking (amount in hundredths of a medal): ATTENDANT OUT TIMES and
 // MEDALS; for causes 1..5 the pending cause and amount in block 0 (cause 4 cut to whole medals)
-// and a new entry of the last-attendant-pay list; for causes 2..5 the credit then goes to 0.
+// and a new entry of the last-attendant-pay list; for causes 2..5 the credit then goes to 0,
+// but for cause 4 the sub-medal rest of the amount stays in it. Every title books through this.
 void recordTitleAttendantPay(BackupTitleMeter& meter, BackupTitleLastGame& lastGame, BackupCommon& common,
                              std::uint8_t cause, std::uint32_t amount, std::int64_t now);
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace app {
 
@@ -32,6 +33,19 @@ public:
     virtual void updateSelectorLockouts() = 0;
     virtual void recordTroubleReset() = 0; // time stamp and TROUBLE RESET TIMES
     virtual void resendButtonTexts() = 0;
+
+    // The system-menu overlay's cabinet operations; the defaults stand for a cabinet without
+    // a panel, sound or clock.
+    virtual void getButtonTextBytes(std::uint32_t display, std::size_t capacity, std::uint8_t* out)
+    {
+        (void)display;
+        for (std::size_t i = 0; i < capacity; ++i)
+            out[i] = 0;
+    }
+    virtual void stopAllSounds() {}
+    virtual void applyTitleSettings() {}
+    virtual std::string mainBoardId() { return {}; }
+    virtual std::string localDateTime() { return {}; } // "%s %s", the date then the time
 
     // The test-only start's end.
     virtual void setExitAfterTestMenu() = 0;

@@ -5,11 +5,13 @@
 
 #include "framework/ErrorManager.h"
 #include "framework/GameModeManager.h"
+#include "framework/GameObjectManager.h"
 #include "framework/GameSceneManager.h"
 #include "framework/ModeBackupLink.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
 #include "framework/SystemFlags.h"
+#include "framework/screen/ObjectErrorMessage.h"
 
 namespace app {
 
@@ -43,6 +45,19 @@ bool ModeInitialize::load()
     return true;
 }
 
+void ModeInitialize::onStart()
+{
+    GameObjectManager* objects = objectManager();
+    _errorMessage = objects ? dynamic_cast<ObjectErrorMessage*>(objects->find("ObjectErrorMessage")) : nullptr;
+}
+
+void ModeInitialize::showResetKeyWarning(bool on)
+{
+    _resetKeyWarning = on ? 1 : 0;
+    if (_errorMessage)
+        _errorMessage->setResetKeyWarning(on);
+}
+
 void ModeInitialize::update()
 {
     switch (_steps.current()) {
@@ -72,9 +87,9 @@ void ModeInitialize::update()
         break;
     case 4:
         if (on(kResetKey)) {
-            _resetKeyWarning = 1;
+            showResetKeyWarning(true);
         } else {
-            _resetKeyWarning = 0;
+            showResetKeyWarning(false);
             _steps.setNext(5);
         }
         break;
@@ -101,6 +116,7 @@ void ModeInitialize::draw()
 
 bool ModeInitialize::unload()
 {
+    _errorMessage = nullptr;
     if (GameSceneManager* scenes = sceneManager())
         scenes->release("SceneErrorMessage");
     return true;

@@ -9,6 +9,8 @@
 
 namespace app {
 
+class ObjectErrorMessage;
+
 class ModeInitialize final : public GameMode {
     APP_GAME_CLASS(ModeInitialize)
 
@@ -22,6 +24,7 @@ public:
 
     ModeInitialize() { _steps.init(1, 6); }
     bool load() override;
+    void onStart() override;
     void update() override;
     void draw() override;
     bool unload() override;
@@ -30,9 +33,12 @@ public:
     bool resetKeyWarning() const { return _resetKeyWarning != 0; }
 
 private:
+    void showResetKeyWarning(bool on);
+
     StepCounter _steps;
+    ObjectErrorMessage* _errorMessage = nullptr; // of the mode's own "SceneErrorMessage"
     std::uint32_t _frameCounter = 0;
-    std::uint8_t _resetKeyWarning = 0; // shown by the error message object once it exists
+    std::uint8_t _resetKeyWarning = 0;
 };
 
 } // namespace app

@@ -102,6 +102,7 @@ void SlotLogic::setReels(const SlotStop* const* reels, const uint32_t* weightTot
     }
     stops_.assign(reelCount_, 0);
     forcedStops_.assign(reelCount_, 0);
+    waysShapesFound_ = false;
 }
 
 void SlotLogic::setWindowCells(const SlotCell* cells)
@@ -109,6 +110,7 @@ void SlotLogic::setWindowCells(const SlotCell* cells)
     cells_ = cells;
     cellCount_ = countUntil(cells, [](const SlotCell& c) { return static_cast<uint32_t>(c.reel) == kSlotEnd; });
     window_.assign(cellCount_, 0);
+    waysShapesFound_ = false;
 }
 
 void SlotLogic::setLines(const uint32_t* const* lines)
@@ -124,6 +126,7 @@ void SlotLogic::setLines(const uint32_t* const* lines)
     lineScratch_.assign(longest, 0);
     lineWins_.assign(lineCount_, 0);
     lineWinRows_.assign(lineCount_, -1);
+    waysShapesFound_ = false;
 }
 
 void SlotLogic::setPayTable(const SlotPayRow* rows)
@@ -169,6 +172,19 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
                 groupList_.push_back(start);
     }
     groupsBySymbol_[64] = static_cast<int32_t>(groupList_.size());
+    payingGroupBySymbol_.assign(64, -1);
+    for (int32_t start : starts) {
+        bool pays = false;
+        for (int32_t r = start; r < runGroups_[start].end; ++r)
+            pays = pays || rows[r].pay != 0;
+        if (!pays)
+            continue;
+        for (uint32_t symbol = 0; symbol < 64; ++symbol)
+            if ((paySets_[start].mask >> symbol) & 1u) {
+                int32_t& g = payingGroupBySymbol_[symbol];
+                g = g == -1 ? start : -2;
+            }
+    }
 }
 
 void SlotLogic::setScatterCells(const uint32_t* cells)
@@ -526,8 +542,227 @@ uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet) const
     return evaluateWays(lastReel, bet, nullptr, nullptr, nullptr);
 }
 
+namespace {
+
+// Zeroed scratch of n values, on the stack for the sizes the titles have.
+template <typename T, std::size_t N>
+class Scratch {
+public:
+    explicit Scratch(std::size_t n)
+    {
+        if (n > N) {
+            big_.assign(n, T{});
+            data_ = big_.data();
+        } else {
+            std::fill(small_, small_ + n, T{});
+        }
+    }
+    T* data() { return data_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+
+private:
+    T small_[N];
+    std::vector<T> big_;
+    T* data_ = small_;
+};
+
+}  // namespace
+
 uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
                                  uint32_t* longest) const
+{
+    Scratch<uint32_t, 64> hits(static_cast<std::size_t>(payRowCount_));
+    Scratch<uint32_t, 64> pays(static_cast<std::size_t>(payRowCount_));
+    if (reelCount_ != 0 && symbolCount_ > 0 && !tallyWaysByCounting(lastReel, hits.data(), pays.data()))
+        tallyWaysFromLines(lastReel, hits.data(), pays.data());
+    return finishWays(lastReel, bet, hits.data(), pays.data(), won, ways, longest);
+}
+
+uint32_t SlotLogic::evaluateWaysFromLines(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
+                                          uint32_t* longest) const
+{
+    Scratch<uint32_t, 64> hits(static_cast<std::size_t>(payRowCount_));
+    Scratch<uint32_t, 64> pays(static_cast<std::size_t>(payRowCount_));
+    if (reelCount_ != 0 && symbolCount_ > 0)
+        tallyWaysFromLines(lastReel, hits.data(), pays.data());
+    return finishWays(lastReel, bet, hits.data(), pays.data(), won, ways, longest);
+}
+
+int64_t SlotLogic::waysCombinations(int32_t lastReel) const
+{
+    const int64_t rows = cellCount_ / reelCount_;
+    int64_t combinations = 1;
+    for (int32_t i = 0; i <= lastReel && combinations <= lineCount_; ++i)
+        combinations *= rows;
+    return std::min<int64_t>(combinations, lineCount_);
+}
+
+// One scored line per combination of rows over reels 0..lastReel.
+void SlotLogic::tallyWaysFromLines(int32_t lastReel, uint32_t* hits, uint32_t* pays) const
+{
+    const int64_t combinations = waysCombinations(lastReel);
+    for (int64_t l = 0; l < combinations; ++l) {
+        const int32_t r = lineWinRows_[l];
+        if (r >= 0 && r < payRowCount_) {
+            ++hits[r];
+            pays[r] += lineWins_[l];
+        }
+    }
+}
+
+void SlotLogic::findWaysShapes() const
+{
+    waysShapesFound_ = true;
+    waysShapes_.assign(static_cast<std::size_t>(reelCount_), {});
+    waysCells_.clear();
+    if (reelCount_ == 0 || reelCount_ > 64 || cellCount_ == 0)
+        return;
+    const int64_t rows = cellCount_ / reelCount_;
+    for (int32_t last = 0; last < reelCount_; ++last) {
+        int64_t combinations = 1;
+        for (int32_t i = 0; i <= last && combinations <= lineCount_; ++i)
+            combinations *= rows;
+        if (combinations > lineCount_)
+            continue;
+        // Each reel's distinct cells over the lines, in the order first met.
+        std::vector<std::vector<int32_t>> cells(static_cast<std::size_t>(reelCount_));
+        std::vector<int32_t> place(static_cast<std::size_t>(combinations) * static_cast<std::size_t>(reelCount_));
+        bool fits = true;
+        for (int64_t l = 0; l < combinations && fits; ++l) {
+            if (lineLengths_[l] != reelCount_) {
+                fits = false;
+                break;
+            }
+            for (int32_t r = 0; r < reelCount_; ++r) {
+                const uint32_t c = lines_[l][r];
+                if (c >= static_cast<uint32_t>(cellCount_) || cells_[c].reel != r) {
+                    fits = false;
+                    break;
+                }
+                auto& seen = cells[static_cast<std::size_t>(r)];
+                const auto at = std::find(seen.begin(), seen.end(), static_cast<int32_t>(c));
+                place[static_cast<std::size_t>(l * reelCount_ + r)] = static_cast<int32_t>(at - seen.begin());
+                if (at == seen.end())
+                    seen.push_back(static_cast<int32_t>(c));
+            }
+        }
+        if (!fits)
+            continue;
+        // The lines are every combination exactly when the later reels keep
+        // one cell, the cell counts multiply to the lines' count and no two
+        // lines are the same.
+        int64_t product = 1;
+        for (int32_t r = 0; r < reelCount_; ++r) {
+            const auto n = static_cast<int64_t>(cells[static_cast<std::size_t>(r)].size());
+            if (r > last && n != 1)
+                fits = false;
+            product *= n;
+        }
+        if (!fits || product != combinations)
+            continue;
+        std::vector<bool> taken(static_cast<std::size_t>(combinations), false);
+        for (int64_t l = 0; l < combinations && fits; ++l) {
+            int64_t code = 0;
+            for (int32_t r = 0; r < reelCount_; ++r)
+                code = code * static_cast<int64_t>(cells[static_cast<std::size_t>(r)].size()) +
+                       place[static_cast<std::size_t>(l * reelCount_ + r)];
+            if (taken[static_cast<std::size_t>(code)])
+                fits = false;
+            taken[static_cast<std::size_t>(code)] = true;
+        }
+        if (!fits)
+            continue;
+        WaysShape& shape = waysShapes_[static_cast<std::size_t>(last)];
+        shape.countable = true;
+        for (const auto& reelCells : cells) {
+            shape.reelStart.push_back(static_cast<int32_t>(waysCells_.size()));
+            waysCells_.insert(waysCells_.end(), reelCells.begin(), reelCells.end());
+        }
+        shape.reelStart.push_back(static_cast<int32_t>(waysCells_.size()));
+    }
+}
+
+// The same hits and pays as the lines give, counted per reel: the lines whose
+// first k cells show a list's symbols are the product of each of those reels'
+// matching cells and of the other reels' cells, and a line whose run is
+// exactly k pays the list's best row for k.
+bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const
+{
+    if (multiplierCount_ != 0 || !emptyRunGroups_.empty() || !otherRows_.empty() || payingGroupBySymbol_.empty())
+        return false;
+    if (!waysShapesFound_)
+        findWaysShapes();
+    if (lastReel < 0 || lastReel >= reelCount_ || !waysShapes_[static_cast<std::size_t>(lastReel)].countable)
+        return false;
+    const WaysShape& shape = waysShapes_[static_cast<std::size_t>(lastReel)];
+    const int32_t* start = shape.reelStart.data();
+
+    // The lists a line can start: a first cell whose symbol more than one
+    // paying list holds would need the lines' comparison.
+    int32_t groups[64];
+    int32_t groupCount = 0;
+    for (int32_t i = start[0]; i < start[1]; ++i) {
+        const uint32_t s = window_[static_cast<std::size_t>(waysCells_[static_cast<std::size_t>(i)])];
+        const int32_t g = s < 64 ? payingGroupBySymbol_[s] : -1;
+        if (g == -2)
+            return false;
+        if (g >= 0 && std::find(groups, groups + groupCount, g) == groups + groupCount)
+            groups[groupCount++] = g;
+    }
+
+    const int32_t reels = reelCount_;
+    for (int32_t k = 0; k < groupCount; ++k) {
+        const int32_t g = groups[k];
+        const uint64_t mask = paySets_[static_cast<std::size_t>(g)].mask;
+        int64_t matching[65];
+        int64_t all[65];
+        for (int32_t r = 0; r < reels; ++r) {
+            int64_t n = 0;
+            for (int32_t i = start[r]; i < start[r + 1]; ++i) {
+                const uint32_t s = window_[static_cast<std::size_t>(waysCells_[static_cast<std::size_t>(i)])];
+                n += s < 64 ? static_cast<int64_t>((mask >> s) & 1u) : 0;
+            }
+            matching[r] = n;
+            all[r] = start[r + 1] - start[r];
+        }
+        // atLeast[k]: the lines whose run is k or longer.
+        int64_t atLeast[66];
+        int64_t suffix[66];
+        suffix[reels] = 1;
+        for (int32_t r = reels - 1; r >= 0; --r)
+            suffix[r] = suffix[r + 1] * all[r];
+        int64_t prefix = 1;
+        for (int32_t run = 0; run <= reels; ++run) {
+            atLeast[run] = prefix * suffix[run];
+            if (run < reels)
+                prefix *= matching[run];
+        }
+        atLeast[reels + 1] = 0;
+        const RunGroup& group = runGroups_[static_cast<std::size_t>(g)];
+        for (int32_t run = 1; run <= reels; ++run) {
+            const int64_t lines = atLeast[run] - atLeast[run + 1];
+            if (lines == 0)
+                continue;
+            // The best value wins, the earliest row among equals.
+            int32_t best = -1;
+            for (int32_t r = g; r < group.end; ++r) {
+                const SlotPayRow& row = payTable_[r];
+                if (row.count > static_cast<uint32_t>(run) || row.pay == 0)
+                    continue;
+                if (best < 0 || row.pay > payTable_[best].pay)
+                    best = r;
+            }
+            if (best >= 0) {
+                hits[best] += static_cast<uint32_t>(lines);
+                pays[best] += static_cast<uint32_t>(lines) * payTable_[best].pay;
+            }
+        }
+    }
+    return true;
+}
+
+uint32_t SlotLogic::finishWays(int32_t lastReel, uint32_t bet, uint32_t* hits, const uint32_t* pays, uint8_t* won,
+                               uint32_t* ways, uint32_t* longest) const
 {
     const int32_t reported = std::max(0, std::min(kWaysSymbols, symbolCount_));
     if (won)
@@ -539,26 +774,10 @@ uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, u
     if (reelCount_ == 0 || symbolCount_ <= 0)
         return 0;
 
-    // One scored line per combination of rows over reels 0..lastReel.
-    const int64_t rows = cellCount_ / reelCount_;
-    int64_t combinations = 1;
-    for (int32_t i = 0; i <= lastReel && combinations <= lineCount_; ++i)
-        combinations *= rows;
-    combinations = std::min<int64_t>(combinations, lineCount_);
-
-    std::vector<uint32_t> hits(payRowCount_, 0);
-    std::vector<uint32_t> pays(payRowCount_, 0);
-    for (int64_t l = 0; l < combinations; ++l) {
-        const int32_t r = lineWinRows_[l];
-        if (r >= 0 && r < payRowCount_) {
-            ++hits[r];
-            pays[r] += lineWins_[l];
-        }
-    }
-
-    std::vector<uint8_t> flag(symbolCount_, 0);
-    std::vector<uint32_t> symbolWays(symbolCount_, 0);
-    std::vector<uint32_t> maxCount(symbolCount_, 0);
+    const auto symbols = static_cast<std::size_t>(symbolCount_);
+    Scratch<uint8_t, 64> flag(symbols);
+    Scratch<uint32_t, 64> symbolWays(symbols);
+    Scratch<uint32_t, 64> maxCount(symbols);
     // The ways tables list the substituting symbol first and the paying one second.
     auto payingSymbol = [&](int32_t r) -> int64_t {
         const uint32_t* list = payTable_[r].symbols;
@@ -570,8 +789,8 @@ uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, u
         const int64_t s = payingSymbol(r);
         if (s < 0)
             return;
-        flag[s] = 1;
-        maxCount[s] = std::max(maxCount[s], payTable_[r].count);
+        flag[static_cast<std::size_t>(s)] = 1;
+        maxCount[static_cast<std::size_t>(s)] = std::max(maxCount[static_cast<std::size_t>(s)], payTable_[r].count);
     };
 
     // A symbol pays only its longest run: the shorter rows of the same list
@@ -606,18 +825,18 @@ uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, u
         pay /= divisor;
         const int64_t s = payingSymbol(r);
         if (s >= 0)
-            symbolWays[s] = count;
+            symbolWays[static_cast<std::size_t>(s)] = count;
         if (count != 0)
             total += pay;
     }
 
     for (int32_t s = 0; s < reported; ++s) {
         if (won)
-            won[s] = flag[s];
+            won[s] = flag[static_cast<std::size_t>(s)];
         if (ways)
-            ways[s] = symbolWays[s];
+            ways[s] = symbolWays[static_cast<std::size_t>(s)];
         if (longest)
-            longest[s] = maxCount[s];
+            longest[s] = maxCount[static_cast<std::size_t>(s)];
     }
     return total * bet;
 }

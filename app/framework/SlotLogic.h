@@ -74,13 +74,19 @@ public:
     // One flag byte per scatter cell: 1 where the cell shows a symbol of the group.
     void markScatterGroupCells(int32_t group, uint8_t* flags) const;
 
-    // All-ways total over the combinations of rows of reels 0..lastReel, each
-    // scored as a line beforehand by evaluateLines.
+    // All-ways total over the combinations of rows of reels 0..lastReel: the
+    // ways are counted per reel from the window where the lines are the
+    // combinations of the reels' cells and no line can pay two lists; else
+    // the lines scored beforehand by evaluateLines are summed.
     uint32_t evaluateWays(int32_t lastReel, uint32_t bet) const;
     // Also reports, for the first kWaysSymbols symbols, whether it won, its
     // ways and its longest paying count.
     uint32_t evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
                           uint32_t* longest) const;
+    // The same totals always from the lines scored by evaluateLines (whose
+    // marks the presentation shows).
+    uint32_t evaluateWaysFromLines(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
+                                   uint32_t* longest) const;
 
     // Double-up: 2 when a < b (player wins), 1 when equal, 0 when a > b.
     static uint32_t compareCards(uint32_t a, uint32_t b);
@@ -115,6 +121,12 @@ private:
     };
 
     uint32_t symbolAt(int32_t reel, int32_t pos) const;
+    int64_t waysCombinations(int32_t lastReel) const;
+    void tallyWaysFromLines(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
+    bool tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
+    uint32_t finishWays(int32_t lastReel, uint32_t bet, uint32_t* hits, const uint32_t* pays, uint8_t* won,
+                        uint32_t* ways, uint32_t* longest) const;
+    void findWaysShapes() const;
     uint32_t lineMultiplier(const uint32_t* lineSymbols, int32_t n) const;
     bool rowMatches(int32_t row, const uint32_t* lineSymbols, int32_t lineLength, int32_t& n) const;
 
@@ -149,6 +161,21 @@ private:
     std::vector<int32_t> groupList_;       // run starts whose list holds that symbol
     std::vector<int32_t> emptyRunGroups_;  // run starts with a count of 0
     std::vector<int32_t> otherRows_;       // rows scored one by one
+    // By symbol below 64: the one run start with a paying row whose list holds
+    // it, -1 for none, -2 for several (a line starting there is not counted).
+    std::vector<int32_t> payingGroupBySymbol_;
+
+    // Per last reel of the ways: whether the first rows^(lastReel + 1) lines are
+    // every combination of the cells of reels 0..lastReel, one per reel in
+    // reel order, the later reels each on one cell; and those cells by reel
+    // (offsets into waysCells_, reelCount_ + 1 per shape).
+    struct WaysShape {
+        bool countable = false;
+        std::vector<int32_t> reelStart;
+    };
+    mutable std::vector<WaysShape> waysShapes_;
+    mutable std::vector<int32_t> waysCells_;
+    mutable bool waysShapesFound_ = false;
 
     const uint32_t* scatterCells_ = nullptr;
     int32_t scatterCellCount_ = 0;

@@ -219,7 +219,8 @@ void MbWindow::endStoredCardSession()
     continueFlag_ = 0;
 }
 
-// The reader's access-code bytes are masked here as in every other medal-bank log line.
+// The reader's access-code bytes are masked here as in every other medal-bank log line, and the
+// card's account id as the card-reader service masks it on its console.
 void MbWindow::writeCardReadLog()
 {
     if (!context_.logFiles || !context_.cardReader)
@@ -231,13 +232,13 @@ void MbWindow::writeCardReadLog()
     context_.cardReader->getAccessCode(code);
     char masked[64] = {};
     MbBufferBackupCallback::maskAccessCode(code, masked, sizeof masked);
+    const bool account = context_.cardReader->hasAccount();
     char line[192];
-    std::snprintf(line, sizeof line, "[Pluma]%4d/%02d/%02d,%02d:%02d:%02d,RS:%d,CT:%d,EC:%d,AI:%d,AC:%d,%s\n",
+    std::snprintf(line, sizeof line, "[Pluma]%4d/%02d/%02d,%02d:%02d:%02d,RS:%d,CT:%d,EC:%d,AI:%s,AC:%d,%s\n",
                   t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
                   static_cast<int>(context_.cardReader->result()), static_cast<int>(context_.cardReader->cardType()),
                   static_cast<int>(context_.cardReader->errorNumber()),
-                  static_cast<int>(context_.cardReader->accountId()), context_.cardReader->hasAccount() ? 1 : 0,
-                  masked);
+                  account ? "xxxxxx" : "-1", account ? 1 : 0, masked);
     appendMedalBankText(*context_.logFiles, line);
 }
 

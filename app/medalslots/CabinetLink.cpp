@@ -1,9 +1,12 @@
 // Panel, lamps, button texts and the write-back switch for the common modes.
 #include "CabinetLink.h"
 
+#include <cstdio>
+
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/BetReceptionServices.h"
 #include "cabinet/CPBoardManager.h"
 #include "cabinet/CoinMedalRoutine.h"
 #include "cabinet/DeviceRegistry.h"
@@ -106,6 +109,30 @@ void CabinetLink::resendButtonTexts()
 {
     if (CPBoardManager* board = devices_ ? devices_->getCPBoard() : nullptr)
         board->markAllTextsDirty();
+}
+
+void CabinetLink::getButtonTextBytes(std::uint32_t display, std::size_t capacity, std::uint8_t* out)
+{
+    if (PanelManager* panel = devices_ ? devices_->getPanel() : nullptr)
+        panel->getButtonText(display, capacity, out);
+    else
+        ModeCabinet::getButtonTextBytes(display, capacity, out);
+}
+
+void CabinetLink::stopAllSounds() { app::stopAllSounds(); }
+
+void CabinetLink::applyTitleSettings() { app::applyTitleSettings(); }
+
+std::string CabinetLink::mainBoardId() { return system_ ? system_->getMainId() : std::string(); }
+
+std::string CabinetLink::localDateTime()
+{
+    const std::int64_t now = getCurrentTime();
+    char date[32], time[32], both[64];
+    formatDate(date, sizeof date, now);
+    formatTime(time, sizeof time, now);
+    std::snprintf(both, sizeof both, "%s %s", date, time);
+    return both;
 }
 
 SystemMenuTest* CabinetLink::createSystemMenuTest() { return OPM_Host::createLive(); }

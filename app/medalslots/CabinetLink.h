@@ -31,6 +31,11 @@ public:
     void updateSelectorLockouts() override;
     void recordTroubleReset() override;
     void resendButtonTexts() override;
+    void getButtonTextBytes(std::uint32_t display, std::size_t capacity, std::uint8_t* out) override;
+    void stopAllSounds() override;
+    void applyTitleSettings() override;
+    std::string mainBoardId() override;
+    std::string localDateTime() override;
     void setExitAfterTestMenu() override;
     SystemMenuTest* createSystemMenuTest() override;
 

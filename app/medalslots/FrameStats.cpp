@@ -1,4 +1,4 @@
-// Frame-time summary: medians and 99th percentiles of update and draw submission per mode.
+// Frame-time summary: medians and 99th percentiles of update, draw submission and backup write-back per mode.
 #include "FrameStats.h"
 
 #include <algorithm>
@@ -58,13 +58,16 @@ void FrameStats::markFirstFrameShown()
     firstFrameCpu_ = clockMicroseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
-void FrameStats::record(Kind kind, std::uint32_t update, std::uint32_t draw)
+void FrameStats::record(Kind kind, std::uint32_t update, std::uint32_t draw, std::uint32_t backupWall,
+                        std::uint32_t backupCpu)
 {
     Series& s = series_[kind < KindCount ? kind : Other];
     if (s.count >= kSamples)
         return;
     s.update[s.count] = update;
     s.draw[s.count] = draw;
+    s.backupWall[s.count] = backupWall;
+    s.backupCpu[s.count] = backupCpu;
     ++s.count;
 }
 
@@ -94,6 +97,17 @@ std::string FrameStats::summary() const
         percentiles(s.draw, s.count, dm, d99);
         std::snprintf(line, sizeof line, "%s frames %u update_median_us %u update_p99_us %u draw_median_us %u draw_p99_us %u\n",
                       names[k], s.count, um, u99, dm, d99);
+        out += line;
+        // The write-back's wall time is what the frame waited for the disk on top of its CPU
+        // time, which the frame clock alone never shows.
+        std::uint32_t wm, w99, cm, c99;
+        percentiles(s.backupWall, s.count, wm, w99);
+        percentiles(s.backupCpu, s.count, cm, c99);
+        const std::uint32_t wmax = s.count ? *std::max_element(s.backupWall, s.backupWall + s.count) : 0;
+        std::snprintf(line, sizeof line,
+                      "%s backup_wall_median_us %u backup_wall_p99_us %u backup_wall_max_us %u backup_cpu_median_us %u "
+                      "backup_cpu_p99_us %u\n",
+                      names[k], wm, w99, wmax, cm, c99);
         out += line;
     }
     return out;

@@ -19,7 +19,10 @@ public:
 
     void markStart();                  // program start
     void markFirstFrameShown();        // after the first presented frame
-    void record(Kind kind, std::uint32_t updateMicroseconds, std::uint32_t drawMicroseconds);
+    // backupWall and backupCpu: the frame thread's time in the backup write-back, wall (what
+    // it was blocked on the disk included) and CPU; the update time holds the CPU part.
+    void record(Kind kind, std::uint32_t updateMicroseconds, std::uint32_t drawMicroseconds,
+                std::uint32_t backupWallMicroseconds = 0, std::uint32_t backupCpuMicroseconds = 0);
     std::string summary() const;
     void writeIfAsked() const;
 
@@ -31,6 +34,8 @@ private:
     struct Series {
         std::uint32_t update[kSamples];
         std::uint32_t draw[kSamples];
+        std::uint32_t backupWall[kSamples];
+        std::uint32_t backupCpu[kSamples];
         std::uint32_t count = 0;
     };
     Series series_[KindCount] = {};

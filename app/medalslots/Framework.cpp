@@ -8,6 +8,8 @@
 
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/SystemContext.h"
 #include "framework/SystemFlags.h"
 #include "input/InterfaceController.h"
 #include "pumice/FileManager.h"
@@ -58,7 +60,8 @@ bool Framework::update()
     // The previous frame's draw side ran between the end of its wait and now.
     if (stats_ && frames_ > 0) {
         stats_->markFirstFrameShown();
-        stats_->record(FrameStats::Kind(pendingKind_), pendingUpdate_, std::uint32_t(start - pendingWaitEnd_));
+        stats_->record(FrameStats::Kind(pendingKind_), pendingUpdate_, std::uint32_t(start - pendingWaitEnd_),
+                       pendingBackupWall_, pendingBackupCpu_);
     }
     pumice::FileManager* files = pumice::FileManager::getInstance();
     if (files)
@@ -69,6 +72,11 @@ bool Framework::update()
         game_->updateFrame();
         game_->saveMainTarget(takeFrameSaveRequest());
     }
+    SystemContext* system = SystemContext::instance();
+    BackupUserAppli* backup = system ? system->backup() : nullptr;
+    const BackupUserAppli::WriteBackTime writeBack = backup ? backup->takeWriteBackTime() : BackupUserAppli::WriteBackTime{};
+    pendingBackupWall_ = writeBack.wallMicroseconds;
+    pendingBackupCpu_ = writeBack.cpuMicroseconds;
     SystemFlags* flags = SystemFlags::getInstance();
     if ((flags && flags->isQuitRequested()) || isStopSignalled())
         requestQuit();

@@ -36,6 +36,8 @@ private:
     std::uint32_t pendingKind_ = 0;
     std::uint32_t pendingUpdate_ = 0;
     std::uint64_t pendingWaitEnd_ = 0;
+    std::uint32_t pendingBackupWall_ = 0; // the frame's backup write-back, recorded with it
+    std::uint32_t pendingBackupCpu_ = 0;
 };
 
 } // namespace app

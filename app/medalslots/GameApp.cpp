@@ -1,6 +1,8 @@
 // Start-up, per-frame update and teardown of the game layer.
 #include "GameApp.h"
 
+#include <cstdio>
+
 #include "HandleLayer.h"
 
 #include "BackupLogicContext.h"
@@ -39,9 +41,11 @@
 #include "cabinet/PlumaManager.h"
 #include "cabinet/SystemClock.h"
 #include "cabinet/SystemContext.h"
+#include "cabinet/TitleBackupBlocks.h"
 #include "framework/DebugPageHolder.h"
 #include "framework/ErrorManager.h"
 #include "framework/ErrorStringTable.h"
+#include "framework/ErrorTable.h"
 #include "framework/Factory.h"
 #include "framework/GameLogicCommon.h"
 #include "framework/GameLogicHolder.h"
@@ -216,8 +220,20 @@ bool GameApp::initialize()
     p.errors = std::make_unique<ErrorManager>();
     p.errors->init(makeErrorBackupView(*p.backup), p.errorTexts.get());
     p.system->setErrorManager(p.errors.get());
+    // A settings commit or METER & SETTING CLEAR asked for a play-state reset: the selected
+    // title's own reset, so that its lines and bet come back with the cleared block.
+    BackupUserAppli* backup = p.backup;
+    p.system->setPlayStateReset([backup] {
+        resetCommonForTitle(*backup->common(), TitleId(backup->settingVersion()->getSelectedGame()));
+    });
     p.system->checkBackupAtStart();
     p.system->raiseStartErrors();
+    if (s.getInt("UsePf") == 0 && p.errors->isActive(ErrorBackupDataBad))
+        // The first start on a fresh save folder always stops here; say how to go on.
+        std::fprintf(stderr, "medalslots: \"Backup RAM Data Bad.\" (a fresh or unreadable backup in %s): turn the "
+                             "reset key to go on: Home or Page Down on the keyboard, or \"input 8 1\" then "
+                             "\"input 8 0\" at the I/O board simulator\n",
+                     s.getStringValue("SaveFilePath").c_str());
     BackupSysMeter& sys = *p.backup->sysMeter();
     sys.set64(sysmeter_offset::LastPowerOn, std::uint64_t(getCurrentTime()));
     sys.set32(sysmeter_offset::PowerOnTimes, sys.get32(sysmeter_offset::PowerOnTimes) + 1);

@@ -6,8 +6,10 @@
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
 #include "basalt/LoggerList.h"
+#include "cabinet/BackupFolderLock.h"
 #include "cabinet/SystemContext.h"
 #include "framework/SystemFlags.h"
+#include "shm/IpcScope.h"
 #include "win32/Socket.h"
 
 namespace app {
@@ -16,6 +18,7 @@ namespace {
 
 glb::Settings* gSettings = nullptr;
 SystemContext* gSystemContext = nullptr;
+BackupFolderLock* gSaveFolderLock = nullptr; // held from the settings to the exit
 
 void logToEngine(int level, const char* text)
 {
@@ -56,13 +59,29 @@ bool startProcessServices(const char* configScript, std::string* reason)
         // Starting without the configuration would run with every key absent
         // (PC backup in a folder named "dummy"): refuse instead.
         if (reason != nullptr)
-            *reason = gSettings->lastError();
+            *reason = std::string("cannot read the configuration script \"") + configScript +
+                      "\": " + gSettings->lastError();
+        gSettings->destroyState();
+        delete gSettings;
+        gSettings = nullptr;
+        return false;
+    }
+    gSaveFolderLock = new BackupFolderLock(gSettings->getStringValue("SaveFilePath"));
+    if (gSaveFolderLock->state() == BackupFolderLock::State::InUse) {
+        if (reason != nullptr)
+            *reason = "the save folder \"" + gSaveFolderLock->folder() +
+                      "\" is in use by another game program (one program per save folder)";
+        delete gSaveFolderLock;
+        gSaveFolderLock = nullptr;
         gSettings->destroyState();
         delete gSettings;
         gSettings = nullptr;
         return false;
     }
     glb::setSettingsObject(gSettings);
+    // Before any shared memory is named: without MB_IPC_SCOPE the game meets only the relay and
+    // the card-reader service of this user and this save folder, as they default the same way.
+    mb::useDefaultIpcScope(gSettings->getStringValue("SaveFilePath"));
     SystemFlags::create()->init();
     WSADATA wsa{};
     WSAStartup(2, &wsa);
@@ -82,6 +101,8 @@ void endProcessServices()
     }
     SystemFlags::destroy();
     WSACleanup();
+    delete gSaveFolderLock; // the last backup write is done
+    gSaveFolderLock = nullptr;
     if (gSettings != nullptr) {
         glb::setSettingsObject(nullptr);
         if (gSettings->destroyState())

@@ -15,9 +15,10 @@ struct SystemConfig;
 SystemConfig systemConfigFromSettings(const glb::Settings& settings);
 
 // Start-up in its order: the settings object with the configuration script,
-// the run flags, Winsock 2.0, the system context. Only a configuration
-// script that cannot be read stops the start (false, with the reason);
-// every later step goes on whatever it reports.
+// the save folder's lock, the run flags, Winsock 2.0, the system context.
+// Only a configuration script that cannot be read or a save folder that
+// another game program holds stops the start (false, with the reason as a
+// sentence); every later step goes on whatever it reports.
 bool startProcessServices(const char* configScript, std::string* reason);
 // Exit in its order: display mode 0, the system context, the run flags,
 // Winsock, the settings object.

@@ -58,8 +58,7 @@ int programMain(int argc, char** argv)
 
     std::string reason;
     if (!startProcessServices(kConfigScript, &reason)) {
-        std::fprintf(stderr, "medalslots: cannot read the configuration script \"%s\": %s\nmedalslots: not starting.\n",
-                     kConfigScript, reason.c_str());
+        std::fprintf(stderr, "medalslots: %s\nmedalslots: not starting.\n", reason.c_str());
         return 1;
     }
     for (int i = 0; i < argc; ++i)

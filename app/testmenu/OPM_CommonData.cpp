@@ -25,4 +25,12 @@ SetupSettingRecord OPM_CommonData::factorySettings()
     return r;
 }
 
+SetupSettingRecord OPM_CommonData::defaultSettings()
+{
+    SetupSettingRecord r = factorySettings();
+    r.medalBank[0] = 0; // MEDAL BANK SETTING OFF
+    r.medalBank[1] = 1; // SATELLITE ID
+    return r;
+}
+
 } // namespace app

@@ -25,6 +25,9 @@ public:
 
     // The factory values the host puts into both copies before SETUP loads the backup's.
     static SetupSettingRecord factorySettings();
+    // What DEFAULT puts into the working copy: every item's own default. Not the host's
+    // record, whose medal-bank pair is 0, 0 where SATELLITE ID ranges 1..99.
+    static SetupSettingRecord defaultSettings();
 
     std::uint8_t header = 0; // 1: the host draws its header line above the menus
     SetupSettingRecord stored{};

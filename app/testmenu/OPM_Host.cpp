@@ -1,6 +1,8 @@
 // The test mode's start (converter installed first) and end (data, renderer, converter, top page, root).
 #include "testmenu/OPM_Host.h"
 
+#include <string>
+
 #include "testmenu/OPM_Cabinet.h"
 #include "testmenu/OPM_CommonData.h"
 #include "testmenu/OPM_Draw.h"
@@ -55,11 +57,22 @@ OPM_Host* OPM_Host::createLive()
 
 std::int32_t OPM_Host::tick(std::uint32_t inputBits) { return root_->onTick(inputBits); }
 
-void OPM_Host::render()
+void OPM_Host::render(const SystemMenuHeader& header)
 {
     root_->onRender(OpmPosition(10, 10));
-    if (data_->header == 1)
-        draw_->drawTextAt(20, 36, 0xFF00FFFF, OpmLocale::load(3101 + cabinet_.selectedTitle()));
+    if (data_->header == 1) {
+        // The complement of 0x00FF0000: the header stands apart from the menus' white and cyan.
+        constexpr std::uint32_t kHeaderColour = 0xFF00FFFF;
+        constexpr std::int32_t kWidth = 1280, kHeight = 1024;
+        const std::uint32_t title = cabinet_.selectedTitle();
+        draw_->drawTextAt(20, 36, kHeaderColour, OpmLocale::load(3101 + (title < 5 ? title : 0)));
+        const auto length = std::int32_t(header.dateTime.size());
+        draw_->drawTextAt(kWidth - (length * 5 + 15) * 2, 36, kHeaderColour, header.dateTime);
+        const auto idLength = std::int32_t(header.mainBoardLine.size());
+        draw_->drawTextAt(kWidth - (idLength + 3) * 10, 72, kHeaderColour, header.mainBoardLine);
+        if (header.debugTestMode)
+            draw_->drawTextAt(20, kHeight - 54, kHeaderColour, std::string("DEBUG TEST MODE"));
+    }
     if (screen_)
         screen_->present();
 }

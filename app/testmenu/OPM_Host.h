@@ -28,7 +28,7 @@ public:
     static OPM_Host* createLive();
 
     std::int32_t tick(std::uint32_t inputBits) override;
-    void render() override;
+    void render(const SystemMenuHeader& header) override;
 
     OpmTest& root() { return *root_; }
     OPM_CommonData& data() { return *data_; }

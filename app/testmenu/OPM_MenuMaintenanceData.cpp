@@ -267,9 +267,7 @@ OPM_MenuTroubleData::OPM_MenuTroubleData(OPM_Cabinet& cabinet) : OPM_Menu(cabine
 {
     title().setLabel(std::uint32_t(2401));
     exitItem().setLabel(std::uint32_t(103));
-    owned_ = {new OPM_MaintenanceChain(cabinet, OPM_MaintenanceSource::TroubleLog, 2),
-              new OPM_MaintenanceChain(cabinet, OPM_MaintenanceSource::TroubleCount, 4),
-              new OPM_MaintenanceChain(cabinet, OPM_MaintenanceSource::MedalBankTroubleLog, 4)};
+    owned_ = {new OPM_TroubleLog(cabinet), new OPM_TroubleCount(cabinet), new OPM_MedalBankTroubleLog(cabinet)};
     addLinkItem("TROUBLE LOG", 1100, owned_[0]);
     addLinkItem("TROUBLE COUNT", 1000, owned_[1]);
     addLinkItem("MEDAL BANK TROUBLE LOG", 3000, owned_[2]);
@@ -286,7 +284,7 @@ OPM_MenuMaintenanceData::OPM_MenuMaintenanceData(OPM_Cabinet& cabinet) : OPM_Men
 {
     title().setLabel(std::uint32_t(202));
     exitItem().setLabel(std::uint32_t(103));
-    owned_ = {new OPM_MaintenanceChain(cabinet, OPM_MaintenanceSource::Security, 1), new OPM_MenuTroubleData(cabinet)};
+    owned_ = {new OPM_SecurityData(cabinet), new OPM_MenuTroubleData(cabinet)};
     addLinkItem("SECURITY DATA", 900, owned_[0]);
     addLinkItem("TROUBLE DATA", 2401, owned_[1]);
     addGuideItem("GUIDE ITEM", 104, 105, 0);

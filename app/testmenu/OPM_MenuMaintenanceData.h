@@ -51,6 +51,30 @@ private:
     std::vector<OPM_MaintenancePage*> pages_;
 };
 
+// The pages and chains under their own names.
+template <OPM_MaintenanceSource::Kind K>
+class OPM_MaintenancePageOf : public OPM_MaintenancePage {
+public:
+    explicit OPM_MaintenancePageOf(OPM_Cabinet& cabinet, std::uint32_t page = 0) : OPM_MaintenancePage(cabinet, K, page) {}
+};
+template <OPM_MaintenanceSource::Kind K, std::uint32_t Pages>
+class OPM_MaintenanceChainOf : public OPM_MaintenanceChain {
+public:
+    explicit OPM_MaintenanceChainOf(OPM_Cabinet& cabinet) : OPM_MaintenanceChain(cabinet, K, Pages) {}
+};
+using OPM_PageSecurityData = OPM_MaintenancePageOf<OPM_MaintenanceSource::Security>;
+using OPM_PageTroubleCount = OPM_MaintenancePageOf<OPM_MaintenanceSource::TroubleCount>;
+using OPM_PageTroubleLog = OPM_MaintenancePageOf<OPM_MaintenanceSource::TroubleLog>;
+using OPM_PageMedalBankTroubleLog = OPM_MaintenancePageOf<OPM_MaintenanceSource::MedalBankTroubleLog>;
+using OPM_PageSecurityDataImpl = OPM_MaintenanceSource;
+using OPM_PageTroubleCountImpl = OPM_MaintenanceSource;
+using OPM_PageTroubleLogImpl = OPM_MaintenanceSource;
+using OPM_PageMedalBankTroubleLogImpl = OPM_MaintenanceSource;
+using OPM_SecurityData = OPM_MaintenanceChainOf<OPM_MaintenanceSource::Security, 1>;
+using OPM_TroubleLog = OPM_MaintenanceChainOf<OPM_MaintenanceSource::TroubleLog, 2>;
+using OPM_TroubleCount = OPM_MaintenanceChainOf<OPM_MaintenanceSource::TroubleCount, 4>;
+using OPM_MedalBankTroubleLog = OPM_MaintenanceChainOf<OPM_MaintenanceSource::MedalBankTroubleLog, 4>;
+
 class OPM_MenuTroubleData : public OPM_Menu {
 public:
     explicit OPM_MenuTroubleData(OPM_Cabinet& cabinet);

@@ -249,7 +249,7 @@ void OPM_MenuSetup::onTick(std::uint32_t word)
             d->working = d->stored;
             markChangedPages();
         } else if (cursorOn("DEFAULT")) {
-            d->working = OPM_CommonData::factorySettings();
+            d->working = OPM_CommonData::defaultSettings();
             markChangedPages();
         } else if (cursorOn("WRITE BACKUP RAM")) {
             beginConfirm(*d);

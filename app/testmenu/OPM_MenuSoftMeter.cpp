@@ -2,6 +2,7 @@
 #include "testmenu/OPM_MenuSoftMeter.h"
 
 #include "testmenu/OPM_Cabinet.h"
+#include "testmenu/OPM_TitlePages.h"
 
 namespace app {
 
@@ -17,6 +18,19 @@ void OPM_ContinuousPages::addOwnedPage(OpmMenu* page)
     addPageMenu(page);
 }
 
+namespace {
+// The selected title's pages of one kind, in page order.
+template <class Menu>
+Menu* titlePages(OPM_Cabinet& cabinet, OPM_BookKind kind)
+{
+    auto* menu = new Menu;
+    const std::uint32_t title = cabinet.selectedTitle();
+    for (std::uint32_t p = 0; p < opmBookPageCount(title, kind); ++p)
+        menu->addOwnedPage(new OPM_TitleBookPage(cabinet, title, kind, p));
+    return menu;
+}
+} // namespace
+
 OPM_LinkMenu::~OPM_LinkMenu()
 {
     for (OpmMenu* m : owned_)
@@ -27,8 +41,8 @@ OPM_MenuSoftMeterIncomeData::OPM_MenuSoftMeterIncomeData(OPM_Cabinet& cabinet) :
 {
     title().setLabel(std::uint32_t(300));
     exitItem().setLabel(std::uint32_t(103));
-    addLinkItem("INCOME DATA", 300, own(new OPM_IncomeData));
-    // DAILY LOG links to the selected title's own page, which comes with the title.
+    addLinkItem("INCOME DATA", 300, own(titlePages<OPM_IncomeData>(cabinet, BookIncome)));
+    addLinkItem("DAILY LOG", 400, own(new OPM_TitleDailyLog(cabinet, cabinet.selectedTitle())));
     addGuideItem("GUIDE ITEM", 104, 105, 0);
 }
 
@@ -37,11 +51,11 @@ OPM_MenuSoftMeterGameData::OPM_MenuSoftMeterGameData(OPM_Cabinet& cabinet, std::
 {
     title().setLabel(std::uint32_t(500));
     exitItem().setLabel(std::uint32_t(103));
-    addLinkItem("GAME DATA", 500, own(new OPM_GameData));
+    addLinkItem("GAME DATA", 500, own(titlePages<OPM_GameData>(cabinet, BookGame)));
     if (linkSet == 0 || linkSet == 1)
-        addLinkItem("DOUBLE UP GAME DATA", 600, own(new OPM_DoubleUpGameData));
+        addLinkItem("DOUBLE UP GAME DATA", 600, own(titlePages<OPM_DoubleUpGameData>(cabinet, BookDoubleUp)));
     if (linkSet == 0 || linkSet == 2) {
-        extra_ = own(new OPM_ExtraGameData);
+        extra_ = own(titlePages<OPM_ExtraGameData>(cabinet, BookExtraGame));
         addLinkItem("EXTRA GAME DATA", 3500, extra_);
         extraLink_ = 1;
     }
@@ -84,7 +98,7 @@ OPM_MenuSoftMeter::OPM_MenuSoftMeter(OPM_Cabinet& cabinet) : OPM_LinkMenu(cabine
     addLinkItem("INCOME DATA", 300, own(new OPM_MenuSoftMeterIncomeData(cabinet)));
     addLinkItem("GAME DATA", 500, own(new OPM_MenuSoftMeterGameData(cabinet, linkSetOf(cabinet.selectedTitle()))));
     // LAST GAME DATA leads to the title's ten last-game pages, which come with the titles.
-    addLinkItem("LAST ATTENDANT PAY", 800, own(new OPM_LastAttendantPay));
+    addLinkItem("LAST ATTENDANT PAY", 800, own(titlePages<OPM_LastAttendantPay>(cabinet, BookLastAttendantPay)));
     addGuideItem("GUIDE ITEM", 104, 105, 0);
 }
 

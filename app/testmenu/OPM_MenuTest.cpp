@@ -1,4 +1,4 @@
-// TEST menu and INPUT TEST: the sources are read directly from the boards, not through the panel's bindings.
+// TEST menu and INPUT TEST: the sources are read directly from the boards (and the keyboard's keys), not through the panel's bindings.
 #include "testmenu/OPM_MenuTest.h"
 
 #include "cabinet/CPBoardManager.h"
@@ -22,20 +22,24 @@ namespace {
 constexpr std::uint32_t kDecideEdge = 1u << 13, kLeaving = 1u << 27;
 
 enum class Source : std::uint8_t { Panel, Board, Platform };
+// Each row also shows the keyboard's key for its logical input (input), so that a cabinet
+// played from the keyboard can test its keys; -1: no key stands for the switch.
 const struct {
     const char* name;
     std::uint32_t label;
     Source source;
     unsigned index;
     bool door;
+    std::int32_t input;
 } kInputs[] = {
-    {"PAYOUT BUTTON", 1503, Source::Panel, 0, false},      {"SELECT 1 BUTTON", 1550, Source::Panel, 1, false},
-    {"SELECT 2 BUTTON", 1551, Source::Panel, 2, false},    {"SELECT 3 BUTTON", 1552, Source::Panel, 3, false},
-    {"SELECT 4 BUTTON", 1553, Source::Panel, 4, false},    {"SELECT 5 BUTTON", 1554, Source::Panel, 5, false},
-    {"START BUTTON", 1506, Source::Panel, 6, false},       {"RESET KEY SW", 1512, Source::Board, 2, false},
-    {"TRANSFER BUTTON", 1522, Source::Board, 3, false},    {"MAIN DOOR SW", 1513, Source::Board, 4, true},
-    {"BELLY BOX DOOR SW", 1520, Source::Panel, 7, true},   {"SELECTOR PANEL", 1521, Source::Board, 5, true},
-    {"TEST BUTTON (SW.1)", 1514, Source::Platform, 1, false}, {"RESET BUTTON (SW.2)", 1515, Source::Platform, 2, false},
+    {"PAYOUT BUTTON", 1503, Source::Panel, 0, false, 0},      {"SELECT 1 BUTTON", 1550, Source::Panel, 1, false, 1},
+    {"SELECT 2 BUTTON", 1551, Source::Panel, 2, false, 2},    {"SELECT 3 BUTTON", 1552, Source::Panel, 3, false, 3},
+    {"SELECT 4 BUTTON", 1553, Source::Panel, 4, false, 4},    {"SELECT 5 BUTTON", 1554, Source::Panel, 5, false, 5},
+    {"START BUTTON", 1506, Source::Panel, 6, false, 6},       {"RESET KEY SW", 1512, Source::Board, 2, false, 153},
+    {"TRANSFER BUTTON", 1522, Source::Board, 3, false, -1},   {"MAIN DOOR SW", 1513, Source::Board, 4, true, 154},
+    {"BELLY BOX DOOR SW", 1520, Source::Panel, 7, true, 156}, {"SELECTOR PANEL", 1521, Source::Board, 5, true, -1},
+    {"TEST BUTTON (SW.1)", 1514, Source::Platform, 1, false, 161},
+    {"RESET BUTTON (SW.2)", 1515, Source::Platform, 2, false, 162},
 };
 } // namespace
 
@@ -114,6 +118,8 @@ void OPM_InputTest::onTick(std::uint32_t word)
             on = platform && platform->isPlatformSwitchOn(int(in.index));
             break;
         }
+        const PanelManager* panel = d.panel();
+        on = on || (in.input >= 0 && panel && panel->isKeyOn(in.input));
         const std::uint32_t id = in.door ? (on ? 1516 : 1517) : (on ? 1518 : 1519);
         static_cast<OpmStringItem*>(itemNamed(in.name))->setValue(id);
     }

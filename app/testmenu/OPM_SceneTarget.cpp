@@ -20,10 +20,11 @@ ore::Color32 unpack(std::uint32_t argb)
 
 } // namespace
 
-OPM_SceneTarget::OPM_SceneTarget()
+OPM_SceneTarget::OPM_SceneTarget(bool blackPage)
     : page_(std::make_unique<glb::SpriteHandle>(false, 1)),
       rects_(std::make_unique<glb::SpriteHandle>(false, kRoom)),
-      lines_(std::make_unique<glb::PrimitiveHandle>(glb::PrimitiveHandle::kLines, kRoom, false, true))
+      lines_(std::make_unique<glb::PrimitiveHandle>(glb::PrimitiveHandle::kLines, kRoom, false, true)),
+      blackPage_(blackPage)
 {
     rects_->setBlendEnable(true);
     lines_->setBlendEnable(true);
@@ -109,8 +110,10 @@ void OPM_SceneTarget::drawRect(std::int32_t x1, std::int32_t y1, std::int32_t x2
 
 void OPM_SceneTarget::draw(glb::SceneHandle* scene)
 {
-    page_->putRect(0.0f, 0.0f, 1280.0f, 1024.0f, ore::Color32(0, 0, 0, 255));
-    page_->flush(scene);
+    if (blackPage_) {
+        page_->putRect(0.0f, 0.0f, 1280.0f, 1024.0f, ore::Color32(0, 0, 0, 255));
+        page_->flush(scene);
+    }
     rects_->flush(scene);
     // Only this frame's texts: a handle not printed again would repeat its last text.
     for (std::uint32_t i = 0; i < used_; ++i)
@@ -121,9 +124,10 @@ void OPM_SceneTarget::draw(glb::SceneHandle* scene)
 }
 
 OPM_LiveScreen::OPM_LiveScreen()
-    : scene_(std::make_unique<glb::SceneHandle>(OPM_SceneTarget::kSceneRoom, OPM_SceneTarget::kSceneRoom, 16, 16)) // every word is a mesh
+    : target_(false),
+      scene_(std::make_unique<glb::SceneHandle>(OPM_SceneTarget::kSceneRoom, OPM_SceneTarget::kSceneRoom, 16, 16)) // every word is a mesh
 {
-    bindSceneToScreen(scene_.get(), -1);
+    bindSceneToScreen(scene_.get(), kTarget);
     scene_->registerScene(kPriority);
 }
 

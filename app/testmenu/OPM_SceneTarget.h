@@ -34,7 +34,8 @@ public:
     static constexpr std::uint16_t kGlyphWidth = 11, kGlyphHeight = 12;
     static constexpr float kBaseline = 13.0f;
 
-    OPM_SceneTarget();
+    // Without the black page the drawing goes over whatever the scene's target holds.
+    explicit OPM_SceneTarget(bool blackPage = true);
     ~OPM_SceneTarget() override;
 
     void drawText(std::int32_t x, std::int32_t y, std::uint32_t color, const std::wstring& text) override;
@@ -62,13 +63,16 @@ private:
     std::unique_ptr<glb::PrimitiveHandle> lines_;
     std::uint32_t rectsLeft_ = kRoom, linesLeft_ = kRoom;
     std::uint32_t dropped_ = 0;
+    bool blackPage_;
 };
 
 // The program's test-menu screen: a scene of its own on the main screen's
-// back buffer, drawn over the game's scenes.
+// target, right over "SceneSystemMenu" (priority 110), whose surface lays the
+// black page and the reset-key warning under the menus. On the target, not on
+// the back buffer, so that the saved frame and the window show the menus.
 class OPM_LiveScreen {
 public:
-    static constexpr std::int32_t kPriority = 1000;
+    static constexpr std::int32_t kTarget = 0, kPriority = 111;
 
     OPM_LiveScreen();
     ~OPM_LiveScreen();

@@ -179,7 +179,8 @@ std::uint32_t OPM_WorkingCopyPage::lockText()
         return 1310;
     if (lock_ == OPM_SettingLock::Credits) {
         BackupUserAppli* b = cabinet().backup();
-        const bool credits = b && b->common() && b->common()->getCredits() != 0;
+        // Hundredths count: a part credit left after pay-outs is still money in the machine.
+        const bool credits = b && b->common() && b->common()->getCreditHundredths() != 0;
         const bool freePlay = b && b->settingVersion() && b->settingVersion()->getFreePlayMode() != 0;
         return credits && !freePlay ? 1311 : 0;
     }
@@ -247,7 +248,7 @@ void OPM_WorkingCopyPage::onTick(std::uint32_t word)
         return;
     auto* wb = reinterpret_cast<std::uint8_t*>(w);
     if (word & kDecide) {
-        const SetupSettingRecord defaults = OPM_CommonData::factorySettings();
+        const SetupSettingRecord defaults = OPM_CommonData::defaultSettings();
         const SetupSettingRecord* source = cursorOn(*this, "UNDO") ? copy(false)
                                            : cursorOn(*this, "DEFAULT") ? &defaults
                                                                         : nullptr;

@@ -1,12 +1,15 @@
-// Per-frame cost of the PC-mode backup write-back: block 0 every frame, plus a game's worth of blocks.
+// Per-frame cost of the PC-mode backup write-back beside its peer, one fdatasync of the same bytes.
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupMemory.h"
 #include "cabinet/BackupUserAppli.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -58,5 +61,34 @@ void BM_WriteBackGameEndFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WriteBackGameEndFrame)->Arg(0)->Arg(1)->ArgName("durable")->Unit(benchmark::kMicrosecond);
+
+// The peer: the bytes the frame changes (both copies of each changed block) written in place
+// into one file and made durable with one fdatasync: 334 for a credit frame (block 0), 12,378
+// for a game end (blocks 0, 2 and the title's Common, Meter and LastGame).
+void BM_PeerOneFdatasyncOfTheSameBytes(benchmark::State& state)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "bench_backup_peer";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "peer.bin").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::vector<unsigned char> bytes(std::size_t(state.range(0)), 0);
+    // Allocated and synced once, as the journal is: the measured fdatasync stores data only.
+    if (fd < 0 || ::pwrite(fd, bytes.data(), bytes.size(), 0) != long(bytes.size()) || ::fsync(fd) != 0) {
+        state.SkipWithError("cannot make the peer's file");
+        return;
+    }
+    unsigned char n = 0;
+    for (auto _ : state) {
+        ++n;
+        bytes[n % bytes.size()] = n;
+        benchmark::DoNotOptimize(::pwrite(fd, bytes.data(), bytes.size(), 0));
+        benchmark::DoNotOptimize(::fdatasync(fd));
+    }
+    ::close(fd);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PeerOneFdatasyncOfTheSameBytes)->Arg(2 * 167)->Arg(2 * (167 + 1548 + 226 + 1060 + 3188))
+    ->ArgName("bytes")->Unit(benchmark::kMicrosecond);
 
 } // namespace

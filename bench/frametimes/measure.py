@@ -15,13 +15,15 @@ usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--allocations
 """
 import argparse
 import os
-import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import e2e  # noqa: E402
 
 COUNTER_C = r"""
 #define _GNU_SOURCE
@@ -77,42 +79,25 @@ __attribute__((constructor)) static void init(void) { signal(SIGUSR1, start); si
 """
 
 
-def scratch(data):
-    work = tempfile.mkdtemp(prefix="medalslots_bench_")
-    os.makedirs(os.path.join(work, "Data", "SaveData"))
-    shutil.copytree(os.path.join(data, "script"), os.path.join(work, "Data", "script"))
-    shutil.copy(os.path.join(data, "ErrorString.csv"), os.path.join(work, "Data"))
-    # The generated data set, when built, so that the screens load and draw what they show.
-    for name in os.listdir(data):
-        if name not in ("script", "SaveData", "ErrorString.csv"):
-            os.symlink(os.path.join(data, name), os.path.join(work, "Data", name))
-    return work
-
-
 def run(game, ioboard, data, seconds, extra_env=None, signals=None):
-    work = scratch(data)
+    work = tempfile.mkdtemp(prefix="medalslots_bench_")
     # A fresh backup stops the start-up at "Backup RAM Data Bad." until the
     # reset key, which is turned at the simulated I/O board.
-    conf = os.path.join(work, "Data", "script", "game_conf.lua")
-    text = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', open(conf).read())
-    open(conf, "w").write(text)
+    e2e.prepare(work, data, {"IOBoardComPort": 1}, link_data=os.path.isdir(os.path.join(data, "design")))
     link = os.path.join(work, "io.tty")
-    sim = subprocess.Popen([ioboard, "--link", link], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
-    while not os.path.exists(link):
-        time.sleep(0.05)
+    sim = e2e.Board([ioboard, "--link", link], os.path.join(work, "io.log"), link)
     stats = os.path.join(work, "stats.txt")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_COM1=link, MS_FRAME_STATS=stats)
     env.update(extra_env or {})
     proc = subprocess.Popen([game], cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     first = os.path.join(work, "Data", "SaveData", "save", "sram_000.bin")
-    while not os.path.exists(first):  # written at the end of the first frame
-        time.sleep(0.1)
-    # Board input 8 is the reset key: turned over the initialize mode's wait
-    # and its error check, so one turn lands in the step that waits for it.
-    for level in (0, 1) * 8:
-        sim.stdin.write("input 8 %d\n" % level)
-        sim.stdin.flush()
-        time.sleep(0.5)
+    e2e.wait_for("the first frame", lambda: os.path.exists(first))  # its backup is written at its end
+    # Board input 8 is the reset key: turned over the initialize mode's wait and its error check
+    # (some 240 frames), so one turn lands in the step that waits for it. Each level is held over
+    # polls of the board, which the program makes once a frame: a loaded machine slows both alike.
+    for _ in range(8):
+        sim.set_input(e2e.RESET_KEY, True, 15)
+        sim.set_input(e2e.RESET_KEY, False, 15)
     if signals:
         signals(proc)
     else:
@@ -120,9 +105,7 @@ def run(game, ioboard, data, seconds, extra_env=None, signals=None):
     proc.send_signal(signal.SIGTERM)
     proc.wait(60)
     text = open(stats).read() if os.path.exists(stats) else ""
-    sim.stdin.write("quit\n")
-    sim.stdin.flush()
-    sim.wait(10)
+    sim.close()
     shutil.rmtree(work, ignore_errors=True)
     return text
 

@@ -83,6 +83,7 @@ void lzwDecompress(benchmark::State& state)
 
 void zlibDeflate(benchmark::State& state)
 {
+    System system; // the object stream is made through the object system
     const Bytes data = sampleData(state.range(0) != 0);
     Bytes out(compressBound(uLong(data.size())));
     for (auto _ : state) {
@@ -95,6 +96,7 @@ void zlibDeflate(benchmark::State& state)
 
 void zlibInflate(benchmark::State& state)
 {
+    System system;
     const Bytes data = sampleData(state.range(0) != 0);
     Bytes packed(compressBound(uLong(data.size())));
     uLongf packedSize = uLongf(packed.size());

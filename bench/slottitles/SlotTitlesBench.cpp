@@ -132,7 +132,7 @@ struct Windows {
     }
 };
 
-// Engine: score the 243 ways as lines, then fold them into per-symbol ways.
+// Engine: the ways counted per reel from the window.
 void BM_NocturneWaysEngine(benchmark::State& state)
 {
     app::GameLogicNCT core(2, 3);
@@ -141,12 +141,28 @@ void BM_NocturneWaysEngine(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         windows.place(s, i++);
-        s.evaluateLines();
         benchmark::DoNotOptimize(s.evaluateWays(4, 1));
     }
     state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_NocturneWaysEngine);
+
+// The engine's other way, kept for the marks of the win presentation: the 243
+// ways scored as lines, then folded into per-symbol ways.
+void BM_NocturneWaysFromLines(benchmark::State& state)
+{
+    app::GameLogicNCT core(2, 3);
+    app::SlotLogic& s = core.mainSlot();
+    const Windows windows(s);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        windows.place(s, i++);
+        s.evaluateLines();
+        benchmark::DoNotOptimize(s.evaluateWaysFromLines(4, 1, nullptr, nullptr, nullptr));
+    }
+    state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NocturneWaysFromLines);
 
 void BM_NocturneWaysDirect(benchmark::State& state)
 {

@@ -69,7 +69,7 @@ void allocateStore(LevelStore& store, D3DFORMAT format, UINT width, UINT height)
     store.height = height;
     store.pitch = lockPitch(format, width);
     store.rows = lockRows(format, height);
-    store.bytes.assign(std::size_t(store.pitch) * store.rows, 0);
+    store.bytes.reset(std::size_t(store.pitch) * store.rows);
 }
 
 } // namespace d3d9

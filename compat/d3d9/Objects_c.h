@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "d3d9/D3D9.h"
@@ -60,11 +62,37 @@ private:
     DeviceBase* _device;
 };
 
+// Bytes that start as zeros. A large store is mapped from the kernel's zero
+// pages, so a render target or a texture that nobody locks costs no memory
+// traffic and no page faults: a page is made when it is first written.
+class ZeroBytes {
+public:
+    ZeroBytes() = default;
+    ~ZeroBytes() { release(); }
+    ZeroBytes(ZeroBytes&& other) noexcept { *this = std::move(other); }
+    ZeroBytes& operator=(ZeroBytes&& other) noexcept;
+    ZeroBytes(const ZeroBytes&) = delete;
+    ZeroBytes& operator=(const ZeroBytes&) = delete;
+
+    // count zero bytes in place of what was held; false when none could be had.
+    bool reset(std::size_t count);
+    std::uint8_t* data() { return _data; }
+    const std::uint8_t* data() const { return _data; }
+    std::size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+
+private:
+    void release();
+    std::uint8_t* _data = nullptr;
+    std::size_t _size = 0;
+    bool _mapped = false;
+};
+
 // The memory of one surface: a level of a texture face or a stand-alone surface.
 struct LevelStore {
     UINT width = 0, height = 0;
     UINT pitch = 0, rows = 0;
-    std::vector<std::uint8_t> bytes;
+    ZeroBytes bytes;
     bool locked = false;
     DWORD lockFlags = 0;
     RECT lockRect{};

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::atomic<win32::EventSink> g_sink{nullptr};
+std::atomic<win32::EventSink> g_eventSink{nullptr};
 
 class EventSource final : public win32::HandleObject {
 public:
@@ -63,7 +63,7 @@ BOOL ReportEventA(HANDLE handle, WORD type, WORD category, DWORD eventId, SID*, 
             text += '\n';
         text += strings[i] != nullptr ? strings[i] : "";
     }
-    if (win32::EventSink sink = g_sink.load()) {
+    if (win32::EventSink sink = g_eventSink.load()) {
         if (!sink({source->name.c_str(), type, category, eventId, text.c_str()})) {
             SetLastError(ERROR_GEN_FAILURE);
             return FALSE;
@@ -76,5 +76,5 @@ BOOL ReportEventA(HANDLE handle, WORD type, WORD category, DWORD eventId, SID*, 
 }
 
 namespace win32 {
-void setEventSink(EventSink sink) { g_sink.store(sink); }
+void setEventSink(EventSink sink) { g_eventSink.store(sink); }
 } // namespace win32

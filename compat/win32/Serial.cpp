@@ -524,6 +524,27 @@ public:
         const char* env = std::getenv(name);
         return env != nullptr ? std::string(env) : std::string();
     }
+    // A port that cannot be opened is named on stderr with the cause, once per cause until
+    // it opens again: a driver that retries must not fill the console.
+    void reportOpenFailure(int port, const std::string& path, const char* cause)
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            std::string& last = _reported[port];
+            if (last == cause)
+                return;
+            last = cause;
+        }
+        if (path.empty())
+            std::fprintf(stderr, "win32: COM%d cannot be opened: %s\n", port, cause);
+        else
+            std::fprintf(stderr, "win32: COM%d (%s) cannot be opened: %s\n", port, path.c_str(), cause);
+    }
+    void reportOpened(int port)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _reported.erase(port);
+    }
 
 private:
     ComDeviceMap()
@@ -550,6 +571,7 @@ private:
 
     std::mutex _mutex;
     std::map<int, std::string> _paths;
+    std::map<int, std::string> _reported;
     std::unique_ptr<ComDevice> _devices[kMaxPort];
 
 public:
@@ -574,27 +596,40 @@ ssize_t lineWrite(int fd, const void* buffer, std::size_t count)
 
 ComPort* openPort(int port, DWORD flags, DWORD* error)
 {
-    std::string path = port > 0 && port <= kMaxPort ? ComDeviceMap::instance().find(port) : std::string();
+    if (port <= 0 || port > kMaxPort) {
+        *error = ERROR_FILE_NOT_FOUND;
+        return nullptr;
+    }
+    ComDeviceMap& map = ComDeviceMap::instance();
+    std::string path = map.find(port);
     if (path.empty()) {
+        char cause[64];
+        std::snprintf(cause, sizeof cause, "no device is mapped (MS_COM%d is not set)", port);
+        map.reportOpenFailure(port, path, cause);
         *error = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *error = win32ErrorFromErrno(errno);
+        const int err = errno;
+        map.reportOpenFailure(port, path, std::strerror(err));
+        *error = win32ErrorFromErrno(err);
         return nullptr;
     }
     if (!::isatty(fd)) {
         ::close(fd);
+        map.reportOpenFailure(port, path, "not a terminal");
         *error = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }
     // Share mode 0: one holder at a time, across processes too.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
+        map.reportOpenFailure(port, path, "held by another program");
         *error = ERROR_ACCESS_DENIED;
         return nullptr;
     }
+    map.reportOpened(port);
     auto* object = new ComPort(fd, (flags & FILE_FLAG_OVERLAPPED) != 0);
     DCB initial;
     object->getState(&initial);

@@ -137,6 +137,7 @@ struct Machine {
 struct ToolRun {
     int code;
     std::string out;
+    std::string err;
 };
 
 ToolRun runTool(FakePlatform& platform, const Machine& machine, std::vector<std::string> args)
@@ -145,18 +146,24 @@ ToolRun runTool(FakePlatform& platform, const Machine& machine, std::vector<std:
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buffer, &size);
-    HwTool tool(platform, probes, out);
+    char* errBuffer = nullptr;
+    std::size_t errSize = 0;
+    std::FILE* err = open_memstream(&errBuffer, &errSize);
+    HwTool tool(platform, probes, out, err);
     std::vector<char*> argv;
     args.insert(args.begin(), "hwprobe");
     for (std::string& a : args)
         argv.push_back(a.data());
     int code = tool.run(int(argv.size()), argv.data());
     std::fclose(out);
+    std::fclose(err);
     std::string text(buffer, size);
     std::free(buffer);
+    std::string errText(errBuffer, errSize);
+    std::free(errBuffer);
     // Drop the banner line, whose build stamp varies.
     std::size_t banner = text.find('\n', 1);
-    return {code, banner == std::string::npos ? text : text.substr(banner + 1)};
+    return {code, banner == std::string::npos ? text : text.substr(banner + 1), errText};
 }
 
 } // namespace
@@ -296,6 +303,8 @@ TEST(HwTool, CommandLine)
     ToolRun missing = runTool(p, m, {"-h", (m.root / "none.ini").string()});
     EXPECT_EQ(missing.code, -1);
     EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "hwprobe: " + (m.root / "none.ini").string() + ": No such file or directory\n");
+    EXPECT_EQ(help.err, "");
 
     ToolRun noPath = runTool(p, m, {"-x"});
     EXPECT_EQ(noPath.code, -1);
@@ -306,7 +315,40 @@ TEST(HwTool, CommandLine)
     ToolRun failedStart = runTool(broken, m, {ini});
     EXPECT_EQ(failedStart.code, 1);
     EXPECT_EQ(failedStart.out, "");
+    EXPECT_NE(failedStart.err.find("the platform's services did not start: pfSramInit returned -6"), std::string::npos)
+        << failedStart.err;
     EXPECT_EQ(broken.calls, (std::vector<std::string>{"sramInit", "socketsCleanup"}));
+}
+
+// With every key absent every requirement is met, so a file that is no requirements file
+// must fail on its own, before the platform is touched.
+TEST(HwTool, AFileThatIsNoRequirementsFileFails)
+{
+    Machine m;
+    struct Case {
+        const char* name;
+        std::string text;
+        int code;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"garbage", "qwerty\n\x01\x02 zz\n", 1, "has no [System], [OS] or [Hardware] section"},
+        {"binary", std::string("[Hardware]\0\x7f", 13), 1, "is not a text file"},
+        {"another ini", "[Display]\nmem-size=2048\n", 1, "has no [System], [OS] or [Hardware] section"},
+        {"no requirement in its sections", "[hardware]\r\nfoo=1\r\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        FakePlatform p;
+        ToolRun r = runTool(p, m, {m.ini(c.text)});
+        EXPECT_EQ(r.code, c.code) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        if (*c.err) {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+            EXPECT_TRUE(p.calls.empty()) << c.name;
+        } else {
+            EXPECT_EQ(r.err, "") << c.name;
+        }
+    }
 }
 
 TEST(HwTool, SendsResultToMaster)

@@ -49,6 +49,23 @@ def main():
 
         assert probe("1") == (0, ""), probe("1")
         assert probe("0") == (1, "0901,Wrong Platform\n"), probe("0")
+
+        # Runs that end without a requirement line say why on stderr.
+        def bare(path, run_env):
+            r = subprocess.run([args.hwprobe, path], env=run_env, capture_output=True, text=True, timeout=60)
+            return r.returncode, r.stderr
+
+        missing = os.path.join(work, "none.ini")
+        rc, err = bare(missing, env)
+        assert rc == 255 and err == "hwprobe: %s: No such file or directory\n" % missing, (rc, err)
+        garbage = os.path.join(work, "garbage.ini")
+        with open(garbage, "w") as f:
+            f.write("this is not\nan ini file\n")
+        rc, err = bare(garbage, env)
+        assert rc == 1 and "has no [System], [OS] or [Hardware] section" in err, (rc, err)
+        no_platform = {k: v for k, v in env.items() if not k.startswith("MS_PF_SIM")}
+        rc, err = bare(ini, no_platform)
+        assert rc == 1 and "the platform's services did not start: pfSramInit returned" in err, (rc, err)
         print("hwprobe: requirements checked on the simulated machine")
         return 0
     finally:

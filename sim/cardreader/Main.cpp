@@ -12,24 +12,33 @@ namespace {
 
 const char kHelp[] =
     "commands: card none | card unknown | card mobile | card keyb KEYB(12 hex) [ACCESS(20 digits)]\n"
-    "          led 0|1 [version] | silence N | badsum N\n"
+    "          led 0|1 [version] | firmware TEXT | silence N | badsum N\n"
     "          refuse CMD STATUS [times] | show | quit\n"
     "(cards with access data need the card system's keys: the driver tests make them)\n";
+
+// The version the card-reader service expects of its unit: the game then shows no firmware
+// warning. "firmware TEXT" (or --firmware) makes the unit another one, to try the update.
+const char kExpectedFirmware[] = "QX47LRWN082D F/W Ver1.2";
+const char kHardware[] = "NFC-SIM HW A";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string link = "cardreader.tty";
+    std::string firmware = kExpectedFirmware;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--link") == 0 && i + 1 < argc) {
             link = argv[++i];
+        } else if (std::strcmp(argv[i], "--firmware") == 0 && i + 1 < argc) {
+            firmware = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: cardreader_sim [--link PATH]\n");
+            std::fprintf(stderr, "usage: cardreader_sim [--link PATH] [--firmware TEXT]\n");
             return 2;
         }
     }
     sim::CardReaderSim reader(link);
+    reader.setVersions(firmware, kHardware);
     std::printf("card reader on %s; map it as COM2 with MS_COM2=%s\n%s", link.c_str(), link.c_str(), kHelp);
     std::fflush(stdout);
     std::string text;
@@ -61,6 +70,9 @@ int main(int argc, char** argv)
         } else if (cmd == "led" && in >> a) {
             in >> std::hex >> b;
             reader.setLedBoard(a != 0, "LED-SIM", std::uint8_t(b ? b : 0x10));
+        } else if (cmd == "firmware" && std::getline(in >> std::ws, arg) && !arg.empty()) {
+            // Reported from the next version query on (the service asks at its unit check).
+            reader.setVersions(arg, kHardware);
         } else if (cmd == "silence" && in >> a) {
             reader.silence(unsigned(a));
         } else if (cmd == "badsum" && in >> a) {

@@ -276,6 +276,8 @@ bool CardServerSim::answer(const std::vector<std::uint8_t>& request, std::vector
     put16(out.data() + 8, result);
     if (take(tamperTimes))
         put32(out.data() + 16, u32(q + 16) ^ 0x5A5A5A5Au);
+    if (take(wrongLengthTimes))
+        put16(out.data() + 6, std::uint16_t(size + 16));
     if (reply == 3) {
         put32(out.data() + 32, std::uint32_t(account));
         std::memcpy(out.data() + 36, code.data(), 10);
@@ -349,6 +351,12 @@ void CardServerSim::tamperIdentity(unsigned times)
 {
     std::lock_guard<std::mutex> lock(mutex);
     tamperTimes = times;
+}
+
+void CardServerSim::wrongLength(unsigned times)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    wrongLengthTimes = times;
 }
 
 std::vector<CardServerSim::Request> CardServerSim::requests()

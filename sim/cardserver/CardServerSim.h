@@ -42,6 +42,7 @@ public:
     void closeWithoutAnswer(unsigned times);   // the connection is closed after the request
     void split(std::size_t pieceBytes);        // answers go out in pieces (0: whole)
     void tamperIdentity(unsigned times);       // the answer's store id differs from the request's
+    void wrongLength(unsigned times);          // the answer's length field is not its command's size
 
     struct Request {
         std::vector<std::uint8_t> encrypted; // as received
@@ -75,7 +76,7 @@ private:
     std::uint16_t replaceCommand = 0;
     unsigned replaceTimes = 0;
     bool silent = false;
-    unsigned closeTimes = 0, tamperTimes = 0;
+    unsigned closeTimes = 0, tamperTimes = 0, wrongLengthTimes = 0;
     std::size_t piece = 0;
     std::vector<Request> seen;
 };

@@ -36,13 +36,38 @@ TransformState* MatrixStack::loadTop()
     return &_current;
 }
 
-void MatrixStack::translate(float x, float y)
+// The three steps in closed form. Each element is what the full product in
+// double with the step's matrix gives, less the terms that multiply by its
+// zeros and ones (those change at most the sign of a zero result). The step's
+// own colour is white and its visible flag set, so colour and flag stay.
+namespace {
+
+void translated(Matrix33& m, double x, double y)
 {
-    TransformState t;
-    t.matrix.m[0][2] = x;
-    t.matrix.m[1][2] = y;
-    multiplyTransform(_current, _current, t, true);
+    for (auto& row : m.m)
+        row[2] = float(double(row[0]) * x + double(row[1]) * y + double(row[2]));
 }
+
+void rotated(Matrix33& m, double c, double s)
+{
+    for (auto& row : m.m) {
+        const double a0 = row[0], a1 = row[1];
+        row[0] = float(a0 * c + a1 * -s);
+        row[1] = float(a0 * s + a1 * c);
+    }
+}
+
+void scaled(Matrix33& m, double x, double y)
+{
+    for (auto& row : m.m) {
+        row[0] = float(double(row[0]) * x);
+        row[1] = float(double(row[1]) * y);
+    }
+}
+
+} // namespace
+
+void MatrixStack::translate(float x, float y) { translated(_current.matrix, x, y); }
 
 void MatrixStack::rotate(float degrees)
 {
@@ -52,22 +77,24 @@ void MatrixStack::rotate(float degrees)
     // the library's exact answers, without the call.
     const float c = a == 0.0f ? 1.0f : float(std::cos(double(a)));
     const float s = a == 0.0f ? a : float(std::sin(double(a)));
-    TransformState r;
-    r.matrix.m[0][0] = c;
-    r.matrix.m[0][1] = s;
-    r.matrix.m[1][0] = -s;
-    r.matrix.m[1][1] = c;
-    r.rotateMatrix = r.matrix;
-    multiplyTransformChannels(_current, _current, r, needScaleTrack, needRotationTrack, true, 0, 1);
+    rotated(_current.matrix, c, s);
+    // The scale channel starts again from the identity at a rotation, and the
+    // rotation channel follows only where some cast asks for it.
+    _current.scaleMatrix = Matrix33();
+    if (needRotationTrack != 0 || needScaleTrack != 0)
+        rotated(_current.rotateMatrix, c, s);
+    else
+        _current.rotateMatrix = Matrix33();
 }
 
 void MatrixStack::scale(float x, float y)
 {
-    TransformState s;
-    s.matrix.m[0][0] = x;
-    s.matrix.m[1][1] = y;
-    s.scaleMatrix = s.matrix;
-    multiplyTransformChannels(_current, _current, s, needScaleTrack, needRotationTrack, true, 1, 0);
+    scaled(_current.matrix, x, y);
+    _current.rotateMatrix = Matrix33();
+    if (needScaleTrack != 0)
+        scaled(_current.scaleMatrix, x, y);
+    else
+        _current.scaleMatrix = Matrix33();
 }
 
 } // namespace mica

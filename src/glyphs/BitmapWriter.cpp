@@ -63,7 +63,13 @@ void BitmapWriter::setPixel()
 
 void BitmapWriter::putCoverageRun(std::int32_t value, std::int32_t count)
 {
-    const std::uint8_t byte = std::uint8_t((value * max_ + 2047) / 4095);
+    fillRun(std::uint8_t((value * max_ + 2047) / 4095), count);
+}
+
+void BitmapWriter::setPixelRun(std::int32_t count) { fillRun(std::uint8_t(max_), count); }
+
+void BitmapWriter::fillRun(std::uint8_t byte, std::int32_t count)
+{
     std::int32_t first = column_ < 0 ? 0 : column_;
     const std::int64_t end = std::int64_t(column_) + count;
     const std::int32_t last = std::int32_t(end > width_ ? width_ : end) - 1;
@@ -73,6 +79,33 @@ void BitmapWriter::putCoverageRun(std::int32_t value, std::int32_t count)
     std::memset(bitmap_ + std::int64_t(row_) * width_ + first, byte, std::size_t(last - first + 1));
     if (byte)
         mark(row_, first, last);
+}
+
+void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t count)
+{
+    const std::int32_t start = column_;
+    column_ = std::int32_t(std::int64_t(start) + count);
+    if (row_ < 0 || row_ >= height_)
+        return;
+    // The part of the span inside the bitmap.
+    const std::int32_t first = start < 0 ? 0 : start;
+    const std::int64_t end = std::int64_t(start) + count;
+    const std::int32_t last = std::int32_t(end > width_ ? width_ : end) - 1;
+    std::uint8_t* row = bitmap_ + std::int64_t(row_) * width_;
+    std::int32_t inkFirst = 0x7FFFFFFF, inkLast = -1;
+    for (std::int32_t x = first; x <= last; ++x) {
+        const std::int32_t value = values[x - start];
+        if (value == 0)
+            continue;
+        const std::uint8_t byte = std::uint8_t((value * max_ + 2047) / 4095);
+        row[x] = byte;
+        if (byte) {
+            inkFirst = x < inkFirst ? x : inkFirst;
+            inkLast = x;
+        }
+    }
+    if (inkLast >= 0)
+        mark(row_, inkFirst, inkLast);
 }
 
 } // namespace garnet::fit

@@ -22,6 +22,8 @@ public:
     void setPixel() override;
     bool isPixelSet() override { return true; }
     void putCoverageRun(std::int32_t value, std::int32_t count) override;
+    void setPixelRun(std::int32_t count) override;
+    void putCoverageSpan(const std::uint16_t* values, std::int32_t count) override;
 
     std::int32_t max() const { return max_; }
     // Rows and columns that received a non-zero value (empty when top > bottom).
@@ -39,6 +41,7 @@ private:
     std::int32_t max_;
     bool bottomUp_;
     void mark(std::int32_t row, std::int32_t first, std::int32_t last);
+    void fillRun(std::uint8_t byte, std::int32_t count);
 
     std::int32_t row_ = 0, column_ = 0;
     std::int32_t inkTop_ = 0x7FFFFFFF, inkBottom_ = -1, inkLeft_ = 0x7FFFFFFF, inkRight_ = -1;

@@ -57,6 +57,18 @@ bool chunkHeaderInfo::createFromMemory(const void* buffer, std::size_t size, boo
         if (_records == nullptr)
             return false;
     }
+    // Copies are bounded by the file: entries that overlap could otherwise have every
+    // entry copy the whole body, thousands of times the file's size.
+    if (copy) {
+        std::uint64_t total = 0;
+        for (std::uint32_t i = 0; i < count; ++i)
+            total += readU32(bytes + kHeaderSize + std::size_t(kEntrySize) * i + 8);
+        if (total > size) {
+            delete[] _records;
+            _records = nullptr;
+            return false;
+        }
+    }
     _chunkNumber = count;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* entry = bytes + kHeaderSize + std::size_t(kEntrySize) * i;

@@ -32,9 +32,10 @@ public:
 
     // Reads the header and chunk table of a container of size bytes. False
     // for a wrong magic, or when the table or a chunk body (offset + size)
-    // reaches past the buffer; the records are then left as they were for
-    // a wrong magic and emptied otherwise. Without copy the records point
-    // into buffer, which must outlive them.
+    // reaches past the buffer, or when copies of the chunk bodies would add
+    // up to more than the buffer (overlapping entries); the records are then
+    // left as they were for a wrong magic and emptied otherwise. Without copy
+    // the records point into buffer, which must outlive them.
     bool createFromMemory(const void* buffer, std::size_t size, bool copy);
 
     std::uint32_t getMagic() const { return _magic; }

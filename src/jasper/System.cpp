@@ -38,7 +38,6 @@ System::System()
 {
     s_state = 0;
     s_quitRequest = false;
-    std::fputs("[TRACE] jasper::System\n", stdout);
 }
 
 System::~System()

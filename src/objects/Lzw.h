@@ -107,8 +107,10 @@ public:
 
 private:
     bool readCode(LzwSource& source, std::uint32_t& code);
-    void produce(std::uint32_t code);
-    void resetDictionary();
+    bool refill(LzwSource& source);
+    bool decode(LzwSource& source, std::size_t wanted);
+    void produceFirst(std::uint32_t code);
+    void compact();
     bool atEnd(LzwSource& source)
     {
         return _inputPosition == _inputEnd && _bitCount < _width && source.isEOF();
@@ -132,7 +134,8 @@ private:
     std::uint32_t _previous = 0;
     std::uint32_t _nextCode = kLzwSingleCodes;
     unsigned _width = kLzwInitialWidth;
-    std::uint32_t _bits = 0;
+    // Up to 64 bits read ahead of the codes taken; only the low _bitCount count.
+    std::uint64_t _bits = 0;
     unsigned _bitCount = 0;
     std::uint8_t _firstByte = 0; // of the last string produced
     bool _first = true;
@@ -141,7 +144,7 @@ private:
     // anyone else and saves a source call per code.
     std::uint32_t _inputPosition = 0;
     std::uint32_t _inputEnd = 0;
-    std::uint8_t _input[1024];
+    std::uint8_t _input[4096];
 };
 
 } // namespace obsidian

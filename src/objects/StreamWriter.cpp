@@ -63,12 +63,18 @@ bool lzwDecompress(const void* data, std::size_t size, std::vector<u8>& out)
     adapter.attach(&memory, false);
     if (adapter.isFailed())
         return false;
-    u8 buffer[16384];
+    // Decoded straight into the result, in steps that grow with it.
+    std::size_t step = std::size_t(64) << 10;
     for (;;) {
-        const u32 n = adapter.read(buffer, sizeof buffer);
-        out.insert(out.end(), buffer, buffer + n);
-        if (n < sizeof buffer)
+        const std::size_t had = out.size();
+        const u32 ask = u32(step < 0x40000000u ? step : 0x40000000u);
+        out.resize(had + ask);
+        const u32 n = adapter.read(out.data() + had, ask);
+        out.resize(had + n);
+        if (n < ask)
             break;
+        if (step < out.size())
+            step = out.size();
     }
     return true;
 }

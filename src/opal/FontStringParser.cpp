@@ -45,6 +45,9 @@ bool safeFormat(const char* format)
 
 bool isDigitUnit(std::uint16_t c) { return c >= '0' && c <= '9'; }
 
+// Mark-ups that read a bracketed argument; the others leave a following '[' in the text.
+bool takesArgument(std::uint16_t letter) { return letter < 0x80 && std::strchr("BCEFGIMOPTUXY", char(letter)) != nullptr; }
+
 } // namespace
 
 void TextItem::reset() { *this = TextItem{}; }
@@ -110,6 +113,13 @@ void FontStringParser::pushBack()
         --main_;
         ++mainLeft_;
     }
+}
+
+bool FontStringParser::nextIs(std::uint16_t code) const
+{
+    if (insertLeft_ > 0)
+        return *insert_ == code;
+    return mainLeft_ > 0 && *main_ == code;
 }
 
 bool FontStringParser::peekIs(std::uint16_t code)
@@ -328,12 +338,14 @@ bool FontStringParser::next(TextItem& item)
             return true;
         }
         const std::uint16_t letter = (d >= 'a' && d <= 'z') ? std::uint16_t(d - 0x20) : d;
-        const bool bracket = letter != '[' && peekIs('[');
+        // The '[' is taken only by a mark-up that reads it, so an unknown letter and
+        // its bracket both stay in the text after the escape.
+        const bool bracket = letter != '[' && nextIs('[');
+        if (bracket && takesArgument(letter))
+            peekIs('[');
         std::uint32_t n = 0;
         switch (letter) {
         case 'A':
-            if (bracket)
-                pushBack();
             attr_.nFlags ^= kGlyphRenderMode;
             continue;
         case 'B':
@@ -445,8 +457,6 @@ bool FontStringParser::next(TextItem& item)
             }
             continue;
         case 'N':
-            if (bracket)
-                pushBack();
             item.kind = kItemLineBreak;
             return true;
         case 'O':
@@ -473,8 +483,6 @@ bool FontStringParser::next(TextItem& item)
             }
             continue;
         case 'S':
-            if (bracket)
-                pushBack();
             attr_.nFlags ^= kGlyphShadow;
             continue;
         case 'T':

@@ -91,6 +91,8 @@ protected:
     std::uint16_t readFloat(float& value, const char* delimiters);
     void emitChar(TextItem& item, std::uint16_t code);
     bool peekIs(std::uint16_t code);
+    // Whether the next unit is code, without taking it.
+    bool nextIs(std::uint16_t code) const;
     // For parsers that read the text themselves.
     bool hasMore() const { return insertLeft_ > 0 || mainLeft_ > 0; }
     bool readingInsert() const { return insertLeft_ > 0; }

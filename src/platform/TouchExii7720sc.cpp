@@ -199,7 +199,7 @@ std::int32_t getRecvData(PfptExii7720scContext* c)
     }
     PfcLineStatus status{};
     status.size = PFC_LINE_STATUS_SIZE;
-    pfcRs232cGetLineStatus(&c->port, &status);
+    pfcGetLineStatus(&c->port, &status);
     std::memcpy(c->received, c->carried, c->carriedLength);
     std::uint32_t room = PFPT_RECV_BUFFER - c->carriedLength;
     std::uint32_t want = status.inQueue < room ? status.inQueue : room;

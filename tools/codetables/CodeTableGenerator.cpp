@@ -99,6 +99,9 @@ std::vector<u16> makeSjisToUtf16(Decoder& sjis2004)
         table[sjisIndex(code >> 8, code & 0xFF)] = 0;
     const u16 fixed[][2] = {
         {0xEBA2, kMiddleDot}, {0xEFBD, kMiddleDot},
+        // glibc decodes these as the full-width U+FF5F/U+FF60; the published mapping gives
+        // U+2985/U+2986, which have no glyph here and so take the dot like the rest of their range.
+        {0x81D4, kMiddleDot}, {0x81D5, kMiddleDot},
         // Code page 932 code points for seven JIS X 0208 characters.
         {0x815F, 0xFF3C}, {0x8160, 0xFF5E}, {0x8161, 0x2225}, {0x817C, 0xFF0D},
         {0x8191, 0xFFE0}, {0x8192, 0xFFE1}, {0x81CA, 0xFFE2},

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+extern "C" {
+#include <libavutil/log.h> // av_log_set_level
+}
+
 #include "MovieFixture.h"
 
 int main(int argc, char** argv)
@@ -11,6 +15,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: moviefixture OUT [frames] [width] [height] [codec] [audio channels] [container]\n");
         return 2;
     }
+    // The encoders' advice (the MPEG-1 buffer size a DVD would need) is no news to a build;
+    // their errors still show.
+    av_log_set_level(AV_LOG_ERROR);
     moviefixture::Options o;
     if (argc > 2)
         o.frames = std::atoi(argv[2]);

@@ -95,6 +95,7 @@ TEST_F(RelayProcessTest, CommandLineErrorsExitWithOne)
         {{"-h"}, "MEDAL BANK COMMUNICATION\nusage:\n"},
         {{"-x"}, "\t-lognum set log file max num\n\t  default:4 files\n\n"},
         {{"-log"}, "usage:\n"},
+        {{"-log", "-lognum", "8"}, "usage:\n"},
         {{"-lognum", "8"}, "please set log file path(-log option)\n\n"},
         {{"-logsize", "100"}, "please set log file path(-log option)\n\n"},
         {{"-log", "/tmp", "-logsize", "1M"}, "usage:\n"},
@@ -118,7 +119,9 @@ TEST_F(RelayProcessTest, BannerShowsTheLogSettings)
                                  "[Create Log File]\n"
                                  "     File     : " + folder + "/vaultlink.log\n"
                                  "     Max Size : 2048\n"
-                                 "     Max Num  : 3\n\n";
+                                 "     Max Num  : 3\n\n"
+                                 "Waiting for the game's CmdSys_Init: start the relay before the game (a game "
+                                 "already running does not link until it restarts).\n";
     EXPECT_TRUE(runUntil(*game, [&] { return sim::medalbank::readFile(scope.output) == expected; }, 20000))
         << sim::medalbank::readFile(scope.output);
     // The console's lines go to the log file as well.

@@ -204,11 +204,65 @@ def scenario_start(rig):
     h = rig.heartbeat()
     wait_for(lambda: rig.heartbeat() > h + 10, "the heartbeat")
     wait_for(lambda: b.r(READY) == 1, "the unit check")
-    check(b.r(FIRM) == 1, "a unit with other firmware asks for an update")
+    check("R/W Unit  2 [0] : Firm %s\n" % EXPECTED_FIRMWARE in rig.service.text(), "the simulated unit's firmware")
+    check(b.r(FIRM) == 0, "a unit with the expected firmware asks for no update")
     check(server_secret_absent(rig), "the card-server key is never logged")
     # No game state 2 yet: no server check, whatever the stage holds; stage -1 stays.
     time.sleep(0.3)
     check(b.u32(CHECK_STAGE) == 0xFFFFFFFF and b.u16(SERVICE_STATUS) == 0, "no check without game state 2")
+
+
+def scenario_second_service(rig):
+    """A second service of the same cabinet stops at start and leaves the first one's block alone."""
+    b = rig.b
+    env = dict(rig.env)
+    env["MS_COM2"] = rig.link
+    second = Proc([rig.args.service], rig.dir, env, "second PlumaReader")
+    rc = second.p.wait(30)
+    out = second.text()
+    check(rc == 1, "the second service exits with 1, got %d" % rc)
+    check("another PlumaReader holds this cabinet's card reader (shared memory \"/%s4096\")" % rig.scope in out,
+          "the second service names what is held: %r" % out[-400:])
+    check("Init Success" not in out, "the second service does not start")
+    check(b.r(READY) == 1 and b.u32(CHECK_STAGE) == 0xFFFFFFFF, "the first service's block is untouched")
+
+
+def fnv1a(text):
+    h = 0xcbf29ce484222325
+    for c in text.encode():
+        h = ((h ^ c) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def scenario_default_scope(rig):
+    """Without MB_IPC_SCOPE the block is named after the user and the save folder."""
+    folder = os.path.join(rig.dir, "own")
+    save = os.path.join(rig.dir, "game", "Data", "SaveData")
+    os.makedirs(folder)
+    os.makedirs(save)
+    shutil.copy(rig.key_file, os.path.join(folder, "PlumaReaderKeys.ini"))
+    with open(os.path.join(folder, "PlumaReader.ini"), "w") as f:
+        f.write("[PlumaReader]\nCardServer=127.0.0.1\nCardServerPort=%d\nSaveFilePath=%s/\n" % (rig.port, save))
+    env = dict(rig.env)
+    del env["MB_IPC_SCOPE"]
+    env["MS_COM2"] = rig.link  # held by the first service
+    name = "u%d-%016x-4096" % (os.geteuid(), fnv1a(os.path.realpath(save)))
+    other = Proc([rig.args.service], folder, env, "PlumaReader without a scope")
+    try:
+        wait_for(lambda: "Init Success" in other.text(), "the unscoped service's start")
+        check(os.path.exists("/dev/shm/" + name), "the block of the user and save folder: " + name)
+        wait_for(lambda: "cannot be opened: another program holds it" in other.text(), "the held port named")
+        check("PlumaReader: COM2 (%s) cannot be opened" % rig.link in other.text(), "the port and its device named")
+        other.send(b"\x1b")
+        check(other.p.wait(30) == 1, "the unscoped service ends")
+    finally:
+        if other.p.poll() is None:
+            other.p.kill()
+            other.p.wait()
+        try:
+            os.unlink("/dev/shm/" + name)
+        except OSError:
+            pass
 
 
 def server_secret_absent(rig):
@@ -251,6 +305,9 @@ def scenario_reads(rig, code_known, code_unknown):
     check(b.bytes(ACCESS, 10) == bcd(code_known), "normal read: the access code")
     check(b.r(WORD1) == 0x44332211, "normal read: card word 1 is the UID")
     check(b.r(READY) == 1 and b.r(CANCEL) == 0, "ready after a read")
+    out = rig.service.text()
+    check("Access code     : xxxx xxxx xxxx xxxx xxxx\n" in out, "the access code is masked on the console")
+    check(code_known not in out.replace(" ", "") and "Pluma account ID : xxxxxx" in out, "no code nor account shown")
     # Usage log: sent while an account is present, then cleared.
     b.setr(USAGE, 1)
     wait_for(lambda: b.r(USAGE) == 0, "the usage log accepted")
@@ -303,12 +360,15 @@ def scenario_silent_server(rig, code_known):
 
 def scenario_unit_fault(rig):
     b = rig.b
+    # The unit comes back from its fault with other firmware: the re-check asks for an update.
+    rig.reader.send("firmware NFC-SIM FW 1.00\n")
     rig.reader.send("silence 1000000\n")
     rig.read()
     check(b.r(READ_STATE) == 5 and b.r(ERROR) == 3, "unit fault: error 3, got %d %d" % (b.r(READ_STATE), b.r(ERROR)))
     check(b.r(READY) == 0, "unit fault: not ready")
     rig.reader.send("silence 0\n")
     wait_for(lambda: b.r(READY) == 1, "the re-check after the scaled 3,600 steps", 60)
+    check(b.r(FIRM) == 1, "a unit with other firmware asks for an update")
 
 
 def scenario_firmware(rig):
@@ -347,6 +407,8 @@ def main():
     ok = False
     try:
         scenario_start(rig)
+        scenario_second_service(rig)
+        scenario_default_scope(rig)
         scenario_check(rig)
         scenario_reads(rig, "12345678901234567890", "99990000111122223333")
         scenario_silent_server(rig, "12345678901234567890")

@@ -57,6 +57,7 @@ struct SessionResult {
     std::vector<Snapshot> before; // per write-back call: the stored state it starts from
     std::vector<Snapshot> after;  // and the state it stores
     std::vector<std::uint64_t> firstWrite; // the write count at each call's start
+    std::vector<bool> ok;                  // each call's result
     Snapshot last;
     bool powerCut = false;
 };
@@ -72,21 +73,21 @@ SessionResult runSession(const ScratchDir& dir, FaultIo& io)
     auto call = [&](auto&& step) {
         r.before.push_back(r.last);
         r.firstWrite.push_back(io.writes());
-        step();
+        r.ok.push_back(step());
         r.last = snapshot(*m);
         r.after.push_back(r.last);
     };
     r.last = snapshot(*m);
     for (int frame = 1; frame <= 6 && !io.powerOff(); ++frame) {
         mutate(*m, frame);
-        call([&] { m->writeBackAllToFiles(); });
+        call([&] { return m->writeBackAllToFiles(); });
     }
     if (!io.powerOff()) {
         m = openManager(dir, &io);
-        call([&] { m->restoreAllFromFiles(); });
+        call([&] { return m->restoreAllFromFiles(); });
         for (int frame = 7; frame <= 9 && !io.powerOff(); ++frame) {
             mutate(*m, frame);
-            call([&] { m->writeBackAllToFiles(); });
+            call([&] { return m->writeBackAllToFiles(); });
         }
     }
     r.powerCut = io.powerOff();
@@ -333,11 +334,10 @@ TEST(BackupPowerLoss, EveryCutWithAWriteCacheLeavesOneWholeFrame)
 }
 
 // The model is strong enough to need the barriers. Taking all of them away fails it;
-// so does taking away any one barrier that keeps a copy's blocks ahead of the tag
-// byte that makes a restore take the copy (the write after it stamps block 0's tag,
-// and blocks of other files were written since the barrier before). Barriers between
-// writes to one file, or whose loss leaves two equal copies, change nothing this
-// model or a restart can see.
+// so does taking away any one barrier between writes of different files (what was
+// written before it must be stored before what is written after it), unless it is in
+// the first write-back, which may leave nothing whole anyway, or in the session's last
+// one, after which no later frame can show what it lost.
 TEST(BackupPowerLoss, RemovingABarrierIsCaught)
 {
     using cabinet_test::VolatileIo;
@@ -368,20 +368,15 @@ TEST(BackupPowerLoss, RemovingABarrierIsCaught)
 
     std::vector<std::uint64_t> barriers(counter.syncWrites().begin(), counter.syncWrites().end());
     barriers.erase(std::unique(barriers.begin(), barriers.end()), barriers.end());
-    auto isTag = [](const VolatileIo::Write& w) {
-        const std::string name = w.path.substr(w.path.size() - 12);
-        return (name == "sram_000.bin" || name == "sram_001.bin") && w.offset == 0 && w.bytes == 1;
-    };
     std::vector<std::uint64_t> required, missed;
-    std::uint64_t previous = 0;
-    for (const std::uint64_t at : barriers) {
-        const std::uint64_t since = previous;
-        previous = at;
-        if (at >= total || at < clean.firstWrite[1] || !isTag(log[at]))
-            continue; // the first write-back may leave nothing whole anyway
+    for (std::size_t i = 0; i < barriers.size(); ++i) {
+        const std::uint64_t at = barriers[i];
+        if (at == 0 || at >= total || at < clean.firstWrite[1] || at >= clean.firstWrite.back())
+            continue;
+        const std::uint64_t next = i + 1 < barriers.size() ? barriers[i + 1] : total;
         bool others = false;
-        for (std::uint64_t w = since; w < at; ++w)
-            others = others || (log[w].path != log[at].path && !isTag(log[w]));
+        for (std::uint64_t w = at; w < next && w < total; ++w)
+            others = others || log[w].path != log[at - 1].path;
         if (!others)
             continue;
         required.push_back(at);
@@ -391,12 +386,63 @@ TEST(BackupPowerLoss, RemovingABarrierIsCaught)
         if (!caught)
             missed.push_back(at);
     }
-    ASSERT_GE(required.size(), 6u);
+    ASSERT_GE(required.size(), 4u);
     std::string list;
     for (std::uint64_t at : missed)
         list += " " + std::to_string(at);
     EXPECT_TRUE(missed.empty()) << "barriers (at write counts) whose removal no cut catches, of " << required.size()
                                 << ":" << list;
+}
+
+// One sync fails anywhere in the session the way Linux fails one (reported once, the file's
+// unsynced pages dropped) and the machine runs on; the power then goes at the end, or at
+// one of the next syncs. A write-back that returned true must be what a restart finds, and
+// any other cut must find the old or the new frame of its call.
+TEST(BackupPowerLoss, AFailedSyncAnywhereStillRestoresOneWholeFrame)
+{
+    using cabinet_test::VolatileIo;
+    ScratchDir dir("failsync-count", true);
+    VolatileIo counter(VolatileIo::Policy::KeepAll);
+    runSession(dir, counter);
+    const std::uint64_t syncs = counter.syncs();
+    ASSERT_GT(syncs, 8u);
+    std::uint64_t cases = 0;
+    for (std::uint64_t n = 0; n < syncs; ++n) {
+        for (std::uint64_t later = 0; later <= 3; ++later) {
+            ScratchDir run("failsync-run", true);
+            VolatileIo io(VolatileIo::Policy::LoseAll);
+            io.failSyncAt(n);
+            if (later > 0)
+                io.cutAtSync(n + later);
+            const SessionResult r = runSession(run, io);
+            if (later > 0 && !r.powerCut)
+                continue;
+            if (!r.powerCut)
+                io.cutPower();
+            const std::string label = "sync " + std::to_string(n) + " failed, cut " + std::to_string(later);
+            // The call the power went in (the last one run) may have stored its frame or not;
+            // so may every call back to the last one that returned true.
+            const std::size_t call = r.after.size() - 1;
+            std::vector<const Snapshot*> allowed{&r.after[call]};
+            if (r.powerCut || !r.ok[call]) {
+                std::size_t c = call;
+                while (c > 0 && !r.ok[c - 1])
+                    allowed.push_back(&r.after[--c]);
+                allowed.push_back(&r.before[c]);
+                // Before the first call that returned true nothing whole was promised.
+                if (c == 0) {
+                    auto m = openManager(run, nullptr);
+                    if (!m->restoreAllFromFiles()) {
+                        ++cases;
+                        continue;
+                    }
+                }
+            }
+            ASSERT_EQ(restartProblem(run, allowed), "") << label;
+            ++cases;
+        }
+    }
+    std::printf("failed-sync cases tried: %llu\n", static_cast<unsigned long long>(cases));
 }
 
 TEST(BackupPowerLoss, DamageToAnyOneFileAtRestFallsBackToTheOtherCopy)

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -53,5 +54,20 @@ constexpr int kPatience = 100;
 
 // Lets the simulated board's reply cross the pty before the next update.
 inline void settle() { std::this_thread::sleep_for(std::chrono::microseconds(300)); }
+
+// Repeats step until done holds, bounded by real time: the simulated board answers on its own
+// thread and the pty moves bytes on the kernel's, and a loaded machine can hold either far
+// longer than any count of short sleeps.
+inline bool within(const std::function<bool()>& done, const std::function<void()>& step = settle,
+                   std::chrono::milliseconds bound = std::chrono::seconds(20))
+{
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        step();
+    }
+    return true;
+}
 
 } // namespace rig

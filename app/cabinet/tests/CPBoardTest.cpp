@@ -110,12 +110,12 @@ TEST(CPBoardFrames, HandWrittenVersionReply)
     auto exchange = [&](const Bytes& reply) {
         Bytes got;
         std::uint8_t buf[256];
-        for (int i = 0; i < 100 && got.empty(); ++i) {
+        rig::within([&] { return !got.empty(); }, [&] {
             manager.update();
             long n = line.read(buf, sizeof buf, 2);
             if (n > 0)
                 got.assign(buf, buf + n);
-        }
+        });
         line.write(reply.data(), reply.size());
         return got;
     };
@@ -127,16 +127,28 @@ TEST(CPBoardFrames, HandWrittenVersionReply)
               (Bytes{0xE0, 0x02, 0x01, 0x01, 0xF0, 0xF4}));
     std::uint32_t major = 0;
     std::uint8_t minor = 0, extra = 0;
-    for (int i = 0; i < 50 && !manager.getVersion(major, minor, extra); ++i) {
+    ASSERT_TRUE(rig::within([&] { return manager.getVersion(major, minor, extra); }, [&] {
         rig::settle();
         manager.update();
-    }
-    ASSERT_TRUE(manager.getVersion(major, minor, extra));
+    }));
     EXPECT_EQ(major, 12u);
     EXPECT_EQ(minor, 3);
     EXPECT_EQ(extra, 7);
     EXPECT_TRUE(errors.raised.empty());
     win32ClearComDevicePaths();
+}
+
+// The belly-box door switch is active low: before the board's first report (or with no
+// board at all) it must not read open.
+TEST(CPBoardPanel, TheBellyBoxDoorIsNotOpenBeforeTheBoardsFirstReport)
+{
+    rig::RecordedErrors errors;
+    CPBoardManager manager(9, errors, rig::fakeClock); // COM9 is not mapped
+    for (int i = 0; i < 20; ++i) {
+        manager.update();
+        rig::now() += 50;
+        EXPECT_FALSE(manager.isButtonOn(7));
+    }
 }
 
 TEST(CPBoardPanel, ButtonsAndLamps)
@@ -328,8 +340,7 @@ TEST(CPBoardPort, MissingAtStartOnThePlatformReconnectsAndWaits)
     manager.update(); // the 90th
     EXPECT_FALSE(manager.isWaitingToStart());
     manager.update();
-    for (int i = 0; i < 100 && board.requestCount() == 0; ++i)
-        rig::settle();
+    rig::within([&] { return board.requestCount() != 0; });
     EXPECT_EQ(board.requestCount(), 1u);
     win32ClearComDevicePaths();
 }
@@ -359,11 +370,11 @@ TEST(CPBoardPort, NoPortTimesOutAndKeepsTrying)
     EXPECT_TRUE(errors.has(CPBoardManager::kRowTimeout));
     sim::PanelBoardSim board(linkName("late"));
     win32SetComDevicePath(kPort + 3, board.devicePath().c_str());
-    for (int i = 0; i < 200 && board.requestCount() < 3; ++i) {
+    EXPECT_TRUE(rig::within([&] { return board.requestCount() >= 3; }, [&] {
         manager.update();
         rig::settle();
         rig::now() += 100;
-    }
+    }));
     EXPECT_TRUE(manager.driver().isPortOpen());
     EXPECT_GE(board.requestCount(), 3u);
     win32ClearComDevicePaths();

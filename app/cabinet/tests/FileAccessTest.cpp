@@ -1,10 +1,12 @@
 // Whole-file reads, replaces and appends below the save path.
+#include "cabinet/BackupUserAppli.h"
 #include "cabinet/FileAccess.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +51,53 @@ TEST(FileAccess, SavePathThatIsNotADirectoryFailsWithoutCreatingAnything)
     app::FileAccess missing((dir.path() / "absent").string() + "/");
     EXPECT_FALSE(missing.append("save\\", "a.bin", "x", 1));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "absent"));
+}
+
+int modeOf(const std::filesystem::path& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// The backup holds a stored card's access code and the logs hold account data: nothing the
+// game makes below the save path is readable by other local users.
+TEST(FileAccess, FilesAndFoldersAreMadeOwnerOnly)
+{
+    ScratchDir dir("fa-modes");
+    const mode_t old = ::umask(0); // the modes must not depend on the caller's mask
+    app::FileAccess files(dir.savePath());
+    const bool replaced = files.write("log_sram\\20240101\\", "a.bin", "x", 1);
+    const bool appended = files.append("log_medalbank\\", "b.txt", "y", 1);
+    app::BackupConfig config;
+    config.saveFilePath = dir.savePath();
+    app::BackupUserAppli backup(config);
+    backup.initialize();
+    const bool written = backup.writeBackAllToFiles();
+    ::umask(old);
+    ASSERT_TRUE(replaced && appended && written);
+    const struct {
+        const char* path;
+        int mode;
+    } cases[] = {
+        {"log_sram", 0700},           {"log_sram/20240101", 0700},      {"log_sram/20240101/a.bin", 0600},
+        {"log_medalbank", 0700},      {"log_medalbank/b.txt", 0600},    {"save", 0700},
+        {"save/sram_000.bin", 0600},  {"save/sram_055.bin", 0600},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modeOf(dir.path() / c.path), c.mode) << c.path;
+}
+
+// A replace and the folders it made must be found after a power cut once write returned true.
+TEST(FileAccess, AReplacedFileSurvivesAPowerCut)
+{
+    ScratchDir dir("fa-durable", true);
+    cabinet_test::VolatileIo io(cabinet_test::VolatileIo::Policy::LoseAll);
+    app::FileAccess files(dir.savePath(), &io);
+    ASSERT_TRUE(files.write("log_sram\\20240101\\", "a.bin", "old", 3));
+    ASSERT_TRUE(files.write("log_sram\\20240101\\", "a.bin", "new", 3));
+    io.cutPower();
+    const auto bytes = readFile(dir.path() / "log_sram" / "20240101" / "a.bin");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
 }
 
 } // namespace

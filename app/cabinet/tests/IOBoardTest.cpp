@@ -142,12 +142,16 @@ struct HandBoard {
     {
         Bytes out;
         std::uint8_t buf[512];
-        for (int i = 0; i < 20; ++i) {
+        // The frame's first bytes within real time; its end is the first quiet read after them.
+        rig::within([&] { return !out.empty(); }, [&] {
             long n = line.read(buf, sizeof buf, 5);
             if (n > 0)
                 out.insert(out.end(), buf, buf + n);
-            else if (!out.empty())
-                break;
+        });
+        for (long n = 1; n > 0 && out.size() < 4096;) {
+            n = line.read(buf, sizeof buf, 5);
+            if (n > 0)
+                out.insert(out.end(), buf, buf + n);
         }
         return out;
     }
@@ -171,10 +175,10 @@ TEST(IOBoardFrames, HandWrittenBoardInfoReply)
     hand.put({0xE0, 0x01, 0x29, 0x01, 0x7A, 0x01, 0x11, 0xD0, 0xDF, 0x22, 0x33, 0x49, 0x4F, 0x42, 0x2D,
               0x54, 0x45, 0x53, 0x54, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x52, 0x45, 0x56,
               0x2D, 0x32, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F});
-    for (int i = 0; i < 50 && manager.currentStep() == Step::Info; ++i) {
+    rig::within([&] { return manager.currentStep() != Step::Info; }, [&] {
         rig::settle();
         manager.update();
-    }
+    });
     ASSERT_EQ(manager.currentStep(), Step::Enable);
     std::uint8_t info[40];
     ASSERT_TRUE(manager.getBoardInfo(info));
@@ -619,8 +623,8 @@ TEST(IOBoardResume, InterruptedPayoutResumes)
         }));
         // The update that counted the last medals sent the next poll; the board pays
         // one more on it, and the power fails before the reply is read.
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         const std::uint16_t saved = r.records.view.loadResume().previousRemaining;
+        rig::within([&] { return r.board.remaining() < saved; });
         const std::uint16_t boardLeft = r.board.remaining();
         ASSERT_EQ(saved, 10 - takenBefore);
         ASSERT_EQ(boardLeft, saved - 1);
@@ -951,6 +955,22 @@ TEST(IOBoardErrors, TimeoutWithAnotherFaultResendsInsteadOfRestarting)
     EXPECT_TRUE(r.errors.has(9));
     auto frames = r.board.seen().frames;
     EXPECT_EQ(frames[before + 1], frames[before]); // the unanswered request again
+}
+
+// The active-low door switches read shut until the board has reported them, and never open
+// when there is no board: the door page would come up at every start and hold a cabinet
+// without its board for good.
+TEST(IOBoardSwitches, NoDoorIsOpenBeforeTheBoardsFirstReport)
+{
+    rig::RecordedErrors errors;
+    rig::MemoryRecords records;
+    IOBoardManager manager(9, errors, records.view, rig::fakeClock); // COM9 is not mapped
+    for (int i = 0; i < 20; ++i) {
+        manager.update();
+        rig::now() += 50;
+        for (unsigned s = 0; s < 6; ++s)
+            EXPECT_FALSE(manager.isSwitchOn(s)) << "switch " << s;
+    }
 }
 
 TEST(IOBoardErrors, MissingPortTimesOutQuietlyUntilSettled)

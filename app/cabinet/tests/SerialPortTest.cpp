@@ -62,7 +62,9 @@ TEST(SerialPort, ReadsReturnAtOnceAndErrorsAreCounted)
     const std::uint8_t hello[5] = {0xE0, 0x01, 0x0D, 0x0A, 0xFF};
     seven.line.write(hello, 5);
     std::uint32_t queued = 0;
-    for (int i = 0; i < 100 && queued < 5; ++i) {
+    // The pty hands the bytes on in the kernel's own time: bounded by real time, not by a count of naps.
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         queued < 5 && std::chrono::steady_clock::now() < end;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         queued = port.pollErrors();
     }

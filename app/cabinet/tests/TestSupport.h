@@ -78,6 +78,7 @@ public:
     int rename(const char* a, const char* b) override { return off_ ? fail() : FileIo::rename(a, b); }
     // Writes reach the file in call order, as on battery-backed memory; barriers cost nothing.
     int sync(int) override { return off_ ? fail() : 0; }
+    int syncDirectory(const char*) override { return off_ ? fail() : 0; }
 
     long pwrite(int fd, const void* data, std::size_t n, std::int64_t offset) override
     {
@@ -171,6 +172,19 @@ public:
     enum class Policy { KeepAll, LoseAll, LoseSome, LoseOlder, KeepNewest, LoseNewest };
 
     explicit VolatileIo(Policy policy, std::uint32_t seed = 0) : policy_(policy), seed_(seed) {}
+    // A boot of its own: a restart through the real file system after a power cut is a new
+    // boot, in which the cache may have lost anything not synced. (FaultIo's cuts keep what
+    // was written, as a killed process does, so it runs in the real boot.)
+    std::string bootId() override { return "volatile-io-boot"; }
+    // The power goes now, between calls.
+    void cutPower()
+    {
+        powerFails();
+        afterFault();
+    }
+    // Sync call n (from 0) fails as Linux fails one: the error is reported once and the
+    // file's unsynced pages are dropped, so it holds what it held at its last good sync.
+    void failSyncAt(std::uint64_t n) { failSync_ = n; }
     void ignoreBarrierAt(std::uint64_t writeCount) { ignoredAt_ = writeCount; }
     // The power goes as the n-th sync call (from 0) is asked for, before it takes effect.
     void cutAtSync(std::uint64_t n) { syncCut_ = n; }
@@ -188,7 +202,10 @@ public:
 
     int open(const char* path, Open mode) override
     {
+        const bool existed = std::filesystem::exists(path);
         const int fd = FaultIo::open(path, mode);
+        if (fd >= 0 && !existed)
+            newEntries_[path] = parentOf(path);
         if (fd >= 0) {
             paths_[fd] = path;
             if (durable_.find(path) == durable_.end())
@@ -217,8 +234,46 @@ public:
         afterFault();
         return r;
     }
+    int makeDirectory(const char* path) override
+    {
+        const int r = FaultIo::makeDirectory(path);
+        if (r == 0)
+            newEntries_[path] = parentOf(path);
+        return r;
+    }
+    int rename(const char* from, const char* to) override
+    {
+        const int r = FaultIo::rename(from, to);
+        if (r == 0)
+            newEntries_[to] = parentOf(to); // lost at a cut until its folder is synced
+        return r;
+    }
+    // A folder's entries created since its last sync are lost at a cut (a file created and
+    // synced is still gone if its folder was not).
+    int syncDirectory(const char* path) override
+    {
+        const int r = FaultIo::syncDirectory(path);
+        if (r == 0) {
+            const std::string folder = withoutSlash(path);
+            for (auto it = newEntries_.begin(); it != newEntries_.end();)
+                it = it->second == folder ? newEntries_.erase(it) : std::next(it);
+        }
+        return r;
+    }
     int sync(int fd) override
     {
+        if (!powerOff() && syncs_ == failSync_) {
+            ++syncs_;
+            auto it = paths_.find(fd);
+            if (it != paths_.end() && dirty_.erase(it->second)) {
+                const std::vector<std::uint8_t>& bytes = durable_[it->second];
+                FileIo::truncate(fd, 0);
+                if (!bytes.empty())
+                    FileIo::pwrite(fd, bytes.data(), bytes.size(), 0);
+            }
+            errno = EIO;
+            return -1;
+        }
         if (!powerOff() && syncs_ == syncCut_) {
             ++syncs_;
             powerFails();
@@ -243,6 +298,18 @@ public:
 
 private:
     static std::vector<std::uint8_t> readBack(const std::string& path);
+    static std::string withoutSlash(std::string path)
+    {
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        return path;
+    }
+    static std::string parentOf(const std::string& path)
+    {
+        const std::string p = withoutSlash(path);
+        const std::size_t slash = p.rfind('/');
+        return slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    }
     void log(int fd, std::int64_t offset, std::size_t bytes)
     {
         auto it = paths_.find(fd);
@@ -279,6 +346,13 @@ private:
                 std::fclose(f);
             }
         }
+        // Folder entries are lost with every file's cache: one policy for both would let a
+        // missing folder sync hide behind a file that happens to keep its data.
+        if (policy_ == Policy::KeepAll)
+            return;
+        std::error_code ec;
+        for (const auto& entry : newEntries_)
+            std::filesystem::remove_all(entry.first, ec);
     }
 
     Policy policy_;
@@ -292,6 +366,8 @@ private:
     std::map<int, std::string> paths_;
     std::map<std::string, std::vector<std::uint8_t>> durable_;
     std::map<std::string, std::uint64_t> dirty_;
+    std::map<std::string, std::string> newEntries_; // path -> its folder, until that is synced
+    std::uint64_t failSync_ = ~std::uint64_t(0);
 };
 
 inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path)

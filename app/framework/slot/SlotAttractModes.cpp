@@ -29,7 +29,7 @@ void SlotModeAdvertiseWait::onStart()
 {
     title().showProgressiveAmounts();
     lockSoftButtons();
-    title().showMessage(1, cab().minBet(), cab().maxBet());
+    title().showMessage(title().familyRow().msgPlayTo, cab().minBet(), cab().maxBet());
     cab().clearBottomExtraDisplays();
     showLastWinPanel();
     title().restoreMainDisplay();
@@ -50,8 +50,7 @@ void SlotModeAdvertiseWait::update()
             updateLockouts();
             title().animateWinningCells();
         }
-        const bool handPayKeys = (on(slot_input::ResetKey) || on(slot_input::Service)) && hit(slot_input::Payout);
-        const bool handPay = handPayKeys || hit(slot_input::PayoutRequest);
+        const bool handPay = isHandPayRequested();
         if (cab().hasPlayableCredit() || cab().exchangeCoins() > 0) {
             request(SlotMode::BetStartRecept);
             ++counter_;
@@ -96,7 +95,7 @@ void SlotModeDemoSlotSpin::onStart()
 {
     lockSoftButtons();
     cab().setBottomButtonDisplayShown(false);
-    title().showMessage(18);
+    title().showMessage(row().msgDemonstration);
     cab().hideBottomDisplay(2);
     cab().hideBottomDisplay(3);
     cab().setBottomPanelOpen(false);
@@ -152,24 +151,27 @@ void SlotModeDemoSlotSpin::update()
         }
         break;
     case 3:
-        if (frames() >= 5) {
+        if (frames() >= row().demoCountDelay) {
             if (win_ != 0) {
                 shown_ = 0;
-                title().playSound(32);
+                playCue(row().winCountCue);
             }
             setStep(win_ != 0 ? 4 : 6);
         }
         break;
-    case 4:
-        // The count-up: a fifteenth of the win every second frame; START is not taken in a demo.
-        if (frames() % 2 == 1)
-            shown_ = std::min(win_, shown_ + std::max<std::uint32_t>(win_ / 15, 1));
+    case 4: {
+        // The count-up at the title's demo pace; START is not taken in a demo.
+        const SlotCountPace& pace = row().demoCount;
+        const std::uint32_t limit = cab().doubleUpTryLimit();
+        if (isCountFrame(pace, win_, limit, frames()))
+            shown_ = std::min(win_, shown_ + countStep(pace, win_, limit));
         if (shown_ >= win_) {
-            title().stopSound(32);
-            title().playSound(33);
+            stopCue(row().winCountCue);
+            playCue(row().winCountEndCue);
             setStep(title().isFeatureTriggered() ? 6 : 5);
         }
         break;
+    }
     case 5:
         if (frames() >= slot_timing::BigWinShow)
             setStep(6);

@@ -16,14 +16,17 @@ constexpr const char* kPickTexts[5] = {"        ", "LEFT    ", "MIDDLE  ", "RIGH
 constexpr std::uint32_t kSoftDouble = 8, kSoftHalf = 9, kSoftCollect = 10;
 constexpr std::uint32_t kLeaveDisabled[3] = {4, 6, 7};
 
-// Sounds by the title's cue ids.
-constexpr std::uint32_t kCollectCue = 18, kStageCue = 36, kPickCue = 37, kWinCue = 39, kLoseCue = 40,
-                        kPushCue = 41, kCountCue = 32, kCountEndCue = 33;
-constexpr std::uint32_t kFirstPickMusic = 8, kPickMusics = 6;
-
-// Message ids of the title's bottom message.
-constexpr std::uint32_t kMsgGoodLuck = 7, kMsgSelectReel = 9, kMsgChoice = 10, kMsgWinner = 12, kMsgPush = 13,
-                        kMsgBonusWin = 14, kMsgGameOver = 15;
+// A cue of the title's row (kNoCue: none).
+void playRowCue(SlotTitle& title, std::uint32_t cue)
+{
+    if (cue != kNoCue)
+        title.playSound(cue);
+}
+void stopRowCue(SlotTitle& title, std::uint32_t cue)
+{
+    if (cue != kNoCue)
+        title.stopSound(cue);
+}
 
 // Frame 5 of the leaving: the reels from the main slot.
 constexpr std::uint32_t kLeaveReelsFrame = 5;
@@ -71,7 +74,7 @@ bool isReelWaitOver(SlotTitle& title, std::uint32_t reel, const SlotDupWait& wai
 // The dealer's reel and the reels that stop with it.
 SlotDupWait stopDealerReels(SlotTitle& title, std::uint32_t nominal)
 {
-    const SlotTitle::DupReelLayout reels = title.dupReelLayout();
+    const SlotDupLayout& reels = title.profile().dupLayout;
     const SlotDupWait wait = requestStop(title, reels.dealer, nominal);
     for (std::uint32_t i = 0; i < reels.fillerCount && i < 5; ++i)
         title.requestDupReelStop(reels.fillers[i]);
@@ -105,7 +108,7 @@ bool leave(SlotTitle& title, DisplayState& slides, std::uint32_t frames)
 bool countUpFrame(SlotTitle& title, ControlCountUp& count, bool start, std::uint32_t frames)
 {
     if (frames == 0)
-        title.playSound(kCountCue);
+        playRowCue(title, title.profile().dupCountCue);
     if (start)
         count.finish();
     else
@@ -113,8 +116,8 @@ bool countUpFrame(SlotTitle& title, ControlCountUp& count, bool start, std::uint
     title.cabinet().showBottomValue(3, count.shown());
     if (!count.isFinished())
         return false;
-    title.stopSound(kCountCue);
-    title.playSound(kCountEndCue);
+    stopRowCue(title, title.profile().dupCountCue);
+    playRowCue(title, title.profile().dupCountEndCue);
     return true;
 }
 
@@ -153,7 +156,7 @@ void SlotModeDupSelect::startCollect()
 
 void SlotModeDupSelect::onStart()
 {
-    title().showMessage(kMsgChoice);
+    title().showMessage(row().msgChoice);
     cab().clearBottomExtraDisplays();
     title().showDupMeters();
     title().resetDupDealer();
@@ -214,6 +217,7 @@ void SlotModeDupSelect::choice()
             setStep(3);
         } else {
             title().startDoubleUpRound(half_);
+            playCue(row().dupRetryCue);
             request(SlotMode::DupPlayerSelect);
             setStep(0);
         }
@@ -225,7 +229,7 @@ void SlotModeDupSelect::choice()
         return;
     if (softCollect || (first && autoCollect))
         cab().playSoftButtonEffect(kSoftCollect);
-    title().playSound(kCollectCue);
+    playCue(row().dupCollectCue);
     title().clearDupPayHighlights();
     if (!first) {
         startCollect();
@@ -279,7 +283,7 @@ void SlotModeDupSelect::update()
         lampsOff();
         if (frames() == 0) {
             title().driveDupScreen(SlotTitle::DupScreen::Enter);
-            title().playSound(kStageCue);
+            playCue(row().dupStageCue);
             slides_ = title().dupSlideState();
         }
         if (frames() == kEnterReelsFrame)
@@ -290,6 +294,7 @@ void SlotModeDupSelect::update()
             setChoiceButtons(cab(), false, halfAllowed_);
             title().driveDupScreen(SlotTitle::DupScreen::EnterDone);
             title().startDoubleUpRound(half_);
+            playCue(row().dupRetryCue);
             request(SlotMode::DupPlayerSelect);
             setStep(0);
         }
@@ -332,13 +337,15 @@ bool SlotModeDupPlayerSelect::load()
     setOperationMode(false);
     lampsOff();
     setButtonTexts(cab(), kPickTexts);
-    music_ = kFirstPickMusic + title().dupTries() % kPickMusics;
+    // The tries choose one of the title's pick tunes (none: the music before it goes on).
+    const SlotTitleProfile& p = row();
+    music_ = p.dupPickMusicCount == 0 ? kNoCue : p.dupPickMusicFirst + title().dupTries() % p.dupPickMusicCount;
     return true;
 }
 
 void SlotModeDupPlayerSelect::onStart()
 {
-    title().showMessage(kMsgSelectReel);
+    title().showMessage(row().msgSelectReel);
     cab().clearBottomExtraDisplays();
     cab().setSoftButtonsShown(true);
     setChoiceButtons(cab(), false, true);
@@ -354,14 +361,14 @@ void SlotModeDupPlayerSelect::update()
     lampsOff();
     switch (step()) {
     case 1:
-        title().playSound(music_);
+        playCue(music_);
         setStep(2);
         break;
     case 2: {
         if (frames() == kStopRequestFrame)
             dealerWait_ = stopDealerReels(title(), kStopRequestFrame + slot_timing::DupDealer);
         if (frames() >= kStopRequestFrame &&
-            isReelWaitOver(title(), title().dupReelLayout().dealer, dealerWait_, frames())) {
+            isReelWaitOver(title(), row().dupLayout.dealer, dealerWait_, frames())) {
             title().playDupDealer();
             setStep(3);
         }
@@ -369,7 +376,7 @@ void SlotModeDupPlayerSelect::update()
     }
     case 3: {
         for (std::int32_t lamp = 2; lamp <= 4; ++lamp)
-            cab().setLamp(lamp, 2);
+            cab().setLamp(lamp, row().pickLampMode);
         std::uint8_t pick = 0;
         if (hit(slot_input::Select2) || hit(slot_input::ZoneLeft))
             pick = 1;
@@ -381,7 +388,7 @@ void SlotModeDupPlayerSelect::update()
             title().setDupPick(pick);
             title().playDupPickMarker(pick);
             request(SlotMode::DupStopSpin);
-            title().playSound(kPickCue);
+            playCue(row().dupPickCue);
             setStep(4);
         }
         break;
@@ -417,14 +424,14 @@ void SlotModeDupStopSpin::onStart()
     std::uint8_t pick = title().dupPick();
     if (pick < 1 || pick > 3)
         pick = 1;
-    const SlotTitle::DupReelLayout reels = title().dupReelLayout();
+    const SlotDupLayout& reels = row().dupLayout;
     chosen_ = reels.picks[pick - 1];
     std::uint32_t n = 0;
     for (std::uint32_t p = 0; p < 3; ++p)
         if (p != std::uint32_t(pick - 1))
             others_[n++] = reels.picks[p];
 
-    title().showMessage(kMsgGoodLuck);
+    title().showMessage(row().msgGoodLuck);
     cab().clearBottomExtraDisplays();
     cab().setSoftButtonsShown(true);
     setChoiceButtons(cab(), false, true);
@@ -448,27 +455,28 @@ void SlotModeDupStopSpin::onStart()
 
 void SlotModeDupStopSpin::reveal()
 {
-    for (std::uint32_t id = kFirstPickMusic; id < kFirstPickMusic + kPickMusics; ++id)
-        title().stopSound(id);
+    const SlotTitleProfile& p = row();
+    for (std::uint32_t i = 0; i < p.dupPickMusicCount; ++i)
+        title().stopSound(p.dupPickMusicFirst + i);
     if (lineBonus_ != 0 || comparison_ == 2) {
         title().showDupMeterWin(0);
         title().setDupMeter(0, amount_);
-        title().playSound(kWinCue);
+        playCue(p.dupWinCue);
     }
     if (lineBonus_ != 0)
-        title().showMessage(kMsgBonusWin);
+        title().showMessage(p.msgBonusWin);
     else
-        title().showMessage(comparison_ == 2 ? kMsgWinner : comparison_ == 1 ? kMsgPush : kMsgGameOver);
+        title().showMessage(comparison_ == 2 ? p.msgWinner : comparison_ == 1 ? p.msgPush : p.msgGameOver);
     if (lineBonus_ != 0) {
         title().highlightDupLineBonusRow();
         title().playDupFlash();
     }
     if (comparison_ == 1)
-        title().playSound(kPushCue);
+        playCue(p.dupPushCue);
     if (comparison_ == 0 && lineBonus_ == 0) {
         title().setDupMeter(0, 0);
         title().setDupMeter(2, 0);
-        title().playSound(kLoseCue);
+        playCue(p.dupLoseCue);
     }
 }
 
@@ -484,7 +492,7 @@ void SlotModeDupStopSpin::update()
         if (frames() == kStopRequestFrame)
             waits_[0] = stopDealerReels(title(), kStopRequestFrame + slot_timing::ReelSettle);
         if (frames() >= kStopRequestFrame &&
-            isReelWaitOver(title(), title().dupReelLayout().dealer, waits_[0], frames()))
+            isReelWaitOver(title(), row().dupLayout.dealer, waits_[0], frames()))
             setStep(3);
         break;
     case 3: {

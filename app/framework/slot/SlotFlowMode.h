@@ -4,121 +4,34 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/GameMode.h"
-#include "framework/StepCounter.h"
+#include "framework/slot/FamilyModes.h"
 #include "framework/slot/SlotTitle.h"
 
 namespace app {
 
-// Nominal lengths (frames at 30 a second) of the presentations the flow waits on; the
-// display rule (SlotDisplayWait.h) ends a wait at these when the object is missing.
-namespace slot_timing {
-constexpr std::uint32_t WarningPage = 300, MakerLogo = 90, TitleLogo = 150, QuietFrames = 1800,
-                        FirstReelStop = 8, ReelStopGap = 12, AnticipationGap = 54, ReelSettle = 10,
-                        SkipRearm = 20, BigWinShow = 150, DupEnter = 30, DupDealer = 20, DupLeave = 20,
-                        PayoutStart = 15, PayoutEnd = 30, HopperStopped = 900, RevealHold = 45;
-}
-
-// Shared state of every slot-title leaf mode: the title, a step machine, a frame counter.
-class SlotFlowMode : public GameMode {
+// The slot titles' leaf modes: the family's base over a SlotTitle.
+class SlotFlowMode : public FamilyFlowMode {
 public:
-    explicit SlotFlowMode(std::unique_ptr<SlotTitle> title, std::int32_t firstStep, std::uint32_t steps);
-    ~SlotFlowMode() override;
-
-    void draw() override;
-    // The last mode this one requested (Count: none), for the flow's tests.
-    SlotMode lastRequest() const { return lastRequest_; }
+    SlotFlowMode(std::unique_ptr<SlotTitle> title, std::int32_t firstStep, std::uint32_t steps)
+        : FamilyFlowMode(std::move(title), firstStep, steps)
+    {
+    }
 
 protected:
-    SlotTitle& title() { return *title_; }
-    SlotCabinet& cab() { return title_->cabinet(); }
-    bool on(std::int32_t input) const;
-    bool hit(std::int32_t input) const;
-    void lampsOff();
-    void lampsOn();
-    void inhibitSelectors();
-    void updateLockouts();
-    void request(SlotMode mode);
-    void setStep(std::int32_t step) { step_.setNext(step); }
-    std::int32_t step() const { return step_.current(); }
-    std::uint32_t frames() const { return step_.frames(); }
-    // The screen's events, the title's main, bottom-frame and upper scenes, then the step counter.
-    void finishFrame();
-    void betTexts() { cab().setBetButtonTexts(title_->betTextValue()); }
-    // The run flags' start request: set by a double-up collected with START, taken (and
-    // cleared) by the next bet reception.
-    static void setStartRequest(bool on);
-    static bool takeStartRequest();
-    // The run flags' operation mode: 1 while the title waits for or takes bets.
-    static void setOperationMode(bool on);
-    static bool isAutoPlay();
-    // Auto play off: the switch and the pending start cleared, the STOP display off and the
-    // bet-reception texts written again.
-    void stopAutoPlay();
-    // The game frame while nobody plays or the money settles: its soft buttons hidden and the
-    // buttons 4, 6 and 7 (6 and 7 the soft BET and bet-down) disabled.
-    void lockSoftButtons();
-    // The bottom frame's win panel open while the last game's win stands (block 0's last win).
-    void showLastWinPanel();
-    // The settling modes' screen: soft buttons locked, button display 0 hidden, the setting frame
-    // closed on the current rate, the message, the extra displays cleared, the reels at rest.
-    void showSettlingScreen(std::uint32_t message);
-
-    StepCounter step_;
-    std::uint32_t counter_ = 0;
-    bool showsAdverts_ = false; // the title's advertisement scenes are updated and drawn too
-
-private:
-    std::unique_ptr<SlotTitle> title_;
-    SlotMode lastRequest_ = SlotMode::Count;
-};
-
-// The root alone: it owns the title's scenes (named by the title).
-class SlotModeRoot : public GameMode {
-public:
-    // names: the scenes in load order, closed by a null.
-    explicit SlotModeRoot(const char* const* sceneNames);
-    bool load() override;
-    bool unload() override;
-    void update() override {}
-    void draw() override {}
-    void onStart() override {}
-
-private:
-    const char* const* names_;
-};
-
-class SlotModeLoading : public SlotFlowMode {
-public:
-    explicit SlotModeLoading(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 3) {}
-    bool load() override;
-    void update() override;
-    void draw() override;
-};
-
-class SlotModeWarning : public SlotFlowMode {
-public:
-    explicit SlotModeWarning(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
-    bool load() override;
-    void onStart() override;
-    void update() override;
-    void draw() override;
-
-private:
-    bool pageStarted_ = false, logoStarted_ = false; // latched when each was started
-};
-
-class SlotModeLogo : public SlotFlowMode {
-public:
-    explicit SlotModeLogo(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) { showsAdverts_ = true; }
-    bool load() override;
-    bool unload() override;
-    void onStart() override;
-    void update() override;
-
-private:
-    bool first_ = true;
-    bool logoAsked_ = false, logoStarted_ = false; // latched at the first frame
+    // The mode was made with a SlotTitle, so the family's title is one.
+    SlotTitle& title() { return static_cast<SlotTitle&>(FamilyFlowMode::title()); }
+    const SlotTitleProfile& row() { return title().profile(); }
+    // A cue of the title's row; kNoCue plays and stops nothing.
+    void playCue(std::uint32_t cue)
+    {
+        if (cue != kNoCue)
+            title().playSound(cue);
+    }
+    void stopCue(std::uint32_t cue)
+    {
+        if (cue != kNoCue)
+            title().stopSound(cue);
+    }
 };
 
 class SlotModeAdvertiseWait : public SlotFlowMode {
@@ -175,7 +88,10 @@ private:
 
 class SlotModeSlotSpin : public SlotFlowMode {
 public:
-    explicit SlotModeSlotSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7) {}
+    explicit SlotModeSlotSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7)
+    {
+        step_.init(1, row().spinSteps);
+    }
     bool load() override;
     void onStart() override;
     void update() override;
@@ -194,27 +110,6 @@ private:
 class SlotModeGameResult : public SlotFlowMode {
 public:
     explicit SlotModeGameResult(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
-    bool load() override;
-    void onStart() override;
-    void update() override;
-};
-
-class SlotModePayout : public SlotFlowMode {
-public:
-    explicit SlotModePayout(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 6) {}
-    bool load() override;
-    void onStart() override;
-    void update() override;
-    void onChildPop(std::string_view name) override;
-
-private:
-    bool restToAttendant_ = false;
-    bool errorCleared_ = false; // the error page closed over this pay-out
-};
-
-class SlotModeAttendantPay : public SlotFlowMode {
-public:
-    explicit SlotModeAttendantPay(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
     bool load() override;
     void onStart() override;
     void update() override;

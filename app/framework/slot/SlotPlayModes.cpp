@@ -8,8 +8,17 @@ namespace app {
 
 namespace {
 
-// Credits needed before BET and bet-down act: the title's line count (one credit a line).
-std::uint32_t betKeyMinimum(SlotTitle& t) { return t.fieldB(); }
+// The bet keys' unit: MIN BET for a title that steps by it, else 1; also the smallest bet.
+std::uint32_t betUnit(const SlotTitleProfile& p, const SlotCabinet& cab)
+{
+    return p.betStepIsMinBet ? std::max<std::uint32_t>(cab.minBet(), 1) : 1;
+}
+
+// Credits needed before BET and bet-down act: the smallest bet at the row's line count.
+std::uint32_t betKeyMinimum(const SlotTitleProfile& p, const SlotCabinet& cab)
+{
+    return betUnit(p, cab) * betFactor(p);
+}
 
 // Game-frame soft buttons by logical id: 4 the double-up's, 6 the soft BET, 7 the soft bet-down.
 constexpr std::uint32_t kSoftDup = 4, kSoftBet = 6, kSoftBetDown = 7;
@@ -52,7 +61,7 @@ void SlotModeBetStartRecept::onStart()
         cab().setSoftButtonsShown(false);
     disablePlaySoftButtons(cab());
     cab().setBottomButtonDisplayShown(false);
-    title().showMessage(3, cab().minBet(), cab().maxBet());
+    title().showMessage(row().msgGameOverPlayTo, cab().minBet(), cab().maxBet());
     cab().clearBottomExtraDisplays();
     cab().setBottomPanelOpen(cab().lastWin() != 0);
     title().restoreMainDisplay();
@@ -64,37 +73,41 @@ void SlotModeBetStartRecept::betLamps()
 {
     lampsOff();
     const std::uint32_t credit = cab().credits();
-    const std::uint32_t total = cab().lines() * cab().betPerLine();
+    const std::uint32_t total = cab().totalBet();
     if (credit >= total && total != 0)
         cab().setLamp(slot_input::LampStart, 2);
     if (!cab().freePlay() && cab().isPayoutAvailable())
         cab().setLamp(slot_input::LampPayout, 1);
-    if (credit >= betKeyMinimum(title()))
+    if (credit >= betKeyMinimum(row(), cab()))
         cab().setLamp(4, 1);
-    if (credit >= title().fieldA() * title().fieldB())
+    if (credit >= row().fieldA * betFactor(row()))
         cab().setLamp(5, 1);
 }
 
 void SlotModeBetStartRecept::applyBet(std::uint32_t bet)
 {
-    const std::uint32_t lines = title().fieldB();
+    const SlotTitleProfile& p = row();
+    const std::uint32_t lines = p.fieldB;
     if (!lookUpShown_) {
         title().showLookUpMark(false, 0);
         lookUpShown_ = true;
     }
     // A bet key closes the help and game-setting panels even when the bet stays as it was.
     cab().closeServicePanels();
-    if (cab().credits() < bet * lines)
+    if (cab().credits() < bet * betFactor(p))
         return;
+    const std::uint32_t linesBefore = cab().lines();
     cab().setLinesAndBet(lines, bet);
     presenting_ = false;
     title().clearWinDisplays();
     title().showAppliedBet();
-    title().showMessage(3, cab().minBet(), cab().maxBet());
+    title().showMessage(p.msgGameOverPlayTo, cab().minBet(), cab().maxBet());
     cab().setGameWin(0);
     cab().setLastWin(0);
     cab().setBottomPanelOpen(false);
-    title().playSound(bet == title().fieldA() ? 16 : 14);
+    playCue(bet == p.fieldA ? p.maxBetCue : p.betCueAddsBet ? p.betCue + bet : p.betCue);
+    if (p.lineCue != kNoCue && lines != linesBefore)
+        playCue(p.lineCue + lines);
 }
 
 void SlotModeBetStartRecept::leave(SlotMode next)
@@ -131,8 +144,7 @@ void SlotModeBetStartRecept::update()
         finishFrame();
         return;
     }
-    const bool handPayKeys = (on(slot_input::ResetKey) || on(slot_input::Service)) && hit(slot_input::Payout);
-    if ((handPayKeys || hit(slot_input::PayoutRequest)) && cab().creditHundredths() != 0) {
+    if (isHandPayRequested() && cab().creditHundredths() != 0) {
         title().recordAttendantPay(4, cab().creditHundredths());
         // Less than one medal settles at once: there is nothing to call the attendant for.
         request(cab().handPayCause() != 0 ? SlotMode::AttendantPay : SlotMode::AdvertiseWait);
@@ -145,7 +157,9 @@ void SlotModeBetStartRecept::update()
         return;
     }
     const std::uint32_t credit = cab().credits();
-    const std::uint32_t lines = title().fieldB(), a = title().fieldA();
+    const SlotTitleProfile& p = row();
+    const std::uint32_t factor = betFactor(p), a = p.fieldA, unit = betUnit(p, cab());
+    const std::uint32_t keyMinimum = betKeyMinimum(p, cab());
     switch (step()) {
     case 1:
         betLamps();
@@ -156,36 +170,37 @@ void SlotModeBetStartRecept::update()
         betLamps();
         for (const std::uint32_t b : {kSoftBet, kSoftBetDown})
             cab().setSoftButtonEnabled(b, credit >= cab().minBet());
-        const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), 1);
+        const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), unit);
         // Taken whatever else acts this frame; auto play presses START every frame.
         const bool startRequested = takeStartRequest() || isAutoPlay();
         if (hit(slot_input::Select4) || hit(slot_input::Soft32)) {
-            if (credit >= betKeyMinimum(title())) {
-                std::uint32_t next = bet + 1;
-                if (next > a || credit < next * lines)
-                    next = 1;
+            if (credit >= keyMinimum) {
+                // The next multiple of the unit above the bet.
+                std::uint32_t next = (bet / unit + 1) * unit;
+                if (next > a || credit < next * factor)
+                    next = unit;
                 applyBet(next);
                 if (hit(slot_input::Soft32))
                     title().flashGameFrameButton(6);
             }
         } else if (hit(slot_input::Soft31)) {
-            if (credit >= betKeyMinimum(title())) {
-                std::uint32_t next = bet > 1 ? bet - 1 : a;
-                if (credit < next * lines)
-                    next = std::clamp<std::uint32_t>(credit / lines, 1, a);
+            if (credit >= keyMinimum) {
+                std::uint32_t next = bet > unit ? bet - unit : a;
+                if (credit < next * factor)
+                    next = std::clamp<std::uint32_t>(credit / factor / unit * unit, unit, a);
                 applyBet(next);
                 title().flashGameFrameButton(7);
             }
         } else if (hit(slot_input::Select5)) {
-            if (credit >= a * lines)
+            if (credit >= a * factor)
                 applyBet(a);
         } else if (hit(slot_input::Start) || startRequested) {
-            const std::uint32_t total = cab().lines() * cab().betPerLine();
+            const std::uint32_t total = cab().totalBet();
             if (total != 0 && credit >= total) {
                 title().startGame();
                 cab().setBottomPanelOpen(false);
-                if (total == a * lines)
-                    title().playSound(17);
+                if (total == a * factor)
+                    playCue(p.maxTotalCue);
                 leave(SlotMode::SlotSpin);
             } else {
                 title().showLookUpMark(true, credit >= cab().minBet() ? 1 : 0);
@@ -215,11 +230,11 @@ bool SlotModeSlotSpin::load()
     rearm_ = 0;
     win_ = title().spinWin();
     feature_ = title().isFeatureTriggered();
-    const std::uint32_t total = cab().lines() * cab().betPerLine();
+    const std::uint32_t total = cab().totalBet();
     multiple_ = total != 0 ? win_ / total : 0;
     music_ = title().spinMusic();
-    if (music_ >= 6) // six spin tunes
-        music_ = 0;
+    if (music_ < row().spinMusicFirst || music_ >= row().spinMusicFirst + row().spinMusicCount)
+        music_ = row().spinMusicFirst;
     spinFrames_ = slot_timing::FirstReelStop + 4 * slot_timing::ReelStopGap + slot_timing::ReelSettle;
     return true;
 }
@@ -230,7 +245,7 @@ void SlotModeSlotSpin::onStart()
     disablePlaySoftButtons(cab());
     cab().setBottomButtonDisplayShown(false);
     cab().closeSettingFrame();
-    title().showMessage(7);
+    title().showMessage(row().msgGoodLuck);
     title().showSpinBetLines();
     title().clearWinDisplays();
 }
@@ -281,33 +296,34 @@ void SlotModeSlotSpin::update()
         break;
     }
     case 3:
-        if (frames() >= 5) {
+        if (frames() >= row().spinWinDelay) {
             if (win_ == 0) {
                 setStep(6);
             } else {
                 shown_ = 0;
                 startAccepted_ = true;
                 dupKeys_ = cab().doubleUpOn();
-                title().showMessage(8);
+                title().showMessage(row().msgCongratulations);
                 if (bigWinOn())
                     cab().setBottomPlayAnimation(true);
-                title().playSound(32);
+                playCue(row().winCountCue);
                 setStep(4);
             }
         }
         break;
     case 4: {
-        const std::uint32_t stepSize = std::max<std::uint32_t>(win_ / 15, 1);
+        const SlotCountPace& pace = row().spinCount;
+        const std::uint32_t limit = cab().doubleUpTryLimit();
         if (hit(slot_input::Start) || (dupKeys_ && (hit(slot_input::Select1) || hit(slot_input::Select2))))
             shown_ = win_;
-        else
-            shown_ = std::min(win_, shown_ + stepSize);
+        else if (isCountFrame(pace, win_, limit, frames()))
+            shown_ = std::min(win_, shown_ + countStep(pace, win_, limit));
         cab().showBottomValue(3, shown_);
         if (shown_ >= win_) {
             startAccepted_ = false;
             dupKeys_ = false;
-            title().stopSound(32);
-            title().playSound(33);
+            stopCue(row().winCountCue);
+            playCue(row().winCountEndCue);
             if (bigWinOn())
                 cab().setBottomPlayAnimation(false);
             if (win_ > cab().doubleUpTryLimit() && !feature_) {

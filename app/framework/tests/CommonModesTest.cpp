@@ -1,6 +1,7 @@
 // The common modes over a scripted cabinet: start-up error check, error overlay, test-only start and the system menu.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include "framework/ModeCabinet.h"
 #include "framework/ModeError.h"
 #include "framework/ModeInitialize.h"
+#include "framework/ModeSystemMenu.h"
 #include "framework/SystemFlags.h"
 
 namespace {
@@ -46,6 +48,14 @@ struct FakeCabinet final : app::ModeCabinet {
     void recordTroubleReset() override { calls.push_back("trouble reset"); }
     void resendButtonTexts() override {}
     void setExitAfterTestMenu() override { calls.push_back("exit after test"); }
+    void getButtonTextBytes(std::uint32_t d, std::size_t capacity, std::uint8_t* out) override
+    {
+        std::memset(out, 0, capacity);
+        std::snprintf(reinterpret_cast<char*>(out), capacity, "GAME %u  ", d); // the title's own texts
+    }
+    void stopAllSounds() override { calls.push_back("stop sounds"); }
+    void applyTitleSettings() override { calls.push_back("apply settings"); }
+    std::string mainBoardId() override { return "AAVE-01A12345678"; }
 };
 
 class CommonModes : public fwtest::Framework {
@@ -177,6 +187,41 @@ TEST_F(CommonModes, LeavingTheTestOnlyMenuQuitsTheProgram)
     cabinet.triggered = {kTest};
     frame();
     EXPECT_TRUE(app::SystemFlags::getInstance()->isQuitRequested());
+}
+
+// Leaving the test menu over a game: the guide texts while it is open, the game's own texts
+// and its settings afterwards; the reset key still on keeps the overlay open.
+TEST_F(CommonModes, LeavingTheMenuOverAGameAppliesItsSettingsAndGivesBackItsButtonTexts)
+{
+    app::modeManager()->ensureBootMode();
+    ASSERT_EQ(framesUntil("ModeInitialize"), 2);
+    cabinet.calls.clear();
+    app::modeManager()->setSystemMenuRequested(true);
+    frame();
+    auto* menu = dynamic_cast<app::ModeSystemMenu*>(app::modeManager()->systemMenuOverlay());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mainBoardLine(), "MAIN ID    AAVE-01A12345678");
+    EXPECT_EQ(cabinet.calls, (std::vector<std::string>{"write-back on", "text 0 8 32", "text 1 8 32", "text 2 8 32",
+                                                        "text 3 8 66", "text 4 8 78", "stop sounds"}));
+    cabinet.calls.clear();
+    cabinet.on = {kResetKey};
+    cabinet.triggered = {kTest};
+    frame();
+    cabinet.triggered = {};
+    frame();
+    EXPECT_TRUE(menu->resetKeyWarning());
+    EXPECT_EQ(app::modeManager()->systemMenuOverlay(), menu) << "the reset key keeps the overlay";
+    EXPECT_TRUE(cabinet.calls.empty());
+    cabinet.on = {};
+    cabinet.triggered = {kTest};
+    frame();
+    cabinet.triggered = {};
+    frame();
+    frame();
+    EXPECT_EQ(app::modeManager()->systemMenuOverlay(), nullptr);
+    EXPECT_EQ(cabinet.calls, (std::vector<std::string>{"apply settings", "text 0 8 71", "text 1 8 71", "text 2 8 71",
+                                                        "text 3 8 71", "text 4 8 71"}));
+    EXPECT_FALSE(app::SystemFlags::getInstance()->isQuitRequested());
 }
 
 TEST_F(CommonModes, HoldingTestAndServiceNinetyFramesTurnsOnDebugTestMode)

@@ -21,6 +21,7 @@ using app::SlotMode;
 
 struct Panel final : app::ModeCabinet {
     std::set<std::int32_t> on, triggered;
+    std::uint32_t inhibits = 0, lockoutUpdates = 0; // frames' selector calls
     bool isInputOn(std::int32_t i) override { return on.count(i) != 0; }
     bool isInputTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
     void allLampsOn() override {}
@@ -32,13 +33,13 @@ struct Panel final : app::ModeCabinet {
     }
     app::ErrorManager* errors() override { return nullptr; }
     void setBackupWriteEnabled(bool) override {}
-    void inhibitSelectors() override {}
+    void inhibitSelectors() override { ++inhibits; }
     void stopPayout() override {}
     void playErrorCueRepeating() override {}
     void stopErrorCue() override {}
     bool isAttendantPayPending() override { return false; }
     void completeAttendantPay() override {}
-    void updateSelectorLockouts() override {}
+    void updateSelectorLockouts() override { ++lockoutUpdates; }
     void recordTroubleReset() override {}
     void resendButtonTexts() override {}
     void setExitAfterTestMenu() override {}
@@ -65,7 +66,11 @@ struct Money {
     std::uint32_t demoWin = 0;
     std::vector<std::string> shows;
     // The double-up: tries and stake, the slides' state and the screen steps driven.
-    std::uint32_t tries = 0, stake = 0, bet = 1;
+    std::uint32_t tries = 0, stake = 0, bet = 1, lines = 20;
+    // The title's row (Zephyr's unless a test plays another title) and what loading wrote.
+    const app::SlotTitleProfile* profile = &app::kZephyrProfile;
+    std::vector<std::uint32_t> betValues;
+    std::vector<std::uint32_t> messages; // the title's bottom messages by id, in order
     app::DisplayState slides = app::DisplayState::Absent;
     std::vector<app::SlotTitle::DupScreen> screens;
     // The double-up's money, the try's outcome and what its displays were asked (in order).
@@ -134,16 +139,24 @@ struct Cabinet final : app::SlotCabinet {
     std::uint32_t creditMedals() const override { return m.creditH / 100; }
     std::uint32_t creditHundredths() const override { return m.creditH; }
     std::uint32_t rate() const override { return 100; }
-    std::uint32_t lines() const override { return 20; }
+    std::uint32_t lines() const override { return m.lines; }
     std::uint32_t betPerLine() const override { return m.bet; }
-    void setLinesAndBet(std::uint32_t, std::uint32_t bet) override { m.bet = bet; }
+    std::uint32_t totalBet() const override { return app::slotTotalBet(m.profile->betMode, m.lines, m.bet); }
+    void setLinesAndBet(std::uint32_t lines, std::uint32_t bet) override
+    {
+        m.lines = lines;
+        m.bet = bet;
+    }
     std::uint32_t gameWin() const override { return m.win; }
     void setGameWin(std::uint32_t v) override { m.win = v; }
     std::uint32_t lastWin() const override { return m.lastWin; }
     void setLastWin(std::uint32_t v) override { m.lastWin = v; }
     std::uint8_t handPayCause() const override { return std::uint8_t(m.cause); }
     std::uint32_t exchangeCoins() const override { return 0; }
-    void setBetValues(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void setBetValues(std::uint32_t mode, std::uint32_t a, std::uint32_t b) override
+    {
+        m.betValues = {mode, a, b};
+    }
     bool hasPlayableCredit() const override { return m.creditH >= m.playableFromH; }
     bool exceedsCreditLimit(std::uint32_t c) const override { return c > m.creditLimitMedals; }
     bool isPayoutAvailable() const override { return m.creditH >= 100; }
@@ -182,7 +195,7 @@ struct Cabinet final : app::SlotCabinet {
     bool isHopperRunning() const override { return m.running; }
     std::uint16_t payoutRemaining() const override { return std::uint16_t(m.remaining); }
     std::uint16_t paidCount() const override { return std::uint16_t(m.paid); }
-    bool betReceptionServices(std::uint32_t& state, app::SlotTitle& title) override
+    bool betReceptionServices(std::uint32_t& state, app::FamilyTitle& title) override
     {
         if (m.serviceBooksHandPay)
             title.recordAttendantPay(4, m.creditH);
@@ -270,10 +283,7 @@ struct Title final : app::SlotTitle {
         return mode == SlotMode::AdvertiseWait ? "ModeZPR_AdvertiseWait" : "ModeTest";
     }
     const char* const* playScenes() const override { return nullptr; }
-    std::uint32_t fieldA() const override { return 5; }
-    std::uint32_t fieldB() const override { return 20; }
-    std::uint32_t betMode() const override { return 0; }
-    std::uint32_t betTextValue() const override { return 20; }
+    const app::SlotTitleProfile& profile() const override { return *m.profile; }
     void setupDemoPresets() override {}
     void restoreLastGame() override { ++m.restores; }
     void startGame() override { m.bookings.push_back("start"); }
@@ -346,7 +356,7 @@ struct Title final : app::SlotTitle {
         m.lastWin = m.win;
     }
     void completeAttendantPay() override { m.cause = 0; }
-    void showMessage(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void showMessage(std::uint32_t id, std::uint32_t, std::uint32_t) override { m.messages.push_back(id); }
     void restoreMainDisplay() override {}
     void clearWinDisplays() override { m.dup.push_back("win displays cleared"); }
     void idleWinPresentation(bool) override { ++m.presentationFrames; }
@@ -406,7 +416,36 @@ struct Title final : app::SlotTitle {
     void endReelStop() override { ++m.reelStopsEnded; }
 };
 
-template <class M>
+// A title of the family alone (a card title): names, its row and the hand-pay booking.
+struct CardTitle final : app::FamilyTitle {
+    Money& m;
+    Cabinet cab;
+    explicit CardTitle(Money& money) : m(money), cab(money) {}
+    app::SlotCabinet& cabinet() override { return cab; }
+    const char* modeName(SlotMode mode) const override
+    {
+        return mode == SlotMode::AdvertiseWait ? "ModeRGN_AdvertiseWait" : "ModeTest";
+    }
+    const char* const* playScenes() const override { return nullptr; }
+    const app::FamilyRow& familyRow() const override
+    {
+        static constexpr app::FamilyRow kRow{.betText = 5, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 4};
+        return kRow;
+    }
+    void recordAttendantPay(std::uint8_t cause, std::uint32_t amount) override
+    {
+        m.cause = cause;
+        m.bookings.push_back("hand pay " + std::to_string(cause) + " " + std::to_string(amount));
+        m.creditH %= 100; // as the family's rule leaves a credit clear's rest
+    }
+    void completeAttendantPay() override { m.cause = 0; }
+    void showMessage(std::uint32_t id, std::uint32_t, std::uint32_t) override
+    {
+        m.shows.push_back("message " + std::to_string(id));
+    }
+};
+
+template <class M, class T = Title>
 struct Driver {
     Money money;
     Panel panel;
@@ -415,7 +454,7 @@ struct Driver {
     ~Driver() { app::setModeCabinet(nullptr); }
     void begin()
     {
-        mode = std::make_unique<M>(std::make_unique<Title>(money));
+        mode = std::make_unique<M>(std::make_unique<T>(money));
         mode->load();
         mode->onStart();
     }
@@ -450,7 +489,7 @@ TEST(SlotPayoutMode, HopperLimitsAndSizeSplitTheCreditBetweenHopperAndAttendant)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Driver<app::SlotModePayout> run;
+        Driver<app::FamilyModePayout> run;
         run.money.creditH = 100 * c.medals;
         run.money.hopperSize = c.size;
         run.money.sizeMode = c.sizeMode;
@@ -467,7 +506,7 @@ TEST(SlotPayoutMode, HopperLimitsAndSizeSplitTheCreditBetweenHopperAndAttendant)
 
 TEST(SlotPayoutMode, ACreditBelowOneMedalReturnsAfterThirtyFrames)
 {
-    Driver<app::SlotModePayout> run;
+    Driver<app::FamilyModePayout> run;
     run.money.creditH = 99;
     run.begin();
     const std::uint32_t frames = run.until(200);
@@ -484,7 +523,7 @@ TEST(SlotPayoutMode, AStalledHopperEndsThePayoutWithoutInterrupt)
 {
     for (const bool errorPage : {true, false}) {
         SCOPED_TRACE(errorPage ? "after the error page" : "by the time-out");
-        Driver<app::SlotModePayout> run;
+        Driver<app::FamilyModePayout> run;
         run.money.creditH = 100 * 60;
         run.money.interrupt = false;
         run.begin();
@@ -505,7 +544,7 @@ TEST(SlotPayoutMode, AStalledHopperEndsThePayoutWithoutInterrupt)
 
 TEST(SlotPayoutMode, PayoutKeyDoesNothingWithoutInterruptSetting)
 {
-    Driver<app::SlotModePayout> run;
+    Driver<app::FamilyModePayout> run;
     run.money.creditH = 100 * 40;
     run.begin();
     run.until(20);
@@ -528,7 +567,7 @@ TEST_F(SlotPayoutResume, APowerCutDuringThePayoutResumesInTheAttractWaitWithTheU
     backup.resumeId = betReception;
     Money money;
     {
-        Driver<app::SlotModePayout> run;
+        Driver<app::FamilyModePayout> run;
         run.money.creditH = 100 * 60;
         run.begin();
         run.until(15 + 1 + 20); // 20 medals paid, then the power goes
@@ -850,6 +889,47 @@ TEST(SlotDoubleUpSelectMode, AFurtherChoiceShowsTheLastTryAndOffersItsButtonsAga
 // empties the stake's displays. A try that leaves an amount is settled and the choice comes
 // again (a push too, at its further choice); a lost try counts the banked halves up (HALF
 // DOUBLE on 7: 3 played, 4 banked) and ends in the result, settled after the leaving.
+// The reveal under each slot title's row: its pick music stopped, its cue and message ids.
+TEST(SlotDoubleUpStopSpinMode, TheRevealSpeaksInTheTitlesCuesAndMessages)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t comparison, cue, message;
+        std::vector<std::string> stops; // pick music stopped at the reveal
+    };
+    const std::vector<std::string> zephyrMusic = {"stop 8", "stop 9", "stop 10", "stop 11", "stop 12", "stop 13"};
+    const Case cases[] = {
+        {"Zephyr win", &app::kZephyrProfile, 2, 39, 12, zephyrMusic},
+        {"Zephyr push", &app::kZephyrProfile, 1, 41, 13, zephyrMusic},
+        {"Zephyr lose", &app::kZephyrProfile, 0, 40, 15, zephyrMusic},
+        {"MosaicDePico win", &app::kMosaicDePicoProfile, 2, 43, 12, {"stop 2"}},
+        {"MosaicDePico lose", &app::kMosaicDePicoProfile, 0, 44, 15, {"stop 2"}},
+        {"Nocturne win", &app::kNocturneProfile, 2, 120, 13, {}},
+        {"Nocturne push", &app::kNocturneProfile, 1, 14, 14, {}},
+        {"Nocturne lose", &app::kNocturneProfile, 0, 121, 16, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeDupStopSpin> reveal;
+        Money& m = reveal.money;
+        m.profile = c.row;
+        m.stake = 10;
+        m.comparison = c.comparison;
+        m.amount = c.comparison == 2 ? 20 : c.comparison == 1 ? 10 : 0;
+        m.pick = 1;
+        reveal.begin();
+        reveal.until(600);
+        EXPECT_TRUE(recorded(m.shows, "sound " + std::to_string(c.cue)));
+        EXPECT_TRUE(std::find(m.messages.begin(), m.messages.end(), c.message) != m.messages.end());
+        std::vector<std::string> stops;
+        for (const std::string& x : m.shows)
+            if (x.rfind("stop ", 0) == 0 && std::stoul(x.substr(5)) < 14)
+                stops.push_back(x);
+        EXPECT_EQ(stops, c.stops);
+    }
+}
+
 TEST(SlotDoubleUpStopSpinMode, TheRevealShowsTheOutcomeThenChoosesAgainOrCollectsTheBank)
 {
     struct Case {
@@ -1052,7 +1132,7 @@ TEST(SlotAutoPlay, StartsCollectsAndStopsWhereThePlayerCannotGoOn)
     EXPECT_EQ(choice.mode->lastRequest(), SlotMode::GameResult);
     EXPECT_EQ(flags->_startRequest, 0u) << "auto play's collect leaves no start request";
 
-    Driver<app::SlotModeAttendantPay> handPay;
+    Driver<app::FamilyModeAttendantPay> handPay;
     handPay.begin();
     EXPECT_EQ(flags->_autoPlay, 0u);
     app::SystemFlags::destroy();
@@ -1151,6 +1231,124 @@ TEST(SlotBetReceptionMode, BetKeysAtTheEdgesOfTheCredit)
     }
 }
 
+// Bet reception under a title's row (MIN BET 8), past its first step, with any credit left
+// keeping it there.
+void startBetReception(Driver<app::SlotModeBetStartRecept>& run, const app::SlotTitleProfile* row,
+                       std::uint32_t credits, std::uint32_t bet, std::uint32_t lines)
+{
+    run.money.profile = row;
+    run.money.minBet = 8;
+    run.money.creditH = 100 * credits;
+    run.money.playableFromH = 1;
+    run.money.bet = bet;
+    run.money.lines = lines;
+    run.begin();
+    run.until(2);
+}
+
+// The same keys under the other two titles' rows: MosaicDePico bets a total in steps of MIN
+// BET (8), Nocturne a level whose total weighs 25 at five lines, with its own cues.
+TEST(SlotBetReceptionMode, BetKeysFollowTheTitlesRow)
+{
+    using app::slot_input::Select4, app::slot_input::Select5, app::slot_input::Soft31, app::slot_input::Start;
+    const app::SlotTitleProfile* msc = &app::kMosaicDePicoProfile;
+    const app::SlotTitleProfile* nct = &app::kNocturneProfile;
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t credits, bet, lines;
+        std::int32_t key;
+        std::uint32_t betAfter;
+        std::vector<std::string> sounds, cues;
+    };
+    const Case cases[] = {
+        {"MosaicDePico 7 credits: BET", msc, 7, 8, 8, Select4, 8, {}, {}},
+        {"MosaicDePico 100 credits: BET from 8 gives 16", msc, 100, 8, 8, Select4, 16, {"sound 3"}, {}},
+        {"MosaicDePico 100 credits: BET from 80 wraps to 8", msc, 100, 80, 8, Select4, 8, {"sound 3"}, {}},
+        {"MosaicDePico 30 credits: bet-down from 80 gives 24", msc, 30, 80, 8, Soft31, 24, {"sound 3"}, {}},
+        {"MosaicDePico 79 credits: MAX BET does nothing", msc, 79, 8, 8, Select5, 8, {}, {}},
+        {"MosaicDePico 80 credits: MAX BET", msc, 80, 8, 8, Select5, 80, {"sound 4"}, {}},
+        {"MosaicDePico 15 credits: START at 16", msc, 15, 16, 8, Start, 16, {}, {"SE_WARNING"}},
+        {"Nocturne 24 credits: BET", nct, 24, 1, 5, Select4, 1, {}, {}},
+        {"Nocturne 60 credits: BET from 1 gives 2", nct, 60, 1, 5, Select4, 2, {"sound 27"}, {}},
+        {"Nocturne 60 credits: BET from 3 lines sets 5", nct, 60, 1, 3, Select4, 2, {"sound 27", "sound 50"}, {}},
+        {"Nocturne 60 credits: bet-down from 1 gives 2", nct, 60, 1, 5, Soft31, 2, {"sound 27"}, {}},
+        {"Nocturne 124 credits: MAX BET does nothing", nct, 124, 1, 5, Select5, 1, {}, {}},
+        {"Nocturne 125 credits: MAX BET", nct, 125, 2, 5, Select5, 5, {"sound 115"}, {}},
+        {"Nocturne 49 credits: START at level 2", nct, 49, 2, 5, Start, 2, {}, {"SE_WARNING"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeBetStartRecept> run;
+        startBetReception(run, c.row, c.credits, c.bet, c.lines);
+        run.money.shows.clear();
+        run.panel.triggered.insert(c.key);
+        run.until(1);
+        EXPECT_EQ(run.money.bet, c.betAfter);
+        std::vector<std::string> sounds;
+        for (const std::string& x : run.money.shows)
+            if (x.rfind("sound ", 0) == 0)
+                sounds.push_back(x);
+        EXPECT_EQ(sounds, c.sounds);
+        EXPECT_EQ(run.money.cues, c.cues);
+        EXPECT_EQ(run.money.bookings, std::vector<std::string>{}) << "no game started";
+    }
+}
+
+TEST(SlotBetReceptionMode, StartTakesTheTotalOfTheRowsBetMode)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t credits, bet, lines;
+    };
+    const Case cases[] = {
+        {"Zephyr: lines x bet", &app::kZephyrProfile, 40, 2, 20},
+        {"MosaicDePico: the bet", &app::kMosaicDePicoProfile, 16, 16, 8},
+        {"Nocturne: bet x 25 at five lines", &app::kNocturneProfile, 50, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeBetStartRecept> run;
+        startBetReception(run, c.row, c.credits, c.bet, c.lines);
+        run.panel.triggered.insert(app::slot_input::Start);
+        run.until(1);
+        EXPECT_EQ(run.mode->lastRequest(), SlotMode::SlotSpin);
+        EXPECT_EQ(run.money.bookings, std::vector<std::string>{"start"});
+        EXPECT_EQ(run.money.cues, std::vector<std::string>{});
+    }
+}
+
+// Loading writes the row's bet values into block 0; MosaicDePico also its eight lines and a
+// stored bet that is no multiple of 8 corrected to 8.
+TEST(SlotLoadingMode, WritesTheRowsBetValues)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t bet, lines;
+        std::vector<std::uint32_t> values;
+        std::uint32_t betAfter, linesAfter;
+    };
+    const Case cases[] = {
+        {"Zephyr", &app::kZephyrProfile, 3, 20, {0, 5, 20}, 3, 20},
+        {"MosaicDePico, bet 12", &app::kMosaicDePicoProfile, 12, 1, {1, 80, 8}, 8, 8},
+        {"MosaicDePico, bet 24", &app::kMosaicDePicoProfile, 24, 8, {1, 80, 8}, 24, 8},
+        {"Nocturne", &app::kNocturneProfile, 2, 1, {2, 5, 5}, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::FamilyModeLoading> run;
+        run.money.profile = c.row;
+        run.money.bet = c.bet;
+        run.money.lines = c.lines;
+        run.begin();
+        EXPECT_EQ(run.money.betValues, c.values);
+        EXPECT_EQ(run.money.bet, c.betAfter);
+        EXPECT_EQ(run.money.lines, c.linesAfter);
+    }
+}
+
 // What bet reception puts on the cabinet's shared screen when it starts: the soft buttons on
 // their help faces only while the help window is open, the double-up and bet soft buttons off,
 // the button display and extra displays cleared, the win panel open only after a win, the coin
@@ -1246,6 +1444,47 @@ TEST(SlotBetReceptionMode, AppliedBetsAndTheHandOver)
 // frame's display 3, runs the big-win animation for 10 times the bet or more, and the big-win
 // show only for a win above DOUBLE UP TRY LIMIT (5000) without the feature; the feature goes
 // first even with a line win, which block 0 keeps.
+// The spin's count-up at each row's pace: Zephyr a fifteenth of the win every frame,
+// MosaicDePico a fiftieth every third frame, Nocturne 4 every third frame for a win within
+// DOUBLE UP TRY LIMIT (5000 here) and a fifteenth every frame above it; each with its cues.
+TEST(SlotSpinMode, TheCountUpKeepsTheRowsPaceAndCues)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t win;
+        std::vector<std::uint32_t> firstShown;
+        std::vector<std::string> cues;
+    };
+    const Case cases[] = {
+        {"Zephyr", &app::kZephyrProfile, 300, {20, 40, 60, 80}, {"sound 32", "stop 32", "sound 33"}},
+        {"MosaicDePico", &app::kMosaicDePicoProfile, 300, {0, 0, 6, 6, 6, 12}, {"sound 6", "stop 6", "sound 7"}},
+        {"Nocturne within the limit", &app::kNocturneProfile, 30, {0, 0, 4, 4, 4, 8}, {"sound 16", "stop 16"}},
+        {"Nocturne above the limit", &app::kNocturneProfile, 6000, {400, 800, 1200}, {"sound 16", "stop 16"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeSlotSpin> run;
+        run.money.profile = c.row;
+        run.money.lines = c.row->fieldB;
+        run.money.spinWin = c.win;
+        run.money.bigWin = app::DisplayState::Ended;
+        run.begin();
+        run.until(3000);
+        const auto& shown = run.money.bottomShown3;
+        ASSERT_GE(shown.size(), c.firstShown.size());
+        EXPECT_EQ(std::vector<std::uint32_t>(shown.begin(), shown.begin() + std::ptrdiff_t(c.firstShown.size())),
+                  c.firstShown);
+        EXPECT_EQ(shown.back(), c.win);
+        std::vector<std::string> cues;
+        for (const std::string& x : run.money.shows)
+            if (x == "sound " + std::to_string(c.row->winCountCue) || x == "stop " + std::to_string(c.row->winCountCue) ||
+                (c.row->winCountEndCue != app::kNoCue && x == "sound " + std::to_string(c.row->winCountEndCue)))
+                cues.push_back(x);
+        EXPECT_EQ(cues, c.cues);
+    }
+}
+
 TEST(SlotSpinMode, CountUpBigWinAndWhatFollows)
 {
     using app::DisplayState;
@@ -1363,7 +1602,7 @@ TEST(SlotGameResultMode, AWinAboveTheCreditLimitGoesToTheAttendantAndNotToTheCre
 
 TEST(SlotAttendantPayMode, WaitsForTheResetKeyThenReturns)
 {
-    Driver<app::SlotModeAttendantPay> run;
+    Driver<app::FamilyModeAttendantPay> run;
     run.money.cause = 3;
     run.begin();
     EXPECT_EQ(run.until(300), 300u);
@@ -1371,6 +1610,73 @@ TEST(SlotAttendantPayMode, WaitsForTheResetKeyThenReturns)
     run.until(3);
     EXPECT_EQ(run.money.cause, 0u);
     EXPECT_EQ(run.mode->lastRequest(), SlotMode::AdvertiseWait);
+}
+
+// A title whose play is not built waits with both selectors inhibited every frame and never
+// asks for bets, yet the money in the credit always leaves: PAYOUT pays it out, the hand-pay
+// request clears it. The same modes serve a card title that has nothing of a slot title.
+TEST(FamilyClosedWaitMode, TakesNoMedalsButPaysOutAndClearsTheCredit)
+{
+    using namespace app::slot_input;
+    struct Case {
+        const char* name;
+        std::uint32_t creditH;
+        std::set<std::int32_t> held, pressed;
+        SlotMode next;
+        std::vector<std::string> bookings;
+    };
+    const Case cases[] = {
+        {"nothing pressed", 500, {}, {}, SlotMode::Count, {}},
+        {"PAYOUT without credit", 0, {}, {Payout}, SlotMode::Count, {}},
+        {"PAYOUT with five medals", 500, {}, {Payout}, SlotMode::Payout, {}},
+        {"credit clear by the keys", 130, {ResetKey}, {Payout}, SlotMode::AttendantPay, {"hand pay 4 130"}},
+        {"credit clear by SERVICE", 130, {Service}, {Payout}, SlotMode::AttendantPay, {"hand pay 4 130"}},
+        {"the service menu's pay-out request", 200, {}, {PayoutRequest}, SlotMode::AttendantPay, {"hand pay 4 200"}},
+        {"a credit clear without credit", 0, {ResetKey}, {Payout}, SlotMode::Count, {}},
+    };
+    for (const bool card : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(card ? "card title: " : "slot title: ") + c.name);
+            auto run = [&]<class T>() {
+                Driver<app::FamilyModeClosedWait, T> d; // one at a time: the driver owns the panel
+                d.money.creditH = c.creditH;
+                d.money.playableFromH = 1; // even a playable credit never opens bet reception
+                d.begin();
+                const std::uint32_t quiet = d.until(40);
+                EXPECT_EQ(quiet, 40u);
+                EXPECT_EQ(d.money.lamps[LampPayout], c.creditH >= 100 ? 1 : 0);
+                d.panel.on = c.held;
+                d.panel.triggered = c.pressed;
+                d.until(1);
+                EXPECT_EQ(d.mode->lastRequest(), c.next);
+                EXPECT_EQ(d.money.bookings, c.bookings);
+                EXPECT_GE(d.panel.inhibits, 41u) << "both selectors inhibited every frame";
+                EXPECT_EQ(d.panel.lockoutUpdates, 0u) << "the lock-outs never open the selectors";
+            };
+            card ? run.template operator()<CardTitle>() : run.template operator()<Title>();
+        }
+    }
+}
+
+TEST(FamilyModes, PayOutAndHandPayOfACardTitleUseItsOwnMessagesAndWait)
+{
+    Driver<app::FamilyModePayout, CardTitle> payout;
+    payout.money.creditH = 300;
+    payout.begin();
+    payout.until(200);
+    EXPECT_EQ(payout.money.creditH, 0u);
+    EXPECT_EQ(payout.mode->lastRequest(), SlotMode::AdvertiseWait);
+    EXPECT_EQ(payout.money.shows, std::vector<std::string>{"message 4"});
+
+    Driver<app::FamilyModeAttendantPay, CardTitle> handPay;
+    handPay.money.cause = 4;
+    handPay.begin();
+    EXPECT_EQ(handPay.until(30), 30u);
+    handPay.panel.triggered.insert(app::slot_input::Service);
+    handPay.until(2);
+    EXPECT_EQ(handPay.money.cause, 0u);
+    EXPECT_EQ(handPay.mode->lastRequest(), SlotMode::AdvertiseWait);
+    EXPECT_EQ(handPay.money.shows, std::vector<std::string>{"message 2"});
 }
 
 TEST(SlotBetReceptionMode, TheCabinetsServicesGoFirstAndDecideTheNextMode)
@@ -1439,7 +1745,7 @@ TEST(SlotIdlePresentation, TheWaitingModesNameTheLinesPay)
     EXPECT_EQ(wait.money.messagePresentationFrames, 3u);
     Driver<app::SlotModeBetStartRecept> bet;
     EXPECT_EQ(frames(bet).second, 3u);
-    Driver<app::SlotModeLogo> logo;
+    Driver<app::FamilyModeLogo> logo;
     const auto shown = frames(logo);
     EXPECT_GT(shown.first, 0u);
     EXPECT_EQ(shown.second, 0u);
@@ -1459,14 +1765,14 @@ TEST(SlotAttractModes, WaitingModesSetTheOperationModeAndLoadingShowsItsButtonPa
         run.begin();
         return app::SystemFlags::getInstance()->isOperationMode();
     };
-    Driver<app::SlotModeLoading> loading;
+    Driver<app::FamilyModeLoading> loading;
     EXPECT_TRUE(loads(loading));
     ASSERT_EQ(loading.panel.texts.size(), 5u);
     for (const auto& [display, bytes] : loading.panel.texts)
         EXPECT_EQ(bytes, std::string(8, char(0x94))) << display;
-    Driver<app::SlotModeWarning> warning;
+    Driver<app::FamilyModeWarning> warning;
     EXPECT_TRUE(loads(warning));
-    Driver<app::SlotModeLogo> logo;
+    Driver<app::FamilyModeLogo> logo;
     EXPECT_TRUE(loads(logo));
     Driver<app::SlotModeAdvertiseWait> wait;
     EXPECT_TRUE(loads(wait));
@@ -1490,7 +1796,7 @@ TEST(SlotLogoMode, WaitsOnAStartedLogoAndOnTheNominalLengthOtherwise)
                  {true, DisplayState::Ended, 2},
                  {true, DisplayState::Running, 4 * nominal}};
     for (const auto& c : cases) {
-        Driver<app::SlotModeLogo> run;
+        Driver<app::FamilyModeLogo> run;
         run.money.logoStarts = c.starts;
         run.money.logo = c.state;
         run.begin();
@@ -1503,7 +1809,7 @@ TEST(SlotLogoMode, WaitsOnAStartedLogoAndOnTheNominalLengthOtherwise)
         EXPECT_EQ(std::count(run.money.shows.begin(), run.money.shows.end(), "smoke"), std::ptrdiff_t(c.frames));
     }
     // Credit during the logo: bet reception at once, the logo stopped.
-    Driver<app::SlotModeLogo> credit;
+    Driver<app::FamilyModeLogo> credit;
     credit.money.logoStarts = true;
     credit.money.logo = DisplayState::Running;
     credit.begin();
@@ -1584,17 +1890,17 @@ TEST(SlotFlowScreens, EachWaitingAndSettlingModeStartsOnItsScreen)
          "soft 0, disabled 4 6 7, panel 0, button display -1, unheld, extra cleared"},
         {"attract wait after a win", startScreen<app::SlotModeAdvertiseWait>, 7,
          "soft 0, disabled 4 6 7, panel 1, button display -1, unheld, extra cleared"},
-        {"logo after a win", startScreen<app::SlotModeLogo>, 7,
+        {"logo after a win", startScreen<app::FamilyModeLogo>, 7,
          "soft -1, disabled, panel 1, button display -1, unheld, extra cleared"},
-        {"logo after a loss", startScreen<app::SlotModeLogo>, 0,
+        {"logo after a loss", startScreen<app::FamilyModeLogo>, 0,
          "soft -1, disabled, panel 0, button display -1, unheld, extra cleared"},
         {"demo, even after a win", startScreen<app::SlotModeDemoSlotSpin>, 7,
          "soft 0, disabled 4 6 7, panel 0, button display 0, unheld 2 3, reels at stops"},
         {"result", startScreen<app::SlotModeGameResult>, 7,
          "soft -1, disabled, panel -1, button display -1, unheld, extra cleared, reels at stops"},
-        {"pay-out", startScreen<app::SlotModePayout>, 7,
+        {"pay-out", startScreen<app::FamilyModePayout>, 7,
          "soft 0, disabled 4 6 7, panel -1, button display 0, unheld, extra cleared, setting closed, reels at stops"},
-        {"hand pay", startScreen<app::SlotModeAttendantPay>, 7,
+        {"hand pay", startScreen<app::FamilyModeAttendantPay>, 7,
          "soft 0, disabled 4 6 7, panel -1, button display 0, unheld, extra cleared, setting closed, reels at stops"},
     };
     for (const auto& c : cases) {
@@ -1615,9 +1921,9 @@ TEST(SlotFlowScreens, SettlingModesClearTheOperationMode)
     };
     Driver<app::SlotModeGameResult> result;
     EXPECT_FALSE(loads(result));
-    Driver<app::SlotModePayout> payout;
+    Driver<app::FamilyModePayout> payout;
     EXPECT_FALSE(loads(payout));
-    Driver<app::SlotModeAttendantPay> handPay;
+    Driver<app::FamilyModeAttendantPay> handPay;
     EXPECT_FALSE(loads(handPay));
     app::SystemFlags::destroy();
 }
@@ -1744,7 +2050,7 @@ TEST(SlotWarningMode, WaitsOnTheWarningObjectOrOnTheNominalLengths)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Driver<app::SlotModeWarning> run;
+        Driver<app::FamilyModeWarning> run;
         run.money.warningReady = c.ready;
         run.begin();
         for (std::uint32_t f = 1; f <= 1000; ++f) {

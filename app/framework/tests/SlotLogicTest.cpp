@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <vector>
 
 #include "framework/Rand.h"
@@ -484,6 +486,35 @@ TEST(SlotLogicWays, LongestRunOnlyAndWildsMultiplyWays)
     EXPECT_EQ(ways[2], 2u);
     EXPECT_EQ(longest[2], 3u);
     EXPECT_EQ(total, 2u * 20u + 2u * 2u);
+}
+
+TEST(SlotLogicWays, CountingAgreesWithTheScoredLines)
+{
+    // Random windows over the two lists' symbols, the wild and a blank, wilds
+    // on the first reel too (where both lists could start a line and the
+    // lines' comparison decides): every total and report as the lines give.
+    std::mt19937 random(11);
+    const uint32_t symbols[4] = {0, WaysMachine::kA, WaysMachine::kB, WaysMachine::kWild};
+    for (int window = 0; window < 400; ++window) {
+        uint32_t shown[3][5];
+        for (auto& row : shown)
+            for (uint32_t& s : row)
+                s = symbols[random() % 4];
+        WaysMachine m(shown);
+        m.engine.evaluateLines();
+        for (int32_t last = 0; last < 5; ++last) {
+            uint8_t won[12], wonLines[12];
+            uint32_t ways[12], waysLines[12], longest[12], longestLines[12];
+            const uint32_t counted = m.engine.evaluateWays(last, 3, won, ways, longest);
+            const uint32_t lines = m.engine.evaluateWaysFromLines(last, 3, wonLines, waysLines, longestLines);
+            ASSERT_EQ(counted, lines) << "window " << window << " last reel " << last;
+            for (int s = 0; s < 12; ++s) {
+                ASSERT_EQ(won[s], wonLines[s]) << window << " " << last << " " << s;
+                ASSERT_EQ(ways[s], waysLines[s]) << window << " " << last << " " << s;
+                ASSERT_EQ(longest[s], longestLines[s]) << window << " " << last << " " << s;
+            }
+        }
+    }
 }
 
 }  // namespace

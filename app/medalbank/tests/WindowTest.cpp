@@ -339,7 +339,8 @@ TEST_F(MbWindowTest, ACardReadIsLoggedMaskedAndStartsASession)
         }
     }
     EXPECT_NE(std::string::npos, log.find("[Pluma]")) << log;
-    EXPECT_NE(std::string::npos, log.find(",CT:1,EC:0,AI:99,AC:1,")) << log;
+    EXPECT_NE(std::string::npos, log.find(",CT:1,EC:0,AI:xxxxxx,AC:1,")) << log;  // nor the account id
+    EXPECT_EQ(std::string::npos, log.find("AI:99")) << log;
     EXPECT_NE(std::string::npos, log.find(",AC:1,xxxx-xxxx-xxxx-xxxx-xxxx\n")) << log;  // never the code itself
     frontEnd = nullptr;
     window.reset();

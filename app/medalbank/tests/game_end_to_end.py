@@ -17,35 +17,28 @@ MEDAL BANK DEPOSIT ERROR. or MEDAL BANK PAYOUT ERROR. with its record in the tro
 medal-bank text log holds a line for every transfer and card read, the card's access code masked.
 
 The server listens on 127.0.0.1:7000, where the program sends a cabinet's requests when no server name is
-resolved (PC mode); the port is held by the server for the whole run, and a second run waits for it.
+resolved (PC mode). Where a network namespace can be made (unshare), the run has a loopback of its own and
+the port is its alone; elsewhere the port is held by the server for the whole run, and a second run waits.
 """
 import argparse
 import mmap
 import os
 import re
-import shutil
-import signal
 import struct
-import subprocess
 import sys
-import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+import e2e  # noqa: E402
+from e2e import backup, poll, wait_for  # noqa: E402
 
 DEADLINE = 240.0  # one step on a heavily loaded machine (a few frames a second)
 PORT_WAIT = 600.0  # another run holding 127.0.0.1:7000 ends within its own time limit
 
-COMMON, SETTING, SYSMETER, ZPR_METER = 0, 1, 2, 5
-ADVERTISE = 11  # block 0's resume id once Zephyr waits in attract
+ADVERTISE = e2e.ZEPHYR.row("advertise")  # block 0's resume id once Zephyr waits in attract
 USER, PIN, BANK = 5001, "1234", 500
 ACCESS_CODE = bytes(range(0xA0, 0xB0))
-
-# Backup offsets: credit (hundredths) in block 0; MEDAL BANK IN / OUT (u64) and their times (u32) in the
-# title's meter block; the pending transfer record (41 bytes) and its history in block 2.
-CREDIT = 21
-MB_IN, MB_OUT, MB_IN_TIMES, MB_OUT_TIMES = 108, 116, 124, 128
-PENDING, HISTORY, RECORD = 856, 897, 41
-ERROR_COUNTS = 84
 
 # The window's buttons as the touch table places them on the 1280 x 1024 screen (left, top, right, bottom).
 BUTTONS = {
@@ -59,48 +52,19 @@ for _d in range(1, 10):
 BUTTONS["0"] = (776, 719, 828, 771)
 
 
-def region(save, block, copy=0):
-    with open(os.path.join(save, "sram_%03d.bin" % (2 * block + copy)), "rb") as f:
-        return f.read()
-
-
-def record(raw):
-    time_, = struct.unpack_from("<Q", raw, 0)
-    kind = raw[24]
-    num, total_before, medals_before, mb_id = struct.unpack_from("<IIII", raw, 25)
-    return {"time": time_, "code": raw[8:24], "kind": kind, "num": num, "total_before": total_before,
-            "medals_before": medals_before, "mb_id": mb_id}
-
-
 def state(save):
-    c, m, s = region(save, COMMON), region(save, ZPR_METER), region(save, SYSMETER)
+    """Credit and mode, the title's MEDAL BANK IN / OUT meters and their times, and block 2's pending
+    transfer record with its history."""
+    s = e2e.ZEPHYR.state(save)
+    sysm = backup.region(save, backup.SYSMETER)
+    size = backup.TRANSFER_RECORD
     return {
-        "mode": struct.unpack_from("<I", c, 1)[0],
-        "credit": struct.unpack_from("<I", c, CREDIT)[0],
-        "in": struct.unpack_from("<Q", m, MB_IN)[0], "out": struct.unpack_from("<Q", m, MB_OUT)[0],
-        "in_times": struct.unpack_from("<I", m, MB_IN_TIMES)[0],
-        "out_times": struct.unpack_from("<I", m, MB_OUT_TIMES)[0],
-        "pending": record(s[PENDING:PENDING + RECORD]),
-        "history": [record(s[HISTORY + RECORD * i:HISTORY + RECORD * (i + 1)]) for i in range(15)],
+        "mode": s["mode"], "credit": s["credit"], "in": s["mb_in"], "out": s["mb_out"],
+        "in_times": s["mb_in_times"], "out_times": s["mb_out_times"],
+        "pending": backup.transfer_record(sysm[backup.PENDING:backup.PENDING + size]),
+        "history": [backup.transfer_record(sysm[backup.HISTORY + size * i:backup.HISTORY + size * (i + 1)])
+                    for i in range(backup.HISTORY_ENTRIES)],
     }
-
-
-def poll(test, seconds):
-    end = time.monotonic() + seconds
-    while True:
-        try:
-            if test():
-                return True
-        except (OSError, struct.error, IndexError, ValueError):
-            pass
-        if time.monotonic() >= end:
-            return False
-        time.sleep(0.05)
-
-
-def wait_for(what, test, deadline=DEADLINE):
-    if not poll(test, deadline):
-        raise AssertionError("timed out waiting for " + what)
 
 
 def tdiv(a, b):
@@ -141,57 +105,6 @@ class TouchMap:
         raise AssertionError("no raw point for %d,%d" % (x, y))
 
 
-class Sim:
-    def __init__(self, argv, log, link=None, env=None):
-        self.log = open(log, "w+")
-        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=self.log, stderr=subprocess.STDOUT,
-                                     text=True, env=env)
-        if link:
-            wait_for("pty " + link, lambda: os.path.exists(link))
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def output(self):
-        with open(self.log.name, encoding="latin-1") as f:
-            return f.read()
-
-    def put_in(self, what, count, unblock=None, deadline=DEADLINE):
-        """Medals or coins into the board once the game has polled it and opened that selector:
-        an inhibited selector takes nothing (the board says so), so the put is tried again, after
-        unblock() (what the game waits for before it opens the selector) when one is given."""
-        def lines(prefix):
-            with open(self.log.name, encoding="latin-1") as f:
-                return [l for l in f.read().splitlines() if l.startswith(prefix)]
-        end = time.monotonic() + deadline
-        while time.monotonic() < end:
-            shown = len(lines("requests "))
-            self.send("show")
-            wait_for("the board's report", lambda: len(lines("requests ")) > shown)
-            report = lines("requests ")[shown]
-            # Past the connection's four requests the game has read the counters and set the outputs.
-            if int(report.split()[1]) >= 5 and ("%s selector open" % what) in report:
-                answered = len(lines(what + " "))
-                self.send("%s %d" % (what, count))
-                wait_for("the board's answer", lambda: len(lines(what + " ")) > answered)
-                if lines(what + " ")[answered] == "%s %d in" % (what, count):
-                    return
-            elif unblock:
-                unblock()
-            time.sleep(0.1)
-        raise AssertionError("the game never opened the %s selector" % what)
-
-    def close(self):
-        try:
-            self.send("quit")
-            self.proc.wait(10)
-        except (subprocess.TimeoutExpired, BrokenPipeError, OSError):
-            self.proc.kill()
-            self.proc.wait()
-        self.log.close()
-
-
 class CardService(threading.Thread):
     """The card-reader service's side of "4096": reader ready, and every read request answered with the
     player's card (a sector card of account USER)."""
@@ -228,80 +141,46 @@ class CardService(threading.Thread):
             time.sleep(0.01)
 
 
-class Cabinet:
-    def __init__(self, args, work):
-        self.args, self.work = args, work
-        self.save = os.path.join(work, "Data", "SaveData", "save")
-        self.log = os.path.join(work, "game.log")
+class Bank(e2e.Cabinet):
+    """The cabinet with the medal bank's side: the server, the relay and the card-reader service."""
+
+    def __init__(self, args):
         self.scope = "mbe2e%d-" % os.getpid()
-        self.links = {1: os.path.join(work, "io.tty"), 2: os.path.join(work, "cp.tty"),
-                      3: os.path.join(work, "tp.tty")}
-        self.io = Sim([args.ioboard, "--link", self.links[1]], os.path.join(work, "io.log"), self.links[1])
-        self.io.send("input 10 1")  # main door closed
-        self.io.send("input 3 1")  # selector panel closed
-        self.cp = Sim([args.panelboard, "--link", self.links[2]], os.path.join(work, "cp.log"), self.links[2])
-        self.cp.send("press 7")  # belly box door closed
-        self.tp = Sim([args.touchpanel, "--link", self.links[3]], os.path.join(work, "tp.log"), self.links[3])
+        self.args = args
+        self.card = None
+        boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+        super().__init__(args.game, args.data, "medalbank_e2e_", boards, profile=e2e.ZEPHYR, deadline=DEADLINE,
+                         env={"MB_IPC_SCOPE": self.scope}, keep=args.keep)
         self.touch_map = TouchMap()
         self.server = None
-        self.relay = None
-        self.card = None
-        self.game = None
-        self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MB_IPC_SCOPE=self.scope)
-        for port, link in self.links.items():
-            self.env["MS_COM%d" % port] = link
 
     # ---- the bank's side ----
     def start_bank(self):
         end = time.monotonic() + PORT_WAIT
         while True:
-            server = Sim([self.args.server, "--address", "127.0.0.1"], os.path.join(self.work, "server.log"))
+            server = self.add_process("server", [self.args.server, "--address", "127.0.0.1"])
             wait_for("the server's start", lambda: server.proc.poll() is not None or "server on" in server.output())
             if server.proc.poll() is None:
                 break
-            server.close()
+            self.drop_process(server)
             assert time.monotonic() < end, "127.0.0.1:7000 stayed taken"
-            time.sleep(1.0)
+            time.sleep(1.0)  # another run holds the port for its whole run: look again later
         self.server = server
+        self.bank_up = time.monotonic()
         self.server.send("account %d %s %d" % (USER, PIN, BANK))
-        self.relay = Sim([self.args.relay], os.path.join(self.work, "relay.log"), env=self.env)
+        self.add_process("relay", [self.args.relay], env=self.env)
         self.card = CardService("/dev/shm/%s4096" % self.scope)
         self.card.start()
 
     def bank(self):
         """Total, transfers applied, whether an answer is held, and the requests seen."""
-        before = self.server.output().count("\ntotal ")
-        self.server.send("show %d" % USER)
-        wait_for("the server's report", lambda: self.server.output().count("\ntotal ") > before, 10.0)
-        line = [l for l in self.server.output().splitlines() if l.startswith("total ")][-1]
+        line = self.server.show("total ", "show %d" % USER)
         m = re.match(r"total (-?\d+) transfers (\d+) held (\d) requests(.*)", line)
         return {"total": int(m.group(1)), "transfers": int(m.group(2)), "held": m.group(3) == "1",
                 "requests": m.group(4).split()}
 
-    # ---- the program ----
-    def start(self):
-        self.game = subprocess.Popen([self.args.game], cwd=self.work, env=self.env, stdout=open(self.log, "a"),
-                                     stderr=subprocess.STDOUT)
-
-    def stop(self):
-        self.game.send_signal(signal.SIGTERM)
-        assert self.game.wait(DEADLINE) == 0
-        self.game = None
-
-    def kill(self):
-        self.game.send_signal(signal.SIGKILL)
-        self.game.wait(DEADLINE)
-        self.game = None
-
     def s(self):
         return state(self.save)
-
-    def output(self):
-        with open(self.log, encoding="latin-1") as f:
-            return f.read()
-
-    def mark(self):
-        return len(self.output())
 
     def window_since(self, mark):
         return re.findall(r"medalbank: window mode (\d+) screen (\d+) step (\d+)", self.output()[mark:])
@@ -311,17 +190,6 @@ class Cabinet:
         wait_for(what, lambda: want in self.window_since(mark))
 
     # ---- inputs ----
-    def reset_key(self):
-        self.io.send("input 8 1")
-        time.sleep(0.3)
-        self.io.send("input 8 0")
-        time.sleep(0.3)
-
-    def insert(self, medals):
-        before = self.s()["credit"]
-        self.io.put_in("medal", medals)
-        wait_for("%d medals in" % medals, lambda: self.s()["credit"] == before + 100 * medals)
-
     def tap(self, name):
         """Press and release at once: both reports may reach the program between two of its frames."""
         left, top, right, bottom = BUTTONS[name]
@@ -378,26 +246,14 @@ class Cabinet:
         wait_for("the window's close", lambda: ("0", "0", "1") in self.window_since(mark)[-1:])
 
     def close(self):
-        if self.game:
-            self.game.kill()
-            self.game.wait()
         if self.card:
             self.card.stop.set()
             self.card.join(5)
-        for sim in (self.io, self.cp, self.tp, self.relay, self.server):
-            if sim:
-                sim.close()
+        super().close()
         shm = "/dev/shm"
         for name in os.listdir(shm):
             if name.startswith(self.scope):
                 os.remove(os.path.join(shm, name))
-
-
-def write_setting(save, block, offset, value):
-    for copy in (0, 1):
-        with open(os.path.join(save, "sram_%03d.bin" % (2 * block + copy)), "r+b") as f:
-            f.seek(offset)
-            f.write(bytes([value]))
 
 
 def check_moved(before, after, bank_before, bank_after, deposit, pay):
@@ -427,7 +283,7 @@ def power_cut(cab, operation, amount, before, bank_before, reported):
     cab.kill()
     cab.server.send("hold 0")
     cab.server.send("release")  # the relay takes the answer nobody waits for
-    errors_before = region(cab.save, SYSMETER)[ERROR_COUNTS:ERROR_COUNTS + 4 * 128]
+    errors_before = backup.error_counts(cab.save)
     mark = cab.mark()
     cab.start()
     wait_for("the interrupted %s reported" % operation, lambda: cab.s()["pending"]["time"] == 0)
@@ -436,8 +292,8 @@ def power_cut(cab, operation, amount, before, bank_before, reported):
     assert kept["time"] == pending["time"] and kept["kind"] == kind and kept["num"] == amount, kept
     assert kept["code"] == bytes(16), kept
     assert restarted["history"][reported + 1]["time"] == 0, "reported once"
-    errors_after = region(cab.save, SYSMETER)[ERROR_COUNTS:ERROR_COUNTS + 4 * 128]
-    raised = [i for i in range(128) if errors_after[4 * i:4 * i + 4] != errors_before[4 * i:4 * i + 4]]
+    errors_after = backup.error_counts(cab.save)
+    raised = [i for i in range(backup.ERROR_ROWS) if errors_after[i] != errors_before[i]]
     assert len(raised) == 1, raised
     bank_cut = cab.bank()
     sign = 1 if operation == "deposit" else -1
@@ -448,7 +304,7 @@ def power_cut(cab, operation, amount, before, bank_before, reported):
     assert restarted["out_times"] == before["out_times"] and restarted["in_times"] == before["in_times"]
     # The error is reset with the key (the window, held while the error is up, then shows its first screen);
     # the next transfer moves once.
-    wait_for("the error reset", lambda: cab.window_since(mark) or cab.reset_key())
+    cab.turn_key_until(lambda: cab.window_since(mark), "the error reset")
     follow = 20 if operation == "deposit" else 10
     mark = cab.transfer(operation, follow)
     cab.finish(mark, operation)
@@ -489,37 +345,21 @@ def main():
         ap.add_argument("--" + name, required=True)
     ap.add_argument("--keep", action="store_true")
     args = ap.parse_args()
-    for name in ("game", "relay", "server", "ioboard", "panelboard", "touchpanel", "data"):
-        setattr(args, name, os.path.abspath(getattr(args, name)))
+    # 127.0.0.1:7000 of a network of this run's own; without one, runs take the port in turn.
+    code = e2e.in_own_network([os.path.abspath(__file__)] + sys.argv[1:])
+    if code is not None:
+        return code
+    args.server, args.relay = os.path.abspath(args.server), os.path.abspath(args.relay)
 
-    work = tempfile.mkdtemp(prefix="medalbank_e2e_")
     first_day = time.strftime("%Y%m%d")
-    cab = None
-    try:
-        os.makedirs(os.path.join(work, "Data", "script"))
-        os.makedirs(os.path.join(work, "Data", "SaveData"))
-        shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
-        # The generated data set: the screens (and the medal bank window on them) are built from it.
-        for name in os.listdir(args.data):
-            if name not in ("SaveData", "script", "ErrorString.csv"):
-                os.symlink(os.path.join(args.data, name), os.path.join(work, "Data", name))
-        with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
-            conf = f.read()
-        conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
-        conf = conf.replace('{ "CPBoardComPort",\t\t0 }', '{ "CPBoardComPort",\t\t2 }')
-        conf = conf.replace('{ "TouchPanelComPort",\t0 }', '{ "TouchPanelComPort",\t3 }')
-        assert '"IOBoardComPort", 1' in conf and '"CPBoardComPort",\t\t2' in conf and '"TouchPanelComPort",\t3' in conf
-        with open(os.path.join(work, "Data", "script", "game_conf.lua"), "w") as f:
-            f.write(conf)
-        cab = Cabinet(args, work)
+    # No picture is looked at: the null graphics device.
+    with Bank(args) as cab:
         cab.start_bank()
 
         # A fresh backup: the key clears "Backup RAM Data Bad."; then the operator switches the medal bank on.
-        cab.start()
-        wait_for("the first backup", lambda: os.path.exists(os.path.join(cab.save, "sram_000.bin")))
-        wait_for("Zephyr's attract wait", lambda: cab.reset_key() or cab.s()["mode"] == ADVERTISE)
+        cab.first_start(ADVERTISE)
         cab.stop()
-        write_setting(cab.save, SETTING, 108, 1)
+        cab.set_setting(backup.MEDAL_BANK, 1)
         open(cab.log, "w").close()
         cab.start()
         wait_for("the medal bank in use", lambda: "medalbank: available 1" in cab.output())
@@ -556,21 +396,12 @@ def main():
         cab.stop()
         print("medal bank end to end: a power cut between request and answer counted nothing twice", flush=True)
 
-        check_day_log(os.path.join(work, "Data", "SaveData", "log_medalbank"), {first_day, time.strftime("%Y%m%d")},
-                      deposits=(250, 50, 40, 20), pays=(100, 30, 25, 10))
-        print("medal bank end to end: the day's log holds every session, the card's code masked")
-        return 0
-    except Exception:
-        for name in ("game.log", "server.log", "relay.log", "io.log", "cp.log", "tp.log"):
-            path = os.path.join(work, name)
-            if os.path.exists(path):
-                sys.stderr.write("--- %s\n%s\n" % (name, open(path, encoding="latin-1").read()[-4000:]))
-        raise
-    finally:
-        if cab:
-            cab.close()
-        if not args.keep:
-            shutil.rmtree(work, ignore_errors=True)
+        check_day_log(os.path.join(cab.work, "Data", "SaveData", "log_medalbank"),
+                      {first_day, time.strftime("%Y%m%d")}, deposits=(250, 50, 40, 20), pays=(100, 30, 25, 10))
+        played = time.monotonic() - cab.bank_up
+    print("medal bank end to end: the day's log holds every session, the card's code masked (%.1f s after the "
+          "server's start)" % played)
+    return 0
 
 
 if __name__ == "__main__":

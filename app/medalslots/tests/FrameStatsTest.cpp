@@ -51,4 +51,18 @@ TEST(FrameStats, SummaryGivesMedianAndP99PerKind)
     EXPECT_NE(s.find("bonus frames 0 "), std::string::npos);
 }
 
+// A frame blocked on the disk shows in the write-back's wall time, beside its CPU time.
+TEST(FrameStats, SummaryGivesTheWriteBacksWallAndCpuTime)
+{
+    app::FrameStats stats;
+    for (std::uint32_t i = 1; i <= 100; ++i)
+        stats.record(app::FrameStats::Win, 500, 100, i == 100 ? 9000 : 10 * i, i);
+    const std::string s = stats.summary();
+    EXPECT_NE(s.find("win backup_wall_median_us 510 backup_wall_p99_us 9000 backup_wall_max_us 9000 "
+                     "backup_cpu_median_us 51 backup_cpu_p99_us 100\n"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("spin backup_wall_median_us 0 "), std::string::npos) << s;
+}
+
 } // namespace

@@ -1,11 +1,18 @@
-// The program refuses to start without its configuration script.
+// The program refuses to start without its configuration script, or on a save folder another program holds.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -20,7 +27,8 @@ struct ProgramRun {
 // Runs the program in a working directory of its own.
 ProgramRun runIn(const fs::path& workDir)
 {
-    std::string command = "cd '" + workDir.string() + "' && '" MS_BINARY_DIR "/app/medalslots/medalslots' 2>&1";
+    std::string command = "cd '" + workDir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                          MS_BINARY_DIR + "/app/medalslots/medalslots' 2>&1";
     ProgramRun run{-1, {}};
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
@@ -69,6 +77,80 @@ TEST_F(StartupTest, MissingOrBrokenScriptStopsTheProgram)
         EXPECT_NE(run.output.find("not starting"), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(dir / "dummy"));
     }
+}
+
+// Starts the program headless in workDir, its output into log; the child's pid.
+pid_t startIn(const fs::path& workDir, const fs::path& log)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::chdir(workDir.c_str()) != 0)
+            ::_exit(127);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::execl((std::string(MS_BINARY_DIR) + "/app/medalslots/medalslots").c_str(), "medalslots", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// True when the kernel lists a flock held by pid on the folder (read only: probing with a
+// lock of our own could refuse the program its start).
+bool holdsFolderLock(pid_t pid, const fs::path& folder)
+{
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    const std::string owner = " " + std::to_string(pid) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos &&
+            line.find(inode) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
+{
+    std::ifstream source(std::string(MS_SOURCE_DIR) + "/Data/script/game_conf.lua");
+    std::stringstream text;
+    text << source.rdbuf();
+    // No serial device: the test needs the program running, not talking to a board.
+    const std::string conf = std::regex_replace(text.str(), std::regex(R"(\{ "IOBoardComPort",\s*\d+ \})"),
+                                                "{ \"IOBoardComPort\", 0 }");
+    ASSERT_NE(conf.find("\"SaveFilePath\",\t\t\"./Data/SaveData/\""), std::string::npos);
+    std::ofstream(dir / "Data" / "script" / "game_conf.lua") << conf;
+    fs::create_directories(dir / "Data" / "SaveData");
+
+    const pid_t first = startIn(dir, dir / "first.log");
+    ASSERT_GT(first, 0);
+    // Bounded by a condition, with room for a loaded machine: the first program holds the folder.
+    bool held = false;
+    int status = 0;
+    for (int i = 0; i < 1200 && !held; ++i) {
+        held = holdsFolderLock(first, dir / "Data" / "SaveData");
+        if (!held && ::waitpid(first, &status, WNOHANG) == first)
+            break;
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ProgramRun second{-1, {}};
+    if (held)
+        second = runIn(dir);
+    const bool firstStillRuns = ::waitpid(first, &status, WNOHANG) == 0;
+    ::kill(first, SIGTERM);
+    ::waitpid(first, &status, 0);
+    ASSERT_TRUE(held) << "the first program never locked its save folder";
+    EXPECT_EQ(second.exitCode, 1) << second.output;
+    EXPECT_NE(second.output.find("medalslots: the save folder \"./Data/SaveData/\" is in use"), std::string::npos)
+        << second.output;
+    EXPECT_NE(second.output.find("not starting"), std::string::npos) << second.output;
+    EXPECT_TRUE(firstStillRuns);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first program did not end cleanly";
 }
 
 } // namespace

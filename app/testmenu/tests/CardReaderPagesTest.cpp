@@ -202,7 +202,9 @@ public:
         std::ofstream(dir_ / "PlumaReader.ini") << "[PlumaReader]\nKeyChipID=ABCD-1234567\nComPortNo=12\nDummyMode=2\n"
                                                    "CardServer=127.0.0.1\nCardServerPort=9\nStepScale=100\n";
         const std::string link = (dir_ / "com2.tty").string();
-        reader_ = spawn({MS_CARDREADER_SIM, "--link", link}, "reader.log", &readerInput_);
+        // A unit with other firmware than the service expects, so the update page has work.
+        reader_ = spawn({MS_CARDREADER_SIM, "--link", link, "--firmware", "NFC-SIM FW 1.00"}, "reader.log",
+                        &readerInput_);
         for (int i = 0; i < 4000 && !std::filesystem::exists(link); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ::setenv("MB_IPC_SCOPE", scope_.c_str(), 1);

@@ -48,7 +48,7 @@ struct DisplayFixture {
         host.tick(0);
         main.clear();
         upper.clear();
-        host.render();
+        host.render({});
     }
 };
 
@@ -164,7 +164,7 @@ TEST(DisplayTest, AnyOfTheFourButtonsLeavesAndTheTitleLineComesBack)
         EXPECT_EQ(fx.host.data().header, 1);
         bool titleLine = false;
         fx.main.clear();
-        fx.host.render();
+        fx.host.render({});
         for (const auto& t : fx.main.texts)
             titleLine |= t.y == 36 && t.x == 20;
         EXPECT_TRUE(titleLine);

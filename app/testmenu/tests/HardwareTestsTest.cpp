@@ -7,6 +7,7 @@
 
 #include "cabinet/IOBoardBackup.h"
 #include "cabinet/IOBoardManager.h"
+#include "cabinet/InputDevices.h"
 #include "cabinet/PanelManager.h"
 #include "ioboard/IOBoardSim.h"
 #include "testmenu/OPM_Devices.h"
@@ -274,6 +275,50 @@ TEST(InputTest, BoardSwitchesAsTheyChangeAndTestAloneStays)
     ASSERT_TRUE(cab.until(&page, [&] { return value(page, "MAIN DOOR SW") != door; }));
     cab.frame(&page, 0x20 | (1u << 13)); // TEST alone: the page stays
     EXPECT_EQ(page.getCursorIndex(), page.findItem("EXIT"));
+}
+
+// A cabinet played from the keyboard tests its keys on the same rows as the boards' switches.
+TEST(InputTest, TheKeyboardsKeysShowOnTheirRows)
+{
+    struct Keys final : app::KeyboardSource {
+        int held = -1;
+        bool isKeyDown(int code) const override { return code == held; }
+        bool isKeyPressed(int) const override { return false; }
+    } keys;
+    app::IOKeyboard keyboard(&keys);
+    BoardCabinet cab("input-keys");
+    app::PanelDevices devices;
+    devices.keyboard = &keyboard;
+    cab.panelManager = std::make_unique<app::PanelManager>(devices, 0);
+    cab.withBoard = false;
+    Fx fx(cab);
+    app::OPM_InputTest page(cab);
+    page.setOwner(&fx.host.root());
+    page.onEnter();
+    const struct {
+        const char* row;
+        int key;
+        const wchar_t* shown;
+    } cases[] = {
+        {"PAYOUT BUTTON", 'P', L"[ON]"},
+        {"SELECT 1 BUTTON", 'D', L"[ON]"},
+        {"SELECT 2 BUTTON", 'H', L"[ON]"},
+        {"SELECT 5 BUTTON", '5', L"[ON]"},
+        {"START BUTTON", 'S', L"[ON]"},
+        {"BELLY BOX DOOR SW", 'L', L"[OPEN]"},
+        {"RESET KEY SW", app::IOKeyboard::keyCodeOf(57), L"[ON]"},        // Home
+        {"MAIN DOOR SW", app::IOKeyboard::keyCodeOf(58), L"[OPEN]"},      // End
+        {"TEST BUTTON (SW.1)", app::IOKeyboard::keyCodeOf(59), L"[ON]"},  // Page Up
+        {"RESET BUTTON (SW.2)", app::IOKeyboard::keyCodeOf(60), L"[ON]"}, // Page Down: SERVICE
+    };
+    for (const auto& c : cases) {
+        keys.held = c.key;
+        cab.frame(&page);
+        for (const auto& other : cases) {
+            const std::wstring off = std::wstring(other.shown) == L"[OPEN]" ? L"[CLOSE]" : L"[OFF]";
+            EXPECT_EQ(value(page, other.row), other.row == c.row ? c.shown : off) << c.row << " held";
+        }
+    }
 }
 
 TEST(VersionInfo, RecordAndBoardIdentities)

@@ -101,7 +101,7 @@ struct HostFixture {
     std::vector<app::OPM_DrawTargetRecording::Text> row(int r)
     {
         screen.clear();
-        host.render();
+        host.render({});
         return screen.row(18 * r);
     }
     // The text drawn at column c (10 pixels a column from x = 128) of row r; empty when none.

@@ -1,6 +1,8 @@
 // The game's pages against known backup contents: what they draw, where, and what the clears change.
 #include "PageFixture.h"
 
+#include <tuple>
+
 #include "testmenu/OPM_MenuClearBackupData.h"
 #include "testmenu/OPM_TextConverter.h"
 #include "testmenu/OpmTest.h"
@@ -33,6 +35,35 @@ TEST(TopMenu, LinksInOrderGuideOnRow33AndExitLeavesTheTestSet)
         EXPECT_EQ(cab.pulseClears, 1);
         cab.errors()->raise(9);
         EXPECT_TRUE(cab.errors()->isActive(9));
+    }
+}
+
+// The header above the menus: the title's name, the clock right-aligned by its length, the main
+// board's line and, in debug test mode only, "DEBUG TEST MODE" at the foot.
+TEST(TopMenu, TheHeaderLinesAndTheirPlaces)
+{
+    TestCabinet cab("header");
+    Fx fx(cab);
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        fx.screen.clear();
+        app::SystemMenuHeader header;
+        header.dateTime = "2026/12/17(THU) 20:50:46"; // 24 characters
+        header.mainBoardLine = "MAIN ID    PCMD-00000000000"; // 27 characters
+        header.debugTestMode = debug;
+        fx.host.render(header);
+        std::vector<std::tuple<int, int, std::wstring>> headerTexts;
+        for (const auto& t : fx.screen.texts)
+            if (t.color == 0xFF00FFFFu && (t.y == 36 || t.y == 72 || t.y == 1024 - 54))
+                headerTexts.emplace_back(t.x, t.y, t.text);
+        std::vector<std::tuple<int, int, std::wstring>> expected = {
+            {20, 36, L"Zephyr PROGRESSIVE"},
+            {1280 - (24 * 5 + 15) * 2, 36, L"2026/12/17(THU) 20:50:46"},
+            {1280 - (27 + 3) * 10, 72, L"MAIN ID    PCMD-00000000000"},
+        };
+        if (debug)
+            expected.emplace_back(20, 1024 - 54, L"DEBUG TEST MODE");
+        EXPECT_EQ(headerTexts, expected);
     }
 }
 

@@ -101,7 +101,7 @@ protected:
             host.tick(0); // the page opens on the ticks after the button
         for (int i = 0; i < 4; ++i) {
             tee.recording.clear();
-            host.render();
+            host.render({});
             target.draw(&scene);
             registry.update();
             if (i == 3)

@@ -5,6 +5,7 @@
 #include "cabinet/BackupSettingVersion.h"
 #include "testmenu/OPM_CommonData.h"
 #include "testmenu/OPM_Devices.h"
+#include "testmenu/OPM_MenuSetup.h"
 #include "testmenu/OPM_SettingPages.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST(SettingLocks, LineGuideLampsAndOnlyExitWhileLocked)
         } fake;
         app::OPM_Devices& devices() override { return fake; }
     };
-    enum Cause { GameInPlay, Credits, CreditsFreePlay, BankBusy, Nothing };
+    enum Cause { GameInPlay, Credits, CreditHundredths, CreditsFreePlay, BankBusy, Nothing };
     const struct {
         const char* page;
         Cause cause;
@@ -111,6 +112,7 @@ TEST(SettingLocks, LineGuideLampsAndOnlyExitWhileLocked)
         {"SYSTEM", GameInPlay, L"SETTINGS CANNOT BE CHANGED WHILE A GAME IS IN PLAY", "FREE PLAY MODE"},
         {"SYSTEM", Credits, L"", "FREE PLAY MODE"},
         {"SELECT GAME", Credits, L"SETTINGS CANNOT BE CHANGED WHILE CREDITS ARE IN THE MACHINE", "SELECT GAME"},
+        {"SELECT GAME", CreditHundredths, L"SETTINGS CANNOT BE CHANGED WHILE CREDITS ARE IN THE MACHINE", "SELECT GAME"},
         {"SELECT GAME", CreditsFreePlay, L" ", "SELECT GAME"},
         {"SELECT GAME", GameInPlay, L"SETTINGS CANNOT BE CHANGED WHILE A GAME IS IN PLAY", "SELECT GAME"},
         {"MEDAL BANK", BankBusy, L"SETTINGS CANNOT BE CHANGED WHILE A MEDAL BANK IS IN USE", "MEDAL BANK SETTING"},
@@ -125,6 +127,8 @@ TEST(SettingLocks, LineGuideLampsAndOnlyExitWhileLocked)
         cab.fake.busy = c.cause == BankBusy;
         if (c.cause == Credits || c.cause == CreditsFreePlay)
             cab.backup()->common()->setCredits(500);
+        if (c.cause == CreditHundredths)
+            cab.backup()->common()->addCreditHundredths(3); // less than one medal left after pay-outs
         if (c.cause == CreditsFreePlay)
             cab.backup()->settingVersion()->data()[107] = 1;
         const std::string page = c.page;
@@ -229,6 +233,78 @@ TEST(StartupModeSetting, RestartWarningAndNoGuide)
     p.decideOn("DEFAULT");
     for (std::uint8_t b : p.working().startupMode)
         EXPECT_EQ(b, 0);
+}
+
+// Every page's DEFAULT against the items' own defaults, written out here from the settings'
+// list rather than taken from the code: each page puts its part back, and only its part.
+TEST(SettingDefaults, EachPageWritesEveryItemsOwnDefault)
+{
+    const std::vector<std::uint8_t> system = {0, 9, 3, 0, 1, 1, 5, 0, 0};
+    const std::vector<std::uint8_t> extra = {50, 5,    0xEC, 0x1F, 0x86, 0x20, 0x68, 0x10, 0xEA, 0x2F, 0xE4, 0x2F,
+                                             0x20, 0x3C, 0x01, 0x3D, 0x1D, 0x10, 0x47, 0x03, 0xC4, 0x04};
+    const struct {
+        const char* page;
+        std::size_t at;
+        std::vector<std::uint8_t> defaults;
+    } cases[] = {
+        {"SYSTEM", offsetof(app::SetupSettingRecord, system), system},
+        {"SELECT GAME", offsetof(app::SetupSettingRecord, selectedTitle), {0}},
+        {"MEDAL BANK", offsetof(app::SetupSettingRecord, medalBank), {0, 1}}, // SATELLITE ID ranges 1..99
+        {"STARTUP MODE", offsetof(app::SetupSettingRecord, startupMode), std::vector<std::uint8_t>(8, 0)},
+        {"EXTRA", offsetof(app::SetupSettingRecord, extra), extra},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        TestCabinet cab("defaults");
+        const std::string page = c.page;
+        Page p(cab, [&]() -> app::OPM_WorkingCopyPage* {
+            if (page == "SYSTEM")
+                return new app::OPM_SystemSetting(cab);
+            if (page == "SELECT GAME")
+                return new app::OPM_SelectGameSetting(cab);
+            if (page == "MEDAL BANK")
+                return new app::OPM_MedalBankSetting(cab);
+            if (page == "STARTUP MODE")
+                return new app::OPM_StartupModeSetting(cab);
+            return new app::OPM_ExtraSetting(cab);
+        });
+        auto* w = reinterpret_cast<std::uint8_t*>(&p.working());
+        std::memset(w, 0x2A, sizeof(app::SetupSettingRecord)); // an edited copy, every byte off its default
+        p.decideOn("DEFAULT");
+        for (std::size_t i = 0; i < sizeof(app::SetupSettingRecord); ++i) {
+            const bool mine = i >= c.at && i < c.at + c.defaults.size();
+            EXPECT_EQ(w[i], mine ? c.defaults[i - c.at] : 0x2A) << "byte " << i;
+        }
+    }
+}
+
+TEST(SettingDefaults, SetupsDefaultPutsEveryItemsDefaultIntoTheWholeCopy)
+{
+    TestCabinet cab("setup-defaults");
+    Fx fx(cab);
+    fx.press(Fx::kNext, 4); // EXIT -> SOFT METER ... SETUP
+    fx.press(Fx::kDecide);
+    fx.settle();
+    auto* setup = dynamic_cast<app::OPM_MenuSetup*>(fx.host.root().getTopMenu());
+    ASSERT_NE(setup, nullptr);
+    app::SetupSettingRecord& w = fx.host.data().working;
+    std::memset(&w, 0x2A, sizeof w);
+    setup->setCursorAt(setup->findItem("DEFAULT"));
+    setup->onTick(kPress);
+    EXPECT_EQ(w.selectedTitle, 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(w.system, w.system + 9), (std::vector<std::uint8_t>{0, 9, 3, 0, 1, 1, 5, 0, 0}));
+    EXPECT_EQ(w.medalBank[0], 0);
+    EXPECT_EQ(w.medalBank[1], 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(w.startupMode, w.startupMode + 8), std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(w.extra[0], 50);
+    EXPECT_EQ(w.extra[1], 5);
+    const std::int16_t points[10] = {8172, 8326, 4200, 12266, 12260, 15392, 15617, 4125, 839, 1220};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(std::int16_t(w.extra[2 + 2 * i] | w.extra[3 + 2 * i] << 8), points[i]) << i;
+    const std::uint8_t slot[6] = {3, 0, 0, 1, 3, 0}, regent[6] = {3, 0, 0, 0, 0, 0}, deca[6] = {5, 0, 0, 1, 3, 0};
+    const std::uint8_t* games[5] = {slot, slot, slot, regent, deca};
+    for (int t = 0; t < 5; ++t)
+        EXPECT_EQ(0, std::memcmp(w.game[t], games[t], 6)) << "title " << t;
 }
 
 } // namespace

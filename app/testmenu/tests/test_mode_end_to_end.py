@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End to end: the real program started with "test" opens the test menus; the operator goes to
 CLEAR BACKUP DATA > METER CLEAR on the simulated control panel (SELECT 4 back, START decides),
-confirms YES and waits out the countdown, then leaves the test mode, which ends the run.
+confirms YES and waits out the countdown, then leaves the test mode, which ends the run. A second
+test-mode run takes METER & SETTING CLEAR; the start after it restarts the title with its own lines and bet.
 
 The backup files "sram_%03d.bin" are read with struct, independently of the program's code:
 the selected title's meter and last-game blocks, the credit and the waiting coins are cleared,
@@ -23,6 +24,7 @@ ZPR_METER, ZPR_LASTGAME = 5, 6
 # The blocks with files: 0 to 28 without the reserved ones (3 and 8 + 5t).
 BLOCKS = [b for b in range(29) if b != 3 and (b < 4 or (b - 4) % 5 != 4)]
 SELECT4, START = 4, 6
+ROW_SETTING_CHANGED = 6  # "Game Setting Changed.": bit 6 of block 0's persistent error set
 
 
 def region(save, block, copy=0):
@@ -102,6 +104,8 @@ class Simulator:
         raise AssertionError("the game never opened the %s selector" % what)
 
     def close(self):
+        if self.proc.poll() is not None:
+            return
         self.send("quit")
         try:
             self.proc.wait(10)
@@ -112,6 +116,10 @@ class Simulator:
 
 def credit(save):
     return struct.unpack_from("<I", region(save, COMMON), 21)[0]
+
+
+def lines_and_bet(save):
+    return struct.unpack_from("<II", region(save, COMMON), 5)
 
 
 def medal_in(save):
@@ -228,6 +236,35 @@ def main():
             for lo, hi in ((0, 4), (28, 36), (76, 84)):
                 sys_before[lo:hi] = sys_after[lo:hi]
             assert sys_before == sys_after
+
+            # METER & SETTING CLEAR asks the next start for a play-state reset (error row 6 in the
+            # persistent set); that start runs the title's own reset, so Zephyr comes back with
+            # its 20 lines and a bet of 1, not the cleared block's zeros.
+            # Fresh boards, so that the guide texts seen are this run's.
+            io.close()
+            cp.close()
+            io = Simulator(os.path.abspath(args.ioboard), os.path.join(work, "io.tty"), os.path.join(work, "io3.log"))
+            cp = Simulator(os.path.abspath(args.panelboard), os.path.join(work, "cp.tty"), os.path.join(work, "cp3.log"))
+            game = subprocess.Popen([os.path.abspath(args.game), "test"], cwd=work, env=env,
+                                    stdout=open(log, "a"), stderr=subprocess.STDOUT)
+            wait_for("the second test-mode start", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 3)
+            wait_for("the test menu again", lambda: cp.show()[1][3:4] == ["BACK    "])
+            press(SELECT4, 2)  # EXIT -> VERSION INFO -> CLEAR BACKUP DATA
+            press(START)
+            press(SELECT4, 2)  # EXIT -> ALL CLEAR -> METER & SETTING CLEAR
+            press(START)
+            press(SELECT4)     # NO -> YES
+            press(START)       # five seconds of countdown
+            wait_for("the play-state reset asked for", lambda: region(save, COMMON)[29] & (1 << ROW_SETTING_CHANGED))
+            game.terminate()
+            assert game.wait(DEADLINE) == 0
+            game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(log, "a"),
+                                    stderr=subprocess.STDOUT)
+            wait_for("the restart", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 4)
+            wait_for("the reset done", lambda: not region(save, COMMON)[29] & (1 << ROW_SETTING_CHANGED))
+            assert lines_and_bet(save) == (20, 1), lines_and_bet(save)
+            game.terminate()
+            assert game.wait(DEADLINE) == 0
         finally:
             # A failed run must not leave the game running.
             if game is not None and game.poll() is None:
@@ -235,10 +272,11 @@ def main():
                 game.wait()
             io.close()
             cp.close()
-        print("test mode end to end: METER CLEAR cleared exactly the selected title's meters")
+        print("test mode end to end: METER CLEAR cleared exactly the selected title's meters; "
+              "METER & SETTING CLEAR restarts the title with its own lines and bet")
         return 0
     except Exception:
-        for name in ("game.log", "io.log", "cp.log"):
+        for name in ("game.log", "io.log", "cp.log", "io3.log", "cp3.log"):
             path = os.path.join(work, name)
             if os.path.exists(path):
                 sys.stderr.write("--- %s\n%s\n" % (name, open(path, encoding="latin-1").read()[-4000:]))

@@ -1,6 +1,8 @@
 // Deca poker's class table: one type record per mode, scene, object and event of the title.
 #include "decapoker/DecaPokerClasses.h"
 
+#include "cabinet/FamilyTitleLive.h"
+#include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
@@ -14,9 +16,16 @@ namespace app {
 
 void linkDecaPokerClasses() {}
 
+namespace {
+// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
+// no bet taken, so no medal goes in that cannot come back out).
+constexpr FamilyTitleRow kFamily = {TitleDCP, "DCP",
+                                   {.betText = 10, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 13}};
+} // namespace
+
 // Modes (16).
-APP_STAND_IN(ModeDCP_AdvertiseWait, GameMode)
-APP_STAND_IN(ModeDCP_AttendantPay, GameMode)
+APP_FAMILY_MODE(ModeDCP_AdvertiseWait, FamilyModeClosedWait, kFamily)
+APP_FAMILY_MODE(ModeDCP_AttendantPay, FamilyModeAttendantPay, kFamily)
 APP_STAND_IN(ModeDCP_BetStartRecept, GameMode)
 APP_STAND_IN(ModeDCP_Demo, GameMode)
 APP_STAND_IN(ModeDCP_DupGamePlaying, GameMode)
@@ -25,12 +34,12 @@ APP_STAND_IN(ModeDCP_DupSelect, GameMode)
 APP_STAND_IN(ModeDCP_GameJudge, GameMode)
 APP_STAND_IN(ModeDCP_GamePlaying, GameMode)
 APP_STAND_IN(ModeDCP_GameResult, GameMode)
-APP_STAND_IN(ModeDCP_GameRoot, GameMode)
-APP_STAND_IN(ModeDCP_Loading, GameMode)
+APP_FAMILY_ROOT(ModeDCP_GameRoot)
+APP_FAMILY_MODE(ModeDCP_Loading, FamilyModeLoading, kFamily)
 APP_STAND_IN(ModeDCP_Logo, GameMode)
-APP_STAND_IN(ModeDCP_Payout, GameMode)
+APP_FAMILY_MODE(ModeDCP_Payout, FamilyModePayout, kFamily)
 APP_STAND_IN(ModeDCP_Test, GameMode)
-APP_STAND_IN(ModeDCP_Warning, GameMode)
+APP_FAMILY_MODE(ModeDCP_Warning, FamilyModeWarning, kFamily)
 
 // Scenes (5).
 APP_STAND_IN(SceneDCP_Advertise, GameScene)

@@ -7,6 +7,7 @@
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "cabinet/TitleDoubleUpLedger.h"
 #include "decapoker/DecaHandSet.h"
 #include "decapoker/DoubleUpHand.h"
 #include "decapoker/GameLogicDCP.h"
@@ -195,17 +196,14 @@ const char* chooseAfterWinMode(const DecaPokerBlocks& blocks, bool exceedsCredit
     return kDupSelect;
 }
 
-void beginDoubleUp(const DecaPokerBlocks& blocks)
+namespace {
+DoubleUpLedger doubleUpLedger(const DecaPokerBlocks& blocks)
 {
-    uint8_t* t = blocks.title.data();
-    const uint32_t win = blocks.common.getValue13();
-    le::put32(t + dcp_common::DupStake, win);
-    le::put32(t + dcp_common::DupEntryWin, win);
-    le::put32(t + dcp_common::DupTries, 0);
-    le::put32(t + dcp_common::DupKept, 0);
-    t[dcp_common::DupChosen] = 0;
-    t[dcp_common::DupHalf] = 0;
+    return DoubleUpLedger(kDecaPokerDoubleUp, blocks.common, blocks.title.data(), blocks.meter, blocks.lastGame);
 }
+} // namespace
+
+void beginDoubleUp(const DecaPokerBlocks& blocks) { doubleUpLedger(blocks).begin(); }
 
 bool chooseDoubleUpCard(GameLogicDCP& core, const DecaPokerBlocks& blocks, uint32_t position)
 {
@@ -217,66 +215,25 @@ bool chooseDoubleUpCard(GameLogicDCP& core, const DecaPokerBlocks& blocks, uint3
 
 void startDoubleUpTry(GameLogicDCP& core, const DecaPokerBlocks& blocks, bool half)
 {
-    uint8_t* t = blocks.title.data();
-    le::put32(t + dcp_common::DupTries, le::get32(t + dcp_common::DupTries) + 1);
-    if (half) {
-        t[dcp_common::DupHalf] = 1;
-        const uint32_t stake = le::get32(t + dcp_common::DupStake), h = stake / 2;
-        le::put32(t + dcp_common::DupKept, le::get32(t + dcp_common::DupKept) + (stake - h));
-        le::put32(t + dcp_common::DupStake, h);
-    } else {
-        t[dcp_common::DupHalf] = 0;
-    }
-    blocks.common.setValue13(0);
+    DoubleUpLedger ledger = doubleUpLedger(blocks);
+    ledger.startRound(half);
     core.doubleUp().dealFresh();
     uint8_t codes[5];
     core.doubleUp().getCards(codes);
-    le::put32(t + dcp_common::DupPrevDeal, le::get32(t + dcp_common::DupDeal));
-    le::put32(t + dcp_common::DupDeal, packCards(codes));
+    // The deal is kept packed, as the ledger keeps stops: four bytes, low first.
+    uint8_t deal[4];
+    le::put32(deal, packCards(codes));
+    ledger.storeStops(deal);
 }
 
+// A won try doubles the stake; there is no line bonus.
 void settleDoubleUpTry(GameLogicDCP& core, const DecaPokerBlocks& blocks)
 {
-    uint8_t* t = blocks.title.data();
-    blocks.meter.add64(dcp_meter::DupTries, 1);
     const uint32_t result = core.doubleUp().judge();
-    const uint32_t stake = le::get32(t + dcp_common::DupStake);
-    uint32_t next = stake;
-    if (result == DoubleUpHand::kWin) {
-        next = 2 * stake;
-        blocks.meter.add64(dcp_meter::DupWins, 1);
-    } else if (result == DoubleUpHand::kLose) {
-        next = 0;
-        blocks.meter.add64(dcp_meter::DupLoses, 1);
-    }
-    le::put32(t + dcp_common::DupStake, next);
-    uint8_t* e = blocks.lastGame.entry(0);
-    blocks.lastGame.pushDoubleUpTryOf(e);
-    uint8_t* r = e + dcp_entry::DoubleUp;
-    le::put16(r + dcp_double_up_try::TryNumber, uint16_t(le::get32(t + dcp_common::DupTries)));
-    le::put32(r + dcp_double_up_try::Stake, stake);
-    le::put32(r + dcp_double_up_try::Result, next);
-    le::put32(r + dcp_double_up_try::Zero, 0);
-    le::put32(r + dcp_double_up_try::Kept, le::get32(t + dcp_common::DupKept));
-    r[dcp_double_up_try::HalfFlag] = t[dcp_common::DupHalf];
-    r[dcp_double_up_try::Chosen] = uint8_t(core.doubleUp().chosen());
-    le::put32(r + dcp_double_up_try::Deal, le::get32(t + dcp_common::DupDeal));
+    const uint32_t comparison = result == DoubleUpHand::kWin ? 2 : result == DoubleUpHand::kLose ? 0 : 1;
+    doubleUpLedger(blocks).settleRound(comparison, 2, 0);
 }
 
-void recordDoubleUpMeters(const DecaPokerBlocks& blocks)
-{
-    const uint8_t* t = blocks.title.data();
-    if (le::get32(t + dcp_common::DupTries) == 0)
-        return;
-    const uint32_t entry = le::get32(t + dcp_common::DupEntryWin);
-    const uint32_t final = le::get32(t + dcp_common::DupStake) + le::get32(t + dcp_common::DupKept);
-    const uint64_t rate = blocks.common.getRate();
-    blocks.meter.add64(dcp_meter::DupBet, entry);
-    blocks.meter.add64(dcp_meter::DupWin, final);
-    blocks.meter.add64(dcp_meter::DupBetMedals, rate * entry);
-    blocks.meter.add64(dcp_meter::DupWinMedals, rate * final);
-    blocks.meter.add64(dcp_meter::DupPlayed, 1);
-    blocks.common.setValue13(final);
-}
+void recordDoubleUpMeters(const DecaPokerBlocks& blocks) { doubleUpLedger(blocks).recordMeters(); }
 
 } // namespace app

@@ -1,6 +1,8 @@
 // MosaicDePico's class table: one type record per mode, scene, object and event of the title.
 #include "mosaicdepico/MosaicDePicoClasses.h"
 
+#include "cabinet/FamilyTitleLive.h"
+#include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
@@ -14,9 +16,16 @@ namespace app {
 
 void linkMosaicDePicoClasses() {}
 
+namespace {
+// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
+// no bet taken, so no medal goes in that cannot come back out).
+constexpr FamilyTitleRow kFamily = {TitleMSC, "MSC",
+                                   {.betText = 8, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 16}};
+} // namespace
+
 // Modes (15).
-APP_STAND_IN(ModeMSC_AdvertiseWait, GameMode)
-APP_STAND_IN(ModeMSC_AttendantPay, GameMode)
+APP_FAMILY_MODE(ModeMSC_AdvertiseWait, FamilyModeClosedWait, kFamily)
+APP_FAMILY_MODE(ModeMSC_AttendantPay, FamilyModeAttendantPay, kFamily)
 APP_STAND_IN(ModeMSC_BetStartRecept, GameMode)
 APP_STAND_IN(ModeMSC_DemoSlotSpin, GameMode)
 APP_STAND_IN(ModeMSC_DupPlayerSelect, GameMode)
@@ -24,12 +33,12 @@ APP_STAND_IN(ModeMSC_DupSelect, GameMode)
 APP_STAND_IN(ModeMSC_DupStopSpin, GameMode)
 APP_STAND_IN(ModeMSC_FreeSpinFeature, GameMode)
 APP_STAND_IN(ModeMSC_GameResult, GameMode)
-APP_STAND_IN(ModeMSC_GameRoot, GameMode)
-APP_STAND_IN(ModeMSC_Loading, GameMode)
+APP_FAMILY_ROOT(ModeMSC_GameRoot)
+APP_FAMILY_MODE(ModeMSC_Loading, FamilyModeLoading, kFamily)
 APP_STAND_IN(ModeMSC_Logo, GameMode)
-APP_STAND_IN(ModeMSC_Payout, GameMode)
+APP_FAMILY_MODE(ModeMSC_Payout, FamilyModePayout, kFamily)
 APP_STAND_IN(ModeMSC_SlotSpin, GameMode)
-APP_STAND_IN(ModeMSC_Warning, GameMode)
+APP_FAMILY_MODE(ModeMSC_Warning, FamilyModeWarning, kFamily)
 
 // Scenes (2).
 APP_STAND_IN(SceneMSC_Main, GameScene)

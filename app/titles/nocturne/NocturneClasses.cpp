@@ -1,6 +1,8 @@
 // Nocturne's class table: one type record per mode, scene, object and event of the title.
 #include "nocturne/NocturneClasses.h"
 
+#include "cabinet/FamilyTitleLive.h"
+#include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
 #include "framework/GameEvent.h"
 #include "framework/GameMode.h"
@@ -15,9 +17,16 @@ namespace app {
 
 void linkNocturneClasses() {}
 
+namespace {
+// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
+// no bet taken, so no medal goes in that cannot come back out).
+constexpr FamilyTitleRow kFamily = {TitleNCT, "NCT",
+                                   {.betText = 25, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 17}};
+} // namespace
+
 // Modes (22).
-APP_STAND_IN(ModeNCT_AdvertiseWait, GameMode)
-APP_STAND_IN(ModeNCT_AttendantPay, GameMode)
+APP_FAMILY_MODE(ModeNCT_AdvertiseWait, FamilyModeClosedWait, kFamily)
+APP_FAMILY_MODE(ModeNCT_AttendantPay, FamilyModeAttendantPay, kFamily)
 APP_STAND_IN(ModeNCT_BetStartRecept, GameMode)
 APP_STAND_IN(ModeNCT_Bonus12Balette, GameMode)
 APP_STAND_IN(ModeNCT_BonusIntro, GameMode)
@@ -31,13 +40,13 @@ APP_STAND_IN(ModeNCT_DupPlayerSelect, GameMode)
 APP_STAND_IN(ModeNCT_DupSelect, GameMode)
 APP_STAND_IN(ModeNCT_DupStopSpin, GameMode)
 APP_STAND_IN(ModeNCT_GameResult, GameMode)
-APP_STAND_IN(ModeNCT_GameRoot, GameMode)
-APP_STAND_IN(ModeNCT_Loading, GameMode)
+APP_FAMILY_ROOT(ModeNCT_GameRoot)
+APP_FAMILY_MODE(ModeNCT_Loading, FamilyModeLoading, kFamily)
 APP_STAND_IN(ModeNCT_Logo, GameMode)
-APP_STAND_IN(ModeNCT_Payout, GameMode)
+APP_FAMILY_MODE(ModeNCT_Payout, FamilyModePayout, kFamily)
 APP_STAND_IN(ModeNCT_SlotSpin, GameMode)
 APP_STAND_IN(ModeNCT_Test, GameMode)
-APP_STAND_IN(ModeNCT_Warning, GameMode)
+APP_FAMILY_MODE(ModeNCT_Warning, FamilyModeWarning, kFamily)
 
 // Scenes (4).
 APP_STAND_IN(SceneNCT_Advertise, GameScene)

@@ -1,6 +1,8 @@
 // Regent's class table: one type record per mode, scene, object and event of the title.
 #include "regent/RegentClasses.h"
 
+#include "cabinet/FamilyTitleLive.h"
+#include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
@@ -14,20 +16,27 @@ namespace app {
 
 void linkRegentClasses() {}
 
+namespace {
+// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
+// no bet taken, so no medal goes in that cannot come back out).
+constexpr FamilyTitleRow kFamily = {TitleRGN, "RGN",
+                                   {.betText = 5, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 4}};
+} // namespace
+
 // Modes (13).
-APP_STAND_IN(ModeRGN_AdvertiseWait, GameMode)
-APP_STAND_IN(ModeRGN_AttendantPay, GameMode)
+APP_FAMILY_MODE(ModeRGN_AdvertiseWait, FamilyModeClosedWait, kFamily)
+APP_FAMILY_MODE(ModeRGN_AttendantPay, FamilyModeAttendantPay, kFamily)
 APP_STAND_IN(ModeRGN_BetStartRecept, GameMode)
 APP_STAND_IN(ModeRGN_DemoGamePlaying, GameMode)
 APP_STAND_IN(ModeRGN_GamePlaying, GameMode)
 APP_STAND_IN(ModeRGN_GameResult, GameMode)
-APP_STAND_IN(ModeRGN_GameRoot, GameMode)
-APP_STAND_IN(ModeRGN_Loading, GameMode)
+APP_FAMILY_ROOT(ModeRGN_GameRoot)
+APP_FAMILY_MODE(ModeRGN_Loading, FamilyModeLoading, kFamily)
 APP_STAND_IN(ModeRGN_Logo, GameMode)
-APP_STAND_IN(ModeRGN_Payout, GameMode)
+APP_FAMILY_MODE(ModeRGN_Payout, FamilyModePayout, kFamily)
 APP_STAND_IN(ModeRGN_Ranking, GameMode)
 APP_STAND_IN(ModeRGN_Test, GameMode)
-APP_STAND_IN(ModeRGN_Warning, GameMode)
+APP_FAMILY_MODE(ModeRGN_Warning, FamilyModeWarning, kFamily)
 
 // Scenes (3).
 APP_STAND_IN(SceneRGN_Main, GameScene)

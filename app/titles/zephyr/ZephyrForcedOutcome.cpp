@@ -1,15 +1,11 @@
 // The scripted player's forced outcomes: the next game's kind read from a file, its stops searched.
 #include "zephyr/ZephyrForcedOutcome.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#include "GameLib/ScreenContext.h"
-#include "GameLib/Settings.h"
+#include "cabinet/ForcedOutcome.h"
 #include "framework/SlotLogic.h"
 #include "zephyr/GameLogicZPR.h"
 
@@ -18,28 +14,6 @@ namespace app {
 namespace {
 
 constexpr std::uint32_t kSearchTries = 2000000;
-
-// Reads and removes one forcing file; empty when there is none. Outcomes are forced only on a
-// machine whose configuration script switches it on ("DebugForcedOutcome"), never by the
-// environment alone.
-std::string takeFile(const char* name)
-{
-    const glb::Settings* settings = glb::getSettingsObject();
-    if (settings == nullptr || !settings->getBool("DebugForcedOutcome"))
-        return {};
-    const char* dir = std::getenv("MS_ZPR_FORCE");
-    if (dir == nullptr || *dir == '\0')
-        return {};
-    const std::string path = std::string(dir) + "/" + name;
-    std::ifstream in(path);
-    if (!in)
-        return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    std::remove(path.c_str());
-    return text.str();
-}
 
 // A small fixed generator for the search, apart from the core's.
 struct SearchSequence {
@@ -57,7 +31,7 @@ struct SearchSequence {
 
 bool takeForcedMainStops(GameLogicZPR& core, std::uint8_t out[20])
 {
-    const std::string text = takeFile("main");
+    const std::string text = takeForcedOutcome("main");
     if (text.empty())
         return false;
     std::istringstream in(text);
@@ -97,7 +71,7 @@ bool takeForcedMainStops(GameLogicZPR& core, std::uint8_t out[20])
 
 bool takeForcedDoubleUpStops(GameLogicZPR& core, std::uint8_t out[4])
 {
-    const std::string text = takeFile("dup");
+    const std::string text = takeForcedOutcome("dup");
     if (text.empty())
         return false;
     std::istringstream in(text);

@@ -7,12 +7,13 @@ namespace app {
 
 class GameLogicZPR;
 
-// The environment variable "MS_ZPR_FORCE" names a folder. A file "main" there, when present,
-// names the next main game: "lose", "win MIN MAX" (the 20 lines' win at one credit a line in
-// MIN..MAX, no bonus), "bonus" (three or more bonus symbols) or 20 stop numbers; a file "dup"
-// names the next double-up try for the LEFT pick: "win", "push" or "lose". Each file is
-// consumed by the game it forces. Without the variable nothing is read and games are drawn.
-// The stops are found by a fixed search that draws nothing from the core's generator.
+// Zephyr's files in the forced-outcome folder (cabinet/ForcedOutcome.h: only on a debug
+// machine in PC mode). A file "main", when present, names the next main game: "lose",
+// "win MIN MAX" (the 20 lines' win at one credit a line in MIN..MAX, no bonus), "bonus" (three
+// or more bonus symbols) or 20 stop numbers; a file "dup" names the next double-up try for the
+// LEFT pick: "win", "push" or "lose". Each file is consumed by the game it forces; without
+// one, games are drawn. The stops are found by a fixed search that draws nothing from the
+// core's generator.
 bool takeForcedMainStops(GameLogicZPR& core, std::uint8_t out[20]);
 bool takeForcedDoubleUpStops(GameLogicZPR& core, std::uint8_t out[4]);
 

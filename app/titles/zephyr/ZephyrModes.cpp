@@ -9,6 +9,6 @@ constexpr const char* kRootScenes[] = {"SceneWarning",         "SceneZPR_Main", 
                                        "SceneErrorMessage",    "SceneBigWin",        nullptr};
 } // namespace
 
-ModeZPR_GameRoot::ModeZPR_GameRoot() : SlotModeRoot(kRootScenes) {}
+ModeZPR_GameRoot::ModeZPR_GameRoot() : FamilyModeRoot(kRootScenes) {}
 
 } // namespace app

@@ -11,43 +11,24 @@
 namespace app {
 
 // ORDER CLASSTABLE: each class here has its APP_GAME_TYPE row in ZephyrClasses.cpp.
-#define ZPR_FLOW_MODE(Name, Base)                                                                  \
-    class Name final : public Base {                                                               \
-        APP_GAME_CLASS(Name)                                                                       \
-    public:                                                                                        \
-        Name() : Base(std::make_unique<ZephyrSlotTitle>()) {}                                      \
-        bool load() override                                                                       \
-        {                                                                                          \
-            zephyr().objects().findObjects();                                                      \
-            return Base::load();                                                                   \
-        }                                                                                          \
-        void onStart() override                                                                    \
-        {                                                                                          \
-            zephyr().objects().findObjects();                                                      \
-            Base::onStart();                                                                       \
-        }                                                                                          \
-                                                                                                   \
-    private:                                                                                       \
-        ZephyrSlotTitle& zephyr() { return static_cast<ZephyrSlotTitle&>(title()); }               \
-    };
+template <class Base> using ZephyrMode = TitleFlowMode<Base, ZephyrSlotTitle>;
+// clang-format off
+class ModeZPR_Loading final : public ZephyrMode<FamilyModeLoading> { APP_GAME_CLASS(ModeZPR_Loading) };
+class ModeZPR_Warning final : public ZephyrMode<FamilyModeWarning> { APP_GAME_CLASS(ModeZPR_Warning) };
+class ModeZPR_Logo final : public ZephyrMode<FamilyModeLogo> { APP_GAME_CLASS(ModeZPR_Logo) };
+class ModeZPR_AdvertiseWait final : public ZephyrMode<SlotModeAdvertiseWait> { APP_GAME_CLASS(ModeZPR_AdvertiseWait) };
+class ModeZPR_DemoSlotSpin final : public ZephyrMode<SlotModeDemoSlotSpin> { APP_GAME_CLASS(ModeZPR_DemoSlotSpin) };
+class ModeZPR_BetStartRecept final : public ZephyrMode<SlotModeBetStartRecept> { APP_GAME_CLASS(ModeZPR_BetStartRecept) };
+class ModeZPR_SlotSpin final : public ZephyrMode<SlotModeSlotSpin> { APP_GAME_CLASS(ModeZPR_SlotSpin) };
+class ModeZPR_GameResult final : public ZephyrMode<SlotModeGameResult> { APP_GAME_CLASS(ModeZPR_GameResult) };
+class ModeZPR_Payout final : public ZephyrMode<FamilyModePayout> { APP_GAME_CLASS(ModeZPR_Payout) };
+class ModeZPR_AttendantPay final : public ZephyrMode<FamilyModeAttendantPay> { APP_GAME_CLASS(ModeZPR_AttendantPay) };
+class ModeZPR_DupSelect final : public ZephyrMode<SlotModeDupSelect> { APP_GAME_CLASS(ModeZPR_DupSelect) };
+class ModeZPR_DupPlayerSelect final : public ZephyrMode<SlotModeDupPlayerSelect> { APP_GAME_CLASS(ModeZPR_DupPlayerSelect) };
+class ModeZPR_DupStopSpin final : public ZephyrMode<SlotModeDupStopSpin> { APP_GAME_CLASS(ModeZPR_DupStopSpin) };
+// clang-format on
 
-ZPR_FLOW_MODE(ModeZPR_Loading, SlotModeLoading)
-ZPR_FLOW_MODE(ModeZPR_Warning, SlotModeWarning)
-ZPR_FLOW_MODE(ModeZPR_Logo, SlotModeLogo)
-ZPR_FLOW_MODE(ModeZPR_AdvertiseWait, SlotModeAdvertiseWait)
-ZPR_FLOW_MODE(ModeZPR_DemoSlotSpin, SlotModeDemoSlotSpin)
-ZPR_FLOW_MODE(ModeZPR_BetStartRecept, SlotModeBetStartRecept)
-ZPR_FLOW_MODE(ModeZPR_SlotSpin, SlotModeSlotSpin)
-ZPR_FLOW_MODE(ModeZPR_GameResult, SlotModeGameResult)
-ZPR_FLOW_MODE(ModeZPR_Payout, SlotModePayout)
-ZPR_FLOW_MODE(ModeZPR_AttendantPay, SlotModeAttendantPay)
-ZPR_FLOW_MODE(ModeZPR_DupSelect, SlotModeDupSelect)
-ZPR_FLOW_MODE(ModeZPR_DupPlayerSelect, SlotModeDupPlayerSelect)
-ZPR_FLOW_MODE(ModeZPR_DupStopSpin, SlotModeDupStopSpin)
-
-#undef ZPR_FLOW_MODE
-
-class ModeZPR_GameRoot final : public SlotModeRoot {
+class ModeZPR_GameRoot final : public FamilyModeRoot {
     APP_GAME_CLASS(ModeZPR_GameRoot)
 public:
     ModeZPR_GameRoot();

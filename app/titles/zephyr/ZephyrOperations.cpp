@@ -8,6 +8,7 @@
 #include "cabinet/DemoSikomiManager.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "cabinet/TitleDoubleUpLedger.h"
 #include "framework/SlotLogic.h"
 #include "zephyr/GameLogicZPR.h"
 
@@ -19,6 +20,11 @@ constexpr std::uint32_t kFirstBonusSymbol = 8;
 constexpr std::uint32_t kPoolFeed[5] = {8, 4, 3, 2, 1}; // thousandths of a credit per credit bet
 
 std::uint8_t* commonRec(const ZephyrBlocks& b) { return b.title.data(); }
+
+DoubleUpLedger doubleUpLedger(const ZephyrBlocks& b)
+{
+    return DoubleUpLedger(kZephyrDoubleUp, b.common, b.title.data(), b.meter, b.lastGame);
+}
 
 void add64(BackupZPR_Meter& m, std::uint32_t offset, std::uint64_t v) { m.add64(offset, v); }
 
@@ -146,87 +152,33 @@ AfterWin chooseAfterWinMode(const ZephyrBlocks& b, bool exceedsCreditLimit)
     return AfterWin::DupSelect;
 }
 
-void beginDoubleUp(const ZephyrBlocks& b)
-{
-    std::uint8_t* c = commonRec(b);
-    const std::uint32_t win = b.common.getValue13();
-    le::put32(c + zpr_common::DupStake, win);
-    le::put32(c + zpr_common::DupFirstStake, win);
-    le::put32(c + zpr_common::DupTries, 0);
-    le::put32(c + zpr_common::DupBanked, 0);
-    c[zpr_common::DupPick] = 0;
-    c[zpr_common::DupHalf] = 0;
-}
+void beginDoubleUp(const ZephyrBlocks& b) { doubleUpLedger(b).begin(); }
 
 void startDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b, bool half, const std::uint8_t* forcedStops)
 {
-    std::uint8_t* c = commonRec(b);
-    le::put32(c + zpr_common::DupTries, le::get32(c + zpr_common::DupTries) + 1);
-    c[zpr_common::DupHalf] = half ? 1 : 0;
-    if (half) {
-        const std::uint32_t stake = le::get32(c + zpr_common::DupStake);
-        const std::uint32_t played = stake / 2;
-        le::put32(c + zpr_common::DupBanked, le::get32(c + zpr_common::DupBanked) + (stake - played));
-        le::put32(c + zpr_common::DupStake, played);
-    }
-    b.common.setValue13(0);
+    DoubleUpLedger ledger = doubleUpLedger(b);
+    ledger.startRound(half);
     if (forcedStops)
         restoreDoubleUpSpin(core, forcedStops);
     else
         core.doubleUpSpin();
-    std::memcpy(c + zpr_common::DupPrevStops, c + zpr_common::DupStops, 4);
+    std::uint8_t stops[4];
     for (std::int32_t r = 0; r < 4; ++r)
-        c[zpr_common::DupStops + r] = std::uint8_t(core.doubleUpSlot().getStop(r));
+        stops[r] = std::uint8_t(core.doubleUpSlot().getStop(r));
+    ledger.storeStops(stops);
 }
 
 void settleDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b)
 {
-    std::uint8_t* c = commonRec(b);
-    add64(b.meter, zpr_meter::DupTries, 1);
-    const std::uint8_t pick = c[zpr_common::DupPick];
-    const std::uint32_t stake = le::get32(c + zpr_common::DupStake);
-    const std::uint32_t result = SlotLogic::compareCards(core.dealerCard(), core.playerCard(pick));
-    std::uint32_t pay = 0;
-    if (result == 2) {
-        pay = core.doubleUpSlot().doubleUpFactor(core.dealerCard(), core.playerCard(pick)) * stake;
-        add64(b.meter, zpr_meter::DupWins, 1);
-    } else if (result == 1) {
-        pay = stake;
-    } else {
-        add64(b.meter, zpr_meter::DupLoses, 1);
-    }
-    const std::uint32_t lineBonus = core.doubleUpLineBonus(stake);
-    if (lineBonus != 0)
-        add64(b.meter, zpr_meter::DupBonusHits, 1);
-    le::put32(c + zpr_common::DupStake, pay + lineBonus);
-    std::uint8_t* entry = b.lastGame.entry(0);
-    b.lastGame.pushDoubleUpTry();
-    std::uint8_t* t = entry + zpr_entry::DoubleUp;
-    le::put16(t + double_up_try::TryNumber, std::uint16_t(le::get32(c + zpr_common::DupTries)));
-    le::put32(t + double_up_try::Stake, stake);
-    le::put32(t + double_up_try::Result, pay + lineBonus);
-    le::put32(t + double_up_try::LineBonus, lineBonus);
-    le::put32(t + double_up_try::Banked, le::get32(c + zpr_common::DupBanked));
-    t[double_up_try::HalfFlag] = c[zpr_common::DupHalf];
-    t[double_up_try::Pick] = pick;
-    std::memcpy(t + double_up_try::Stops, c + zpr_common::DupStops, 4);
+    DoubleUpLedger ledger = doubleUpLedger(b);
+    const std::uint8_t pick = commonRec(b)[zpr_common::DupPick];
+    const std::uint32_t stake = ledger.stake();
+    const std::uint32_t dealer = core.dealerCard(), player = core.playerCard(pick);
+    ledger.settleRound(SlotLogic::compareCards(dealer, player), core.doubleUpSlot().doubleUpFactor(dealer, player),
+                       core.doubleUpLineBonus(stake));
 }
 
-void recordDoubleUpMeters(const ZephyrBlocks& b)
-{
-    const std::uint8_t* c = commonRec(b);
-    if (le::get32(c + zpr_common::DupTries) == 0)
-        return;
-    const std::uint64_t rate = b.common.getRate();
-    const std::uint32_t first = le::get32(c + zpr_common::DupFirstStake);
-    const std::uint32_t final = le::get32(c + zpr_common::DupStake) + le::get32(c + zpr_common::DupBanked);
-    add64(b.meter, zpr_meter::DupBet, first);
-    add64(b.meter, zpr_meter::DupBetMedals, first * rate);
-    add64(b.meter, zpr_meter::DupWin, final);
-    add64(b.meter, zpr_meter::DupWinMedals, final * rate);
-    add64(b.meter, zpr_meter::DupPlayed, 1);
-    b.common.setValue13(final);
-}
+void recordDoubleUpMeters(const ZephyrBlocks& b) { doubleUpLedger(b).recordMeters(); }
 
 void recordFeatureMeters(GameLogicZPR& core, const ZephyrBlocks& b)
 {

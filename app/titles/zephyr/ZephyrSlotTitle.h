@@ -5,7 +5,7 @@
 
 #include "framework/slot/SlotTitle.h"
 #include "zephyr/ObjectAccessZPR.h"
-#include "zephyr/SlotCabinetLive.h"
+#include "cabinet/SlotCabinetLive.h"
 
 namespace app {
 
@@ -20,10 +20,8 @@ public:
     SlotCabinet& cabinet() override { return cabinet_; }
     const char* modeName(SlotMode mode) const override;
     const char* const* playScenes() const override;
-    std::uint32_t fieldA() const override { return 5; }
-    std::uint32_t fieldB() const override { return 20; }
-    std::uint32_t betMode() const override { return 0; }
-    std::uint32_t betTextValue() const override { return 20; }
+    const SlotTitleProfile& profile() const override { return kZephyrProfile; }
+    void refreshObjects() override { objects_.findObjects(); }
 
     void setupDemoPresets() override;
     void restoreLastGame() override;

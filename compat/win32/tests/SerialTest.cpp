@@ -96,6 +96,33 @@ TEST_F(SerialTest, NamesMapToConfiguredDevices)
     CloseHandle(twelve);
 }
 
+// A user who cannot reach a board learns from the console which port it was and why, once.
+TEST_F(SerialTest, APortThatCannotBeOpenedIsNamedWithItsCause)
+{
+    // Each port opened once first, so that what other tests reported before counts for nothing.
+    ::setenv("MS_COM9", peer.slavePath.c_str(), 1);
+    HANDLE nine = openCom("\\\\.\\COM9");
+    ASSERT_NE(nine, INVALID_HANDLE_VALUE);
+    CloseHandle(nine);
+    ::unsetenv("MS_COM9");
+    HANDLE held = openCom("\\\\.\\COM7");
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const struct {
+        const char* name;
+        std::string said;
+    } cases[] = {
+        {"\\\\.\\COM9", "COM9 cannot be opened: no device is mapped (MS_COM9 is not set)\n"},
+        {"\\\\.\\COM7", "COM7 (" + peer.slavePath + ") cannot be opened: held by another program\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(openCom(c.name), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(openCom(c.name), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "win32: " + c.said) << c.name;
+    }
+    CloseHandle(held);
+}
+
 TEST_F(SerialTest, PortIsExclusive)
 {
     HANDLE first = openCom("\\\\.\\COM7");

@@ -1,6 +1,7 @@
 // Anti-aliased scan conversion: cell cover and area records, their sort and the coverage sweep.
 #include "glyphs/fit/CoverageConverter.h"
 
+#include "glyphs/fit/ContourList.h"
 #include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/PixelWriter.h"
 #include "glyphs/fit/ScanRecords.h"
@@ -61,7 +62,10 @@ std::int64_t roundOnce(std::int64_t a, std::int64_t d)
 
 class CellSink final : public EdgeSink {
 public:
-    CellSink(FitArray& records, const EmboldenRecord* embolden) : records_(records), embolden_(embolden) {}
+    CellSink(FitArray& records, const EmboldenRecord* embolden, CellGrid* grid)
+        : records_(records), embolden_(embolden), grid_(grid)
+    {
+    }
 
     void beginContour() override { open_ = false; }
 
@@ -177,6 +181,21 @@ private:
 
     [[gnu::always_inline]] void add(std::int64_t cx, std::int64_t cy, std::int64_t cover, std::int64_t area)
     {
+        if (grid_ != nullptr) {
+            const std::int64_t x = cx - grid_->left, y = cy - grid_->low;
+            if (x < 0 || x >= grid_->width || y < 0 || y >= grid_->rows) {
+                grid_->outside = true;
+                return;
+            }
+            std::int32_t* cell = grid_->cells + 2 * (y * grid_->width + x);
+            cell[0] += std::int32_t(cover);
+            cell[1] += std::int32_t(area);
+            if (cover != 0 || area != 0) {
+                grid_->first[y] = std::min<std::int32_t>(grid_->first[y], std::int32_t(x));
+                grid_->last[y] = std::max<std::int32_t>(grid_->last[y], std::int32_t(x));
+            }
+            return;
+        }
         if (!open_ || cx != cellX_ || cy != cellY_) {
             flush();
             open_ = true;
@@ -210,6 +229,7 @@ private:
 
     FitArray& records_;
     const EmboldenRecord* embolden_;
+    CellGrid* grid_;
     bool open_ = false;
     std::int64_t cellX_ = 0, cellY_ = 0, cover_ = 0, area_ = 0;
 };
@@ -267,19 +287,112 @@ const CellRecord* sortCells(FitArray& records)
     return spare;
 }
 
+// The cells an outline can reach: its points' box (curves stay inside their
+// control points), shifted by the slant at its lowest and highest y and by
+// the embolden offset, one cell wider on each side for edges that run from
+// exactly a boundary. False when the box is too large for a grid.
+constexpr std::int32_t kGridCells = 1 << 16, kGridWidth = 4096, kGridRows = 1024;
+
+bool gridBox(const ContourList& outline, const SlantShift* slant, const EmboldenRecord* embolden, CellGrid& grid)
+{
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0; // every contour starts from the origin
+    for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
+        const OutlineElement* e = outline.contourElements(c);
+        for (std::int32_t i = 0; i < outline.contourLength(c); ++i, ++e) {
+            auto take = [&](std::int32_t x, std::int32_t y) {
+                x0 = std::min<std::int64_t>(x0, x);
+                x1 = std::max<std::int64_t>(x1, x);
+                y0 = std::min<std::int64_t>(y0, y);
+                y1 = std::max<std::int64_t>(y1, y);
+            };
+            take(e->x, e->y);
+            if (e->type == kQuadratic || e->type == kCubic)
+                take(e->c1x, e->c1y);
+            if (e->type == kCubic)
+                take(e->c2x, e->c2y);
+        }
+    }
+    if (slant) {
+        const std::int64_t a = slant->offset(std::int32_t(y0)), b = slant->offset(std::int32_t(y1));
+        x0 += std::min(a, b);
+        x1 += std::max(a, b);
+    }
+    if (embolden) {
+        const std::int64_t o = embolden->offset < 0 ? -std::int64_t(embolden->offset) : embolden->offset;
+        x0 -= o;
+        x1 += o;
+    }
+    grid.left = std::int32_t(std::max<std::int64_t>(-32768, (x0 >> 6) - 1));
+    grid.low = std::int32_t(std::max<std::int64_t>(-32768, (y0 >> 6) - 1));
+    const std::int64_t width = (x1 >> 6) + 2 - grid.left, rows = (y1 >> 6) + 2 - grid.low;
+    if (width > kGridWidth || rows > kGridRows || width * rows > kGridCells || (x1 >> 6) + 1 > 32767 ||
+        (y1 >> 6) + 1 > 32767)
+        return false;
+    grid.width = std::int32_t(width);
+    grid.rows = std::int32_t(rows);
+    return true;
+}
+
+// Each row from its first cell to its last: a pixel between two cells takes
+// the value a cell with neither cover nor area would, as a gap between
+// sorted records is filled. Rows with no cell and pixels past a row's last
+// cell stay unwritten.
+void sweepCells(const CellGrid& grid, PixelWriter& writer)
+{
+    std::uint16_t values[kGridWidth];
+    for (std::int32_t y = 0; y < grid.rows; ++y) {
+        if (grid.last[y] < grid.first[y])
+            continue;
+        const std::int32_t* cell = grid.cells + 2 * (std::int64_t(y) * grid.width + grid.first[y]);
+        std::int64_t cover = 0;
+        const std::int32_t n = grid.last[y] - grid.first[y] + 1;
+        for (std::int32_t x = 0; x < n; ++x, cell += 2) {
+            cover += cell[0];
+            std::int64_t v = cell[1] - 64 * cover;
+            v = v < 0 ? -v : v;
+            values[x] = std::uint16_t(v >= 4096 ? 4095 : v);
+        }
+        writer.moveTo(grid.left + grid.first[y], grid.low + y);
+        writer.putCoverageSpan(values, n);
+    }
+}
+
 } // namespace
 
 std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* bounds)
 {
     records_.clear();
     records_.clearError();
-    CellSink sink(records_, embolden_);
     WalkOptions options;
     options.flatLimit = 96;
     options.splitOnce = true;
     options.slant = slant_;
     PixelBounds box;
     options.bounds = bounds ? &box : nullptr;
+    // A glyph-sized outline is summed into a grid of its box held in the
+    // records' storage; a larger one, or one that leaves its box, is
+    // recorded cell by cell and sorted.
+    gridded_ = false;
+    CellGrid grid;
+    if (gridBox(outline, slant_, embolden_, grid) && records_.reserve(grid.width * grid.rows + grid.rows)) {
+        grid.cells = static_cast<std::int32_t*>(records_.at(0));
+        std::fill(grid.cells, grid.cells + 2 * std::int64_t(grid.width) * grid.rows, 0);
+        grid.first = grid.cells + 2 * std::int64_t(grid.width) * grid.rows;
+        grid.last = grid.first + grid.rows;
+        std::fill(grid.first, grid.first + grid.rows, 32767);
+        std::fill(grid.last, grid.last + grid.rows, -32768);
+        CellSink sink(records_, embolden_, &grid);
+        walkOutline(outline, sink, options);
+        if (!grid.outside) {
+            gridded_ = true;
+            grid_ = grid;
+            if (bounds)
+                *bounds = box;
+            return 0;
+        }
+        box = PixelBounds();
+    }
+    CellSink sink(records_, embolden_, nullptr);
     walkOutline(outline, sink, options);
     if (bounds)
         *bounds = box;
@@ -288,6 +401,11 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
 
 void CoverageConverter::sortAndSweep(PixelWriter& writer)
 {
+    if (gridded_) {
+        gridded_ = false;
+        sweepCells(grid_, writer);
+        return;
+    }
     const std::int32_t count = records_.count();
     if (count == 0)
         return;

@@ -12,6 +12,16 @@ class FitArray;
 class PixelWriter;
 struct EmboldenRecord;
 
+// Where a glyph's cells are summed when its box is known: cover and area per
+// cell of the box, and each row's first and last cell that received any.
+struct CellGrid {
+    std::int32_t* cells = nullptr; // cover, area
+    std::int32_t left = 0, low = 0, width = 0, rows = 0;
+    std::int32_t* first = nullptr;
+    std::int32_t* last = nullptr;
+    bool outside = false; // a cell fell outside the box: the records are needed
+};
+
 class CoverageConverter {
 public:
     CoverageConverter(FitArray& records, const SlantShift* slant, const EmboldenRecord* embolden)
@@ -27,6 +37,8 @@ private:
     FitArray& records_;
     const SlantShift* slant_;
     const EmboldenRecord* embolden_;
+    bool gridded_ = false; // the last render summed into grid_ (in the records' storage)
+    CellGrid grid_;
 };
 
 } // namespace garnet::fit

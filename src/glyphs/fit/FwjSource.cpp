@@ -38,7 +38,11 @@ std::int32_t FwjSource::readGlyphHeader(FitStream& s)
         widths_[i] = u32At(h + 16 + 4 * i);
     const std::uint32_t glyphs = u32At(h + 76);
     const std::uint32_t largest = u32At(h + 80);
-    if (unitsPerEm == 0 || glyphs > 65535 || largest > 0x7FFFFFFF)
+    // The glyph buffer is made this size at open: no program can be longer than the file.
+    std::int32_t fileSize = 0;
+    if (const std::int32_t e = streamSize(s, fileSize))
+        return e;
+    if (unitsPerEm == 0 || glyphs > 65535 || largest > std::uint32_t(fileSize))
         return kFitBadData;
     largest_ = std::int32_t(largest);
     glyphCount_ = std::int32_t(glyphs);

@@ -327,10 +327,8 @@ void MonoConverter::sweep(PixelWriter& writer, bool rowMode, std::int32_t first,
                     const std::int32_t lower = embolden_ ? embolden_->words[0] : 0;
                     const std::int32_t upper = embolden_ ? embolden_->words[1] : 0;
                     writer.moveTo(start - lower, line);
-                    for (std::int32_t p = 0; p < fill + lower + upper; ++p) {
-                        writer.setPixel();
-                        writer.advance(1);
-                    }
+                    if (fill + lower + upper > 0)
+                        writer.setPixelRun(fill + lower + upper);
                 } else {
                     writer.moveTo(line, start);
                     if (!writer.isPixelSet())

@@ -21,6 +21,24 @@ public:
             advance(1);
         }
     }
+    // Sets count pixels from the current pixel rightwards, ending after them.
+    virtual void setPixelRun(std::int32_t count)
+    {
+        for (std::int32_t i = 0; i < count; ++i) {
+            setPixel();
+            advance(1);
+        }
+    }
+    // count pixels from the current pixel rightwards, ending after them; a 0
+    // leaves its pixel as it is.
+    virtual void putCoverageSpan(const std::uint16_t* values, std::int32_t count)
+    {
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (values[i] != 0)
+                putCoverage(values[i]);
+            advance(1);
+        }
+    }
 };
 
 } // namespace garnet::fit

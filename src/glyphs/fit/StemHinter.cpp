@@ -1055,7 +1055,10 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
 void StemHinter::fitHandles(std::int32_t d1[2], std::int32_t d2[2], const std::int32_t chord[2],
                             const std::int32_t shift[2]) const
 {
-    auto squared = [](const std::int32_t v[2]) { return std::int64_t(v[0]) * v[0] + std::int64_t(v[1]) * v[1]; };
+    // Products of 26.6 values reach 2^63 for large faces and sizes, and k * k twice that:
+    // 128 bits hold every one of them.
+    using Wide = __int128;
+    auto squared = [](const std::int32_t v[2]) { return Wide(v[0]) * v[0] + Wide(v[1]) * v[1]; };
     const bool live1 = squared(d1) > kHandleThreshold, live2 = squared(d2) > kHandleThreshold;
     if (!live1)
         d1[0] = d1[1] = 0;
@@ -1063,19 +1066,19 @@ void StemHinter::fitHandles(std::int32_t d1[2], std::int32_t d2[2], const std::i
         d2[0] = d2[1] = 0;
     if (!live1 && !live2)
         return;
-    const std::int64_t cy = chord[0], cx = chord[1];
-    const std::int64_t length = cx * cx + cy * cy;
-    const std::int64_t k1 = cy * d1[1] - cx * d1[0];
-    const std::int64_t k2 = cx * d2[0] - cy * d2[1];
-    auto collinear = [&](std::int64_t k) { return length != 0 && (k * k) / length < kCollinearThreshold; };
-    const std::int64_t dX = shift[1], dY = shift[0];
+    const Wide cy = chord[0], cx = chord[1];
+    const Wide length = cx * cx + cy * cy;
+    const Wide k1 = cy * d1[1] - cx * d1[0];
+    const Wide k2 = cx * d2[0] - cy * d2[1];
+    auto collinear = [&](Wide k) { return length != 0 && (k * k) / length < kCollinearThreshold; };
+    const Wide dX = shift[1], dY = shift[0];
     if ((dY + dX) * dX <= kChordThreshold)
         return;
-    const std::int64_t fx = cx + dX, fy = cy + dY;
-    const std::int64_t f1 = fy * d1[1] - fx * d1[0];
-    const std::int64_t f2 = fx * d2[0] - fy * d2[1];
-    auto opposite = [](std::int64_t a, std::int64_t b) { return (a > 0 && b < 0) || (a < 0 && b > 0); };
-    auto fits = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    const Wide fx = cx + dX, fy = cy + dY;
+    const Wide f1 = fy * d1[1] - fx * d1[0];
+    const Wide f2 = fx * d2[0] - fy * d2[1];
+    auto opposite = [](Wide a, Wide b) { return (a > 0 && b < 0) || (a < 0 && b > 0); };
+    auto fits = [](Wide v) { return v >= INT32_MIN && v <= INT32_MAX; };
     if (live1 && live2 && !collinear(k1) && !collinear(k2) && opposite(k1, k2) && opposite(f1, f2) && fits(k1) &&
         fits(k2) && fits(f1) && fits(f2)) {
         std::int32_t a[2] = {d1[0], d1[1]}, b[2] = {d2[0], d2[1]};
@@ -1085,7 +1088,7 @@ void StemHinter::fitHandles(std::int32_t d1[2], std::int32_t d2[2], const std::i
             d2[0] = b[0], d2[1] = b[1];
         return;
     }
-    const std::int64_t dot = cx * fx + cy * fy;
+    const Wide dot = cx * fx + cy * fy;
     if (dot > 0 && dot < length && fits(length)) {
         for (std::int32_t* d : {d1, d2}) {
             std::int32_t v[2] = {d[0], d[1]};

@@ -58,7 +58,7 @@ TEST(CodeUtils, SingleCodeCases)
     struct { std::uint16_t in; std::uint16_t out; } toUnicode[] = {
         {0x41, 0x41}, {0xB1, 0xFF71}, {0x82A0, 0x3042}, {0x8160, 0xFF5E}, {0x815F, 0xFF3C}, {0x8191, 0xFFE0},
         {0x81AD, 0x27}, {0x81B0, 0x7E}, {0xFC5A, 0x9B1D}, {0x879F, 0}, {0x9873, 0}, {0xEBA2, 0x30FB},
-        {0x8397, 0x30FB}, {0x80, 0}, {0x8100, 0}, {0x8595, 0x0100},
+        {0x8397, 0x30FB}, {0x80, 0}, {0x8100, 0}, {0x8595, 0x0100}, {0x81D4, 0x30FB}, {0x81D5, 0x30FB},
     };
     for (auto c : toUnicode)
         EXPECT_EQ(cu::sjisToUnicode(c.in), c.out) << std::hex << c.in;
@@ -278,8 +278,8 @@ TEST(CodeUtils, RoundTripOverEveryCell)
     });
     // 11280 cells less the undefined ones and the ten JIS X 0213:2004 additions.
     EXPECT_EQ(mapped, 11280 - 57);
-    // 0x8145 itself and the 489 codes without a single UTF-16 form.
-    EXPECT_EQ(dots, 490);
+    // 0x8145 itself and the 491 codes without a single UTF-16 form.
+    EXPECT_EQ(dots, 492);
     for (std::uint32_t u = 1; u < 0x10000; ++u) {
         const std::uint16_t s = cu::unicodeToSjis(std::uint16_t(u));
         if (s > 0xFF && s != 0x8191 && s != 0x8192 && s != 0x81CA && s != 0x83CA && s != 0x83B0) {
@@ -295,6 +295,7 @@ TEST(CodeUtils, AgreesWithGlibcShiftJisX0213OutsideTheExceptions)
     const std::set<std::uint16_t> exceptions = {
         0x879F, 0x889E, 0x9873, 0x989E, 0xEAA5, 0xEFF8, 0xEFF9, 0xEFFA, 0xEFFB, 0xEFFC, 0xEBA2, 0xEFBD,
         0x8160, 0x8161, 0x817C, 0x8191, 0x8192, 0x81CA, 0x81AD, 0x81AE, 0x81AF, 0x81B0, 0xFC5A,
+        0x81D4, 0x81D5,
     };
     forEachDoubleByte([&](std::uint16_t code) {
         const auto points = iconvDecode("SHIFT_JISX0213", {std::uint8_t(code >> 8), std::uint8_t(code)});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -200,4 +201,33 @@ TEST(StemHinter, ShortHandlesCollapseAndStemlessPointsScale)
     EXPECT_EQ(e[1].c1y, e[0].y);
     EXPECT_EQ(e[1].c2x, e[1].x);
     EXPECT_EQ(e[1].c2y, e[1].y - 205); // 200 units: 3.2 px
+}
+
+// A long curve with long handles, as a large face gives: the products of chord and handle
+// pass 2^63 when squared (undefined behaviour the sanitizer build reports). The curve ends on
+// a slope, half a pixel off the grid and half a unit from a stem of its own, which takes the
+// end point onto the grid; the handles then keep their scaled lengths (16 px / 1000 units).
+TEST(StemHinter, LongHandlesOnALongChordStayScaled)
+{
+    Hinter t(0, 0, 16);
+    constexpr std::int32_t L = 1 << 30;        // scales to 17,179,869
+    constexpr std::int32_t B = 536874000;      // scales to 8,589,984: half a pixel off the grid
+    constexpr std::int32_t H = 200000000;      // handles that scale to 3,200,000
+    ContourList outline;
+    const std::int32_t c = outline.addContour();
+    outline.addElement(c, 0, {kMove, 0, L, 0, 0, 0, 0});
+    outline.addElement(c, 1, {kCubic, B, B, H, L, B, B + H});
+    outline.addElement(c, 2, {kLine, L, 0, 0, 0, 0, 0});
+    outline.addElement(c, 3, {kLine, 0, 0, 0, 0, 0, 0});
+    outline.addElement(c, 4, {kLine, 0, L, 0, 0, 0, 0});
+    HintData hints;
+    hints.addStem({-32, 100 * U}, 1);
+    hints.addStem({B - 32, 100 * U}, 1);
+    ASSERT_EQ(t.h->transform(outline, nullptr, &hints), 0);
+    const OutlineElement* e = outline.contourElements(0);
+    EXPECT_EQ(e[1].x, 8589984 - 32); // onto the grid with the stem
+    EXPECT_EQ(e[1].c1x, e[0].x + 3200000);
+    EXPECT_EQ(e[1].c1y, e[0].y);
+    EXPECT_EQ(e[1].c2x, e[1].x);
+    EXPECT_EQ(e[1].c2y, e[1].y + 3200000);
 }

@@ -69,6 +69,36 @@ TEST(AnimContainer, ReadsTheTableAndCopiesOrPoints)
     EXPECT_FALSE(none.createFromMemory(empty.data(), empty.size(), true));
 }
 
+// Entries that all name the same body copy at most the file's size; a view of them costs
+// nothing and stays allowed.
+TEST(AnimContainer, OverlappingEntriesCopyNoMoreThanTheFile)
+{
+    const std::uint32_t entries = 64;
+    std::vector<animfixture::Chunk> chunks(entries);
+    chunks[0].body = Bytes(4096, 0x5A);
+    Bytes file = animfixture::writeContainer(chunks);
+    for (std::uint32_t i = 1; i < entries; ++i) {
+        putU32(file, 128 + 256 * i + 8, 4096);
+        putU32(file, 128 + 256 * i + 12, 128 + 256 * entries);
+    }
+    // Each entry alone is inside the file, so only the total can refuse them.
+    Bytes once = file;
+    putU32(once, 4, 1);
+    jade::util::chunkHeaderInfo single;
+    EXPECT_TRUE(single.createFromMemory(once.data(), once.size(), true));
+    // Two entries sharing one body still fit.
+    jade::util::chunkHeaderInfo pair;
+    Bytes two = file;
+    putU32(two, 4, 2);
+    EXPECT_TRUE(pair.createFromMemory(two.data(), two.size(), true));
+
+    jade::util::chunkHeaderInfo copy, view;
+    EXPECT_FALSE(copy.createFromMemory(file.data(), file.size(), true));
+    EXPECT_EQ(copy.getChunkNumber(), 0u);
+    ASSERT_TRUE(view.createFromMemory(file.data(), file.size(), false));
+    EXPECT_EQ(view.getRecord(entries - 1).data, view.getRecord(0).data);
+}
+
 TEST(AnimLoader, LayoutSelectionByTheVersionChunk)
 {
     jade_test::JadeRun jade;

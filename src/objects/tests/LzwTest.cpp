@@ -163,6 +163,20 @@ TEST(Lzw, WidthsAndResetsMatchTheReferenceCoder)
     }
 }
 
+TEST(Lzw, StringsMadeLongBeforeTheyAreUsed)
+{
+    // One dictionary generation over megabytes: long strings of one byte,
+    // then of another, then the first byte's strings again, made far earlier
+    // than the decoder keeps its output (they are rebuilt from their chains).
+    Bytes input(1 << 20, 0x5A);
+    input.insert(input.end(), 2 << 20, 0x33);
+    input.insert(input.end(), 100000, 0x5A);
+    input.push_back(0x01);
+    const Bytes stream = compress(input);
+    EXPECT_EQ(decompress(stream, input.size(), input.size()), input);
+    EXPECT_EQ(decompress(stream, input.size(), 300000), input);
+}
+
 TEST(Lzw, ReadingMoreThanThereIsReturnsTheLength)
 {
     Bytes input = randomBytes(5000, 3, 16);

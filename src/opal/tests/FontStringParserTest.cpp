@@ -3,6 +3,9 @@
 
 #include "opal/FontStringParser.h"
 
+#include <algorithm>
+#include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,9 +19,14 @@ std::vector<std::uint16_t> units(const std::string& s)
     return u;
 }
 
+// A colour item points into its parser; the parsed items keep a copy of each colour list,
+// since the parser is gone when they are read.
+struct Parsed : std::vector<TextItem> {
+    std::deque<std::array<ore::Color32, 4>> colourLists;
+};
+
 // One line per item: "c<code>" character, "n" line break, "k" colour, "s<name>" sprite, "g<name>" gaiji.
-std::vector<TextItem> parse(const std::string& text, const VariableEntry* vars = nullptr, int nvars = 0,
-                            GlyphAttr attr = {})
+Parsed parse(const std::string& text, const VariableEntry* vars = nullptr, int nvars = 0, GlyphAttr attr = {})
 {
     auto u = units(text);
     ParserSetup s;
@@ -29,10 +37,15 @@ std::vector<TextItem> parse(const std::string& text, const VariableEntry* vars =
     s.variableCount = nvars;
     FontStringParser p;
     p.setup(s);
-    std::vector<TextItem> out;
+    Parsed out;
     TextItem item;
     while (p.next(item)) {
         out.push_back(item);
+        if (item.kind == kItemColor && item.colors != nullptr) {
+            auto& copy = out.colourLists.emplace_back();
+            std::copy(item.colors, item.colors + 4, copy.begin());
+            out.back().colors = copy.data();
+        }
         item.kind = kItemNone;
     }
     return out;
@@ -75,6 +88,8 @@ TEST(FontStringParser, ItemShapes)
         {"A\rB", "A|B"},       {"A\nB", "A|B"},    {"$C[FF0000FF]x", "#x"}, {"$Cx", "#x"},
         {"a$Nb", "a|b"},       {"$U[3042]", "\x42"}, {"$E[star:2.0]a", "@a"}, {"$Ga", "a"},
         {"$G[heart]a", "&a"},  {"$Ex", "x"},
+        // A letter that reads no argument leaves its '[' in the text.
+        {"$Q[x", "$Q[x"},      {"$N[x", "|[x"},    {"$S[x", "[x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shape(parse(c.text)), c.items) << c.text;

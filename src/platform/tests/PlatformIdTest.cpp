@@ -158,7 +158,7 @@ TEST_F(DisplayTest, NvidiaModelUsesTheExtendedCallAndEndsTheLibrary)
 
 TEST_F(DisplayTest, NvidiaWithoutExtendedEntriesFallsBackToThePlainCall)
 {
-    setenv("MS_DLL_PATH", MS_BINARY_DIR "/sim/pfgpu/dll-noext", 1);
+    setenv("MS_DLL_PATH", (std::string(MS_BINARY_DIR) + "/sim/pfgpu/dll-noext").c_str(), 1);
     EXPECT_EQ(pfPlatformSetDisplayMode(1), PF_OK);
     EXPECT_EQ(calls(), "nvidia driver 0\nnvidia set 1\n");
     setenv("PFV_SIM_NVIDIA", "no-driver", 1);

@@ -72,7 +72,7 @@ protected:
         char pattern[] = "/tmp/platform-test-XXXXXX";
         folder = mkdtemp(pattern);
         useTestNamespace();
-        setenv("MS_DLL_PATH", MS_BINARY_DIR "/sim/pfgpu/dll", 1);
+        setenv("MS_DLL_PATH", (std::string(MS_BINARY_DIR) + "/sim/pfgpu/dll").c_str(), 1);
         closeAllModules();
         sim = std::make_unique<pfsim::SimPlatform>(folder, board());
     }

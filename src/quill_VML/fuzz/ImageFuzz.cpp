@@ -1,5 +1,5 @@
 // Fuzz target: script images from any bytes: the loader must refuse or accept without reading out of bounds,
-// and an accepted image runs a bounded number of steps.
+// and an accepted image runs until it ends, fails or has had the steps to reach the machine's bounds.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             quill::WeaverCoreModule core;
             natives.add(core);
             quill::WeaverScript script(image, &natives);
-            for (int frame = 0; frame < 4; ++frame)
-                script.runFrame(256);
+            // Enough steps for a loop to reach the machine's bounds (65,536 blocks or local
+            // frames), so that what lies past them is fuzzed too.
+            for (int frame = 0; frame < 20 && script.state() >= 0 && !script.ended(); ++frame)
+                script.runFrame(4096);
         }
     }
     services.reset();

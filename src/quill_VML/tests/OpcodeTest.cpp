@@ -76,7 +76,6 @@ const OpcodeCase kCases[] = {
     {"constant past the pool", "PUSHI #99", kVariantInt, 0, kWeaverBadCode},
     {"close the outermost frame", "CLOSE", kVariantInt, 0, kWeaverBadOperation},
     {"unknown native", "OPEN\nALLOC 0\nCALLN 0x3203", kVariantInt, 0, kWeaverUnknownNative},
-    {"allocs that never return run out", "top:\nOPEN\nALLOC 65535\nGOTO top", kVariantInt, 0, kWeaverNoMemory},
 };
 
 class OpcodeTest : public testing::TestWithParam<OpcodeCase> {
@@ -115,6 +114,59 @@ TEST(OpcodeLimits, RunawayFramesStopTheScript)
     quilltest::HeapScope heaps;
     quilltest::ScriptRun run(".module main\ntop:\nOPEN\nGOTO top\nRETURN\n");
     EXPECT_EQ(run.run(200, 1000), kWeaverNoMemory);
+}
+
+// Loops that only ever grow the machine: each stops in state -3 at its bound, silently.
+TEST(OpcodeLimits, RunawayBlocksAndLocalFramesStopTheScript)
+{
+    const struct {
+        const char* what;
+        const char* code;
+    } cases[] = {
+        {"allocs that never return", "top:\nOPEN\nALLOC 65535\nGOTO top"},
+        {"empty local frames that never return", "top:\nALLOC 0\nGOTO top"},
+        {"an if that jumps back to itself", "PUSHI 0\ntop:\nIF top top"},
+        {"a switch whose case jumps back to it", "PUSHI 1\ntop:\nSWITCH end top 1 top\nend:"},
+    };
+    for (const auto& c : cases) {
+        quilltest::HeapScope heaps;
+        oreUtil::LogCapture log;
+        quilltest::ScriptRun run(std::string(".module main\n") + c.code + "\nRETURN\n");
+        EXPECT_EQ(run.run(400, 1000), kWeaverNoMemory) << c.what;
+        EXPECT_LE(std::size_t(run.script->blockDepth()), WeaverScript::kMaxBlocks) << c.what;
+        EXPECT_FALSE(log.logger.saw("[vellum]")) << c.what;
+    }
+}
+
+// The script heap out of memory fails the instruction that wanted it, as state -3.
+TEST(OpcodeLimits, LocalsWithoutMemoryAreState3)
+{
+    quilltest::HeapScope heaps;
+    quilltest::ScriptRun run(".module main\nOPEN\nALLOC 2\nPUSHI 7\nRETURN\n");
+    heaps.heap.failAfter(0);
+    EXPECT_EQ(run.run(), kWeaverNoMemory);
+    EXPECT_EQ(run.script->pc(), 1u); // still at the ALLOC
+}
+
+// An ALLOC's variables count against the frame's budget; what one frame cannot pay the
+// next frames pay before any further instruction runs.
+TEST(OpcodeLimits, AllocCostsItsVariablesInSteps)
+{
+    quilltest::HeapScope heaps;
+    // 1 + 1600 / 16 = 101 steps for the ALLOC.
+    quilltest::ScriptRun run(".module main\nALLOC 1600\nPUSHI 7\nRETURN\n");
+    EXPECT_EQ(run.script->runFrame(10), kWeaverRunning);
+    const std::uint32_t afterAlloc = run.script->pc();
+    for (int frame = 0; frame < 9; ++frame) {
+        EXPECT_EQ(run.script->runFrame(10), kWeaverRunning) << frame;
+        EXPECT_EQ(run.script->pc(), afterAlloc) << frame;
+    }
+    EXPECT_EQ(run.script->runFrame(10), kWeaverEnded);
+    EXPECT_EQ(static_cast<std::int32_t>(run.script->peek().value), 7);
+
+    // Small frames stay one step, as every other instruction.
+    quilltest::ScriptRun small(".module main\nALLOC 15\nPUSHI 7\nRETURN\n");
+    EXPECT_EQ(small.script->runFrame(3), kWeaverEnded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpcodeTest, testing::ValuesIn(kCases),

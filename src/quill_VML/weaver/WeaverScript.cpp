@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "basalt/CheckReport.h"
 #include "quill_VML/common/QlkEventQueue.h"
@@ -52,9 +53,11 @@ WeaverScript::WeaverScript(const WeaverImage& image, QlkNativeModuleSet* natives
         image.localSymbolName(0, i, &elements);
         locals = static_cast<std::uint16_t>(locals + (elements ? elements : 1));
     }
-    allocLocals(locals);
-    _locals = _newest;
-    _locals->flags |= 1;
+    // Without memory for the main module's variables the script starts in state -3.
+    if (allocLocals(locals)) {
+        _locals = _newest;
+        _locals->flags |= 1;
+    }
     _pc = image.moduleStart(0);
 }
 
@@ -63,7 +66,7 @@ WeaverScript::~WeaverScript()
     delete _call;
     while (_newest) {
         Locals* previous = _newest->previous;
-        delete _newest;
+        destroyLocals(_newest);
         _newest = previous;
     }
     for (Frame* f = _firstFrame; f;) {
@@ -154,7 +157,11 @@ void WeaverScript::openFrame()
             fail(kWeaverNoMemory, "expression frames nested past the machine's limit", __LINE__);
             return;
         }
-        Frame* f = new Frame;
+        Frame* f = new (std::nothrow) Frame;
+        if (!f) {
+            fail(kWeaverNoMemory, "expression frame", __LINE__);
+            return;
+        }
         ++_framesMade;
         f->outer = _frame;
         _frame->inner = f;
@@ -173,7 +180,19 @@ void WeaverScript::closeFrame()
 
 // ---- blocks and local frames -----------------------------------------------
 
-void WeaverScript::pushBlock(std::uint16_t kind, std::uint32_t address) { _blocks.push_back(Block{address, kind}); }
+void WeaverScript::pushBlock(std::uint16_t kind, std::uint32_t address)
+{
+    // A jump back to a block-opening instruction opens a block each time round.
+    if (_blocks.size() >= kMaxBlocks) {
+        fail(kWeaverNoMemory, "blocks nested past the machine's limit", __LINE__);
+        return;
+    }
+    try {
+        _blocks.push_back(Block{address, kind});
+    } catch (const std::bad_alloc&) {
+        fail(kWeaverNoMemory, "block stack", __LINE__);
+    }
+}
 
 std::uint32_t WeaverScript::popBlockTo(std::uint16_t kind)
 {
@@ -195,16 +214,37 @@ bool WeaverScript::allocLocals(std::uint16_t count)
 {
     // A script that allocates frames faster than it returns (runaway recursion, a loop around
     // an alloc) stops here instead of taking the machine's memory.
-    if (_localSlots + count > kMaxLocalSlots) {
+    if (_localSlots + count > kMaxLocalSlots || _localFrames >= kMaxLocalFrames) {
         fail(kWeaverNoMemory, "local variables past the machine's limit", __LINE__);
         return false;
     }
-    Locals* l = new Locals;
-    l->vars.resize(count);
+    Locals* l = new (std::nothrow) Locals;
+    void* block = l && count ? allocateDefault(sizeof(QlVariant) * count, kSource, __LINE__) : nullptr;
+    if (!l || (count && !block)) {
+        delete l;
+        fail(kWeaverNoMemory, "local variables", __LINE__);
+        return false;
+    }
+    l->vars = static_cast<QlVariant*>(block);
+    for (std::uint16_t i = 0; i < count; ++i)
+        new (&l->vars[i]) QlVariant;
+    l->count = count;
     _localSlots += count;
+    ++_localFrames;
     l->previous = _newest;
     _newest = l;
     return true;
+}
+
+void WeaverScript::destroyLocals(Locals* l)
+{
+    for (std::uint16_t i = 0; i < l->count; ++i)
+        l->vars[i].~QlVariant();
+    if (l->vars)
+        freeDefault(l->vars, kSource, __LINE__);
+    _localSlots -= l->count;
+    --_localFrames;
+    delete l;
 }
 
 void WeaverScript::freeLocals()
@@ -215,8 +255,7 @@ void WeaverScript::freeLocals()
     Locals* previous = _locals->previous;
     while (_newest && _newest != previous) {
         Locals* p = _newest->previous;
-        _localSlots -= _newest->vars.size();
-        delete _newest;
+        destroyLocals(_newest);
         _newest = p;
     }
     _locals = _newest = previous;
@@ -224,7 +263,7 @@ void WeaverScript::freeLocals()
 
 QlVariant* WeaverScript::globalVar(std::uint32_t i) { return i < _globals.size() ? &_globals[i] : nullptr; }
 
-QlVariant* WeaverScript::localVar(std::uint32_t i) { return _locals && i < _locals->vars.size() ? &_locals->vars[i] : nullptr; }
+QlVariant* WeaverScript::localVar(std::uint32_t i) { return _locals && i < _locals->count ? &_locals->vars[i] : nullptr; }
 
 std::uint16_t WeaverScript::moduleAt(std::uint32_t pc) const
 {
@@ -412,15 +451,28 @@ void WeaverScript::step()
         fail(kWeaverBadCode, "program counter past the end of the code", __LINE__);
         return;
     }
-    execute(op);
+    _stepCost = 1;
+    // The machine's own allocations fail as state -3; this catches what the value and
+    // string types underneath may still throw.
+    try {
+        execute(op);
+    } catch (const std::bad_alloc&) {
+        fail(kWeaverNoMemory, "out of memory", __LINE__);
+    }
 }
 
 std::int32_t WeaverScript::runFrame(int budget)
 {
     if (_state == kWeaverWaiting || _state == kWeaverCalling || _state == kWeaverDebugStop)
         _state = kWeaverRunning;
-    for (int i = 0; i < budget && _state == kWeaverRunning && !ended(); ++i)
+    std::int64_t spent = _stepDebt < budget ? _stepDebt : budget;
+    _stepDebt -= spent;
+    while (spent < budget && _state == kWeaverRunning && !ended()) {
         step();
+        spent += _stepCost;
+    }
+    if (spent > budget)
+        _stepDebt += spent - budget;
     return _state;
 }
 
@@ -614,13 +666,14 @@ void WeaverScript::execute(std::uint16_t op)
     case kOpAlloc:
         if (!operand(1, &a) || !allocLocals(a))
             return;
+        _stepCost = 1 + a / kLocalSlotsPerStep;
         _pc += 2;
         return;
     case kOpArg: {
         if (!operand(1, &a))
             return;
         WeaverValue v = pop();
-        if (!_newest || a >= _newest->vars.size()) {
+        if (!_newest || a >= _newest->count) {
             fail(kWeaverBadOperation, "argument index past the allocated arguments", __LINE__);
             return;
         }
@@ -721,14 +774,15 @@ void WeaverScript::callNative(std::uint16_t id)
             return;
         }
         Locals* args = _newest;
-        if (args && args->vars.size() > WeaverCall::kMaxArguments) {
+        if (args && args->count > WeaverCall::kMaxArguments) {
             delete _call;
             _call = nullptr;
             fail(kWeaverBadOperation, "native call with more than 16 arguments", __LINE__);
             return;
         }
         if (args) {
-            for (const QlVariant& v : args->vars) {
+            for (std::uint16_t i = 0; i < args->count; ++i) {
+                const QlVariant& v = args->vars[i];
                 QlVariant& slot = _call->args[_call->argCount++];
                 switch (v.kind()) {
                 case kVariantInt: slot.setInt(v.toInt()); break;
@@ -747,7 +801,7 @@ void WeaverScript::callNative(std::uint16_t id)
                     _locals = _locals->previous;
             }
             _newest = args->previous;
-            delete args;
+            destroyLocals(args);
         }
         traceLine(5, "Instruction   : ", _call->name);
     }
@@ -873,7 +927,7 @@ void WeaverScript::showParams(int column, int row)
     if (!host)
         return;
     int g = static_cast<int>(_globals.size());
-    int l = _locals ? static_cast<int>(_locals->vars.size()) : 0;
+    int l = _locals ? static_cast<int>(_locals->count) : 0;
     host->debugRect(static_cast<float>((column - 1) * 8), static_cast<float>((row - 1) * 8), 176.0f,
                     static_cast<float>((g + l + 8) * 8), 0x77000000u);
     host->debugText(column, row, "Weaver Script Param");

@@ -49,9 +49,16 @@ class WeaverScript {
 public:
     static constexpr int kFrameEntries = 8;
     // Bounds on what one script may hold at once: local variable slots over all its call
-    // frames, and operand frames made.
+    // frames, local frames (an empty one still costs its record), operand frames made and
+    // open blocks.
     static constexpr std::size_t kMaxLocalSlots = 1u << 18;
+    static constexpr std::size_t kMaxLocalFrames = 1u << 16;
     static constexpr std::size_t kMaxFrames = 1u << 16;
+    static constexpr std::size_t kMaxBlocks = 1u << 16;
+    // An ALLOC builds its variables in one instruction; beyond the first step it costs one
+    // step of the frame's budget per this many variables, so a loop of large frames runs
+    // about as long a frame as a loop of plain instructions.
+    static constexpr std::uint32_t kLocalSlotsPerStep = 16;
     enum BlockKind : std::uint16_t { kBlockReturn = 0, kBlockIf = 1, kBlockContinue = 2, kBlockExit = 3, kBlockSwitch = 4 };
 
     WeaverScript(const WeaverImage& image, QlkNativeModuleSet* natives, WeaverParams* params = nullptr);
@@ -62,7 +69,9 @@ public:
     // Executes one instruction.
     void step();
     // One frame's run: a waiting, calling or debugger-stopped script resumes its
-    // instruction; then up to budget instructions while the state is running.
+    // instruction; then up to budget steps while the state is running. An instruction
+    // that costs more steps than the frame has left runs, and the rest is taken from the
+    // following frames' budgets.
     std::int32_t runFrame(int budget);
 
     std::int32_t state() const { return _state; }
@@ -117,10 +126,13 @@ private:
         Frame* inner = nullptr;
         int depth = 0;
     };
+    // The variables live in the script heap, so that running out of it is the machine's
+    // state -3 like every other allocation the script causes.
     struct Locals {
-        std::vector<QlVariant> vars;
-        Locals* previous = nullptr;
+        QlVariant* vars = nullptr;
+        std::uint16_t count = 0;
         std::uint16_t flags = 0;  // bit 0: the frame of a running module
+        Locals* previous = nullptr;
     };
     struct Block {
         std::uint32_t address;
@@ -128,6 +140,8 @@ private:
     };
 
     void fail(std::int32_t state, const char* message, int line);
+    // Frees a local frame that is already unlinked, with its share of the bounds.
+    void destroyLocals(Locals* l);
     bool operand(std::uint32_t k, std::uint16_t* out);
     bool label(std::uint32_t k, std::uint32_t* target);
     void assignTo(QlVariant* target, const WeaverValue& v);
@@ -147,7 +161,10 @@ private:
     Locals* _locals = nullptr;
     Locals* _newest = nullptr;
     std::size_t _localSlots = 0;
+    std::size_t _localFrames = 0;
     std::size_t _framesMade = 1;
+    std::uint32_t _stepCost = 1;  // steps the instruction just run took
+    std::int64_t _stepDebt = 0;   // steps owed to later frames
     Frame* _frame = nullptr;
     Frame* _firstFrame = nullptr;
     std::vector<Block> _blocks;

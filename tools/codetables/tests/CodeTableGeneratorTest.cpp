@@ -8,7 +8,7 @@
 
 TEST(CodeTableGenerator, CheckedInTablesMatchAFreshRun)
 {
-    std::ifstream file(MS_SOURCE_DIR "/src/glyphs/CodeUtils.tbl", std::ios::binary);
+    std::ifstream file(std::string(MS_SOURCE_DIR) + "/src/glyphs/CodeUtils.tbl", std::ios::binary);
     ASSERT_TRUE(file) << "src/glyphs/CodeUtils.tbl missing";
     std::stringstream stored;
     stored << file.rdbuf();

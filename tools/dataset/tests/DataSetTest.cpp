@@ -26,6 +26,7 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -100,8 +101,11 @@ TEST(DataSetTest, EveryOutlineFontDrawsEveryLetterItsSourceDraws)
         const std::size_t dash = range.find('-');
         const unsigned long first = std::stoul(range.substr(0, dash), nullptr, 16);
         const unsigned long last = dash == std::string::npos ? first : std::stoul(range.substr(dash + 1), nullptr, 16);
+        // Every letter but a sample of the kanji, which are thousands of one kind of outline: the
+        // coverage of the texts is checked glyph by glyph below.
         for (unsigned long c = first; c <= last; ++c)
-            codes.push_back(std::uint16_t(c));
+            if (c < 0x4E00 || c > 0x9FFF || c % 8 == 0)
+                codes.push_back(std::uint16_t(c));
         at = comma + 1;
     }
     ASSERT_GT(codes.size(), 500u);
@@ -116,32 +120,51 @@ TEST(DataSetTest, EveryOutlineFontDrawsEveryLetterItsSourceDraws)
     FT_Library lib;
     ASSERT_EQ(FT_Init_FreeType(&lib), 0);
     for (std::size_t slot = 1; slot < std::size(kFontSlots); ++slot) {
-        FT_Face face;
-        ASSERT_EQ(FT_New_Face(lib, sources[slot - 1].c_str(), 0, &face), 0) << sources[slot - 1];
+        // "main+fallback": a code the main face lacks was taken from the fallback.
+        std::vector<FT_Face> faces;
+        const std::string& source = sources[slot - 1];
+        for (std::size_t at = 0; at <= source.size();) {
+            const std::size_t plus = std::min(source.find('+', at), source.size());
+            FT_Face face;
+            ASSERT_EQ(FT_New_Face(lib, source.substr(at, plus - at).c_str(), 0, &face), 0) << source;
+            faces.push_back(face);
+            at = plus + 1;
+        }
         garnet::fit::Font font;
         ASSERT_TRUE(font.loadFile(dataPath(kFontSlots[slot]).c_str(), 0)) << kFontSlots[slot];
         garnet::fit::Rasterizer r;
         ASSERT_TRUE(r.setup(&font, 24, 0, garnet::fit::kRasterAntiAlias, -1));
-        FT_Set_Pixel_Sizes(face, 0, FT_UInt(r.ppemX()));
+        for (FT_Face face : faces)
+            FT_Set_Pixel_Sizes(face, 0, FT_UInt(r.ppemX()));
         std::string missing;
         int inked = 0;
         for (std::uint16_t code : codes) {
-            if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
-                continue;
-            const FT_Bitmap& b = face->glyph->bitmap;
-            if (std::none_of(b.buffer, b.buffer + std::size_t(b.rows) * std::size_t(std::abs(b.pitch)),
-                             [](std::uint8_t p) { return p != 0; }))
-                continue;
-            ++inked;
-            // The same amount of ink, give or take rounding: a contour coded wrongly fills or clears a shape.
-            double theirs = 0, ours = 0;
-            for (unsigned y = 0; y < b.rows; ++y)
-                for (unsigned x = 0; x < b.width; ++x)
-                    theirs += b.buffer[y * unsigned(std::abs(b.pitch)) + x];
-            if (r.renderChar(code, false, -1) && r.bitmap())
-                for (int i = 0; i < r.bitmapWidth() * r.bitmapHeight(); ++i)
-                    ours += r.bitmap()[i];
-            if (ours < 0.8 * theirs || ours > 1.25 * theirs) {
+            // The same amount of ink as a source that draws the code, give or take rounding: a contour
+            // coded wrongly fills or clears a shape. A code the main face has but the format could not
+            // take comes from the fallback, so any source that draws it may match.
+            double ours = 0;
+            bool drawn = false, matched = false;
+            for (FT_Face face : faces) {
+                if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
+                    continue;
+                const FT_Bitmap& b = face->glyph->bitmap;
+                if (std::none_of(b.buffer, b.buffer + std::size_t(b.rows) * std::size_t(std::abs(b.pitch)),
+                                 [](std::uint8_t p) { return p != 0; }))
+                    continue;
+                if (!drawn) {
+                    drawn = true;
+                    ++inked;
+                    if (r.renderChar(code, false, -1) && r.bitmap())
+                        for (int i = 0; i < r.bitmapWidth() * r.bitmapHeight(); ++i)
+                            ours += r.bitmap()[i];
+                }
+                double theirs = 0;
+                for (unsigned y = 0; y < b.rows; ++y)
+                    for (unsigned x = 0; x < b.width; ++x)
+                        theirs += b.buffer[y * unsigned(std::abs(b.pitch)) + x];
+                matched = matched || (ours >= 0.8 * theirs && ours <= 1.25 * theirs);
+            }
+            if (drawn && !matched) {
                 char hex[8];
                 std::snprintf(hex, sizeof hex, " %04X", unsigned(code));
                 missing += hex;
@@ -149,7 +172,8 @@ TEST(DataSetTest, EveryOutlineFontDrawsEveryLetterItsSourceDraws)
         }
         EXPECT_GT(inked, 200) << sources[slot - 1];
         EXPECT_EQ(missing, "") << kFontSlots[slot] << " draws nothing or other shapes for codes its source draws";
-        FT_Done_Face(face);
+        for (FT_Face face : faces)
+            FT_Done_Face(face);
     }
     FT_Done_FreeType(lib);
 }

@@ -228,6 +228,7 @@ TEST(FwjFont, MalformedHeadersFailCleanly)
         {"pages not adding up", directory + 8 * 0x30 + 4, 1},
         {"glyph header past the end", 8, 0x7FFFFFF0},
         {"glyph count beyond the pages", G + 76, 2},
+        {"largest program longer than the file", G + 80, 0x7FFFFFFF},
     };
     for (const Case& c : cases) {
         auto bytes = good;

@@ -45,7 +45,7 @@
 #include "zephyr/ObjectZPR_PayTable.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
 #include "zephyr/ObjectZPR_SlotSymbol.h"
-#include "zephyr/SlotCabinetLive.h"
+#include "cabinet/SlotCabinetLive.h"
 #include "zephyr/SlotDataZephyr.h"
 #include "zephyr/ZephyrModes.h"
 #include "zephyr/ZephyrOperations.h"

@@ -1,5 +1,5 @@
 // The slot flow's cabinet calls, each over the program's singleton that owns the thing.
-#include "zephyr/SlotCabinetLive.h"
+#include "cabinet/SlotCabinetLive.h"
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupSettingVersion.h"
@@ -91,6 +91,8 @@ std::uint32_t SlotCabinetLive::creditHundredths() const { return common() ? comm
 std::uint32_t SlotCabinetLive::rate() const { return common() ? common()->getRate() : 100; }
 std::uint32_t SlotCabinetLive::lines() const { return common() ? common()->getLines() : 0; }
 std::uint32_t SlotCabinetLive::betPerLine() const { return common() ? common()->getBet() : 0; }
+// Block 0 knows its bet mode (the loading mode wrote the title's), so its total is the title's.
+std::uint32_t SlotCabinetLive::totalBet() const { return common() ? common()->getTotalBet() : 0; }
 
 void SlotCabinetLive::setLinesAndBet(std::uint32_t lines, std::uint32_t bet)
 {
@@ -199,7 +201,7 @@ bool SlotCabinetLive::isHopperRunning() const { return hopper() && hopper()->isH
 std::uint16_t SlotCabinetLive::payoutRemaining() const { return hopper() ? hopper()->getPayoutRemaining() : 0; }
 std::uint16_t SlotCabinetLive::paidCount() const { return hopper() ? hopper()->getPaidCount() : 0; }
 
-bool SlotCabinetLive::betReceptionServices(std::uint32_t& state, SlotTitle& title)
+bool SlotCabinetLive::betReceptionServices(std::uint32_t& state, FamilyTitle& title)
 {
     const BackupTitleSetting* s = titleSetting(title_);
     BetReceptionOptions options;

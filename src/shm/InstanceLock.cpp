@@ -1,21 +1,20 @@
 // Single-instance lock on an abstract local socket name: the kernel frees it when the holder dies.
-#include "InstanceLock.h"
+#include "shm/InstanceLock.h"
+
+#include "shm/IpcScope.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <stddef.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace vaultlink {
+namespace mb {
 
 InstanceLock::InstanceLock(const std::string& name)
 {
-    std::string full = name;
-    if (const char* scope = std::getenv("MB_IPC_SCOPE"))
-        full = std::string(scope) + full;
+    const std::string full = ipcScope() + name;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     // Abstract name: a leading zero byte, no file, gone with the process.
@@ -38,4 +37,4 @@ InstanceLock::~InstanceLock()
         ::close(m_handle);
 }
 
-}  // namespace vaultlink
+}  // namespace mb

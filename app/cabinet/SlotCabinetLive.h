@@ -7,9 +7,7 @@
 
 namespace app {
 
-class BackupUserAppli;
-
-// Stateless: every call looks up the program's singletons, so a mode may hold one for its
+// Any title's: `title` is its id (TitleId), whose setting block it reads. Stateless: every call looks up the program's singletons, so a mode may hold one for its
 // life. Without them (no backup, no board) reads give 0 and actions do nothing.
 class SlotCabinetLive final : public SlotCabinet {
 public:
@@ -21,6 +19,7 @@ public:
     std::uint32_t rate() const override;
     std::uint32_t lines() const override;
     std::uint32_t betPerLine() const override;
+    std::uint32_t totalBet() const override;
     void setLinesAndBet(std::uint32_t lines, std::uint32_t bet) override;
     std::uint32_t gameWin() const override;
     void setGameWin(std::uint32_t v) override;
@@ -61,7 +60,7 @@ public:
     std::uint16_t payoutRemaining() const override;
     std::uint16_t paidCount() const override;
 
-    bool betReceptionServices(std::uint32_t& state, SlotTitle& title) override;
+    bool betReceptionServices(std::uint32_t& state, FamilyTitle& title) override;
     bool advertiseServices() override;
     void closeServicePanels() override;
 

@@ -1,9 +1,9 @@
-// The relay's single-instance lock: a system-wide name held while the process lives.
+// A single-instance lock: a system-wide name held while the process lives.
 #pragma once
 
 #include <string>
 
-namespace vaultlink {
+namespace mb {
 
 class InstanceLock {
 public:
@@ -20,4 +20,4 @@ private:
     int m_handle = -1;
 };
 
-}  // namespace vaultlink
+}  // namespace mb

@@ -1,0 +1,42 @@
+// The save folder's lock: flock on the folder's own descriptor.
+#include "cabinet/BackupFolderLock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace app {
+
+BackupFolderLock::BackupFolderLock(const std::string& savePath) : folder_(savePath.empty() ? "." : savePath)
+{
+    std::replace(folder_.begin(), folder_.end(), '\\', '/');
+    do
+        fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0)
+        return;
+    int r;
+    do
+        r = ::flock(fd_, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r == 0) {
+        state_ = State::Held;
+        return;
+    }
+    // A file system without flock (EINVAL, ENOLCK) cannot tell; only a holder stops the start.
+    state_ = errno == EWOULDBLOCK ? State::InUse : State::Held;
+    if (state_ == State::InUse) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+BackupFolderLock::~BackupFolderLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+} // namespace app

@@ -1,0 +1,181 @@
+// The modes every title shares: loading, warning, logo, the wait of a title that takes no bets, pay-out and hand pay.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "framework/GameMode.h"
+#include "framework/StepCounter.h"
+#include "framework/slot/TitleFamily.h"
+
+namespace app {
+
+// Nominal lengths (frames at 30 a second) of the presentations the flow waits on; the
+// display rule (SlotDisplayWait.h) ends a wait at these when the object is missing.
+namespace slot_timing {
+constexpr std::uint32_t WarningPage = 300, MakerLogo = 90, TitleLogo = 150, QuietFrames = 1800,
+                        FirstReelStop = 8, ReelStopGap = 12, AnticipationGap = 54, ReelSettle = 10,
+                        SkipRearm = 20, BigWinShow = 150, DupEnter = 30, DupDealer = 20, DupLeave = 20,
+                        PayoutStart = 15, PayoutEnd = 30, HopperStopped = 900, RevealHold = 45;
+}
+
+// Shared state of every title's leaf mode: the title, a step machine, a frame counter.
+class FamilyFlowMode : public GameMode {
+public:
+    explicit FamilyFlowMode(std::unique_ptr<FamilyTitle> title, std::int32_t firstStep, std::uint32_t steps);
+    ~FamilyFlowMode() override;
+
+    void draw() override;
+    // The last mode this one requested (Count: none), for the flow's tests.
+    SlotMode lastRequest() const { return lastRequest_; }
+
+protected:
+    FamilyTitle& title() { return *title_; }
+    SlotCabinet& cab() { return title_->cabinet(); }
+    bool on(std::int32_t input) const;
+    bool hit(std::int32_t input) const;
+    void lampsOff();
+    void lampsOn();
+    void inhibitSelectors();
+    void updateLockouts();
+    void request(SlotMode mode);
+    void setStep(std::int32_t step) { step_.setNext(step); }
+    std::int32_t step() const { return step_.current(); }
+    std::uint32_t frames() const { return step_.frames(); }
+    // The screen's events, the title's main, bottom-frame and upper scenes, then the step counter.
+    void finishFrame();
+    void betTexts() { cab().setBetButtonTexts(title_->familyRow().betText); }
+    // The run flags' start request: set by a double-up collected with START, taken (and
+    // cleared) by the next bet reception.
+    static void setStartRequest(bool on);
+    static bool takeStartRequest();
+    // The run flags' operation mode: 1 while the title waits for or takes bets.
+    static void setOperationMode(bool on);
+    static bool isAutoPlay();
+    // Auto play off: the switch and the pending start cleared, the STOP display off and the
+    // bet-reception texts written again.
+    void stopAutoPlay();
+    // The game frame while nobody plays or the money settles: its soft buttons hidden and the
+    // buttons 4, 6 and 7 (6 and 7 the soft BET and bet-down) disabled.
+    void lockSoftButtons();
+    // The bottom frame's win panel open while the last game's win stands (block 0's last win).
+    void showLastWinPanel();
+    // The settling modes' screen: soft buttons locked, button display 0 hidden, the setting frame
+    // closed on the current rate, the message, the extra displays cleared, the result at rest.
+    void showSettlingScreen(std::uint32_t message);
+    // The hand-pay request of the waiting modes: PAYOUT pressed while the RESET KEY or SERVICE
+    // is held, or the service menu's pay-out request.
+    bool isHandPayRequested() const;
+
+    StepCounter step_;
+    std::uint32_t counter_ = 0;
+    bool showsAdverts_ = false; // the title's advertisement scenes are updated and drawn too
+
+private:
+    std::unique_ptr<FamilyTitle> title_;
+    SlotMode lastRequest_ = SlotMode::Count;
+};
+
+// A title's leaf mode class: the shared mode over the title's own answers, the title's view of
+// its screen objects refreshed when the mode loads and starts. Each title names its classes
+// (ModeZPR_Payout is TitleFlowMode<FamilyModePayout, ZephyrSlotTitle> with its type record).
+template <class Base, class Title> class TitleFlowMode : public Base {
+public:
+    TitleFlowMode() : Base(std::make_unique<Title>()) {}
+    bool load() override
+    {
+        this->title().refreshObjects();
+        return Base::load();
+    }
+    void onStart() override
+    {
+        this->title().refreshObjects();
+        Base::onStart();
+    }
+};
+
+// The root alone: it owns the title's scenes (named by the title).
+class FamilyModeRoot : public GameMode {
+public:
+    // names: the scenes in load order, closed by a null.
+    explicit FamilyModeRoot(const char* const* sceneNames);
+    bool load() override;
+    bool unload() override;
+    void update() override {}
+    void draw() override {}
+    void onStart() override {}
+
+private:
+    const char* const* names_;
+};
+
+class FamilyModeLoading : public FamilyFlowMode {
+public:
+    explicit FamilyModeLoading(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 3) {}
+    bool load() override;
+    void update() override;
+    void draw() override;
+};
+
+class FamilyModeWarning : public FamilyFlowMode {
+public:
+    explicit FamilyModeWarning(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+    void draw() override;
+
+private:
+    bool pageStarted_ = false, logoStarted_ = false; // latched when each was started
+};
+
+class FamilyModeLogo : public FamilyFlowMode {
+public:
+    explicit FamilyModeLogo(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 4)
+    {
+        showsAdverts_ = true;
+    }
+    bool load() override;
+    bool unload() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    bool first_ = true;
+    bool logoAsked_ = false, logoStarted_ = false; // latched at the first frame
+};
+
+// The attract wait of a title whose play is not there yet. It takes no bet, so both selectors
+// stay inhibited every frame (no medal goes in that cannot be played), while the money already
+// in the credit can always leave: PAYOUT pays it out, the hand-pay request clears it.
+class FamilyModeClosedWait : public FamilyFlowMode {
+public:
+    explicit FamilyModeClosedWait(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 2) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+};
+
+class FamilyModePayout : public FamilyFlowMode {
+public:
+    explicit FamilyModePayout(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 6) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+    void onChildPop(std::string_view name) override;
+
+private:
+    bool restToAttendant_ = false;
+    bool errorCleared_ = false; // the error page closed over this pay-out
+};
+
+class FamilyModeAttendantPay : public FamilyFlowMode {
+public:
+    explicit FamilyModeAttendantPay(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+};
+
+} // namespace app

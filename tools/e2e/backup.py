@@ -1,0 +1,84 @@
+"""The backup as the end-to-end tests read it: the block files, written by hand with struct.
+
+The program's code is never used to read them, so a fault in its own reader cannot hide one in
+its writer. Every read of a block goes through region() and every write through patch(): a
+change of how the backup is stored touches those two functions only.
+"""
+import os
+import struct
+
+# Cabinet blocks; title t's family starts at block 4 + 5t (common, meter, last game, setting).
+COMMON, SETTING, SYSMETER = 0, 1, 2
+TITLE_COMMON, TITLE_METER, TITLE_LAST_GAME, TITLE_SETTING = range(4)
+
+# Block 0 (little-endian): the resume mode row, lines, bet, win, last win, credit (hundredths),
+# credit rate index; the hand pay's cause and amount; coins waiting for exchange.
+MODE, LINES, BET, WIN, LAST_WIN, CREDIT, RATE = 1, 5, 9, 13, 17, 21, 25
+HAND_CAUSE, HAND_AMOUNT, EXCHANGE_COINS = 61, 62, 70
+# Block 1: the operator's hopper (medals a size, limit per run, PAYOUT INTERRUPT) and the medal bank switch.
+HOPPER_SIZE, HOPPER_LIMIT, PAYOUT_INTERRUPT, MEDAL_BANK = 101, 103, 104, 108
+# Block 2: power-on count, the 128 error counters, the medal bank's pending transfer and its history.
+POWER_ON_TIMES, ERROR_COUNTS, ERROR_ROWS = 0, 84, 128
+PENDING, HISTORY, TRANSFER_RECORD, HISTORY_ENTRIES = 856, 897, 41, 15
+
+# The head every title's meter block shares (u64 unless named u32; h: hundredths of a medal).
+METER_HEAD = {
+    "total_bet": (16, "<Q"), "total_win": (24, "<Q"), "medal_in": (32, "<Q"), "medal_out": (40, "<Q"),
+    "attendant_medals": (48, "<Q"), "attendant_times": (56, "<Q"), "played": (64, "<Q"), "won": (72, "<Q"),
+    "coin_in": (96, "<I"), "mb_in": (108, "<Q"), "mb_out": (116, "<Q"), "mb_in_times": (124, "<I"),
+    "mb_out_times": (128, "<I"),
+}
+
+# Hundredths of a medal per credit by rate index.
+RATES = (2, 4, 5, 10, 20, 25, 50, 100)
+
+
+def title_block(title, kind):
+    return 4 + 5 * title + kind
+
+
+def _path(save, block, copy):
+    return os.path.join(save, "sram_%03d.bin" % (2 * block + copy))
+
+
+def region(save, block, copy=0):
+    """One copy (0 or 1) of a block, as the program last wrote it."""
+    with open(_path(save, block, copy), "rb") as f:
+        return f.read()
+
+
+def patch(save, block, offset, data):
+    """Writes bytes into both copies of a block, as a setting page would have stored them."""
+    for copy in (0, 1):
+        with open(_path(save, block, copy), "r+b") as f:
+            f.seek(offset)
+            f.write(data)
+
+
+def exists(save):
+    return os.path.exists(_path(save, COMMON, 0))
+
+
+def u32(b, o):
+    return struct.unpack_from("<I", b, o)[0]
+
+
+def u64(b, o):
+    return struct.unpack_from("<Q", b, o)[0]
+
+
+def copies_equal(save, blocks):
+    return all(region(save, b, 0) == region(save, b, 1) for b in blocks)
+
+
+def error_counts(save):
+    s = region(save, SYSMETER)
+    return struct.unpack_from("<%dI" % ERROR_ROWS, s, ERROR_COUNTS)
+
+
+def transfer_record(raw):
+    """A medal-bank transfer record: time, the card's access code, kind, medals, totals before, bank id."""
+    time_, = struct.unpack_from("<Q", raw, 0)
+    num, total_before, medals_before, mb_id = struct.unpack_from("<IIII", raw, 25)
+    return {"time": time_, "code": raw[8:24], "kind": raw[24], "num": num, "total_before": total_before,
+            "medals_before": medals_before, "mb_id": mb_id}

@@ -1,0 +1,70 @@
+"""Playing a slot title through the control-panel board, by its profile's rows."""
+import time
+
+from . import money
+from .rig import SEL5, START
+
+# A spin that has not ended after this long is in the big-win show, which waits for START (reels,
+# count-up and cues take a few seconds even on a loaded machine; START in a plain spin only hurries it).
+BIG_WIN_AFTER = 30.0
+
+
+class SlotPlay:
+    def __init__(self, cab, name="scripted player"):
+        self.cab, self.p, self.name = cab, cab.profile, name
+
+    def s(self):
+        return self.cab.s()
+
+    def max_bet(self):
+        self.cab.wait_mode(self.p.row("bet"), "bet reception")
+        self.cab.hold(SEL5, lambda: self.s()["bet"] == self.p.max_bet, "MAX BET taken")
+
+    def spin(self, kind):
+        """Starts one game of the kind forced; returns the state before it, once its bet is booked."""
+        self.cab.force("main", kind)
+        before = self.s()
+        self.cab.wait_mode(self.p.row("bet"), "bet reception")
+        bet = self.p.total_bet(before)
+        self.cab.hold(START, lambda: self.s()["credit"] == before["credit"] - bet, "the game's start")
+        return before
+
+    def resting(self):
+        return self.cab.mode() in self.p.rows(*self.p.resting)
+
+    def settle(self, after_cut=False):
+        """Plays whatever is pending (collect, LEFT, attendant) until the cabinet rests again.
+
+        After a power cut block 0 names the resumed mode from the first frame on, while the warning
+        and logo pages still hold the title: it rests only once the panel has lit again. A forced
+        outcome still waiting is stale once the cabinet rests: the cut came before the game
+        started, and nothing presses START again."""
+        cab, p = self.cab, self.p
+        presses = {p.row(name): button for name, button in p.settle_presses.items()}
+        attendant, spin = p.row("attendant"), p.row("spin")
+        end = time.monotonic() + cab.deadline
+        spin_since = None
+        while time.monotonic() < end:
+            mode = cab.mode()
+            up = cab.panel_up() if after_cut else not cab.forced_pending("main")
+            spin_since = (spin_since or time.monotonic()) if mode == spin else None
+            if mode in p.rows(*p.resting) and up:
+                # Still at rest some polls later: the game's last frames have passed.
+                cab.cp.polls(15)
+                if self.resting():
+                    if after_cut:
+                        cab.drop_forced("main")
+                    return self.s()
+            if mode in presses:
+                cab.hold(presses[mode], lambda: cab.mode() != mode, "the choice taken in mode row %d" % mode)
+            elif mode == attendant:
+                cab.turn_key()
+            elif spin_since is not None and time.monotonic() - spin_since > BIG_WIN_AFTER:
+                # A win above DOUBLE UP TRY LIMIT: the big-win show plays until START asks it to end.
+                cab.hold(START, lambda: cab.mode() != spin, "the big-win show's end")
+            time.sleep(0.2)
+        raise AssertionError("the game did not come to rest: %r (game %s)" % (cab.mode(), cab.alive()))
+
+    def check(self, what):
+        print("%s: %s (%.1f s)" % (self.name, what, time.monotonic() - self.cab.began), flush=True)
+        return money.check(self.cab, what)

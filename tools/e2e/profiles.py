@@ -1,0 +1,133 @@
+"""What the harness needs to know of a title, one row per title: its backup block family, its own
+meters and common fields, its last-game entry layout, its in-play mode rows and how its outcomes
+are forced. A title the harness cannot play yet has its row with the values still to come left
+None; using one says so instead of reading the wrong bytes."""
+import os
+import struct
+from dataclasses import dataclass, field
+from typing import Callable, Optional
+
+from . import backup
+from .rig import SEL2, SEL5
+
+# A field of a block: (offset, struct format) or (offset, struct format, count) for an array.
+Fields = dict
+
+
+def _read(raw, spec):
+    offset, fmt = spec[0], spec[1]
+    if len(spec) == 2:
+        return struct.unpack_from(fmt, raw, offset)[0]
+    size = struct.calcsize(fmt)
+    return [struct.unpack_from(fmt, raw, offset + size * i)[0] for i in range(spec[2])]
+
+
+@dataclass(frozen=True)
+class LastGame:
+    entry_size: int
+    newest: int  # the index of the newest entry in the block
+    fields: Fields  # offsets inside one entry
+    hand_list: int  # offset of the hand-pay list (entries of 8 bytes time, 4 medals, 1 cause)
+
+
+@dataclass(frozen=True)
+class Profile:
+    name: str
+    title: int  # the block family index (title t's blocks start at 4 + 5t)
+    meters: Optional[Fields] = None  # the title's own meters, past the shared head
+    common: Optional[Fields] = None  # fields of the title's common block
+    last_game: Optional[LastGame] = None
+    modes: Optional[dict] = None  # mode row by name (block 0's resume id)
+    resting: tuple = ()  # the names of the rows where nothing is pending
+    # What settles a pending choice: the button pressed in each mode (by name) until the mode changes.
+    settle_presses: dict = field(default_factory=dict)
+    max_bet: Optional[int] = None  # block 0's bet once MAX BET is taken
+    total_bet: Optional[Callable] = None  # hundredths one game takes at a state's bet and rate
+    forced_files: Optional[dict] = None  # seam -> the file the title reads in the forced-outcome folder
+    forced_text: Optional[Callable] = None  # the file's text for an outcome kind
+
+    def block(self, kind):
+        return backup.title_block(self.title, kind)
+
+    def row(self, name):
+        self._need("modes", self.modes)
+        return self.modes[name]
+
+    def rows(self, *names):
+        return tuple(self.row(n) for n in names)
+
+    def _need(self, what, value):
+        if value is None:
+            raise NotImplementedError("the %s profile has no %s yet" % (self.name, what))
+
+    def write_forced(self, folder, seam, kind):
+        self._need("forced outcomes", self.forced_files)
+        with open(os.path.join(folder, self.forced_files[seam]), "w") as f:
+            f.write(self.forced_text(kind))
+
+    def state(self, save):
+        """Block 0's play fields, the meter head, and the title's own fields, read afresh."""
+        c = backup.region(save, backup.COMMON)
+        m = backup.region(save, self.block(backup.TITLE_METER))
+        rate = backup.u32(c, backup.RATE)
+        s = {
+            "mode": backup.u32(c, backup.MODE), "lines": backup.u32(c, backup.LINES), "bet": backup.u32(c, backup.BET),
+            "win": backup.u32(c, backup.WIN), "last_win": backup.u32(c, backup.LAST_WIN),
+            "credit": backup.u32(c, backup.CREDIT), "rate": backup.RATES[rate] if rate < len(backup.RATES) else 0,
+            "hand_cause": c[backup.HAND_CAUSE], "hand_amount": backup.u32(c, backup.HAND_AMOUNT),
+            "exchange_coins": c[backup.EXCHANGE_COINS],
+        }
+        s.update({name: _read(m, spec) for name, spec in backup.METER_HEAD.items()})
+        if self.meters:
+            s.update({name: _read(m, spec) for name, spec in self.meters.items()})
+        if self.common:
+            z = backup.region(save, self.block(backup.TITLE_COMMON))
+            s.update({name: _read(z, spec) for name, spec in self.common.items()})
+        if self.last_game:
+            lg, layout = backup.region(save, self.block(backup.TITLE_LAST_GAME)), self.last_game
+            entry = lg[layout.newest * layout.entry_size:(layout.newest + 1) * layout.entry_size]
+            s["last_game"] = {name: _read(entry, spec) for name, spec in layout.fields.items()}
+            hand = lg[layout.hand_list:layout.hand_list + 13]
+            s["hand_list"] = {"time": _read(hand, (0, "<Q")), "medals": _read(hand, (8, "<I")), "cause": hand[12]}
+        return s
+
+    def blocks_checked(self):
+        """The blocks whose two copies must agree between write-backs."""
+        kinds = [backup.TITLE_COMMON, backup.TITLE_METER]
+        if self.last_game:
+            kinds.append(backup.TITLE_LAST_GAME)
+        return (backup.COMMON,) + tuple(self.block(k) for k in kinds)
+
+
+ZEPHYR = Profile(
+    name="Zephyr", title=0,
+    meters={
+        "main_played": (852, "<Q"), "feature_times": (860, "<Q"),
+        "bonus_times": (868, "<Q", 5), "bonus_win": (908, "<Q", 5),
+        "dup_played": (1020, "<Q"), "dup_tries": (1028, "<Q"), "dup_wins": (1036, "<Q"), "dup_loses": (1044, "<Q"),
+    },
+    common={
+        "awards": (160, "<I", 5), "dup_stake": (201, "<I"), "dup_tries_common": (206, "<I"), "dup_banked": (214, "<I"),
+    },
+    # Ten game entries of 278 bytes after the one in play; the hand-pay list after them.
+    last_game=LastGame(entry_size=278, newest=1, hand_list=11 * 278, fields={
+        "number": (0, "<Q"), "lines": (16, "B"), "bet": (17, "B"), "win": (250, "<I"), "credit_after": (262, "<I"),
+    }),
+    modes={"attendant": 10, "advertise": 11, "bet": 13, "spin": 14, "result": 15, "bonus": 16,
+           "dup_select": 17, "dup_pick": 18, "dup_reveal": 19},
+    resting=("advertise", "bet"),
+    # The double-up choice is collected (SELECT 5) and a pick takes LEFT (SELECT 2).
+    settle_presses={"dup_select": SEL5, "dup_pick": SEL2},
+    max_bet=5,
+    total_bet=lambda s: s["rate"] * 20 * s["bet"],  # twenty lines at the bet per line
+    forced_files={"main": "main", "dup": "dup"},
+    forced_text=lambda kind: kind + "\n",
+)
+
+# The titles still to be built: their rows take their values when each title plays.
+NOCTURNE = Profile(name="Nocturne", title=1)
+MOSAICDEPICO = Profile(name="MosaicDePico", title=2)
+REGENT = Profile(name="Regent", title=3)
+DECA_POKER = Profile(name="Deca poker", title=4)
+
+PROFILES = {p.name: p for p in (ZEPHYR, NOCTURNE, MOSAICDEPICO, REGENT, DECA_POKER)}

@@ -1,0 +1,428 @@
+"""The process rig: the real program, headless, on a temporary Data folder, with the simulated boards.
+
+Every wait ends on a condition the program shows (a backup field, a board's request count, a log
+line); the deadlines only bound a fault, so a slow or loaded machine costs time and never a
+result. Input is held over counted board polls, because the program sees an input only when it
+polls, and a loaded machine can leave any wall-clock interval between two polls.
+"""
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from . import backup
+
+# What one awaited condition may take on a heavily loaded machine (a few frames a second).
+DEADLINE = 240.0
+
+# Control-panel buttons: PAYOUT, SELECT 1..5, START; button 7 is the belly box door switch.
+PAYOUT, SEL1, SEL2, SEL3, SEL4, SEL5, START = range(7)
+BELLY_DOOR = 7
+# I/O board inputs: the selector panel and the main door read closed when high; 8 is the reset key.
+SELECTOR_PANEL, RESET_KEY, MAIN_DOOR = 3, 8, 10
+
+# The simulated devices by name: the program's serial port and its key in the configuration script.
+PORTS = {"io": (1, "IOBoardComPort"), "cp": (2, "CPBoardComPort"), "tp": (3, "TouchPanelComPort")}
+
+# Errors a condition may meet while the program rewrites what it reads.
+TRANSIENT = (OSError, struct.error, IndexError, ValueError, KeyError)
+
+
+def poll(test, seconds):
+    """True once test() holds, False when `seconds` pass first."""
+    end = time.monotonic() + seconds
+    while True:
+        try:
+            if test():
+                return True
+        except TRANSIENT:
+            pass
+        if time.monotonic() >= end:
+            return False
+        time.sleep(0.05)
+
+
+def wait_for(what, test, deadline=DEADLINE):
+    if not poll(test, deadline):
+        raise AssertionError("timed out waiting for " + what)
+
+
+def in_own_network(argv, flag="E2E_OWN_NETWORK"):
+    """Runs this script again in a network namespace of its own, where a fixed loopback port (a
+    server the program reaches at a built-in address) is this run's alone, and returns its exit
+    code; None where the namespace cannot be made (the caller then shares the machine's ports)
+    or when already inside one."""
+    if os.environ.get(flag) == "1" or shutil.which("unshare") is None or shutil.which("ip") is None:
+        return None
+    probe = subprocess.run(["unshare", "-rn", "ip", "link", "set", "lo", "up"], capture_output=True)
+    if probe.returncode != 0:
+        return None
+    env = dict(os.environ, **{flag: "1"})
+    return subprocess.call(["unshare", "-rn", "sh", "-c", 'ip link set lo up && exec "$0" "$@"',
+                            sys.executable] + argv, env=env)
+
+
+def set_conf(conf, key, value):
+    """One setting of the configuration script, which must be there once."""
+    conf, n = re.subn(r'\{ "%s",\s*-?\d+ \}' % key, '{ "%s", %d }' % (key, value), conf)
+    assert n == 1, "the configuration script has no single %s" % key
+    return conf
+
+
+def prepare(work, data, conf_settings, link_data=True):
+    """Work/Data: the error texts, the configuration script with the settings given, and the
+    generated data set linked in (the screens' objects load from it before the modes run)."""
+    os.makedirs(os.path.join(work, "Data", "script"))
+    os.makedirs(os.path.join(work, "Data", "SaveData"))
+    shutil.copy(os.path.join(data, "ErrorString.csv"), os.path.join(work, "Data"))
+    if link_data:
+        assert os.path.isdir(os.path.join(data, "design")), "the data set is not built"
+        for name in os.listdir(data):
+            if name not in ("script", "SaveData", "ErrorString.csv"):
+                os.symlink(os.path.join(data, name), os.path.join(work, "Data", name))
+    with open(os.path.join(data, "script", "game_conf.lua")) as f:
+        conf = f.read()
+    for key, value in conf_settings.items():
+        conf = set_conf(conf, key, value)
+    with open(os.path.join(work, "Data", "script", "game_conf.lua"), "w") as f:
+        f.write(conf)
+
+
+class Board:
+    """A simulated device or server run as a process with a console on stdin and its output in a log."""
+
+    def __init__(self, argv, log, link=None, env=None, deadline=DEADLINE):
+        self.deadline = deadline
+        self.log = open(log, "w+")
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=self.log, stderr=subprocess.STDOUT,
+                                     text=True, env=env)
+        self._read = 0
+        self._lines = []
+        if link:
+            wait_for("the pty " + link, lambda: os.path.exists(link), deadline)
+
+    def send(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def output(self):
+        with open(self.log.name, encoding="latin-1") as f:  # board texts are Shift-JIS bytes
+            return f.read()
+
+    def lines(self):
+        """Every whole line printed so far, read on from where the last call stopped."""
+        with open(self.log.name, "rb") as f:
+            f.seek(self._read)
+            chunk = f.read()
+        end = chunk.rfind(b"\n") + 1
+        self._read += end
+        self._lines.extend(chunk[:end].decode("latin-1").splitlines())
+        return self._lines
+
+    def show(self, prefix="requests ", command="show"):
+        """The board's state line, asked for afresh."""
+        def shown():
+            return [l for l in self.lines() if l.startswith(prefix)]
+        before = len(shown())
+        self.send(command)
+        wait_for("the board's state", lambda: len(shown()) > before, self.deadline)
+        return shown()[-1]
+
+    def requests(self):
+        """The count of requests the board has answered: the program's polls."""
+        return int(self.show().split()[1])
+
+    def polls(self, n):
+        """Returns once the program has polled the board n more times."""
+        start = self.requests()
+        wait_for("%d polls of the board" % n, lambda: self.requests() >= start + n, self.deadline)
+
+    def set_input(self, key, on, polls=3):
+        """Sets an I/O board input and waits until the program has polled the board that many times since."""
+        self.send("input %d %d" % (key, 1 if on else 0))
+        self.polls(polls)
+
+    def put_in(self, what, count, unblock=None, deadline=None):
+        """Medals or coins ("medal", "coin") into the I/O board once the program has polled it and
+        opened that selector: a shut selector takes nothing (the board answers "refused"), so the
+        put is tried again, after unblock() (what the program waits for before it opens the
+        selector, a turn of the reset key say) when one is given."""
+        end = time.monotonic() + (self.deadline if deadline is None else deadline)
+        while time.monotonic() < end:
+            report = self.show()
+            # Past the connection's four requests the program has read the counters and set the outputs.
+            if int(report.split()[1]) >= 5 and ("%s selector open" % what) in report:
+                if self.show(what + " ", "%s %d" % (what, count)) == "%s %d in" % (what, count):
+                    return
+            elif unblock:
+                unblock()
+            time.sleep(0.1)
+        raise AssertionError("the program never opened the %s selector" % what)
+
+    def close(self):
+        try:
+            self.send("quit")
+            self.proc.wait(10)
+        except (subprocess.TimeoutExpired, OSError, ValueError):
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+class Cabinet:
+    """The program and its boards in a temporary folder, closed (and the folder removed) on leaving.
+
+    boards: the simulators to attach, by name (io, cp, tp) and binary. profile: the title played,
+    whose backup the state is read from, or None. forced: the title's forced outcomes are on
+    ("DebugForcedOutcome" 1) and written to a folder the program is pointed at. backend: the
+    graphics device, "null" where no picture is looked at."""
+
+    def __init__(self, game, data, prefix, boards, profile=None, forced=False, conf=None, env=None,
+                 backend="null", deadline=DEADLINE, keep=False, link_data=True):
+        self.game_binary = os.path.abspath(game)
+        self.profile, self.deadline, self.keep = profile, deadline, keep
+        self.work = tempfile.mkdtemp(prefix=prefix)
+        self.save = os.path.join(self.work, "Data", "SaveData", "save")
+        self.log = os.path.join(self.work, "game.log")
+        self.game = None
+        self.started = []
+        self.boards = {}
+        self.extra = []  # further processes (servers, relays) closed with the boards
+        self.logs = ["game.log"]
+        settings = dict(conf or {})
+        for name in boards:
+            settings[PORTS[name][1]] = PORTS[name][0]
+        if forced:
+            settings["DebugForcedOutcome"] = 1
+        self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_D3D9_BACKEND=backend)
+        self.env.update(env or {})
+        self.force_folder = None
+        if forced:
+            # The shared seam reads MS_FORCE_OUTCOME; older builds read Zephyr's MS_ZPR_FORCE.
+            self.force_folder = os.path.join(self.work, "force")
+            os.makedirs(self.force_folder)
+            self.env["MS_FORCE_OUTCOME"] = self.env["MS_ZPR_FORCE"] = self.force_folder
+        try:
+            prepare(self.work, os.path.abspath(data), settings, link_data)
+            for name, binary in boards.items():
+                link = os.path.join(self.work, name + ".tty")
+                self.env["MS_COM%d" % PORTS[name][0]] = link
+                self.boards[name] = Board([os.path.abspath(binary), "--link", link],
+                                          os.path.join(self.work, name + ".log"), link, deadline=deadline)
+                self.logs.append(name + ".log")
+            if "io" in self.boards:
+                self.io.send("input %d 1" % MAIN_DOOR)
+                self.io.send("input %d 1" % SELECTOR_PANEL)
+            if "cp" in self.boards:
+                self.cp.send("press %d" % BELLY_DOOR)  # held while the door is closed
+        except BaseException:
+            self.close()
+            raise
+        self.began = time.monotonic()
+
+    @property
+    def io(self):
+        return self.boards["io"]
+
+    @property
+    def cp(self):
+        return self.boards["cp"]
+
+    @property
+    def tp(self):
+        return self.boards["tp"]
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, tb):
+        if kind is not None:
+            self.dump_logs()
+        self.close()
+        return False
+
+    def add_process(self, name, argv, link=None, env=None):
+        """Another process for the run (a server, a relay), closed with the boards."""
+        board = Board(argv, os.path.join(self.work, name + ".log"), link, env, self.deadline)
+        self.extra.append(board)
+        self.logs.append(name + ".log")
+        return board
+
+    def drop_process(self, board):
+        board.close()
+        self.extra.remove(board)
+        self.logs.remove(os.path.basename(board.log.name))
+
+    def dump_logs(self, tail=4000):
+        for name in self.logs:
+            path = os.path.join(self.work, name)
+            if os.path.exists(path):
+                with open(path, encoding="latin-1") as f:
+                    sys.stderr.write("--- %s\n%s\n" % (name, f.read()[-tail:]))
+
+    def close(self):
+        for proc in self.started:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.game = None
+        for board in list(self.boards.values()) + self.extra:
+            board.close()
+        self.boards, self.extra = {}, []
+        if not self.keep:
+            shutil.rmtree(self.work, ignore_errors=True)
+        else:
+            print("kept " + self.work, flush=True)
+
+    # ---- the program ----
+    def start(self, env=None, args=()):
+        """Starts the program; env adds to (or overrides) the cabinet's environment for this run."""
+        run_env = dict(self.env, **(env or {}))
+        with open(self.log, "a") as out:
+            self.game = subprocess.Popen([self.game_binary] + list(args), cwd=self.work, env=run_env, stdout=out,
+                                         stderr=subprocess.STDOUT)
+        self.started.append(self.game)
+        if "cp" in self.boards:
+            self._panel_from = len(self.cp.lines())
+            self._panel_dark = self._panel_lit = False
+        return self.game
+
+    def kill(self):
+        """A power cut."""
+        self.game.send_signal(signal.SIGKILL)
+        self.game.wait(self.deadline)
+        self.game = None
+
+    def stop(self, sig=signal.SIGTERM):
+        """A clean stop: the program writes its backup and ends with 0."""
+        self.game.send_signal(sig)
+        code = self.game.wait(self.deadline)
+        assert code == 0, "the program ended with %d after signal %d" % (code, sig)
+        self.game = None
+
+    def alive(self):
+        code = self.game.poll() if self.game else None
+        return "running" if code is None else "ended with %d" % code
+
+    def output(self):
+        with open(self.log, encoding="latin-1") as f:
+            return f.read()
+
+    def mark(self):
+        return len(self.output())
+
+    def wait(self, what, test, deadline=None):
+        wait_for(what, test, self.deadline if deadline is None else deadline)
+
+    # ---- the backup ----
+    def s(self):
+        return self.profile.state(self.save)
+
+    def mode(self):
+        return backup.u32(backup.region(self.save, backup.COMMON), backup.MODE)
+
+    def wait_mode(self, modes, what):
+        modes = modes if isinstance(modes, tuple) else (modes,)
+        try:
+            self.wait(what, lambda: self.mode() in modes)
+        except AssertionError:
+            raise AssertionError("%s: still in mode row %s (game %s)" % (what, self._mode_or_none(), self.alive()))
+
+    def _mode_or_none(self):
+        try:
+            return self.mode()
+        except TRANSIENT:
+            return None
+
+    def set_setting(self, offset, value):
+        """A byte of block 1, while the program is off."""
+        backup.patch(self.save, backup.SETTING, offset, bytes([value]))
+
+    def panel_up(self):
+        """Whether the control panel has gone dark since the program started (the warning and logo
+        pages turn every lamp off) and lit again: the title takes input. Every state line the
+        board printed since the start counts, so asked every few frames the dark pages (some 400
+        frames) cannot pass unseen."""
+        self.cp.show()
+        for line in self.cp.lines()[self._panel_from:]:
+            m = re.search(r"lamps((?: [01])+)", line)
+            if m:
+                lit = "1" in m.group(1)
+                self._panel_dark = self._panel_dark or not lit
+                self._panel_lit = self._panel_dark and lit
+        self._panel_from = len(self.cp.lines())
+        return self._panel_lit
+
+    # ---- inputs ----
+    def turn_key(self, polls=3):
+        """A turn of the reset key: on, then off (it counts as it returns), each held over board polls."""
+        self.io.set_input(RESET_KEY, True, polls)
+        self.io.set_input(RESET_KEY, False, polls)
+
+    def turn_key_until(self, done, what):
+        """Turns the key until done(): a page takes the key only once it is up."""
+        self.wait(what, lambda: self.turn_key() or done())
+
+    def press(self, button, polls=3):
+        """A press and release, each held over polls of the control-panel board."""
+        self.cp.send("press %d" % button)
+        self.cp.polls(polls)
+        self.cp.send("release %d" % button)
+        self.cp.polls(polls)
+
+    def hold(self, button, taken, what, polls=60):
+        """Presses a button until the game has taken it, holding each press over board polls.
+
+        The game sees a press when it polls the board; a mode that reads a key only after its
+        opening steps never sees a press made before them, so a press not taken within the polls
+        is let go and made again."""
+        def done():
+            try:
+                return taken()
+            except TRANSIENT:
+                return False
+
+        end = time.monotonic() + self.deadline
+        while time.monotonic() < end:
+            self.cp.send("press %d" % button)
+            start = self.cp.requests()
+            while not done() and self.cp.requests() < start + polls:
+                time.sleep(0.05)
+            self.cp.send("release %d" % button)
+            self.cp.polls(3)
+            if done():
+                return
+        raise AssertionError("timed out waiting for " + what)
+
+    def insert(self, medals):
+        before = self.credit()
+        self.io.put_in("medal", medals)
+        self.wait("%d medals in" % medals, lambda: self.credit() == before + 100 * medals)
+
+    def credit(self):
+        return backup.u32(backup.region(self.save, backup.COMMON), backup.CREDIT)
+
+    # ---- forced outcomes ----
+    def force(self, seam, kind):
+        self.profile.write_forced(self.force_folder, seam, kind)
+
+    def forced_pending(self, seam):
+        return os.path.exists(os.path.join(self.force_folder, self.profile.forced_files[seam]))
+
+    def drop_forced(self, seam):
+        path = os.path.join(self.force_folder, self.profile.forced_files[seam])
+        if os.path.exists(path):
+            os.remove(path)
+
+    # ---- the first start ----
+    def first_start(self, resting):
+        """A fresh backup stops at "Backup RAM Data Bad." until the reset key turns; the key counts
+        only once the start-up check shows its page, so it is turned until the title rests."""
+        self.start()
+        self.wait("the first backup", lambda: backup.exists(self.save))
+        self.turn_key_until(lambda: self.mode() == resting, "the title's attract wait")

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""The harness's own reading of the backup and its money check, on hand-made block files.
+
+The fixture writes each field at the byte offset the block layout gives, with struct, so a wrong
+offset in the harness reads a wrong value here instead of passing a play that checks the wrong
+bytes."""
+import os
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import e2e  # noqa: E402
+from e2e import backup, money  # noqa: E402
+
+BLOCK_SIZE = 4096
+
+
+class Save:
+    """A save folder of zeroed blocks 0..8 in both copies, with fields put in by hand."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.blocks = {b: bytearray(BLOCK_SIZE) for b in range(9)}
+
+    def put(self, block, offset, fmt, value):
+        struct.pack_into(fmt, self.blocks[block], offset, value)
+
+    def write(self, differ=None):
+        for block, data in self.blocks.items():
+            for copy in (0, 1):
+                out = bytearray(data)
+                if differ == (block, copy):
+                    out[100] ^= 1
+                with open(os.path.join(self.folder, "sram_%03d.bin" % (2 * block + copy)), "wb") as f:
+                    f.write(out)
+
+
+def zephyr_save(folder, credit=12300, medal_in=200, bet=9000, win=2500, out=30, hand=20):
+    """Block 0's credit (offset 21, hundredths) and rate index 3 (offset 25); Zephyr's meter block 5:
+    TOTAL BET 16, TOTAL WIN 24, MEDAL IN 32, MEDAL OUT 40, hand-pay medals 48, played 64; its last
+    game block 6: the newest entry at 278 (number u64 at 0, credit after u32 at 262), the hand-pay
+    list's cause at 11 x 278 + 12."""
+    s = Save(folder)
+    s.put(0, 21, "<I", credit)
+    s.put(0, 25, "<I", 3)
+    for offset, value in ((16, bet), (24, win), (32, medal_in), (40, out), (48, hand), (64, 7)):
+        s.put(5, offset, "<Q", value)
+    s.put(6, 278, "<Q", 7)
+    s.put(6, 278 + 262, "<I", credit)
+    s.put(6, 11 * 278 + 12, "B", 3)
+    return s
+
+
+class MoneyCheck(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.folder = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_reads_the_fields_where_the_layout_puts_them(self):
+        zephyr_save(self.folder).write()
+        s = e2e.ZEPHYR.state(self.folder)
+        self.assertEqual((s["credit"], s["rate"], s["total_bet"], s["medal_in"], s["played"]), (12300, 10, 9000, 200, 7))
+        self.assertEqual((s["last_game"]["number"], s["last_game"]["credit_after"]), (7, 12300))
+        self.assertEqual(s["hand_list"]["cause"], 3)
+        self.assertTrue(money.last_game_agrees(s))
+
+    def test_conservation_holds_to_the_hundredth(self):
+        # 100 x 200 medals in - 9000 bet + 2500 won = 13500 = 8500 credit + 100 x (30 paid + 20 by hand).
+        cases = (
+            ("balanced", dict(credit=8500), True),
+            ("one hundredth short", dict(credit=8499), False),
+            ("a win not booked", dict(credit=8500, win=2400), False),
+            ("a hand pay counted twice", dict(credit=8500, hand=21), False),
+        )
+        for name, fields, expected in cases:
+            with self.subTest(name):
+                zephyr_save(self.folder, **fields).write()
+                ok, left, right = money.conserved(e2e.ZEPHYR.state(self.folder))
+                self.assertEqual(ok, expected, (left, right))
+
+    def test_a_copy_that_differs_in_any_checked_block_is_found(self):
+        blocks = e2e.ZEPHYR.blocks_checked()
+        self.assertEqual(blocks, (0, 4, 5, 6))
+        for block in blocks:
+            for copy in (0, 1):
+                with self.subTest(block=block, copy=copy):
+                    zephyr_save(self.folder).write(differ=(block, copy))
+                    self.assertFalse(backup.copies_equal(self.folder, blocks))
+        zephyr_save(self.folder).write()
+        self.assertTrue(backup.copies_equal(self.folder, blocks))
+
+    def test_patch_writes_both_copies(self):
+        zephyr_save(self.folder).write()
+        backup.patch(self.folder, backup.SETTING, 101, bytes([7]))
+        self.assertEqual([backup.region(self.folder, 1, c)[101] for c in (0, 1)], [7, 7])
+
+
+class Profiles(unittest.TestCase):
+    def test_a_title_not_yet_played_refuses_instead_of_guessing(self):
+        for profile in (e2e.NOCTURNE, e2e.MOSAICDEPICO, e2e.REGENT, e2e.DECA_POKER):
+            with self.subTest(profile.name):
+                with self.assertRaisesRegex(NotImplementedError, profile.name):
+                    profile.row("bet")
+                with self.assertRaisesRegex(NotImplementedError, profile.name):
+                    profile.write_forced(tempfile.gettempdir(), "main", "lose")
+
+    def test_block_families_do_not_overlap(self):
+        families = [set(p.block(k) for k in range(4)) for p in e2e.PROFILES.values()]
+        self.assertEqual(len(set().union(*families)), 4 * len(families))
+        self.assertEqual(e2e.ZEPHYR.block(backup.TITLE_METER), 5)
+
+
+class Configuration(unittest.TestCase):
+    def test_each_setting_must_be_there_once(self):
+        conf = '{ "IOBoardComPort",\t\t1 },\n{ "CPBoardComPort",\t\t0 },\n'
+        self.assertIn('{ "CPBoardComPort", 2 }', e2e.set_conf(conf, "CPBoardComPort", 2))
+        with self.assertRaises(AssertionError):
+            e2e.set_conf(conf, "TouchPanelComPort", 3)
+        with self.assertRaises(AssertionError):
+            e2e.set_conf(conf + conf, "CPBoardComPort", 2)
+
+
+if __name__ == "__main__":
+    unittest.main()
