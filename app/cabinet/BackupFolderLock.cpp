@@ -21,16 +21,14 @@ BackupFolderLock::BackupFolderLock(const std::string& savePath) : folder_(savePa
     do
         r = ::flock(fd_, LOCK_EX | LOCK_NB);
     while (r != 0 && errno == EINTR);
-    if (r == 0) {
-        state_ = State::Held;
+    if (r != 0 && errno == EWOULDBLOCK) {
+        ::close(fd_);
+        fd_ = -1;
+        state_ = State::InUse;
         return;
     }
     // A file system without flock (EINVAL, ENOLCK) cannot tell; only a holder stops the start.
-    state_ = errno == EWOULDBLOCK ? State::InUse : State::Held;
-    if (state_ == State::InUse) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    state_ = State::Held;
 }
 
 BackupFolderLock::~BackupFolderLock()

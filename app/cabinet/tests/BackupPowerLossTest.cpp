@@ -248,6 +248,62 @@ std::string restartProblem(const ScratchDir& dir, const std::vector<const Snapsh
     return {};
 }
 
+// The same under a write cache: the frames that repair a failed write must not spend what
+// is still stored whole (a cache that loses every unsynced write, and one that keeps them,
+// torn writes included).
+TEST(BackupPowerLoss, PowerCutUnderAWriteCacheSoonAfterAFailedWrite)
+{
+    using Policy = cabinet_test::VolatileIo::Policy;
+    ScratchDir dir("powerloss3", true);
+    FaultIo counter;
+    runSession(dir, counter);
+    const std::uint64_t total = counter.writes();
+    std::uint64_t cases = 0;
+    const struct {
+        Policy policy;
+        bool torn; // the cut's write half landed
+        FaultIo::Fault kind;
+    } runs[] = {{Policy::LoseAll, false, FaultIo::Fault::Transient},
+                {Policy::LoseAll, false, FaultIo::Fault::TransientShort},
+                {Policy::KeepAll, true, FaultIo::Fault::Transient},
+                {Policy::KeepAll, true, FaultIo::Fault::TransientShort}};
+    for (const auto& cache : runs) {
+        const FaultIo::Fault kind = cache.kind;
+        for (std::uint64_t k = 0; k < total; ++k) {
+            for (std::uint64_t later = 1; later <= 2; ++later) {
+                ScratchDir run("powerloss3-run", true);
+                cabinet_test::VolatileIo io(cache.policy);
+                io.arm(k, kind);
+                io.cutAt(k + later, cache.torn);
+                const SessionResult r = runSession(run, io);
+                if (!r.powerCut)
+                    continue;
+                std::size_t failed = 0, call = 0;
+                while (failed + 1 < r.firstWrite.size() && r.firstWrite[failed + 1] <= k)
+                    ++failed;
+                while (call + 1 < r.firstWrite.size() && r.firstWrite[call + 1] <= k + later)
+                    ++call;
+                std::vector<const Snapshot*> allowed;
+                for (std::size_t c = failed; c <= call; ++c) {
+                    allowed.push_back(&r.before[c]);
+                    allowed.push_back(&r.after[c]);
+                }
+                if (failed == 0) {
+                    auto m = openManager(run, nullptr);
+                    if (!m->restoreAllFromFiles()) {
+                        ++cases;
+                        continue;
+                    }
+                }
+                ASSERT_EQ(restartProblem(run, allowed), "")
+                    << "transient " << int(kind) << " at " << k << ", cut at " << k + later;
+                ++cases;
+            }
+        }
+    }
+    std::printf("failure-then-power-loss cases under a cache tried: %llu\n", static_cast<unsigned long long>(cases));
+}
+
 // Cuts the power (a clean cut and a torn write) at each write from `from` to `to`,
 // and as each sync is asked for, under a write cache with the given policy; the
 // first problem found, or empty.
@@ -407,19 +463,36 @@ TEST(BackupPowerLoss, AFailedSyncAnywhereStillRestoresOneWholeFrame)
     const std::uint64_t syncs = counter.syncs();
     ASSERT_GT(syncs, 8u);
     std::uint64_t cases = 0;
+    // Cuts at one of the next syncs lose every unsynced write; torn cuts at one of the next
+    // writes keep what landed, so a write-back that spends the one slot still stored whole
+    // after the failure shows.
+    struct Cut {
+        VolatileIo::Policy policy;
+        std::uint64_t later; // syncs after the failed one; 0: none, the power goes at the end
+        std::uint64_t laterWrite; // or, when not 0, writes after it, torn
+    };
+    std::vector<Cut> cuts;
+    for (std::uint64_t later = 0; later <= 3; ++later)
+        cuts.push_back({VolatileIo::Policy::LoseAll, later, 0});
+    for (std::uint64_t w = 1; w <= 2; ++w)
+        cuts.push_back({VolatileIo::Policy::KeepAll, 0, w});
     for (std::uint64_t n = 0; n < syncs; ++n) {
-        for (std::uint64_t later = 0; later <= 3; ++later) {
+        for (const Cut& cut : cuts) {
+            const std::uint64_t later = cut.later + cut.laterWrite;
             ScratchDir run("failsync-run", true);
-            VolatileIo io(VolatileIo::Policy::LoseAll);
+            VolatileIo io(cut.policy);
             io.failSyncAt(n);
-            if (later > 0)
-                io.cutAtSync(n + later);
+            if (cut.later > 0)
+                io.cutAtSync(n + cut.later);
+            if (cut.laterWrite > 0)
+                io.cutAt(counter.syncWrites()[n] + cut.laterWrite - 1, true);
             const SessionResult r = runSession(run, io);
             if (later > 0 && !r.powerCut)
                 continue;
             if (!r.powerCut)
                 io.cutPower();
-            const std::string label = "sync " + std::to_string(n) + " failed, cut " + std::to_string(later);
+            const std::string label = "sync " + std::to_string(n) + " failed, cut " + std::to_string(cut.later) +
+                                      " syncs or " + std::to_string(cut.laterWrite) + " writes later";
             // The call the power went in (the last one run) may have stored its frame or not;
             // so may every call back to the last one that returned true.
             const std::size_t call = r.after.size() - 1;

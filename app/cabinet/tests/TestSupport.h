@@ -65,8 +65,13 @@ public:
         at_ = at;
         fault_ = fault;
     }
-    // A second fault: the power goes at this later write (after a transient first fault).
-    void cutAt(std::uint64_t at) { cutAt_ = at; }
+    // A second fault: the power goes at this later write (after a transient first fault),
+    // torn: with the first half of that write landed.
+    void cutAt(std::uint64_t at, bool torn = false)
+    {
+        cutAt_ = at;
+        cutTorn_ = torn;
+    }
     std::uint64_t writes() const { return writes_; }
     bool powerOff() const { return off_; }
 
@@ -87,6 +92,8 @@ public:
         if (writes_ == cutAt_) {
             ++writes_;
             off_ = true;
+            if (cutTorn_ && n / 2 > 0)
+                FileIo::pwrite(fd, data, n / 2, offset);
             return fail();
         }
         if (writes_++ != at_ || fault_ == Fault::None)
@@ -154,6 +161,7 @@ private:
     std::uint64_t writes_ = 0;
     std::uint64_t at_ = ~std::uint64_t(0);
     std::uint64_t cutAt_ = ~std::uint64_t(0);
+    bool cutTorn_ = false;
     Fault fault_ = Fault::None;
     bool off_ = false;
 };
