@@ -601,7 +601,9 @@ bool BackupUserAppli::writeBackAll()
         return false;
     WriteBackTimer timer(writeBackTime_);
     use(sramStore_.get());
-    return syncCopies();
+    const bool stored = syncCopies();
+    storedWriteBacks_ += stored ? 1 : 0;
+    return stored;
 }
 
 bool BackupUserAppli::writeBackAllToFiles()
@@ -610,7 +612,9 @@ bool BackupUserAppli::writeBackAllToFiles()
         return false;
     WriteBackTimer timer(writeBackTime_);
     use(fileStore_.get());
-    return journalled_ ? commitAndSyncCopies() : syncCopies();
+    const bool stored = journalled_ ? commitAndSyncCopies() : syncCopies();
+    storedWriteBacks_ += stored ? 1 : 0;
+    return stored;
 }
 
 bool BackupUserAppli::dumpToFolder(const char* folder)

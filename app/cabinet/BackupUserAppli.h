@@ -83,6 +83,8 @@ public:
     bool writeBackAllToFiles();
     bool writeEepromBlocks() { return true; }
     bool writeEepromBlocksToFiles() { return true; }
+    // Write-backs that returned true: a change made before one of them is stored.
+    std::uint32_t storedWriteBacks() const { return storedWriteBacks_; }
     bool setDefaultAll();
     bool dumpToFolder(const char* folder);
 
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<BackupSramStore> sramStore_;
     BackupRegionStore* store_ = nullptr; // the store the copy states describe
     std::unique_ptr<CopyState> copies_[2];
+    std::uint32_t storedWriteBacks_ = 0;
     std::unique_ptr<BackupJournal> journal_;
     bool journalled_ = false;                    // PC mode with durable writes
     std::vector<std::uint8_t> committed_;        // the newest commit's set (empty: none known)

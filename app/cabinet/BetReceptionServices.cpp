@@ -120,10 +120,13 @@ bool updateBetReceptionServices(std::uint32_t& state, const BetReceptionOptions&
         return false;
     const BetReceptionParts& p = parts();
     const bool busy = options.busy != 0;
+    // A credit clear of less than one medal settles without the attendant: no hand pay
+    // is pending afterwards and the title goes to its wait for players.
     auto payout = [&](std::uint32_t code) {
         if (options.payout)
             options.payout(code, creditHundredths());
-        state = 2;
+        const bool handPay = p.backup == nullptr || p.backup->common()->data()[common_offset::HandPayCause] != 0;
+        state = code == 4 && !handPay ? 1 : 2;
     };
 
     if (p.demo != nullptr)

@@ -199,9 +199,12 @@ void ComIOBoard::evaluateReply()
     std::size_t last = length + 2; // the checksum's position
     if (decodedLength < last + 1 ||
         board::checksum(decodedReply + 1, length + 1) != decodedReply[last]) {
-        // Ask again; the manager sees this reply as failed.
+        // Ask again; the manager sees this reply as failed. A start is never sent
+        // twice: the board would begin the count again and pay it twice over; the
+        // manager reads what it paid from its next hopper report instead.
         receiveCount = 0;
-        writeEncoded();
+        if (!sentCarries(CmdHopperStart))
+            writeEncoded();
         return;
     }
     if (last < 5) { // no room for the status and the tag
@@ -270,6 +273,8 @@ bool ComIOBoard::parseReports(std::size_t end)
             errorFlags[Report2 + (report - 2)] = 1;
         else if (report != 1)
             errorFlags[ReportOther] = 1;
+        if (code == CmdHopperStart && report != 1)
+            startRefused = 1;
         if (code == CmdClearCounter && clears++ < 8 && report == 1)
             countersCleared = std::uint8_t(countersCleared | 1u << (clears - 1));
         if (report != 1 || !carriesData(code))
@@ -328,6 +333,14 @@ void ComIOBoard::checkTimeout()
 {
     if (replyTimedOut())
         errorFlags[ReplyTimeout] = 1;
+}
+
+bool ComIOBoard::sentCarries(std::uint8_t code) const
+{
+    for (std::int32_t i = 0; i < sentCount; ++i)
+        if (sentCommands[i] == code)
+            return true;
+    return false;
 }
 
 void ComIOBoard::clearErrorFlags() { std::memset(errorFlags, 0, sizeof errorFlags); }

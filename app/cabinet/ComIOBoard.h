@@ -107,6 +107,7 @@ private:
     friend class IOBoardManager;
 
     void addCommand(const std::uint8_t* bytes, std::size_t count);
+    bool sentCarries(std::uint8_t code) const;
     void evaluateReply();
     bool parseReports(std::size_t end);
 
@@ -132,6 +133,7 @@ private:
     std::uint8_t countersCleared = 0; // bit i: the i-th 0x67 of the frame was reported 1
     std::uint8_t hopperFresh = 0;
     std::uint8_t startAcknowledged = 0;
+    std::uint8_t startRefused = 0; // the board answered the start with a failing report
     std::uint8_t hopperStatus = 0;
     std::uint16_t hopperRemaining = 0;
     std::uint8_t hopperRemainingFlag = 0;

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "cabinet/BackupSysMeter.h"
+
 namespace app {
 
 namespace {
@@ -19,7 +21,8 @@ void put16(std::uint8_t* p, std::uint16_t v)
 // Offsets within the resume area (common record offset 132 + n):
 // 0 reply tag, 1 commands[20], 21 command count (i32), 25 sum A, 26 sum B,
 // 27 previous remaining, 29 coin total, 31 pulse window, 33 paid since clear;
-// before it, record offsets 126 and 128 the counter bases, 130 the payout flags.
+// before it, record offsets 120 and 122 the carried counts, 126 and 128 the
+// counter bases, 130 the payout flags.
 IOBoardResume RecordIOBoardBackup::loadResume()
 {
     const std::uint8_t* p = common + kResumeOffset;
@@ -35,9 +38,14 @@ IOBoardResume RecordIOBoardBackup::loadResume()
     r.coinTotal = get16(p + 29);
     r.pulseWindow = get16(p + 31);
     r.paidSinceClear = get16(p + 33);
-    for (int i = 0; i < 2; ++i)
+    const std::uint8_t flags = common[kPayoutFlagsOffset];
+    for (int i = 0; i < 2; ++i) {
         r.counterBase[i] = get16(common + kCounterBaseOffset + 2 * i);
-    r.startAcknowledged = (common[kPayoutFlagsOffset] & 1) != 0;
+        r.carried[i] = get16(common + kCarriedOffset + 2 * i);
+        r.baseSet[i] = (flags >> (1 + i) & 1) != 0;
+    }
+    r.startAcknowledged = (flags & 1) != 0;
+    r.testPayout = (flags & 8) != 0;
     return r;
 }
 
@@ -55,9 +63,20 @@ void RecordIOBoardBackup::storeResume(const IOBoardResume& r)
     put16(p + 29, r.coinTotal);
     put16(p + 31, r.pulseWindow);
     put16(p + 33, r.paidSinceClear);
-    for (int i = 0; i < 2; ++i)
+    std::uint8_t flags = std::uint8_t((r.startAcknowledged ? 1 : 0) | (r.testPayout ? 8 : 0));
+    for (int i = 0; i < 2; ++i) {
         put16(common + kCounterBaseOffset + 2 * i, r.counterBase[i]);
-    common[kPayoutFlagsOffset] = r.startAcknowledged ? 1 : 0;
+        put16(common + kCarriedOffset + 2 * i, r.carried[i]);
+        if (r.baseSet[i])
+            flags = std::uint8_t(flags | 1u << (1 + i));
+    }
+    common[kPayoutFlagsOffset] = flags;
+}
+
+void RecordIOBoardBackup::addTestPaidOut(std::uint32_t medals)
+{
+    if (sysMeter != nullptr && medals != 0)
+        addMeter32(sysMeter + sysmeter_offset::TestPaidOut, medals);
 }
 
 void RecordIOBoardBackup::loadBoardCopy(std::uint8_t out[8]) { std::memcpy(out, setting + kBoardCopyOffset, 8); }

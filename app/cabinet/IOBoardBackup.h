@@ -18,9 +18,14 @@ struct IOBoardResume {
     std::uint16_t pulseWindow = 0;
     std::uint16_t paidSinceClear = 0;
     // The board's medal and coin counts as last taken: the base a later reading
-    // is measured from.
+    // is measured from. Counts not yet taken stay on the board above it.
     std::uint16_t counterBase[2] = {};
+    // Counts read but not yet taken whose base is gone (the board's counter was
+    // cleared or began again from 0 since).
+    std::uint16_t carried[2] = {};
+    bool baseSet[2] = {};           // the base stands for a reading of this board (false in a fresh backup)
     bool startAcknowledged = false; // the board acknowledged the start of the payout in progress
+    bool testPayout = false;        // the payout in progress is the hopper test's
 };
 
 // The manager's view of backup memory; the backup manager's blocks stand behind it.
@@ -34,6 +39,8 @@ public:
     virtual void storeBoardCopy(const std::uint8_t in[8]) = 0;
     virtual std::uint8_t hopperMaxPulseTime() = 0; // HOPPER MAX PULSE TIME
     virtual std::uint8_t hopperMinPulseTime() = 0; // HOPPER MIN PULSE TIME
+    // Medals the hopper test paid, to the system meter's test total (never to the credit).
+    virtual void addTestPaidOut(std::uint32_t medals) = 0;
 };
 
 // The view over the records themselves: the common record of block 0 and the
@@ -42,16 +49,20 @@ class RecordIOBoardBackup final : public IOBoardBackup {
 public:
     static constexpr std::size_t kResumeOffset = 132; // in the common record
     static constexpr std::size_t kResumeSize = 35;
-    // In the record's spare bytes before the resume area: the two counter bases
-    // (u16 each) and a flags byte (bit 0: start acknowledged).
+    // In the record's spare bytes before the resume area: the two carried counts
+    // and the two counter bases (u16 each), and a flags byte (bit 0 start
+    // acknowledged, bits 1 and 2 the medal and coin bases set, bit 3 test payout).
+    static constexpr std::size_t kCarriedOffset = 120;
     static constexpr std::size_t kCounterBaseOffset = 126;
     static constexpr std::size_t kPayoutFlagsOffset = 130;
     static constexpr std::size_t kBoardCopyOffset = 82; // in the setting and version record
     static constexpr std::size_t kMaxPulseOffset = 119;
     static constexpr std::size_t kMinPulseOffset = 120;
 
-    RecordIOBoardBackup(std::uint8_t* commonRecord, std::uint8_t* settingRecord)
-        : common(commonRecord), setting(settingRecord)
+    // sysMeterRecord: block 2's record for the hopper test total; null drops it.
+    RecordIOBoardBackup(std::uint8_t* commonRecord, std::uint8_t* settingRecord,
+                        std::uint8_t* sysMeterRecord = nullptr)
+        : common(commonRecord), setting(settingRecord), sysMeter(sysMeterRecord)
     {
     }
     IOBoardResume loadResume() override;
@@ -60,10 +71,12 @@ public:
     void storeBoardCopy(const std::uint8_t in[8]) override;
     std::uint8_t hopperMaxPulseTime() override { return setting[kMaxPulseOffset]; }
     std::uint8_t hopperMinPulseTime() override { return setting[kMinPulseOffset]; }
+    void addTestPaidOut(std::uint32_t medals) override;
 
 private:
     std::uint8_t* common;
     std::uint8_t* setting;
+    std::uint8_t* sysMeter;
 };
 
 } // namespace app

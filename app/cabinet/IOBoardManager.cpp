@@ -45,8 +45,16 @@ IOBoardManager::IOBoardManager(std::int32_t port, BoardErrorSink& errorSink, IOB
     coinTotal = resume.coinTotal;
     pulseWindow = resume.pulseWindow;
     startAcknowledged = resume.startAcknowledged ? 1 : 0;
-    for (int i = 0; i < 2; ++i)
+    testPayout = resume.testPayout ? 1 : 0;
+    // Cut short before the start's answer was stored: the start may have reached the
+    // board all the same, so its next hopper report decides (see takeHopperReport()).
+    startSent = previousRemaining != 0 && startAcknowledged == 0 ? 1 : 0;
+    for (int i = 0; i < 2; ++i) {
         counterBase[i] = std::uint16_t(resume.counterBase[i] & kCountMask);
+        reading[i] = counterBase[i];
+        carried[i] = resume.carried[i];
+        baseSet[i] = resume.baseSet[i] ? 1 : 0;
+    }
     paidSinceClear = 0;
     pulseSettingA = backup.hopperMaxPulseTime();
     pulseSettingB = backup.hopperMinPulseTime();
@@ -83,43 +91,85 @@ void IOBoardManager::update()
     saveResume();
 }
 
-// The counters are read without clearing and credited by the difference to the
-// last reading taken, so a reply lost or garbled (and the request resent) leaves
-// the count on the board for the next reading. A reading below the last one means
-// the board's counter began again from 0 (the board restarted, or a clear went
-// through): the reading itself is what it has counted since. A count that grows
-// high is cleared in a poll that reads it first, long before the 15-bit counter
-// could wrap; the base becomes 0 only when the board acknowledged that clear.
+// The counters are read without clearing; a count is the difference between the
+// last reading and the base, the reading the last take stopped at. So a reply lost
+// or garbled (and the request resent) leaves the count on the board for the next
+// reading, and a count nobody takes (while the system menu is up) stays with the
+// board across a power cut. A fresh backup takes the board's counters as they stand:
+// what it counted before is not this backup's money. A reading below the last one
+// means the board's counter began again from 0 (the board restarted): what was read
+// before is carried and the new reading comes on top. A count that grows high is
+// cleared in a poll that reads it first, long before the 15-bit counter could wrap;
+// the read count is carried once the board acknowledged that clear.
 void IOBoardManager::takeCounts()
 {
-    std::uint16_t* const totals[2] = {&medalIn, &coinIn};
+    boardRestarted = 0;
     for (int i = 0; i < 2; ++i) {
         if (board.pulseCountsFresh[i] == 0)
             continue;
         board.pulseCountsFresh[i] = 0;
         const std::uint16_t count = std::uint16_t(board.pulseCounts[i] & kCountMask);
-        const std::uint16_t added = count >= counterBase[i] ? std::uint16_t(count - counterBase[i]) : count;
-        *totals[i] = std::uint16_t(*totals[i] + added);
-        counterBase[i] = (board.countersCleared >> i & 1) != 0 ? 0 : count;
+        const bool cleared = (board.countersCleared >> i & 1) != 0;
+        if (baseSet[i] == 0) {
+            baseSet[i] = 1;
+            counterBase[i] = reading[i] = cleared ? 0 : count;
+            carried[i] = 0;
+            continue;
+        }
+        if (count < reading[i]) {
+            carried[i] = std::uint16_t(carried[i] + (reading[i] - counterBase[i]));
+            counterBase[i] = 0;
+            boardRestarted = 1;
+        }
+        reading[i] = count;
+        if (cleared) {
+            carried[i] = std::uint16_t(carried[i] + (reading[i] - counterBase[i]));
+            counterBase[i] = reading[i] = 0;
+        }
     }
     board.countersCleared = 0;
 }
 
-// Paid medals come only from remaining counts the board reported after it
-// acknowledged this payout's start; a start refused, garbled or lost pays nothing.
+std::uint16_t IOBoardManager::takeCount(int i)
+{
+    const std::uint16_t n = std::uint16_t(carried[i] + (reading[i] - counterBase[i]));
+    carried[i] = 0;
+    counterBase[i] = reading[i];
+    saveResume(); // the base moves in the same write-back as the credit it books
+    return n;
+}
+
+// Paid medals come from remaining counts the board reported for this payout: after
+// it acknowledged the start, or, when the start's answer was lost or garbled (or the
+// power failed around it), from what its first report shows (resolveUnconfirmedStart()).
+// A start the board refused pays nothing. A board that restarts loses its count: what
+// was seen paid stays booked and the attendant checks the hopper.
 void IOBoardManager::takeHopperReport()
 {
     if (board.startAcknowledged != 0) {
         board.startAcknowledged = 0;
         if (payoutBusy != 0)
             startAcknowledged = 1;
+        startSent = 0;
+    }
+    if (board.startRefused != 0) {
+        board.startRefused = 0;
+        startSent = 0;
     }
     if (board.hopperFresh == 0)
         return;
     board.hopperFresh = 0;
-    if (startAcknowledged == 0 || previousRemaining == 0)
+    if (previousRemaining == 0)
         return;
+    if (boardRestarted != 0) {
+        previousRemaining = 0;
+        startAcknowledged = startSent = 0;
+        countLost = 1;
+        return;
+    }
     const std::uint16_t reported = board.hopperRemaining;
+    if (startAcknowledged == 0 && !resolveUnconfirmedStart(reported))
+        return;
     if (reported > previousRemaining) {
         // A rising count would wrap into tens of thousands of "paid" medals.
         // Count nothing and keep the lower count as the base.
@@ -131,11 +181,37 @@ void IOBoardManager::takeHopperReport()
         return;
     pulseWindow = std::uint16_t(pulseWindow + paid);
     paidSinceClear = std::uint16_t(paidSinceClear + paid);
-    const unsigned untaken = unsigned(paidLastUpdate) + paid;
-    paidLastUpdate = std::uint16_t(untaken > 0xFFFF ? 0xFFFF : untaken);
+    std::uint16_t& untaken = testPayout != 0 ? testPaidLastUpdate : paidLastUpdate;
+    const unsigned sum = unsigned(untaken) + paid;
+    untaken = std::uint16_t(sum > 0xFFFF ? 0xFFFF : sum);
+    if (testPayout != 0)
+        backup.addTestPaidOut(paid);
     if (reported != 0 && (step == Step::Start || step == Step::Paying))
         watchdog = kWatchdogUpdates;
     previousRemaining = reported;
+}
+
+// The first report after a start nobody saw answered: a running hopper or a count
+// between 0 and the payout's shows the board took the start; a stopped hopper that
+// reports nothing to pay may have paid everything or nothing. True when the report
+// counts as this payout's.
+bool IOBoardManager::resolveUnconfirmedStart(std::uint16_t reported)
+{
+    if (startSent == 0)
+        return false; // no start went out: no count of the board is this payout's
+    startSent = 0;
+    if (reported > previousRemaining) {
+        remainingGrew = 1;
+        previousRemaining = 0;
+        return false;
+    }
+    if (reported == 0 && !isHopperRunning()) {
+        countLost = 1;
+        previousRemaining = 0;
+        return false;
+    }
+    startAcknowledged = 1;
+    return true;
 }
 
 int IOBoardManager::checkErrors()
@@ -182,6 +258,11 @@ int IOBoardManager::checkErrors()
         board.pulseErrorSumA = board.pulseErrorSumB = 0;
         result = 1;
     }
+    if (countLost != 0) {
+        errors.raiseError(RowDriveTimeout);
+        countLost = 0;
+        result = 1;
+    }
     if (remainingGrew != 0) {
         // A remaining count that rose is not a payout: stop and let the operator look.
         errors.raiseError(RowInternal);
@@ -225,7 +306,7 @@ void IOBoardManager::appendPollSet()
 {
     board.addSwitches();
     // Read only (see takeCounts()); a clear rides behind the reading it follows.
-    const bool clear = counterBase[0] >= kClearFrom || counterBase[1] >= kClearFrom;
+    const bool clear = reading[0] >= kClearFrom || reading[1] >= kClearFrom;
     for (int i = 0; i < 2; ++i) {
         board.addReadCounter(std::uint8_t(counterInputs[i]));
         if (clear)
@@ -280,7 +361,7 @@ void IOBoardManager::enter()
         board.addHopperSettle(channel, remaining);
         previousRemaining = 0; // settling counts nothing as paid
         remaining = 0;
-        startAcknowledged = 0;
+        startAcknowledged = startSent = 0;
         break;
     case Step::IdleEntry:
         board.resetFrame();
@@ -296,6 +377,7 @@ void IOBoardManager::enter()
         appendPollSet();
         board.addHopperStart(std::uint8_t(channel | kHopperPaying | kHopperIdle), remaining);
         stopRequested = 0;
+        startSent = 1;
         step = Step::Paying;
         stepChanged = true;
         break;
@@ -349,8 +431,10 @@ void IOBoardManager::onReply(int result)
             break;
         }
         remaining = board.hopperRemaining;
-        if (startAcknowledged == 0)
-            previousRemaining = 0; // no acknowledged start: no count of the board is this payout's
+        if (startAcknowledged == 0) {
+            previousRemaining = 0; // no start the board took: no count of the board is this payout's
+            startSent = 0;
+        }
         if (isHopperRunning()) {
             board.clearCommandList();
             appendPollSet();
@@ -434,9 +518,13 @@ void IOBoardManager::saveResume()
     resume.coinTotal = coinTotal;
     resume.pulseWindow = pulseWindow;
     resume.paidSinceClear = paidSinceClear;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         resume.counterBase[i] = counterBase[i];
+        resume.carried[i] = carried[i];
+        resume.baseSet[i] = baseSet[i] != 0;
+    }
     resume.startAcknowledged = startAcknowledged != 0;
+    resume.testPayout = testPayout != 0;
     backup.storeResume(resume);
 }
 
@@ -452,10 +540,14 @@ void IOBoardManager::setLampOutput(unsigned i, bool on)
 
 bool IOBoardManager::getLampOutput(unsigned i) const { return i < 4 && board.getOutput(kLampOutputs[i]); }
 
-bool IOBoardManager::startPayout(std::uint16_t count)
+bool IOBoardManager::startPayout(std::uint16_t count) { return beginPayout(count, false); }
+bool IOBoardManager::startTestPayout(std::uint16_t count) { return beginPayout(count, true); }
+
+bool IOBoardManager::beginPayout(std::uint16_t count, bool test)
 {
     if (payoutBusy != 0 || count > kCountMask) // the board counts 15 bits
         return false;
+    testPayout = test ? 1 : 0;
     remaining = count;
     previousRemaining = count;
     startAcknowledged = 0;
@@ -472,18 +564,13 @@ bool IOBoardManager::requestPayoutStop()
     return true;
 }
 
-std::uint16_t IOBoardManager::takeMedalInCount()
-{
-    std::uint16_t n = medalIn;
-    medalIn = 0;
-    return n;
-}
+std::uint16_t IOBoardManager::takeMedalInCount() { return takeCount(0); }
 
 std::uint16_t IOBoardManager::takeCoinInCount()
 {
-    std::uint16_t n = coinIn;
-    coinIn = 0;
+    const std::uint16_t n = takeCount(1);
     coinTotal = std::uint16_t(coinTotal + n);
+    saveResume();
     return n;
 }
 
@@ -491,6 +578,13 @@ std::uint16_t IOBoardManager::takePaidOutCount()
 {
     std::uint16_t n = paidLastUpdate;
     paidLastUpdate = 0;
+    return n;
+}
+
+std::uint16_t IOBoardManager::takeTestPaidOutCount()
+{
+    std::uint16_t n = testPaidLastUpdate;
+    testPaidLastUpdate = 0;
     return n;
 }
 

@@ -48,13 +48,19 @@ public:
     bool getLampOutput(unsigned i) const;
 
     bool startPayout(std::uint16_t count);
+    // A payout of the hopper test: its medals go to the test total, never to the credit.
+    bool startTestPayout(std::uint16_t count);
     bool requestPayoutStop();
     bool isHopperRunning() const { return (board.hopperStatusByte() & 1) != 0; }
     std::uint16_t getPayoutRemaining() const { return remaining; }
+    // Counts not taken stay on the board: the base a restart resumes from moves
+    // only with a take, and the take is stored with the credit it books.
     std::uint16_t takeMedalInCount();
     std::uint16_t takeCoinInCount();
-    // Medals paid since the last take; counts of several updates add up.
+    // Medals paid for the credit since the last take; counts of several updates add up.
     std::uint16_t takePaidOutCount();
+    // Medals the hopper test paid since the last take (already in the test total).
+    std::uint16_t takeTestPaidOutCount();
     std::uint16_t getPaidCount() const { return paidSinceClear; }
     void clearPaidCount() { paidSinceClear = 0; }
 
@@ -84,7 +90,10 @@ private:
     void appendPollSet();
     void checkBoardInfo();
     void takeCounts();
+    std::uint16_t takeCount(int i);
     void takeHopperReport();
+    bool resolveUnconfirmedStart(std::uint16_t reported);
+    bool beginPayout(std::uint16_t count, bool test);
     void saveResume();
     bool isInputOn(unsigned input) const { return board.isInputOn(input); }
 
@@ -108,19 +117,26 @@ private:
     std::uint8_t payoutBusy = 0;
     std::uint8_t stopRequested = 0;
     std::uint16_t paidLastUpdate = 0; // paid and not yet taken
+    std::uint16_t testPaidLastUpdate = 0; // paid by the hopper test and not yet taken
     std::uint16_t pulseWindow = 0;
     std::uint16_t paidSinceClear = 0;
     std::uint16_t watchdog = 0;
     std::uint8_t remainingGrew = 0; // the board's remaining count rose during a payout
+    std::uint8_t countLost = 0;     // the board's payout count is gone: the attendant checks the hopper
 
     std::uint32_t counterInputs[2] = {12, 13}; // medal selector, coin selector
-    std::uint16_t medalIn = 0;
-    std::uint16_t coinIn = 0;
-    // The board's counts as last taken. Counts are credited as the difference to
-    // them, so a lost or garbled reply loses nothing (see takeCounts()).
+    // The board's counts as last taken (the base), as last read, and read counts
+    // whose base is gone (see takeCounts()). Untaken: carried + reading - base.
     std::uint16_t counterBase[2] = {};
+    std::uint16_t reading[2] = {};
+    std::uint16_t carried[2] = {};
+    std::uint8_t baseSet[2] = {};
+    std::uint8_t boardRestarted = 0; // this update's readings show a board that began again
     // The board acknowledged this payout's start: only then are its remaining counts paid medals.
     std::uint8_t startAcknowledged = 0;
+    // A start went out (or may have, before a restart) and no answer to it was read.
+    std::uint8_t startSent = 0;
+    std::uint8_t testPayout = 0;
     std::uint8_t pulseReportRequested = 0;
     std::uint8_t pulseSettingA = 0;
     std::uint8_t pulseSettingB = 0;

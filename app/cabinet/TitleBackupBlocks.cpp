@@ -272,13 +272,25 @@ void writeLastGameTail(std::uint8_t* tail, const BackupCommon& common, std::int6
 void recordTitleAttendantPay(BackupTitleMeter& meter, BackupTitleLastGame& lastGame, BackupCommon& common,
                              std::uint8_t cause, std::uint32_t amount, std::int64_t now)
 {
+    if (cause == attendant_pay::CreditClear) {
+        // The attendant can hand over whole medals only. The part below one medal leaves
+        // the credit to the house as the hundredths of a bet do, so TOTAL BET (h) books it
+        // and every hundredth of the credit is accounted for; the credit ends at 0. With
+        // no whole medal there is nothing to hand over and nobody is called.
+        meter.add64(meter_offset::TotalBet, amount % 100);
+        common.setCredits(0);
+        amount = amount / 100 * 100;
+        if (amount == 0)
+            return;
+    }
     meter.add64(meter_offset::AttendantOutTimes, 1);
     meter.add64(meter_offset::AttendantOutMedals, amount / 100);
     if (cause < attendant_pay::MaxPayMedal || cause > attendant_pay::MedalBankDepositFail)
         return;
     std::uint8_t* c = common.data();
     c[common_offset::HandPayCause] = cause;
-    le::put32(c + common_offset::HandPayAmount, cause == attendant_pay::CreditClear ? amount / 100 * 100 : amount);
+    le::put32(c + common_offset::HandPayAmount, amount); // both amounts: pending and as booked
+    le::put32(c + common_offset::HandPayBooked, amount);
     lastGame.pushAttendantPay(cause, amount / 100, now);
     if (cause >= attendant_pay::MaxMedals)
         common.setCredits(0);

@@ -35,6 +35,7 @@ void Connection::clearRequest()
     sendPending = 0;
     startTime = 0;
     lastPollResult = 0;
+    awaitingStore_ = 0;
 }
 
 void Connection::reset()
@@ -81,13 +82,16 @@ bool Connection::post()
     }
 }
 
-bool Connection::start(uint32_t code, int64_t time)
+bool Connection::start(uint32_t code, int64_t time, bool afterStore)
 {
     if (!msg_)
         return false;
     requestCode = code;
     sendPending = 0;
-    const bool posted = post();
+    awaitingStore_ = afterStore && storedWriteBacks ? 1 : 0;
+    if (awaitingStore_)
+        storeMark_ = storedWriteBacks();
+    const bool posted = !awaitingStore_ && post();
     if (!posted)
         sendPending = 1;
     requestState = StateInProgress;
@@ -141,7 +145,7 @@ bool Connection::transfer(uint32_t code, uint32_t kind, int64_t time, int32_t nu
                         cardValue, point, 0, accessCode);
     }
     transferRequest = {mbId, opeUsrId, static_cast<uint32_t>(time), kind, num, point};
-    return start(code, time);
+    return start(code, time, true);
 }
 
 bool Connection::requestDeposit(int64_t time, int32_t num, int32_t totalBefore, int32_t medalsBefore,
@@ -301,7 +305,9 @@ void Connection::update(uint32_t stepMs)
         bool answered = false;
         if (msg_) {
             if (sendPending) {
-                if (post())
+                if (awaitingStore_ && storedWriteBacks() != storeMark_)
+                    awaitingStore_ = 0;
+                if (!awaitingStore_ && post())
                     sendPending = 0;
             } else if (poll(seconds) != 0) {
                 requestState = StateAnswered;

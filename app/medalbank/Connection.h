@@ -4,6 +4,7 @@
 #include "medalbank/MbMessages.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace mb::com {
 class Core;
@@ -52,6 +53,11 @@ public:
     void setServerAddress(uint32_t address);
     void clearRequest();
 
+    // Write-backs of the backup that returned true (null: the records are not backed up).
+    // A deposit or pay goes out only after one that holds its pending record, so a power
+    // cut can never leave the server with a transfer the restarted game does not report.
+    std::function<uint32_t()> storedWriteBacks;
+
     // Read and written directly by the front end and its screens.
     uint32_t requestCode = 0;
     uint32_t requestState = 0;
@@ -79,7 +85,7 @@ public:
     mb::com::ComIdIcCardUpdateResult cardUpdateResult;
 
 private:
-    bool start(uint32_t code, int64_t time);
+    bool start(uint32_t code, int64_t time, bool afterStore = false);
     bool post();
     uint32_t poll(uint32_t seconds);
     uint32_t receive();
@@ -90,6 +96,8 @@ private:
     mb::com::Core* core_ = nullptr;
     mb::com::CmdPacketMsg* msg_ = nullptr;
     BackupBase* backup_ = nullptr;
+    uint8_t awaitingStore_ = 0;  // the request waits for a write-back after storeMark_
+    uint32_t storeMark_ = 0;
 };
 
 }  // namespace mbAppliBase

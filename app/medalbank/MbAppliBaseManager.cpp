@@ -8,6 +8,7 @@
 #include "cabinet/SystemContext.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "com/Endian.h"
+#include "medalbank/Connection.h"
 #include "medalbank/FrontEnd.h"
 #include "medalbank/MbBufferBackupCallback.h"
 #include "medalbank/MbCallbacks.h"
@@ -90,6 +91,8 @@ void MbAppliBaseManager::init()
     frontEnd_ = std::make_unique<FrontEnd>(terminalNumber(), 0, address);
     SystemContext* system = context_.system;
     frontEnd_->resolvedServerAddress = [system](uint32_t& a) { return resolvedAddress(system, a); };
+    if (BackupUserAppli* backup = context_.backup)
+        frontEnd_->getConnection()->storedWriteBacks = [backup] { return backup->storedWriteBacks(); };
     auto* records = new MbBufferBackupCallback(records_, nullptr, context_);
     records->setTitleMeter(titleMeter);
     mbAppliBase::setupFrontEnd(*frontEnd_, new MbPlumaCallback(5));

@@ -245,7 +245,8 @@ bool GameApp::initialize()
     // Device registry.
     p.errorSink = std::make_unique<ErrorManagerSink>(*p.errors);
     p.usb = std::make_unique<ContextReconnector>(*p.system);
-    p.ioBackup = std::make_unique<RecordIOBoardBackup>(p.backup->common()->data(), p.backup->settingVersion()->data());
+    p.ioBackup = std::make_unique<RecordIOBoardBackup>(p.backup->common()->data(), p.backup->settingVersion()->data(),
+                                                       p.backup->sysMeter()->data());
     DeviceRegistryConfig deviceConfig;
     deviceConfig.readSettings(s);
     deviceConfig.title = p.backup->settingVersion()->getSelectedGame();

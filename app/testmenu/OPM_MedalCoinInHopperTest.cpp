@@ -55,7 +55,7 @@ void ControlCoinTest::update(IOBoardManager* board, BackupSysMeter* meter)
     }
 }
 
-void ControlHopperTest::update(IOBoardManager* board, BackupSysMeter* meter)
+void ControlHopperTest::update(IOBoardManager* board)
 {
     if (!board)
         return;
@@ -63,12 +63,11 @@ void ControlHopperTest::update(IOBoardManager* board, BackupSysMeter* meter)
         payoutRunning = 0;
         runRequested = 0;
     }
-    // Only what the board reported as paid is counted.
-    const std::uint32_t paid = board->takePaidOutCount();
+    // Only what the board reported as paid is counted. The manager has put it in the
+    // system meter's test total already, as it arrived, shown here or not.
+    const std::uint32_t paid = board->takeTestPaidOutCount();
     lap += paid;
     total += paid;
-    if (meter && paid != 0)
-        addMeter32(meter->data() + sysmeter_offset::TestPaidOut, paid);
     motorOn = board->isHopperRunning() ? 1 : 0;
     lastPulseMs = board->getHopperLapTime();
     minPulseErrors = board->getPulseErrorSumA();
@@ -132,6 +131,8 @@ void OPM_MedalCoinInHopperTest::onEnter()
     setInhibit(1, false);
     coin_.medals = coin_.coins = 0;
     hopper_.lap = hopper_.total = 0;
+    if (IOBoardManager* b = cabinet().devices().ioBoard())
+        b->takeTestPaidOutCount(); // an earlier visit's run: already in the test total
     auto* number = static_cast<OpmToggleItem*>(itemNamed("HOPPER OUT NUMBER"));
     number->setIndex(0);
     hopper_.perRun = kPerRun[number->getIndex()];
@@ -173,7 +174,7 @@ void OPM_MedalCoinInHopperTest::onTick(std::uint32_t word)
     onOff("COIN INHIBIT", coin_.coinInhibited != 0);
     rotateErrors(*this, "ERROR2", coinErrors(), selectorErrors_, errors);
 
-    hopper_.update(board, meter);
+    hopper_.update(board);
     show("HOPPER OUT LAP", "%4lu", hopper_.lap);
     show("HOPPER OUT TOTAL", "%4lu", hopper_.total);
     static_cast<OpmStringItem*>(itemNamed("MOTOR"))->setValue(std::wstring(hopper_.motorOn ? L"[ON]" : L"[OFF]"));
@@ -204,7 +205,7 @@ void OPM_MedalCoinInHopperTest::onTick(std::uint32_t word)
             coin_.coins = 0;
         } else if (name == "HOPPER RUN" && board) {
             if (!hopper_.runRequested) {
-                if (!board->isHopperRunning() && board->startPayout(std::uint16_t(hopper_.perRun))) {
+                if (!board->isHopperRunning() && board->startTestPayout(std::uint16_t(hopper_.perRun))) {
                     hopper_.payoutRunning = 1;
                     hopper_.runRequested = 1;
                     board->clearPaidCount();

@@ -26,7 +26,7 @@ public:
 class ControlHopperTest {
 public:
     virtual ~ControlHopperTest() = default;
-    void update(IOBoardManager* board, BackupSysMeter* meter);
+    void update(IOBoardManager* board);
 
     std::uint32_t payoutRunning = 0;
     std::uint32_t lap = 0;   // paid in this run

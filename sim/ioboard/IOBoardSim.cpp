@@ -143,16 +143,37 @@ std::vector<std::uint8_t> IOBoardSim::replyHeader(std::size_t bodySize) const
     return {kFrameSync, 0x01, std::uint8_t(bodySize + 1)};
 }
 
-void IOBoardSim::insertMedals(unsigned count)
+// The medal selector's inhibit (output bit 3) is active high, the coin selector's
+// (bit 4) active low: with every output off, as at power-on, the coin selector is shut.
+bool IOBoardSim::inhibited(unsigned input) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    counters[12] = std::uint16_t((counters[12] + count) & 0x7FFF);
+    return input == 12 ? (stats.outputs[0] & 0x08) != 0 : (stats.outputs[0] & 0x10) == 0;
 }
 
-void IOBoardSim::insertCoins(unsigned count)
+IOBoardSim::Insert IOBoardSim::insert(unsigned input, long count)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    counters[13] = std::uint16_t((counters[13] + count) & 0x7FFF);
+    if (inhibited(input))
+        return Insert::Inhibited;
+    if (count < 0 || count > 0x7FFF - long(counters[input]))
+        return Insert::OutOfRange;
+    counters[input] = std::uint16_t(counters[input] + count);
+    return Insert::Taken;
+}
+
+IOBoardSim::Insert IOBoardSim::insertMedals(long count) { return insert(12, count); }
+IOBoardSim::Insert IOBoardSim::insertCoins(long count) { return insert(13, count); }
+
+bool IOBoardSim::medalSelectorInhibited()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inhibited(12);
+}
+
+bool IOBoardSim::coinSelectorInhibited()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inhibited(13);
 }
 
 void IOBoardSim::setInput(unsigned input, bool high)

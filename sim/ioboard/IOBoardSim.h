@@ -22,9 +22,14 @@ public:
     explicit IOBoardSim(std::string linkPath = std::string());
     ~IOBoardSim() override;
 
-    // Selectors and switches.
-    void insertMedals(unsigned count); // pulses on input 12
-    void insertCoins(unsigned count);  // pulses on input 13
+    // Selectors and switches. A selector the game inhibits (output bit 3 on for the
+    // medal selector, bit 4 off for the coin selector) takes nothing, as a real one returns what is put in; a count that would carry
+    // its 15-bit counter over (or a negative one) is refused whole.
+    enum class Insert { Taken, Inhibited, OutOfRange };
+    Insert insertMedals(long count); // pulses on input 12
+    Insert insertCoins(long count);  // pulses on input 13
+    bool medalSelectorInhibited();
+    bool coinSelectorInhibited();
     void setInput(unsigned input, bool high); // raw line level (inputs 3 and 10 idle high)
     void setInfo(const Info& info);
 
@@ -56,6 +61,8 @@ public:
     bool hopperRunning();
 
 private:
+    Insert insert(unsigned input, long count);
+    bool inhibited(unsigned input) const; // under the lock
     int parameterCount(std::uint8_t code) const override;
     bool acceptsHeader(const std::vector<std::uint8_t>& frame) const override;
     std::vector<std::uint8_t> answer(const std::vector<std::uint8_t>& frame, std::uint8_t status) override;

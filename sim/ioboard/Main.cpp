@@ -11,7 +11,8 @@
 namespace {
 
 const char kHelp[] =
-    "commands: medal N | coin N | input K 0|1 | pay N (medals per poll) | stock N (-1 endless)\n"
+    "commands: medal N | coin N (refused while the game inhibits the selector) | input K 0|1\n"
+    "          pay N (medals per poll) | stock N (-1 endless)\n"
     "          jam N (after N medals, -1 off) | clear | bits B (0x20 over-paid, 0x40 runaway)\n"
     "          status S [times] | report CODE R [times] | checksum N [CODE] | short N | nosync N\n"
     "          silence N [CODE] (requests lost) | drop N [CODE] (replies lost) | hangup | plug | power\n"
@@ -41,10 +42,15 @@ int main(int argc, char** argv)
         in >> cmd;
         if (cmd.empty())
             continue;
-        if (cmd == "medal" && in >> a) {
-            board.insertMedals(unsigned(a));
-        } else if (cmd == "coin" && in >> a) {
-            board.insertCoins(unsigned(a));
+        if ((cmd == "medal" || cmd == "coin") && in >> a) {
+            using Insert = sim::IOBoardSim::Insert;
+            const Insert r = cmd == "medal" ? board.insertMedals(a) : board.insertCoins(a);
+            if (r == Insert::Inhibited)
+                std::printf("%s refused: the %s selector is inhibited\n", cmd.c_str(), cmd.c_str());
+            else if (r == Insert::OutOfRange)
+                std::printf("%s refused: %ld does not fit the selector's 15-bit counter\n", cmd.c_str(), a);
+            else
+                std::printf("%s %ld in\n", cmd.c_str(), a);
         } else if (cmd == "input" && in >> a >> b) {
             board.setInput(unsigned(a), b != 0);
         } else if (cmd == "pay" && in >> a) {
@@ -87,9 +93,12 @@ int main(int argc, char** argv)
             board.powerCycle();
         } else if (cmd == "show") {
             sim::IOBoardSim::Seen s = board.seen();
-            std::printf("requests %u (bad %u), enabled %d, outputs %02x %02x %02x, paid %u, remaining %u%s\n",
+            std::printf("requests %u (bad %u), enabled %d, outputs %02x %02x %02x, paid %u, remaining %u%s, "
+                        "medal selector %s, coin selector %s\n",
                         s.requests, s.badRequests, s.enabled ? 1 : 0, s.outputs[0], s.outputs[1], s.outputs[2],
-                        s.medalsPaid, unsigned(board.remaining()), board.hopperRunning() ? " (running)" : "");
+                        s.medalsPaid, unsigned(board.remaining()), board.hopperRunning() ? " (running)" : "",
+                        board.medalSelectorInhibited() ? "inhibited" : "open",
+                        board.coinSelectorInhibited() ? "inhibited" : "open");
         } else if (cmd == "quit") {
             break;
         } else {

@@ -147,6 +147,23 @@ class Board:
         self.send("input %d %d" % (key, 1 if on else 0))
         self.polls(polls)
 
+    def put_in(self, what, count, unblock=None, deadline=None):
+        """Medals or coins ("medal", "coin") into the I/O board once the program has polled it and
+        opened that selector: a shut selector takes nothing (the board answers "refused"), so the
+        put is tried again, after unblock() (what the program waits for before it opens the
+        selector, a turn of the reset key say) when one is given."""
+        end = time.monotonic() + (self.deadline if deadline is None else deadline)
+        while time.monotonic() < end:
+            report = self.show()
+            # Past the connection's four requests the program has read the counters and set the outputs.
+            if int(report.split()[1]) >= 5 and ("%s selector open" % what) in report:
+                if self.show(what + " ", "%s %d" % (what, count)) == "%s %d in" % (what, count):
+                    return
+            elif unblock:
+                unblock()
+            time.sleep(0.1)
+        raise AssertionError("the program never opened the %s selector" % what)
+
     def close(self):
         try:
             self.send("quit")
@@ -384,7 +401,7 @@ class Cabinet:
 
     def insert(self, medals):
         before = self.credit()
-        self.io.send("medal %d" % medals)
+        self.io.put_in("medal", medals)
         self.wait("%d medals in" % medals, lambda: self.credit() == before + 100 * medals)
 
     def credit(self):

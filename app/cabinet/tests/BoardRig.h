@@ -36,11 +36,17 @@ struct RecordedErrors : app::BoardErrorSink {
     void clear() { raised.clear(); }
 };
 
-// The common record of block 0 and the setting and version record of block 1.
+// The common record of block 0, the setting and version record of block 1 and the
+// system meter record of block 2.
 struct MemoryRecords {
     std::uint8_t common[256] = {};
     std::uint8_t setting[256] = {};
-    app::RecordIOBoardBackup view{common, setting};
+    std::uint8_t sysMeter[2048] = {};
+    app::RecordIOBoardBackup view{common, setting, sysMeter};
+    std::uint32_t testPaidOut() const // the hopper test total, u32 at 1544
+    {
+        return sysMeter[1544] | sysMeter[1545] << 8 | sysMeter[1546] << 16 | std::uint32_t(sysMeter[1547]) << 24;
+    }
 };
 
 // Updates a reply may take before the test clock runs on towards a time-out.

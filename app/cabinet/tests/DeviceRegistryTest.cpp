@@ -26,6 +26,7 @@ struct Backup final : app::IOBoardBackup {
     void storeBoardCopy(const std::uint8_t[8]) override {}
     std::uint8_t hopperMaxPulseTime() override { return 0; }
     std::uint8_t hopperMinPulseTime() override { return 0; }
+    void addTestPaidOut(std::uint32_t) override {}
 };
 
 struct Keys final : app::KeyboardSource {

@@ -43,6 +43,7 @@ struct IORig {
     {
         manager.reset();
         manager = std::make_unique<IOBoardManager>(kPort, errors, records.view, rig::fakeClock);
+        manager->setLampOutput(1, true); // the coin selector open (its inhibit is active low)
     }
     // One frame update; the clock moves 2 ms, and faster while the manager waits in
     // Reset. While a reply is awaited the clock holds for a while, so a busy machine
@@ -99,7 +100,8 @@ Bytes frameAt(const sim::IOBoardSim::Seen& seen, std::size_t i)
 TEST(IOBoardFrames, ConnectionSendsTheExactFrames)
 {
     IORig r;
-    r.manager->setLampOutput(0, true); // output bit 3
+    r.manager->setLampOutput(1, false); // every output off but this one:
+    r.manager->setLampOutput(0, true);  // output bit 3
     ASSERT_TRUE(r.connect());
     auto seen = r.board.seen();
     // Written out from the protocol tables: sync, node, length, payload, 8-bit sum.
@@ -354,25 +356,27 @@ bool sawStart(sim::IOBoardSim& board)
 }
 
 // Every fault of the start and of the paying polls: the game books exactly the
-// medals the board reported paying after it acknowledged the start. When the start's
-// own reply is lost or garbled the medals it paid were never reported: unbooked.
-TEST(IOBoardPayout, BooksOnlyWhatTheBoardReportedForThisPayout)
+// medals the board paid. When the start's own reply is lost or garbled, the board's
+// next hopper report shows what it paid; when that report cannot tell (a stopped
+// hopper with nothing to pay: the start lost, or everything paid), the attendant is
+// called and nothing is booked.
+TEST(IOBoardPayout, BooksWhatTheBoardPaidThroughEveryFaultOfTheStart)
 {
     struct Case {
         const char* name;
         bool duringPayout; // the fault hits a paying poll, not the start
         std::function<void(sim::IOBoardSim&)> fault;
-        unsigned unbooked;
+        bool attendant; // the count cannot be told: "Hopper Drive Timeout." calls the attendant
     };
     const Case cases[] = {
-        {"start refused", false, [](sim::IOBoardSim& b) { b.failReport(0x6B, 2); }, 0},
-        {"start request lost", false, [](sim::IOBoardSim& b) { b.silence(1, 0x6B); }, 0},
-        {"start reply lost", false, [](sim::IOBoardSim& b) { b.dropReply(1, 0x6B); }, 2},
-        {"start reply garbled", false, [](sim::IOBoardSim& b) { b.badChecksum(1, 0x6B); }, 2},
-        {"poll refused", true, [](sim::IOBoardSim& b) { b.failReport(0x6A, 2); }, 0},
-        {"poll request lost", true, [](sim::IOBoardSim& b) { b.silence(1, 0x6A); }, 0},
-        {"poll reply lost", true, [](sim::IOBoardSim& b) { b.dropReply(1, 0x6A); }, 0},
-        {"poll reply garbled", true, [](sim::IOBoardSim& b) { b.badChecksum(1, 0x6A); }, 0},
+        {"start refused", false, [](sim::IOBoardSim& b) { b.failReport(0x6B, 2); }, false},
+        {"start request lost", false, [](sim::IOBoardSim& b) { b.silence(1, 0x6B); }, true},
+        {"start reply lost", false, [](sim::IOBoardSim& b) { b.dropReply(1, 0x6B); }, false},
+        {"start reply garbled", false, [](sim::IOBoardSim& b) { b.badChecksum(1, 0x6B); }, false},
+        {"poll refused", true, [](sim::IOBoardSim& b) { b.failReport(0x6A, 2); }, false},
+        {"poll request lost", true, [](sim::IOBoardSim& b) { b.silence(1, 0x6A); }, false},
+        {"poll reply lost", true, [](sim::IOBoardSim& b) { b.dropReply(1, 0x6A); }, false},
+        {"poll reply garbled", true, [](sim::IOBoardSim& b) { b.badChecksum(1, 0x6A); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,7 +402,11 @@ TEST(IOBoardPayout, BooksOnlyWhatTheBoardReportedForThisPayout)
         r.polls(2);
         taken += r.manager->takePaidOutCount();
         const unsigned paid = r.board.seen().medalsPaid;
-        EXPECT_EQ(taken + c.unbooked, paid) << "booked " << taken << ", board paid " << paid;
+        EXPECT_EQ(taken, paid) << "booked " << taken << ", board paid " << paid;
+        EXPECT_LE(r.board.seen().starts.size(), 1u); // a start is never sent twice
+        if (c.attendant) { // (a reply time-out long enough may also let the watchdog say so)
+            EXPECT_TRUE(r.errors.has(IOBoardManager::RowDriveTimeout));
+        }
         EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
         EXPECT_TRUE(r.manager->startPayout(1)); // the failed payout is over
     }
@@ -496,6 +504,72 @@ TEST(IOBoardCounts, CountsOnTheBoardSurviveARestartOfTheGame)
     EXPECT_EQ(r.manager->takeMedalInCount(), 6);
 }
 
+// The simulated board as the real one: an inhibited selector takes nothing, and a count
+// its 15-bit counter cannot hold (or a negative one) is refused, never wrapped.
+TEST(IOBoardCounts, TheBoardRefusesMedalsAtAnInhibitedSelector)
+{
+    using Insert = sim::IOBoardSim::Insert;
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    // The medal selector's inhibit is active high, the coin selector's active low.
+    r.manager->setLampOutput(0, true);
+    r.manager->setLampOutput(1, true);
+    r.polls(2);
+    EXPECT_EQ(r.board.insertMedals(5), Insert::Inhibited);
+    EXPECT_EQ(r.board.insertCoins(1), Insert::Taken);
+    r.manager->setLampOutput(0, false);
+    r.manager->setLampOutput(1, false);
+    r.polls(2);
+    EXPECT_EQ(r.board.insertCoins(1), Insert::Inhibited);
+    EXPECT_EQ(r.board.insertMedals(-1), Insert::OutOfRange);
+    EXPECT_EQ(r.board.insertMedals(0x8000), Insert::OutOfRange);
+    EXPECT_EQ(r.board.insertMedals(0x7FFF), Insert::Taken);
+    EXPECT_EQ(r.board.insertMedals(1), Insert::OutOfRange); // the counter is full until the game clears it
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 0x7FFF);
+    EXPECT_EQ(r.manager->takeCoinInCount(), 1);
+}
+
+// A fresh backup (cleared without a power cycle of the board): what the board had
+// counted is not this backup's money; what it counts from then on is.
+TEST(IOBoardCounts, AFreshBackupTakesTheBoardsCountersAsTheyStand)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.insertMedals(7245);
+    r.board.insertCoins(12);
+    r.manager.reset();
+    std::fill(std::begin(r.records.common), std::end(r.records.common), 0); // block 0 cleared, the board kept its counts
+    r.restart();
+    ASSERT_TRUE(r.connect());
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 0);
+    EXPECT_EQ(r.manager->takeCoinInCount(), 0);
+    r.board.insertMedals(3);
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 3);
+}
+
+// Counts nobody takes (the system menu is up) stay with the board: the power fails and
+// the restarted game still finds them.
+TEST(IOBoardCounts, UntakenCountsSurviveAPowerCut)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.insertMedals(6);
+    r.board.insertCoins(2);
+    r.polls(3);
+    r.restart();
+    ASSERT_TRUE(r.connect());
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 6);
+    EXPECT_EQ(r.manager->takeCoinInCount(), 2);
+    r.restart();
+    ASSERT_TRUE(r.connect());
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeMedalInCount(), 0); // taken once
+}
+
 // The power fails after the start went out but before the board acknowledged it.
 TEST(IOBoardResume, UnacknowledgedStartPaysNothingAfterARestart)
 {
@@ -518,6 +592,8 @@ TEST(IOBoardResume, UnacknowledgedStartPaysNothingAfterARestart)
     EXPECT_EQ(taken, 0u);
     EXPECT_EQ(r.board.seen().medalsPaid, 0u);
     EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
+    // Nothing to pay and a stopped hopper cannot tell "nothing paid" from "all paid".
+    EXPECT_TRUE(r.errors.has(IOBoardManager::RowDriveTimeout));
 }
 
 // Power fails during a payout: the next start compares the saved count with the board's.
@@ -526,11 +602,18 @@ TEST(IOBoardResume, InterruptedPayoutResumes)
     struct Case {
         const char* name;
         bool boardRestarts;
+        bool countedBefore; // the selectors counted, so the board's counters show a restart
     };
-    for (const Case& c : {Case{"board keeps its count", false}, Case{"board restarted too", true}}) {
+    for (const Case& c : {Case{"board keeps its count", false, false}, Case{"board restarted too", true, false},
+                          Case{"board restarted, its counters show it", true, true}}) {
         SCOPED_TRACE(c.name);
         IORig r;
         ASSERT_TRUE(r.connect());
+        if (c.countedBefore) {
+            r.board.insertMedals(4);
+            r.polls(2);
+            ASSERT_EQ(r.manager->takeMedalInCount(), 4);
+        }
         r.board.setPayPerPoll(1);
         ASSERT_TRUE(r.manager->startPayout(10));
         unsigned takenBefore = 0;
@@ -556,16 +639,131 @@ TEST(IOBoardResume, InterruptedPayoutResumes)
         }));
         r.polls(1);
         taken += r.manager->takePaidOutCount();
-        if (c.boardRestarts) {
-            EXPECT_EQ(taken, saved); // all P counted when the board reports 0
+        if (c.countedBefore) {
+            // Only what was seen paid stays booked; the attendant checks the hopper.
+            EXPECT_EQ(taken, 0u);
+            EXPECT_TRUE(r.errors.has(IOBoardManager::RowDriveTimeout));
+        } else if (c.boardRestarts) {
+            EXPECT_EQ(taken, saved); // nothing tells a restart from the end: all P when the board reports 0
             EXPECT_TRUE(r.board.seen().settles.empty());
         } else {
             EXPECT_EQ(taken, 1u); // P - X
             EXPECT_EQ(r.board.seen().settles, (std::vector<std::uint16_t>{boardLeft}));
         }
-        EXPECT_EQ(takenBefore + taken + (c.boardRestarts ? 0 : boardLeft), 10u);
+        if (!c.countedBefore) {
+            EXPECT_EQ(takenBefore + taken + (c.boardRestarts ? 0 : boardLeft), 10u);
+        }
         EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
     }
+}
+
+// The power fails at every update from the payout's request on, before or after the
+// start went out and was answered: the backup holds what the last finished frame
+// stored (with the medals the credit routine booked in it), and the restarted game
+// books what the board paid, or calls the attendant when the board cannot tell.
+TEST(IOBoardResume, EveryCutAroundTheStartBooksWhatTheBoardPaid)
+{
+    for (int cut = 0; cut < 14; ++cut) {
+        SCOPED_TRACE(cut);
+        IORig r;
+        ASSERT_TRUE(r.connect());
+        r.board.setPayPerPoll(2);
+        ASSERT_TRUE(r.manager->startPayout(10));
+        unsigned booked = 0;
+        std::vector<std::uint8_t> stored(r.records.common, r.records.common + sizeof r.records.common);
+        unsigned storedBooked = 0;
+        for (int k = 0; k <= cut; ++k) {
+            r.update();
+            booked += r.manager->takePaidOutCount();
+            if (k == cut)
+                break; // this frame is never stored
+            stored.assign(r.records.common, r.records.common + sizeof r.records.common);
+            storedBooked = booked;
+        }
+        std::copy(stored.begin(), stored.end(), r.records.common);
+        booked = storedBooked;
+        r.restart();
+        ASSERT_TRUE(r.until([&] {
+            booked += r.manager->takePaidOutCount();
+            return r.manager->currentStep() == Step::Idle && !r.board.hopperRunning();
+        }));
+        r.polls(2);
+        booked += r.manager->takePaidOutCount();
+        const unsigned paid = r.board.seen().medalsPaid;
+        EXPECT_LE(paid, 10u);
+        if (r.errors.has(IOBoardManager::RowDriveTimeout)) {
+            EXPECT_LE(booked, paid);
+        } else {
+            EXPECT_EQ(booked, paid) << "booked " << booked << ", board paid " << paid;
+        }
+    }
+}
+
+// The board restarts in the middle of a payout: its count of what is left is gone.
+TEST(IOBoardPayout, ABoardThatRestartsIsChargedOnlyWhatItWasSeenToPay)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.insertMedals(4); // the selector counters are what show a restart
+    r.polls(2);
+    ASSERT_EQ(r.manager->takeMedalInCount(), 4);
+    r.board.setPayPerPoll(1);
+    ASSERT_TRUE(r.manager->startPayout(100));
+    unsigned taken = 0;
+    ASSERT_TRUE(r.until([&] {
+        taken += r.manager->takePaidOutCount();
+        return taken >= 5;
+    }));
+    r.board.hold(true);
+    r.board.powerCycle();
+    const unsigned paidBefore = r.board.seen().medalsPaid;
+    r.board.hold(false);
+    ASSERT_TRUE(r.until([&] {
+        taken += r.manager->takePaidOutCount();
+        return r.manager->currentStep() == Step::Idle && r.errors.has(IOBoardManager::RowDriveTimeout);
+    }));
+    r.polls(2);
+    taken += r.manager->takePaidOutCount();
+    EXPECT_EQ(taken, paidBefore);
+    EXPECT_EQ(r.board.seen().medalsPaid, paidBefore);
+    EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
+    EXPECT_TRUE(r.manager->startPayout(1)); // that payout is over
+}
+
+// The hopper test's medals go to the test total as they are paid, whoever looks, and
+// never to the credit; also when the power failed in the middle of the run.
+TEST(IOBoardPayout, TestPayoutsGoToTheTestTotalWheneverTheyArrive)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.board.setPayPerPoll(2);
+    ASSERT_TRUE(r.manager->startTestPayout(6));
+    unsigned forCredit = 0;
+    ASSERT_TRUE(r.until([&] {
+        forCredit += r.manager->takePaidOutCount();
+        return sawStart(r.board) && r.manager->currentStep() == Step::Idle && r.board.remaining() == 0;
+    }));
+    r.polls(1);
+    forCredit += r.manager->takePaidOutCount();
+    EXPECT_EQ(r.records.testPaidOut(), 6u);
+    EXPECT_EQ(r.manager->takeTestPaidOutCount(), 6);
+
+    r.board.setPayPerPoll(1);
+    ASSERT_TRUE(r.manager->startTestPayout(10));
+    ASSERT_TRUE(r.until([&] {
+        forCredit += r.manager->takePaidOutCount();
+        return r.records.testPaidOut() >= 9;
+    }));
+    r.restart();
+    ASSERT_TRUE(r.until([&] {
+        forCredit += r.manager->takePaidOutCount();
+        return r.manager->currentStep() == Step::Idle && !r.board.hopperRunning();
+    }));
+    r.polls(2);
+    forCredit += r.manager->takePaidOutCount();
+    EXPECT_EQ(forCredit, 0u);
+    EXPECT_EQ(r.records.testPaidOut(), r.board.seen().medalsPaid);
+    EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
 }
 
 TEST(IOBoardResume, ResumeDataLayout)
@@ -602,6 +800,20 @@ TEST(IOBoardResume, ResumeDataLayout)
     EXPECT_EQ(back.counterBase[0], 0x1234);
     EXPECT_EQ(back.counterBase[1], 0x0765);
     EXPECT_TRUE(back.startAcknowledged);
+
+    // Record offsets 120 and 122 the carried counts; flags bit 1 and 2 the bases set, bit 3 a test payout.
+    resume.carried[0] = 0x0102;
+    resume.carried[1] = 0x0304;
+    resume.baseSet[1] = true;
+    resume.testPayout = true;
+    records.view.storeResume(resume);
+    EXPECT_EQ(Bytes(p + 119, p + 126), (Bytes{0, 0x02, 0x01, 0x04, 0x03, 0, 0}));
+    EXPECT_EQ(p[130], 0x01 | 0x04 | 0x08);
+    back = records.view.loadResume();
+    EXPECT_EQ(back.carried[1], 0x0304);
+    EXPECT_FALSE(back.baseSet[0]);
+    EXPECT_TRUE(back.baseSet[1]);
+    EXPECT_TRUE(back.testPayout);
 }
 
 TEST(IOBoardErrors, ReplyFaultsRaiseTheirRows)

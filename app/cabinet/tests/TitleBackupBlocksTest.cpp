@@ -346,6 +346,53 @@ TEST(TitleRecords, ZephyrPoolsPerRateRowWithCap)
     EXPECT_EQ(app::BackupZPR_Common::getPoolSeed(5), 0u);
 }
 
+// A hand pay books whole medals for the attendant and writes both block-0 amounts; a credit
+// clear ends with a credit of 0, its part below one medal in TOTAL BET (h), and calls
+// nobody when no whole medal is left.
+TEST(TitleRecords, AttendantPayBooksEveryHundredthOfTheCredit)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t cause;
+        std::uint32_t credit, amount;
+        std::uint64_t medals, times, bet; // ATTENDANT OUT MEDALS and TIMES, TOTAL BET (h) added
+        std::uint8_t pendingCause;
+        std::uint32_t pendingAmount, creditAfter;
+    };
+    using app::attendant_pay::CreditClear;
+    const Case cases[] = {
+        {"credit clear", CreditClear, 1234, 1234, 12, 1, 34, CreditClear, 1200, 0},
+        {"credit clear of whole medals", CreditClear, 700, 700, 7, 1, 0, CreditClear, 700, 0},
+        {"credit clear below one medal", CreditClear, 30, 30, 0, 0, 30, 0, 0, 0},
+        {"hopper size", app::attendant_pay::HopperSize, 1234, 1234, 12, 1, 0, app::attendant_pay::HopperSize, 1234, 0},
+        {"max pay medal", app::attendant_pay::MaxPayMedal, 500, 250000, 2500, 1, 0, app::attendant_pay::MaxPayMedal,
+         250000, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::BackupCommon common;
+        common.setDefault();
+        common.setRateIndex(7); // 100 hundredths a credit
+        common.addCreditHundredths(c.credit);
+        app::BackupZPR_Meter meter;
+        app::BackupZPR_LastGame last;
+        app::recordTitleAttendantPay(meter, last, common, c.cause, c.amount, 1700000000);
+        EXPECT_EQ(meter.get64(app::meter_offset::AttendantOutMedals), c.medals);
+        EXPECT_EQ(meter.get64(app::meter_offset::AttendantOutTimes), c.times);
+        EXPECT_EQ(meter.get64(app::meter_offset::TotalBet), c.bet);
+        EXPECT_EQ(common.data()[app::common_offset::HandPayCause], c.pendingCause);
+        EXPECT_EQ(app::le::get32(common.data() + app::common_offset::HandPayAmount), c.pendingAmount);
+        EXPECT_EQ(app::le::get32(common.data() + app::common_offset::HandPayBooked), c.pendingAmount);
+        EXPECT_EQ(common.getCreditHundredths(), c.creditAfter);
+        EXPECT_EQ(last.attendantPay(0)[app::attendant_pay::Cause], c.pendingCause);
+        // A credit clear leaves nothing to give back: the credit it clears is what the meters
+        // booked out, to the hundredth.
+        if (c.cause == CreditClear) {
+            EXPECT_EQ(c.credit, c.creditAfter + 100 * c.medals + c.bet);
+        }
+    }
+}
+
 TEST(TitleRecords, ResetCommonKeepsTheDateChangeByte)
 {
     struct Case {

@@ -57,9 +57,11 @@ void SlotModeAdvertiseWait::update()
         } else if (cab().isHelpOpen()) {
             ++counter_; // no hand pay and no demo behind the help screen
         } else if (handPay && cab().creditHundredths() != 0) {
-            // CREDIT CLEAR: the whole medals go to the attendant, the remainder stays.
+            // CREDIT CLEAR: the whole medals go to the attendant, the remainder to the meters;
+            // less than one medal calls nobody.
             title().recordAttendantPay(4, cab().creditHundredths());
-            request(SlotMode::AttendantPay);
+            if (cab().handPayCause() != 0)
+                request(SlotMode::AttendantPay);
         } else if (counter_ < slot_timing::QuietFrames) {
             ++counter_;
         } else {

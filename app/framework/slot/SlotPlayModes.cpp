@@ -146,7 +146,8 @@ void SlotModeBetStartRecept::update()
     }
     if (isHandPayRequested() && cab().creditHundredths() != 0) {
         title().recordAttendantPay(4, cab().creditHundredths());
-        request(SlotMode::AttendantPay);
+        // Less than one medal settles at once: there is nothing to call the attendant for.
+        request(cab().handPayCause() != 0 ? SlotMode::AttendantPay : SlotMode::AdvertiseWait);
         finishFrame();
         return;
     }

@@ -1,5 +1,11 @@
 // The client link and the connection over a relay stand-in on the real shared block.
+#include "../../cabinet/tests/TestSupport.h"
 #include "FakeRelay.h"
+
+#include "cabinet/BackupSysMeter.h"
+#include "cabinet/BackupUserAppli.h"
+#include "medalbank/MbBufferBackupCallback.h"
+#include "medalbank/MbInterruptedTransfer.h"
 
 #include "medalbank/CmdPacketMsg.h"
 #include "medalbank/Connection.h"
@@ -194,6 +200,139 @@ TEST_F(ConnectionTest, CustomerInformationWithoutLoggingWritesNothing)
     EXPECT_EQ(Connection::StateAnswered, connection->requestState);
     EXPECT_EQ(5u, connection->funcOptResult.options[3]);
     EXPECT_TRUE(logOf(BackupBase::LogOther, 4).empty());
+}
+
+
+// The game's records over a real backup whose file calls can fail: the deposit's pending
+// record goes into block 2, and the power can go at any file write of a write-back.
+struct StoredSession {
+    explicit StoredSession(const std::string& folder, cabinet_test::FaultIo* io) : dir(folder, true)
+    {
+        backup = open(io);
+        backup->setDefaultAll();
+        EXPECT_TRUE(backup->writeBackAllToFiles());
+        context.backup = backup.get();
+        records = std::make_unique<app::MbBufferBackupCallback>(buffer, nullptr, context);
+    }
+    std::unique_ptr<app::BackupUserAppli> open(app::FileIo* io) const
+    {
+        app::BackupConfig config;
+        config.saveFilePath = dir.savePath();
+        config.gameId = "MSLT0001";
+        config.io = io;
+        auto b = std::make_unique<app::BackupUserAppli>(std::move(config));
+        b->initialize();
+        return b;
+    }
+    // The next start: the transfer the backup reports (0 none, 36 a deposit), once.
+    uint32_t reportAfterRestart() const
+    {
+        auto restored = open(nullptr);
+        EXPECT_TRUE(restored->restoreAllFromFiles());
+        const uint32_t error = app::takeInterruptedTransfer(*restored->sysMeter()).error;
+        EXPECT_TRUE(restored->writeBackAllToFiles());
+        auto again = open(nullptr);
+        EXPECT_TRUE(again->restoreAllFromFiles());
+        EXPECT_EQ(0u, app::takeInterruptedTransfer(*again->sysMeter()).error);  // reported once
+        return error;
+    }
+
+    cabinet_test::ScratchDir dir;
+    std::unique_ptr<app::BackupUserAppli> backup;
+    app::MbGameContext context;
+    uint8_t buffer[mbAppliBase::kRecordsBufferSize] = {};
+    std::unique_ptr<app::MbBufferBackupCallback> records;
+};
+
+// The power fails at every point from the deposit's request to the frames after its post:
+// before the frame's write-back, at each of its file writes, between it and the next
+// frame's post, and after the relay took the request. The server never holds a deposit the
+// restarted game does not report as error 36, and the report comes once.
+TEST_F(ConnectionTest, ATransferGoesOutOnlyAfterItsPendingRecordIsStored)
+{
+    relay->setScript([](const std::vector<uint8_t>&) { return Reply{replyPacket(1001, 116)}; });
+    auto deposits = [&] {
+        unsigned n = 0;
+        for (const auto& r : relay->requests)
+            n += mb::loadLe32(r.data()) == 1001 ? 1 : 0;
+        return n;
+    };
+    // One run: the request, then frames of (post, relay, write-back) until the cut.
+    // Step 0 is the request; each frame is three steps. Returns false once the run is over.
+    int posted = 0;  // runs in which the relay took the deposit before the cut
+    auto run = [&](cabinet_test::FaultIo& io, int cutAfterStep, uint64_t cutAtWrite) {
+        relay->requests.clear();
+        connection->clearRequest();
+        StoredSession session("mbtransfer", &io);
+        connection->setBackup(session.records.get());
+        connection->storedWriteBacks = [&] { return session.backup->storedWriteBacks(); };
+        io.arm(io.writes() + cutAtWrite, cabinet_test::FaultIo::Fault::Cut);
+        connection->requestDeposit(1300000000, 40, 500, 900, 3, 0, nullptr);
+        int step = 0;
+        bool more = true;
+        while (step < cutAfterStep && !io.powerOff()) {
+            const int part = step++ % 3;
+            if (part == 0) {
+                session.backup->writeBackAllToFiles();
+            } else if (part == 1) {
+                connection->update(33);
+            } else {
+                relay->step();
+                more = connection->requestState == Connection::StateInProgress || step < 12;
+            }
+        }
+        connection->setBackup(nullptr);
+        connection->storedWriteBacks = nullptr;
+        const uint32_t error = session.reportAfterRestart();
+        if (deposits() != 0) {
+            EXPECT_EQ(36u, error) << "the server holds a deposit the game does not report";
+            ++posted;
+        }
+        EXPECT_LE(deposits(), 1u);
+        return more;
+    };
+    // Cuts between the steps; the writes of a write-back run on.
+    int cuts = 0;
+    for (int step = 0; step < 30; ++step) {
+        SCOPED_TRACE("cut after step " + std::to_string(step));
+        cabinet_test::FaultIo io;
+        ++cuts;
+        if (!run(io, step, ~0ull / 2))
+            break;
+    }
+    EXPECT_GT(cuts, 6);
+    EXPECT_GT(posted, 0);
+    // Cuts at each file write of the first write-back after the request.
+    cabinet_test::FaultIo counter;
+    {
+        StoredSession session("mbtransfer", &counter);
+        const uint64_t before = counter.writes();
+        session.backup->sysMeter()->data()[0] ^= 1;  // as the request's record does: block 2 and block 0
+        ASSERT_TRUE(session.backup->writeBackAllToFiles());
+        ASSERT_GT(counter.writes(), before);
+        for (uint64_t w = 0; w < counter.writes() - before + 2; ++w) {
+            SCOPED_TRACE("cut at write " + std::to_string(w));
+            cabinet_test::FaultIo io;
+            run(io, 30, w);
+        }
+    }
+    // And with no cut at all the deposit goes out once, after the first stored frame.
+    cabinet_test::FaultIo io;
+    relay->requests.clear();
+    connection->clearRequest();
+    StoredSession session("mbtransfer", &io);
+    connection->setBackup(session.records.get());
+    connection->storedWriteBacks = [&] { return session.backup->storedWriteBacks(); };
+    connection->requestDeposit(1300000000, 40, 500, 900, 3, 0, nullptr);
+    frame(33);
+    EXPECT_EQ(0u, deposits());  // nothing stored yet: not posted
+    ASSERT_TRUE(session.backup->writeBackAllToFiles());
+    for (int i = 0; i < 6 && connection->requestState == Connection::StateInProgress; ++i)
+        frame(33);
+    EXPECT_EQ(1u, deposits());
+    EXPECT_EQ(Connection::StateAnswered, connection->requestState);
+    connection->setBackup(nullptr);
+    connection->storedWriteBacks = nullptr;
 }
 
 }  // namespace

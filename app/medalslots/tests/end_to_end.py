@@ -72,8 +72,10 @@ def main():
         # First run: five medals and two coins, stopped by SIGTERM.
         cab.start()
         wait_for("the first backup", lambda: state(save)["power_on_times"] == 1)
-        sim.send("medal 5")
-        sim.send("coin 2")
+        # The fresh backup's "Backup RAM Data Bad." holds the selectors shut until the reset
+        # key turns.
+        sim.put_in("medal", 5, cab.turn_key, 4 * DEADLINE)
+        sim.put_in("coin", 2, cab.turn_key, 4 * DEADLINE)
         wait_for("five medals in credit", lambda: state(save)["credit"] == 500 and state(save)["coin_in"] == 2)
         cab.stop(signal.SIGTERM)
         first = state(save)
@@ -98,7 +100,7 @@ def main():
                 os.makedirs(env["MS_SHOT_DIR"])
         game = cab.start(env)
         wait_for("the second start", lambda: state(save)["power_on_times"] == 2)
-        sim.send("medal 3")
+        sim.put_in("medal", 3, cab.turn_key, 4 * DEADLINE)  # once the title's opening pages are over
         wait_for("eight medals in credit", lambda: state(save)["credit"] == 800)
 
         if args.picture:
@@ -121,7 +123,7 @@ def main():
             # longer on a loaded machine.
             wait_for("the coin line on screen", coin_line_shown, 4 * DEADLINE)
             before = shown["picture"]
-            sim.send("coin 1")
+            sim.put_in("coin", 1)
             wait_for("a third coin", lambda: state(save)["exchange_coins"] == 3)
             # Each saved picture is a frame drawn after its request, so the wait counts frames
             # the program has shown; wall time is only the backstop. Should an error page have
@@ -159,7 +161,7 @@ def main():
                 assert window[:2] == (1280, 1024), window[:2]
                 assert lit(crop(window, label)) and lit(crop(window, COIN_DIGIT)), "the window shows the coin line"
         else:
-            sim.send("coin 1")
+            sim.put_in("coin", 1)
             wait_for("a third coin", lambda: state(save)["exchange_coins"] == 3)
         cab.stop(signal.SIGINT)
         second = state(save)

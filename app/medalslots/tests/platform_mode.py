@@ -61,9 +61,10 @@ def main():
 
     space = "mspf%d" % os.getpid()
     env = {"MS_IPC_NAMESPACE": space, "MB_IPC_SCOPE": space + "-"}
-    # No picture is looked at: the null graphics device.
+    # No picture is looked at: the null graphics device. The data set is linked all the same: the
+    # title opens the medal selector only once its screens have loaded.
     with e2e.Cabinet(args.game, args.data, "medalslots_pf_", {"io": args.ioboard}, conf={"UsePf": 1}, env=env,
-                     deadline=DEADLINE, link_data=False) as cab:
+                     deadline=DEADLINE) as cab:
         try:
             # The platform's services, on a port offset pfplatformd reserves.
             pfd = cab.add_process("pfplatformd", [os.path.abspath(args.platformd), "--free-ports"])
@@ -91,7 +92,9 @@ def main():
                 cab.start()
                 wait_for("the backup in SRAM", lambda: block0(sram)[0] is not None)
                 wait_for("the machine serial in \"4096\"", lambda: card_serial() == SHM_SERIAL)
-                cab.io.send("medal %d" % medals)
+                # A fresh backup's "Backup RAM Data Bad." holds the selectors shut until the
+                # reset key turns.
+                cab.io.put_in("medal", medals, cab.turn_key, 4 * DEADLINE)
                 wait_for("%d hundredths in credit" % credit, lambda: block0(sram) == [credit, credit])
                 cab.stop(signal.SIGTERM)
 

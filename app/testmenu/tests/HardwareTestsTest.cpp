@@ -41,7 +41,7 @@ struct BoardCabinet : TestCabinet, app::OPM_Devices {
     NoErrors errors;
     std::uint8_t common[256] = {};
     std::uint8_t setting[256] = {};
-    app::RecordIOBoardBackup records{common, setting};
+    app::RecordIOBoardBackup records{common, setting, backup()->sysMeter()->data()};
     std::unique_ptr<app::IOBoardManager> io;
     std::unique_ptr<app::PanelManager> panelManager;
     bool withBoard = true;
@@ -120,6 +120,8 @@ TEST(HopperTest, CountsSelectorsAndPaysRealMedalsFromTheBoard)
     page.onEnter();
     cab.frame(&page);
     EXPECT_EQ(value(page, "MEDAL INHIBIT"), L"[OFF]");
+    // The board takes medals and coins once the page's open selectors have reached it.
+    ASSERT_TRUE(cab.until(&page, [&] { return !cab.board.medalSelectorInhibited() && !cab.board.coinSelectorInhibited(); }));
 
     cab.board.insertMedals(3);
     cab.board.insertCoins(2);
@@ -156,15 +158,52 @@ TEST(HopperTest, CountsSelectorsAndPaysRealMedalsFromTheBoard)
     EXPECT_EQ(total(1544), 1010u);
     EXPECT_EQ(meter[1535], 0);
 
-    // Leaving inhibits both selectors: medals inserted then are not counted.
+    // Leaving inhibits both selectors: the board takes no medal then.
     page.onExit();
-    cab.frame(nullptr);
+    ASSERT_TRUE(cab.until(nullptr, [&] { return cab.board.medalSelectorInhibited() && cab.board.coinSelectorInhibited(); }));
+    EXPECT_EQ(cab.board.insertMedals(1), sim::IOBoardSim::Insert::Inhibited);
     page.onEnter();
     EXPECT_EQ(page.coin().medals, 0u);
     // The page's counts start over; the totals keep growing.
+    ASSERT_TRUE(cab.until(&page, [&] { return !cab.board.medalSelectorInhibited(); }));
     cab.board.insertMedals(1);
     ASSERT_TRUE(cab.until(&page, [&] { return page.coin().medals == 1; }));
     EXPECT_EQ(total(1536), 4u);
+}
+
+// A run the operator leaves: the hopper stops, and what it paid on the way (counted
+// after the page is gone) goes to the test total, never out of the player's credit.
+TEST(HopperTest, MedalsPaidAfterThePageIsLeftGoToTheTestTotal)
+{
+    BoardCabinet cab("hopper-leave");
+    Fx fx(cab);
+    ASSERT_TRUE(cab.until(nullptr, [&] { return cab.io->currentStep() == Step::Idle; }));
+    std::uint8_t* meter = cab.backup()->sysMeter()->data();
+    auto testTotal = [&] { return meter[1544] | meter[1545] << 8 | meter[1546] << 16 | std::uint32_t(meter[1547]) << 24; };
+    app::OPM_MedalCoinInHopperTest page(cab);
+    page.setOwner(&fx.host.root());
+    page.onEnter();
+    auto* number = static_cast<OpmToggleItem*>(page.itemNamed("HOPPER OUT NUMBER"));
+    number->setIndex(1); // 10 medals a run
+    number->setChanged(1);
+    cab.frame(&page);
+    cab.board.setPayPerPoll(1);
+    page.setCursorAt(page.findItem("HOPPER RUN"));
+    cab.frame(&page, 0x20);
+    ASSERT_TRUE(cab.until(&page, [&] { return cab.board.seen().medalsPaid >= 2; }));
+    page.onExit();
+    unsigned forCredit = 0;
+    ASSERT_TRUE(cab.until(nullptr, [&] {
+        forCredit += cab.io->takePaidOutCount(); // what the coin routine would take off the credit
+        return cab.io->currentStep() == Step::Idle && !cab.board.hopperRunning();
+    }));
+    for (int i = 0; i < 10; ++i) {
+        cab.frame(nullptr);
+        forCredit += cab.io->takePaidOutCount();
+    }
+    EXPECT_EQ(forCredit, 0u);
+    EXPECT_GE(cab.board.seen().medalsPaid, 2u);
+    EXPECT_EQ(testTotal(), cab.board.seen().medalsPaid);
 }
 
 TEST(HopperTest, NoBoardShowsZerosAndRunsNothing)

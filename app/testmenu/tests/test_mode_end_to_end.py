@@ -78,6 +78,31 @@ class Simulator:
         start = self.show()[0]
         wait_for("%d polls" % n, lambda: self.show()[0] >= start + n)
 
+    def put_in(self, what, count, unblock=None, deadline=DEADLINE):
+        """Medals or coins into the board once the game has polled it and opened that selector:
+        an inhibited selector takes nothing (the board says so), so the put is tried again, after
+        unblock() (what the game waits for before it opens the selector) when one is given."""
+        def lines(prefix):
+            with open(self.log.name, encoding="latin-1") as f:
+                return [l for l in f.read().splitlines() if l.startswith(prefix)]
+        end = time.monotonic() + deadline
+        while time.monotonic() < end:
+            shown = len(lines("requests "))
+            self.send("show")
+            wait_for("the board's report", lambda: len(lines("requests ")) > shown)
+            report = lines("requests ")[shown]
+            # Past the connection's four requests the game has read the counters and set the outputs.
+            if int(report.split()[1]) >= 5 and ("%s selector open" % what) in report:
+                answered = len(lines(what + " "))
+                self.send("%s %d" % (what, count))
+                wait_for("the board's answer", lambda: len(lines(what + " ")) > answered)
+                if lines(what + " ")[answered] == "%s %d in" % (what, count):
+                    return
+            elif unblock:
+                unblock()
+            time.sleep(0.1)
+        raise AssertionError("the game never opened the %s selector" % what)
+
     def close(self):
         if self.proc.poll() is not None:
             return
@@ -113,6 +138,12 @@ def main():
         os.makedirs(os.path.join(work, "Data", "script"))
         os.makedirs(os.path.join(work, "Data", "SaveData"))
         shutil.copy(os.path.join(args.data, "ErrorString.csv"), os.path.join(work, "Data"))
+        # The generated data set (pictures, fonts, sounds): the title plays, and opens the
+        # selectors, only once its screens load.
+        assert os.path.isdir(os.path.join(args.data, "design")), "the data set is not built"
+        for name in os.listdir(args.data):
+            if name not in ("script", "SaveData", "ErrorString.csv"):
+                os.symlink(os.path.abspath(os.path.join(args.data, name)), os.path.join(work, "Data", name))
         with open(os.path.join(args.data, "script", "game_conf.lua")) as f:
             conf = f.read()
         conf = re.sub(r'\{ "IOBoardComPort",\s*\d+ \}', '{ "IOBoardComPort", 1 }', conf)
@@ -127,13 +158,23 @@ def main():
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                    MS_COM1=os.path.join(work, "io.tty"), MS_COM2=os.path.join(work, "cp.tty"))
         game = None
+        # The belly-box door switch is closed while the door is: the door is shut, so no door
+        # error holds the selectors shut.
+        cp.send("press 7")
         try:
             # A played cabinet: medals and coins booked by the program itself.
             game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(log, "a"),
                                     stderr=subprocess.STDOUT)
             wait_for("the first backup", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 1)
-            io.send("medal 5")
-            io.send("coin 2")
+            # The fresh backup's "Backup RAM Data Bad." holds the selectors shut until the reset
+            # key turns, each turn held and released over polls of the board.
+            def turn_reset_key():
+                io.send("input 8 1")
+                io.polls(3)
+                io.send("input 8 0")
+                io.polls(3)
+            io.put_in("medal", 5, turn_reset_key, 4 * DEADLINE)
+            io.put_in("coin", 2, turn_reset_key, 4 * DEADLINE)
             wait_for("the credit", lambda: credit(save) == 500 and medal_in(save) == 5)
             game.terminate()
             assert game.wait(DEADLINE) == 0

@@ -120,16 +120,19 @@ TEST(ZephyrOperations, TriesSettleAndBookTheFinalWinWithOnlyTheLastEightRecords)
     EXPECT_EQ(f.meter.get64(zpr_meter::DupWin), lastPay);
 }
 
-TEST(ZephyrOperations, CreditClearHandsOverWholeMedalsAndKeepsTheRest)
+TEST(ZephyrOperations, CreditClearHandsOverWholeMedalsAndBooksTheRest)
 {
     Fixture f;
     f.common.setRateIndex(2);
     f.common.setCredits(0);
     f.common.addCreditHundredths(1234);
+    const std::uint64_t bet = f.meter.get64(meter_offset::TotalBet);
     zephyr_ops::recordAttendantPay(f.blocks, 4, 1234, 1000);
     EXPECT_EQ(f.meter.get64(meter_offset::AttendantOutMedals), 12u);
     EXPECT_EQ(le::get32(f.common.data() + common_offset::HandPayAmount), 1200u);
-    EXPECT_EQ(f.common.getCreditHundredths(), 34u);
+    EXPECT_EQ(le::get32(f.common.data() + common_offset::HandPayBooked), 1200u);
+    EXPECT_EQ(f.common.getCreditHundredths(), 0u);
+    EXPECT_EQ(f.meter.get64(meter_offset::TotalBet), bet + 34);
     EXPECT_EQ(f.lastGame.attendantPay(0)[attendant_pay::Cause], 4u);
 }
 
