@@ -199,7 +199,8 @@ def read_rows(png, left, right, allowed=None):
     tiles = "%s_%d" % (png, left)
     top, height = FIRST_ROW * ROW, (LAST_ROW - FIRST_ROW) * ROW
     subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (right - left, height, left, top), "+repage",
-                    "-negate", "-resize", "250%", "-crop", "x45", "+repage", tiles + "_%02d.png"], check=True)
+                    "-negate", "-resize", "250%", "-crop", "x45", "+repage", "-bordercolor", "white", "-border", "12",
+                    tiles + "_%02d.png"], check=True)
     listing = tiles + ".txt"
     with open(listing, "w") as f:
         f.write("".join("%s_%02d.png\n" % (tiles, i) for i in range(LAST_ROW - FIRST_ROW)))
@@ -210,15 +211,17 @@ def read_rows(png, left, right, allowed=None):
     return [" ".join(t.split()) for t in out[:LAST_ROW - FIRST_ROW]]
 
 
-def read_page(game, base, keep, name, value_x, allowed=NUMBERS):
+def read_page(game, base, keep, name, value_x, allowed=NUMBERS, labels=True):
     """The page's text rows as read off its saved frame: the labels left of value_x read as text, the
-    values right of it read as the characters allowed; the cursor's arrow is left out."""
+    values right of it read as the characters allowed (only the values without labels); the cursor's
+    arrow is left out."""
     save_frame(game, base)
     png = base + ".png"
     subprocess.run(["convert", base + "_0.dds", "-alpha", "off", png], check=True)
     if keep:
         shutil.copy(png, os.path.join(keep, name + ".png"))
-    labels, values = read_rows(png, 0, value_x, LABELS), read_rows(png, value_x, 1280, allowed)
+    values = read_rows(png, value_x, 1280, allowed)
+    labels = read_rows(png, 0, value_x, LABELS) if labels else [""] * len(values)
     lines = [l.lstrip("-> ") + " " + v for l, v in zip(labels, values)]
     return [l.strip() for l in lines if l.strip()]
 
@@ -257,7 +260,18 @@ def main():
             for _ in range(times):
                 cab.press(button, 6)
 
+        runs = []
+
         def open_test_mode():
+            # Each run gets a fresh control-panel simulator: after some runs that ended by a stop
+            # the simulator can stop answering (as testmenu_end_to_end meets too).
+            runs.append(len(runs))
+            link = os.path.join(cab.work, "cp.tty")
+            cab.boards.pop("cp").close()
+            cab.boards["cp"] = e2e.Board([os.path.abspath(args.panelboard), "--link", link],
+                                         os.path.join(cab.work, "cp%d.log" % len(runs)), link)
+            cab.logs.append("cp%d.log" % len(runs))
+            cab.cp.send("press %d" % e2e.rig.BELLY_DOOR)  # held while the door is closed
             game = cab.start({"MS_SAVE_FRAME": base}, args=["test"])
             cab.wait("the test menu", lambda: "[BACK    ]" in cab.cp.show())
             return game
@@ -266,8 +280,8 @@ def main():
             title = Title(t, now)
             game_pages, double_up = title.write(cab.save)
             game = open_test_mode()
-            def page(what, value_x=BOOK_VALUES, allowed=NUMBERS):
-                return read_page(game, base, args.keep, "%s_%s" % (NAMES[t], what), value_x, allowed)
+            def page(what, value_x=BOOK_VALUES, allowed=NUMBERS, labels=True):
+                return read_page(game, base, args.keep, "%s_%s" % (NAMES[t], what), value_x, allowed, labels)
             press(SEL5)
             press(START)         # SOFT METER
             press(SEL5)
@@ -307,8 +321,9 @@ def main():
             press(START)         # back to SOFT METER, the cursor on GAME DATA
             press(SEL5)
             press(START)         # LAST ATTENDANT PAY
-            lines = page("last_attendant_pay", PAY_VALUES, LETTERS)
-            check([re.sub(r"^\S+ \S+ ", "", l) for l in lines], title.attendant_pay(), NAMES[t] + " LAST ATTENDANT PAY")
+            # The rows' labels are "# 1" to "# 10"; the values are what was written, newest first.
+            lines = page("last_attendant_pay", PAY_VALUES, LETTERS, labels=False)
+            check(lines, title.attendant_pay(), NAMES[t] + " LAST ATTENDANT PAY")
             cab.stop()
             if t == 0:
                 game = open_test_mode()
