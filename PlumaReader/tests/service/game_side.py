@@ -204,7 +204,7 @@ def scenario_start(rig):
     h = rig.heartbeat()
     wait_for(lambda: rig.heartbeat() > h + 10, "the heartbeat")
     wait_for(lambda: b.r(READY) == 1, "the unit check")
-    check("R/W Unit  2 [0] : Firm %s\n" % EXPECTED_FIRMWARE in rig.service.text(), "the simulated unit's firmware")
+    wait_for(lambda: "R/W Unit  2 [0] : Firm %s\n" % EXPECTED_FIRMWARE in rig.service.text(), "the simulated unit's firmware")
     check(b.r(FIRM) == 0, "a unit with the expected firmware asks for no update")
     check(server_secret_absent(rig), "the card-server key is never logged")
     # No game state 2 yet: no server check, whatever the stage holds; stage -1 stays.
@@ -219,11 +219,13 @@ def scenario_second_service(rig):
     env["MS_COM2"] = rig.link
     second = Proc([rig.args.service], rig.dir, env, "second PlumaReader")
     rc = second.p.wait(30)
-    out = second.text()
     check(rc == 1, "the second service exits with 1, got %d" % rc)
-    check("another PlumaReader holds this cabinet's card reader (shared memory \"/%s4096\")" % rig.scope in out,
-          "the second service names what is held: %r" % out[-400:])
-    check("Init Success" not in out, "the second service does not start")
+    held = "another PlumaReader holds this cabinet's card reader (shared memory \"/%s4096\")" % rig.scope
+    try:
+        wait_for(lambda: held in second.text(), "the second service's message", 10)
+    except Failure:
+        check(False, "the second service names what is held: %r" % second.text()[-400:])
+    check("Init Success" not in second.text(), "the second service does not start")
     check(b.r(READY) == 1 and b.u32(CHECK_STAGE) == 0xFFFFFFFF, "the first service's block is untouched")
 
 
@@ -305,9 +307,10 @@ def scenario_reads(rig, code_known, code_unknown):
     check(b.bytes(ACCESS, 10) == bcd(code_known), "normal read: the access code")
     check(b.r(WORD1) == 0x44332211, "normal read: card word 1 is the UID")
     check(b.r(READY) == 1 and b.r(CANCEL) == 0, "ready after a read")
-    out = rig.service.text()
-    check("Access code     : xxxx xxxx xxxx xxxx xxxx\n" in out, "the access code is masked on the console")
-    check(code_known not in out.replace(" ", "") and "Pluma account ID : xxxxxx" in out, "no code nor account shown")
+    # The console lines of a read follow its result in the shared block: wait for them.
+    wait_for(lambda: "Access code     : xxxx xxxx xxxx xxxx xxxx\n" in rig.service.text()
+             and "Pluma account ID : xxxxxx" in rig.service.text(), "the masked access code and account on the console")
+    check(code_known not in rig.service.text().replace(" ", ""), "no code nor account shown")
     # Usage log: sent while an account is present, then cleared.
     b.setr(USAGE, 1)
     wait_for(lambda: b.r(USAGE) == 0, "the usage log accepted")
