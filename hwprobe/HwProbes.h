@@ -46,6 +46,26 @@ public:
     int asyncClose();
     int getUsbDeviceCount(std::uint32_t vid, std::uint32_t pid); // -1 on any failure
 
+    // The same probes under the platform library's names.
+    int pfPlatformGetOsVersion(std::uint32_t* version) { return getOsVersion(version); }
+    int pfPlatformGetMemorySize(std::uint64_t* bytes) { return getMemorySize(bytes); }
+    int pfPlatformGetGraphicInfo(HwDeviceInfo* info, int n) { return getGraphicInfo(info, n); }
+    int pfPlatformGetSoundInfo(HwDeviceInfo* info, int n) { return getSoundInfo(info, n); }
+    int pfPlatformGetSearchDevInfo(std::uint32_t* count, int kind, std::uint32_t id1, std::uint32_t id2)
+    {
+        return getSearchDevInfo(count, kind, id1, id2);
+    }
+    int pfPlatformAsyncOpen() { return asyncOpen(); }
+    int pfPlatformAsyncReqUsbDeviceCount(std::uint32_t vid, std::uint32_t pid)
+    {
+        return asyncReqUsbDeviceCount(vid, pid);
+    }
+    int pfPlatformAsyncResUsbDeviceCount(std::uint32_t* count, std::uint32_t milliseconds)
+    {
+        return asyncResUsbDeviceCount(count, milliseconds);
+    }
+    int pfPlatformAsyncClose() { return asyncClose(); }
+
     // 0 found, 1 no key, 2 no value, 3 not a non-empty string.
     int getRegistryInfo(const std::string& keyPath, const std::string& valueName, std::string* text);
 

@@ -57,6 +57,14 @@ public:
     bool getAccessCode(std::uint8_t (&out)[16]) const;
     bool getCardId(std::uint8_t (&out)[16]) const;
 
+    // The same queries under the names the test menu and the titles use.
+    bool isFirmwareUpdateNeeded() const { return needsFirmwareUpdate(); }
+    void requestFirmwareUpdate() { startFirmwareUpdate(); }
+    std::uint32_t getFirmwareUpdateStatus() const { return firmwareUpdateStatus(); }
+    float getFirmwareUpdateProgress() const { return firmwareProgress(); }
+    std::uint32_t getReadResult() const { return result(); }
+    std::uint32_t getReaderErrorNumber() const { return errorNumber(); }
+
     bool storeCard();
     bool clearStoredCard();
     bool isSameCard() const;

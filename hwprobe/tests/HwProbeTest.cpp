@@ -205,6 +205,8 @@ TEST(HwProbes, VersionFileAndSearches)
     writeFile(m.root / "System/SystemVersion.txt", "20120101");
     EXPECT_EQ(fresh.getOsVersion(&version), 0);
     EXPECT_EQ(version >> 16, 2012u);
+    EXPECT_EQ(fresh.pfPlatformGetOsVersion(&version), 0);
+    EXPECT_EQ(version >> 16, 2012u);
 }
 
 TEST(HwProbes, UsbServiceStates)

@@ -67,6 +67,21 @@ constexpr const CmdInfo* findCmd(uint32_t cmdNo)
     return nullptr;
 }
 
+// The request the game sends under each command number: its number and its
+// size with the header.
+template <CmdNo Cmd>
+struct C2S_Request {
+    static constexpr CmdNo cmdNo = Cmd;
+    static constexpr uint32_t size = findCmd(Cmd)->requestSize;
+};
+using C2S_GetFuncOpt = C2S_Request<GetFuncOpt>;
+using C2S_GetUsrData = C2S_Request<GetUsrData>;
+using C2S_GetMedalUsePermission = C2S_Request<GetMedalUsePermission>;
+using C2S_DepositAndPay = C2S_Request<DepositAndPay>;
+using C2S_SetBankLog = C2S_Request<SetBankLog>;
+using C2S_LockOpe = C2S_Request<LockOpe>;
+using C2S_ComIdIcCardUpdate = C2S_Request<ComIdIcCardUpdate>;
+
 // Packet buffers of both slots.
 constexpr uint32_t PacketCapacity = 4096;
 

@@ -1,4 +1,5 @@
 // Object-stream processors: restore a stream into an object database, and store a database as a stream.
+// Each stream is one ObjectStreamFile, whole or as the first chunk of a container.
 #pragma once
 
 #include "objects/Extensible.h"

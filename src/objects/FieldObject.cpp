@@ -47,11 +47,17 @@ public:
     void registerSelf() override { Getter(); }
 };
 
-KindRegister<&FieldObject::ensureClass> g_FieldObjectRegister;
-KindRegister<&PrimitiveFieldAbstract::ensureClass> g_PrimitiveFieldAbstractRegister;
-KindRegister<&ArrayFieldAbstract::ensureClass> g_ArrayFieldAbstractRegister;
-KindRegister<&ObjectFieldAbstract::ensureClass> g_ObjectFieldAbstractRegister;
-KindRegister<&ObjectArrayFieldAbstract::ensureClass> g_ObjectArrayFieldAbstractRegister;
+using FieldObjectRegister = KindRegister<&FieldObject::ensureClass>;
+using PrimitiveFieldAbstractRegister = KindRegister<&PrimitiveFieldAbstract::ensureClass>;
+using ArrayFieldAbstractRegister = KindRegister<&ArrayFieldAbstract::ensureClass>;
+using ObjectFieldAbstractRegister = KindRegister<&ObjectFieldAbstract::ensureClass>;
+using ObjectArrayFieldAbstractRegister = KindRegister<&ObjectArrayFieldAbstract::ensureClass>;
+
+FieldObjectRegister g_FieldObjectRegister;
+PrimitiveFieldAbstractRegister g_PrimitiveFieldAbstractRegister;
+ArrayFieldAbstractRegister g_ArrayFieldAbstractRegister;
+ObjectFieldAbstractRegister g_ObjectFieldAbstractRegister;
+ObjectArrayFieldAbstractRegister g_ObjectArrayFieldAbstractRegister;
 
 } // namespace
 

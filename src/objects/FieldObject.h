@@ -136,4 +136,11 @@ public:
     using ClassObject::ClassObject;
 };
 
+// The class object of each field kind, by its kind's name.
+using FieldObjectClass = FieldKindClass;
+using PrimitiveFieldAbstractClass = FieldKindClass;
+using ArrayFieldAbstractClass = FieldKindClass;
+using ObjectFieldAbstractClass = FieldKindClass;
+using ObjectArrayFieldAbstractClass = FieldKindClass;
+
 } // namespace obsidian

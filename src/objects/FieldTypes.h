@@ -175,6 +175,13 @@ private:
     static inline ClassObject* s_typeClass = nullptr;
 };
 
+// The class object of a field type ("obsidian::PrimitiveField<name>",
+// "obsidian::ArrayField<name>"): one per value type, made on first use.
+template <typename T>
+using PrimitiveFieldClass = FieldKindClass;
+template <typename T>
+using ArrayFieldClass = FieldKindClass;
+
 // What a generated field knows of its member, kept by its per-field class.
 struct FieldInfo {
     const char* name;     // the member's name

@@ -35,8 +35,8 @@ public:
     PrimitiveOperator& restoreS32(s32* value) override;
     PrimitiveOperator& restoreFloat(float* value) override;
 
-    // Length = characters + 1 (0 for null), as an s8 (short) or s16, then
-    // the text with its NUL.
+    // Length = characters + 1 (0 for null), as an s8 (short: a name8) or s16
+    // (a text16), then the text with its NUL.
     void writeName(const char* text, bool shortForm);
     // The sign-extended length; the string holds the text (empty for 0).
     s32 readName(String& text, bool shortForm);

@@ -174,7 +174,8 @@ ClassObject* getRecordClass(ClassObject*& slot)
         static Lib* s_instance;                                                                   \
     };
 
-// In its source: the getter with the version test and the registration object.
+// In its source: the getter with the version test and the registration object
+// Lib##Register (mica::LibmicaRegister for mica::Libmica).
 #define OBSIDIAN_DEFINE_LIBRARY(Lib)                                                              \
     Lib* Lib::s_instance = nullptr;                                                               \
     Lib::~Lib()                                                                                   \
@@ -227,7 +228,11 @@ private:                                                                        
     static ::obsidian::ClassObject* s_classObject;
 
 // In the record's source, inside its namespace, followed by the block of
-// field registrations.
+// field registrations. Defines the record's class object Class##Class and its
+// registration object Class##Register (mica::FaceClass and mica::FaceRegister
+// for mica::Face); each member's field object and field class (the
+// Face::_casttypeField and Face::_casttypeFieldClass of a stream) are made by
+// addMember as a PerFieldClass registered under "ns::_memberField".
 #define OBSIDIAN_DEFINE_RECORD(ns, Class, Lib)                                                    \
     class Class##Class : public ::obsidian::SchemaClass<Class> {                                  \
     public:                                                                                       \

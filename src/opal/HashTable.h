@@ -135,7 +135,7 @@ private:
     std::uint32_t* links_ = nullptr;
     Key* keys_ = nullptr;
     Value* values_ = nullptr;
-    std::uint32_t* free_ = nullptr;
+    std::uint32_t* free_ = nullptr; // the free stack (freeStack): unused entry indexes, freeTop_ of them
     std::int32_t freeTop_ = 0;
     std::int32_t capacity_ = 0;
     std::int32_t used_ = 0;

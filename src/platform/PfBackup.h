@@ -65,3 +65,9 @@ const PfBackupRecord* pfSysGetBackupRecord(std::uint32_t index);
 // an index without defaults or a null image.
 PfResult pfSysGetDefaultRecord(std::uint32_t index, void* image);
 }
+
+// A record of a pair read from its first copy, else its second.
+inline PfResult pfBackupReadRecord(const PfBackupRecord* pair, void* image)
+{
+    return pfBackupRecordReadDup(pair, image);
+}

@@ -8,6 +8,15 @@
 
 namespace pf {
 
+// The steps below are each module's own steps run on that module's client and
+// codes: pfMasterOpen, pfMasterOpenEx, pfMasterBusy, pfMasterSendRequest,
+// pfMasterRecvResponse and pfMasterSendAndRecvEx of the master client
+// (pfMaster), pfStorageOpenEx and pfStorageSendAndRecvEx of the storage client
+// (pfStorage), pfNetworkOpen, pfNetworkOpenEx, pfNetworkBusy,
+// pfNetworkSendRequest, pfNetworkRecvResponse and pfNetworkSendAndRecvEx of
+// the network client (pfNetwork) are serviceOpen, serviceOpenEx, serviceBusy,
+// serviceSendRequest, serviceRecvResponse and serviceSendAndRecvEx.
+
 // States every client uses; each module adds its close state (and the master its binary steps).
 enum ServiceState : std::uint32_t {
     kStateClosed = 0,
@@ -16,6 +25,8 @@ enum ServiceState : std::uint32_t {
     kStateSent = 3,     // response to read
     kStateReceived = 4, // response to check
 };
+
+using PfServiceState = ServiceState;
 
 // A module's constants.
 struct ServiceCodes {

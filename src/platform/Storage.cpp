@@ -110,7 +110,8 @@ PfResult pfStorageResponseCheck(pf::ServiceClient& c)
             c.state = pf::kStateOpened;
             return PF_OK;
         }
-        // Ready, whatever the status answer said.
+        // Ready, whatever the status answer said (pfStorageWaitReady): the
+        // next line of the request follows.
         s_storage.busyAnswers = 0;
         pfiTimerGet(&s_storage.busySince);
         s_storage.phase = 1;

@@ -164,6 +164,12 @@ TEST(PlumaManagerWithoutMemory, AnswersNothingAndOpenStillSucceeds)
     for (int i = 0; i < 5; ++i)
         pluma.update();
     EXPECT_EQ(pluma.result(), app::PlumaManager::ResultReading);
+    EXPECT_EQ(pluma.getReadResult(), app::PlumaManager::ResultReading);
+    EXPECT_FALSE(pluma.isFirmwareUpdateNeeded());
+    pluma.requestFirmwareUpdate();
+    EXPECT_EQ(pluma.getFirmwareUpdateStatus(), pluma.firmwareUpdateStatus());
+    EXPECT_EQ(pluma.getFirmwareUpdateProgress(), 0.0f);
+    EXPECT_EQ(pluma.getReaderErrorNumber(), 0u);
 }
 
 } // namespace

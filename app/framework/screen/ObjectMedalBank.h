@@ -43,6 +43,14 @@ public:
     bool isShown() const;
     bool isPanelAnimationEnded(std::uint32_t kind) const;
     void showConfirmFrame(std::uint32_t which);
+    // The front end's deposit and pay-out step: the operation select, the
+    // chosen side's button pressed (0 deposit, 1 pay-out), the PIN typed so far.
+    void showOperationSelect(bool depositReady, std::uint32_t depositReason, bool payReady, std::uint32_t payReason)
+    {
+        showConfirm(0, depositReady, depositReason, payReady, payReason);
+    }
+    void pressOperationButton(std::uint32_t which) { showConfirmFrame(which); }
+    void setPinText(const char* text, bool digitsShown) { setPassword(text, digitsShown); }
 
     void hideEverything();
     void openWindow();

@@ -186,4 +186,16 @@ TEST_F(ScreenMedalBankTest, WarningsButtonsAndPanelEnds)
     EXPECT_EQ(bank.panel(7)->trackFrame(2), bank.panel(7)->trackEndFrame(2));
 }
 
+TEST_F(ScreenMedalBankTest, OperationSelectAndPinUnderTheFrontEndsNames)
+{
+    bank.showOperationSelect(true, 0, false, 9);
+    EXPECT_EQ(bank.panel(4)->trackFrame(7), 0.0f);
+    EXPECT_EQ(bank.control(3)->currentTrack(), 0u);
+    EXPECT_EQ(bank.control(4)->currentTrack(), 1u);
+    bank.pressOperationButton(1);
+    EXPECT_EQ(bank.panel(4)->trackFrame(4), 1.0f);
+    bank.setPinText("1234", false);
+    EXPECT_STREQ(bank.password()->text(), "1234");
+}
+
 } // namespace

@@ -37,8 +37,8 @@ void warn(const char* what, const char* path)
 bool detectFormat(const std::uint8_t* h, std::uint32_t* format, std::uint32_t* bits)
 {
     std::uint32_t flags = word(h, 80), code = word(h, 84), count = word(h, 88), blue = word(h, 100);
-    bool alpha = (flags & 0x1) != 0;
-    if (flags & 0x40) {
+    bool alpha = (flags & DDPF_ALPHAPIXELS) != 0;
+    if (flags & DDPF_RGB) {
         switch (count) {
         case 16: *format = !alpha ? 0 : blue == 0x1F ? 5 : 4; break;
         case 24: *format = 3; break;
@@ -48,7 +48,7 @@ bool detectFormat(const std::uint8_t* h, std::uint32_t* format, std::uint32_t* b
         *bits = count;
         return true;
     }
-    if (flags & 0x4) {
+    if (flags & DDPF_FOURCC) {
         struct {
             std::uint32_t code, format, bits;
         } const table[] = {{fourCC('D', 'X', 'T', '1'), 48, 4}, {fourCC('D', 'X', 'T', '2'), 49, 8},
@@ -66,7 +66,7 @@ bool detectFormat(const std::uint8_t* h, std::uint32_t* format, std::uint32_t* b
         }
         return false;
     }
-    if (flags & 0x20) {
+    if (flags & DDPF_PALETTEINDEXED8) {
         if (count == 8)
             *format = alpha ? 34 : 33;
         else if (count == 16)

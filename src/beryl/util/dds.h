@@ -10,6 +10,12 @@ namespace beryl::util::dds {
 constexpr std::uint32_t kHeaderSize = 128;
 constexpr std::uint32_t kLuminanceBlockSize = 1024;
 
+// Pixel-format flags of the header.
+constexpr std::uint32_t DDPF_ALPHAPIXELS = 0x1;
+constexpr std::uint32_t DDPF_FOURCC = 0x4;
+constexpr std::uint32_t DDPF_PALETTEINDEXED8 = 0x20;
+constexpr std::uint32_t DDPF_RGB = 0x40;
+
 // Reads the first 128 bytes of a file into buffer.
 bool readHeader(const char* path, std::uint8_t buffer[kHeaderSize]);
 

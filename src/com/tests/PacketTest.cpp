@@ -5,6 +5,15 @@
 
 using namespace mb::com::packet;
 
+// The game's request types carry their command's number and request size.
+static_assert(C2S_GetFuncOpt::cmdNo == 100 && C2S_GetFuncOpt::size == 56);
+static_assert(C2S_GetUsrData::cmdNo == 400 && C2S_GetUsrData::size == 176);
+static_assert(C2S_GetMedalUsePermission::cmdNo == 1000 && C2S_GetMedalUsePermission::size == 84);
+static_assert(C2S_DepositAndPay::cmdNo == 1001 && C2S_DepositAndPay::size == 108);
+static_assert(C2S_SetBankLog::cmdNo == 1111 && C2S_SetBankLog::size == 1084);
+static_assert(C2S_LockOpe::cmdNo == 1600 && C2S_LockOpe::size == 68);
+static_assert(C2S_ComIdIcCardUpdate::cmdNo == 40010 && C2S_ComIdIcCardUpdate::size == 104);
+
 TEST(MbPacketTest, EveryCommandHasItsSizes)
 {
     struct Case {

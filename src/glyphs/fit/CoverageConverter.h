@@ -32,6 +32,9 @@ public:
     std::int32_t render(const ContourList& outline, PixelBounds* bounds);
     // Coverage 0 (empty) to 4095 (full) per pixel.
     void sortAndSweep(PixelWriter& writer);
+    // The same two steps by the render entry's names for the anti-aliased path.
+    std::int32_t renderCoverage(const ContourList& outline, PixelBounds* bounds) { return render(outline, bounds); }
+    void sortAndSweepCells(PixelWriter& writer) { sortAndSweep(writer); }
 
 private:
     FitArray& records_;

@@ -78,4 +78,7 @@ private:
     std::int32_t step_ = 1;
 };
 
+// The scan converters' array of 8-byte crossing or cell records.
+using RecordArray = FitArray;
+
 } // namespace garnet::fit

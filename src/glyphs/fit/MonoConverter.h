@@ -22,6 +22,9 @@ public:
 
     std::int32_t render(const ContourList& outline, PixelBounds* bounds);
     void sortAndSweep(PixelWriter& writer);
+    // The same two steps by the render entry's names for the mono path.
+    std::int32_t renderMono(const ContourList& outline, PixelBounds* bounds) { return render(outline, bounds); }
+    void sortAndSweepCrossings(PixelWriter& writer) { sortAndSweep(writer); }
 
     std::int32_t splitCount() const { return split_; }
 

@@ -24,6 +24,26 @@ public:
     void replaceHints(const std::uint8_t mask[8]);
     void setAdvance(std::int32_t width) { advance_ = width; }
 
+    // The operations by the code that calls them: absolute and relative
+    // elements, stems of each dimension (0 horizontal, 1 vertical).
+    void moveToAbs(std::int32_t x, std::int32_t y) { moveTo(x, y); }
+    void lineToAbs(std::int32_t x, std::int32_t y) { lineTo(x, y); }
+    void curveToAbs(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3, std::int32_t y3)
+    {
+        curveTo(x1, y1, x2, y2, x3, y3);
+    }
+    void closeContourAbs() { closeContour(); }
+    void moveToRel(std::int32_t dx, std::int32_t dy) { moveBy(dx, dy); }
+    void lineToRel(std::int32_t dx, std::int32_t dy) { lineBy(dx, dy); }
+    void curveToRel(std::int32_t dx1, std::int32_t dy1, std::int32_t dx2, std::int32_t dy2, std::int32_t dx3,
+                    std::int32_t dy3)
+    {
+        curveBy(dx1, dy1, dx2, dy2, dx3, dy3);
+    }
+    void closeContourRel() { closeContour(); }
+    void addHorizontalStem(std::int32_t position, std::int32_t width) { addStem(position, width, 0); }
+    void addVerticalStem(std::int32_t position, std::int32_t width) { addStem(position, width, 1); }
+
     std::int32_t x() const { return x_; }
     std::int32_t y() const { return y_; }
     std::int32_t advance() const { return advance_; }

@@ -209,3 +209,24 @@ TEST(StemHinter, PointsFollowTheirStemsAndNoHintsScalePlainly)
     hinter.transform(reversed, nullptr, &hints);
     EXPECT_EQ(reversed.contourElements(0)[0].y, h.fittedLow); // interpolation at an edge lands on it too
 }
+
+TEST(NibbleCode, BuilderOperationsByTheirCodesNames)
+{
+    Decoded d;
+    OutlineBuilder b(&d.outline, &d.hints);
+    b.moveToAbs(10, 10);
+    b.lineToRel(20, 0);
+    b.curveToRel(0, 5, 0, 10, -10, 20);
+    b.closeContourRel();
+    b.moveToRel(40, 0);
+    b.lineToAbs(60, 10);
+    b.curveToAbs(60, 15, 60, 20, 50, 30);
+    b.closeContourAbs();
+    b.addHorizontalStem(10, 20);
+    b.addVerticalStem(30, 40);
+    b.addVerticalStem(50, 10);
+    EXPECT_EQ(d.outline.contourCount(), 2);
+    EXPECT_EQ(b.x(), 50);
+    EXPECT_EQ(d.hints.stemCount(0), 1);
+    EXPECT_EQ(d.hints.stemCount(1), 2);
+}

@@ -232,3 +232,25 @@ TEST(ScanConversion, BitmapWriterScalesAndClips)
     up.setPixel(); // dropped, not wrapped into the previous row
     EXPECT_EQ(bitmap[0], 0);
 }
+
+// A whole-pixel square drawn through the render entry's names of both paths.
+TEST(ScanConversion, BothPathsByTheRenderEntrysNames)
+{
+    ContourList outline;
+    addPolygon(outline, {{1, 1}, {3, 1}, {3, 3}, {1, 3}});
+    RecordArray records;
+    records.init(8, 16, 16, true);
+    RecordingWriter mono;
+    MonoConverter monoConverter(records, 1, nullptr, nullptr);
+    ASSERT_EQ(monoConverter.renderMono(outline, nullptr), 0);
+    monoConverter.sortAndSweepCrossings(mono);
+    EXPECT_EQ(mono.pixels.size(), 4u);
+    RecordingWriter coverage;
+    CoverageConverter coverageConverter(records, nullptr, nullptr);
+    ASSERT_EQ(coverageConverter.renderCoverage(outline, nullptr), 0);
+    coverageConverter.sortAndSweepCells(coverage);
+    int full = 0;
+    for (const auto& [pixel, value] : coverage.coverage)
+        full += value == 4095;
+    EXPECT_EQ(full, 4);
+}

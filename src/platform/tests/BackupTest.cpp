@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -62,6 +63,9 @@ TEST_F(BackupTest, DamagedCopyAIsRepairedFromB)
     ASSERT_EQ(pfBackupRecordReadDup(pair, out.data()), PF_OK);
     EXPECT_EQ(out[100], 0x11);
     EXPECT_EQ(pfBackupRecordRead(&pair[0], out.data()), PF_OK); // A was rewritten
+    std::fill(out.begin(), out.end(), 0);
+    ASSERT_EQ(pfBackupReadRecord(pair, out.data()), PF_OK);
+    EXPECT_EQ(out[100], 0x11);
 }
 
 TEST_F(BackupTest, MemoryErrorsAreNotRepairedOver)

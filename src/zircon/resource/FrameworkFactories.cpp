@@ -63,16 +63,63 @@ private:
 
 } // namespace
 
+} // namespace zircon::resource
+
+// Each factory under its own name: the shared templates bound to the node kind.
+namespace zircon::scene {
+namespace {
+
+class SceneSetLineFactory final : public resource::NodeFactory<SceneSetLine, SceneSetLineRecord> {
+public:
+    SceneSetLineFactory() : NodeFactory(resource::kFactorySceneSetLine) {}
+};
+
+class SceneSetFactory final : public resource::NodeFactory<SceneSet, SceneSetRecord> {
+public:
+    SceneSetFactory() : NodeFactory(resource::kFactorySceneSet) {}
+};
+
+class SceneUnitFactory final : public resource::NodeFactory<SceneUnit, SceneUnit::InitParam> {
+public:
+    SceneUnitFactory() : NodeFactory(resource::kFactorySceneUnit) {}
+};
+
+} // namespace
+} // namespace zircon::scene
+
+namespace zircon::util {
+namespace {
+
+class SceneUnitManipulatorFactory final : public resource::ManipulatorFactory<SceneUnitManipulator> {
+public:
+    SceneUnitManipulatorFactory() : ManipulatorFactory(resource::kFactorySceneUnitManipulator) {}
+};
+
+class PostEffectManipulatorFactory final : public resource::ManipulatorFactory<PostEffectManipulator> {
+public:
+    PostEffectManipulatorFactory() : ManipulatorFactory(resource::kFactoryPostEffectManipulator) {}
+};
+
+class DebugManipulatorFactory final : public resource::ManipulatorFactory<DebugManipulator> {
+public:
+    DebugManipulatorFactory() : ManipulatorFactory(resource::kFactoryDebugManipulator) {}
+};
+
+} // namespace
+} // namespace zircon::util
+
+namespace zircon::resource {
+
 void registerFrameworkFactories(FactoryManager& registry)
 {
-    registry.add(new NodeFactory<scene::SceneSetLine, scene::SceneSetLineRecord>(kFactorySceneSetLine));
-    registry.add(new NodeFactory<scene::SceneSet, scene::SceneSetRecord>(kFactorySceneSet));
-    registry.add(new NodeFactory<scene::SceneUnit, scene::SceneUnit::InitParam>(kFactorySceneUnit));
+    registry.add(new scene::SceneSetLineFactory);
+    registry.add(new scene::SceneSetFactory);
+    registry.add(new scene::SceneUnitFactory);
     registry.add(new SubSceneFactory);
     registry.add(new cjasper::SceneFactory);
-    registry.add(new ManipulatorFactory<util::SceneUnitManipulator>(kFactorySceneUnitManipulator));
-    registry.add(new ManipulatorFactory<util::PostEffectManipulator>(kFactoryPostEffectManipulator));
-    registry.add(new ManipulatorFactory<util::DebugManipulator>(kFactoryDebugManipulator));
+    registry.add(new util::SceneUnitManipulatorFactory);
+    registry.add(new util::PostEffectManipulatorFactory);
+    registry.add(new util::DebugManipulatorFactory);
 }
 
 } // namespace zircon::resource
