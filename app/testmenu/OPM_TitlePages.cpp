@@ -50,7 +50,7 @@ struct BookRow {
 
 } // namespace
 
-struct OPM_BookPageSpec {
+struct OPM_BookPageLayout {
     std::uint32_t titleId;
     bool numbered; // the title carries "%2d/%d"
     std::uint32_t pages;
@@ -211,38 +211,38 @@ constexpr BookRow kAttendantPayRows[] = {
 };
 
 template <std::size_t N>
-constexpr OPM_BookPageSpec bookSpec(std::uint32_t titleId, bool numbered, const BookRow (&rows)[N], std::uint32_t column,
+constexpr OPM_BookPageLayout bookLayout(std::uint32_t titleId, bool numbered, const BookRow (&rows)[N], std::uint32_t column,
                                 std::uint32_t pages = 1)
 {
     return {titleId, numbered, pages, rows, std::uint32_t(N), column};
 }
 template <std::size_t N>
-constexpr OPM_BookPageSpec bookSpec(std::uint32_t titleId, bool numbered, const std::array<BookRow, N>& rows,
+constexpr OPM_BookPageLayout bookLayout(std::uint32_t titleId, bool numbered, const std::array<BookRow, N>& rows,
                                 std::uint32_t column, std::uint32_t count = N, std::uint32_t pages = 1)
 {
     return {titleId, numbered, pages, rows.data(), count, column};
 }
 
-constexpr OPM_BookPageSpec kIncome = bookSpec(300, false, kIncomeRows, 35);
-constexpr OPM_BookPageSpec kIncomeNumbered = bookSpec(300, true, kIncomeRows, 35);
-constexpr OPM_BookPageSpec kAttendantPay = bookSpec(800, false, kAttendantPayRows, 6);
-constexpr OPM_BookPageSpec kAttendantPayNumbered = bookSpec(800, true, kAttendantPayRows, 6);
+constexpr OPM_BookPageLayout kIncome = bookLayout(300, false, kIncomeRows, 35);
+constexpr OPM_BookPageLayout kIncomeNumbered = bookLayout(300, true, kIncomeRows, 35);
+constexpr OPM_BookPageLayout kAttendantPay = bookLayout(800, false, kAttendantPayRows, 6);
+constexpr OPM_BookPageLayout kAttendantPayNumbered = bookLayout(800, true, kAttendantPayRows, 6);
 
 // [title][kind]: the title's first page of the kind; null where the title has none.
-constexpr OPM_BookPageSpec kZprGame = bookSpec(500, true, kZprGameRows, 35);
-constexpr OPM_BookPageSpec kNctGame = bookSpec(500, true, kNctGameRows, 35);
-constexpr OPM_BookPageSpec kMscGame = bookSpec(500, true, kMscGameRows, 35);
-constexpr OPM_BookPageSpec kRgnGame0 = bookSpec(500, true, kRgnGameRows0, 35, 2);
-constexpr OPM_BookPageSpec kRgnGame1 = bookSpec(500, true, kRgnGameRows1, 35, 16, 2);
-constexpr OPM_BookPageSpec kDcpGame = bookSpec(500, true, kDcpGameRows, 35);
-constexpr OPM_BookPageSpec kZprDoubleUp = bookSpec(600, true, kZprDoubleUpRows, 35);
-constexpr OPM_BookPageSpec kNctDoubleUp = bookSpec(600, true, kNctDoubleUpRows, 35);
-constexpr OPM_BookPageSpec kMscDoubleUp = bookSpec(600, true, kMscDoubleUpRows, 35);
-constexpr OPM_BookPageSpec kDcpDoubleUp = bookSpec(600, true, kDcpDoubleUpRows, 35, 6);
-constexpr OPM_BookPageSpec kMscExtra = bookSpec(3500, true, kMscExtraRows, 30);
-constexpr OPM_BookPageSpec kRgnExtra = bookSpec(3500, true, kRgnExtraRows, 30);
+constexpr OPM_BookPageLayout kZprGame = bookLayout(500, true, kZprGameRows, 35);
+constexpr OPM_BookPageLayout kNctGame = bookLayout(500, true, kNctGameRows, 35);
+constexpr OPM_BookPageLayout kMscGame = bookLayout(500, true, kMscGameRows, 35);
+constexpr OPM_BookPageLayout kRgnGame0 = bookLayout(500, true, kRgnGameRows0, 35, 2);
+constexpr OPM_BookPageLayout kRgnGame1 = bookLayout(500, true, kRgnGameRows1, 35, 16, 2);
+constexpr OPM_BookPageLayout kDcpGame = bookLayout(500, true, kDcpGameRows, 35);
+constexpr OPM_BookPageLayout kZprDoubleUp = bookLayout(600, true, kZprDoubleUpRows, 35);
+constexpr OPM_BookPageLayout kNctDoubleUp = bookLayout(600, true, kNctDoubleUpRows, 35);
+constexpr OPM_BookPageLayout kMscDoubleUp = bookLayout(600, true, kMscDoubleUpRows, 35);
+constexpr OPM_BookPageLayout kDcpDoubleUp = bookLayout(600, true, kDcpDoubleUpRows, 35, 6);
+constexpr OPM_BookPageLayout kMscExtra = bookLayout(3500, true, kMscExtraRows, 30);
+constexpr OPM_BookPageLayout kRgnExtra = bookLayout(3500, true, kRgnExtraRows, 30);
 
-constexpr const OPM_BookPageSpec* kSpecs[TitleCount][BookKinds] = {
+constexpr const OPM_BookPageLayout* kLayouts[TitleCount][BookKinds] = {
     {&kIncome, &kZprGame, &kZprDoubleUp, nullptr, &kAttendantPay},
     {&kIncome, &kNctGame, &kNctDoubleUp, nullptr, &kAttendantPay},
     {&kIncome, &kMscGame, &kMscDoubleUp, &kMscExtra, &kAttendantPay},
@@ -250,15 +250,15 @@ constexpr const OPM_BookPageSpec* kSpecs[TitleCount][BookKinds] = {
     {&kIncomeNumbered, &kDcpGame, &kDcpDoubleUp, nullptr, &kAttendantPayNumbered},
 };
 
-constexpr OPM_BookPageSpec kNoPage = {300, false, 1, nullptr, 0, 35};
+constexpr OPM_BookPageLayout kNoPage = {300, false, 1, nullptr, 0, 35};
 
-const OPM_BookPageSpec& bookSpecOf(std::uint32_t title, OPM_BookKind kind, std::uint32_t page)
+const OPM_BookPageLayout& bookLayoutOf(std::uint32_t title, OPM_BookKind kind, std::uint32_t page)
 {
-    if (title >= TitleCount || kind >= BookKinds || kSpecs[title][kind] == nullptr)
+    if (title >= TitleCount || kind >= BookKinds || kLayouts[title][kind] == nullptr)
         return kNoPage;
     if (title == TitleRGN && kind == BookGame && page == 1)
         return kRgnGame1;
-    return *kSpecs[title][kind];
+    return *kLayouts[title][kind];
 }
 
 // A row's text is cut to 63 characters.
@@ -340,13 +340,13 @@ double extraMedals(std::uint64_t hundredths) { return double(std::min<std::uint6
 
 std::uint32_t opmBookPageCount(std::uint32_t title, OPM_BookKind kind)
 {
-    if (title >= TitleCount || kind >= BookKinds || kSpecs[title][kind] == nullptr)
+    if (title >= TitleCount || kind >= BookKinds || kLayouts[title][kind] == nullptr)
         return 0;
-    return kSpecs[title][kind]->pages;
+    return kLayouts[title][kind]->pages;
 }
 
-OPM_TitleBookSource::OPM_TitleBookSource(OPM_Cabinet& cabinet, std::uint32_t title, const OPM_BookPageSpec& spec)
-    : cabinet_(cabinet), title_(title), spec_(spec)
+OPM_TitleBookSource::OPM_TitleBookSource(OPM_Cabinet& cabinet, std::uint32_t title, const OPM_BookPageLayout& layout)
+    : cabinet_(cabinet), title_(title), layout_(layout)
 {
 }
 
@@ -361,9 +361,9 @@ const std::wstring& OPM_TitleBookSource::getRowText(const std::string& rowName)
 std::string OPM_TitleBookSource::getValue(const std::string& rowName)
 {
     const BookRow* row = nullptr;
-    for (std::uint32_t i = 0; i < spec_.rowCount && row == nullptr; ++i)
-        if (rowName == spec_.rows[i].name)
-            row = &spec_.rows[i];
+    for (std::uint32_t i = 0; i < layout_.rowCount && row == nullptr; ++i)
+        if (rowName == layout_.rows[i].name)
+            row = &layout_.rows[i];
     BackupUserAppli* backup = cabinet_.backup();
     if (row == nullptr || row->value == BV::None || backup == nullptr || title_ >= TitleCount)
         return {};
@@ -443,10 +443,10 @@ std::string OPM_TitleBookSource::getValue(const std::string& rowName)
 
 OPM_TitleBookPage::OPM_TitleBookPage(OPM_Cabinet& cabinet, std::uint32_t titleIndex, OPM_BookKind kind,
                                      std::uint32_t page)
-    : OpmBookkeepingMenu::PageMenu(nullptr), page_(page), source_(cabinet, titleIndex, bookSpecOf(titleIndex, kind, page))
+    : OpmBookkeepingMenu::PageMenu(nullptr), page_(page), source_(cabinet, titleIndex, bookLayoutOf(titleIndex, kind, page))
 {
     setSource(&source_);
-    const OPM_BookPageSpec& s = bookSpecOf(titleIndex, kind, page);
+    const OPM_BookPageLayout& s = bookLayoutOf(titleIndex, kind, page);
     setPageNumbers(page, s.pages);
     std::wstring heading = OpmLocale::load(s.titleId);
     if (s.numbered) {

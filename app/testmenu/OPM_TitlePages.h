@@ -13,7 +13,7 @@
 namespace app {
 
 class OPM_Cabinet;
-struct OPM_BookPageSpec;
+struct OPM_BookPageLayout;
 
 enum OPM_BookKind : std::uint8_t { BookIncome, BookGame, BookDoubleUp, BookExtraGame, BookLastAttendantPay, BookKinds };
 
@@ -24,7 +24,7 @@ std::uint32_t opmBookPageCount(std::uint32_t title, OPM_BookKind kind);
 // multibyte text (at most 63 characters) and converted through the locale.
 class OPM_TitleBookSource : public OpmBookkeepingMenu::PageMenu::Abstract {
 public:
-    OPM_TitleBookSource(OPM_Cabinet& cabinet, std::uint32_t title, const OPM_BookPageSpec& spec);
+    OPM_TitleBookSource(OPM_Cabinet& cabinet, std::uint32_t title, const OPM_BookPageLayout& layout);
     void onEnter() override;
     const std::wstring& getRowText(const std::string& rowName) override;
     // The multibyte value of a row; empty for a name the page does not have.
@@ -33,7 +33,7 @@ public:
 private:
     OPM_Cabinet& cabinet_;
     std::uint32_t title_;
-    const OPM_BookPageSpec& spec_;
+    const OPM_BookPageLayout& layout_;
 };
 
 class OPM_TitleBookPage : public OpmBookkeepingMenu::PageMenu {

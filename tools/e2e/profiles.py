@@ -14,12 +14,12 @@ from .rig import SEL2, SEL5
 Fields = dict
 
 
-def _read(raw, spec):
-    offset, fmt = spec[0], spec[1]
-    if len(spec) == 2:
+def _read(raw, field):
+    offset, fmt = field[0], field[1]
+    if len(field) == 2:
         return struct.unpack_from(fmt, raw, offset)[0]
     size = struct.calcsize(fmt)
-    return [struct.unpack_from(fmt, raw, offset + size * i)[0] for i in range(spec[2])]
+    return [struct.unpack_from(fmt, raw, offset + size * i)[0] for i in range(field[2])]
 
 
 @dataclass(frozen=True)
@@ -77,16 +77,16 @@ class Profile:
             "hand_cause": c[backup.HAND_CAUSE], "hand_amount": backup.u32(c, backup.HAND_AMOUNT),
             "exchange_coins": c[backup.EXCHANGE_COINS],
         }
-        s.update({name: _read(m, spec) for name, spec in backup.METER_HEAD.items()})
+        s.update({name: _read(m, field) for name, field in backup.METER_HEAD.items()})
         if self.meters:
-            s.update({name: _read(m, spec) for name, spec in self.meters.items()})
+            s.update({name: _read(m, field) for name, field in self.meters.items()})
         if self.common:
             z = backup.region(save, self.block(backup.TITLE_COMMON))
-            s.update({name: _read(z, spec) for name, spec in self.common.items()})
+            s.update({name: _read(z, field) for name, field in self.common.items()})
         if self.last_game:
             lg, layout = backup.region(save, self.block(backup.TITLE_LAST_GAME)), self.last_game
             entry = lg[layout.newest * layout.entry_size:(layout.newest + 1) * layout.entry_size]
-            s["last_game"] = {name: _read(entry, spec) for name, spec in layout.fields.items()}
+            s["last_game"] = {name: _read(entry, field) for name, field in layout.fields.items()}
             hand = lg[layout.hand_list:layout.hand_list + 13]
             s["hand_list"] = {"time": _read(hand, (0, "<Q")), "medals": _read(hand, (8, "<I")), "cause": hand[12]}
         return s
