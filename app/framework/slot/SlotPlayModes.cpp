@@ -351,6 +351,7 @@ void SlotModeSlotSpin::update()
             // The win and the next mode's row reach the backup in the same frame.
             cab().setGameWin(win_);
             if (feature_) {
+                title().beginFeature();
                 request(SlotMode::Feature);
             } else {
                 title().playWinSymbolSounds();
