@@ -108,12 +108,16 @@ def main():
                "the pay-out's start")
         p.wait_mode(ATTENDANT, "the hand pay of the rest")
         s = s_()
+        # The attendant hands over whole medals; the rest below one medal stays in the credit.
         assert s["medal_out"] - before["medal_out"] == 100 and s["hand_cause"] == 3, s
-        assert s["credit"] == 0 and s["hand_list"]["cause"] == 3, s
+        assert s["attendant_medals"] - before["attendant_medals"] == (before["credit"] - 10000) // 100, s
+        assert s["credit"] < 100 and s["hand_list"]["cause"] == 3, s
         p.turn_key_until(lambda: p.mode() != ATTENDANT, "the attendant's key")
-        p.wait("the attract wait after the hand pay", lambda: p.mode() == ADVERTISE or print(p.mode(), s_()) or False)
+        p.wait_mode((ADVERTISE, BET), "the wait after the hand pay")
+        assert s_()["hand_cause"] == 0
         play.check("pay-out and hand pay")
         p.insert(300)
+
         # The bonus with its games in the order Shotgun, 12 Balette, Machinegun: the Shotgun pick and the
         # first 12 Balette shot take their extra cards (the first two games always hold one), so all
         # three games are played. The power is cut at seeded polls into every bonus mode: around
