@@ -7,6 +7,8 @@
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
 #include "nocturne/NocturneModes.h"
+#include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_UpAdvertise.h"
 #include "nocturne/SceneNCT_Advertise.h"
 #include "nocturne/SceneNCT_Main.h"
 #include "nocturne/SceneNCT_UpAdvertise.h"
@@ -51,7 +53,7 @@ APP_GAME_TYPE(SceneNCT_UpAdvertise)
 APP_GAME_TYPE(SceneNCT_UpMain)
 
 // Objects (17).
-APP_STAND_IN(ObjectNCT_Background, GameObject)
+APP_GAME_TYPE(ObjectNCT_Background)
 APP_STAND_IN(ObjectNCT_Bonus12Balette, GameObject)
 APP_STAND_IN(ObjectNCT_BonusIntro, GameObject)
 APP_STAND_IN(ObjectNCT_BonusMachinegun, GameObject)
@@ -67,7 +69,7 @@ APP_STAND_IN(ObjectNCT_FrameParam, GameObject)
 APP_STAND_IN(ObjectNCT_LastGameSymbol, GameObject)
 APP_STAND_IN(ObjectNCT_PayTable, GameObject)
 APP_STAND_IN(ObjectNCT_SlotSymbol, GameObject)
-APP_STAND_IN(ObjectNCT_UpAdvertise, GameObject)
+APP_GAME_TYPE(ObjectNCT_UpAdvertise)
 
 // Events (1).
 APP_STAND_IN(EventNCT_SlotSpin, GameEvent)

@@ -22,6 +22,8 @@
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/NocturneForcedOutcome.h"
 #include "nocturne/NocturneOperations.h"
+#include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_UpAdvertise.h"
 
 namespace app {
 
@@ -303,6 +305,19 @@ void NocturneSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint
     message->setCount(count);
     if (count > 1)
         message->setInterval(kMessageFrames);
+}
+
+bool NocturneSlotTitle::playLogo()
+{
+    if (ObjectNCT_UpAdvertise* title = objects_.titleAdvert())
+        title->startTitle();
+    return false;
+}
+
+void NocturneSlotTitle::showAppliedBet()
+{
+    if (ObjectNCT_Background* back = objects_.background())
+        back->setSideLevel(cabinet_.lines());
 }
 
 void NocturneSlotTitle::playSound(std::uint32_t id) { app::playSound(std::int32_t(id)); }

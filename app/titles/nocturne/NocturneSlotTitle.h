@@ -52,6 +52,10 @@ public:
 
     void showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b) override;
     void clearWinDisplays() override {}
+    // The upper screen's title (its end is not waited on: the logo keeps its nominal length) and
+    // the backdrop's side panels of the bet level.
+    bool playLogo() override;
+    void showAppliedBet() override;
     void playSound(std::uint32_t id) override;
     void stopSound(std::uint32_t id) override;
 

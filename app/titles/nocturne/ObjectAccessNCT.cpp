@@ -10,6 +10,8 @@
 #include "framework/screen/ObjectSettingFrame.h"
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/ObjectWarning.h"
+#include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_UpAdvertise.h"
 
 namespace app {
 
@@ -32,6 +34,8 @@ void ObjectAccessNCT::findObjects()
     lookUp(o, "ObjectAdvertise", advertise_);
     lookUp(o, "ObjectUpAdvertise", upAdvertise_);
     lookUp(o, "ObjectBigWin", bigWin_);
+    lookUp(o, "ObjectNCT_Background", background_);
+    lookUp(o, "ObjectNCT_UpAdvertise", titleAdvert_);
 }
 
 } // namespace app

@@ -10,6 +10,8 @@ class ObjectGameFrame;
 class ObjectAdvertise;
 class ObjectUpAdvertise;
 class ObjectBigWin;
+class ObjectNCT_Background;
+class ObjectNCT_UpAdvertise;
 
 // Creates nothing and owns nothing: an entry is null while no live object of its name and class
 // exists on the current screen. Refresh it (findObjects) whenever the scenes may have changed.
@@ -27,6 +29,8 @@ public:
     ObjectAdvertise* advertise() const { return advertise_; }
     ObjectUpAdvertise* upAdvertise() const { return upAdvertise_; }
     ObjectBigWin* bigWin() const { return bigWin_; }
+    ObjectNCT_Background* background() const { return background_; }
+    ObjectNCT_UpAdvertise* titleAdvert() const { return titleAdvert_; }
 
 private:
     // ORDER DIRECTORY: the entries in the order findObjects fills them.
@@ -37,6 +41,8 @@ private:
     ObjectAdvertise* advertise_ = nullptr;
     ObjectUpAdvertise* upAdvertise_ = nullptr;
     ObjectBigWin* bigWin_ = nullptr;
+    ObjectNCT_Background* background_ = nullptr;
+    ObjectNCT_UpAdvertise* titleAdvert_ = nullptr;
 };
 
 } // namespace app
