@@ -56,6 +56,7 @@ std::uint8_t* NocturneBonusMode::common()
 void NocturneBonusMode::requestMode(const char* name)
 {
     leaving_ = true;
+    requested_ = name;
     if (GameModeManager* m = modeManager())
         m->requestMode(name);
 }

@@ -67,6 +67,8 @@ public:
     bool load() override;
     void onStart() override;
     void update() override;
+    // The mode this one asked for by name (null: none yet), for the tests.
+    const char* requestedMode() const { return requested_; }
 
 protected:
     NocturneSlotTitle& nocturne() { return static_cast<NocturneSlotTitle&>(title()); }
@@ -84,6 +86,7 @@ protected:
     void writeTexts();
     void blankText(std::uint32_t display);
     bool leaving_ = false; // the next mode is requested: nothing more is booked
+    const char* requested_ = nullptr;
 };
 
 class ModeNCT_BonusIntro final : public NocturneBonusMode {
