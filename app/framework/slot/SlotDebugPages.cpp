@@ -222,7 +222,7 @@ std::uint32_t SlotDebugPages::gameWin()
     return win;
 }
 
-void SlotDebugPages::playSimulatedGame()
+void SlotDebugPages::playSimulatedGame(bool withDoubleUp)
 {
     SlotTitle* flow = title_.flow();
     if (flow == nullptr)
@@ -230,6 +230,14 @@ void SlotDebugPages::playSimulatedGame()
     flow->cabinet().setGameWin(0);
     flow->startGame();
     flow->cabinet().setGameWin(gameWin());
+    // A double-up only ever stakes the win of a game that was bet, and only when the game
+    // offers it for that win (DOUBLE UP GAME on, the win within DOUBLE UP TRY LIMIT): one try
+    // with LEFT.
+    if (withDoubleUp && flow->cabinet().gameWin() != 0 && flow->chooseAfterWinMode() == SlotMode::DupSelect) {
+        flow->setDupPick(kDupSelectPick);
+        flow->startDoubleUpRound(false);
+        flow->settleDoubleUpRound();
+    }
     flow->recordFeatureMeters();
     flow->recordDoubleUpMeters();
     flow->recordGameMeters(false);
@@ -247,6 +255,9 @@ void SlotDebugPages::simulate(bool bonusOnly)
         desk_.inject(slot_input::ResetKey);
         return;
     }
+    // Whole games replace the stored game: never while one is in play.
+    if (!modeIs(SlotMode::BetStartRecept))
+        return;
     if (bonusOnly && topUp(kTopUp))
         return;
     SlotLogic* main = title_.logic(0);
@@ -265,7 +276,7 @@ void SlotDebugPages::simulate(bool bonusOnly)
         }
         if (desk_.credits() < desk_.totalBet())
             return;
-        playSimulatedGame();
+        playSimulatedGame(false);
     }
 }
 
@@ -281,7 +292,9 @@ void SlotDebugPages::simulateDoubleUps()
         desk_.inject(slot_input::ResetKey);
         return;
     }
-    SlotTitle& flow = *title_.flow();
+    // Whole games replace the stored game: never while one is in play.
+    if (!modeIs(SlotMode::BetStartRecept))
+        return;
     for (std::uint32_t g = 0; g < kGamesPerFrame; ++g) {
         if (title_.doubleUpPlayedGames() >= kDoubleUpLimit) {
             s_.item = 0;
@@ -290,19 +303,7 @@ void SlotDebugPages::simulateDoubleUps()
         topUp(kTopUp);
         if (desk_.credits() < desk_.totalBet())
             return;
-        // A double-up only ever stakes a win of a game that was bet: each round is a real game,
-        // and its win, when the double-up is offered for it, is played once with LEFT.
-        flow.cabinet().setGameWin(0);
-        flow.startGame();
-        flow.cabinet().setGameWin(gameWin());
-        if (flow.cabinet().gameWin() != 0 && flow.chooseAfterWinMode() == SlotMode::DupSelect) {
-            flow.setDupPick(kDupSelectPick);
-            flow.startDoubleUpRound(false);
-            flow.settleDoubleUpRound();
-        }
-        flow.recordFeatureMeters();
-        flow.recordDoubleUpMeters();
-        flow.recordGameMeters(false);
+        playSimulatedGame(true);
     }
 }
 
