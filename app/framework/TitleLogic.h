@@ -29,7 +29,13 @@ struct SlotTitleDebugPage {  // Zephyr, Nocturne, MosaicDePico
     int32_t poseKind = 0;
 };
 struct CardTitleDebugPage {  // REGENT, DECA poker
-    uint32_t word = 0;
+    uint32_t word = 0;  // the debug state: 0 off, 1 the automatic player, 2 (Regent) instant games
+    // The handler's own for the run. Regent: the card debug view, the automatic player armed,
+    // its attract phase (0..3) and the instant games' layout toggle. Deca poker: the auto
+    // player's frame and game counters.
+    uint8_t view = 0, armed = 0;
+    uint32_t phase = 0, layout = 0;
+    uint32_t frames = 0, games = 0;
 };
 
 // One title's entry points. A slot title fills updateSlotDebug, a card title

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/DebugDesk.h"
 #include "framework/TitleLogic.h"
 #include "framework/slot/SlotDebugRow.h"
 #include "framework/slot/TitleFamily.h"
@@ -40,20 +41,9 @@ struct SlotDebugStatus {
     std::uint64_t dup[9] = {};
 };
 
-// What the drivers and the overlay read of the machine and do to it: the PC keyboard, the
-// panel's injection, the current leaf mode and the credit. Filled by the cabinet
-// (SlotDebugDeskLive); the tests give their own.
-class SlotDebugDesk {
+// The desk, with what the overlay's status pages show.
+class SlotDebugDesk : public DebugDesk {
 public:
-    virtual ~SlotDebugDesk() = default;
-    virtual bool keyTriggered(int key) const = 0; // on its press
-    virtual bool keyOn(int key) const = 0;
-    virtual void inject(std::int32_t input) = 0; // the next edge test of the input is true once
-    virtual const char* modeName() const = 0;    // the current leaf mode
-    virtual bool systemMenuOpen() const = 0;     // open or requested
-    virtual std::uint32_t credits() const = 0;
-    virtual std::uint32_t totalBet() const = 0;
-    virtual void addMedals(std::uint32_t medals) = 0;
     virtual void status(SlotDebugStatus& out) const = 0;
 };
 

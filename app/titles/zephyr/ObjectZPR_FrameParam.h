@@ -1,7 +1,7 @@
 // Zephyr's debug overlay: the family's overlay on Zephyr's row, desk and drivers.
 #pragma once
 
-#include "cabinet/SlotDebugDeskLive.h"
+#include "cabinet/DebugDeskLive.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
 #include "framework/slot/ObjectSlotFrameParam.h"
@@ -21,7 +21,7 @@ protected:
     SlotDebugTitle* debugTitle() override { return &title_; }
 
 private:
-    SlotDebugDeskLive desk_{TitleZPR};
+    DebugDeskLive desk_{TitleZPR};
     ZephyrSlotTitle flow_;
     ZephyrDebugTitle title_{flow_};
 };

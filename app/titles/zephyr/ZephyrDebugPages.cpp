@@ -3,7 +3,7 @@
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/LittleEndian.h"
-#include "cabinet/SlotDebugDeskLive.h"
+#include "cabinet/DebugDeskLive.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
 #include "zephyr/GameLogicZPR.h"
@@ -73,7 +73,7 @@ void updateZephyrDebug(SlotTitleDebugPage& page)
 {
     ZephyrSlotTitle flow;
     ZephyrDebugTitle title(flow);
-    SlotDebugDeskLive desk(TitleZPR);
+    DebugDeskLive desk(TitleZPR);
     SlotDebugPages(page, title, desk).update();
 }
 

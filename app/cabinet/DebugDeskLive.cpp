@@ -1,5 +1,5 @@
 // The debug desk over the program's singletons, and the three slot titles' meter columns for its status.
-#include "cabinet/SlotDebugDeskLive.h"
+#include "cabinet/DebugDeskLive.h"
 
 #include <iterator>
 
@@ -103,58 +103,58 @@ void readMeters(std::uint32_t title, SlotDebugStatus& out)
 
 } // namespace
 
-bool SlotDebugDeskLive::keyTriggered(int key) const
+bool DebugDeskLive::keyTriggered(int key) const
 {
     DeviceRegistry* devices = DeviceRegistry::instance();
     const IOKeyboard* keyboard = devices != nullptr ? devices->getKeyboard() : nullptr;
     return keyboard != nullptr && keyboard->isTriggered(key);
 }
 
-bool SlotDebugDeskLive::keyOn(int key) const
+bool DebugDeskLive::keyOn(int key) const
 {
     DeviceRegistry* devices = DeviceRegistry::instance();
     const IOKeyboard* keyboard = devices != nullptr ? devices->getKeyboard() : nullptr;
     return keyboard != nullptr && keyboard->isOn(key);
 }
 
-void SlotDebugDeskLive::inject(std::int32_t input)
+void DebugDeskLive::inject(std::int32_t input)
 {
     DeviceRegistry* devices = DeviceRegistry::instance();
     if (PanelManager* panel = devices != nullptr ? devices->getPanel() : nullptr)
         panel->injectTrigger(input);
 }
 
-const char* SlotDebugDeskLive::modeName() const
+const char* DebugDeskLive::modeName() const
 {
     GameModeManager* modes = modeManager();
     return modes != nullptr ? modes->currentModeName() : "dummy";
 }
 
-bool SlotDebugDeskLive::systemMenuOpen() const
+bool DebugDeskLive::systemMenuOpen() const
 {
     GameModeManager* modes = modeManager();
     return modes != nullptr && (modes->isSystemMenuRequested() || modes->systemMenuOverlay() != nullptr);
 }
 
-std::uint32_t SlotDebugDeskLive::credits() const
+std::uint32_t DebugDeskLive::credits() const
 {
     BackupCommon* c = liveCommon();
     return c != nullptr ? c->getCredits() : 0;
 }
 
-std::uint32_t SlotDebugDeskLive::totalBet() const
+std::uint32_t DebugDeskLive::totalBet() const
 {
     BackupCommon* c = liveCommon();
     return c != nullptr ? c->getTotalBet() : 0;
 }
 
-void SlotDebugDeskLive::addMedals(std::uint32_t medals)
+void DebugDeskLive::addMedals(std::uint32_t medals)
 {
     if (BackupCommon* c = liveCommon())
         c->addMedals(medals);
 }
 
-void SlotDebugDeskLive::status(SlotDebugStatus& out) const
+void DebugDeskLive::status(SlotDebugStatus& out) const
 {
     if (BackupCommon* c = liveCommon())
         out.inPlayMode = c->getResumeModeId();

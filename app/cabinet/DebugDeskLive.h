@@ -1,4 +1,4 @@
-// The debug drivers' and overlay's desk over the running program: PC keyboard, panel, backup, boards.
+// The debug desk over the running program: PC keyboard, panel, backup, boards.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,11 @@
 
 namespace app {
 
-// Any slot title's: `title` is its id (TitleId), whose meter block the status reads. Stateless:
+// Any title's: `title` is its id (TitleId), whose meter block a slot title's status reads. Stateless:
 // every call looks up the program's singletons; without them reads give 0 and actions do nothing.
-class SlotDebugDeskLive final : public SlotDebugDesk {
+class DebugDeskLive final : public SlotDebugDesk {
 public:
-    explicit SlotDebugDeskLive(std::uint32_t title) : title_(title) {}
+    explicit DebugDeskLive(std::uint32_t title) : title_(title) {}
 
     bool keyTriggered(int key) const override;
     bool keyOn(int key) const override;
