@@ -14,8 +14,8 @@
 #include "cabinet/TouchPanelManager.h"
 #include "framework/ErrorManager.h"
 #include "framework/GameModeManager.h"
-#include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
+#include "framework/screen/ScreenServices.h"
 
 namespace app {
 
@@ -198,8 +198,8 @@ void DebugDeskLive::status(SlotDebugStatus& out) const
         out.paidForLimit = io->getPaidCount();
         out.payoutRemaining = io->getPayoutRemaining();
     }
-    if (ModeCabinet* cabinet = modeCabinet())
-        if (const ErrorManager* errors = cabinet->errors()) {
+    if (ScreenServices* services = screenServices())
+        if (const ErrorManager* errors = services->errors()) {
             out.errorCount = 38;
             for (std::uint32_t i = 0; i < 38; ++i) {
                 SlotDebugStatus::Error& e = out.errors[i];
@@ -207,7 +207,7 @@ void DebugDeskLive::status(SlotDebugStatus& out) const
                 e.count = errors->countOf(i);
                 e.active = errors->isActive(i);
                 const std::string* text = errors->text(0, i);
-                e.text = text != nullptr ? text->c_str() : ErrorManager::defaultTextOf(i);
+                e.text = text != nullptr && !text->empty() ? text->c_str() : ErrorManager::defaultTextOf(i);
             }
         }
     readMeters(title_, out);

@@ -138,8 +138,9 @@ void ObjectSlotFrameParam::drawTouch(const SlotDebugStatus& s, glb::SceneHandle*
         markers_->putRect(float(s.touchX) - 2.5f, float(s.touchY) - 2.5f, 5, 5, ore::Color32(255, 255, 0, 255));
     }
     markers_->flush(scene);
-    print(40, 120, kTextWhite, screenFormat("TouchPanel (%4d,%4d)", int(s.rawX), int(s.rawY)).c_str());
-    print(40, 140, kTextWhite, screenFormat("TouchPanel (%4d,%4d)", int(s.touchX), int(s.touchY)).c_str());
+    // Below the upper calibration points' row.
+    print(40, 300, kTextWhite, screenFormat("TouchPanel (%4d,%4d)", int(s.rawX), int(s.rawY)).c_str());
+    print(40, 320, kTextWhite, screenFormat("TouchPanel (%4d,%4d)", int(s.touchX), int(s.touchY)).c_str());
 }
 
 void ObjectSlotFrameParam::drawBoard(const SlotDebugStatus& s)

@@ -35,6 +35,8 @@ public:
     void draw(glb::SceneHandle* scene) override;
 
     std::int32_t page() const { return page_; }
+    // The page F8 and F9 would reach, at once (the pictures of the pages are made with it).
+    void showPage(std::int32_t page) { page_ = page >= 0 && page < kPages ? page : 0; }
 
 protected:
     explicit ObjectSlotFrameParam(const SlotDebugRow& row);
