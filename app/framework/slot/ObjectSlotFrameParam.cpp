@@ -290,10 +290,9 @@ void ObjectSlotFrameParam::drawAutoSetting(SlotTitleDebugPage& state)
         return;
     if (state.item < 1)
         return;
+    // Any other driver's item 1 falls on the main logic's switch.
     std::int32_t reel = -1;
-    // The item's logic only while "Select Stop Reel" walks the items; any other driver's item
-    // 1 is the main logic's switch.
-    const int logic = driver == SlotDriver::SelectStopReel ? SlotDebugPages::logicOfItem(row_, state.item, &reel) : 0;
+    const int logic = SlotDebugPages::logicOfItem(row_, state.item, &reel);
     if (logic >= 0)
         drawStripView(logic, reel, reel < 0, 500, 100);
     for (int l = 0; l < row_.logicCount; ++l)
