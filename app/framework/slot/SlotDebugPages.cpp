@@ -176,7 +176,13 @@ void SlotDebugPages::selectStopReel()
 
 void SlotDebugPages::autoPlaySequence()
 {
-    if (s_.item == 0 || topUp(kTopUp))
+    if (s_.item == 0)
+        return;
+    if (title_.row().sequenceTopsUpInAttract && modeIs(SlotMode::AdvertiseWait)) {
+        desk_.addMedals(kTopUp);
+        return;
+    }
+    if (topUp(kTopUp))
         return;
     if (modeIs(SlotMode::BetStartRecept)) {
         desk_.inject(slot_input::Start);

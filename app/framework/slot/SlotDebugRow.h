@@ -55,6 +55,8 @@ struct SlotDebugRow {
     std::int32_t gameMeterLabelCount;
     std::int32_t bonusCount; // bonuses listed after "BNS HIT GAMES" (0: the feature pair instead)
     std::int32_t lastItem;   // "Select Stop Reel" items 0..lastItem; those past the logics do nothing
+    // "Auto Play Sequence" adds its 1000 medals in the attract wait too, whatever the credit.
+    bool sequenceTopsUpInAttract;
 };
 
 extern const SlotDebugRow kZephyrDebugRow;

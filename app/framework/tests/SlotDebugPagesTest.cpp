@@ -76,7 +76,8 @@ struct DebugTitle final : app::SlotDebugTitle {
         data.load(second);
         sequence.attachSlotLogic(main);
     }
-    const app::SlotDebugRow& row() const override { return app::kZephyrDebugRow; }
+    const app::SlotDebugRow* table = &app::kZephyrDebugRow;
+    const app::SlotDebugRow& row() const override { return *table; }
     app::SlotTitle* flow() override { return nullptr; }
     const char* modeName(SlotMode mode) const override
     {
@@ -84,6 +85,7 @@ struct DebugTitle final : app::SlotDebugTitle {
         case SlotMode::BetStartRecept: return "ModeT_BetStartRecept";
         case SlotMode::SlotSpin: return "ModeT_SlotSpin";
         case SlotMode::DupSelect: return "ModeT_DupSelect";
+        case SlotMode::AdvertiseWait: return "ModeT_AdvertiseWait";
         default: return "ModeT_Other";
         }
     }
@@ -92,6 +94,13 @@ struct DebugTitle final : app::SlotDebugTitle {
     std::uint32_t playFeatureAtOnce() override { return 0; }
     std::uint64_t playedGames() const override { return 0; }
     std::uint64_t doubleUpPlayedGames() const override { return 0; }
+    bool poseOn = false;
+    std::int32_t poseKind = -1;
+    void setPoseForcing(bool on, std::int32_t kind) override
+    {
+        poseOn = on;
+        poseKind = kind;
+    }
 };
 
 struct DebugRig {
@@ -177,6 +186,42 @@ TEST(SlotDebugPages, AutoPlaySequenceVisitsEveryCombinationOnce)
         r.frame();
     }
     EXPECT_EQ(seen.size(), 24u);
+}
+
+// Nocturne's "Auto Play Sequence" adds its medals in the attract wait whatever the credit;
+// Zephyr's only when the credit is short.
+TEST(SlotDebugPages, AutoPlaySequenceTopUpByRow)
+{
+    for (const bool nocturne : {false, true}) {
+        DebugRig r;
+        r.title.table = nocturne ? &app::kNocturneDebugRow : &app::kZephyrDebugRow;
+        r.state = {1, kAutoPlaySequence, 1};
+        r.desk.mode = "ModeT_AdvertiseWait";
+        r.frame();
+        EXPECT_EQ(r.desk.added, nocturne ? 1000u : 0u) << nocturne;
+        EXPECT_TRUE(r.desk.injected.empty());
+    }
+}
+
+// MosaicDePico's "Select Yokoku": LEFT or RIGHT toggles it; on, the core's pose forcing follows
+// the kind every frame, UP wrapping below 0 to the last kind and DOWN stopping there; off, the
+// forcing is off.
+TEST(SlotDebugPages, SelectYokokuForcesThePoseKind)
+{
+    DebugRig r;
+    r.title.table = &app::kMosaicDePicoDebugRow;
+    constexpr int kSelectYokoku = 3;
+    r.state = {1, kSelectYokoku, 0};
+    r.frame({key::Right});
+    EXPECT_EQ(r.state.item, 1);
+    EXPECT_TRUE(r.title.poseOn);
+    r.frame({key::Up});
+    EXPECT_EQ(r.title.poseKind, 16);
+    r.frame({key::Down});
+    EXPECT_EQ(r.title.poseKind, 16);
+    r.frame({key::Right});
+    EXPECT_EQ(r.state.item, 0);
+    EXPECT_FALSE(r.title.poseOn);
 }
 
 // "Select Stop Reel": the items walk the logics' switches and reels; UP and DOWN toggle a switch
