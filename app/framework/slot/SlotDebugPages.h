@@ -93,11 +93,10 @@ public:
     // The item ranges: the logic an item falls in (-1 for none) and whether it is its switch.
     static int logicOfItem(const SlotDebugRow& row, std::int32_t item, int* reel);
 
+private:
     // One game of the simulations: bet taken, outcome drawn, win computed as the modes would,
     // with withDoubleUp one double-up try on its win, the game booked (which credits the win).
     void playSimulatedGame(bool withDoubleUp);
-
-private:
     void menuKeys();
     void autoPlayNormal();
     void selectStopReel();
