@@ -287,59 +287,13 @@ const CellRecord* sortCells(FitArray& records)
     return spare;
 }
 
-// The cells an outline can reach: its points' box (curves stay inside their
-// control points), shifted by the slant at its lowest and highest y and by
-// the embolden offset, one cell wider on each side for edges that run from
-// exactly a boundary. False when the box is too large for a grid.
-constexpr std::int32_t kGridCells = 1 << 16, kGridWidth = 4096, kGridRows = 1024;
-
-bool gridBox(const ContourList& outline, const SlantShift* slant, const EmboldenRecord* embolden, CellGrid& grid)
-{
-    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0; // every contour starts from the origin
-    for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
-        const OutlineElement* e = outline.contourElements(c);
-        for (std::int32_t i = 0; i < outline.contourLength(c); ++i, ++e) {
-            auto take = [&](std::int32_t x, std::int32_t y) {
-                x0 = std::min<std::int64_t>(x0, x);
-                x1 = std::max<std::int64_t>(x1, x);
-                y0 = std::min<std::int64_t>(y0, y);
-                y1 = std::max<std::int64_t>(y1, y);
-            };
-            take(e->x, e->y);
-            if (e->type == kQuadratic || e->type == kCubic)
-                take(e->c1x, e->c1y);
-            if (e->type == kCubic)
-                take(e->c2x, e->c2y);
-        }
-    }
-    if (slant) {
-        const std::int64_t a = slant->offset(std::int32_t(y0)), b = slant->offset(std::int32_t(y1));
-        x0 += std::min(a, b);
-        x1 += std::max(a, b);
-    }
-    if (embolden) {
-        const std::int64_t o = embolden->offset < 0 ? -std::int64_t(embolden->offset) : embolden->offset;
-        x0 -= o;
-        x1 += o;
-    }
-    grid.left = std::int32_t(std::max<std::int64_t>(-32768, (x0 >> 6) - 1));
-    grid.low = std::int32_t(std::max<std::int64_t>(-32768, (y0 >> 6) - 1));
-    const std::int64_t width = (x1 >> 6) + 2 - grid.left, rows = (y1 >> 6) + 2 - grid.low;
-    if (width > kGridWidth || rows > kGridRows || width * rows > kGridCells || (x1 >> 6) + 1 > 32767 ||
-        (y1 >> 6) + 1 > 32767)
-        return false;
-    grid.width = std::int32_t(width);
-    grid.rows = std::int32_t(rows);
-    return true;
-}
-
 // Each row from its first cell to its last: a pixel between two cells takes
 // the value a cell with neither cover nor area would, as a gap between
 // sorted records is filled. Rows with no cell and pixels past a row's last
 // cell stay unwritten.
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
-    std::uint16_t values[kGridWidth];
+    std::uint16_t values[kBoxWidth];
     for (std::int32_t y = 0; y < grid.rows; ++y) {
         if (grid.last[y] < grid.first[y])
             continue;
@@ -367,14 +321,20 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
     options.flatLimit = 96;
     options.splitOnce = true;
     options.slant = slant_;
-    PixelBounds box;
-    options.bounds = bounds ? &box : nullptr;
+    PixelBounds reached;
+    options.bounds = bounds ? &reached : nullptr;
     // A glyph-sized outline is summed into a grid of its box held in the
     // records' storage; a larger one, or one that leaves its box, is
     // recorded cell by cell and sorted.
     gridded_ = false;
     CellGrid grid;
-    if (gridBox(outline, slant_, embolden_, grid) && records_.reserve(grid.width * grid.rows + grid.rows)) {
+    CellBox box;
+    if (outlineCellBox(outline, slant_, embolden_ ? embolden_->offset : 0, box) &&
+        records_.reserve(box.width * box.rows + box.rows)) {
+        grid.left = box.left;
+        grid.low = box.low;
+        grid.width = box.width;
+        grid.rows = box.rows;
         grid.cells = static_cast<std::int32_t*>(records_.at(0));
         std::fill(grid.cells, grid.cells + 2 * std::int64_t(grid.width) * grid.rows, 0);
         grid.first = grid.cells + 2 * std::int64_t(grid.width) * grid.rows;
@@ -387,15 +347,15 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
             gridded_ = true;
             grid_ = grid;
             if (bounds)
-                *bounds = box;
+                *bounds = reached;
             return 0;
         }
-        box = PixelBounds();
+        reached = PixelBounds();
     }
     CellSink sink(records_, embolden_, nullptr);
     walkOutline(outline, sink, options);
     if (bounds)
-        *bounds = box;
+        *bounds = reached;
     return records_.error();
 }
 

@@ -114,6 +114,84 @@ private:
     CrossingCollector columns_;
 };
 
+// Row crossings summed into a RunGrid. A crossing at x (26.6) changes the
+// winding from the first pixel whose centre lies past it, ((x - 32) >> 6) + 1,
+// so a pixel is on where the sum along its row is not 0. The crossing x is
+// the record walk's, to the same rounding.
+class RunSink final : public EdgeSink {
+public:
+    explicit RunSink(RunGrid& grid) : grid_(grid) {}
+    void beginContour() override {}
+    bool endContour() override { return true; }
+
+    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool) override
+    {
+        if (y1 == y2)
+            return;
+        const bool up = y2 > y1;
+        const std::int32_t lo = up ? y1 : y2, hi = up ? y2 : y1;
+        const std::int32_t lineFirst = ((lo - 32) >> 6) + 1, lineLast = (hi - 32) >> 6;
+        if (lineFirst > lineLast)
+            return;
+        const std::int32_t direction = up ? 1 : -1;
+        const std::int32_t adx = x2 > x1 ? x2 - x1 : x1 - x2, ady = up ? y2 - y1 : y1 - y2;
+        if (adx == 0) {
+            for (std::int32_t line = lineFirst; line <= lineLast; ++line)
+                add(line, x1, direction);
+            return;
+        }
+        // Glyph-sized edges divide in 32 bits, which is several times faster.
+        if (adx < (1 << 14) && ady < (1 << 14))
+            crossings<std::uint32_t>(x1, y1, x2 < x1, up, adx, ady, lineFirst, lineLast, direction);
+        else
+            crossings<std::uint64_t>(x1, y1, x2 < x1, up, adx, ady, lineFirst, lineLast, direction);
+    }
+
+private:
+    // |R| = (|dx|·t + |dy|) / (2|dy|) with t = 2·|c − y1| ∓ 1 at the first
+    // line in travel order and 128 more per line: an exact remainder in
+    // place of a division per line.
+    template <class U>
+    void crossings(std::int32_t x1, std::int32_t y1, bool leftward, bool up, std::int32_t adx, std::int32_t ady,
+                   std::int32_t lineFirst, std::int32_t lineLast, std::int32_t direction)
+    {
+        std::int32_t line = up ? lineFirst : lineLast;
+        const std::int64_t c = 64 * std::int64_t(line) + 32;
+        const U t = up ? U(2 * (c - y1) - 1) : U(2 * (y1 - c) + 1);
+        const U den = 2 * U(ady), num = U(adx) * t + U(ady), stride = 128 * U(adx);
+        U q = num / den, r = num % den;
+        const U sq = stride / den, sr = stride % den;
+        for (std::int32_t n = lineLast - lineFirst;; --n) {
+            add(line, leftward ? std::int64_t(x1) - std::int64_t(q) : std::int64_t(x1) + std::int64_t(q), direction);
+            if (n == 0)
+                return;
+            line += up ? 1 : -1;
+            q += sq;
+            r += sr;
+            if (r >= den) {
+                r -= den;
+                ++q;
+            }
+        }
+    }
+
+    [[gnu::always_inline]] void add(std::int32_t line, std::int64_t x, std::int32_t direction)
+    {
+        const std::int64_t row = std::int64_t(line) - grid_.low, column = ((x - 32) >> 6) + 1 - grid_.left;
+        if (row < 0 || row >= grid_.rows || column < 0 || column >= grid_.width) {
+            grid_.outside = true;
+            return;
+        }
+        const std::int32_t y = std::int32_t(row), p = std::int32_t(column);
+        grid_.cells[std::int64_t(y) * grid_.width + p] += direction;
+        grid_.first[y] = p < grid_.first[y] ? p : grid_.first[y];
+        grid_.last[y] = p > grid_.last[y] ? p : grid_.last[y];
+        grid_.total[y] += direction;
+    }
+
+    RunGrid& grid_;
+};
+
 CrossingRecord& recordAt(FitArray& a, std::int32_t i) { return *static_cast<CrossingRecord*>(a.at(i)); }
 std::uint32_t keyOf(const CrossingRecord& r) { return recordKey(r.line, r.position); }
 
@@ -180,6 +258,11 @@ std::int32_t MonoConverter::render(const ContourList& outline, PixelBounds* boun
     records_.clear();
     records_.clearError();
     split_ = 0;
+    gridded_ = false;
+    if (rowRunsOnly_ && renderRuns(outline, bounds))
+        return 0;
+    records_.clear();
+    records_.clearError();
     MonoSink sink(records_);
     WalkOptions options;
     options.flatLimit = 64;
@@ -192,8 +275,79 @@ std::int32_t MonoConverter::render(const ContourList& outline, PixelBounds* boun
     return records_.error();
 }
 
+bool MonoConverter::renderRuns(const ContourList& outline, PixelBounds* bounds)
+{
+    // Runs widened toward each other could leave a gap the full sweep fills.
+    if (embolden_ && (embolden_->words[0] < 0 || embolden_->words[1] < 0))
+        return false;
+    CellBox box;
+    if (!outlineCellBox(outline, slant_, 0, box))
+        return false;
+    const std::int64_t cells = std::int64_t(box.width) * box.rows;
+    if (!records_.reserve(std::int32_t((cells + 3 * box.rows + 1) / 2)))
+        return false;
+    RunGrid grid;
+    grid.left = box.left;
+    grid.low = box.low;
+    grid.width = box.width;
+    grid.rows = box.rows;
+    grid.cells = static_cast<std::int32_t*>(records_.at(0));
+    grid.first = grid.cells + cells;
+    grid.last = grid.first + box.rows;
+    grid.total = grid.last + box.rows;
+    std::fill(grid.cells, grid.cells + cells, 0);
+    std::fill(grid.first, grid.first + box.rows, 32767);
+    std::fill(grid.last, grid.last + box.rows, -32768);
+    std::fill(grid.total, grid.total + box.rows, 0);
+    RunSink sink(grid);
+    WalkOptions options;
+    options.flatLimit = 64;
+    options.slant = slant_;
+    PixelBounds reached;
+    options.bounds = bounds ? &reached : nullptr;
+    walkOutline(outline, sink, options);
+    if (grid.outside)
+        return false;
+    // A row whose winding never returns to 0 (an outline left open) draws
+    // nothing for its last run: the records keep that rule.
+    for (std::int32_t y = 0; y < grid.rows; ++y)
+        if (grid.total[y] != 0)
+            return false;
+    gridded_ = true;
+    grid_ = grid;
+    if (bounds)
+        *bounds = reached;
+    return true;
+}
+
+void MonoConverter::sweepRuns(PixelWriter& writer)
+{
+    const std::int32_t lower = embolden_ ? embolden_->words[0] : 0;
+    const std::int32_t upper = embolden_ ? embolden_->words[1] : 0;
+    for (std::int32_t y = 0; y < grid_.rows; ++y) {
+        const std::int32_t* cell = grid_.cells + std::int64_t(y) * grid_.width;
+        std::int32_t winding = 0, start = 0;
+        for (std::int32_t p = grid_.first[y]; p <= grid_.last[y]; ++p) {
+            const std::int32_t before = winding;
+            winding += cell[p];
+            if (before == 0) {
+                if (winding != 0)
+                    start = p;
+            } else if (winding == 0) {
+                writer.moveTo(grid_.left + start - lower, grid_.low + y);
+                writer.setPixelRun(p - start + lower + upper);
+            }
+        }
+    }
+}
+
 void MonoConverter::sortAndSweep(PixelWriter& writer)
 {
+    if (gridded_) {
+        gridded_ = false;
+        sweepRuns(writer);
+        return;
+    }
     const std::int32_t count = records_.count();
     if (count == 0)
         return;

@@ -109,4 +109,43 @@ void walkOutline(const ContourList& outline, EdgeSink& sink, const WalkOptions& 
     }
 }
 
+bool outlineCellBox(const ContourList& outline, const SlantShift* slant, std::int32_t widen, CellBox& box)
+{
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0; // every contour starts from the origin
+    auto take = [&](std::int32_t x, std::int32_t y) {
+        x0 = x < x0 ? x : x0;
+        x1 = x > x1 ? x : x1;
+        y0 = y < y0 ? y : y0;
+        y1 = y > y1 ? y : y1;
+    };
+    for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
+        const OutlineElement* e = outline.contourElements(c);
+        for (std::int32_t i = 0; i < outline.contourLength(c); ++i, ++e) {
+            take(e->x, e->y);
+            if (e->type == kQuadratic || e->type == kCubic)
+                take(e->c1x, e->c1y);
+            if (e->type == kCubic)
+                take(e->c2x, e->c2y);
+        }
+    }
+    if (slant) {
+        const std::int64_t a = slant->offset(std::int32_t(y0)), b = slant->offset(std::int32_t(y1));
+        x0 += a < b ? a : b;
+        x1 += a < b ? b : a;
+    }
+    const std::int64_t w = widen < 0 ? -std::int64_t(widen) : widen;
+    x0 -= w;
+    x1 += w;
+    const std::int64_t left = (x0 >> 6) - 1, low = (y0 >> 6) - 1;
+    const std::int64_t width = (x1 >> 6) + 2 - left, rows = (y1 >> 6) + 2 - low;
+    if (left < -32768 || low < -32768 || width > kBoxWidth || rows > kBoxRows || width * rows > kBoxCells ||
+        (x1 >> 6) + 1 > 32767 || (y1 >> 6) + 1 > 32767)
+        return false;
+    box.left = std::int32_t(left);
+    box.low = std::int32_t(low);
+    box.width = std::int32_t(width);
+    box.rows = std::int32_t(rows);
+    return true;
+}
+
 } // namespace garnet::fit
