@@ -23,7 +23,7 @@ public:
 
     void beginContour() { first_ = -1; }
 
-    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool pairCheck)
+    void monoEdge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool pairCheck)
     {
         const std::int64_t dy = std::int64_t(y2) - y1;
         if (dy == 0)
@@ -96,8 +96,8 @@ public:
     }
     void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool first) override
     {
-        rows_.edge(x1, y1, x2, y2, first);
-        columns_.edge(y1, x1, y2, x2, first);
+        rows_.monoEdge(x1, y1, x2, y2, first);
+        columns_.monoEdge(y1, x1, y2, x2, first);
     }
     bool endContour() override
     {
@@ -192,16 +192,28 @@ private:
     RunGrid& grid_;
 };
 
+// The mono walk: a curve piece is a chord once its ends are less than a pixel apart each way.
+void walkMono(const ContourList& outline, EdgeSink& sink, PixelBounds* bounds, const SlantShift* slant)
+{
+    WalkOptions options;
+    options.flatLimit = 64;
+    options.slant = slant;
+    options.bounds = bounds;
+    walkOutline(outline, sink, options);
+}
+
 CrossingRecord& recordAt(FitArray& a, std::int32_t i) { return *static_cast<CrossingRecord*>(a.at(i)); }
 std::uint32_t keyOf(const CrossingRecord& r) { return recordKey(r.line, r.position); }
 
 // Crossings of [first, first + count) by line, then by position. Lines are
 // counted out into the array's spare room and each finished by straight
-// insertion (it keeps equal keys in order); a tall outline takes std::sort.
-void sortByLine(FitArray& records, std::int32_t first, std::int32_t count)
+// insertion (it keeps equal keys in order). False when the range spans too
+// many lines for the count or the array has no room: radixExchangeSort then
+// sorts it.
+bool quickSortCrossings(FitArray& records, std::int32_t first, std::int32_t count)
 {
     if (count < 2)
-        return;
+        return true;
     auto* r = static_cast<CrossingRecord*>(records.at(first));
     std::int32_t low = 32767, high = -32768;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -209,11 +221,8 @@ void sortByLine(FitArray& records, std::int32_t first, std::int32_t count)
         high = std::max<std::int32_t>(high, r[i].line);
     }
     constexpr std::int32_t kMaxLines = 1024;
-    const auto byKey = [](const CrossingRecord& a, const CrossingRecord& b) { return keyOf(a) < keyOf(b); };
-    if (high - low >= kMaxLines || !records.reserve(records.count() + count)) {
-        std::sort(r, r + count, byKey);
-        return;
-    }
+    if (high - low >= kMaxLines || !records.reserve(records.count() + count))
+        return false;
     r = static_cast<CrossingRecord*>(records.at(first)); // reserve may move the storage
     CrossingRecord* spare = static_cast<CrossingRecord*>(records.at(records.count()));
     std::int32_t starts[kMaxLines + 1];
@@ -231,9 +240,17 @@ void sortByLine(FitArray& records, std::int32_t first, std::int32_t count)
         const std::int32_t n = starts[l + 1] - starts[l];
         for (std::int32_t a = 1; a < n; ++a)
             for (std::int32_t b = a; b > 0 && line[b - 1].position > line[b].position; --b)
-                std::swap(line[b - 1], line[b]);
+                swapRecords(line[b - 1], line[b]);
     }
     std::copy(spare, spare + count, r);
+    return true;
+}
+
+// The sort that always finishes: any range, by the whole key, in place.
+void radixExchangeSort(FitArray& records, std::int32_t first, std::int32_t count)
+{
+    auto* r = static_cast<CrossingRecord*>(records.at(first));
+    std::sort(r, r + count, [](const CrossingRecord& a, const CrossingRecord& b) { return keyOf(a) < keyOf(b); });
 }
 
 } // namespace
@@ -249,7 +266,7 @@ bool isDropoutPair(const CrossingRecord& a, const CrossingRecord& b)
 }
 
 MonoConverter::MonoConverter(FitArray& records, std::int32_t, const SlantShift* slant, const EmboldenRecord* embolden)
-    : records_(records), slant_(slant), embolden_(embolden)
+    : ScanConverter(records), slant_(slant), embolden_(embolden)
 {
 }
 
@@ -264,12 +281,8 @@ std::int32_t MonoConverter::render(const ContourList& outline, PixelBounds* boun
     records_.clear();
     records_.clearError();
     MonoSink sink(records_);
-    WalkOptions options;
-    options.flatLimit = 64;
-    options.slant = slant_;
     PixelBounds box;
-    options.bounds = bounds ? &box : nullptr;
-    walkOutline(outline, sink, options);
+    walkMono(outline, sink, bounds ? &box : nullptr, slant_);
     if (bounds)
         *bounds = box;
     return records_.error();
@@ -300,12 +313,8 @@ bool MonoConverter::renderRuns(const ContourList& outline, PixelBounds* bounds)
     std::fill(grid.last, grid.last + box.rows, -32768);
     std::fill(grid.total, grid.total + box.rows, 0);
     RunSink sink(grid);
-    WalkOptions options;
-    options.flatLimit = 64;
-    options.slant = slant_;
     PixelBounds reached;
-    options.bounds = bounds ? &reached : nullptr;
-    walkOutline(outline, sink, options);
+    walkMono(outline, sink, bounds ? &reached : nullptr, slant_);
     if (grid.outside)
         return false;
     // A row whose winding never returns to 0 (an outline left open) draws
@@ -348,17 +357,36 @@ void MonoConverter::sortAndSweep(PixelWriter& writer)
         sweepRuns(writer);
         return;
     }
+    sortCrossings();
     const std::int32_t count = records_.count();
+    sweepCrossings(writer, true, 0, split_);
+    sweepCrossings(writer, false, split_, count - split_);
+}
+
+void MonoConverter::sortCrossings()
+{
+    const std::int32_t count = records_.count();
+    split_ = 0;
     if (count == 0)
         return;
+    // One index moves up over row crossings, one down over column crossings;
+    // where both stop the pair is exchanged.
     auto* all = static_cast<CrossingRecord*>(records_.at(0));
-    CrossingRecord* split = std::partition(all, all + count, [](const CrossingRecord& r) { return r.flags & kRowCrossing; });
-    split_ = std::int32_t(split - all);
-    sortByLine(records_, 0, split_);
-    sortByLine(records_, split_, count - split_);
-    all = static_cast<CrossingRecord*>(records_.at(0));
-    sweep(writer, true, 0, split_);
-    sweep(writer, false, split_, count - split_);
+    std::int32_t up = 0, down = count - 1;
+    for (;;) {
+        while (up <= down && (all[up].flags & kRowCrossing))
+            ++up;
+        while (down >= up && !(all[down].flags & kRowCrossing))
+            --down;
+        if (up >= down)
+            break;
+        swapRecords(all[up], all[down]);
+    }
+    split_ = up;
+    if (!quickSortCrossings(records_, 0, split_))
+        radixExchangeSort(records_, 0, split_);
+    if (!quickSortCrossings(records_, split_, count - split_))
+        radixExchangeSort(records_, split_, count - split_);
 }
 
 void MonoConverter::fillDropout(PixelWriter& writer, bool rowMode, std::int32_t p, std::int32_t line)
@@ -388,7 +416,7 @@ void MonoConverter::fillDropout(PixelWriter& writer, bool rowMode, std::int32_t 
     }
 }
 
-void MonoConverter::sweep(PixelWriter& writer, bool rowMode, std::int32_t first, std::int32_t count)
+void MonoConverter::sweepCrossings(PixelWriter& writer, bool rowMode, std::int32_t first, std::int32_t count)
 {
     struct Tail {
         std::uint8_t fraction;

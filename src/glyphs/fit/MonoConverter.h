@@ -25,11 +25,13 @@ struct RunGrid {
     bool outside = false;          // a crossing fell outside the box: the records are needed
 };
 
-class MonoConverter {
+class MonoConverter : public ScanConverter {
 public:
     // The most crossings one pixel of one line may hold; more are dropped.
     static constexpr int kMaxPixelTails = 64;
 
+    // initMonoConverter: the dropout mode changes nothing, dropout control and
+    // stub exclusion are always on.
     MonoConverter(FitArray& records, std::int32_t dropoutMode, const SlantShift* slant, const EmboldenRecord* embolden);
 
     std::int32_t render(const ContourList& outline, PixelBounds* bounds);
@@ -48,12 +50,13 @@ public:
     void setRowRunsOnly(bool on) { rowRunsOnly_ = on; }
 
 private:
-    void sweep(PixelWriter& writer, bool rowMode, std::int32_t first, std::int32_t count);
+    // Row crossings first (their count is the split count), each part by line and position.
+    void sortCrossings();
+    void sweepCrossings(PixelWriter& writer, bool rowMode, std::int32_t first, std::int32_t count);
     void fillDropout(PixelWriter& writer, bool rowMode, std::int32_t position, std::int32_t line);
     bool renderRuns(const ContourList& outline, PixelBounds* bounds);
     void sweepRuns(PixelWriter& writer);
 
-    FitArray& records_;
     std::int32_t split_ = 0;
     const SlantShift* slant_;
     const EmboldenRecord* embolden_;

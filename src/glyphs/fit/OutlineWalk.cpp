@@ -15,9 +15,12 @@ struct Point {
 
 Point mid(Point a, Point b) { return {(a.x >> 1) + (b.x >> 1) + (a.x & b.x & 1), (a.y >> 1) + (b.y >> 1) + (a.y & b.y & 1)}; }
 
-class Walker {
+// The state of one walk, on the caller's stack: the sink and options, the
+// pixel box (empty when the walk starts, as initScanState leaves it) and the
+// subdivision, at most kDepth levels deep.
+class ScanState {
 public:
-    Walker(EdgeSink& sink, const WalkOptions& options) : sink_(sink), options_(options) {}
+    ScanState(EdgeSink& sink, const WalkOptions& options) : sink_(sink), options_(options) {}
 
     void line(Point a, Point b, bool first)
     {
@@ -27,8 +30,8 @@ public:
             x2 += options_.slant->offset(b.y);
         }
         if (options_.bounds) {
-            options_.bounds->add(x1, a.y);
-            options_.bounds->add(x2, b.y);
+            options_.bounds->addToBounds(x1, a.y);
+            options_.bounds->addToBounds(x2, b.y);
         }
         sink_.edge(x1, a.y, x2, b.y, first);
     }
@@ -72,7 +75,7 @@ private:
 
 } // namespace
 
-void PixelBounds::add(std::int32_t x, std::int32_t y)
+void PixelBounds::addToBounds(std::int32_t x, std::int32_t y)
 {
     const std::int32_t fx = x >> 6, fy = y >> 6, cx = (x + 63) >> 6, cy = (y + 63) >> 6;
     auto clamp = [](std::int32_t v) { return std::int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
@@ -88,7 +91,7 @@ void PixelBounds::add(std::int32_t x, std::int32_t y)
 
 void walkOutline(const ContourList& outline, EdgeSink& sink, const WalkOptions& options)
 {
-    Walker walker(sink, options);
+    ScanState walker(sink, options);
     for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
         sink.beginContour();
         const OutlineElement* e = outline.contourElements(c);

@@ -16,7 +16,7 @@ struct PixelBounds {
     std::int16_t left = 32767;
     std::int16_t bottom = 32767;
     std::int16_t right = -32768;
-    void add(std::int32_t x, std::int32_t y);
+    void addToBounds(std::int32_t x, std::int32_t y); // floor for left and bottom, ceiling for right and top
 };
 
 class EdgeSink {
