@@ -220,7 +220,7 @@ TEST(HwProbes, DevInfoByIdentifierPrefix)
     EXPECT_STREQ(text, "High Definition Audio Device");
     EXPECT_EQ(probes.getDevInfo(id, "HDAUDIO", sizeof id, HwProbes::kDeviceDescription, text, sizeof text, 1), 1);
     ASSERT_EQ(probes.getDevInfo(id, "USB\\VID_0B9A", 9, HwProbes::kDeviceDescription, text, sizeof text, 1), 0);
-    EXPECT_STREQ(id, "USB\\VID_0");
+    EXPECT_STREQ(id, "USB\\VID_");
     EXPECT_EQ(probes.getDevInfo(id, "USB\\VID_0B9A", sizeof id, HwProbes::kDeviceDescription, text, sizeof text, 2), 1);
     EXPECT_EQ(probes.getDevInfo(id, "PCI", sizeof id, 1, text, sizeof text, 0), -3);
     HwDeviceInfo sound;
