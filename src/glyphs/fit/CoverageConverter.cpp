@@ -12,33 +12,32 @@
 namespace garnet::fit {
 namespace {
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// Floor division by a positive divisor.
 // Floor division by 64 and by 2: arithmetic shifts round toward minus infinity.
-constexpr std::int64_t floor64(std::int64_t a) { return a >> 6; }
-constexpr std::int64_t floorHalf(std::int64_t a) { return a >> 1; }
-std::int32_t floorDiv32(std::int32_t a, std::int32_t b)
+template <class T> constexpr T floor64(T a) { return a >> 6; }
+template <class T> constexpr T floorHalf(T a) { return a >> 1; }
+
+template <class T> T floorDiv(T a, T b)
 {
-    const std::int32_t q = a / b;
+    const T q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// round(a_k / d) with halves away from zero for a_k = a + k·s, d > 0, one
-// step at a time: the exact remainder replaces a division per row or cell.
-class RoundStepper {
+// round(a_k / d) with halves away from zero for a_k = a + k·s, d > 0 and s
+// of the sign of a, one step at a time: the exact remainder replaces a
+// division per row or cell.
+template <class T> class RoundStepper {
 public:
-    RoundStepper(std::int64_t a, std::int64_t s, std::int64_t d) : a_(a), s_(s), d_(d)
+    RoundStepper(T a, T s, T d) : d_(d), negative_(a < 0)
     {
-        // Glyph-sized values divide in 32 bits, which is several times faster.
-        const bool narrow = a > -0x7FFFFFFF && a < 0x7FFFFFFF && s > -0x7FFFFFFF && s < 0x7FFFFFFF && d < 0x7FFFFFFF;
-        q_ = narrow ? floorDiv32(std::int32_t(a), std::int32_t(d)) : floorDiv(a, d);
+        q_ = floorDiv(a, d);
         r_ = a - q_ * d;
-        sq_ = narrow ? floorDiv32(std::int32_t(s), std::int32_t(d)) : floorDiv(s, d);
+        sq_ = floorDiv(s, d);
         sr_ = s - sq_ * d;
     }
-    std::int64_t value() const { return q_ + (a_ >= 0 ? (2 * r_ >= d_) : (2 * r_ > d_)); }
+    T value() const { return q_ + (negative_ ? (2 * r_ > d_) : (2 * r_ >= d_)); }
     void step()
     {
-        a_ += s_;
         q_ += sq_;
         r_ += sr_;
         if (r_ >= d_) {
@@ -48,15 +47,15 @@ public:
     }
 
 private:
-    std::int64_t a_, s_, d_, q_, r_, sq_, sr_;
+    T d_, q_ = 0, r_ = 0, sq_ = 0, sr_ = 0;
+    bool negative_;
 };
 
 // The first value of a RoundStepper(a, ., d): one division for pieces that cross a single boundary.
-std::int64_t roundOnce(std::int64_t a, std::int64_t d)
+template <class T> T roundOnce(T a, T d)
 {
-    const bool narrow = a > -0x7FFFFFFF && a < 0x7FFFFFFF && d < 0x7FFFFFFF;
-    const std::int64_t q = narrow ? floorDiv32(std::int32_t(a), std::int32_t(d)) : floorDiv(a, d);
-    const std::int64_t r = a - q * d;
+    const T q = floorDiv(a, d);
+    const T r = a - q * d;
     return q + (a >= 0 ? (2 * r >= d) : (2 * r > d));
 }
 
@@ -81,7 +80,8 @@ public:
     }
 
 private:
-    // One edge cut at the row boundaries into row pieces.
+    // One edge cut at the row boundaries into row pieces. Glyph-sized edges
+    // work in 32 bits, which is markedly faster, others in 64.
     void coverageEdge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
         if (y1 == y2)
@@ -90,31 +90,42 @@ private:
             x1 += embolden_->offset;
             x2 += embolden_->offset;
         }
+        // Products reach |dx| × 64 and |dy| × 64, positions a cell past the ends.
+        constexpr std::int32_t kNear = 1 << 23;
+        if (x1 > -kNear && x1 < kNear && x2 > -kNear && x2 < kNear && y1 > -kNear && y1 < kNear && y2 > -kNear &&
+            y2 < kNear)
+            edgeRows<std::int32_t>(x1, y1, x2, y2);
+        else
+            edgeRows<std::int64_t>(x1, y1, x2, y2);
+    }
+
+    template <class T> void edgeRows(T x1, T y1, T x2, T y2)
+    {
         const bool up = y2 > y1;
-        const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
+        const T dx = x2 - x1, dy = y2 - y1;
         // Rows the edge passes through, in travel order; an edge that runs
         // down from exactly a boundary starts in the row below it.
-        const std::int64_t rowFirst = up ? floor64(y1) : floor64(std::int64_t(y1) - 1);
-        const std::int64_t rowLast = up ? floor64(std::int64_t(y2) - 1) : floor64(y2);
-        const std::int64_t step = up ? 1 : -1;
+        const T rowFirst = up ? floor64(y1) : floor64(y1 - 1);
+        const T rowLast = up ? floor64(y2 - 1) : floor64(y2);
+        const T step = up ? 1 : -1;
         if (rowFirst == rowLast) {
-            coverageRow(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
+            coverageRow<T>(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
             return;
         }
         // x where the edge meets each row boundary, in travel order.
-        const std::int64_t firstBoundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
-        const std::int64_t sign = dy > 0 ? 1 : -1;
+        const T firstBoundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
+        const T sign = dy > 0 ? 1 : -1;
         if (rowLast == rowFirst + step) {
-            const std::int64_t xb = x1 + roundOnce(dx * (firstBoundary - y1) * sign, dy * sign);
-            coverageRow(rowFirst, x1, y1 - rowFirst * 64, xb, firstBoundary - rowFirst * 64);
-            coverageRow(rowLast, xb, firstBoundary - rowLast * 64, x2, y2 - rowLast * 64);
+            const T xb = x1 + roundOnce<T>(dx * (firstBoundary - y1) * sign, dy * sign);
+            coverageRow<T>(rowFirst, x1, y1 - rowFirst * 64, xb, firstBoundary - rowFirst * 64);
+            coverageRow<T>(rowLast, xb, firstBoundary - rowLast * 64, x2, y2 - rowLast * 64);
             return;
         }
-        RoundStepper cross(dx * (firstBoundary - y1) * sign, dx * 64, dy * sign);
-        std::int64_t xa = x1, ya = y1;
-        for (std::int64_t row = rowFirst;; row += step) {
-            const std::int64_t bottom = row * 64;
-            std::int64_t xb, yb;
+        RoundStepper<T> cross(dx * (firstBoundary - y1) * sign, dx * 64, dy * sign);
+        T xa = x1, ya = y1;
+        for (T row = rowFirst;; row += step) {
+            const T bottom = row * 64;
+            T xb, yb;
             if (row == rowLast) {
                 xb = x2;
                 yb = y2;
@@ -123,7 +134,7 @@ private:
                 xb = x1 + cross.value();
                 cross.step();
             }
-            coverageRow(row, xa, ya - bottom, xb, yb - bottom);
+            coverageRow<T>(row, xa, ya - bottom, xb, yb - bottom);
             if (row == rowLast)
                 break;
             xa = xb;
@@ -132,41 +143,41 @@ private:
     }
 
     // One piece inside a row: entry (xa, fa) to exit (xb, fb), fractions of y in 0..64.
-    void coverageRow(std::int64_t row, std::int64_t xa, std::int64_t fa, std::int64_t xb, std::int64_t fb)
+    template <class T> void coverageRow(T row, T xa, T fa, T xb, T fb)
     {
-        const std::int64_t d = fb - fa;
+        const T d = fb - fa;
         if (d == 0)
             return;
         if (xa == xb) {
-            const std::int64_t cx = floor64(xa);
+            const T cx = floor64(xa);
             add(cx, row, d, (xa - cx * 64) * d);
             return;
         }
         const bool right = xb > xa;
-        const std::int64_t dx = xb - xa;
-        std::int64_t cx = right ? floor64(xa) : floor64(xa - 1);
-        const std::int64_t cxLast = right ? floor64(xb - 1) : floor64(xb);
+        const T dx = xb - xa;
+        T cx = right ? floor64(xa) : floor64(xa - 1);
+        const T cxLast = right ? floor64(xb - 1) : floor64(xb);
         if (cx == cxLast) {
-            const std::int64_t left = cx * 64;
+            const T left = cx * 64;
             add(cx, row, d, floorHalf(((xa - left) + (xb - left)) * d));
             return;
         }
         // y where the piece meets each cell boundary.
-        const std::int64_t adx = right ? dx : -dx;
-        const std::int64_t firstBoundary = right ? (cx + 1) * 64 : cx * 64;
+        const T adx = right ? dx : -dx;
+        const T firstBoundary = right ? (cx + 1) * 64 : cx * 64;
         if (cxLast == cx + (right ? 1 : -1)) {
-            const std::int64_t ny = fa + roundOnce(d * (right ? firstBoundary - xa : xa - firstBoundary), adx);
-            const std::int64_t left = cx * 64, piece = ny - fa;
+            const T ny = fa + roundOnce<T>(d * (right ? firstBoundary - xa : xa - firstBoundary), adx);
+            const T left = cx * 64, piece = ny - fa;
             add(cx, row, piece, floorHalf(((xa - left) + (firstBoundary - left)) * piece));
-            const std::int64_t left2 = cxLast * 64, piece2 = fb - ny;
+            const T left2 = cxLast * 64, piece2 = fb - ny;
             add(cxLast, row, piece2, floorHalf(((firstBoundary - left2) + (xb - left2)) * piece2));
             return;
         }
-        RoundStepper cross(d * (right ? firstBoundary - xa : xa - firstBoundary), d * 64, adx);
-        std::int64_t x = xa, y = fa;
+        RoundStepper<T> cross(d * (right ? firstBoundary - xa : xa - firstBoundary), d * 64, adx);
+        T x = xa, y = fa;
         for (;;) {
-            const std::int64_t left = cx * 64;
-            std::int64_t nx, ny;
+            const T left = cx * 64;
+            T nx, ny;
             if (cx == cxLast) {
                 nx = xb;
                 ny = fb;
@@ -175,7 +186,7 @@ private:
                 ny = fa + cross.value();
                 cross.step();
             }
-            const std::int64_t piece = ny - y;
+            const T piece = ny - y;
             add(cx, row, piece, floorHalf(((x - left) + (nx - left)) * piece));
             if (cx == cxLast)
                 break;
