@@ -12,32 +12,33 @@
 namespace garnet::fit {
 namespace {
 
-// Floor division by a positive divisor.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 // Floor division by 64 and by 2: arithmetic shifts round toward minus infinity.
-template <class T> constexpr T floor64(T a) { return a >> 6; }
-template <class T> constexpr T floorHalf(T a) { return a >> 1; }
-
-template <class T> T floorDiv(T a, T b)
+constexpr std::int64_t floor64(std::int64_t a) { return a >> 6; }
+constexpr std::int64_t floorHalf(std::int64_t a) { return a >> 1; }
+std::int32_t floorDiv32(std::int32_t a, std::int32_t b)
 {
-    const T q = a / b;
+    const std::int32_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// round(a_k / d) with halves away from zero for a_k = a + k·s, d > 0 and s
-// of the sign of a, one step at a time: the exact remainder replaces a
-// division per row or cell.
-template <class T> class RoundStepper {
+// round(a_k / d) with halves away from zero for a_k = a + k·s, d > 0, one
+// step at a time: the exact remainder replaces a division per row or cell.
+class RoundStepper {
 public:
-    RoundStepper(T a, T s, T d) : d_(d), negative_(a < 0)
+    RoundStepper(std::int64_t a, std::int64_t s, std::int64_t d) : a_(a), s_(s), d_(d)
     {
-        q_ = floorDiv(a, d);
+        // Glyph-sized values divide in 32 bits, which is several times faster.
+        const bool narrow = a > -0x7FFFFFFF && a < 0x7FFFFFFF && s > -0x7FFFFFFF && s < 0x7FFFFFFF && d < 0x7FFFFFFF;
+        q_ = narrow ? floorDiv32(std::int32_t(a), std::int32_t(d)) : floorDiv(a, d);
         r_ = a - q_ * d;
-        sq_ = floorDiv(s, d);
+        sq_ = narrow ? floorDiv32(std::int32_t(s), std::int32_t(d)) : floorDiv(s, d);
         sr_ = s - sq_ * d;
     }
-    T value() const { return q_ + (negative_ ? (2 * r_ > d_) : (2 * r_ >= d_)); }
+    std::int64_t value() const { return q_ + (a_ >= 0 ? (2 * r_ >= d_) : (2 * r_ > d_)); }
     void step()
     {
+        a_ += s_;
         q_ += sq_;
         r_ += sr_;
         if (r_ >= d_) {
@@ -47,15 +48,15 @@ public:
     }
 
 private:
-    T d_, q_ = 0, r_ = 0, sq_ = 0, sr_ = 0;
-    bool negative_;
+    std::int64_t a_, s_, d_, q_, r_, sq_, sr_;
 };
 
 // The first value of a RoundStepper(a, ., d): one division for pieces that cross a single boundary.
-template <class T> T roundOnce(T a, T d)
+std::int64_t roundOnce(std::int64_t a, std::int64_t d)
 {
-    const T q = floorDiv(a, d);
-    const T r = a - q * d;
+    const bool narrow = a > -0x7FFFFFFF && a < 0x7FFFFFFF && d < 0x7FFFFFFF;
+    const std::int64_t q = narrow ? floorDiv32(std::int32_t(a), std::int32_t(d)) : floorDiv(a, d);
+    const std::int64_t r = a - q * d;
     return q + (a >= 0 ? (2 * r >= d) : (2 * r > d));
 }
 
@@ -80,8 +81,7 @@ public:
     }
 
 private:
-    // One edge cut at the row boundaries into row pieces. Glyph-sized edges
-    // work in 32 bits, which is markedly faster, others in 64.
+    // One edge cut at the row boundaries into row pieces.
     void coverageEdge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
         if (y1 == y2)
@@ -90,42 +90,31 @@ private:
             x1 += embolden_->offset;
             x2 += embolden_->offset;
         }
-        // Products reach |dx| × 64 and |dy| × 64, positions a cell past the ends.
-        constexpr std::int32_t kNear = 1 << 23;
-        if (x1 > -kNear && x1 < kNear && x2 > -kNear && x2 < kNear && y1 > -kNear && y1 < kNear && y2 > -kNear &&
-            y2 < kNear)
-            edgeRows<std::int32_t>(x1, y1, x2, y2);
-        else
-            edgeRows<std::int64_t>(x1, y1, x2, y2);
-    }
-
-    template <class T> void edgeRows(T x1, T y1, T x2, T y2)
-    {
         const bool up = y2 > y1;
-        const T dx = x2 - x1, dy = y2 - y1;
+        const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
         // Rows the edge passes through, in travel order; an edge that runs
         // down from exactly a boundary starts in the row below it.
-        const T rowFirst = up ? floor64(y1) : floor64(y1 - 1);
-        const T rowLast = up ? floor64(y2 - 1) : floor64(y2);
-        const T step = up ? 1 : -1;
+        const std::int64_t rowFirst = up ? floor64(y1) : floor64(std::int64_t(y1) - 1);
+        const std::int64_t rowLast = up ? floor64(std::int64_t(y2) - 1) : floor64(y2);
+        const std::int64_t step = up ? 1 : -1;
         if (rowFirst == rowLast) {
-            coverageRow<T>(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
+            coverageRow(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
             return;
         }
         // x where the edge meets each row boundary, in travel order.
-        const T firstBoundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
-        const T sign = dy > 0 ? 1 : -1;
+        const std::int64_t firstBoundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
+        const std::int64_t sign = dy > 0 ? 1 : -1;
         if (rowLast == rowFirst + step) {
-            const T xb = x1 + roundOnce<T>(dx * (firstBoundary - y1) * sign, dy * sign);
-            coverageRow<T>(rowFirst, x1, y1 - rowFirst * 64, xb, firstBoundary - rowFirst * 64);
-            coverageRow<T>(rowLast, xb, firstBoundary - rowLast * 64, x2, y2 - rowLast * 64);
+            const std::int64_t xb = x1 + roundOnce(dx * (firstBoundary - y1) * sign, dy * sign);
+            coverageRow(rowFirst, x1, y1 - rowFirst * 64, xb, firstBoundary - rowFirst * 64);
+            coverageRow(rowLast, xb, firstBoundary - rowLast * 64, x2, y2 - rowLast * 64);
             return;
         }
-        RoundStepper<T> cross(dx * (firstBoundary - y1) * sign, dx * 64, dy * sign);
-        T xa = x1, ya = y1;
-        for (T row = rowFirst;; row += step) {
-            const T bottom = row * 64;
-            T xb, yb;
+        RoundStepper cross(dx * (firstBoundary - y1) * sign, dx * 64, dy * sign);
+        std::int64_t xa = x1, ya = y1;
+        for (std::int64_t row = rowFirst;; row += step) {
+            const std::int64_t bottom = row * 64;
+            std::int64_t xb, yb;
             if (row == rowLast) {
                 xb = x2;
                 yb = y2;
@@ -134,7 +123,7 @@ private:
                 xb = x1 + cross.value();
                 cross.step();
             }
-            coverageRow<T>(row, xa, ya - bottom, xb, yb - bottom);
+            coverageRow(row, xa, ya - bottom, xb, yb - bottom);
             if (row == rowLast)
                 break;
             xa = xb;
@@ -143,41 +132,41 @@ private:
     }
 
     // One piece inside a row: entry (xa, fa) to exit (xb, fb), fractions of y in 0..64.
-    template <class T> void coverageRow(T row, T xa, T fa, T xb, T fb)
+    void coverageRow(std::int64_t row, std::int64_t xa, std::int64_t fa, std::int64_t xb, std::int64_t fb)
     {
-        const T d = fb - fa;
+        const std::int64_t d = fb - fa;
         if (d == 0)
             return;
         if (xa == xb) {
-            const T cx = floor64(xa);
+            const std::int64_t cx = floor64(xa);
             add(cx, row, d, (xa - cx * 64) * d);
             return;
         }
         const bool right = xb > xa;
-        const T dx = xb - xa;
-        T cx = right ? floor64(xa) : floor64(xa - 1);
-        const T cxLast = right ? floor64(xb - 1) : floor64(xb);
+        const std::int64_t dx = xb - xa;
+        std::int64_t cx = right ? floor64(xa) : floor64(xa - 1);
+        const std::int64_t cxLast = right ? floor64(xb - 1) : floor64(xb);
         if (cx == cxLast) {
-            const T left = cx * 64;
+            const std::int64_t left = cx * 64;
             add(cx, row, d, floorHalf(((xa - left) + (xb - left)) * d));
             return;
         }
         // y where the piece meets each cell boundary.
-        const T adx = right ? dx : -dx;
-        const T firstBoundary = right ? (cx + 1) * 64 : cx * 64;
+        const std::int64_t adx = right ? dx : -dx;
+        const std::int64_t firstBoundary = right ? (cx + 1) * 64 : cx * 64;
         if (cxLast == cx + (right ? 1 : -1)) {
-            const T ny = fa + roundOnce<T>(d * (right ? firstBoundary - xa : xa - firstBoundary), adx);
-            const T left = cx * 64, piece = ny - fa;
+            const std::int64_t ny = fa + roundOnce(d * (right ? firstBoundary - xa : xa - firstBoundary), adx);
+            const std::int64_t left = cx * 64, piece = ny - fa;
             add(cx, row, piece, floorHalf(((xa - left) + (firstBoundary - left)) * piece));
-            const T left2 = cxLast * 64, piece2 = fb - ny;
+            const std::int64_t left2 = cxLast * 64, piece2 = fb - ny;
             add(cxLast, row, piece2, floorHalf(((firstBoundary - left2) + (xb - left2)) * piece2));
             return;
         }
-        RoundStepper<T> cross(d * (right ? firstBoundary - xa : xa - firstBoundary), d * 64, adx);
-        T x = xa, y = fa;
+        RoundStepper cross(d * (right ? firstBoundary - xa : xa - firstBoundary), d * 64, adx);
+        std::int64_t x = xa, y = fa;
         for (;;) {
-            const T left = cx * 64;
-            T nx, ny;
+            const std::int64_t left = cx * 64;
+            std::int64_t nx, ny;
             if (cx == cxLast) {
                 nx = xb;
                 ny = fb;
@@ -186,7 +175,7 @@ private:
                 ny = fa + cross.value();
                 cross.step();
             }
-            const T piece = ny - y;
+            const std::int64_t piece = ny - y;
             add(cx, row, piece, floorHalf(((x - left) + (nx - left)) * piece));
             if (cx == cxLast)
                 break;
