@@ -4,22 +4,6 @@
 #include <cstring>
 
 namespace garnet::fit {
-namespace {
-
-// (value × max + 2047) / 4095 per pixel, by shifts (exact below 2^24); a 0
-// leaves its pixel. Without branches the loop compiles to vector code, which
-// this sweep's share of a glyph's time asks for.
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic"))) void
-scaleSpan(std::uint8_t* __restrict out, const std::uint16_t* __restrict in, std::int32_t n, std::uint32_t max)
-{
-    for (std::int32_t i = 0; i < n; ++i) {
-        const std::uint32_t x = std::uint32_t(in[i]) * max + 2047;
-        const std::uint8_t byte = std::uint8_t((x + (x >> 12) + 1) >> 12);
-        out[i] = in[i] != 0 ? byte : out[i];
-    }
-}
-
-} // namespace
 
 BitmapWriter::BitmapWriter(std::uint8_t* bitmap, std::int32_t width, std::int32_t height, std::int16_t originX,
                            std::int16_t originY, std::int32_t max, bool bottomUp)
@@ -107,26 +91,21 @@ void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t cou
     const std::int32_t first = start < 0 ? 0 : start;
     const std::int64_t end = std::int64_t(start) + count;
     const std::int32_t last = std::int32_t(end > width_ ? width_ : end) - 1;
-    if (first > last)
-        return;
-    if (max_ < 1 || max_ > 255) {
-        column_ = start;
-        PixelWriter::putCoverageSpan(values, count);
-        return;
+    std::uint8_t* row = bitmap_ + std::int64_t(row_) * width_;
+    std::int32_t inkFirst = 0x7FFFFFFF, inkLast = -1;
+    for (std::int32_t x = first; x <= last; ++x) {
+        const std::int32_t value = values[x - start];
+        if (value == 0)
+            continue;
+        const std::uint8_t byte = std::uint8_t((value * max_ + 2047) / 4095);
+        row[x] = byte;
+        if (byte) {
+            inkFirst = x < inkFirst ? x : inkFirst;
+            inkLast = x;
+        }
     }
-    const std::uint16_t* in = values + (first - start);
-    const std::int32_t n = last - first + 1;
-    scaleSpan(bitmap_ + std::int64_t(row_) * width_ + first, in, n, std::uint32_t(max_));
-    // The smallest value that scales to a byte other than 0 marks the ink.
-    const std::uint32_t inkMin = std::uint32_t((2048 + max_ - 1) / max_);
-    std::int32_t inkFirst = 0, inkLast = n - 1;
-    while (inkFirst < n && in[inkFirst] < inkMin)
-        ++inkFirst;
-    if (inkFirst == n)
-        return;
-    while (in[inkLast] < inkMin)
-        --inkLast;
-    mark(row_, first + inkFirst, first + inkLast);
+    if (inkLast >= 0)
+        mark(row_, inkFirst, inkLast);
 }
 
 } // namespace garnet::fit
