@@ -8,7 +8,6 @@ namespace app {
 namespace {
 constexpr std::int32_t kKickFrames = 4;
 constexpr std::int32_t kBounceFrames = 6;
-constexpr std::int32_t kBounceStep = 3;
 constexpr std::int32_t kVisibleBand = 2; // strip positions either side of the top
 } // namespace
 
@@ -185,24 +184,20 @@ void SlotReelObj::update()
         }
         break;
     case kApproach: {
-        bool done = false;
-        if (_speed > 0) {
-            _speed -= _approachStep;
-            done = _speed <= 0;
-        } else if (_speed < 0) {
+        // Each frame removes one chunk of the landing's offset, so the reel ends on a cell boundary.
+        std::int32_t chunk = 0;
+        _motion.getValue(chunk);
+        if (_speed < 0) {
             _speed += _approachStep;
-            done = _speed >= 0;
         } else {
-            done = true;
+            _speed -= _approachStep;
+            if (_speed <= 0) {
+                _speed = 0;
+                _state = kBounce;
+                _frames = 0;
+            }
         }
-        if (done) {
-            _speed = 0;
-            _state = kBounce;
-            _frames = 0;
-        }
-        float eased = 0.0f;
-        _motion.getValue(eased);
-        setPosition(_position - std::int32_t(eased) + _speed);
+        setPosition(_position - chunk + _speed);
         break;
     }
     case kBraking:
@@ -218,7 +213,7 @@ void SlotReelObj::update()
     case kBounce:
         if (_frames == 1)
             playStopSound();
-        move(_frames % 2 != 0 ? -kBounceStep : kBounceStep);
+        move(_frames % 2 != 0 ? -_bounceStep : _bounceStep);
         if (_frames >= kBounceFrames) {
             setPosition(_pitch * _target);
             _symbols = _baseSymbols;
@@ -235,12 +230,41 @@ ObjectNCT_SlotReelObj::ObjectNCT_SlotReelObj()
 {
     _spinSpeed = 0;
     _speed = 1;
+    _bounceStep = 4;
 }
 
 void ObjectNCT_SlotReelObj::startSpin()
 {
     _spinSpeed = -102;
     SlotReelObj::startSpin();
+}
+
+void ObjectNCT_SlotReelObj::setStopTarget(const std::uint32_t* symbols, std::int32_t count, std::int32_t stopIndex)
+{
+    _state = kReplacing;
+    _frames = 0;
+    _waitFrames = kMinStoppingFrames;
+    _approachStep = kDecelerationStep;
+    _target = stopIndex;
+    // The distance still to run at the present speed: the stopping frames, then the deceleration.
+    std::int32_t travel = kMinStoppingFrames * _speed;
+    std::int32_t steps = 0;
+    for (std::int32_t v = _speed + _approachStep; v < 0; v += _approachStep) {
+        travel += v;
+        ++steps;
+    }
+    const std::int64_t span = std::int64_t(_length) * _pitch;
+    if (span <= 0)
+        return;
+    std::int64_t landing = (std::int64_t(_position) + travel) % span;
+    if (landing < 0)
+        landing += span;
+    const std::int32_t offset = std::int32_t(landing % _pitch);
+    _motion.startChunked(offset, steps);
+    // The outcome goes into the strip around the landing point, where the window is not yet.
+    const std::int32_t top = std::int32_t((landing - offset) / _pitch);
+    for (std::int32_t k = 0; k < count; ++k)
+        setPendingSymbol(((top - 1 + k) % _length + _length) % _length, symbols[k]);
 }
 
 } // namespace app

@@ -81,6 +81,7 @@ protected:
     float _brakeSpeed = 0.0f;
     float _brakeRate = 0.0f;
     std::uint8_t _gradualStart = 0;
+    std::int32_t _bounceStep = 3;
 
 private:
     void move(std::int32_t by) { setPosition(_position + by); }
@@ -90,8 +91,13 @@ private:
 // The same reel with Nocturne's defaults: still until its own start gives it the spin speed.
 class ObjectNCT_SlotReelObj : public SlotReelObj {
 public:
+    static constexpr std::int32_t kMinStoppingFrames = 20, kDecelerationStep = 17;
+
     ObjectNCT_SlotReelObj();
     void startSpin() override;
+    // Lands the spinning reel on a cell boundary with symbols[0..count) in rows -1 .. count - 2 and
+    // ends at stopIndex, which holds the same symbols in the unchanged strip.
+    void setStopTarget(const std::uint32_t* symbols, std::int32_t count, std::int32_t stopIndex);
 };
 
 } // namespace app

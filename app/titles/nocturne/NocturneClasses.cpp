@@ -7,7 +7,9 @@
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
 #include "nocturne/NocturneModes.h"
+#include "nocturne/EventNCT_SlotSpin.h"
 #include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 #include "nocturne/SceneNCT_Advertise.h"
 #include "nocturne/SceneNCT_Main.h"
@@ -68,10 +70,10 @@ APP_STAND_IN(ObjectNCT_DupPayTable, GameObject)
 APP_STAND_IN(ObjectNCT_FrameParam, GameObject)
 APP_STAND_IN(ObjectNCT_LastGameSymbol, GameObject)
 APP_STAND_IN(ObjectNCT_PayTable, GameObject)
-APP_STAND_IN(ObjectNCT_SlotSymbol, GameObject)
+APP_GAME_TYPE(ObjectNCT_SlotSymbol)
 APP_GAME_TYPE(ObjectNCT_UpAdvertise)
 
 // Events (1).
-APP_STAND_IN(EventNCT_SlotSpin, GameEvent)
+APP_GAME_TYPE(EventNCT_SlotSpin)
 
 } // namespace app

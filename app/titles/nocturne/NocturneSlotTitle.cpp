@@ -23,6 +23,7 @@
 #include "nocturne/NocturneForcedOutcome.h"
 #include "nocturne/NocturneOperations.h"
 #include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 
 namespace app {
@@ -318,6 +319,8 @@ void NocturneSlotTitle::showAppliedBet()
 {
     if (ObjectNCT_Background* back = objects_.background())
         back->setSideLevel(cabinet_.lines());
+    if (ObjectNCT_SlotSymbol* symbols = objects_.slotSymbol())
+        symbols->setInvalidZone(std::int32_t(cabinet_.lines()));
 }
 
 void NocturneSlotTitle::playSound(std::uint32_t id) { app::playSound(std::int32_t(id)); }

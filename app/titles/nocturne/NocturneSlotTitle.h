@@ -51,7 +51,13 @@ public:
     void completeAttendantPay() override;
 
     void showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b) override;
-    void clearWinDisplays() override {}
+    void clearWinDisplays() override;
+    // The reel window: the spin event started, skipped and polled; the reels at the drawn stops.
+    bool startReelStop() override;
+    bool skipReelStop() override;
+    bool isReelStopDone() override;
+    void endReelStop() override;
+    void showReelsAtStops() override;
     // The upper screen's title (its end is not waited on: the logo keeps its nominal length) and
     // the backdrop's side panels of the bet level.
     bool playLogo() override;

@@ -11,6 +11,7 @@
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/ObjectWarning.h"
 #include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 
 namespace app {
@@ -35,6 +36,7 @@ void ObjectAccessNCT::findObjects()
     lookUp(o, "ObjectUpAdvertise", upAdvertise_);
     lookUp(o, "ObjectBigWin", bigWin_);
     lookUp(o, "ObjectNCT_Background", background_);
+    lookUp(o, "ObjectNCT_SlotSymbol", slotSymbol_);
     lookUp(o, "ObjectNCT_UpAdvertise", titleAdvert_);
 }
 

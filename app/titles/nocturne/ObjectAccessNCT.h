@@ -11,6 +11,7 @@ class ObjectAdvertise;
 class ObjectUpAdvertise;
 class ObjectBigWin;
 class ObjectNCT_Background;
+class ObjectNCT_SlotSymbol;
 class ObjectNCT_UpAdvertise;
 
 // Creates nothing and owns nothing: an entry is null while no live object of its name and class
@@ -30,6 +31,7 @@ public:
     ObjectUpAdvertise* upAdvertise() const { return upAdvertise_; }
     ObjectBigWin* bigWin() const { return bigWin_; }
     ObjectNCT_Background* background() const { return background_; }
+    ObjectNCT_SlotSymbol* slotSymbol() const { return slotSymbol_; }
     ObjectNCT_UpAdvertise* titleAdvert() const { return titleAdvert_; }
 
 private:
@@ -42,6 +44,7 @@ private:
     ObjectUpAdvertise* upAdvertise_ = nullptr;
     ObjectBigWin* bigWin_ = nullptr;
     ObjectNCT_Background* background_ = nullptr;
+    ObjectNCT_SlotSymbol* slotSymbol_ = nullptr;
     ObjectNCT_UpAdvertise* titleAdvert_ = nullptr;
 };
 

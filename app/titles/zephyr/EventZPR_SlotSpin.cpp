@@ -5,6 +5,7 @@
 #include "framework/GameEventManager.h"
 #include "framework/GameObjectManager.h"
 #include "framework/Screen.h"
+#include "framework/slot/SlotSpinEvent.h"
 #include "media/GameSound.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
@@ -179,40 +180,22 @@ void EventZPR_SlotSpin::update()
 namespace app {
 
 namespace {
-EventZPR_SlotSpin* spinEvent(bool create)
-{
-    GameEventManager* events = eventManager();
-    if (events == nullptr)
-        return nullptr;
-    if (create)
-        events->getOrCreate("EventZPR_SlotSpin");
-    return dynamic_cast<EventZPR_SlotSpin*>(events->find("EventZPR_SlotSpin"));
-}
+constexpr const char* kSpinEvent = "EventZPR_SlotSpin";
 } // namespace
 
-bool ZephyrSlotTitle::startReelStop()
-{
-    EventZPR_SlotSpin* spin = spinEvent(true);
-    if (spin == nullptr)
-        return false;
-    spin->onStart();
-    spin->setState(5);
-    return true;
-}
+bool ZephyrSlotTitle::startReelStop() { return startSlotSpinEvent(kSpinEvent); }
 
 bool ZephyrSlotTitle::skipReelStop()
 {
-    EventZPR_SlotSpin* spin = spinEvent(false);
+    auto* spin = dynamic_cast<EventZPR_SlotSpin*>(findSlotSpinEvent(kSpinEvent, false));
     if (spin == nullptr)
         return true;
     spin->skipReels();
     return spin->isSkipped();
 }
 
-bool ZephyrSlotTitle::isReelStopDone()
-{
-    EventZPR_SlotSpin* spin = spinEvent(false);
-    return spin == nullptr || spin->state() == 3;
-}
+bool ZephyrSlotTitle::isReelStopDone() { return isSlotSpinEventDone(kSpinEvent); }
+
+void ZephyrSlotTitle::endReelStop() { releaseSlotSpinEvent(kSpinEvent); }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "framework/SlotLogic.h"
 #include "framework/screen/ObjBonusReelMicaHandle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
+#include "framework/screen/ReelWindow.h"
 #include "framework/screen/SlotReelObj.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ZephyrArt.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr const char* kSymbolScenes[ObjectZPR_SlotSymbol::kSymbols] = {
     "Symbol_1Bar", "Symbol_1Bar", "Symbol_2Bar",   "Symbol_3Bar",   "Symbol_Doller",  "Symbol_Bell",  "Symbol_R7",
     "Symbol_B7",   "Symbol_Bonus1", "Symbol_Bonus2", "Symbol_Bonus3", "Symbol_Bonus4", "Symbol_Bonus5"};
-// The renderer's compare functions and stencil operations (its CmpFunc and StencilOp order).
-constexpr std::uint32_t kCmpAlways = 1, kCmpEqual = 2, kOpKeep = 0, kOpIncrSat = 3;
 constexpr std::int32_t kFirstBonusSymbol = 8;
 constexpr std::uint32_t kHighlightTrack = 4;
 constexpr float kFramesPerSecond = 30.0f;
@@ -30,17 +29,6 @@ constexpr float kWindowX = 91, kWindowY = 210, kWindowW = 1098, kWindowH = 611;
 std::int32_t reelX(std::int32_t reel) { return 204 + 218 * reel; }
 std::int32_t rowY(std::int32_t row) { return 312 + 204 * row; }
 bool validReel(std::int32_t reel) { return reel >= 0 && reel < ObjectZPR_SlotSymbol::kReels; }
-
-void stencilInsideWindow(glb::MicaHandle& h)
-{
-    h.setStencilEnable(true);
-    h.setStencilFunc(kCmpEqual);
-    h.setStencilFailOp(kOpKeep);
-    h.setStencilZFailOp(kOpKeep);
-    h.setStencilPassOp(kOpKeep);
-    h.setStencilRef(1);
-    h.setStencilMask(255);
-}
 
 void placeAt(glb::MicaHandle& h, std::int32_t x, std::int32_t y)
 {
@@ -99,29 +87,21 @@ bool ObjectZPR_SlotSymbol::isReady()
 
 void ObjectZPR_SlotSymbol::onStart()
 {
-    mask_->setColorMask(false, false, false, false);
-    mask_->setStencilEnable(true);
-    mask_->setStencilFunc(kCmpAlways);
-    mask_->setStencilFailOp(kOpKeep);
-    mask_->setStencilZFailOp(kOpKeep);
-    mask_->setStencilPassOp(kOpIncrSat);
-    mask_->setStencilRef(1);
-    mask_->setStencilMask(255);
-    mask_->setStencilWriteMask(255);
+    setupReelWindowMask(*mask_);
     for (auto& cell : symbols_)
         for (auto& h : cell) {
             h->setLoop(false);
-            stencilInsideWindow(*h);
+            stencilInsideReelWindow(*h);
         }
     for (std::int32_t r = 0; r < kReels; ++r) {
         bonusReels_[r]->setupFromScene();
         bonusReels_[r]->setVisible(false);
         bonusReels_[r]->setHighlight(true);
         bonusReels_[r]->applyTrack(kHighlightTrack);
-        stencilInsideWindow(*bonusReels_[r]);
+        stencilInsideReelWindow(*bonusReels_[r]);
         bonusMeters_[r]->setupFromScene();
         bonusMeters_[r]->setVisible(false);
-        stencilInsideWindow(*bonusMeters_[r]);
+        stencilInsideReelWindow(*bonusMeters_[r]);
     }
     for (std::int32_t c = 0; c < kWindowCells; ++c) {
         hits_[c]->setLoop(false);
@@ -151,10 +131,7 @@ bool ObjectZPR_SlotSymbol::release()
 void ObjectZPR_SlotSymbol::buildReels(const SlotLogic& slot)
 {
     for (std::int32_t r = 0; r < kReels && r < slot.reelCount(); ++r) {
-        std::vector<std::uint32_t> strip;
-        const SlotStop* stops = slot.strip(r);
-        for (std::int32_t i = 0; i < slot.reelLength(r); ++i)
-            strip.push_back(stops[i].symbol); // the weights only matter to the draw
+        const std::vector<std::uint32_t> strip = reelStripSymbols(slot, r);
         reels_[r] = std::make_unique<SlotReelObj>();
         reels_[r]->setPitch(kCellSize);
         reels_[r]->setStrip(strip.data(), std::int32_t(strip.size()));
@@ -182,11 +159,8 @@ void ObjectZPR_SlotSymbol::requestReelStop(const SlotLogic& slot, std::int32_t r
         return;
     SlotReelObj& r = *reels_[reel];
     const std::int32_t stop = slot.getStop(reel);
-    // One above the window, the three window cells, one below: the reel must land showing the drawn window
-    // even where the displayed strip was patched for an earlier game.
-    const std::uint32_t targets[5] = {slot.cellSymbolAtOffset(reel, -1), slot.cellSymbol(reel),
-                                      slot.cellSymbol(reel + 5), slot.cellSymbol(reel + 10),
-                                      slot.cellSymbolAtOffset(reel + 10, 1)};
+    std::uint32_t targets[5];
+    reelLandingSymbols(slot, reel, targets);
     for (std::int32_t k = 0; k < 5 && r.length() > 0; ++k)
         r.setPendingSymbol(((stop - 1 + k) % r.length() + r.length()) % r.length(), targets[k]);
     r.applyPendingSymbols();

@@ -4,7 +4,6 @@
 #include "GameLib/MicaHandle.h"
 #include "basalt/Platform.h"
 #include "cabinet/TitleBackupBlocks.h"
-#include "framework/GameEventManager.h"
 #include "framework/Screen.h"
 #include "framework/SlotLogic.h"
 #include "framework/screen/ObjectUpAdvertise.h"
@@ -29,12 +28,6 @@ constexpr const char* kAdvertScenes[] = {"SceneZPR_Advertise", "SceneZPR_UpAdver
 } // namespace
 
 const char* const* ZephyrSlotTitle::advertScenes() const { return kAdvertScenes; }
-
-void ZephyrSlotTitle::endReelStop()
-{
-    if (GameEventManager* events = eventManager())
-        events->release("EventZPR_SlotSpin");
-}
 
 void ZephyrSlotTitle::showReelsAtStops()
 {
