@@ -1,7 +1,11 @@
 // Nocturne's backdrop and upper-screen title over the title's own sets: the current track, what is drawn, and when.
 #include "../../zephyr/tests/ZephyrScreenFixture.h"
 
+#include "framework/SlotLogic.h"
+#include "framework/screen/SlotReelObj.h"
+#include "nocturne/GameLogicNCT.h"
 #include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 
 namespace {
@@ -75,4 +79,33 @@ TEST_F(NocturneScreenTest, UpperTitleWaitsForItsStartThenPlaysTheIntroOnceAndLoo
     }
 }
 
+TEST_F(NocturneScreenTest, ReelWindowDrawsTheOutcomeAtRestAndNothingForSymbolZero)
+{
+    useNocturneSet("Main");
+    app::GameLogicNCT core{12345u, 3};
+    app::ObjectNCT_SlotSymbol symbols;
+    start(symbols);
+    symbols.buildReels(core.mainSlot());
+    frames(symbols);
+    const app::SlotLogic& slot = core.mainSlot();
+    int scatters = 0;
+    for (int c = 0; c < 15; ++c)
+        scatters += slot.cellSymbol(c) == app::ObjectNCT_SlotSymbol::kScatter ? 1 : 0;
+    EXPECT_EQ(symbols.overlayQuadsDrawn(), 15 + scatters) << "one quad per row slot, another per scatter";
+    for (const auto& d : symbols.lastDrawn()) {
+        EXPECT_EQ(std::uint32_t(d.symbol), slot.cellSymbol(d.cell));
+        EXPECT_EQ(d.x, 192 + 224 * (d.cell % 5));
+        EXPECT_EQ(d.y, 248 + 216 * (d.cell / 5));
+    }
+    // Symbol 0 in the middle row of reel 2: the row keeps its quad but draws no symbol.
+    symbols.reel(2)->setSymbol(symbols.reel(2)->topIndex() + 1, 0);
+    const int before = int(symbols.lastDrawn().size());
+    frames(symbols);
+    EXPECT_EQ(int(symbols.lastDrawn().size()), before - (slot.cellSymbol(7) == 11 ? 2 : 1));
+    for (const auto& d : symbols.lastDrawn())
+        EXPECT_NE(d.cell, 7);
+    EXPECT_EQ(symbols.overlayQuadsDrawn(), 15 + scatters - (slot.cellSymbol(7) == 11 ? 1 : 0));
+}
+
 } // namespace
+
