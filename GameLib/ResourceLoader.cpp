@@ -158,11 +158,12 @@ void ResourceLoader::advance()
         if (finished) {
             leaveActive(request);
         } else if (_active < _maxActive && request.state == 0 && !request.created && !request.started) {
-            if (request.read->start(name.c_str())) {
-                request.started = true;
-                request.state = 1;
-                ++_active;
-            }
+            // A read that cannot start (the file cannot be opened) ends as failed, once: trying it
+            // again every frame would never find the file and never let its waiters go.
+            request.read->start(name.c_str());
+            request.started = true;
+            request.state = 1;
+            ++_active;
         }
 
         if (!request.created) {
