@@ -178,10 +178,12 @@ void ResourceLoader::advance()
             }
             if (state == FileRead::State::kFailed) {
                 ore::Platform::report(ore::kSeverityError, "resource loader : \"%s\" could not be read.\n", name.c_str());
+                noteFailure(name);
                 it = _requests.erase(it);
                 continue;
             }
             if (!createResource(name, request)) {
+                noteFailure(name);
                 it = _requests.erase(it);
                 continue;
             }
@@ -241,6 +243,12 @@ void ResourceLoader::shutdown()
     _releaseList.clear();
     _active = 0;
     _indices.reset();
+}
+
+void ResourceLoader::noteFailure(const std::string& name)
+{
+    if (std::find(_failed.begin(), _failed.end(), name) == _failed.end())
+        _failed.push_back(name);
 }
 
 } // namespace glb
