@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""What the player must see is not covered: Zephyr's saved frames, the real program played headless.
+
+At bet reception and in the double-up choice the bottom frame's money displays (credit, bet, win) and the win panel stand where the
+soft panel's layout puts them (the casts of "Lower_part" in the set's description), whole on the screen
+and apart, seven digits each, and no pixel there
+has the colour of the soft-button panel ("Upper_part") that is drawn after them.
+"""
+import argparse
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+import e2e  # noqa: E402
+from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
+
+PANEL_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "framework", "screen",
+                         "data", "Soft_ConPane.mset")
+Z = e2e.ZEPHYR
+ADVERTISE, BET, DUP_SELECT = Z.rows("advertise", "bet", "dup_select")
+DEADLINE = 480.0
+# Lower_part's locators: the credit, bet and win displays (each the right edge of its lowest digit,
+# seven digits of 26 pixels leftwards, 32 high) and the win panel (260 x 80).
+DISPLAY_CASTS, WIN_PANEL_CAST = (20, 19, 21), 26
+DIGITS, DIGIT_STEP, DIGIT_HEIGHT = 7, 26, 32
+
+
+def scene(text, name):
+    start = text.index("scene %s\n" % name)
+    end = text.find("\nscene ", start + 1)
+    return text[start:end if end > 0 else len(text)]
+
+
+def casts(block):
+    return {int(m.group(1)): (int(m.group(2)), int(m.group(3)))
+            for m in re.finditer(r"^  cast (\d+) at (-?\d+) (-?\d+)", block, re.M)}
+
+
+def layout():
+    """The boxes (left, top, right, bottom) the money displays and the win panel take, and the soft-button
+    panel's top and colour."""
+    with open(PANEL_SET) as f:
+        text = f.read()
+    lower = casts(scene(text, "Lower_part"))
+    x0, y0 = lower[0]
+    boxes = {}
+    for c in DISPLAY_CASTS:
+        x, y = x0 + lower[c][0], y0 + lower[c][1]
+        boxes["display %d" % c] = (x + 24 - DIGITS * DIGIT_STEP, y, x + 24, y + DIGIT_HEIGHT)
+    x, y = x0 + lower[WIN_PANEL_CAST][0], y0 + lower[WIN_PANEL_CAST][1]
+    boxes["win panel"] = (x, y, x + 260, y + 80)
+    upper_top = casts(scene(text, "Upper_part"))[0][1]
+    return boxes, upper_top
+
+
+def panel_colour(picture, upper_top):
+    """The soft-button panel's colour: the most common one in a strip of it left of the first button."""
+    strip = crop(picture, (0, upper_top + 100, 40, upper_top + 110))
+    colours = [strip[i:i + 3] for i in range(0, len(strip), 3)]
+    return max(set(colours), key=colours.count)
+
+
+def check_bottom_frame(picture):
+    boxes, upper_top = layout()
+    grey = panel_colour(picture, upper_top)
+    for what, box in boxes.items():
+        assert box[0] >= 0 and box[2] <= 1280, "%s %s: off the screen" % (what, box)
+        others = [o for o, b in boxes.items() if o != what and b[0] < box[2] and box[0] < b[2] and b[1] < box[3]
+                  and box[1] < b[3]]
+        assert not others, "%s %s overlaps %s" % (what, box, others)
+        region = crop(picture, box)
+        pixels = [region[i:i + 3] for i in range(0, len(region), 3)]
+        covered = sum(1 for p in pixels if p == grey)
+        assert covered == 0, "%s %s: %d pixels of the soft-button panel's colour over it" % (what, box, covered)
+        assert len(set(pixels)) > 1, "%s %s: nothing drawn there" % (what, box)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    for name in ("game", "ioboard", "panelboard", "data"):
+        ap.add_argument("--" + name, required=True)
+    args = ap.parse_args()
+    boards = {"io": args.ioboard, "cp": args.panelboard}
+    with e2e.Cabinet(args.game, args.data, "zephyr_layout_", boards, profile=Z, forced=True, backend="gl",
+                     deadline=DEADLINE) as p:
+        base = os.path.join(p.work, "frame")
+        p.env["MS_SAVE_FRAME"] = base
+        play = e2e.SlotPlay(p)
+        p.first_start(ADVERTISE)
+        p.insert(100)
+        for what, mode in (("bet reception", BET), ("the double-up choice", DUP_SELECT)):
+            if mode == DUP_SELECT:
+                play.spin("win 1 20")
+            p.wait_mode(mode, what)
+            p.cp.polls(30)  # the count-up and the button faces have settled
+            picture = save_frame(p.game, base)
+            try:
+                check_bottom_frame(picture)
+            except AssertionError:
+                keep_picture(base, what)
+                raise
+    print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
