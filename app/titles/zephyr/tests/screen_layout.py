@@ -4,11 +4,13 @@
 At bet reception and in the double-up choice the bottom frame's money displays (credit, bet, win) and the win panel stand where the
 soft panel's layout puts them (the casts of "Lower_part" in the set's description), whole on the screen
 and apart, seven digits each, and no pixel there
-has the colour of the soft-button panel ("Upper_part") that is drawn after them.
+has the colour of the soft-button panel ("Upper_part") that is drawn after them. In the double-up
+choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract).
 """
 import argparse
 import os
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
@@ -24,6 +26,7 @@ DEADLINE = 480.0
 # seven digits of 26 pixels leftwards, 32 high) and the win panel (260 x 80).
 DISPLAY_CASTS, WIN_PANEL_CAST = (20, 19, 21), 26
 DIGITS, DIGIT_STEP, DIGIT_HEIGHT = 7, 26, 32
+LIVE_BUTTON_CASTS = (11, 12, 13)  # Upper_part's locators of soft buttons 2 to 4
 
 
 def scene(text, name):
@@ -76,6 +79,24 @@ def check_bottom_frame(picture):
         assert len(set(pixels)) > 1, "%s %s: nothing drawn there" % (what, box)
 
 
+def button_labels(base):
+    """What tesseract reads on the double-up's three live soft buttons (Upper_part's locators 11 to 13,
+    each button 160 x 64 about its locator), each cut out, made black on white and enlarged."""
+    with open(PANEL_SET) as f:
+        upper = casts(scene(f.read(), "Upper_part"))
+    labels = []
+    for c in LIVE_BUTTON_CASTS:
+        x, y = upper[0][0] + upper[c][0], upper[0][1] + upper[c][1]
+        png = "%s_button%d.png" % (base, c)
+        subprocess.run(["convert", base + "_0.dds", "-alpha", "off", "-crop", "160x64+%d+%d" % (x - 80, y - 32),
+                        "+repage", "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "300%",
+                        "-bordercolor", "white", "-border", "20", png], check=True)
+        out = subprocess.run(["tesseract", png, "-", "--psm", "7"], capture_output=True, text=True, check=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        labels.append(" ".join(out.stdout.split()))
+    return labels
+
+
 def main():
     ap = argparse.ArgumentParser()
     for name in ("game", "ioboard", "panelboard", "data"):
@@ -97,10 +118,14 @@ def main():
             picture = save_frame(p.game, base)
             try:
                 check_bottom_frame(picture)
+                if mode == DUP_SELECT:
+                    labels = button_labels(base)
+                    assert labels == ["DOUBLE UP", "HALF DOUBLE", "COLLECT"], "the soft buttons read %r" % labels
             except AssertionError:
                 keep_picture(base, what)
                 raise
-    print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up")
+    print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up,"
+          " its buttons named")
     return 0
 
 
