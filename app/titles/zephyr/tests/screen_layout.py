@@ -5,7 +5,8 @@ At bet reception and in the double-up choice the bottom frame's money displays (
 soft panel's layout puts them (the casts of "Lower_part" in the set's description), whole on the screen
 and apart, seven digits each, and no pixel there
 has the colour of the soft-button panel ("Upper_part") that is drawn after them. In the double-up
-choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract).
+choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract). Once DOUBLE UP is
+taken, no pixel over the double-up's three reels has the colour of its backdrop, dealer, meter or pay table.
 """
 import argparse
 import os
@@ -15,12 +16,16 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
+from e2e import SEL1  # noqa: E402
 from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
 
 PANEL_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "framework", "screen",
                          "data", "Soft_ConPane.mset")
+DUP_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Zephyr_Slot_Dup.mset")
 Z = e2e.ZEPHYR
-ADVERTISE, BET, DUP_SELECT = Z.rows("advertise", "bet", "dup_select")
+ADVERTISE, BET, DUP_SELECT, DUP_PICK = Z.rows("advertise", "bet", "dup_select", "dup_pick")
+# The double-up's reels (the second to the fourth) and their rows, as Zephyr's reel frame places them.
+DUP_REELS = (332, 230, 948, 800)
 DEADLINE = 480.0
 # Lower_part's locators: the credit, bet and win displays (each the right edge of its lowest digit,
 # seven digits of 26 pixels leftwards, 32 high) and the win panel (260 x 80).
@@ -97,6 +102,30 @@ def button_labels(base):
     return labels
 
 
+def dup_panel_colours():
+    """The colours of the double-up's backdrop, dealer, meter and pay table pictures."""
+    with open(DUP_SET) as f:
+        text = f.read()
+    found = []
+    for label in ("DOUBLE UP", "DEALER", "METER", "PAYTABLE"):
+        m = re.search(r'label "%s" color FF([0-9A-F]{6})' % label, text)
+        found.append(bytes.fromhex(m.group(1)))
+    return found
+
+
+def check_reels_clear(picture):
+    """No pixel over the double-up's reels has a panel's colour, at any brightness of its blink (down to E0)."""
+    region = crop(picture, DUP_REELS)
+    for colour in dup_panel_colours():
+        top = max(range(3), key=lambda i: colour[i])
+
+        def near(p):
+            k = p[top] / colour[top]
+            return 0.86 <= k <= 1.0 and all(abs(p[i] - k * colour[i]) <= 4 for i in range(3))
+        covered = sum(1 for i in range(0, len(region), 3) if near(region[i:i + 3]))
+        assert covered == 0, "%d pixels of colour %s over the double-up's reels" % (covered, colour.hex())
+
+
 def main():
     ap = argparse.ArgumentParser()
     for name in ("game", "ioboard", "panelboard", "data"):
@@ -110,14 +139,18 @@ def main():
         play = e2e.SlotPlay(p)
         p.first_start(ADVERTISE)
         p.insert(100)
-        for what, mode in (("bet reception", BET), ("the double-up choice", DUP_SELECT)):
+        for what, mode in (("bet reception", BET), ("the double-up choice", DUP_SELECT), ("the double-up", DUP_PICK)):
             if mode == DUP_SELECT:
                 play.spin("win 1 20")
+            if mode == DUP_PICK:
+                p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
             p.wait_mode(mode, what)
             p.cp.polls(30)  # the count-up and the button faces have settled
             picture = save_frame(p.game, base)
             try:
                 check_bottom_frame(picture)
+                if mode == DUP_PICK:
+                    check_reels_clear(picture)
                 if mode == DUP_SELECT:
                     labels = button_labels(base)
                     assert labels == ["DOUBLE UP", "HALF DOUBLE", "COLLECT"], "the soft buttons read %r" % labels
@@ -125,7 +158,7 @@ def main():
                 keep_picture(base, what)
                 raise
     print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up,"
-          " its buttons named")
+          " its buttons named, its reels in sight")
     return 0
 
 
