@@ -350,6 +350,7 @@ void SlotModeSlotSpin::update()
         if (step_.requested() < 0 && frames() == 0) {
             // The win and the next mode's row reach the backup in the same frame.
             cab().setGameWin(win_);
+            title().recordMainSpin();
             if (feature_) {
                 request(SlotMode::Feature);
             } else {
