@@ -46,7 +46,16 @@ bool seekForcedGame(GameLogicMSC& core, const std::string& text)
     std::istringstream in(text);
     std::string kind;
     std::uint32_t maxUnits = 0xFFFFFFFFu;
-    in >> kind >> maxUnits;
+    in >> kind;
+    if (kind == "state") {
+        // A stored game played again: the 18 words as the Common block keeps them.
+        std::uint32_t state[18] = {};
+        for (std::uint32_t& w : state)
+            in >> w;
+        core.random().setState(state);
+        return true;
+    }
+    in >> maxUnits;
     const bool whole = kind == "feature" || kind == "plus";
     GameLogicMSC scratch(0, core.payoutChoice());
     Random walk(0);

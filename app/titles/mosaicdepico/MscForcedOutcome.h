@@ -9,7 +9,8 @@ namespace app {
 class GameLogicMSC;
 
 // A game of the kind the text names ("lose", "line [max units]", "any [max units]", "pose",
-// "feature", "plus": a feature in which a free spin adds spins), searched from the live main
+// "feature", "plus": a feature in which a free spin adds spins; "state" and 18 words: that stored
+// game again), searched from the live main
 // generator's state onward on a scratch core. On success the live main generator is put on the
 // found state, so the game that starts next is drawn, stored and recomputed like any other.
 bool seekForcedGame(GameLogicMSC& core, const std::string& text);

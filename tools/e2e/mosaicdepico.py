@@ -1,0 +1,19 @@
+"""MosaicDePico's touch zones: the nine cells of the grid, zone z on the cell at place z of the spiral."""
+import time
+
+from .touch import tap
+
+# Touch inputs 184 to 192 as the panel binds them for the title (screen pixels).
+ZONES = [(111, 122, 347, 358), (347, 122, 583, 358), (583, 122, 819, 358), (583, 358, 819, 594),
+         (583, 594, 819, 830), (347, 594, 583, 830), (111, 594, 347, 830), (111, 358, 347, 594),
+         (347, 358, 583, 594)]
+
+
+def touch_pose(cab, spin_row, seconds=30.0):
+    """Touches every cell of the grid over and over while the spin runs: the pose game takes the
+    touches of its pose cells (the others it ignores) until every pose cell is touched."""
+    end = time.monotonic() + seconds
+    while cab.mode() == spin_row and time.monotonic() < end:
+        for rect in ZONES:
+            tap(cab, rect)
+        time.sleep(0.1)
