@@ -1,6 +1,7 @@
 """MosaicDePico's touch zones: the nine cells of the grid, zone z on the cell at place z of the spiral."""
 import time
 
+from .rig import START
 from .touch import tap
 
 # Touch inputs 184 to 192 as the panel binds them for the title (screen pixels).
@@ -17,3 +18,11 @@ def touch_pose(cab, spin_row, seconds=30.0):
         for rect in ZONES:
             tap(cab, rect)
         time.sleep(0.1)
+
+
+def hurry(cab, row, seconds=300.0):
+    """Presses START over and over while the mode of the row runs: each press ends a wait, stops
+    the reels or finishes a count-up, so the free spins play in a few frames each."""
+    end = time.monotonic() + seconds
+    while cab.mode() == row and time.monotonic() < end:
+        cab.press(START, polls=2)

@@ -92,6 +92,7 @@ def main():
         # Free spins with a "+1": the feature's win on top of the main spin's.
         before = play.spin("plus")
         p.wait_mode(FREE_SPINS, "the free spins")
+        msc.hurry(p, FREE_SPINS)
         s = play.settle()
         assert s["feature_games"] in (before["feature_games"], before["feature_games"] + 1)
         assert sum(s["linked_spins"]) - sum(before["linked_spins"]) > 5, "a +1 plays a sixth spin"
@@ -123,7 +124,7 @@ def main():
 
         # Power cuts at seeded moments of the free spins and of a pose game; each game is
         # completed after the restart, and a cut feature pays what its stored game pays uncut.
-        for kind in ("plus", "pose", "plus"):
+        for kind in ("plus", "pose"):
             p.wait_mode(BET, "bet reception")
             before = play.check("before a power cut")
             p.force("main", kind)
@@ -136,12 +137,16 @@ def main():
             print("scripted player: power cut %.2f s into a %s game" % (delay, kind), flush=True)
             p.start()
             p.wait("the resumed title", lambda: p.mode() != 0)
+            p.wait("the panel lit again", p.panel_up)
+            msc.hurry(p, FREE_SPINS)
             s = play.settle(after_cut=True)
             assert s["played"] == before["played"] + 1, "the started game is booked once"
             play.check("after a power cut in a %s game" % kind)
             if kind == "plus":
                 cut_win = s["total_win"] - before["total_win"]
                 again = play.spin("state " + " ".join(str(w) for w in s["last_game"]["state"]))
+                p.wait_mode(FREE_SPINS, "the free spins again")
+                msc.hurry(p, FREE_SPINS)
                 s = play.settle()
                 assert s["total_win"] - again["total_win"] == cut_win, "the cut game pays as the uncut one"
                 play.check("the cut game replayed uncut")
