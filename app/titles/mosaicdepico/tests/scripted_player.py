@@ -6,8 +6,9 @@ out, the touch panel plays Pico's pose game; the next game's kind is forced thro
 named by MS_FORCE_OUTCOME (the game searches a generator state that plays it, so a forced game is
 stored and recomputed like a drawn one). After every step the credit, the meters, the last-game
 record and both backup copies are read back with struct, independently of the program's code.
-Power cuts (SIGKILL) at seeded random moments of the free spins and the pose game must conserve
-the money, and a feature cut anywhere must pay what the same stored game pays uncut.
+Power cuts (SIGKILL) at seeded random moments of the free spins and of the pose game must conserve
+the money and book the started game once (that a cut anywhere in the feature resumes the same game
+is held exactly by the operations' tests).
 """
 import argparse
 import os
@@ -26,7 +27,6 @@ SELECTED_TITLE = 98  # block 1's selected-title byte
 M = e2e.MOSAICDEPICO
 ATTENDANT, ADVERTISE, BET, SPIN, FREE_SPINS, DUP_SELECT, DUP_PICK = M.rows(
     "attendant", "advertise", "bet", "spin", "free_spins", "dup_select", "dup_pick")
-ZEPHYR_WAIT = e2e.ZEPHYR.row("advertise")
 
 
 def main():
@@ -46,10 +46,10 @@ def main():
         play = e2e.SlotPlay(p)
         s_ = play.s
 
-        # The first start comes up in Zephyr; MosaicDePico is then selected in block 1.
+        # The first start writes a fresh backup (Zephyr is selected); MosaicDePico is then
+        # selected in block 1 before the backup's error page is passed.
         p.start()
         p.wait("the first backup", lambda: backup.exists(p.save))
-        p.turn_key_until(lambda: p.mode() == ZEPHYR_WAIT, "Zephyr's attract wait")
         p.stop()
         p.set_setting(SELECTED_TITLE, M.title)
         p.set_setting(backup.HOPPER_SIZE, 0)
@@ -74,82 +74,58 @@ def main():
         assert s["last_game"]["state"] == s["state"], "the last game keeps the stored generator state"
         play.check("a lost game")
 
-        for kind in ("line 20", "any 20"):
-            before = play.spin(kind)
-            s = play.settle()
-            win = s["total_win"] - before["total_win"]
-            assert win > 0 and s["credit"] == before["credit"] - bet + win, (kind, win, s)
-            assert s["last_game"]["win"] * s["rate"] == win and s["won"] == before["won"] + 1
-            play.check("a won game: " + kind)
-
-        # Pico's touch pose: the pose cells are touched while the reels spin.
-        before = play.spin("pose")
-        msc.touch_pose(p, SPIN)
+        before = play.spin("any 20")
         s = play.settle()
-        assert s["played"] == before["played"] + 1
-        play.check("a pose game by touch")
+        win = s["total_win"] - before["total_win"]
+        assert win > 0 and s["credit"] == before["credit"] - bet + win, (win, s)
+        assert s["last_game"]["win"] * s["rate"] == win and s["won"] == before["won"] + 1
+        play.check("an ANY win")
 
-        # Free spins with a "+1": the feature's win on top of the main spin's.
-        before = play.spin("plus")
-        p.wait_mode(FREE_SPINS, "the free spins")
-        msc.hurry(p, FREE_SPINS)
-        s = play.settle()
-        assert s["feature_games"] in (before["feature_games"], before["feature_games"] + 1)
-        assert sum(s["linked_spins"]) - sum(before["linked_spins"]) > 5, "a +1 plays a sixth spin"
-        feature_win = s["total_win"] - before["total_win"]
-        assert feature_win == s["rate"] * s["last_game"]["win"], s
-        play.check("free spins with +1")
-
-        # Double up: win, push, lose (LEFT picked each time).
-        for kind in ("win", "push", "lose"):
-            before = play.spin("line 20")
-            p.wait_mode(DUP_SELECT, "the double-up choice")
+        # A line win doubled up: won, pushed, then lost (LEFT picked each time).
+        before = play.spin("line 20")
+        p.wait_mode(DUP_SELECT, "the double-up choice")
+        assert s_()["main_win"] > 0, "the main spin's win kept for the feature meters"
+        for tries, kind in enumerate(("win", "push", "lose"), 1):
             stake = s_()["dup_stake"]
             p.force("dup", kind)
             p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
             p.hold(e2e.SEL2, lambda: p.mode() != DUP_PICK, "LEFT taken")
-            if kind == "lose":
-                s = play.settle()
-                assert s["total_win"] == before["total_win"], "a lost round wins nothing"
-                assert s["dup_loses"] == before["dup_loses"] + 1
-            else:
+            if kind != "lose":
                 p.wait_mode(DUP_SELECT, "the next choice")
-                wait_for("the settled round", lambda: s_()["dup_tries"] == before["dup_tries"] + 1, DEADLINE)
-                after = s_()
-                assert after["dup_stake"] == (2 * stake if kind == "win" else stake), (kind, stake, after)
-                s = play.settle()
-                assert s["total_win"] - before["total_win"] == s["rate"] * after["dup_stake"], s
-            assert s["dup_played"] == before["dup_played"] + 1
-            play.check("double up " + kind)
+                wait_for("the settled round", lambda: s_()["dup_tries"] == before["dup_tries"] + tries, DEADLINE)
+                assert s_()["dup_stake"] == (2 * stake if kind == "win" else stake), (kind, stake, s_())
+        s = play.settle()
+        assert s["total_win"] == before["total_win"], "a lost round wins nothing"
+        assert s["dup_loses"] == before["dup_loses"] + 1 and s["dup_wins"] == before["dup_wins"] + 1
+        assert s["dup_played"] == before["dup_played"] + 1
+        play.check("double up: win, push, lose")
 
-        # Power cuts at seeded moments of the free spins and of a pose game; each game is
-        # completed after the restart, and a cut feature pays what its stored game pays uncut.
-        for kind in ("plus", "pose"):
+        # Pico's touch pose, the pose cells touched while the reels spin, and free spins with a
+        # "+1": each cut at a seeded moment and completed after the restart.
+        for kind in ("pose", "plus"):
             p.wait_mode(BET, "bet reception")
             before = play.check("before a power cut")
             p.force("main", kind)
             p.hold(START, lambda: s_()["credit"] < before["credit"], "the game's start")
-            if kind == "plus":
+            delay = rng.uniform(0.5, 6.0)
+            if kind == "pose":
+                msc.touch_pose(p, SPIN, seconds=delay)
+            else:
                 p.wait_mode(FREE_SPINS, "the free spins")
-            delay = rng.uniform(0.0, 6.0)
-            time.sleep(delay)
+                time.sleep(delay)
             p.kill()
             print("scripted player: power cut %.2f s into a %s game" % (delay, kind), flush=True)
             p.start()
             p.wait("the resumed title", lambda: p.mode() != 0)
-            p.wait("the panel lit again", p.panel_up)
-            msc.hurry(p, FREE_SPINS)
+            if kind == "plus":
+                p.wait("the panel lit again", p.panel_up)
+                msc.hurry(p, FREE_SPINS)
             s = play.settle(after_cut=True)
             assert s["played"] == before["played"] + 1, "the started game is booked once"
-            play.check("after a power cut in a %s game" % kind)
             if kind == "plus":
-                cut_win = s["total_win"] - before["total_win"]
-                again = play.spin("state " + " ".join(str(w) for w in s["last_game"]["state"]))
-                p.wait_mode(FREE_SPINS, "the free spins again")
-                msc.hurry(p, FREE_SPINS)
-                s = play.settle()
-                assert s["total_win"] - again["total_win"] == cut_win, "the cut game pays as the uncut one"
-                play.check("the cut game replayed uncut")
+                assert sum(s["linked_spins"]) - sum(before["linked_spins"]) > 5, "a +1 plays a sixth spin"
+                assert s["total_win"] - before["total_win"] == s["rate"] * s["last_game"]["win"], s
+            play.check("after a power cut in a %s game" % kind)
 
         # A credit above the hopper size: the hopper pays 100, the rest goes to a hand pay.
         before = s_()

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""CPU time per frame of a running MosaicDePico game: the program's frame-time meter over spins, wins and free spins.
+
+frame_times.py --game G --ioboard I --panelboard P --touchpanel T --data D --backend null|gl [--rounds N]
+
+Plays N rounds of a lost spin, a line win (collected) and a feature with MS_FRAME_STATS set, stops the
+program and prints the meter's summary (per mode: median and 99th percentile of update and of draw
+submission, in microseconds).
+"""
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+import e2e  # noqa: E402
+from e2e import SEL4, backup  # noqa: E402
+
+M = e2e.MOSAICDEPICO
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
+        ap.add_argument("--" + name, required=True)
+    ap.add_argument("--backend", choices=("null", "gl"), required=True)
+    ap.add_argument("--rounds", type=int, default=3)
+    args = ap.parse_args()
+    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+    with e2e.Cabinet(args.game, args.data, "mosaicdepico_times_", boards, profile=M, forced=True,
+                     backend=args.backend) as p:
+        stats = os.path.join(p.work, "frame_stats.txt")
+        p.env["MS_FRAME_STATS"] = stats
+        play = e2e.SlotPlay(p)
+        p.start()
+        p.wait("the first backup", lambda: backup.exists(p.save))
+        p.stop()
+        p.set_setting(98, M.title)
+        p.start()
+        p.turn_key_until(lambda: p.mode() == M.row("advertise"), "MosaicDePico's attract wait")
+        p.insert(1000)
+        play.max_bet()
+        p.hold(SEL4, lambda: play.s()["bet"] == 8, "BET 8 taken")
+        try:
+            for _ in range(args.rounds):
+                for kind in ("lose", "line 20", "feature"):
+                    play.spin(kind)
+                    play.settle()
+        finally:
+            p.stop()
+            with open(stats) as f:
+                print("backend %s, %d rounds" % (args.backend, args.rounds))
+                print(f.read())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
