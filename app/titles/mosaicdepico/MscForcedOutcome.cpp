@@ -31,12 +31,8 @@ bool matches(const std::string& kind, std::uint32_t maxUnits, const std::vector<
         return !feature && pose >= 11 && pose <= 13;
     if (kind == "feature")
         return feature;
-    if (kind == "plus") {
-        for (std::size_t i = 1; feature && i < records.size(); ++i)
-            if (records[i].freeSpinsLeft >= records[i - 1].freeSpinsLeft)
-                return true;
-    }
-    return false;
+    // The shortest feature with a "+1": one new maracas in six free spins.
+    return kind == "plus" && records.size() == 1 + GameLogicMSC::kFirstFreeSpins + 1;
 }
 
 } // namespace

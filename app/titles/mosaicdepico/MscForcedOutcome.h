@@ -9,10 +9,10 @@ namespace app {
 class GameLogicMSC;
 
 // A game of the kind the text names ("lose", "line [max units]", "any [max units]", "pose",
-// "feature", "plus": a feature in which a free spin adds spins; "state" and 18 words: that stored
-// game again), searched from the live main
-// generator's state onward on a scratch core. On success the live main generator is put on the
-// found state, so the game that starts next is drawn, stored and recomputed like any other.
+// "feature", "plus": six free spins, one of them added by a new maracas; "state" and 18 words:
+// that stored game again), searched from the live main generator's state onward on a scratch
+// core. On success the live main generator is put on the found state, so the game that starts
+// next is drawn, stored and recomputed like any other.
 bool seekForcedGame(GameLogicMSC& core, const std::string& text);
 // The forced-outcome folder's "main" file, when one is waiting.
 bool takeForcedGame(GameLogicMSC& core);

@@ -128,6 +128,7 @@ def main():
             play.check("after a power cut in a %s game" % kind)
 
         # A credit above the hopper size: the hopper pays 100, the rest goes to a hand pay.
+        p.insert(200)
         before = s_()
         assert before["credit"] > 100 * 100, before
         p.wait_mode(BET, "bet reception")
@@ -136,9 +137,13 @@ def main():
         p.wait_mode(ATTENDANT, "the hand pay of the rest")
         s = s_()
         assert s["medal_out"] - before["medal_out"] == 100 and s["hand_cause"] == 3, s
-        assert s["credit"] == 0 and s["hand_list"]["cause"] == 3
+        assert s["attendant_medals"] - before["attendant_medals"] == before["credit"] // 100 - 100, s
+        assert s["hand_list"]["cause"] == 3
         p.turn_key_until(lambda: p.mode() != ATTENDANT, "the attendant's key")
-        p.wait_mode(ADVERTISE, "the attract wait after the hand pay")
+        # Only the rest below one medal stays (a credit of 8 or more at 10 a medal still plays).
+        p.wait_mode((ADVERTISE, BET), "the title after the hand pay")
+        s = s_()
+        assert s["hand_cause"] == 0 and s["credit"] == before["credit"] % 100, s
         play.check("pay-out and hand pay")
         p.stop()
     print("scripted player: every step conserved the money")
