@@ -37,7 +37,7 @@ FrameStats::Kind FrameStats::kindOf(const char* name)
         return Other;
     if (std::strcmp(leaf, "_SlotSpin") == 0)
         return Spin;
-    if (std::strcmp(leaf, "_BonusFeature") == 0)
+    if (std::strcmp(leaf, "_BonusFeature") == 0 || std::strcmp(leaf, "_FreeSpinFeature") == 0)
         return Bonus;
     if (std::strcmp(leaf, "_GameResult") == 0 || std::strncmp(leaf, "_Dup", 4) == 0)
         return Win;

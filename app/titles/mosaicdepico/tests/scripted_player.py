@@ -111,6 +111,7 @@ def main():
             if kind == "pose":
                 msc.touch_pose(p, SPIN, seconds=delay)
             else:
+                msc.hurry(p, SPIN, seconds=60.0)  # the main spin's reach, stopped at once
                 p.wait_mode(FREE_SPINS, "the free spins")
                 time.sleep(delay)
             p.kill()
