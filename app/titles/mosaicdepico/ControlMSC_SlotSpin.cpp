@@ -8,18 +8,14 @@
 #include "framework/SlotLogic.h"
 #include "media/GameSound.h"
 #include "mosaicdepico/GameLogicMSC.h"
+#include "mosaicdepico/MscSounds.h"
 #include "mosaicdepico/SlotDataMosaicDePico.h"
 
 namespace app {
 
 namespace {
 
-// Sound ids of the title's cue table.
-constexpr std::int32_t kSoundStop = 11, kSoundMaracas1 = 12, kSoundMaracas2 = 13, kSoundMaracas3 = 14,
-                       kSoundWild = 15;
 constexpr std::uint32_t kReachInterval = 50, kReachEnd = 30, kAnnounceWait = 70, kTouchFramesPerCell = 80;
-// The pose shuffle's delays between repeats, by the shuffle counter 10 down to 0.
-constexpr std::uint32_t kShuffleDelays[11] = {1, 1, 1, 2, 3, 4, 5, 6, 8, 12, 14};
 
 bool triggered(std::int32_t input)
 {
@@ -39,123 +35,6 @@ std::int32_t spiralPlace(std::int32_t cell)
 }
 
 } // namespace
-
-// ---- Pose panel -----------------------------------------------------------------------------
-
-void ControlMSC_PosePanel::startPose(std::int32_t kind, std::int32_t a, std::int32_t b)
-{
-    *this = ControlMSC_PosePanel{};
-    kind_ = kind;
-    cells_[0] = a;
-    cells_[1] = b;
-    cellCount_ = 2;
-    shuffle_ = 10;
-    setStep(1);
-}
-
-void ControlMSC_PosePanel::startTouch(std::int32_t a, std::int32_t b, std::int32_t c)
-{
-    *this = ControlMSC_PosePanel{};
-    kind_ = -1;
-    cells_[0] = a;
-    cells_[1] = b;
-    cells_[2] = c;
-    cellCount_ = (a >= 0) + (b >= 0) + (c >= 0);
-    setStep(7);
-}
-
-void ControlMSC_PosePanel::markTouched(std::int32_t slot, bool maracas)
-{
-    if (slot < 0 || slot > 2)
-        return;
-    touched_[slot] = 1;
-    maracas_[slot] = maracas ? 1 : 0;
-}
-
-void ControlMSC_PosePanel::finish()
-{
-    if (step_ == 0)
-        return;
-    setStep(10);
-    done_ = 1;
-}
-
-bool ControlMSC_PosePanel::isOver() const
-{
-    const auto waiting = [this](std::int32_t i) { return touched_[i] != 0 && handled_[i] == 0; };
-    return step_ == 9 && !waiting(0) && !waiting(1);
-}
-
-void ControlMSC_PosePanel::update()
-{
-    const std::uint32_t n = frames_++;
-    switch (step_) {
-    case 1:
-        if (n == 0)
-            playSoundByName("SYMBOL_EXPAND_01");
-        if (n + 1 >= 8)
-            setStep(kind_ == 0 ? 6 : 2);
-        break;
-    case 2:
-    case 3:
-        if (n == 0)
-            playSoundByName(step_ == 2 ? "SYMBOL_EXPAND_02" : "SYMBOL_EXPAND_03");
-        if (n + 1 >= 8)
-            setStep(step_ + 1);
-        break;
-    case 4:
-        if (n == 0)
-            playSoundByName("SYMBOL_EXPAND_04");
-        if (n + 1 >= kShuffleDelays[std::clamp(shuffle_, 0, 10)]) {
-            frames_ = 1;
-            if (--shuffle_ < 0) {
-                if (kind_ == 2) {
-                    setStep(5);
-                } else {
-                    playSoundByName("SYMBOL_EXPAND_01");
-                    setStep(6);
-                }
-            }
-        }
-        break;
-    case 5:
-        playSoundByName("PICO_POSE");
-        setStep(6);
-        break;
-    case 6:
-    case 7:
-        if (n + 1 >= 5)
-            setStep(8);
-        break;
-    case 8: {
-        if (n == 0)
-            done_ = 1;
-        bool all = true;
-        for (std::int32_t i = 0; i < 3; ++i) {
-            if (cells_[i] < 0)
-                continue;
-            if (touched_[i] && !handled_[i]) {
-                playSoundByName(maracas_[i] ? "CORRECT" : "SE_TOUCH_01");
-                handled_[i] = 1;
-            }
-            all = all && handled_[i];
-        }
-        if (all || n >= 600)
-            setStep(9);
-        break;
-    }
-    case 9:
-        if (n >= 30)
-            done_ = 1;
-        break;
-    case 10:
-        done_ = 1;
-        setStep(0);
-        break;
-    default:
-        break;
-    }
-}
 
 // ---- Spin -----------------------------------------------------------------------------------
 
@@ -190,9 +69,9 @@ void ControlMSC_SlotSpin::stopNextInOrder()
     stopReel(cell);
     const std::uint32_t s = engine_.cellSymbol(cell);
     if (s == mosaic::kWild)
-        playSound(kSoundWild);
+        playSound(msc_sound::WildStop);
     else if (s != mosaic::kMaracas && !(free_ && linked_[cell]))
-        playSound(kSoundStop);
+        playSound(msc_sound::Stop);
     if (stopped_ == kCells)
         allStopped_ = true;
 }
@@ -209,9 +88,9 @@ void ControlMSC_SlotSpin::chooseStopSound(const bool* putNow)
         last = c;
     }
     if (wild >= 0)
-        playSound(kSoundWild);
+        playSound(msc_sound::WildStop);
     else if (last >= 0)
-        playSound(kSoundStop);
+        playSound(msc_sound::Stop);
 }
 
 void ControlMSC_SlotSpin::startMainSpin()
@@ -228,10 +107,10 @@ void ControlMSC_SlotSpin::startMainSpin()
     interval_ = 8;
     std::int32_t step = 5;
     if (v == 9 || v == 10 || v >= 14) {
-        playSoundByName("PICO_VOICE");
+        playSound(msc_sound::PicoVoice);
         interval_ = 16;
     } else if (v >= 1 && v <= 8) {
-        playSoundByName("SE_SYMBOL_INFO_01");
+        playSound(msc_sound::SymbolInfo);
         step = 3;
     }
     const std::int32_t* order = v == 9 ? kSpiral : v >= 14 ? kReverseSpiral : shuffled;
@@ -253,7 +132,7 @@ void ControlMSC_SlotSpin::startMainSpin()
         }
         poseActive_ = true;
         pose_.startTouch(cells[0], cells[1], cells[2]);
-        playSoundByName("PICO_VOICE");
+        playSound(msc_sound::PicoVoice);
         step = 2;
     } else if (v >= 14 && v <= 16) {
         for (std::int32_t i = 0; i < 2; ++i) {
@@ -306,7 +185,7 @@ void ControlMSC_SlotSpin::stopAll()
         return;
     }
     if (step_ == 6)
-        stopSoundByName("REACH_SPIN");
+        stopSound(msc_sound::ReachSpin);
     while (stopped_ < kCells) {
         putNow[order_[stopped_]] = true;
         stopReel(order_[stopped_++]);
@@ -363,15 +242,15 @@ void ControlMSC_SlotSpin::stopEffects()
     const std::uint32_t maracas = std::uint32_t(stoppedMaracas());
     if (maracas != seenMaracas_) {
         if (maracas == 1) {
-            playSound(free_ ? kSoundMaracas3 : kSoundMaracas1);
+            playSound(free_ ? msc_sound::MaracasStop3 : msc_sound::MaracasStop);
         } else if (maracas == 2) {
-            playSound(free_ ? kSoundMaracas3 : kSoundMaracas2);
+            playSound(free_ ? msc_sound::MaracasStop3 : msc_sound::MaracasStop2);
             if (!free_ && stopped_ < kCells && !stopAll_) {
-                stopSoundByName("SPIN_BGM");
-                playSoundByName("REACH_SPIN");
+                stopSound(msc_sound::SpinBgm);
+                playSound(msc_sound::ReachSpin);
             }
         } else if (maracas >= 3) {
-            playSound(kSoundMaracas3);
+            playSound(msc_sound::MaracasStop3);
         }
         seenMaracas_ = maracas;
     }
@@ -385,7 +264,7 @@ void ControlMSC_SlotSpin::update()
     switch (step_) {
     case 0:
         if (n == 0)
-            stopSoundByName("REACH_SPIN");
+            stopSound(msc_sound::ReachSpin);
         if (reelsIdle())
             stopped_ = std::max<std::uint32_t>(stopped_, kCells);
         break;

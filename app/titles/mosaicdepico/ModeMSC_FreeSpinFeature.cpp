@@ -7,6 +7,7 @@
 #include "framework/SlotLogic.h"
 #include "mosaicdepico/ControlMSC_SlotSpin.h"
 #include "mosaicdepico/GameLogicMSC.h"
+#include "mosaicdepico/MscSounds.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
 #include "mosaicdepico/MscOperations.h"
 #include "mosaicdepico/SlotDataMosaicDePico.h"
@@ -57,7 +58,7 @@ void ModeMSC_FreeSpinFeature::onStart()
         step_.init(1, 17);
     } else {
         // Resumed after a power failure: the core was recomputed to the stored count.
-        cab().playCueByName("FREESPIN_BGM");
+        title().playSound(msc_sound::FreeSpinBgm);
         featureTotal_ = winShown_ = core->freeSpinWin();
         spinsShown_ = core->freeSpinsLeft();
         if (spinsShown_ != 0)
@@ -82,7 +83,7 @@ void ModeMSC_FreeSpinFeature::maracasPresentation(GameLogicMSC& core, std::uint3
 {
     if (n == 0) {
         newCount_ = std::uint32_t(core.markMaracas(newMaracas_));
-        cab().playCueByName("FREESPIN_JINGLE");
+        title().playSound(msc_sound::FreeSpinJingle);
     } else if (n == kRelink) {
         relinkCells(core);
     }
@@ -99,7 +100,7 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
     case 2:
         maracasPresentation(core, n);
         if (n + 1 >= kPresentation) {
-            cab().playCueByName("FREESPIN_BGM");
+            title().playSound(msc_sound::FreeSpinBgm);
             setStep(3);
         }
         break;
@@ -124,7 +125,7 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
             if (spinsToAdd_ != 0) {
                 ++spinsShown_;
                 --spinsToAdd_;
-                cab().playCueByName("FREESPIN_COUNTUP");
+                title().playSound(msc_sound::FreeSpinCountUp);
             } else if (n >= 60) {
                 firstPresentation_ = false;
                 setStep(5);
@@ -172,20 +173,20 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
                 setStep(newCount_ != 0 ? 12 : 5);
                 break;
             }
-            cab().playCueByName(spinUnits_ < 10 ? "WIN01" : "WIN03");
+            title().playSound(spinUnits_ < 10 ? msc_sound::Win01 : msc_sound::Win03);
         }
         if (spinWin_ != 0 && n >= (spinUnits_ < 10 ? 30u : 90u))
             setStep(10);
         break;
     case 10:
         if (n == 0)
-            cab().playCueByName("SE_FREESPIN_COUNTUP");
+            title().playSound(msc_sound::FeatureCountUp);
         winShown_ = featureTotal_ + countShown_;
         if (countUp(spinWin_)) {
             featureTotal_ += spinWin_;
             winShown_ = featureTotal_;
-            cab().stopCueByName("SE_FREESPIN_COUNTUP");
-            cab().playCueByName("SE_FREESPIN_COUNTUP_END");
+            title().stopSound(msc_sound::FeatureCountUp);
+            title().playSound(msc_sound::FeatureCountUpEnd);
             title().showMessage(kMsgBonusPays, featureTotal_);
             setStep(11);
         }
@@ -208,8 +209,8 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
     case 14: {
         const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), 1);
         if (n == 0) {
-            cab().stopCueByName("FREESPIN_BGM");
-            cab().playCueByName("COUNTUP");
+            title().stopSound(msc_sound::FreeSpinBgm);
+            title().playSound(msc_sound::CountUp);
             if (featureTotal_ / bet >= kBigMultiple)
                 cab().setBottomPlayAnimation(true);
         }
@@ -218,8 +219,8 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
         cab().showBottomValue(3, mainWin_ + countShown_);
         if (done) {
             winShown_ = 0;
-            cab().stopCueByName("COUNTUP");
-            cab().playCueByName("COUNTUP_END");
+            title().stopSound(msc_sound::CountUp);
+            title().playSound(msc_sound::CountUpEnd);
             if (featureTotal_ / bet >= kBigMultiple)
                 cab().setBottomPlayAnimation(false);
             const std::uint32_t total = mainWin_ + featureTotal_;
@@ -244,7 +245,7 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
     }
     case 16:
         if (step_.requested() < 0 && n == 0) {
-            cab().playCueByName("FREESPINEND_JINGLE");
+            title().playSound(msc_sound::FreeSpinEndJingle);
             restoreMainResult(core);
             // The win and the next mode's row reach the backup in the same frame.
             cab().setGameWin(mainWin_ + featureTotal_);

@@ -7,6 +7,7 @@
 #include "framework/GameScene.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
 #include "mosaicdepico/SceneMSC_Main.h"
+#include "mosaicdepico/SceneMSC_UpMain.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,

@@ -27,8 +27,6 @@ namespace app {
 
 namespace {
 
-// The demonstration plays the three preset layouts in turn.
-constexpr std::int32_t kDemoPresets = 3;
 constexpr std::uint32_t kMessageFrames = 45;
 
 constexpr const char* kModeNames[] = {
@@ -150,13 +148,11 @@ SlotMode MosaicDePicoSlotTitle::chooseAfterWinMode()
 
 void MosaicDePicoSlotTitle::playDemoGame()
 {
-    static std::int32_t next = 0; // the program's demo cycle: layouts 0, 1, 2, 0, ...
     GameLogicMSC* c = core();
     if (c == nullptr)
         return;
     c->setBet(cabinet_.betPerLine());
-    c->applyPresetOutcome(next);
-    next = (next + 1) % kDemoPresets;
+    c->applyPresetOutcome(msc_ops::demoLayouts().next());
 }
 
 bool MosaicDePicoSlotTitle::startReelStop()

@@ -1,4 +1,4 @@
-// MosaicDePico's two screens: the grid with its frames, Pico and the double-up below; the pay table and logo above.
+// MosaicDePico's main screen: the grid with its frames, Pico, the pose panel and the double-up.
 #include "mosaicdepico/SceneMSC_Main.h"
 
 namespace app {
@@ -17,12 +17,8 @@ constexpr const char* kMainRelease[] = {
     "ObjectMSC_FreeSpinFrame", "ObjectMSC_Background", nullptr};
 constexpr SlotSceneLayout kMain{{400, 400, 0, 0}, 0, 60, kMainObjects, kMainRelease};
 
-constexpr const char* kUpObjects[] = {"ObjectMSC_PayTable", "ObjectMSC_Logo", "ObjectUpAdvertise", nullptr};
-constexpr const char* kUpRelease[] = {"ObjectUpAdvertise", "ObjectMSC_Logo", "ObjectMSC_PayTable", nullptr};
-constexpr SlotSceneLayout kUp{{400, 400, 0, 0}, 1, 60, kUpObjects, kUpRelease};
 } // namespace
 
 SceneMSC_Main::SceneMSC_Main() : SlotListedScene(kMain) {}
-SceneMSC_UpMain::SceneMSC_UpMain() : SlotListedScene(kUp) {}
 
 } // namespace app

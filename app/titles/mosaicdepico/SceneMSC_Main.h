@@ -1,4 +1,4 @@
-// MosaicDePico's two screens: the grid with its frames, Pico and the double-up below; the pay table and logo above.
+// MosaicDePico's main screen: the grid with its frames, Pico, the pose panel and the double-up.
 #pragma once
 
 #include "framework/GameDTI.h"
@@ -10,12 +10,6 @@ class SceneMSC_Main final : public SlotListedScene {
     APP_GAME_CLASS(SceneMSC_Main)
 public:
     SceneMSC_Main();
-};
-
-class SceneMSC_UpMain final : public SlotListedScene {
-    APP_GAME_CLASS(SceneMSC_UpMain)
-public:
-    SceneMSC_UpMain();
 };
 
 } // namespace app
