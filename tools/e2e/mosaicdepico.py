@@ -2,7 +2,7 @@
 import time
 
 from .rig import START
-from .touch import tap
+from .touch import TouchMap, tap
 
 # Touch inputs 184 to 192 as the panel binds them for the title (screen pixels).
 ZONES = [(111, 122, 347, 358), (347, 122, 583, 358), (583, 122, 819, 358), (583, 358, 819, 594),
@@ -14,9 +14,10 @@ def touch_pose(cab, spin_row, seconds=30.0):
     """Touches every cell of the grid over and over while the spin runs: the pose game takes the
     touches of its pose cells (the others it ignores) until every pose cell is touched."""
     end = time.monotonic() + seconds
+    touch_map = TouchMap()
     while cab.mode() == spin_row and time.monotonic() < end:
-        for rect in ZONES:
-            tap(cab, rect)
+        for left, top, right, bottom in ZONES:
+            tap(cab, (left + right) // 2, (top + bottom) // 2, touch_map)
         time.sleep(0.1)
 
 

@@ -1,4 +1,5 @@
-"""The touch panel as a player uses it: screen points turned into the controller's raw coordinates."""
+"""Touches on the simulated touch panel at screen points: the program's calibration of its default
+samples, inverted."""
 
 
 def tdiv(a, b):
@@ -39,9 +40,8 @@ class TouchMap:
         raise AssertionError("no raw point for %d,%d" % (x, y))
 
 
-def tap(cab, rect, touch_map=TouchMap()):
-    """A press and release at the middle of a screen rectangle (left, top, right, bottom)."""
-    left, top, right, bottom = rect
-    rx, ry = touch_map.raw((left + right) // 2, (top + bottom) // 2)
+def tap(cab, x, y, touch_map=None):
+    """Press and release at a screen point at once: both reports may reach the program between two of its frames."""
+    rx, ry = (touch_map or TouchMap()).raw(x, y)
     cab.tp.send("touch %d %d" % (rx, ry))
     cab.tp.send("release %d %d" % (rx, ry))
