@@ -10,15 +10,16 @@ ZONES = [(111, 122, 347, 358), (347, 122, 583, 358), (583, 122, 819, 358), (583,
          (347, 358, 583, 594)]
 
 
-def touch_pose(cab, spin_row, seconds=30.0):
-    """Touches every cell of the grid over and over while the spin runs: the pose game takes the
-    touches of its pose cells (the others it ignores) until every pose cell is touched."""
-    end = time.monotonic() + seconds
+def touch_pose(cab, spin_row, polls):
+    """Touches every cell of the grid over and over while the spin runs, for at most that many
+    polls of the control-panel board: the pose game takes the touches of its pose cells (the
+    others it ignores) until every pose cell is touched."""
     touch_map = TouchMap()
-    while cab.mode() == spin_row and time.monotonic() < end:
+    end = cab.cp.requests() + polls
+    while cab.mode() == spin_row and cab.cp.requests() < end:
         for left, top, right, bottom in ZONES:
             tap(cab, (left + right) // 2, (top + bottom) // 2, touch_map)
-        time.sleep(0.1)
+        time.sleep(0.02)
 
 
 def hurry(cab, row, seconds=300.0):

@@ -14,7 +14,6 @@ import argparse
 import os
 import random
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
@@ -41,8 +40,10 @@ def main():
     rng = random.Random(seed)
 
     boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+    # The program runs unthrottled ("AdjustFps" 0): its frame-counted presentations take what the
+    # machine gives them, and the power cuts fall at seeded numbers of board polls.
     with e2e.Cabinet(args.game, args.data, "mosaicdepico_player_", boards, profile=M, forced=True,
-                     deadline=DEADLINE, keep=args.keep) as p:
+                     deadline=DEADLINE, conf={"AdjustFps": 0}, keep=args.keep) as p:
         play = e2e.SlotPlay(p)
         s_ = play.s
 
@@ -107,15 +108,15 @@ def main():
             before = play.check("before a power cut")
             p.force("main", kind)
             p.hold(START, lambda: s_()["credit"] < before["credit"], "the game's start")
-            delay = rng.uniform(0.5, 6.0)
+            polls = rng.randrange(20, 400)
             if kind == "pose":
-                msc.touch_pose(p, SPIN, seconds=delay)
+                msc.touch_pose(p, SPIN, polls)
             else:
-                msc.hurry(p, SPIN, seconds=60.0)  # the main spin's reach, stopped at once
+                msc.hurry(p, SPIN)  # the main spin's reach, stopped at once
                 p.wait_mode(FREE_SPINS, "the free spins")
-                time.sleep(delay)
+                p.cp.polls(polls)
             p.kill()
-            print("scripted player: power cut %.2f s into a %s game" % (delay, kind), flush=True)
+            print("scripted player: power cut %d polls into a %s game" % (polls, kind), flush=True)
             p.start()
             p.wait("the resumed title", lambda: p.mode() != 0)
             if kind == "plus":
