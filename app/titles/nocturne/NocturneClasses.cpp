@@ -9,6 +9,7 @@
 #include "nocturne/NocturneModes.h"
 #include "nocturne/EventNCT_SlotSpin.h"
 #include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_ComboNum.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 #include "nocturne/SceneNCT_Advertise.h"
@@ -63,7 +64,7 @@ APP_STAND_IN(ObjectNCT_BonusResult, GameObject)
 APP_STAND_IN(ObjectNCT_BonusSelect, GameObject)
 APP_STAND_IN(ObjectNCT_BonusShotgun, GameObject)
 APP_STAND_IN(ObjectNCT_BonusShotgunIntro, GameObject)
-APP_STAND_IN(ObjectNCT_ComboNum, GameObject)
+APP_GAME_TYPE(ObjectNCT_ComboNum)
 APP_STAND_IN(ObjectNCT_Counter, GameObject)
 APP_STAND_IN(ObjectNCT_DupBackground, GameObject)
 APP_STAND_IN(ObjectNCT_DupPayTable, GameObject)

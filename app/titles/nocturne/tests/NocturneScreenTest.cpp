@@ -2,9 +2,11 @@
 #include "../../zephyr/tests/ZephyrScreenFixture.h"
 
 #include "framework/SlotLogic.h"
+#include "framework/screen/ObjNumberMicaHandle.h"
 #include "framework/screen/SlotReelObj.h"
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_ComboNum.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 
@@ -107,5 +109,18 @@ TEST_F(NocturneScreenTest, ReelWindowDrawsTheOutcomeAtRestAndNothingForSymbolZer
     EXPECT_EQ(symbols.overlayQuadsDrawn(), 15 + scatters - (slot.cellSymbol(7) == 11 ? 1 : 0));
 }
 
-} // namespace
+TEST_F(NocturneScreenTest, ComboNumbersStayHiddenWhateverTheGameSetsOnThem)
+{
+    useNocturneSet("Main");
+    app::ObjectNCT_ComboNum combo;
+    start(combo);
+    combo.resetCombo();
+    combo.setCombo(1, 27);
+    EXPECT_EQ(frames(combo, 3), 0);
+    for (int i = 0; i < app::ObjectNCT_ComboNum::kNumbers; ++i) {
+        EXPECT_FALSE(combo.number(i)->isVisible());
+        EXPECT_EQ(combo.number(i)->shownValue(), 0u);
+    }
+}
 
+} // namespace
