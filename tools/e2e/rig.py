@@ -20,6 +20,13 @@ from . import backup
 # What one awaited condition may take on a heavily loaded machine (a few frames a second).
 DEADLINE = 240.0
 
+# The program's frames run this many times faster than the "Fps" period (MS_TEST_FRAME_SPEED):
+# every frame still runs and every frame count holds, only the wall time between frames shrinks.
+# Every wait here ends on a condition or counts board polls, never wall time, so the speed changes
+# how long a run takes and nothing it checks. 1: the cabinet's own pace (E2E_FRAME_SPEED=1 runs
+# every test so, to compare or to watch).
+FRAME_SPEED = int(os.environ.get("E2E_FRAME_SPEED", "4"))
+
 # Control-panel buttons: PAYOUT, SELECT 1..5, START; button 7 is the belly box door switch.
 PAYOUT, SEL1, SEL2, SEL3, SEL4, SEL5, START = range(7)
 BELLY_DOOR = 7
@@ -180,10 +187,10 @@ class Cabinet:
     boards: the simulators to attach, by name (io, cp, tp) and binary. profile: the title played,
     whose backup the state is read from, or None. forced: the title's forced outcomes are on
     ("DebugForcedOutcome" 1) and written to a folder the program is pointed at. backend: the
-    graphics device, "null" where no picture is looked at."""
+    graphics device, "null" where no picture is looked at. frame_speed: see FRAME_SPEED."""
 
     def __init__(self, game, data, prefix, boards, profile=None, forced=False, conf=None, env=None,
-                 backend="null", deadline=DEADLINE, keep=False, link_data=True):
+                 backend="null", deadline=DEADLINE, keep=False, link_data=True, frame_speed=FRAME_SPEED):
         self.game_binary = os.path.abspath(game)
         self.profile, self.deadline, self.keep = profile, deadline, keep
         self.work = tempfile.mkdtemp(prefix=prefix)
@@ -199,7 +206,8 @@ class Cabinet:
             settings[PORTS[name][1]] = PORTS[name][0]
         if forced:
             settings["DebugForcedOutcome"] = 1
-        self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_D3D9_BACKEND=backend)
+        self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_D3D9_BACKEND=backend,
+                        MS_TEST_FRAME_SPEED=str(frame_speed))
         self.env.update(env or {})
         self.force_folder = None
         if forced:
