@@ -101,10 +101,12 @@ def prepare(work, data, conf_settings, link_data=True):
 
 
 class Board:
-    """A simulated device or server run as a process with a console on stdin and its output in a log."""
+    """A simulated device or server run as a process with a console on stdin and its output in a log.
+    quit: the console command that ends it; None for a process without a console (a relay), which
+    is ended by SIGTERM rather than left to ignore a command."""
 
-    def __init__(self, argv, log, link=None, env=None, deadline=DEADLINE):
-        self.deadline = deadline
+    def __init__(self, argv, log, link=None, env=None, deadline=DEADLINE, quit="quit"):
+        self.deadline, self.quit = deadline, quit
         self.log = open(log, "w+")
         self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=self.log, stderr=subprocess.STDOUT,
                                      text=True, env=env)
@@ -173,7 +175,10 @@ class Board:
 
     def close(self):
         try:
-            self.send("quit")
+            if self.quit is None:
+                self.proc.terminate()
+            else:
+                self.send(self.quit)
             self.proc.wait(10)
         except (subprocess.TimeoutExpired, OSError, ValueError):
             self.proc.kill()
@@ -254,9 +259,9 @@ class Cabinet:
         self.close()
         return False
 
-    def add_process(self, name, argv, link=None, env=None):
-        """Another process for the run (a server, a relay), closed with the boards."""
-        board = Board(argv, os.path.join(self.work, name + ".log"), link, env, self.deadline)
+    def add_process(self, name, argv, link=None, env=None, quit="quit"):
+        """Another process for the run (a server, a relay), closed with the boards; quit as for Board."""
+        board = Board(argv, os.path.join(self.work, name + ".log"), link, env, self.deadline, quit)
         self.extra.append(board)
         self.logs.append(name + ".log")
         return board

@@ -170,7 +170,7 @@ class Bank(e2e.Cabinet):
         self.server = server
         self.bank_up = time.monotonic()
         self.server.send("account %d %s %d" % (USER, PIN, BANK))
-        self.add_process("relay", [self.args.relay], env=self.env)
+        self.add_process("relay", [self.args.relay], env=self.env, quit=None)  # the relay reads no console
         self.card = CardService("/dev/shm/%s4096" % self.scope)
         self.card.start()
 

@@ -5,6 +5,7 @@ The fixture writes each field at the byte offset the block layout gives, with st
 offset in the harness reads a wrong value here instead of passing a play that checks the wrong
 bytes."""
 import os
+import signal
 import struct
 import sys
 import tempfile
@@ -123,6 +124,15 @@ class Configuration(unittest.TestCase):
             e2e.set_conf(conf, "TouchPanelComPort", 3)
         with self.assertRaises(AssertionError):
             e2e.set_conf(conf + conf, "CPBoardComPort", 2)
+
+
+class ProcessEnd(unittest.TestCase):
+    def test_a_process_without_a_console_is_ended_by_sigterm(self):
+        # A relay reads no console: a "quit" would be left unread until the close gave up and killed it.
+        with tempfile.TemporaryDirectory() as folder:
+            board = e2e.Board(["sleep", "600"], os.path.join(folder, "relay.log"), quit=None)
+            board.close()
+            self.assertEqual(board.proc.returncode, -signal.SIGTERM)
 
 
 if __name__ == "__main__":
