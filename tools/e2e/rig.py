@@ -93,6 +93,44 @@ def prepare(work, data, conf_settings, link_data=True):
         f.write(conf)
 
 
+def tdiv(a, b):
+    """C's integer division (truncates towards zero)."""
+    q = abs(a) // abs(b)
+    return q if (a < 0) == (b < 0) else -q
+
+
+class TouchMap:
+    """The program's calibration of the default touch samples (a least-squares line per axis, scaled by
+    1000), inverted: the raw controller coordinates that land on a screen point."""
+
+    RAW_X, TARGET_X = (839, 4200, 8172, 12260, 15617), (64, 320, 640, 960, 1216)
+    RAW_Y, TARGET_Y = (1220, 4125, 8326, 12266, 15392), (64, 256, 512, 768, 960)
+    HEIGHT = 1024
+
+    @staticmethod
+    def fit(c, t):
+        n, sc, st = 5, sum(c), sum(t)
+        scc, sct = sum(v * v for v in c), sum(a * b for a, b in zip(c, t))
+        d = n * scc - sc * sc
+        return tdiv((n * sct - sc * st) * 1000, d), tdiv((scc * st - sc * sct) * 1000, d)
+
+    def __init__(self):
+        self.fx, self.fy = self.fit(self.RAW_X, self.TARGET_X), self.fit(self.RAW_Y, self.TARGET_Y)
+
+    def screen(self, rx, ry):
+        return (tdiv(rx * self.fx[0] + self.fx[1], 1000),
+                self.HEIGHT - tdiv(ry * self.fy[0] + self.fy[1], 1000))
+
+    def raw(self, x, y):
+        rx = tdiv(x * 1000 - self.fx[1], self.fx[0])
+        ry = tdiv((self.HEIGHT - y) * 1000 - self.fy[1], self.fy[0])
+        for dx in range(-30, 31):
+            for dy in range(-30, 31):
+                if self.screen(rx + dx, ry + dy) == (x, y):
+                    return rx + dx, ry + dy
+        raise AssertionError("no raw point for %d,%d" % (x, y))
+
+
 class Board:
     """A simulated device or server run as a process with a console on stdin and its output in a log."""
 
@@ -202,6 +240,7 @@ class Cabinet:
         self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_D3D9_BACKEND=backend)
         self.env.update(env or {})
         self.force_folder = None
+        self.touch_map = TouchMap()
         if forced:
             # The shared seam reads MS_FORCE_OUTCOME; older builds read Zephyr's MS_ZPR_FORCE.
             self.force_folder = os.path.join(self.work, "force")
@@ -398,6 +437,15 @@ class Cabinet:
             if done():
                 return
         raise AssertionError("timed out waiting for " + what)
+
+    def tap(self, x, y, polls=2):
+        """A touch at a screen point and its release, each held over polls of the control-panel board
+        (the program takes a touch on the frame that sees it start)."""
+        rx, ry = self.touch_map.raw(x, y)
+        self.tp.send("touch %d %d" % (rx, ry))
+        self.cp.polls(polls)
+        self.tp.send("release %d %d" % (rx, ry))
+        self.cp.polls(polls)
 
     def insert(self, medals):
         before = self.credit()

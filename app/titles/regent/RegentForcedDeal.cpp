@@ -22,7 +22,11 @@ bool parseRegentForcedDeal(const std::string& text, RegentForcedDeal& out)
         if (!(words >> word))
             continue;
         if (word == "chance") {
-            out.chance = true;
+            std::uint32_t on = 1;
+            words >> on;
+            if (on > 1)
+                return false;
+            out.chance = std::int32_t(on);
         } else if (word == "start") {
             std::uint32_t seat = 0;
             if (!(words >> seat) || seat > 3)
@@ -48,12 +52,11 @@ bool parseRegentForcedDeal(const std::string& text, RegentForcedDeal& out)
 
 void dealForcedRound(GameLogicRGN& core, const RegentForcedDeal* forced)
 {
-    if (forced != nullptr && forced->chance)
-        core.jokerChanceOverride = 1;
     core.dealRegentRound();
-    core.jokerChanceOverride = 0;
     if (forced == nullptr)
         return;
+    if (forced->chance >= 0)
+        core.setJokerChance(forced->chance == 1);
     RegentTable& t = core.table();
     if (forced->hands) {
         const std::uint32_t seat = t.playState().currentSeat;
@@ -64,8 +67,11 @@ void dealForcedRound(GameLogicRGN& core, const RegentForcedDeal* forced)
                 t.giveCard(s, forced->cards[s][i]);
         t.setCurrentPlayer(seat);
     }
-    if (forced->start >= 0)
+    if (forced->start >= 0) {
+        // Also the REGAL game's start seat, whose partner the exchange is with.
         t.setCurrentPlayer(std::uint32_t(forced->start));
+        core.blocks().common->data()[rgn_common::StartSeat] = std::uint8_t(forced->start);
+    }
     t.rebuildHands();
 }
 

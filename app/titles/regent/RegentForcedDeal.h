@@ -8,13 +8,14 @@ namespace app {
 
 class GameLogicRGN;
 
-// Lines "seat N c c ..." (card codes 0..52 of seat N), "start N" (the seat that leads) and
-// "chance" (the game is a JOKER CHANCE game).
+// Lines "seat N c c ..." (card codes 0..52 of seat N; cards no seat names stay undealt),
+// "start N" (the seat that leads) and "chance 1" or "chance 0" (the game is, or is not, a JOKER
+// CHANCE game; without the line the core's draw decides).
 struct RegentForcedDeal {
     std::uint8_t cards[4][10] = {};
     std::uint32_t counts[4] = {};
     std::int32_t start = -1;
-    bool chance = false;
+    std::int32_t chance = -1;
     bool hands = false; // any seat named
 };
 

@@ -150,7 +150,7 @@ TEST(ControlRGNPlaying, AJokerChanceDealAwardsThePlayerWhoHoldsNoJoker)
 {
     app::GameLogicRGN core(9, 3);
     app::RegentForcedDeal forced;
-    ASSERT_TRUE(app::parseRegentForcedDeal("chance\nstart 1\n", forced));
+    ASSERT_TRUE(app::parseRegentForcedDeal("chance 1\nstart 1\n", forced));
     app::dealForcedRound(core, &forced);
     ASSERT_TRUE(core.isJokerChance());
     if (core.table().getStrongestCard(0) == app::kRegentJoker)
