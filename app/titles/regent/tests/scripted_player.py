@@ -74,6 +74,8 @@ def main():
         p.set_setting(backup.HOPPER_SIZE, 0)  # 100 medals a hopper
         p.set_setting(backup.HOPPER_LIMIT, 2)
         p.set_setting(backup.PAYOUT_INTERRUPT, 0)
+        # The player's fastest play speed: a computer move takes five 60ths of a second.
+        backup.patch(p.save, R.block(backup.TITLE_COMMON), 0, bytes([2]))
         p.start()
         p.turn_key_until(lambda: p.mode() == ADVERTISE, "Regent's attract wait")
         play.check("start")
@@ -82,9 +84,14 @@ def main():
         play.set_bet(BET, SEL4)
         rate = s_()["rate"]
 
-        # A lost normal game, a JOKER CHANCE deal, cut in mid-trick and resumed.
-        before = play.start(deal_text(share_rest(WEAK), chance=1))
-        wait_for("the JOKER CHANCE flag", lambda: s_()["joker_chance"] == 1, DEADLINE)
+        # A lost normal game with a JOKER CHANCE deal: the player leads four nines (a revolution),
+        # then passes; the game is cut in mid-trick, resumed, and the computers win it.
+        before = play.start(deal_text(share_rest(QUADS), start=0, chance=1))
+        assert s_()["joker_chance"] == 1, "the JOKER CHANCE flag"
+        play.wait_turn(2)  # the roulette's lamp, then the player's turn
+        quad = [i for i, c in enumerate(regent.hands(play.scenario())[0]) if regent.strength(c) == 8]
+        moves = play.play_cards(quad, "four nines")
+        assert len(moves[0][4]) == 4 and all(regent.strength(c) == 8 for c in moves[0][4]), moves
         power_cut(p, play, rng, "a normal game")
         play.pass_to_end()
         s = play.rest()
@@ -93,18 +100,7 @@ def main():
         assert s["played"] == before["played"] + 1 and s["total_bet"] == before["total_bet"] + rate * BET, s
         assert e2e.money.last_game_agrees(s), s
         assert s["last_game"]["bet"] == BET and s["last_game"]["win"] == 0 and s["last_game"]["level"] == 0, s
-        play.check("a lost normal game cut in mid-trick")
-
-        # A revolution: the player leads four nines, then passes; the computers win.
-        before = play.start(deal_text(share_rest(QUADS), start=0, chance=0))
-        play.wait_turn(2)  # the roulette's lamp, then the player's turn
-        quad = [i for i, c in enumerate(regent.hands(play.scenario())[0]) if regent.strength(c) == 8]
-        moves = play.play_cards(quad, "four nines")
-        assert len(moves[0][4]) == 4 and all(regent.strength(c) == 8 for c in moves[0][4]), moves
-        play.pass_to_end()
-        s = play.rest()
-        assert s["normal_played"] == before["normal_played"] + 1 and s["win"] == 0, s
-        play.check("a revolution in a lost game")
+        play.check("a lost normal game with a revolution, cut in mid-trick")
 
         # A REGAL streak: a won normal game, two won REGAL games with the exchange, a lost fourth.
         before = play.start(deal_text(share_rest(RUN_OF_NINE), start=0, chance=0))
