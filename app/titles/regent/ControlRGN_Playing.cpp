@@ -451,6 +451,7 @@ int ControlRGN_Playing::checkSelection() const
 
 void ControlRGN_Playing::updatePlayButton()
 {
+    stage_.showSelection(selected_, kCards);
     if (exchangeSelect_) {
         std::uint8_t codes[kCards];
         const std::uint32_t n = selection(codes);

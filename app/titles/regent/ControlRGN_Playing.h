@@ -21,6 +21,8 @@ public:
     // The table changed (a play, a pass, a trick closed, the exchange): the displays read it again.
     virtual void refreshTable() {}
     virtual void setPlayEnabled(bool on) { (void)on; }
+    // The player's selection changed: selected[i] for the cards of the sorted hand.
+    virtual void showSelection(const bool* selected, std::uint32_t count) { (void)selected, (void)count; }
 };
 
 class ControlRGN_Playing {

@@ -69,8 +69,10 @@ void ModeRGN_GamePlaying::onStart()
 {
     GameLogicRGN* core = rgn().core();
     auto b = rgn().blocks();
-    if (core != nullptr && b)
+    if (core != nullptr && b) {
+        stage_.fill(&core->table());
         control_ = std::make_unique<ControlRGN_Playing>(*core, b->records.title.data()[rgn_common::PlaySpeed], &stage_);
+    }
     lockSoftButtons();
     title().showMessage(rgn_message::GoodLuck);
     cab().clearBottomExtraDisplays();

@@ -48,22 +48,7 @@ APP_STAND_IN(ModeRGN_DemoGamePlaying, GameMode)
 APP_STAND_IN(ModeRGN_Ranking, GameMode)
 APP_STAND_IN(ModeRGN_Test, GameMode)
 
-// Scenes (3).
-APP_STAND_IN(SceneRGN_Main, GameScene)
-APP_STAND_IN(SceneRGN_UpLogo, GameScene)
-APP_STAND_IN(SceneRGN_UpMain, GameScene)
-
-// Objects (11).
-APP_STAND_IN(ObjectRGN_Background, GameObject)
-APP_STAND_IN(ObjectRGN_Card, GameObject)
-APP_STAND_IN(ObjectRGN_CharaFrame, GameObject)
-APP_STAND_IN(ObjectRGN_CpuCard, GameObject)
+// Scenes (3) and objects (11) are their own files; the last-game card is the LAST GAME page's.
 APP_STAND_IN(ObjectRGN_LastGameCard, GameObject)
-APP_STAND_IN(ObjectRGN_Logo, GameObject)
-APP_STAND_IN(ObjectRGN_PayTable, GameObject)
-APP_STAND_IN(ObjectRGN_PlayInfo, GameObject)
-APP_STAND_IN(ObjectRGN_PlayMessage, GameObject)
-APP_STAND_IN(ObjectRGN_Ranking, GameObject)
-APP_STAND_IN(ObjectRGN_UpBackground, GameObject)
 
 } // namespace app

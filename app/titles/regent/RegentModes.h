@@ -7,6 +7,7 @@
 #include "framework/GameDTI.h"
 #include "framework/slot/FamilyModes.h"
 #include "regent/ControlRGN_Playing.h"
+#include "regent/RegentLiveStage.h"
 #include "regent/RegentTitle.h"
 
 namespace app {
@@ -46,16 +47,6 @@ private:
     void applyBet(std::uint32_t bet);
     void startFirstGame();
     std::uint32_t minBet_ = 5;
-};
-
-// The title's stage over the program: its cues by the title's table.
-class RegentLiveStage final : public RegentStage {
-public:
-    explicit RegentLiveStage(RegentTitle& title) : title_(title) {}
-    void playCue(std::uint32_t id) override { title_.playCue(id); }
-
-private:
-    RegentTitle& title_;
 };
 
 class ModeRGN_GamePlaying final : public RegentFlowMode {
