@@ -59,6 +59,4 @@ void ModeRGN_AdvertiseWait::update()
     finishFrame();
 }
 
-APP_GAME_TYPE(ModeRGN_AdvertiseWait)
-
 } // namespace app

@@ -153,6 +153,4 @@ void ModeRGN_BetStartRecept::update()
     finishFrame();
 }
 
-APP_GAME_TYPE(ModeRGN_BetStartRecept)
-
 } // namespace app

@@ -275,8 +275,6 @@ void ModeRGN_GamePlaying::update()
     finishFrame();
 }
 
-APP_GAME_TYPE(ModeRGN_GamePlaying)
-
 // ---- Result ---------------------------------------------------------------------------------
 
 bool ModeRGN_GameResult::load()
@@ -316,7 +314,5 @@ void ModeRGN_GameResult::update()
     }
     finishFrame();
 }
-
-APP_GAME_TYPE(ModeRGN_GameResult)
 
 } // namespace app

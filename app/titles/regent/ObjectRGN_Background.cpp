@@ -154,6 +154,4 @@ void ObjectRGN_Background::commentRevolution()
         h_.playThen(kComment, 14, 15);
 }
 
-APP_GAME_TYPE(ObjectRGN_Background)
-
 } // namespace app

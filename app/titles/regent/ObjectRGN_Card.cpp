@@ -247,6 +247,4 @@ bool ObjectRGN_Card::refreshFromTable(const RegentTable& table)
     return true;
 }
 
-APP_GAME_TYPE(ObjectRGN_Card)
-
 } // namespace app

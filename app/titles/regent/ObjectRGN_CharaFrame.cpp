@@ -102,6 +102,4 @@ void ObjectRGN_CharaFrame::showPlayerChara(bool regal, std::uint32_t kind)
         h_.play(kEffect, p.effect);
 }
 
-APP_GAME_TYPE(ObjectRGN_CharaFrame)
-
 } // namespace app

@@ -112,6 +112,4 @@ bool ObjectRGN_CpuCard::refreshFromTable(const RegentTable& table)
     return true;
 }
 
-APP_GAME_TYPE(ObjectRGN_CpuCard)
-
 } // namespace app

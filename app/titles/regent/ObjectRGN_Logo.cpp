@@ -54,6 +54,4 @@ void ObjectRGN_Logo::stop()
     playing_ = 0;
 }
 
-APP_GAME_TYPE(ObjectRGN_Logo)
-
 } // namespace app

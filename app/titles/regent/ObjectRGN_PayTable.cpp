@@ -81,6 +81,4 @@ void ObjectRGN_PayTable::highlightLevel(std::uint32_t level)
     }
 }
 
-APP_GAME_TYPE(ObjectRGN_PayTable)
-
 } // namespace app

@@ -132,6 +132,4 @@ void ObjectRGN_PlayInfo::hideWarning()
     warning_ = 0;
 }
 
-APP_GAME_TYPE(ObjectRGN_PlayInfo)
-
 } // namespace app

@@ -113,6 +113,4 @@ void ObjectRGN_PlayMessage::showExchange(std::uint32_t kind, std::uint32_t given
     cards_[1].setCastPattern(0, 2, regentCardFace(received));
 }
 
-APP_GAME_TYPE(ObjectRGN_PlayMessage)
-
 } // namespace app

@@ -65,6 +65,4 @@ void ObjectRGN_Ranking::setRow(std::uint32_t row, std::uint32_t level)
     pictures_[row].setFrame(0.0f);
 }
 
-APP_GAME_TYPE(ObjectRGN_Ranking)
-
 } // namespace app

@@ -67,6 +67,4 @@ void ObjectRGN_UpBackground::leaveLevel()
         h_.playThen(kTop, 3 * ((b - 1) / 3) + 3, 0);
 }
 
-APP_GAME_TYPE(ObjectRGN_UpBackground)
-
 } // namespace app

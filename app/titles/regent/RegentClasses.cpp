@@ -3,6 +3,19 @@
 
 #include "framework/slot/FamilyModes.h"
 #include "regent/RegentModes.h"
+#include "regent/ObjectRGN_Background.h"
+#include "regent/ObjectRGN_Card.h"
+#include "regent/ObjectRGN_CharaFrame.h"
+#include "regent/ObjectRGN_CpuCard.h"
+#include "regent/ObjectRGN_Logo.h"
+#include "regent/ObjectRGN_PayTable.h"
+#include "regent/ObjectRGN_PlayInfo.h"
+#include "regent/ObjectRGN_PlayMessage.h"
+#include "regent/ObjectRGN_Ranking.h"
+#include "regent/ObjectRGN_UpBackground.h"
+#include "regent/SceneRGN_Main.h"
+#include "regent/SceneRGN_UpLogo.h"
+#include "regent/SceneRGN_UpMain.h"
 #include "regent/RegentTitle.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
@@ -39,6 +52,10 @@ APP_GAME_TYPE(ModeRGN_GameRoot)
 
 // Modes (13): AdvertiseWait, BetStartRecept, GamePlaying and GameResult are the title's own
 // (RegentModes.h).
+APP_GAME_TYPE(ModeRGN_AdvertiseWait)
+APP_GAME_TYPE(ModeRGN_BetStartRecept)
+APP_GAME_TYPE(ModeRGN_GamePlaying)
+APP_GAME_TYPE(ModeRGN_GameResult)
 RGN_FAMILY_MODE(ModeRGN_AttendantPay, FamilyModeAttendantPay)
 RGN_FAMILY_MODE(ModeRGN_Loading, FamilyModeLoading)
 RGN_FAMILY_MODE(ModeRGN_Logo, FamilyModeLogo)
@@ -48,7 +65,22 @@ APP_STAND_IN(ModeRGN_DemoGamePlaying, GameMode)
 APP_STAND_IN(ModeRGN_Ranking, GameMode)
 APP_STAND_IN(ModeRGN_Test, GameMode)
 
-// Scenes (3) and objects (11) are their own files; the last-game card is the LAST GAME page's.
+// Scenes (3).
+APP_GAME_TYPE(SceneRGN_Main)
+APP_GAME_TYPE(SceneRGN_UpLogo)
+APP_GAME_TYPE(SceneRGN_UpMain)
+
+// Objects (11); the last-game card is the LAST GAME page's.
+APP_GAME_TYPE(ObjectRGN_Background)
+APP_GAME_TYPE(ObjectRGN_Card)
+APP_GAME_TYPE(ObjectRGN_CharaFrame)
+APP_GAME_TYPE(ObjectRGN_CpuCard)
+APP_GAME_TYPE(ObjectRGN_Logo)
+APP_GAME_TYPE(ObjectRGN_PayTable)
+APP_GAME_TYPE(ObjectRGN_PlayInfo)
+APP_GAME_TYPE(ObjectRGN_PlayMessage)
+APP_GAME_TYPE(ObjectRGN_Ranking)
+APP_GAME_TYPE(ObjectRGN_UpBackground)
 APP_STAND_IN(ObjectRGN_LastGameCard, GameObject)
 
 } // namespace app

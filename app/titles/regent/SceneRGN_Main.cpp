@@ -11,6 +11,4 @@ constexpr SlotSceneLayout kLayout{{400, 400, 0, 0}, 0, 60, kObjects, kReleaseOrd
 
 SceneRGN_Main::SceneRGN_Main() : SlotListedScene(kLayout) {}
 
-APP_GAME_TYPE(SceneRGN_Main)
-
 } // namespace app

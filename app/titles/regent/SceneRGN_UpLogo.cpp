@@ -11,6 +11,4 @@ constexpr SlotSceneLayout kLayout{{20, 20, 0, 0}, 1, 95, kObjects, kReleaseOrder
 
 SceneRGN_UpLogo::SceneRGN_UpLogo() : SlotListedScene(kLayout) {}
 
-APP_GAME_TYPE(SceneRGN_UpLogo)
-
 } // namespace app

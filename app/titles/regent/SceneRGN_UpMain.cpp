@@ -11,6 +11,4 @@ constexpr SlotSceneLayout kLayout{{400, 400, 0, 0}, 1, 60, kObjects, kReleaseOrd
 
 SceneRGN_UpMain::SceneRGN_UpMain() : SlotListedScene(kLayout) {}
 
-APP_GAME_TYPE(SceneRGN_UpMain)
-
 } // namespace app
