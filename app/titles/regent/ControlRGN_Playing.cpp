@@ -94,6 +94,7 @@ void ControlRGN_Playing::startRound(std::uint32_t level, std::uint32_t jokers, s
     stage_.showPlayerPose(core_.table().playState().lastPlayer == 0 && level != 0 ? 1 : 0, level != 0);
     cue(level == 0 ? cue::BgmNormal : jokers != 0 ? 2 : 1);
     cue(cue::BetOk);
+    stage_.dealStarted();
     enter(level != 0 && jokers == 1 ? 2 : 4);
 }
 
@@ -161,6 +162,7 @@ void ControlRGN_Playing::tick()
         if (f == marks_[0]) {
             cue(cue::CardOpen);
             stage_.refreshTable();
+            stage_.cardsOpened();
         }
         if (f == marks_[2]) {
             RegentTable& t = core_.table();

@@ -20,6 +20,9 @@ public:
     virtual void showForbiddenFinish(std::uint32_t which) { (void)which; }
     // The table changed (a play, a pass, a trick closed, the exchange): the displays read it again.
     virtual void refreshTable() {}
+    // The deal: the card backs fly in; then the player's cards open.
+    virtual void dealStarted() {}
+    virtual void cardsOpened() {}
     virtual void setPlayEnabled(bool on) { (void)on; }
     // The player's selection changed: selected[i] for the cards of the sorted hand.
     virtual void showSelection(const bool* selected, std::uint32_t count) { (void)selected, (void)count; }

@@ -53,6 +53,18 @@ void RegentLiveStage::refreshTable()
         r = false;
 }
 
+void RegentLiveStage::dealStarted()
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->showCardBacks();
+}
+
+void RegentLiveStage::cardsOpened()
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->revealHand();
+}
+
 void RegentLiveStage::setPlayEnabled(bool on)
 {
     if (ObjectRGN_Background* bg = objects_.background())

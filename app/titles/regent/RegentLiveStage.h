@@ -20,6 +20,8 @@ public:
     void remark(std::uint32_t seat, std::uint32_t message) override;
     void showPlayerPose(std::uint32_t pose, bool regal) override;
     void refreshTable() override;
+    void dealStarted() override;
+    void cardsOpened() override;
     void setPlayEnabled(bool on) override;
     void showSelection(const bool* selected, std::uint32_t count) override;
 
