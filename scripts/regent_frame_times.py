@@ -48,9 +48,7 @@ def main():
             subprocess.run(["convert", os.path.join(p.work, "frame_0.dds"),
                             os.path.join(args.shots, "regent-%s.png" % name)], check=True)
 
-        p.first_start(e2e.ZEPHYR.row("advertise"))
-        p.stop()
-        p.set_setting(98, R.title)
+        regent.first_start(p, R.title)
         p.start()
         p.turn_key_until(lambda: p.mode() == R.row("advertise"), "Regent's attract wait")
         p.insert(500)

@@ -4,7 +4,7 @@ and the card order are written down again from the title's rules."""
 import re
 import time
 
-from . import money
+from . import backup, money
 from .rig import START
 
 JOKER = 52
@@ -13,6 +13,22 @@ DECK = tuple(c for c in range(52) if c % 13 not in (2, 3, 4)) + (JOKER,)
 
 # Touch zones of the table screen: card i of the sorted hand, PLAY and PASS.
 PLAY_AT, PASS_AT = (640, 444), (1102, 522)
+
+
+SELECTED_TITLE = 98  # block 1's selected-title byte
+
+
+def first_start(p, title):
+    """The program's first start writes the fresh backup's settings (both copies) before it waits for
+    the reset key; cut off then, the title is chosen in them and the program started again: one
+    start-up sequence less than resting in the first title and choosing the title afterwards."""
+    p.start()
+    p.wait("the first backup", lambda: backup.exists(p.save))
+    blank = bytes(backup.region(p.save, backup.SETTING, 0))
+    p.wait("the fresh settings", lambda: backup.region(p.save, backup.SETTING, 0) != blank
+           and backup.copies_equal(p.save, (backup.SETTING,)))
+    p.kill()
+    p.set_setting(SELECTED_TITLE, title)
 
 
 def card_at(i):

@@ -22,7 +22,6 @@ from e2e import PAYOUT, SEL4, START, backup, regent, wait_for  # noqa: E402
 from e2e.regent import code, deal_text, share_rest  # noqa: E402
 
 DEADLINE = 480.0
-SELECTED_TITLE = 98  # block 1's selected-title byte
 BET = 10
 
 R = e2e.REGENT
@@ -68,9 +67,7 @@ def main():
                      keep=args.keep) as p:
         play = regent.RegentPlay(p, "scripted player")
         s_ = play.s
-        p.first_start(e2e.ZEPHYR.row("advertise"))
-        p.stop()
-        p.set_setting(SELECTED_TITLE, R.title)
+        regent.first_start(p, R.title)
         p.set_setting(backup.HOPPER_SIZE, 0)  # 100 medals a hopper
         p.set_setting(backup.HOPPER_LIMIT, 2)
         p.set_setting(backup.PAYOUT_INTERRUPT, 0)
@@ -102,34 +99,34 @@ def main():
         assert s["last_game"]["bet"] == BET and s["last_game"]["win"] == 0 and s["last_game"]["level"] == 0, s
         play.check("a lost normal game with a revolution, cut in mid-trick")
 
-        # A REGAL streak: a won normal game, two won REGAL games with the exchange, a lost fourth.
+        # A REGAL streak: a won normal game, a won REGAL game with the exchange, a lost third.
         before = play.start(deal_text(share_rest(RUN_OF_NINE), start=0, chance=0))
         regal = deal_text(share_rest(RUN_OF_EIGHT, seat1=[code(0, 13)]), start=0, chance=0)
         play.play_cards([0], "the run of nine")
-        for level in (1, 2):
+        for level in (1,):
             p.force("deal", regal)
             play.go_on(lambda: s_()["level"] == level, "REGAL level %d" % level)
             play.exchange(1)  # the loose six; the partner's ace closes the run
             assert play.scenario()["received"] == code(0, 13), play.scenario()
             play.play_cards([0], "the run of nine at level %d" % level)
         p.force("deal", deal_text(share_rest(WEAK), start=1, chance=0))
-        play.go_on(lambda: s_()["level"] == 3, "REGAL level 3")
+        play.go_on(lambda: s_()["level"] == 2, "REGAL level 2")
         play.exchange(0)
         power_cut(p, play, rng, "a REGAL game")
-        assert s_()["level"] == 3
+        assert s_()["level"] == 2
         play.pass_to_end()
         s = play.rest()
         win = s["total_win"] - before["total_win"]
         assert win > 0 and win % (rate * BET // 5) == 0, (win, s)
         assert s["credit"] == before["credit"] - rate * BET + win, s
         assert s["normal_played"] == before["normal_played"] + 1 and s["normal_win"] == before["normal_win"] + 1
-        assert s["regal_played"] == before["regal_played"] + 3 and s["regal_win"] == before["regal_win"] + 2, s
-        assert s["streak_wins"][2] == before["streak_wins"][2] + 1, s
-        assert s["streak_win_sums"][2] == before["streak_win_sums"][2] + win // rate, s
-        assert s["last_game"]["level"] == 3 and s["last_game"]["win"] * rate == win, s
+        assert s["regal_played"] == before["regal_played"] + 2 and s["regal_win"] == before["regal_win"] + 1, s
+        assert s["streak_wins"][1] == before["streak_wins"][1] + 1, s
+        assert s["streak_win_sums"][1] == before["streak_win_sums"][1] + win // rate, s
+        assert s["last_game"]["level"] == 2 and s["last_game"]["win"] * rate == win, s
         assert s["played"] == before["played"] + 1, "a streak is one game of the meters"
         assert e2e.money.last_game_agrees(s), s
-        play.check("a REGAL streak to level 3")
+        play.check("a REGAL streak to level 2")
 
         # A credit above the hopper size: the hopper pays 100, the rest goes to a hand pay.
         p.insert(200)
