@@ -45,7 +45,7 @@ def main():
                 return
             os.makedirs(args.shots, exist_ok=True)
             frames.save_frame(p.game, os.path.join(p.work, "frame"))
-            subprocess.run(["convert", os.path.join(p.work, "frame_0.dds"),
+            subprocess.run(["convert", os.path.join(p.work, "frame_0.dds"), "-alpha", "off",
                             os.path.join(args.shots, "regent-%s.png" % name)], check=True)
 
         regent.first_start(p, R.title)

@@ -110,8 +110,9 @@ void ObjectRGN_Card::draw(glb::SceneHandle* scene)
             glb::MicaHandle& h = table_[k];
             h.resetMatrix();
             if (latest_[k]) {
-                // The latest play follows the hold-position motion (translation in entries 9 and 10).
-                h.translate(slotX_[k] - 640.0f + hold_[9], slotY_[k] - 440.0f + hold_[10]);
+                // The latest play follows the hold-position motion (the cast matrix is 3x4 row-major:
+                // its translation is entries 3 and 7).
+                h.translate(slotX_[k] - 640.0f + hold_[3], slotY_[k] - 440.0f + hold_[7]);
             } else {
                 h.translate(slotX_[k], slotY_[k]);
             }
@@ -161,7 +162,7 @@ void ObjectRGN_Card::revealHand()
 {
     fx_.playThenHide(kBacks, 2);
     shown_ = 1;
-    for (std::uint32_t i = 0; i < kHand; ++i)
+    for (std::uint32_t i = 0; i < held_; ++i)
         hands_[0].play(i, kDealIn);
 }
 
@@ -169,7 +170,8 @@ void ObjectRGN_Card::resetHand()
 {
     for (std::uint32_t i = 0; i < kHand; ++i) {
         raised_[i] = marked_[i] = 0;
-        hands_[0].showStopped(i, kRest);
+        if (i < held_)
+            hands_[0].showStopped(i, kRest);
     }
 }
 
@@ -208,6 +210,8 @@ bool ObjectRGN_Card::refreshFromTable(const RegentTable& table)
 {
     for (std::uint32_t s = 0; s < kSeats; ++s) {
         const RegentHand& hand = table.hand(s);
+        if (s == 0)
+            held_ = std::min<std::uint32_t>(hand.count(), kHand);
         for (std::uint32_t i = 0; i < kHand; ++i) {
             glb::MicaHandle& h = hands_[s][i];
             if (i < hand.count()) {
