@@ -3,5 +3,5 @@ independent reading of its backup. A title plugs in with its profile (profiles.p
 from . import backup, frames, money, regent
 from .play import SlotPlay
 from .profiles import DECA_POKER, MOSAICDEPICO, NOCTURNE, PROFILES, REGENT, ZEPHYR, LastGame, Profile
-from .rig import (DEADLINE, in_own_network, prepare, PAYOUT, RESET_KEY, SEL1, SEL2, SEL3, SEL4, SEL5, START, Board, Cabinet, TouchMap, poll,
+from .rig import (DEADLINE, in_own_network, prepare, PAYOUT, RESET_KEY, SEL1, SEL2, SEL3, SEL4, SEL5, START, Board, Cabinet, poll,
                   set_conf, wait_for)

@@ -31,7 +31,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import TouchMap, backup, poll, wait_for  # noqa: E402
+from e2e import backup, poll, wait_for  # noqa: E402
+from e2e.touch import TouchMap  # noqa: E402
 
 DEADLINE = 240.0  # one step on a heavily loaded machine (a few frames a second)
 PORT_WAIT = 600.0  # another run holding 127.0.0.1:7000 ends within its own time limit
