@@ -153,8 +153,8 @@ TEST(ControlRGNPlaying, AJokerChanceDealAwardsThePlayerWhoHoldsNoJoker)
     ASSERT_TRUE(app::parseRegentForcedDeal("chance 1\nstart 1\n", forced));
     app::dealForcedRound(core, &forced);
     ASSERT_TRUE(core.isJokerChance());
-    if (core.table().getStrongestCard(0) == app::kRegentJoker)
-        GTEST_SKIP() << "this deal gave the player the joker";
+    lay(core, runOfNine(), 1); // the joker goes to a computer seat
+    ASSERT_NE(core.table().getStrongestCard(0), std::int32_t(app::kRegentJoker));
     ControlRGN_Playing c(core, 1);
     c.startRound(0, 0, 1, false);
     c.update();
