@@ -16,6 +16,7 @@ import tempfile
 import time
 
 from . import backup
+from .touch import TouchMap
 
 # What one awaited condition may take on a heavily loaded machine (a few frames a second).
 DEADLINE = 240.0
@@ -215,6 +216,7 @@ class Cabinet:
                         MS_TEST_FRAME_SPEED=str(frame_speed))
         self.env.update(env or {})
         self.force_folder = None
+        self.touch_map = TouchMap()
         if forced:
             # The shared seam reads MS_FORCE_OUTCOME; older builds read Zephyr's MS_ZPR_FORCE.
             self.force_folder = os.path.join(self.work, "force")
@@ -411,6 +413,15 @@ class Cabinet:
             if done():
                 return
         raise AssertionError("timed out waiting for " + what)
+
+    def tap(self, x, y, polls=2):
+        """A touch at a screen point and its release, each held over polls of the control-panel board
+        (the program takes a touch on the frame that sees it start)."""
+        rx, ry = self.touch_map.raw(x, y)
+        self.tp.send("touch %d %d" % (rx, ry))
+        self.cp.polls(polls)
+        self.tp.send("release %d %d" % (rx, ry))
+        self.cp.polls(polls)
 
     def insert(self, medals):
         before = self.credit()
