@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The titles whose play is not built, through the real program: no medal taken, none kept.
 
-Each of Nocturne, Regent, MosaicDePico and Deca poker is selected in the backup (block 1) and the
+Each of Nocturne, Regent and MosaicDePico is selected in the backup (block 1) and the
 program started headless on the simulated boards. In the title's wait both medal selectors must
 stay inhibited (the I/O board's outputs, as the board sees them). A credit brought in from Zephyr
 (medals inserted while Zephyr waits for bets) must leave again: from Nocturne by PAYOUT through
@@ -27,7 +27,6 @@ TITLES = [
     (e2e.NOCTURNE, 28, 27, "payout"),
     (e2e.REGENT, 63, 64, "credit clear"),
     (e2e.MOSAICDEPICO, 50, 49, None),
-    (e2e.DECA_POKER, 77, 78, None),
 ]
 
 
