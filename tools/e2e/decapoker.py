@@ -114,8 +114,9 @@ class DecaPlay:
         key = PREFIX[self.s()["schedule"]] + "_state"
         cab.hold(START, lambda: self.s()[key] == 2 or cab.mode() != self.p.row("playing"), "the draw")
 
-    def settle(self, after_cut=False, skip=False):
-        """Waits until the cabinet rests again, turning the key at a hand pay. skip: START hurries
+    def settle(self, after_cut=False, skip=False, collect=True):
+        """Waits until the cabinet rests again, turning the key at a hand pay and collecting at a
+        double-up offer (unless collect is False). skip: START hurries
         the judge (only for a game whose win goes to an attendant, where no START can reach the
         next bet reception)."""
         cab, p = self.cab, self.p
@@ -129,6 +130,10 @@ class DecaPlay:
                     return self.s()
             if mode == p.row("attendant"):
                 cab.turn_key()
+            elif collect and mode == p.row("dup_select"):
+                # The offer waits for the player: a press made while it shows cannot reach the
+                # next bet reception.
+                cab.hold(SEL5, lambda: cab.mode() != p.row("dup_select"), "the win collected")
             elif skip and mode == p.row("judge"):
                 cab.hold(START, lambda: cab.mode() != p.row("judge"), "the judge hurried", polls=15)
             time.sleep(0.2)

@@ -30,6 +30,9 @@ template <class Base> using DecaMode = TitleFlowMode<Base, DecaPokerTitle>;
 class ModeDCP_AdvertiseWait final : public DecaMode<DecaModeAdvertiseWait> { APP_GAME_CLASS(ModeDCP_AdvertiseWait) };
 class ModeDCP_AttendantPay final : public DecaMode<FamilyModeAttendantPay> { APP_GAME_CLASS(ModeDCP_AttendantPay) };
 class ModeDCP_BetStartRecept final : public DecaMode<DecaModeBetStartRecept> { APP_GAME_CLASS(ModeDCP_BetStartRecept) };
+class ModeDCP_DupGamePlaying final : public DecaMode<DecaModeDupGamePlaying> { APP_GAME_CLASS(ModeDCP_DupGamePlaying) };
+class ModeDCP_DupPlayerSelect final : public DecaMode<DecaModeDupPlayerSelect> { APP_GAME_CLASS(ModeDCP_DupPlayerSelect) };
+class ModeDCP_DupSelect final : public DecaMode<DecaModeDupSelect> { APP_GAME_CLASS(ModeDCP_DupSelect) };
 class ModeDCP_Demo final : public DecaMode<DecaModeDemo> { APP_GAME_CLASS(ModeDCP_Demo) };
 class ModeDCP_GameJudge final : public DecaMode<DecaModeGameJudge> { APP_GAME_CLASS(ModeDCP_GameJudge) };
 class ModeDCP_GamePlaying final : public DecaMode<DecaModeGamePlaying> { APP_GAME_CLASS(ModeDCP_GamePlaying) };
@@ -49,9 +52,9 @@ APP_GAME_TYPE(ModeDCP_AdvertiseWait)
 APP_GAME_TYPE(ModeDCP_AttendantPay)
 APP_GAME_TYPE(ModeDCP_BetStartRecept)
 APP_GAME_TYPE(ModeDCP_Demo)
-APP_STAND_IN(ModeDCP_DupGamePlaying, GameMode)
-APP_STAND_IN(ModeDCP_DupPlayerSelect, GameMode)
-APP_STAND_IN(ModeDCP_DupSelect, GameMode)
+APP_GAME_TYPE(ModeDCP_DupGamePlaying)
+APP_GAME_TYPE(ModeDCP_DupPlayerSelect)
+APP_GAME_TYPE(ModeDCP_DupSelect)
 APP_GAME_TYPE(ModeDCP_GameJudge)
 APP_GAME_TYPE(ModeDCP_GamePlaying)
 APP_GAME_TYPE(ModeDCP_GameResult)

@@ -1,5 +1,6 @@
 // Deca poker's own modes: the attract wait, the bet and schedule choice, deal and holds, the judge, the result and the demonstration.
 #include "decapoker/DecaPokerModes.h"
+#include "decapoker/DecaModeIds_c.h"
 
 #include <cstring>
 #include <string_view>
@@ -18,21 +19,10 @@ namespace app {
 
 namespace {
 
+using namespace deca_ids;
 namespace in = slot_input;
 constexpr std::int32_t kBetDown = 31, kBetUpSoft = 32, kChoice = 34, kKeepChoice = 46, kZoneFirst = 181,
                        kDeucesPanel = 188, kFourKindPanel = 189;
-
-// Title sound ids (the cue-name table of the title).
-enum Sound : std::uint32_t {
-    kCancel = 3, kCountUp = 10, kCountUpEnd = 11, kCardDecide = 13, kCardDeal = 14, kButton = 18, kFix = 20,
-    kCardActionShort = 26, kCardActionLong = 27, kDealtWinLow = 29, kDealtWinHigh = 30, kHold = 31,
-    kWinFirst = 32, kWinHighFirst = 42, kFanfareTier3 = 53, kFanfareTier4 = 54, kMelodyFirst = 56
-};
-// Messages of the title's table.
-enum Message : std::uint32_t {
-    kEmpty = 0, kPlayToInsert = 1, kPlayTo = 3, kHoldAndDraw = 5, kGoodLuck = 6, kCongratulations = 7,
-    kDemonstration = 15
-};
 
 constexpr std::uint32_t kChoiceTimeout = 1800, kIdleFrames = 1800, kChoiceIdleHold = 900;
 // Frames at 30 a second: a hand's reveal by deal speed when the card display is absent, the
@@ -515,11 +505,13 @@ void DecaModeGameResult::update()
     case 1: {
         if (cab().lastWin() != 0)
             cab().setLastWin(0);
-        const std::uint32_t win = cab().gameWin();
-        const bool attendant = cab().exceedsCreditLimit(win);
         auto b = DecaPokerTitle::blocks();
         // After a power cut in this mode the game is already booked: only its screens remain.
         const bool booked = b && deca_ops::isGameBooked(*b);
+        if (!booked)
+            deca().closeDoubleUp();
+        const std::uint32_t win = cab().gameWin();
+        const bool attendant = cab().exceedsCreditLimit(win);
         if (!booked) {
             if (attendant)
                 title().recordAttendantPay(1, win * cab().rate());

@@ -104,4 +104,39 @@ private:
     std::uint32_t holdIndex_ = 0;
 };
 
+// The double-up (DecaPokerDupModes.cpp): the offer, the player's pick, the reveal. Every change of
+// stake, try and pick is in the title's common record before the next mode is asked for.
+class DecaModeDupSelect : public DecaFlowMode {
+public:
+    explicit DecaModeDupSelect(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 2, 8) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    void offerLamps();
+    void startCollect();
+    bool half_ = false, first_ = false, halfChosen_ = false;
+    ControlCountUp count_;
+};
+
+class DecaModeDupPlayerSelect : public DecaFlowMode {
+public:
+    explicit DecaModeDupPlayerSelect(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 3) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+};
+
+class DecaModeDupGamePlaying : public DecaFlowMode {
+public:
+    explicit DecaModeDupGamePlaying(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 8) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    ControlCountUp count_;
+};
+
 } // namespace app

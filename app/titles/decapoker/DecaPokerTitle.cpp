@@ -9,12 +9,14 @@
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/BetReceptionServices.h"
 #include "cabinet/ForcedOutcome.h"
+#include "cabinet/LittleEndian.h"
 #include "cabinet/SystemClock.h"
 #include "cabinet/SystemContext.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "decapoker/DecaHandSet.h"
 #include "decapoker/DecaPokerOperations.h"
 #include "decapoker/DecaPokerRecords.h"
+#include "decapoker/DoubleUpHand.h"
 #include "decapoker/GameLogicDCP.h"
 #include "framework/GameLogicHolder.h"
 #include "framework/ModeCabinet.h"
@@ -230,16 +232,70 @@ bool DecaPokerTitle::recordGameEnd(bool attendant, std::uint32_t win)
     if (!c || !b || deca_ops::isGameBooked(*b))
         return false;
     const std::uint32_t bet = b->common.getTotalBet();
-    recordScheduleMeters(*c, *b, bet, win);
-    recordDoubleUpMeters(*b);
+    recordScheduleMeters(*c, *b, bet, le::get32(b->title.data() + dcp_common::Win));
     recordGameMeters(*c, *b, bet, win, attendant, getCurrentTime());
     return true;
+}
+
+void DecaPokerTitle::closeDoubleUp()
+{
+    if (auto b = blocks())
+        recordDoubleUpMeters(*b);
 }
 
 const char* DecaPokerTitle::afterWinMode(bool exceedsCreditLimit)
 {
     auto b = blocks();
     return b ? chooseAfterWinMode(*b, exceedsCreditLimit) : "ModeDCP_GameResult";
+}
+
+namespace {
+std::uint32_t titleU32(std::uint32_t offset)
+{
+    auto b = DecaPokerTitle::blocks();
+    return b ? le::get32(b->title.data() + offset) : 0;
+}
+} // namespace
+
+std::uint32_t DecaPokerTitle::dupStake() { return titleU32(dcp_common::DupStake); }
+std::uint32_t DecaPokerTitle::dupBanked() { return titleU32(dcp_common::DupKept); }
+std::uint32_t DecaPokerTitle::dupTries() { return titleU32(dcp_common::DupTries); }
+
+void DecaPokerTitle::startDoubleUpTry(bool half)
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (!c || !b)
+        return;
+    std::uint8_t forced[5];
+    const std::string text = takeForcedOutcome("dup");
+    const bool isForced = !text.empty() && deca_ops::parseCodes(text.c_str(), forced, 5);
+    app::startDoubleUpTry(*c, *b, half, isForced ? forced : nullptr);
+}
+
+bool DecaPokerTitle::chooseDoubleUpCard(std::uint32_t position)
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    return c && b && app::chooseDoubleUpCard(*c, *b, position);
+}
+
+std::uint32_t DecaPokerTitle::judgeDoubleUp()
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (!c || !b)
+        return 0;
+    c->doubleUp().setChosen(b->title.data()[dcp_common::DupChosen]);
+    return c->doubleUp().judge();
+}
+
+void DecaPokerTitle::settleDoubleUpTry()
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (c && b)
+        app::settleDoubleUpTry(*c, *b);
 }
 
 void DecaPokerTitle::playSound(std::uint32_t id) { app::playSound(std::int32_t(id)); }

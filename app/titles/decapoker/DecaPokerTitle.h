@@ -51,7 +51,19 @@ public:
     // Game end: the schedule's meters, the double-up's, then the family booking; false when this
     // game was already booked before a power cut.
     bool recordGameEnd(bool attendant, std::uint32_t win);
+    // After at least one double-up try: its meters, and its stake and banked credits as block 0's win.
+    void closeDoubleUp();
     const char* afterWinMode(bool exceedsCreditLimit);
+    // The double-up over the title's common record (the forced-outcome file "dup": the try's five
+    // cards, the dealer's first).
+    std::uint32_t dupStake();
+    std::uint32_t dupBanked();
+    std::uint32_t dupTries();
+    void startDoubleUpTry(bool half);
+    bool chooseDoubleUpCard(std::uint32_t position);
+    // 2 win, 1 push, 0 lose, for the pick stored in the common record.
+    std::uint32_t judgeDoubleUp();
+    void settleDoubleUpTry();
     void playSound(std::uint32_t id);
     void stopSound(std::uint32_t id);
     bool isSoundPlaying(std::uint32_t id);

@@ -13,19 +13,22 @@ of the deal, the holds and the judge must resume the same hands and book each ga
 import argparse
 import os
 import random
+import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import PAYOUT, START, backup, wait_for  # noqa: E402
+from e2e import PAYOUT, SEL1, SEL2, START, backup, wait_for  # noqa: E402
 from e2e.decapoker import DecaPlay, final_hands, unpack  # noqa: E402
 
 DEADLINE = 480.0
 SELECTED_TITLE = 98  # block 1's selected-title byte
-DOUBLE_UP_GAME = 3  # the title setting block's DOUBLE UP GAME byte
 D = e2e.DECA_POKER
 ADVERTISE, ATTENDANT, BET, PLAYING, JUDGE = D.rows("advertise", "attendant", "bet", "playing", "judge")
+DUP_SELECT, DUP_PICK, DUP_PLAY = D.rows("dup_select", "dup_pick", "dup_play")
+# The double-up's five cards, the dealer's first; the player picks the first of the four.
+DUP_DEALS = {"win": [1, 0, 13, 26, 39], "push": [5, 18, 31, 44, 2], "lose": [0, 1, 14, 27, 40]}
 DEUCES, FOUR_KIND = 0, 1
 
 # A first deal of no class whose five cards the forced draws below never use.
@@ -71,6 +74,16 @@ def stored_hands(s, schedule):
     return [unpack(v) for v in s[pre + "_finals"]]
 
 
+def power_cut(p, play, where):
+    """Kills the program in the mode it is in and starts it again; the mode is resumed."""
+    mode = p.mode()
+    p.kill()
+    print("deca poker player: power cut in %s (mode row %d)" % (where, mode), flush=True)
+    p.start()
+    wait_for("the title's panel after the cut", p.panel_up, DEADLINE)
+    assert p.mode() == mode, (mode, p.mode())
+
+
 def main():
     ap = argparse.ArgumentParser()
     for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
@@ -96,7 +109,6 @@ def main():
         p.set_setting(backup.HOPPER_SIZE, 0)
         p.set_setting(backup.HOPPER_LIMIT, 2)
         p.set_setting(backup.PAYOUT_INTERRUPT, 0)
-        backup.patch(p.save, D.block(backup.TITLE_SETTING), DOUBLE_UP_GAME, bytes([0]))
         p.start()
         p.turn_key_until(lambda: p.mode() == ADVERTISE, "Deca poker's attract wait")
         play.check("start", game=False)
@@ -157,6 +169,50 @@ def main():
             else:
                 assert s["played"] == before["played"], "a game is booked at most once"
             play.check("after a power cut in the %s" % phase)
+
+        # The double-up (DOUBLE UP GAME is on by default): a win, a HALF DOUBLE push and a lose,
+        # with a power cut in each of its three modes; what the lose leaves banked is paid.
+        before = play.deal(JUNK_DEAL, finals_of(DEUCES_GAME))
+        play.hold_and_draw(0)
+        p.wait_mode(DUP_SELECT, "the double-up offer")
+        assert s_()["dup_stake"] == 14 and s_()["dup_tries_common"] == 0
+        tries = []
+        for kind, button, cut_in in (("win", SEL1, DUP_PICK), ("push", SEL2, DUP_PLAY), ("lose", SEL1, DUP_SELECT)):
+            stake = s_()["dup_stake"]
+            if cut_in == DUP_SELECT:
+                power_cut(p, play, "the double-up offer")
+                p.wait_mode(DUP_SELECT, "the offer after the cut")
+            p.force("dup", [DUP_DEALS[kind]])
+            p.hold(button, lambda: p.mode() == DUP_PICK, "DOUBLE UP or HALF DOUBLE taken")
+            if cut_in == DUP_PICK:
+                power_cut(p, play, "the double-up pick")
+                p.wait_mode(DUP_PICK, "the pick after the cut")
+            p.hold(SEL2, lambda: p.mode() != DUP_PICK, "the first card picked")
+            if cut_in == DUP_PLAY and p.mode() == DUP_PLAY:
+                time.sleep(rng.uniform(0.0, 0.3))  # the push settles at frame 20
+                power_cut(p, play, "the double-up reveal")
+            played = stake // 2 if button == SEL2 else stake
+            expect = {"win": 2 * played, "push": played, "lose": 0}[kind]
+            tries.append((len(tries) + 1, played, expect, 1 if button == SEL2 else 0))
+            if kind != "lose":
+                wait_for("the try settled", lambda: p.mode() == DUP_SELECT and s_()["dup_tries_common"] == len(tries),
+                         DEADLINE)
+                assert s_()["dup_stake"] == expect, (kind, s_()["dup_stake"], expect)
+        s = play.settle()
+        banked = 28 - 28 // 2  # the HALF DOUBLE of the 28 the win made
+        assert s["total_win"] - before["total_win"] == banked * s["rate"], (s["total_win"] - before["total_win"])
+        assert s["dw_win"] - before["dw_win"] == 14, "the schedule's meter keeps the win before the double-up"
+        assert s["dup_played"] == before["dup_played"] + 1 and s["dup_tries"] == before["dup_tries"] + 3
+        assert (s["dup_wins"] - before["dup_wins"], s["dup_loses"] - before["dup_loses"]) == (1, 1)
+        assert s["last_game"]["win"] == banked and s["played"] == before["played"] + 1
+        # The game's tries in its last-game record, newest first.
+        raw = backup.region(p.save, D.block(backup.TITLE_LAST_GAME))[288:2 * 288]
+        for i, (number, played, result, half) in enumerate(reversed(tries)):
+            t = raw[68 + 24 * i:68 + 24 * (i + 1)]
+            got = (struct.unpack_from("<H", t, 0)[0], struct.unpack_from("<I", t, 2)[0],
+                   struct.unpack_from("<I", t, 6)[0], t[18])
+            assert got == (number, played, result, half), (i, got, (number, played, result, half))
+        play.check("the double-up's win, push and lose across power cuts")
 
         # The top class: a sequential royal flush dealt on all ten hands at the maximum bet. Its
         # win goes to an attendant when it is above the cabinet's credit limit.
