@@ -156,8 +156,9 @@ DECA_POKER = Profile(
     resting=("advertise", "bet"),
     max_bet=5,
     total_bet=lambda s: s["rate"] * 10 * s["bet"],  # ten hands at the bet per hand
-    # The first deal's five card codes, and per hand the codes drawn into its unheld positions.
-    forced_files={"deal": "deal", "draw": "draw"},
+    # The first deal's five card codes, per hand the codes drawn into its unheld positions, and a
+    # double-up try's five cards (the dealer's first).
+    forced_files={"deal": "deal", "draw": "draw", "dup": "dup"},
     forced_text=lambda codes: "\n".join(" ".join(str(c) for c in row) for row in codes) + "\n",
 )
 

@@ -2,6 +2,12 @@
 #include "decapoker/DecaPokerClasses.h"
 
 #include "decapoker/DecaPokerModes.h"
+#include "decapoker/DecaPokerScenes.h"
+#include "decapoker/ObjectDCP_Background.h"
+#include "decapoker/ObjectDCP_BetBox.h"
+#include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_Logo.h"
+#include "decapoker/ObjectDCP_SelectSubGame.h"
 #include "decapoker/DecaPokerTitle.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
@@ -66,16 +72,16 @@ APP_STAND_IN(ModeDCP_Test, GameMode)
 APP_GAME_TYPE(ModeDCP_Warning)
 
 // Scenes (5).
-APP_STAND_IN(SceneDCP_Advertise, GameScene)
-APP_STAND_IN(SceneDCP_HighLayerMain, GameScene)
-APP_STAND_IN(SceneDCP_Main, GameScene)
-APP_STAND_IN(SceneDCP_UpAdvertise, GameScene)
-APP_STAND_IN(SceneDCP_UpMain, GameScene)
+APP_GAME_TYPE(SceneDCP_Advertise)
+APP_GAME_TYPE(SceneDCP_HighLayerMain)
+APP_GAME_TYPE(SceneDCP_Main)
+APP_GAME_TYPE(SceneDCP_UpAdvertise)
+APP_GAME_TYPE(SceneDCP_UpMain)
 
 // Objects (19).
-APP_STAND_IN(ObjectDCP_Background, GameObject)
-APP_STAND_IN(ObjectDCP_BetBox, GameObject)
-APP_STAND_IN(ObjectDCP_Card, GameObject)
+APP_GAME_TYPE(ObjectDCP_Background)
+APP_GAME_TYPE(ObjectDCP_BetBox)
+APP_GAME_TYPE(ObjectDCP_Card)
 APP_STAND_IN(ObjectDCP_HighLayerCard, GameObject)
 APP_STAND_IN(ObjectDCP_HighLayerHitEffect, GameObject)
 APP_STAND_IN(ObjectDCP_HighLayerHitEffectBP, GameObject)
@@ -86,9 +92,9 @@ APP_STAND_IN(ObjectDCP_HitEffectBP, GameObject)
 APP_STAND_IN(ObjectDCP_HitList, GameObject)
 APP_STAND_IN(ObjectDCP_HitListBP, GameObject)
 APP_STAND_IN(ObjectDCP_LastGameCard, GameObject)
-APP_STAND_IN(ObjectDCP_Logo, GameObject)
-APP_STAND_IN(ObjectDCP_PlayerHandBetBox, GameObject)
-APP_STAND_IN(ObjectDCP_SelectSubGame, GameObject)
+APP_GAME_TYPE(ObjectDCP_Logo)
+APP_GAME_TYPE(ObjectDCP_PlayerHandBetBox)
+APP_GAME_TYPE(ObjectDCP_SelectSubGame)
 APP_STAND_IN(ObjectDCP_StdDupBackground, GameObject)
 APP_STAND_IN(ObjectDCP_UpBackground, GameObject)
 APP_STAND_IN(ObjectDCP_UpBackgroundBP, GameObject)

@@ -64,12 +64,15 @@ constexpr DemoGame kDemo[2] = {
 
 DecaPokerTitle& DecaFlowMode::deca() { return static_cast<DecaPokerTitle&>(title()); }
 
+void DecaFlowMode::showTable(bool revealed) { deca().showTable(revealed); }
+
 bool DecaFlowMode::openScheduleChoice()
 {
     GameLogicDCP* core = DecaPokerTitle::core();
     if (core == nullptr)
         return false;
     core->setSelectingSchedule(true);
+    deca().openChoicePanel();
     deca().playSound(kButton);
     cab().closeServicePanels();
     choiceFrames_ = 0;
@@ -89,12 +92,14 @@ bool DecaFlowMode::updateScheduleChoice()
         b->common.setBet(core->currentSet().getBetLevel() + 1);
         b->common.setValue13(0);
         b->common.setValue17(0);
+        deca().chooseOnPanel(std::uint32_t(chosen));
         showTable();
         deca().playSound(kFix);
         core->setSelectingSchedule(false);
         return false;
     }
     if (hit(kChoice) || choiceFrames_ >= kChoiceTimeout) {
+        deca().closeChoicePanel();
         deca().playSound(kCancel);
         core->setSelectingSchedule(false);
         return false;
@@ -296,7 +301,7 @@ void DecaModeGamePlaying::onStart()
     resumedDrawn_ = deca().isDrawn();
     lockSoftButtons();
     title().showMessage(kHoldAndDraw);
-    showTable();
+    showTable(false);
 }
 
 void DecaModeGamePlaying::update()
@@ -364,7 +369,7 @@ void DecaModeGameJudge::onStart()
     tier_ = 0;
     lockSoftButtons();
     title().showMessage(kGoodLuck);
-    showTable();
+    showTable(false);
 }
 
 bool DecaModeGameJudge::reveal()
@@ -383,6 +388,7 @@ bool DecaModeGameJudge::reveal()
     else if (tier == 1)
         deca().playSound(kWinFirst + hand_);
     deca().playSound(kMelodyFirst + hand_);
+    deca().revealHand(hand_);
     tier_ = tier;
     return tier >= 2;
 }
@@ -576,7 +582,7 @@ void DecaModeDemo::onStart()
     }
     title().showMessage(kDemonstration);
     title().playLogo();
-    showTable();
+    showTable(false);
 }
 
 void DecaModeDemo::endDemo()
@@ -660,6 +666,7 @@ void DecaModeDemo::update()
             counter_ = 0;
             const std::uint32_t tier = set.winTier(set.handClass(hand_));
             deca().playSound(kMelodyFirst + hand_);
+            deca().revealHand(hand_);
             ++hand_;
             if (tier >= 2)
                 setStep(6);

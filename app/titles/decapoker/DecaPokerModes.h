@@ -27,7 +27,7 @@ protected:
     // One frame of an open choice: a schedule panel, a close, the time-out, a touch that keeps
     // it open. False once the choice is closed.
     bool updateScheduleChoice();
-    void showTable() {}
+    void showTable(bool revealed = true);
     // Hand 1's dealt result: its win sound when it makes a class.
     void announceFirstHand();
 

@@ -18,6 +18,11 @@
 #include "decapoker/DecaPokerRecords.h"
 #include "decapoker/DoubleUpHand.h"
 #include "decapoker/GameLogicDCP.h"
+#include "decapoker/ObjectDCP_Background.h"
+#include "decapoker/ObjectDCP_BetBox.h"
+#include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_Logo.h"
+#include "decapoker/ObjectDCP_SelectSubGame.h"
 #include "framework/GameLogicHolder.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
@@ -159,12 +164,77 @@ void DecaPokerTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_
     showBottomLines(objects_.buttomFrame(), lines, row.count);
 }
 
+bool DecaPokerTitle::playLogo()
+{
+    ObjectDCP_Logo* logo = objects_.logo();
+    if (logo == nullptr || !logo->isReady())
+        return false;
+    logo->playLogo();
+    return true;
+}
+
+DisplayState DecaPokerTitle::logoState()
+{
+    ObjectDCP_Logo* logo = objects_.logo();
+    if (logo == nullptr)
+        return DisplayState::Absent;
+    return logo->isLogoEnded() ? DisplayState::Ended : DisplayState::Running;
+}
+
+void DecaPokerTitle::stopLogo()
+{
+    if (ObjectDCP_Logo* logo = objects_.logo())
+        logo->stopLogo();
+}
+
+void DecaPokerTitle::revealHand(std::uint32_t hand)
+{
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->revealHand(hand);
+}
+
+void DecaPokerTitle::showTable(bool revealed)
+{
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->showHands(revealed);
+    GameLogicDCP* c = core();
+    if (ObjectDCP_Background* bg = objects_.background()) {
+        bg->setBackgroundVisible(true);
+        if (c != nullptr)
+            bg->setBackgroundBank(c->payoutBand());
+    }
+    const std::uint32_t bet = cabinet_.betPerLine();
+    if (ObjectDCP_BetBox* box = objects_.betBox())
+        box->setBetValues(bet);
+    if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox())
+        box->setBetValue(bet);
+}
+
+void DecaPokerTitle::openChoicePanel()
+{
+    if (ObjectDCP_SelectSubGame* choice = objects_.selectSubGame())
+        choice->openChoice();
+}
+
+void DecaPokerTitle::chooseOnPanel(std::uint32_t schedule)
+{
+    if (ObjectDCP_SelectSubGame* choice = objects_.selectSubGame())
+        choice->chooseSchedule(schedule);
+}
+
+void DecaPokerTitle::closeChoicePanel()
+{
+    if (ObjectDCP_SelectSubGame* choice = objects_.selectSubGame())
+        choice->closeChoice();
+}
+
 bool DecaPokerTitle::placeBet(std::uint32_t betPerHand)
 {
     auto b = blocks();
     if (!b || !deca_ops::placeBet(b->common, betPerHand, deca_ops::kHands))
         return false;
     showMessage(3, cabinet_.minBet(), cabinet_.maxBet());
+    showTable();
     playSound(betPerHand == deca_ops::kMaxBetPerHand ? 2 : 1);
     return true;
 }
@@ -216,13 +286,11 @@ void DecaPokerTitle::toggleHold(std::uint32_t position)
     if (!c)
         return;
     DecaHandSet& set = c->currentSet();
-    if (set.isHeld(position)) {
-        set.clearHold(position);
-        playSound(16);
-    } else {
-        set.setHold(position);
-        playSound(31);
-    }
+    const bool held = !set.isHeld(position);
+    held ? set.setHold(position) : set.clearHold(position);
+    playSound(held ? 31 : 16);
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->setHeld(position, held);
 }
 
 bool DecaPokerTitle::recordGameEnd(bool attendant, std::uint32_t win)

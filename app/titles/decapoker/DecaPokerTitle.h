@@ -33,6 +33,18 @@ public:
     void recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths) override;
     void completeAttendantPay() override;
     void showMessage(std::uint32_t id, std::uint32_t a = 0, std::uint32_t b = 0) override;
+    bool playLogo() override;
+    DisplayState logoState() override;
+    void stopLogo() override;
+
+    // The table: the background in the band of the recent payout, the bet boxes at the bet, the
+    // cards (hands 2 to 10 face up when revealed).
+    void showTable(bool revealed = true);
+    void revealHand(std::uint32_t hand);
+    // The schedule choice's panel: opened, a schedule chosen (0, 1), or closed.
+    void openChoicePanel();
+    void chooseOnPanel(std::uint32_t schedule);
+    void closeChoicePanel();
 
     // The running program's Deca poker core and blocks; null when Deca poker is not the built
     // title, or on an upper screen (money is the main screen's).

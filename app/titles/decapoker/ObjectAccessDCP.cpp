@@ -10,6 +10,11 @@
 #include "framework/screen/ObjectSettingFrame.h"
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/ObjectWarning.h"
+#include "decapoker/ObjectDCP_Background.h"
+#include "decapoker/ObjectDCP_BetBox.h"
+#include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_Logo.h"
+#include "decapoker/ObjectDCP_SelectSubGame.h"
 
 namespace app {
 
@@ -31,6 +36,12 @@ void ObjectAccessDCP::findObjects()
     lookUp(o, "ObjectAdvertise", advertise_);
     lookUp(o, "ObjectUpAdvertise", upAdvertise_);
     lookUp(o, "ObjectBigWin", bigWin_);
+    lookUp(o, "ObjectDCP_Background", background_);
+    lookUp(o, "ObjectDCP_BetBox", betBox_);
+    lookUp(o, "ObjectDCP_PlayerHandBetBox", playerHandBetBox_);
+    lookUp(o, "ObjectDCP_Card", card_);
+    lookUp(o, "ObjectDCP_SelectSubGame", selectSubGame_);
+    lookUp(o, "ObjectDCP_Logo", logo_);
 }
 
 } // namespace app

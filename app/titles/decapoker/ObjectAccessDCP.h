@@ -11,9 +11,15 @@ class ObjectGameFrame;
 class ObjectSettingFrame;
 class ObjectUpAdvertise;
 class ObjectWarning;
+class ObjectDCP_Background;
+class ObjectDCP_BetBox;
+class ObjectDCP_Card;
+class ObjectDCP_Logo;
+class ObjectDCP_PlayerHandBetBox;
+class ObjectDCP_SelectSubGame;
 
-// ORDER DIRECTORY: the entries in their look-up order. The title's own objects are reached as
-// game objects until their classes stand on their own.
+// ORDER DIRECTORY: the entries in their look-up order. The title's objects still standing in for
+// their classes (cards, win banners, hit lists, pay tables, double-up panel) have no entry yet.
 class ObjectAccessDCP {
 public:
     void findObjects();
@@ -25,6 +31,12 @@ public:
     ObjectAdvertise* advertise() const { return advertise_; }
     ObjectUpAdvertise* upAdvertise() const { return upAdvertise_; }
     ObjectBigWin* bigWin() const { return bigWin_; }
+    ObjectDCP_Background* background() const { return background_; }
+    ObjectDCP_BetBox* betBox() const { return betBox_; }
+    ObjectDCP_PlayerHandBetBox* playerHandBetBox() const { return playerHandBetBox_; }
+    ObjectDCP_Card* card() const { return card_; }
+    ObjectDCP_SelectSubGame* selectSubGame() const { return selectSubGame_; }
+    ObjectDCP_Logo* logo() const { return logo_; }
 
 private:
     ObjectWarning* warning_ = nullptr;
@@ -34,6 +46,12 @@ private:
     ObjectAdvertise* advertise_ = nullptr;
     ObjectUpAdvertise* upAdvertise_ = nullptr;
     ObjectBigWin* bigWin_ = nullptr;
+    ObjectDCP_Background* background_ = nullptr;
+    ObjectDCP_BetBox* betBox_ = nullptr;
+    ObjectDCP_PlayerHandBetBox* playerHandBetBox_ = nullptr;
+    ObjectDCP_Card* card_ = nullptr;
+    ObjectDCP_SelectSubGame* selectSubGame_ = nullptr;
+    ObjectDCP_Logo* logo_ = nullptr;
 };
 
 } // namespace app

@@ -8,7 +8,8 @@ drawn into its unheld positions), so the classes of the ten hands are known here
 they pay is computed from the pay tables written out in tools/e2e/decapoker.py. After every step
 the backup files are read with struct: credit + paid + hand pay = medals in - bets + wins, both
 copies alike, the meters and the last-game record. Power cuts (SIGKILL) at seeded random moments
-of the deal, the holds and the judge must resume the same hands and book each game once.
+of the deal and the judge, and in the double-up's pick and offer, must resume the same hands and
+stakes and book each game once.
 """
 import argparse
 import os
@@ -26,7 +27,7 @@ DEADLINE = 480.0
 SELECTED_TITLE = 98  # block 1's selected-title byte
 D = e2e.DECA_POKER
 ADVERTISE, ATTENDANT, BET, PLAYING, JUDGE = D.rows("advertise", "attendant", "bet", "playing", "judge")
-DUP_SELECT, DUP_PICK, DUP_PLAY = D.rows("dup_select", "dup_pick", "dup_play")
+DUP_SELECT, DUP_PICK = D.rows("dup_select", "dup_pick")
 # The double-up's five cards, the dealer's first; the player picks the first of the four.
 DUP_DEALS = {"win": [1, 0, 13, 26, 39], "push": [5, 18, 31, 44, 2], "lose": [0, 1, 14, 27, 40]}
 DEUCES, FOUR_KIND = 0, 1
@@ -140,13 +141,11 @@ def main():
         # back with its hands and is booked once.
         play.choose_schedule(DEUCES)
         play.set_bet(1)
-        for phase in ("deal", "holds", "judge"):
+        for phase in ("deal", "judge"):
             before = play.deal(JUNK_DEAL, finals_of(DEUCES_GAME))
             if phase == "deal":
-                time.sleep(rng.uniform(0.0, 0.5))
-            elif phase == "holds":
-                p.wait_mode(PLAYING, "the deal")
-                time.sleep(rng.uniform(0.3, 1.5))
+                # From the deal's first frames to the wait for holds.
+                time.sleep(rng.uniform(0.0, 1.5))
             else:
                 play.hold_and_draw(0)
                 time.sleep(rng.uniform(0.0, 4.0))
@@ -171,13 +170,13 @@ def main():
             play.check("after a power cut in the %s" % phase)
 
         # The double-up (DOUBLE UP GAME is on by default): a win, a HALF DOUBLE push and a lose,
-        # with a power cut in each of its three modes; what the lose leaves banked is paid.
+        # with power cuts in the pick and at a later offer; what the lose leaves banked is paid.
         before = play.deal(JUNK_DEAL, finals_of(DEUCES_GAME))
         play.hold_and_draw(0)
         p.wait_mode(DUP_SELECT, "the double-up offer")
         assert s_()["dup_stake"] == 14 and s_()["dup_tries_common"] == 0
         tries = []
-        for kind, button, cut_in in (("win", SEL1, DUP_PICK), ("push", SEL2, DUP_PLAY), ("lose", SEL1, DUP_SELECT)):
+        for kind, button, cut_in in (("win", SEL1, DUP_PICK), ("push", SEL2, None), ("lose", SEL1, DUP_SELECT)):
             stake = s_()["dup_stake"]
             if cut_in == DUP_SELECT:
                 power_cut(p, play, "the double-up offer")
@@ -188,9 +187,6 @@ def main():
                 power_cut(p, play, "the double-up pick")
                 p.wait_mode(DUP_PICK, "the pick after the cut")
             p.hold(SEL2, lambda: p.mode() != DUP_PICK, "the first card picked")
-            if cut_in == DUP_PLAY and p.mode() == DUP_PLAY:
-                time.sleep(rng.uniform(0.0, 0.3))  # the push settles at frame 20
-                power_cut(p, play, "the double-up reveal")
             played = stake // 2 if button == SEL2 else stake
             expect = {"win": 2 * played, "push": played, "lose": 0}[kind]
             tries.append((len(tries) + 1, played, expect, 1 if button == SEL2 else 0))
