@@ -57,8 +57,8 @@ void DecaModeDupSelect::onStart()
     cab().setSoftButtonEnabled(8, true);
     cab().setSoftButtonEnabled(9, half_);
     cab().setSoftButtonEnabled(10, true);
-    if (!first_ && !cab().isCuePlayingByName("BGM_DOUBLEUP"))
-        cab().playCueByName("BGM_DOUBLEUP");
+    if (!first_ && !deca().isSoundPlaying(kBgmDoubleUp))
+        deca().playSound(kBgmDoubleUp);
 }
 
 void DecaModeDupSelect::offerLamps()
@@ -120,7 +120,7 @@ void DecaModeDupSelect::update()
         lampsOff();
         if (frames() == 0) {
             t.playSound(kDoubleStage);
-            cab().stopCueByName("BGM_NORMAL");
+            deca().stopSound(kBgmNormal);
         }
         if (frames() >= slot_timing::DupEnter) {
             t.startDoubleUpTry(halfChosen_);
@@ -132,7 +132,7 @@ void DecaModeDupSelect::update()
         if (frames() == 0) {
             for (const std::uint32_t b : {8u, 9u, 10u})
                 cab().setSoftButtonEnabled(b, false);
-            cab().stopCueByName("BGM_DOUBLEUP");
+            deca().stopSound(kBgmDoubleUp);
             t.playSound(kCountUp);
         }
         if (hit(in::Start))
@@ -190,9 +190,9 @@ void DecaModeDupPlayerSelect::onStart()
     cab().setSoftButtonsShown(true);
     for (const std::uint32_t b : {8u, 9u, 10u})
         cab().setSoftButtonEnabled(b, false);
-    if (!cab().isCuePlayingByName("BGM_DOUBLEUP")) {
-        cab().stopCueByName("BGM_NORMAL");
-        cab().playCueByName("BGM_DOUBLEUP");
+    if (!deca().isSoundPlaying(kBgmDoubleUp)) {
+        deca().stopSound(kBgmNormal);
+        deca().playSound(kBgmDoubleUp);
     }
 }
 
@@ -235,8 +235,8 @@ bool DecaModeDupGamePlaying::load()
 
 void DecaModeDupGamePlaying::onStart()
 {
-    if (!cab().isCuePlayingByName("BGM_DOUBLEUP"))
-        cab().playCueByName("BGM_DOUBLEUP");
+    if (!deca().isSoundPlaying(kBgmDoubleUp))
+        deca().playSound(kBgmDoubleUp);
     title().showMessage(kGoodLuck);
 }
 
@@ -294,7 +294,7 @@ void DecaModeDupGamePlaying::update()
     case 6:
         if (frames() == 0) {
             t.playSound(kCountUp);
-            cab().stopCueByName("BGM_DOUBLEUP");
+            deca().stopSound(kBgmDoubleUp);
         }
         if (hit(in::Start))
             count_.finish();

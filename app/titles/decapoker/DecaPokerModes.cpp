@@ -136,8 +136,8 @@ bool DecaModeAdvertiseWait::load()
 
 void DecaModeAdvertiseWait::onStart()
 {
-    cab().stopCueByName("BGM_NORMAL");
-    cab().stopCueByName("BGM_DOUBLEUP");
+    deca().stopSound(kBgmNormal);
+    deca().stopSound(kBgmDoubleUp);
     title().showMessage(kPlayToInsert, cab().minBet(), cab().maxBet());
     lockSoftButtons();
     cab().clearBottomExtraDisplays();
@@ -190,9 +190,9 @@ bool DecaModeBetStartRecept::load()
 
 void DecaModeBetStartRecept::onStart()
 {
-    if (!cab().isCuePlayingByName("BGM_NORMAL"))
-        cab().playCueByName("BGM_NORMAL");
-    cab().stopCueByName("BGM_DOUBLEUP");
+    if (!deca().isSoundPlaying(kBgmNormal))
+        deca().playSound(kBgmNormal);
+    deca().stopSound(kBgmDoubleUp);
     title().showMessage(kPlayTo, cab().minBet(), cab().maxBet());
     showLastWinPanel();
     showTable();
