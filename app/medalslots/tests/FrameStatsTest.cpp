@@ -23,6 +23,7 @@ TEST(FrameStats, FilesModesByName)
         {"ModeZPR_GameResult", app::FrameStats::Win},
         {"ModeZPR_DupSelect", app::FrameStats::Win},
         {"ModeZPR_BonusFeature", app::FrameStats::Bonus},
+        {"ModeDCP_GameJudge", app::FrameStats::Judge},
         {"ModeZPR_Advertise", app::FrameStats::Other},
         {"_Loading", app::FrameStats::Other}, // a suffix alone names no title's mode
         {nullptr, app::FrameStats::Other},

@@ -98,10 +98,11 @@ void ObjectDCP_Card::showCard(std::uint32_t hand, std::uint32_t position, bool f
     c.setCastPattern(0, kBackCast, schedule == kDeucesWild ? 1 : 0);
     c.setCastPattern(0, kFaceCast, facePattern(schedule, codes[position]));
     const std::int32_t bank = hand == 0 ? (faceUp ? kLargeUp : kLargeDown) : (faceUp ? kSmallUp : kSmallDown);
+    // The face-up and face-down banks hold one picture throughout.
     c.setAnime(bank);
-    c.setLoop(false);
-    c.setFrame(c.getFrameCount());
-    c.pause();
+    c.setLoop(true);
+    c.setFrame(0.0f);
+    c.play();
 }
 
 void ObjectDCP_Card::showHands(bool revealed)
