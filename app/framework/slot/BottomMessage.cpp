@@ -14,14 +14,16 @@ void showBottomLines(ObjectButtomFrame* frame, const char* const* lines, std::ui
     MessageObj* message = frame ? frame->getMessage(0) : nullptr;
     if (message == nullptr)
         return;
-    if (count == 0) {
+    // No lines: one empty line.
+    if (count == 0 || lines == nullptr) {
         message->setMessage(0, u"");
-        count = 1;
+        message->setCount(1);
+        return;
     }
     if (count > message->capacity())
         count = message->capacity();
-    for (std::uint32_t i = 0; i < count && lines != nullptr; ++i) {
-        const std::string narrow = lines[i];
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string narrow = lines[i] != nullptr ? lines[i] : "";
         const std::u16string wide(narrow.begin(), narrow.end());
         message->setMessage(i, wide.c_str());
     }

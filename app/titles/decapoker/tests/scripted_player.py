@@ -125,6 +125,14 @@ def main():
         assert stored_hands(s, DEUCES) == finals_of(DEUCES_GAME), "the forced draw as stored"
         play.check("DEUCES WILD at 1")
 
+        # A game without a win: the junk deal held on all ten hands.
+        before = play.deal(JUNK_DEAL, None)
+        play.hold_and_draw(0b11111)
+        s = play.settle()
+        assert play.booked(before, s, DEUCES, 1, ["NP"] * 10) == 0
+        assert s["credit"] == before["credit"] - 10 * s["rate"], (before["credit"], s["credit"])
+        play.check("a game without a win")
+
         # 4 OF A KIND SPECIAL, chosen on the touch panel, at two credits per hand: held cards stay.
         play.choose_schedule(FOUR_KIND)
         play.set_bet(2)
