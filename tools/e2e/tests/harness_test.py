@@ -102,12 +102,21 @@ class MoneyCheck(unittest.TestCase):
 
 class Profiles(unittest.TestCase):
     def test_a_title_not_yet_played_refuses_instead_of_guessing(self):
-        for profile in (e2e.NOCTURNE, e2e.MOSAICDEPICO, e2e.REGENT, e2e.DECA_POKER):
+        for profile in (e2e.NOCTURNE, e2e.MOSAICDEPICO, e2e.REGENT):
             with self.subTest(profile.name):
                 with self.assertRaisesRegex(NotImplementedError, profile.name):
                     profile.row("bet")
                 with self.assertRaisesRegex(NotImplementedError, profile.name):
                     profile.write_forced(tempfile.gettempdir(), "main", "lose")
+
+    def test_deca_pokers_forced_cards_are_rows_of_codes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            e2e.DECA_POKER.write_forced(folder, "deal", [[0, 9, 10, 22, 8]])
+            with open(os.path.join(folder, "deal")) as f:
+                self.assertEqual(f.read(), "0 9 10 22 8\n")
+            e2e.DECA_POKER.write_forced(folder, "draw", [[1], [2, 3]])
+            with open(os.path.join(folder, "draw")) as f:
+                self.assertEqual(f.read(), "1\n2 3\n")
 
     def test_block_families_do_not_overlap(self):
         families = [set(p.block(k) for k in range(4)) for p in e2e.PROFILES.values()]
