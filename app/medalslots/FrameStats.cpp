@@ -37,7 +37,8 @@ FrameStats::Kind FrameStats::kindOf(const char* name)
         return Other;
     if (std::strcmp(leaf, "_SlotSpin") == 0)
         return Spin;
-    if (std::strcmp(leaf, "_BonusFeature") == 0)
+    // Zephyr's bonus feature and Nocturne's bonus modes (intro, doors, the three games, result).
+    if (std::strncmp(leaf, "_Bonus", 6) == 0)
         return Bonus;
     // A card title's reveal of its hands.
     if (std::strcmp(leaf, "_GameJudge") == 0)

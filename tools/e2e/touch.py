@@ -1,5 +1,5 @@
-"""The touch panel as the tests touch it: screen points turned into the raw controller
-coordinates the program's default calibration maps onto them."""
+"""Touches on the simulated touch panel at screen points: the program's calibration of its default
+samples, inverted."""
 
 
 def tdiv(a, b):
@@ -40,9 +40,8 @@ class TouchMap:
         raise AssertionError("no raw point for %d,%d" % (x, y))
 
 
-def tap(cab, x, y):
-    """Touch and release at a screen point at once: both reports may reach the program between two
-    of its frames."""
-    rx, ry = TouchMap().raw(x, y)
+def tap(cab, x, y, touch_map=None):
+    """Press and release at a screen point at once: both reports may reach the program between two of its frames."""
+    rx, ry = (touch_map or TouchMap()).raw(x, y)
     cab.tp.send("touch %d %d" % (rx, ry))
     cab.tp.send("release %d %d" % (rx, ry))

@@ -24,6 +24,8 @@ TEST(FrameStats, FilesModesByName)
         {"ModeZPR_DupSelect", app::FrameStats::Win},
         {"ModeZPR_BonusFeature", app::FrameStats::Bonus},
         {"ModeDCP_GameJudge", app::FrameStats::Judge},
+        {"ModeNCT_BonusShotgun", app::FrameStats::Bonus},
+        {"ModeNCT_Bonus12Balette", app::FrameStats::Bonus},
         {"ModeZPR_Advertise", app::FrameStats::Other},
         {"_Loading", app::FrameStats::Other}, // a suffix alone names no title's mode
         {nullptr, app::FrameStats::Other},
