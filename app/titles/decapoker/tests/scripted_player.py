@@ -9,7 +9,8 @@ they pay is computed from the pay tables written out in tools/e2e/decapoker.py. 
 the backup files are read with struct: credit + paid + hand pay = medals in - bets + wins, both
 copies alike, the meters and the last-game record. Power cuts (SIGKILL) at seeded random moments
 of the deal and the judge, and in the double-up's pick and offer, must resume the same hands and
-stakes and book each game once.
+stakes and book each game once. The program runs unthrottled ("AdjustFps" 0): every wait here is
+for a mode or a backup field, never for a number of frames.
 """
 import argparse
 import os
@@ -98,6 +99,7 @@ def main():
 
     boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
     with e2e.Cabinet(args.game, args.data, "decapoker_player_", boards, profile=D, forced=True, deadline=DEADLINE,
+                     conf={"AdjustFps": 0},
                      keep=args.keep) as p:
         play = DecaPlay(p)
         s_ = play.s
