@@ -37,8 +37,9 @@ FrameStats::Kind FrameStats::kindOf(const char* name)
         return Other;
     if (std::strcmp(leaf, "_SlotSpin") == 0)
         return Spin;
-    // Zephyr's bonus feature and Nocturne's bonus modes (intro, doors, the three games, result).
-    if (std::strncmp(leaf, "_Bonus", 6) == 0)
+    // Zephyr's bonus feature, Nocturne's bonus modes (intro, doors, the three games, result) and
+    // MosaicDePico's free spins.
+    if (std::strncmp(leaf, "_Bonus", 6) == 0 || std::strcmp(leaf, "_FreeSpinFeature") == 0)
         return Bonus;
     // A card title's reveal of its hands.
     if (std::strcmp(leaf, "_GameJudge") == 0)

@@ -8,7 +8,7 @@ from dataclasses import dataclass, field
 from typing import Callable, Optional
 
 from . import backup
-from .rig import SEL2, SEL5
+from .rig import SEL2, SEL5, START
 
 # A field of a block: (offset, struct format) or (offset, struct format, count) for an array.
 Fields = dict
@@ -160,7 +160,32 @@ NOCTURNE = Profile(
 )
 
 # The titles still to be built: their rows take their values when each title plays.
-MOSAICDEPICO = Profile(name="MosaicDePico", title=2)
+MOSAICDEPICO = Profile(
+    name="MosaicDePico", title=2,
+    meters={
+        "games": (852, "<Q"), "feature_games": (860, "<Q"), "feature_win": (868, "<Q"),
+        "linked_spins": (900, "<Q", 7), "dup_played": (1100, "<Q"), "dup_tries": (1108, "<Q"),
+        "dup_wins": (1116, "<Q"), "dup_loses": (1124, "<Q"),
+    },
+    common={
+        "main_win": (0, "<I"), "free_spins": (4, "B"), "state": (5, "<I", 18), "dup_stake": (78, "<I"),
+        "dup_tries_common": (83, "<I"), "dup_banked": (91, "<I"),
+    },
+    # Ten game entries of 310 bytes after the one in play; the hand-pay list after them.
+    last_game=LastGame(entry_size=310, newest=1, hand_list=11 * 310, fields={
+        "number": (0, "<Q"), "bet": (16, "<H"), "state": (18, "<I", 18), "win": (282, "<I"),
+        "credit_after": (294, "<I"),
+    }),
+    modes={"attendant": 49, "advertise": 50, "bet": 51, "spin": 52, "result": 53, "free_spins": 54,
+           "dup_select": 55, "dup_pick": 56, "dup_reveal": 57},
+    resting=("advertise", "bet"),
+    # The double-up choice is collected (SELECT 5), a pick takes LEFT (SELECT 2), the free spins are hurried.
+    settle_presses={"dup_select": SEL5, "dup_pick": SEL2, "free_spins": START},
+    max_bet=80,
+    total_bet=lambda s: s["rate"] * s["bet"],  # bet mode 1: the bet is the total
+    forced_files={"main": "main", "dup": "dup"},
+    forced_text=lambda kind: kind + "\n",
+)
 REGENT = Profile(name="Regent", title=3)
 DECA_POKER = Profile(
     name="Deca poker", title=4,

@@ -350,6 +350,7 @@ void SlotModeSlotSpin::update()
         if (step_.requested() < 0 && frames() == (feature_ ? row().featureLeadFrames : 0)) {
             // The win and the next mode's row reach the backup in the same frame.
             cab().setGameWin(win_);
+            title().recordMainSpin();
             if (feature_) {
                 title().beginFeature();
                 request(SlotMode::Feature);

@@ -156,6 +156,9 @@ public:
     virtual void showSpinBetLines() {}
     virtual std::uint32_t spinMusic() { return demoSpinMusic(); }
     virtual void playWinSymbolSounds() {}
+    // The main spin's win written with the next mode's row (block 0 already holds it): the
+    // title's main-spin win and its meters, before a feature or the choice after the win.
+    virtual void recordMainSpin() {}
 
     // The title's reel stop given up (its spin event released): a demo left in mid-spin must not
     // go on stopping reels under the next mode's screen.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The titles whose play is not built, through the real program: no medal taken, none kept.
 
-Each of Regent and MosaicDePico is selected in the backup (block 1) and the
+Regent is selected in the backup (block 1) and the
 program started headless on the simulated boards. In the title's wait both medal selectors must
 stay inhibited (the I/O board's outputs, as the board sees them). A credit brought in from Zephyr
 (medals inserted while Zephyr waits for bets) must leave again: from Regent by the credit clear (PAYOUT with the reset key held) to an attendant. The credit, the
@@ -24,7 +24,6 @@ SELECTOR0_INHIBIT, SELECTOR1_ENABLE = 0x08, 0x10
 # in leaves (None: only the selectors are checked, the money rule being the same modes' code).
 TITLES = [
     (e2e.REGENT, 63, 64, "credit clear"),
-    (e2e.MOSAICDEPICO, 50, 49, None),
 ]
 
 
