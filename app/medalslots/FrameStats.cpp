@@ -41,6 +41,9 @@ FrameStats::Kind FrameStats::kindOf(const char* name)
     // MosaicDePico's free spins.
     if (std::strncmp(leaf, "_Bonus", 6) == 0 || std::strcmp(leaf, "_FreeSpinFeature") == 0)
         return Bonus;
+    // A card title's reveal of its hands.
+    if (std::strcmp(leaf, "_GameJudge") == 0)
+        return Judge;
     if (std::strcmp(leaf, "_GameResult") == 0 || std::strncmp(leaf, "_Dup", 4) == 0)
         return Win;
     return Other;
@@ -85,7 +88,7 @@ void percentiles(const std::uint32_t* v, std::uint32_t n, std::uint32_t& median,
 
 std::string FrameStats::summary() const
 {
-    static const char* names[KindCount] = {"boot", "initialize", "loading", "spin", "win", "bonus", "other"};
+    static const char* names[KindCount] = {"boot", "initialize", "loading", "spin", "win", "bonus", "judge", "other"};
     char line[256];
     std::string out;
     std::snprintf(line, sizeof line, "first_frame_us %llu first_frame_cpu_us %llu\n",

@@ -210,6 +210,38 @@ MOSAICDEPICO = Profile(
     forced_files={"main": "main", "dup": "dup"},
     forced_text=lambda kind: kind + "\n",
 )
-DECA_POKER = Profile(name="Deca poker", title=4)
+DECA_POKER = Profile(
+    name="Deca poker", title=4,
+    meters={
+        "dw_bet": (820, "<Q"), "dw_win": (828, "<Q"), "dw_bet_h": (836, "<Q"), "dw_win_h": (844, "<Q"),
+        "dw_games": (852, "<Q"), "bp_bet": (860, "<Q"), "bp_win": (868, "<Q"), "bp_bet_h": (876, "<Q"),
+        "bp_win_h": (884, "<Q"), "bp_games": (892, "<Q"),
+        "dup_played": (932, "<Q"), "dup_tries": (940, "<Q"), "dup_wins": (948, "<Q"), "dup_loses": (956, "<Q"),
+    },
+    # Per schedule (dw: DEUCES WILD, bp: 4 OF A KIND SPECIAL) its state (0 none, 1 dealt, 2 drawn),
+    # the packed first deal, the hold bits and the ten packed final hands; the judged win.
+    common={
+        "schedule": (0, "B"), "dw_state": (1, "B"), "bp_state": (2, "B"),
+        "dw_first": (3, "<I"), "dw_holds": (7, "B"), "dw_finals": (11, "<I", 10),
+        "bp_first": (51, "<I"), "bp_holds": (55, "B"), "bp_finals": (59, "<I", 10),
+        "judged_win": (99, "<I"), "deal_speed": (103, "B"), "dup_stake": (1105, "<I"), "dup_tries_common": (1110, "<I"),
+    },
+    # Record 0 is the game in play, records 1..10 the last ten games; the hand-pay list after them.
+    last_game=LastGame(entry_size=288, newest=1, hand_list=3168, fields={
+        "number": (0, "<Q"), "number2": (8, "<Q"), "lines": (16, "B"), "bet": (17, "B"), "schedule": (19, "B"),
+        "first": (20, "<I"), "holds": (24, "B"), "finals": (28, "<I", 10),
+        "win": (260, "<I"), "last_win": (264, "<I"), "credit_after": (272, "<I"), "rate_index": (284, "<I"),
+    }),
+    modes={"logo": 74, "advertise": 77, "attendant": 78, "bet": 79, "playing": 80, "judge": 81, "dup_select": 82,
+           "dup_pick": 83, "dup_play": 84, "ride_select": 85, "ride_playing": 86, "result": 87, "payout": 88,
+           "demo": 89},
+    resting=("advertise", "bet"),
+    max_bet=5,
+    total_bet=lambda s: s["rate"] * 10 * s["bet"],  # ten hands at the bet per hand
+    # The first deal's five card codes, per hand the codes drawn into its unheld positions, and a
+    # double-up try's five cards (the dealer's first).
+    forced_files={"deal": "deal", "draw": "draw", "dup": "dup"},
+    forced_text=lambda codes: "\n".join(" ".join(str(c) for c in row) for row in codes) + "\n",
+)
 
 PROFILES = {p.name: p for p in (ZEPHYR, NOCTURNE, MOSAICDEPICO, REGENT, DECA_POKER)}

@@ -12,6 +12,7 @@
 #include "framework/screen/ObjectTouchEffect.h"
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/SystemMenuSurface.h"
+#include "framework/slot/BottomMessage.h"
 
 namespace {
 
@@ -67,6 +68,30 @@ TEST_F(ScreenFramesTest, BottomFramePrintsItsMessageAsTextAndTheWaitingCoins)
     frame(frame_);
     EXPECT_EQ(text->at(160, 40), "100% PAYOUT %s %n");
     EXPECT_EQ(text->at(880, 40), "COIN:3");
+}
+
+TEST_F(ScreenFramesTest, BottomLinesWidenTextsAndClearWithNone)
+{
+    app::ObjectButtomFrame frame_;
+    start(frame_);
+    app::MessageObj* messages = frame_.getMessage(0);
+    ASSERT_NE(messages, nullptr);
+    const char* two[] = {"GAME OVER", "INSERT MEDALS"};
+    app::showBottomLines(&frame_, two, 2);
+    EXPECT_EQ(messages->getCurrent(), u"GAME OVER");
+    bool second = false;
+    for (int i = 0; i < 100 && !second; ++i) {
+        messages->step();
+        second = messages->getCurrent() == u"INSERT MEDALS";
+    }
+    EXPECT_TRUE(second);
+    // No lines, or a table row's unset line: empty, never a text read from null.
+    const char* none[3] = {};
+    app::showBottomLines(&frame_, none, 0);
+    EXPECT_EQ(messages->getCurrent(), u"");
+    app::showBottomLines(&frame_, none, 1);
+    EXPECT_EQ(messages->getCurrent(), u"");
+    app::showBottomLines(nullptr, two, 2); // no frame: nothing to show on
 }
 
 TEST_F(ScreenFramesTest, MessageLineRotates)

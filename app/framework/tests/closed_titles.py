@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The titles whose play is not built, through the real program: no medal taken, none kept.
 
-Deca poker is selected in the backup (block 1) and the program started headless on the simulated
-boards. In the title's wait both medal selectors must stay inhibited (the I/O board's outputs, as the
-board sees them). A credit brought in from Zephyr (medals inserted while Zephyr waits for bets) must
-leave again by the credit clear (PAYOUT with the reset key held) to an attendant. The credit, the paid
-medals and the hand pay are read back from the backup files with struct.
+No title is unplayable now: the list below is empty. A title listed is selected in the backup (block 1)
+and the program started headless on the simulated boards. In the title's wait both medal selectors must stay
+inhibited (the I/O board's outputs, as the board sees them). A credit brought in from Zephyr (medals inserted
+while Zephyr waits for bets) must leave again, by PAYOUT or the credit clear (PAYOUT with the reset key held).
+The credit, the paid medals and the hand pay are read back from the backup files with struct.
 """
 import argparse
 import os
@@ -23,7 +23,6 @@ SELECTOR0_INHIBIT, SELECTOR1_ENABLE = 0x08, 0x10
 # Title, its mode rows (block 0's resume id: the wait, the hand pay) and how the credit brought
 # in leaves (None: only the selectors are checked, the money rule being the same modes' code).
 TITLES = [
-    (e2e.DECA_POKER, 77, 78, "credit clear"),
 ]
 
 

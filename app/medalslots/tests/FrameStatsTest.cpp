@@ -23,6 +23,7 @@ TEST(FrameStats, FilesModesByName)
         {"ModeZPR_GameResult", app::FrameStats::Win},
         {"ModeZPR_DupSelect", app::FrameStats::Win},
         {"ModeZPR_BonusFeature", app::FrameStats::Bonus},
+        {"ModeDCP_GameJudge", app::FrameStats::Judge},
         {"ModeMSC_FreeSpinFeature", app::FrameStats::Bonus},
         {"ModeNCT_BonusShotgun", app::FrameStats::Bonus},
         {"ModeNCT_Bonus12Balette", app::FrameStats::Bonus},

@@ -1,8 +1,14 @@
 // Deca poker's class table: one type record per mode, scene, object and event of the title.
 #include "decapoker/DecaPokerClasses.h"
 
-#include "cabinet/FamilyTitleLive.h"
-#include "cabinet/TitleBackupBlocks.h"
+#include "decapoker/DecaPokerModes.h"
+#include "decapoker/DecaPokerScenes.h"
+#include "decapoker/ObjectDCP_Background.h"
+#include "decapoker/ObjectDCP_BetBox.h"
+#include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_Logo.h"
+#include "decapoker/ObjectDCP_SelectSubGame.h"
+#include "decapoker/DecaPokerTitle.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
@@ -17,41 +23,65 @@ namespace app {
 void linkDecaPokerClasses() {}
 
 namespace {
-// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
-// no bet taken, so no medal goes in that cannot come back out).
-constexpr FamilyTitleRow kFamily = {TitleDCP, "DCP",
-                                   {.betText = 10, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 13}};
+constexpr const char* kRootScenes[] = {"SceneWarning",         "SceneDCP_Main",          "SceneDCP_UpMain",
+                                       "SceneDCP_Advertise",   "SceneDCP_UpAdvertise",   "SceneButtomFrame",
+                                       "SceneDCP_HighLayerMain", "SceneErrorMessage",    "SceneBigWin",
+                                       nullptr};
+template <class Base> using DecaMode = TitleFlowMode<Base, DecaPokerTitle>;
 } // namespace
 
-// Modes (16).
-APP_FAMILY_MODE(ModeDCP_AdvertiseWait, FamilyModeClosedWait, kFamily)
-APP_FAMILY_MODE(ModeDCP_AttendantPay, FamilyModeAttendantPay, kFamily)
-APP_STAND_IN(ModeDCP_BetStartRecept, GameMode)
-APP_STAND_IN(ModeDCP_Demo, GameMode)
-APP_STAND_IN(ModeDCP_DupGamePlaying, GameMode)
-APP_STAND_IN(ModeDCP_DupPlayerSelect, GameMode)
-APP_STAND_IN(ModeDCP_DupSelect, GameMode)
-APP_STAND_IN(ModeDCP_GameJudge, GameMode)
-APP_STAND_IN(ModeDCP_GamePlaying, GameMode)
-APP_STAND_IN(ModeDCP_GameResult, GameMode)
-APP_FAMILY_ROOT(ModeDCP_GameRoot)
-APP_FAMILY_MODE(ModeDCP_Loading, FamilyModeLoading, kFamily)
-APP_STAND_IN(ModeDCP_Logo, GameMode)
-APP_FAMILY_MODE(ModeDCP_Payout, FamilyModePayout, kFamily)
+// Modes (16). The ride modes of the path table (rows 85 and 86) have no classes: nothing
+// requests them.
+// clang-format off
+class ModeDCP_AdvertiseWait final : public DecaMode<DecaModeAdvertiseWait> { APP_GAME_CLASS(ModeDCP_AdvertiseWait) };
+class ModeDCP_AttendantPay final : public DecaMode<FamilyModeAttendantPay> { APP_GAME_CLASS(ModeDCP_AttendantPay) };
+class ModeDCP_BetStartRecept final : public DecaMode<DecaModeBetStartRecept> { APP_GAME_CLASS(ModeDCP_BetStartRecept) };
+class ModeDCP_DupGamePlaying final : public DecaMode<DecaModeDupGamePlaying> { APP_GAME_CLASS(ModeDCP_DupGamePlaying) };
+class ModeDCP_DupPlayerSelect final : public DecaMode<DecaModeDupPlayerSelect> { APP_GAME_CLASS(ModeDCP_DupPlayerSelect) };
+class ModeDCP_DupSelect final : public DecaMode<DecaModeDupSelect> { APP_GAME_CLASS(ModeDCP_DupSelect) };
+class ModeDCP_Demo final : public DecaMode<DecaModeDemo> { APP_GAME_CLASS(ModeDCP_Demo) };
+class ModeDCP_GameJudge final : public DecaMode<DecaModeGameJudge> { APP_GAME_CLASS(ModeDCP_GameJudge) };
+class ModeDCP_GamePlaying final : public DecaMode<DecaModeGamePlaying> { APP_GAME_CLASS(ModeDCP_GamePlaying) };
+class ModeDCP_GameResult final : public DecaMode<DecaModeGameResult> { APP_GAME_CLASS(ModeDCP_GameResult) };
+class ModeDCP_Loading final : public DecaMode<FamilyModeLoading> { APP_GAME_CLASS(ModeDCP_Loading) };
+class ModeDCP_Logo final : public DecaMode<FamilyModeLogo> { APP_GAME_CLASS(ModeDCP_Logo) };
+class ModeDCP_Payout final : public DecaMode<FamilyModePayout> { APP_GAME_CLASS(ModeDCP_Payout) };
+class ModeDCP_Warning final : public DecaMode<FamilyModeWarning> { APP_GAME_CLASS(ModeDCP_Warning) };
+// clang-format on
+class ModeDCP_GameRoot final : public FamilyModeRoot {
+    APP_GAME_CLASS(ModeDCP_GameRoot)
+public:
+    ModeDCP_GameRoot() : FamilyModeRoot(kRootScenes) {}
+};
+
+APP_GAME_TYPE(ModeDCP_AdvertiseWait)
+APP_GAME_TYPE(ModeDCP_AttendantPay)
+APP_GAME_TYPE(ModeDCP_BetStartRecept)
+APP_GAME_TYPE(ModeDCP_Demo)
+APP_GAME_TYPE(ModeDCP_DupGamePlaying)
+APP_GAME_TYPE(ModeDCP_DupPlayerSelect)
+APP_GAME_TYPE(ModeDCP_DupSelect)
+APP_GAME_TYPE(ModeDCP_GameJudge)
+APP_GAME_TYPE(ModeDCP_GamePlaying)
+APP_GAME_TYPE(ModeDCP_GameResult)
+APP_GAME_TYPE(ModeDCP_GameRoot)
+APP_GAME_TYPE(ModeDCP_Loading)
+APP_GAME_TYPE(ModeDCP_Logo)
+APP_GAME_TYPE(ModeDCP_Payout)
 APP_STAND_IN(ModeDCP_Test, GameMode)
-APP_FAMILY_MODE(ModeDCP_Warning, FamilyModeWarning, kFamily)
+APP_GAME_TYPE(ModeDCP_Warning)
 
 // Scenes (5).
-APP_STAND_IN(SceneDCP_Advertise, GameScene)
-APP_STAND_IN(SceneDCP_HighLayerMain, GameScene)
-APP_STAND_IN(SceneDCP_Main, GameScene)
-APP_STAND_IN(SceneDCP_UpAdvertise, GameScene)
-APP_STAND_IN(SceneDCP_UpMain, GameScene)
+APP_GAME_TYPE(SceneDCP_Advertise)
+APP_GAME_TYPE(SceneDCP_HighLayerMain)
+APP_GAME_TYPE(SceneDCP_Main)
+APP_GAME_TYPE(SceneDCP_UpAdvertise)
+APP_GAME_TYPE(SceneDCP_UpMain)
 
 // Objects (19).
-APP_STAND_IN(ObjectDCP_Background, GameObject)
-APP_STAND_IN(ObjectDCP_BetBox, GameObject)
-APP_STAND_IN(ObjectDCP_Card, GameObject)
+APP_GAME_TYPE(ObjectDCP_Background)
+APP_GAME_TYPE(ObjectDCP_BetBox)
+APP_GAME_TYPE(ObjectDCP_Card)
 APP_STAND_IN(ObjectDCP_HighLayerCard, GameObject)
 APP_STAND_IN(ObjectDCP_HighLayerHitEffect, GameObject)
 APP_STAND_IN(ObjectDCP_HighLayerHitEffectBP, GameObject)
@@ -62,9 +92,9 @@ APP_STAND_IN(ObjectDCP_HitEffectBP, GameObject)
 APP_STAND_IN(ObjectDCP_HitList, GameObject)
 APP_STAND_IN(ObjectDCP_HitListBP, GameObject)
 APP_STAND_IN(ObjectDCP_LastGameCard, GameObject)
-APP_STAND_IN(ObjectDCP_Logo, GameObject)
-APP_STAND_IN(ObjectDCP_PlayerHandBetBox, GameObject)
-APP_STAND_IN(ObjectDCP_SelectSubGame, GameObject)
+APP_GAME_TYPE(ObjectDCP_Logo)
+APP_GAME_TYPE(ObjectDCP_PlayerHandBetBox)
+APP_GAME_TYPE(ObjectDCP_SelectSubGame)
 APP_STAND_IN(ObjectDCP_StdDupBackground, GameObject)
 APP_STAND_IN(ObjectDCP_UpBackground, GameObject)
 APP_STAND_IN(ObjectDCP_UpBackgroundBP, GameObject)

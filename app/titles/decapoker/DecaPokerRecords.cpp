@@ -213,11 +213,12 @@ bool chooseDoubleUpCard(GameLogicDCP& core, const DecaPokerBlocks& blocks, uint3
     return true;
 }
 
-void startDoubleUpTry(GameLogicDCP& core, const DecaPokerBlocks& blocks, bool half)
+void startDoubleUpTry(GameLogicDCP& core, const DecaPokerBlocks& blocks, bool half, const uint8_t* forcedDeal)
 {
     DoubleUpLedger ledger = doubleUpLedger(blocks);
     ledger.startRound(half);
-    core.doubleUp().dealFresh();
+    if (forcedDeal == nullptr || !restoreDoubleUpDeal(core.doubleUp(), packCards(forcedDeal)))
+        core.doubleUp().dealFresh();
     uint8_t codes[5];
     core.doubleUp().getCards(codes);
     // The deal is kept packed, as the ledger keeps stops: four bytes, low first.

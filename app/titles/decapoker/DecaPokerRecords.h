@@ -61,7 +61,9 @@ void resetCommonForDecaPoker(BackupCommon& common);
 const char* chooseAfterWinMode(const DecaPokerBlocks& blocks, bool exceedsCreditLimit);
 void beginDoubleUp(const DecaPokerBlocks& blocks);
 bool chooseDoubleUpCard(GameLogicDCP& core, const DecaPokerBlocks& blocks, uint32_t position);
-void startDoubleUpTry(GameLogicDCP& core, const DecaPokerBlocks& blocks, bool half);
+// forcedDeal: the dealer's and the four cards of the try (the forced-outcome seam), or null.
+void startDoubleUpTry(GameLogicDCP& core, const DecaPokerBlocks& blocks, bool half,
+                      const uint8_t* forcedDeal = nullptr);
 void settleDoubleUpTry(GameLogicDCP& core, const DecaPokerBlocks& blocks);
 void recordDoubleUpMeters(const DecaPokerBlocks& blocks);
 

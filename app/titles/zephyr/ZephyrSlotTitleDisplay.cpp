@@ -10,11 +10,11 @@
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
-#include "framework/screen/MessageObj.h"
 #include "framework/screen/ObjectAdvertise.h"
 #include "framework/screen/ObjectButtomFrame.h"
 #include "framework/screen/ObjectSettingFrame.h"
 #include "framework/screen/ObjectUpAdvertise.h"
+#include "framework/slot/BottomMessage.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_BackSmoke.h"
 #include "zephyr/ObjectZPR_BigBonusOdds.h"
@@ -33,10 +33,7 @@ namespace {
 constexpr std::int32_t kReels = 5;
 constexpr std::uint32_t kCyclePeriod = 32, kCycleHalf = 16;
 constexpr std::uint32_t kSoundBurning = 34, kSoundBell = 35;
-constexpr std::uint32_t kMessageFrames = 45;
 constexpr std::uint32_t kMessageIds = 19;
-
-std::u16string widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 std::string format2(const char* f, std::uint32_t a, std::uint32_t b)
 {
@@ -49,9 +46,7 @@ std::string format2(const char* f, std::uint32_t a, std::uint32_t b)
 
 void ZephyrSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b)
 {
-    ObjectButtomFrame* frame = objects_.buttomFrame();
-    MessageObj* message = frame ? frame->getMessage(0) : nullptr;
-    if (message == nullptr || id >= kMessageIds)
+    if (id >= kMessageIds)
         return;
     std::string lines[3];
     std::uint32_t count = 1;
@@ -84,15 +79,8 @@ void ZephyrSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32
     case 18: lines[0] = "DEMONSTRATION"; break;
     default: break; // 0 and 5 clear the message
     }
-    if (count > message->capacity())
-        count = message->capacity();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::u16string text = widen(lines[i]);
-        message->setMessage(i, text.c_str());
-    }
-    message->setCount(count);
-    if (count > 1)
-        message->setInterval(kMessageFrames);
+    const char* texts[3] = {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()};
+    showBottomLines(objects_.buttomFrame(), texts, count);
 }
 
 void ZephyrSlotTitle::showProgressiveAmounts()

@@ -103,12 +103,22 @@ class MoneyCheck(unittest.TestCase):
 
 class Profiles(unittest.TestCase):
     def test_a_title_not_yet_played_refuses_instead_of_guessing(self):
-        for profile in (e2e.DECA_POKER,):
+        # Every title plays now: a row as a title not yet built would have it.
+        for profile in (e2e.profiles.Profile(name="Unbuilt", title=4),):
             with self.subTest(profile.name):
                 with self.assertRaisesRegex(NotImplementedError, profile.name):
                     profile.row("bet")
                 with self.assertRaisesRegex(NotImplementedError, profile.name):
                     profile.write_forced(tempfile.gettempdir(), "main", "lose")
+
+    def test_deca_pokers_forced_cards_are_rows_of_codes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            e2e.DECA_POKER.write_forced(folder, "deal", [[0, 9, 10, 22, 8]])
+            with open(os.path.join(folder, "deal")) as f:
+                self.assertEqual(f.read(), "0 9 10 22 8\n")
+            e2e.DECA_POKER.write_forced(folder, "draw", [[1], [2, 3]])
+            with open(os.path.join(folder, "draw")) as f:
+                self.assertEqual(f.read(), "1\n2 3\n")
 
     def test_a_played_title_names_its_rows_and_forced_files(self):
         self.assertEqual(e2e.REGENT.rows("bet", "play"), (65, 66))

@@ -1,0 +1,35 @@
+// The bottom frame's message lines: narrow texts widened into the frame's message object.
+#include "framework/slot/BottomMessage.h"
+
+#include <string>
+
+#include "framework/screen/MessageObj.h"
+#include "framework/screen/ObjectButtomFrame.h"
+
+namespace app {
+
+void showBottomLines(ObjectButtomFrame* frame, const char* const* lines, std::uint32_t count)
+{
+    constexpr std::uint32_t kLineFrames = 45;
+    MessageObj* message = frame ? frame->getMessage(0) : nullptr;
+    if (message == nullptr)
+        return;
+    // No lines: one empty line.
+    if (count == 0 || lines == nullptr) {
+        message->setMessage(0, u"");
+        message->setCount(1);
+        return;
+    }
+    if (count > message->capacity())
+        count = message->capacity();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string narrow = lines[i] != nullptr ? lines[i] : "";
+        const std::u16string wide(narrow.begin(), narrow.end());
+        message->setMessage(i, wide.c_str());
+    }
+    message->setCount(count);
+    if (count > 1)
+        message->setInterval(kLineFrames);
+}
+
+} // namespace app

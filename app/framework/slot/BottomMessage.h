@@ -1,0 +1,14 @@
+// The bottom frame's message lines as every title writes them: up to three lines shown in turn.
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+class ObjectButtomFrame;
+
+// Lines of more than one alternate every 45 frames (30 a second); no lines clear the message.
+// Without the frame or its message nothing happens.
+void showBottomLines(ObjectButtomFrame* frame, const char* const* lines, std::uint32_t count);
+
+} // namespace app

@@ -1,0 +1,142 @@
+// Deca poker's own modes over the family's: the attract wait, bet and schedule, deal and holds, the judge, the result and the demonstration.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/screen/ControlCountUp.h"
+#include "framework/slot/FamilyModes.h"
+
+namespace app {
+
+class DecaPokerTitle;
+
+// Step counts are one past the last step (StepCounter). Shared by the title's modes: the title's own view and the schedule choice, which both the
+// attract wait and the bet reception answer.
+class DecaFlowMode : public FamilyFlowMode {
+public:
+    DecaFlowMode(std::unique_ptr<FamilyTitle> t, std::int32_t firstStep, std::uint32_t steps)
+        : FamilyFlowMode(std::move(t), firstStep, steps)
+    {
+    }
+
+protected:
+    DecaPokerTitle& deca();
+    // Opens the choice; true when it was opened.
+    bool openScheduleChoice();
+    // One frame of an open choice: a schedule panel, a close, the time-out, a touch that keeps
+    // it open. False once the choice is closed.
+    bool updateScheduleChoice();
+    void showTable(bool revealed = true);
+    // Hand 1's dealt result: its win sound when it makes a class.
+    void announceFirstHand();
+
+    std::uint32_t choiceFrames_ = 0;
+};
+
+class DecaModeAdvertiseWait : public DecaFlowMode {
+public:
+    explicit DecaModeAdvertiseWait(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    std::uint32_t idle_ = 0;
+};
+
+class DecaModeBetStartRecept : public DecaFlowMode {
+public:
+    explicit DecaModeBetStartRecept(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    void lamps();
+    void inputs();
+};
+
+class DecaModeGamePlaying : public DecaFlowMode {
+public:
+    explicit DecaModeGamePlaying(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 5) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    bool resumedDrawn_ = false;
+};
+
+class DecaModeGameJudge : public DecaFlowMode {
+public:
+    explicit DecaModeGameJudge(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 9) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    // Reveals hand `hand_` with its sounds; true when it is a hand whose effect is waited on.
+    bool reveal();
+    std::uint32_t win_ = 0;
+    std::uint32_t hand_ = 0;
+    std::uint32_t tier_ = 0; // the tier of the hand whose effect is shown
+    ControlCountUp count_;
+};
+
+class DecaModeGameResult : public DecaFlowMode {
+public:
+    explicit DecaModeGameResult(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 6) {}
+    bool load() override;
+    void update() override;
+};
+
+class DecaModeDemo : public DecaFlowMode {
+public:
+    explicit DecaModeDemo(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 9) { showsAdverts_ = true; }
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    void endDemo();
+    std::uint32_t hand_ = 0;
+    std::uint32_t holdIndex_ = 0;
+};
+
+// The double-up (DecaPokerDupModes.cpp): the offer, the player's pick, the reveal. Every change of
+// stake, try and pick is in the title's common record before the next mode is asked for.
+class DecaModeDupSelect : public DecaFlowMode {
+public:
+    explicit DecaModeDupSelect(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 2, 8) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    void offerLamps();
+    void startCollect();
+    bool half_ = false, first_ = false, halfChosen_ = false;
+    ControlCountUp count_;
+};
+
+class DecaModeDupPlayerSelect : public DecaFlowMode {
+public:
+    explicit DecaModeDupPlayerSelect(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 3) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+};
+
+class DecaModeDupGamePlaying : public DecaFlowMode {
+public:
+    explicit DecaModeDupGamePlaying(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 8) {}
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    ControlCountUp count_;
+};
+
+} // namespace app

@@ -1,0 +1,373 @@
+// Deca poker's answers to the family's modes and its game operations, over the program's core and blocks 0 and 24 to 28.
+#include "decapoker/DecaPokerTitle.h"
+
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "cabinet/BackupCommon.h"
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/BetReceptionServices.h"
+#include "cabinet/ForcedOutcome.h"
+#include "cabinet/LittleEndian.h"
+#include "cabinet/SystemClock.h"
+#include "cabinet/SystemContext.h"
+#include "cabinet/TitleBackupBlocks.h"
+#include "decapoker/DecaHandSet.h"
+#include "decapoker/DecaPokerOperations.h"
+#include "decapoker/DecaPokerRecords.h"
+#include "decapoker/DoubleUpHand.h"
+#include "decapoker/GameLogicDCP.h"
+#include "decapoker/ObjectDCP_Background.h"
+#include "decapoker/ObjectDCP_BetBox.h"
+#include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_Logo.h"
+#include "decapoker/ObjectDCP_SelectSubGame.h"
+#include "framework/GameLogicHolder.h"
+#include "framework/ModeCabinet.h"
+#include "framework/Screen.h"
+#include "framework/slot/BottomMessage.h"
+#include "media/GameSound.h"
+
+namespace app {
+
+namespace {
+
+// ORDER SlotMode
+constexpr const char* kModeNames[] = {
+    "ModeDCP_Loading",     "ModeDCP_Warning",    "ModeDCP_Logo",       "ModeDCP_AdvertiseWait",
+    "ModeDCP_Demo",        "ModeDCP_BetStartRecept", "ModeDCP_GamePlaying", "ModeDCP_GameJudge",
+    "ModeDCP_AdvertiseWait", "ModeDCP_GameResult", "ModeDCP_Payout",     "ModeDCP_AttendantPay",
+    "ModeDCP_DupSelect",   "ModeDCP_DupPlayerSelect", "ModeDCP_DupGamePlaying",
+};
+static_assert(std::size(kModeNames) == std::size_t(SlotMode::Count));
+
+constexpr const char* kPlayScenes[] = {"SceneDCP_Main", "SceneButtomFrame", "SceneDCP_UpMain",
+                                       "SceneDCP_HighLayerMain", "SceneBigWin", nullptr};
+constexpr const char* kAdvertScenes[] = {"SceneDCP_Advertise", "SceneDCP_UpAdvertise", nullptr};
+
+constexpr FamilyRow kRow = {.betText = 10, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 13};
+
+// Bottom-frame messages by id; "%d" lines take the message's two values. Ids past the table
+// show nothing.
+struct MessageRow {
+    const char* lines[3];
+    std::uint32_t count;
+};
+constexpr MessageRow kMessages[] = {
+    {{}, 0},
+    {{"GAME OVER", "PLAY %d TO %d CREDITS", "INSERT MEDALS"}, 3},
+    {{"PLEASE CALL ATTENDANT"}, 1},
+    {{"GAME OVER", "PLAY %d TO %d CREDITS"}, 2},
+    {{}, 0},
+    {{"HOLD AND DRAW"}, 1},
+    {{"GOOD LUCK!"}, 1},
+    {{"CONGRATULATIONS!"}, 1},
+    {{"SELECT PLAYERS CARD"}, 1},
+    {{"DOUBLE UP, HALF DOUBLE OR COLLECT"}, 1},
+    {{"WINNER!"}, 1},
+    {{"PUSH"}, 1},
+    {{"GAME OVER"}, 1},
+    {{"THANK YOU FOR PLAYING"}, 1},
+    {{"BONUS PAYS %u"}, 1},
+    {{"DEMONSTRATION"}, 1},
+};
+
+BackupUserAppli* backup()
+{
+    SystemContext* s = SystemContext::instance();
+    return s ? s->backup() : nullptr;
+}
+
+} // namespace
+
+DecaPokerTitle::DecaPokerTitle() : cabinet_(TitleDCP) {}
+DecaPokerTitle::~DecaPokerTitle() = default;
+
+const char* DecaPokerTitle::modeName(SlotMode mode) const
+{
+    const auto i = std::size_t(mode);
+    return i < std::size(kModeNames) ? kModeNames[i] : kModeNames[std::size_t(SlotMode::AdvertiseWait)];
+}
+
+const char* const* DecaPokerTitle::playScenes() const { return kPlayScenes; }
+const char* const* DecaPokerTitle::advertScenes() const { return kAdvertScenes; }
+const FamilyRow& DecaPokerTitle::familyRow() const { return kRow; }
+
+GameLogicDCP* DecaPokerTitle::core()
+{
+    GameLogicHolder* holder = GameLogicHolder::ofScreen(currentScreen());
+    if (holder == nullptr || holder->title() != TitleDCP)
+        return nullptr;
+    return static_cast<GameLogicDCP*>(holder->getTitleCore());
+}
+
+std::unique_ptr<DecaPokerBlocks> DecaPokerTitle::blocks()
+{
+    BackupUserAppli* b = backup();
+    if (b == nullptr || currentScreen() != 0 || b->common() == nullptr)
+        return nullptr;
+    const auto block = [b](std::uint32_t kind) { return b->getBlock(titleBlockIndex(TitleDCP, kind)); };
+    auto* title = dynamic_cast<BackupDCP_Common*>(block(TitleBlockCommon));
+    auto* meter = dynamic_cast<BackupDCP_Meter*>(block(TitleBlockMeter));
+    auto* lastGame = dynamic_cast<BackupDCP_LastGame*>(block(TitleBlockLastGame));
+    auto* setting = dynamic_cast<BackupDCP_Setting*>(block(TitleBlockSetting));
+    if (!title || !meter || !lastGame || !setting)
+        return nullptr;
+    return std::make_unique<DecaPokerBlocks>(
+        DecaPokerBlocks{*b->common(), *title, *meter, *lastGame, *setting, b->sysMeter()});
+}
+
+void DecaPokerTitle::prepareBetValues()
+{
+    if (auto b = blocks())
+        deca_ops::prepareBetValues(b->common, b->title.data());
+}
+
+void DecaPokerTitle::setupDemoPresets()
+{
+    if (DemoSikomiManager* menu = demoPresetMenu())
+        deca_ops::setupDemoPresets(*menu);
+}
+
+void DecaPokerTitle::restoreLastGame()
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (c && b)
+        resumeTitleState(*c, b->title);
+}
+
+void DecaPokerTitle::recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths)
+{
+    if (auto b = blocks())
+        app::recordAttendantPay(*b, cause, amountHundredths, getCurrentTime());
+}
+
+void DecaPokerTitle::completeAttendantPay()
+{
+    if (ModeCabinet* c = modeCabinet())
+        c->completeAttendantPay();
+}
+
+void DecaPokerTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b)
+{
+    if (id >= std::size(kMessages))
+        return;
+    const MessageRow& row = kMessages[id];
+    char text[3][64]; // the texts are formatted into 64 characters
+    const char* lines[3] = {};
+    for (std::uint32_t i = 0; i < row.count; ++i) {
+        std::snprintf(text[i], sizeof text[i], row.lines[i], a, b);
+        lines[i] = text[i];
+    }
+    showBottomLines(objects_.buttomFrame(), lines, row.count);
+}
+
+bool DecaPokerTitle::playLogo()
+{
+    ObjectDCP_Logo* logo = objects_.logo();
+    if (logo == nullptr || !logo->isReady())
+        return false;
+    logo->playLogo();
+    return true;
+}
+
+DisplayState DecaPokerTitle::logoState()
+{
+    ObjectDCP_Logo* logo = objects_.logo();
+    if (logo == nullptr)
+        return DisplayState::Absent;
+    return logo->isLogoEnded() ? DisplayState::Ended : DisplayState::Running;
+}
+
+void DecaPokerTitle::stopLogo()
+{
+    if (ObjectDCP_Logo* logo = objects_.logo())
+        logo->stopLogo();
+}
+
+void DecaPokerTitle::revealHand(std::uint32_t hand)
+{
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->revealHand(hand);
+}
+
+void DecaPokerTitle::showTable(bool revealed)
+{
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->showHands(revealed);
+    GameLogicDCP* c = core();
+    if (ObjectDCP_Background* bg = objects_.background()) {
+        bg->setBackgroundVisible(true);
+        if (c != nullptr)
+            bg->setBackgroundBank(c->payoutBand());
+    }
+    const std::uint32_t bet = cabinet_.betPerLine();
+    if (ObjectDCP_BetBox* box = objects_.betBox())
+        box->setBetValues(bet);
+    if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox())
+        box->setBetValue(bet);
+}
+
+void DecaPokerTitle::openChoicePanel()
+{
+    if (ObjectDCP_SelectSubGame* choice = objects_.selectSubGame())
+        choice->openChoice();
+}
+
+void DecaPokerTitle::chooseOnPanel(std::uint32_t schedule)
+{
+    if (ObjectDCP_SelectSubGame* choice = objects_.selectSubGame())
+        choice->chooseSchedule(schedule);
+}
+
+void DecaPokerTitle::closeChoicePanel()
+{
+    if (ObjectDCP_SelectSubGame* choice = objects_.selectSubGame())
+        choice->closeChoice();
+}
+
+bool DecaPokerTitle::placeBet(std::uint32_t betPerHand)
+{
+    auto b = blocks();
+    if (!b || !deca_ops::placeBet(b->common, betPerHand, deca_ops::kHands))
+        return false;
+    showMessage(3, cabinet_.minBet(), cabinet_.maxBet());
+    showTable();
+    playSound(betPerHand == deca_ops::kMaxBetPerHand ? 2 : 1);
+    return true;
+}
+
+void DecaPokerTitle::startGame()
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (!c || !b)
+        return;
+    std::uint8_t forced[5];
+    const std::string text = takeForcedOutcome("deal");
+    const bool isForced = !text.empty() && deca_ops::parseCodes(text.c_str(), forced, 5);
+    DecaHandSet& set = c->currentSet();
+    set.setRateClass(b->common.getRate());
+    set.setBetLevel(b->common.getBet() - 1);
+    deca_ops::startGame(*c, *b, demoPresetMenu(), cabinet_.freePlay(), isForced ? forced : nullptr);
+}
+
+void DecaPokerTitle::commitDraw()
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (!c || !b)
+        return;
+    std::uint8_t forced[10][5];
+    const std::string text = takeForcedOutcome("draw");
+    const bool isForced = !text.empty() && deca_ops::parseCodes(text.c_str(), &forced[0][0], 50);
+    deca_ops::commitDraw(*c, *b, isForced ? forced : nullptr);
+}
+
+bool DecaPokerTitle::isDrawn()
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    return c && b && deca_ops::isDrawn(*c, *b);
+}
+
+std::uint32_t DecaPokerTitle::judgeGame()
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    return c && b ? deca_ops::judgeGame(*c, *b) : 0;
+}
+
+void DecaPokerTitle::toggleHold(std::uint32_t position)
+{
+    GameLogicDCP* c = core();
+    if (!c)
+        return;
+    DecaHandSet& set = c->currentSet();
+    const bool held = !set.isHeld(position);
+    held ? set.setHold(position) : set.clearHold(position);
+    playSound(held ? 31 : 16);
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->setHeld(position, held);
+}
+
+bool DecaPokerTitle::recordGameEnd(bool attendant, std::uint32_t win)
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (!c || !b || deca_ops::isGameBooked(*b))
+        return false;
+    const std::uint32_t bet = b->common.getTotalBet();
+    recordScheduleMeters(*c, *b, bet, le::get32(b->title.data() + dcp_common::Win));
+    recordGameMeters(*c, *b, bet, win, attendant, getCurrentTime());
+    return true;
+}
+
+void DecaPokerTitle::closeDoubleUp()
+{
+    if (auto b = blocks())
+        recordDoubleUpMeters(*b);
+}
+
+const char* DecaPokerTitle::afterWinMode(bool exceedsCreditLimit)
+{
+    auto b = blocks();
+    return b ? chooseAfterWinMode(*b, exceedsCreditLimit) : "ModeDCP_GameResult";
+}
+
+namespace {
+std::uint32_t titleU32(std::uint32_t offset)
+{
+    auto b = DecaPokerTitle::blocks();
+    return b ? le::get32(b->title.data() + offset) : 0;
+}
+} // namespace
+
+std::uint32_t DecaPokerTitle::dupStake() { return titleU32(dcp_common::DupStake); }
+std::uint32_t DecaPokerTitle::dupBanked() { return titleU32(dcp_common::DupKept); }
+std::uint32_t DecaPokerTitle::dupTries() { return titleU32(dcp_common::DupTries); }
+
+void DecaPokerTitle::startDoubleUpTry(bool half)
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (!c || !b)
+        return;
+    std::uint8_t forced[5];
+    const std::string text = takeForcedOutcome("dup");
+    const bool isForced = !text.empty() && deca_ops::parseCodes(text.c_str(), forced, 5);
+    app::startDoubleUpTry(*c, *b, half, isForced ? forced : nullptr);
+}
+
+bool DecaPokerTitle::chooseDoubleUpCard(std::uint32_t position)
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    return c && b && app::chooseDoubleUpCard(*c, *b, position);
+}
+
+std::uint32_t DecaPokerTitle::judgeDoubleUp()
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (!c || !b)
+        return 0;
+    c->doubleUp().setChosen(b->title.data()[dcp_common::DupChosen]);
+    return c->doubleUp().judge();
+}
+
+void DecaPokerTitle::settleDoubleUpTry()
+{
+    GameLogicDCP* c = core();
+    auto b = blocks();
+    if (c && b)
+        app::settleDoubleUpTry(*c, *b);
+}
+
+void DecaPokerTitle::playSound(std::uint32_t id) { app::playSound(std::int32_t(id)); }
+void DecaPokerTitle::stopSound(std::uint32_t id) { app::stopSound(std::int32_t(id)); }
+bool DecaPokerTitle::isSoundPlaying(std::uint32_t id) { return app::isSoundPlaying(std::int32_t(id)); }
+
+} // namespace app

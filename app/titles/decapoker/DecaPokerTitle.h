@@ -1,0 +1,88 @@
+// Deca poker as the family's modes and its own game modes see it: names, bookings, game operations and screen hooks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "cabinet/SlotCabinetLive.h"
+#include "decapoker/ObjectAccessDCP.h"
+#include "framework/slot/TitleFamily.h"
+
+namespace app {
+
+class GameLogicDCP;
+struct DecaPokerBlocks;
+
+class DecaPokerTitle final : public FamilyTitle {
+public:
+    DecaPokerTitle();
+    ~DecaPokerTitle() override;
+
+    SlotCabinet& cabinet() override { return cabinet_; }
+    // The card game's deal and judge take the places of the slot flow's spin and feature.
+    const char* modeName(SlotMode mode) const override;
+    const char* const* playScenes() const override;
+    const char* const* advertScenes() const override;
+    const FamilyRow& familyRow() const override;
+    void refreshObjects() override { objects_.findObjects(); }
+
+    void prepareBetValues() override;
+    void setupDemoPresets() override;
+    void restoreLastGame() override;
+
+    void recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths) override;
+    void completeAttendantPay() override;
+    void showMessage(std::uint32_t id, std::uint32_t a = 0, std::uint32_t b = 0) override;
+    bool playLogo() override;
+    DisplayState logoState() override;
+    void stopLogo() override;
+
+    // The table: the background in the band of the recent payout, the bet boxes at the bet, the
+    // cards (hands 2 to 10 face up when revealed).
+    void showTable(bool revealed = true);
+    void revealHand(std::uint32_t hand);
+    // The schedule choice's panel: opened, a schedule chosen (0, 1), or closed.
+    void openChoicePanel();
+    void chooseOnPanel(std::uint32_t schedule);
+    void closeChoicePanel();
+
+    // The running program's Deca poker core and blocks; null when Deca poker is not the built
+    // title, or on an upper screen (money is the main screen's).
+    static GameLogicDCP* core();
+    static std::unique_ptr<DecaPokerBlocks> blocks();
+    ObjectAccessDCP& objects() { return objects_; }
+
+    // The game (DecaPokerOperations.h over the program's core and blocks; the forced-outcome
+    // files "deal" and "draw" are read here, only where the seam allows them).
+    bool placeBet(std::uint32_t betPerHand);
+    void startGame();
+    void commitDraw();
+    bool isDrawn();
+    std::uint32_t judgeGame();
+    void toggleHold(std::uint32_t position);
+    // Game end: the schedule's meters, the double-up's, then the family booking; false when this
+    // game was already booked before a power cut.
+    bool recordGameEnd(bool attendant, std::uint32_t win);
+    // After at least one double-up try: its meters, and its stake and banked credits as block 0's win.
+    void closeDoubleUp();
+    const char* afterWinMode(bool exceedsCreditLimit);
+    // The double-up over the title's common record (the forced-outcome file "dup": the try's five
+    // cards, the dealer's first).
+    std::uint32_t dupStake();
+    std::uint32_t dupBanked();
+    std::uint32_t dupTries();
+    void startDoubleUpTry(bool half);
+    bool chooseDoubleUpCard(std::uint32_t position);
+    // 2 win, 1 push, 0 lose, for the pick stored in the common record.
+    std::uint32_t judgeDoubleUp();
+    void settleDoubleUpTry();
+    void playSound(std::uint32_t id);
+    void stopSound(std::uint32_t id);
+    bool isSoundPlaying(std::uint32_t id);
+
+private:
+    SlotCabinetLive cabinet_;
+    ObjectAccessDCP objects_;
+};
+
+} // namespace app

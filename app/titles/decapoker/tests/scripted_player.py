@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""A scripted player: the real program, headless, plays Deca poker through the simulated boards.
+
+The control-panel board bets, holds and draws, the touch panel chooses the pay schedule, the I/O
+board takes medals and pays them out. Each game's first deal and draw are forced through the
+folder the harness points the program at ("deal": five card codes, "draw": per hand the codes
+drawn into its unheld positions), so the classes of the ten hands are known here, and the win
+they pay is computed from the pay tables written out in tools/e2e/decapoker.py. After every step
+the backup files are read with struct: credit + paid + hand pay = medals in - bets + wins, both
+copies alike, the meters and the last-game record. Power cuts (SIGKILL) at seeded random moments
+of the deal and the judge, and in the double-up's pick and offer, must resume the same hands and
+stakes and book each game once. The program runs unthrottled ("AdjustFps" 0): every wait here is
+for a mode or a backup field, never for a number of frames.
+"""
+import argparse
+import os
+import random
+import struct
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+import e2e  # noqa: E402
+from e2e import PAYOUT, SEL1, SEL2, START, backup, wait_for  # noqa: E402
+from e2e.decapoker import DecaPlay, final_hands, unpack  # noqa: E402
+
+DEADLINE = 480.0
+SELECTED_TITLE = 98  # block 1's selected-title byte
+D = e2e.DECA_POKER
+ADVERTISE, ATTENDANT, BET, PLAYING, JUDGE = D.rows("advertise", "attendant", "bet", "playing", "judge")
+DUP_SELECT, DUP_PICK = D.rows("dup_select", "dup_pick")
+# The double-up's five cards, the dealer's first; the player picks the first of the four.
+DUP_DEALS = {"win": [1, 0, 13, 26, 39], "push": [5, 18, 31, 44, 2], "lose": [0, 1, 14, 27, 40]}
+DEUCES, FOUR_KIND = 0, 1
+
+# A first deal of no class whose five cards the forced draws below never use.
+JUNK_DEAL = [5, 20, 35, 50, 8]
+# Card codes: suit x 13 + rank, rank 0 the ace ... 12 the king; the deuces (1, 14, 27, 40) appear
+# only where a hand wants them. Each hand names its class in both schedules' terms.
+FOURS = [3, 16, 29]
+HANDS = {
+    "three fours": FOURS + [6, 23],
+    "nothing": [2, 17, 32, 47, 12],
+    "flush": [0, 2, 4, 6, 11],
+    "straight": [2, 16, 30, 44, 6],
+    "full house": FOURS + [9, 22],
+    "four fours": FOURS + [42, 12],
+}
+# With the jack of the first suit (code 10) held at position 1: the other four codes of each hand.
+# A forced draw names a card for every position, held ones too, and every card it names must still
+# be in the deck: the held position names the king of the last suit (51).
+HELD_JACK = [10, 20, 35, 50, 8]
+JACK_HANDS = {
+    "jacks": [51, 23, 2, 17, 32],
+    "nothing": [51, 2, 17, 32, 47],
+    "two pairs": [51, 23, 3, 16, 12],
+    "three jacks": [51, 23, 36, 2, 17],
+    "straight": [51, 7, 21, 48, 24],
+    "flush": [51, 0, 2, 4, 6],
+    "full house": [51, 23, 36, 3, 16],
+}
+DEUCES_GAME = (["three fours", "nothing", "flush", "nothing", "three fours", "straight", "nothing", "full house",
+                "nothing", "four fours"], ["3K", "NP", "FL", "NP", "3K", "ST", "NP", "FH", "NP", "4K"])
+FOUR_KIND_GAME = (["jacks", "nothing", "two pairs", "three jacks", "straight", "flush", "full house", "nothing",
+                   "nothing", "nothing"], ["JB", "NP", "2P", "3K", "ST", "FL", "FH", "NP", "NP", "NP"])
+SEQUENTIAL_ROYAL = [0, 12, 11, 10, 9]  # ace, king, queen, jack, ten of one suit, in that order
+
+
+def finals_of(game, hands=HANDS):
+    return [hands[h] for h in game[0]]
+
+
+def stored_hands(s, schedule):
+    """The ten final hands of the schedule as the common record packs them."""
+    pre = ("dw", "bp")[schedule]
+    return [unpack(v) for v in s[pre + "_finals"]]
+
+
+def power_cut(p, play, where):
+    """Kills the program in the mode it is in and starts it again; the mode is resumed."""
+    mode = p.mode()
+    p.kill()
+    print("deca poker player: power cut in %s (mode row %d)" % (where, mode), flush=True)
+    p.start()
+    wait_for("the title's panel after the cut", p.panel_up, DEADLINE)
+    assert p.mode() == mode, (mode, p.mode())
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
+        ap.add_argument("--" + name, required=True)
+    ap.add_argument("--seed", type=int, default=None)
+    ap.add_argument("--keep", action="store_true")
+    args = ap.parse_args()
+    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
+    print("deca poker player: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
+    rng = random.Random(seed)
+
+    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+    with e2e.Cabinet(args.game, args.data, "decapoker_player_", boards, profile=D, forced=True, deadline=DEADLINE,
+                     conf={"AdjustFps": 0},
+                     keep=args.keep) as p:
+        play = DecaPlay(p)
+        s_ = play.s
+
+        # The first start shows Zephyr's wait; Deca poker is selected as the SELECT GAME page
+        # stores it, with the operator's hopper: 100 medals a size, no limit per run.
+        p.first_start(e2e.ZEPHYR.row("advertise"))
+        p.stop()
+        p.set_setting(SELECTED_TITLE, D.title)
+        p.set_setting(backup.HOPPER_SIZE, 0)
+        p.set_setting(backup.HOPPER_LIMIT, 2)
+        p.set_setting(backup.PAYOUT_INTERRUPT, 0)
+        p.start()
+        p.turn_key_until(lambda: p.mode() == ADVERTISE, "Deca poker's attract wait")
+        play.check("start", game=False)
+
+        # DEUCES WILD at one credit per hand: six of the ten hands win.
+        p.insert(100)
+        play.set_bet(1)
+        before = play.deal(JUNK_DEAL, finals_of(DEUCES_GAME))
+        play.hold_and_draw(0)
+        s = play.settle()
+        win = play.booked(before, s, DEUCES, 1, DEUCES_GAME[1])
+        assert win == 14 and s["credit"] == before["credit"] + (win - 10) * s["rate"], (win, s["credit"])
+        assert stored_hands(s, DEUCES) == finals_of(DEUCES_GAME), "the forced draw as stored"
+        play.check("DEUCES WILD at 1")
+
+        # A game without a win: the junk deal held on all ten hands.
+        before = play.deal(JUNK_DEAL, None)
+        play.hold_and_draw(0b11111)
+        s = play.settle()
+        assert play.booked(before, s, DEUCES, 1, ["NP"] * 10) == 0
+        assert s["credit"] == before["credit"] - 10 * s["rate"], (before["credit"], s["credit"])
+        play.check("a game without a win")
+
+        # 4 OF A KIND SPECIAL, chosen on the touch panel, at two credits per hand: held cards stay.
+        play.choose_schedule(FOUR_KIND)
+        play.set_bet(2)
+        finals = finals_of(FOUR_KIND_GAME, JACK_HANDS)
+        before = play.deal(HELD_JACK, finals)
+        play.hold_and_draw(0b00001)
+        s = play.settle()
+        hands = stored_hands(s, FOUR_KIND)
+        assert hands == final_hands(HELD_JACK, finals, 0b00001) and s["last_game"]["holds"] == 1, hands
+        assert play.booked(before, s, FOUR_KIND, 2, FOUR_KIND_GAME[1]) == 44
+        play.check("4 OF A KIND SPECIAL at 2")
+
+        # Power cuts at seeded moments of the deal, of the holds and of the judge: the game comes
+        # back with its hands and is booked once.
+        play.choose_schedule(DEUCES)
+        play.set_bet(1)
+        for phase in ("deal", "judge"):
+            before = play.deal(JUNK_DEAL, finals_of(DEUCES_GAME))
+            if phase == "deal":
+                # From the deal's first frames to the wait for holds.
+                time.sleep(rng.uniform(0.0, 1.5))
+            else:
+                play.hold_and_draw(0)
+                time.sleep(rng.uniform(0.0, 4.0))
+            cut = s_()
+            p.kill()
+            print("deca poker player: power cut in the %s (mode row %d)" % (phase, cut["mode"]), flush=True)
+            p.start()
+            p.wait("the resumed title", lambda: p.mode() != 0)
+            if cut["dw_state"] == 2:
+                # Drawn before the cut: the judge sees the same ten hands.
+                s = play.settle(after_cut=True)
+                assert stored_hands(s, DEUCES) == stored_hands(cut, DEUCES), "the hands after the cut"
+            else:
+                assert s_()["dw_first"] == cut["dw_first"], "the first deal after the cut"
+                wait_for("the panel", p.panel_up, DEADLINE)
+                play.hold_and_draw(0)
+                s = play.settle()
+            if s["played"] == before["played"] + 1:
+                play.booked(before, s, DEUCES, 1, DEUCES_GAME[1])
+            else:
+                assert s["played"] == before["played"], "a game is booked at most once"
+            play.check("after a power cut in the %s" % phase)
+
+        # The double-up (DOUBLE UP GAME is on by default): a win, a HALF DOUBLE push and a lose,
+        # with power cuts in the pick and at a later offer; what the lose leaves banked is paid.
+        before = play.deal(JUNK_DEAL, finals_of(DEUCES_GAME))
+        play.hold_and_draw(0)
+        p.wait_mode(DUP_SELECT, "the double-up offer")
+        assert s_()["dup_stake"] == 14 and s_()["dup_tries_common"] == 0
+        tries = []
+        for kind, button, cut_in in (("win", SEL1, DUP_PICK), ("push", SEL2, None), ("lose", SEL1, DUP_SELECT)):
+            stake = s_()["dup_stake"]
+            if cut_in == DUP_SELECT:
+                power_cut(p, play, "the double-up offer")
+                p.wait_mode(DUP_SELECT, "the offer after the cut")
+            p.force("dup", [DUP_DEALS[kind]])
+            p.hold(button, lambda: p.mode() == DUP_PICK, "DOUBLE UP or HALF DOUBLE taken")
+            if cut_in == DUP_PICK:
+                power_cut(p, play, "the double-up pick")
+                p.wait_mode(DUP_PICK, "the pick after the cut")
+            p.hold(SEL2, lambda: p.mode() != DUP_PICK, "the first card picked")
+            played = stake // 2 if button == SEL2 else stake
+            expect = {"win": 2 * played, "push": played, "lose": 0}[kind]
+            tries.append((len(tries) + 1, played, expect, 1 if button == SEL2 else 0))
+            if kind != "lose":
+                wait_for("the try settled", lambda: p.mode() == DUP_SELECT and s_()["dup_tries_common"] == len(tries),
+                         DEADLINE)
+                assert s_()["dup_stake"] == expect, (kind, s_()["dup_stake"], expect)
+        s = play.settle()
+        banked = 28 - 28 // 2  # the HALF DOUBLE of the 28 the win made
+        assert s["total_win"] - before["total_win"] == banked * s["rate"], (s["total_win"] - before["total_win"])
+        assert s["dw_win"] - before["dw_win"] == 14, "the schedule's meter keeps the win before the double-up"
+        assert s["dup_played"] == before["dup_played"] + 1 and s["dup_tries"] == before["dup_tries"] + 3
+        assert (s["dup_wins"] - before["dup_wins"], s["dup_loses"] - before["dup_loses"]) == (1, 1)
+        assert s["last_game"]["win"] == banked and s["played"] == before["played"] + 1
+        # The game's tries in its last-game record, newest first.
+        raw = backup.region(p.save, D.block(backup.TITLE_LAST_GAME))[288:2 * 288]
+        for i, (number, played, result, half) in enumerate(reversed(tries)):
+            t = raw[68 + 24 * i:68 + 24 * (i + 1)]
+            got = (struct.unpack_from("<H", t, 0)[0], struct.unpack_from("<I", t, 2)[0],
+                   struct.unpack_from("<I", t, 6)[0], t[18])
+            assert got == (number, played, result, half), (i, got, (number, played, result, half))
+        play.check("the double-up's win, push and lose across power cuts")
+
+        # The top class: a sequential royal flush dealt on all ten hands at the maximum bet. Its
+        # win goes to an attendant when it is above the cabinet's credit limit.
+        p.insert(50)
+        play.set_bet(5)
+        before = play.deal(SEQUENTIAL_ROYAL, None)
+        play.hold_and_draw(0b11111)
+        s = play.settle(skip=True)
+        win = play.booked(before, s, DEUCES, 5, ["SRF"] * 10)
+        assert win == 200000
+        if win * s["rate"] > 9999 * 100:
+            assert s["attendant_medals"] - before["attendant_medals"] == win * s["rate"] // 100
+            assert s["hand_list"]["cause"] == 1 and s["credit"] == before["credit"] - 50 * s["rate"], s
+        play.check("a sequential royal flush on ten hands")
+
+        # Pay-out above the hopper size: the hopper pays 100 medals, the rest is a hand pay.
+        p.insert(150)
+        before = s_()
+        assert before["credit"] > 100 * 100, before["credit"]
+        p.wait_mode(BET, "bet reception")
+        p.hold(PAYOUT, lambda: s_()["medal_out"] > before["medal_out"] or p.mode() == ATTENDANT,
+               "the pay-out's start")
+        p.wait_mode(ATTENDANT, "the hand pay of the rest")
+        s = s_()
+        assert s["medal_out"] - before["medal_out"] == 100 and s["hand_cause"] == 3, s
+        assert s["credit"] == 0
+        p.turn_key_until(lambda: p.mode() != ATTENDANT, "the attendant's key")
+        p.wait_mode(ADVERTISE, "the attract wait after the hand pay")
+        play.check("pay-out and hand pay", game=False)
+        p.stop()
+    print("deca poker player: every step conserved the money")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
