@@ -59,16 +59,19 @@ class Simulator:
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
 
+    def reports(self):
+        """The board's whole report lines so far: a line still being written is left for later."""
+        with open(self.log.name, encoding="latin-1") as f:
+            return [l for l in f.read().split("\n")[:-1] if l.startswith("requests ")]
+
     def show(self):
         """The board's next report: (requests seen, button texts)."""
-        with open(self.log.name, encoding="latin-1") as f:
-            seen = f.read().count("\nrequests ")
+        seen = len(self.reports())
         self.send("show")
         found = []
 
         def reported():
-            with open(self.log.name, encoding="latin-1") as f:
-                lines = [l for l in f.read().split("\n")[1:] if l.startswith("requests ")]
+            lines = self.reports()
             if len(lines) > seen:
                 found.append(lines[seen])
                 return True
