@@ -6,6 +6,7 @@
 #include "nocturne/GameLogicNCT.h"
 #include "regent/GameLogicRGN.h"
 #include "zephyr/GameLogicZPR.h"
+#include "zephyr/OPM_ZPR_LastGame.h"
 
 namespace app {
 
@@ -17,6 +18,17 @@ TitleLogicCatalog programTitleCatalog()
     catalog.titles[kGameMosaicDePico] = mosaicDePicoLogicHooks();
     catalog.titles[kGameRegent] = regentLogicHooks();
     catalog.titles[kGameDecaPoker] = decaPokerLogicHooks();
+    return catalog;
+}
+
+}  // namespace app
+
+namespace app {
+
+OPM_TitlePageCatalog programTitlePageCatalog()
+{
+    OPM_TitlePageCatalog catalog;
+    catalog.lastGame[TitleZPR] = &OPM_ZPR_LastGame::create;
     return catalog;
 }
 
