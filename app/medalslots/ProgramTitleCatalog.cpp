@@ -4,6 +4,7 @@
 #include "decapoker/GameLogicDCP.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "nocturne/GameLogicNCT.h"
+#include "nocturne/OPM_NCT_LastGame.h"
 #include "regent/GameLogicRGN.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/OPM_ZPR_LastGame.h"
@@ -29,6 +30,7 @@ OPM_TitlePageCatalog programTitlePageCatalog()
 {
     OPM_TitlePageCatalog catalog;
     catalog.lastGame[TitleZPR] = &OPM_ZPR_LastGame::create;
+    catalog.lastGame[TitleNCT] = &OPM_NCT_LastGame::create;
     return catalog;
 }
 

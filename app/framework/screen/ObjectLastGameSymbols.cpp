@@ -1,6 +1,7 @@
 // The LAST GAME page's symbol display of the slot titles: stored symbols at free positions and scales over grey squares.
 #include "framework/screen/ObjectLastGameSymbols.h"
 
+#include "GameLib/FontTextHandle.h"
 #include "GameLib/MicaHandle.h"
 #include "GameLib/PrimitiveHandle.h"
 
@@ -8,6 +9,8 @@ namespace app {
 
 namespace {
 constexpr float kFrameWidth = 6.0f; // pixels of the linked-cell border at scale 1
+constexpr std::uint16_t kLabelFont = 1;   // the light game font
+constexpr std::uint16_t kLabelWidth = 9, kLabelHeight = 10;
 }
 
 ObjectLastGameSymbols::ObjectLastGameSymbols(std::int32_t slots, std::int32_t symbols)
@@ -27,12 +30,22 @@ glb::MicaHandle* ObjectLastGameSymbols::handle(std::int32_t slot, std::int32_t s
 bool ObjectLastGameSymbols::load()
 {
     handles_.clear();
-    for (std::int32_t s = 0; s < slotCount(); ++s)
-        for (std::int32_t k = 0; k < symbols_; ++k) {
-            auto h = std::make_unique<glb::MicaHandle>();
-            loadSymbol(*h, k);
-            handles_.push_back(std::move(h));
+    labels_.clear();
+    if (symbolLabel(1) != nullptr) {
+        for (std::int32_t s = 0; s < slotCount(); ++s) {
+            auto text = std::make_unique<glb::FontTextHandle>(kLabelFont, 16);
+            text->setFontSize(kLabelWidth, kLabelHeight);
+            text->setColor(ore::Color32(255, 255, 255, 255));
+            labels_.push_back(std::move(text));
         }
+    } else {
+        for (std::int32_t s = 0; s < slotCount(); ++s)
+            for (std::int32_t k = 0; k < symbols_; ++k) {
+                auto h = std::make_unique<glb::MicaHandle>();
+                loadSymbol(*h, k);
+                handles_.push_back(std::move(h));
+            }
+    }
     // Each slot may need a border and a square.
     squares_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(2 * slotCount()));
     squares_->setBlendEnable(true);
@@ -84,6 +97,21 @@ void ObjectLastGameSymbols::draw(glb::SceneHandle* scene)
         squares_->putRect(float(s.x) - side / 2, float(s.y) - side / 2, side, side, ore::Color32(128, 128, 128, 255));
     }
     squares_->flush(scene);
+    if (!labels_.empty()) {
+        for (std::int32_t i = 0; i < slotCount(); ++i) {
+            const Slot& s = slots_[std::size_t(i)];
+            const char* label = s.shown != 0 && s.symbol != hidden_ ? symbolLabel(s.symbol) : nullptr;
+            if (label == nullptr)
+                continue;
+            glb::FontTextHandle& text = *labels_[std::size_t(i)];
+            // Printed once to be measured, then again centred on the square (the second print
+            // replaces the first).
+            text.print(0.0f, 0.0f, label);
+            text.print(float(s.x) - text.getWidth() / 2, float(s.y) + kLabelHeight / 2, label);
+            text.draw(scene);
+        }
+        return;
+    }
     for (std::int32_t i = 0; i < slotCount(); ++i) {
         const Slot& s = slots_[std::size_t(i)];
         glb::MicaHandle* h = s.shown != 0 && s.symbol != hidden_ ? handle(i, s.symbol) : nullptr;
@@ -99,6 +127,7 @@ void ObjectLastGameSymbols::draw(glb::SceneHandle* scene)
 bool ObjectLastGameSymbols::release()
 {
     handles_.clear();
+    labels_.clear();
     squares_.reset();
     return true;
 }

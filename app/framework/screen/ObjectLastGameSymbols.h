@@ -8,6 +8,7 @@
 #include "framework/GameObject.h"
 
 namespace glb {
+class FontTextHandle;
 class MicaHandle;
 class SpriteHandle;
 } // namespace glb
@@ -56,6 +57,13 @@ public:
 protected:
     // Starts loading the picture of one symbol into a handle.
     virtual void loadSymbol(glb::MicaHandle& handle, std::int32_t symbol) = 0;
+    // A title whose symbol pictures are not in the data set yet names its symbols instead:
+    // each is drawn as its name on its square. Null: the pictures are drawn.
+    virtual const char* symbolLabel(std::int32_t symbol) const
+    {
+        (void)symbol;
+        return nullptr;
+    }
     // The symbol never drawn (its square still is): the title's blank.
     void setHiddenSymbol(std::int32_t symbol) { hidden_ = symbol; }
 
@@ -66,6 +74,7 @@ private:
     std::int32_t symbols_;
     std::vector<Slot> slots_;
     std::vector<std::unique_ptr<glb::MicaHandle>> handles_; // slot-major
+    std::vector<std::unique_ptr<glb::FontTextHandle>> labels_; // one per slot, for named symbols
     std::unique_ptr<glb::SpriteHandle> squares_;
     std::int32_t hidden_ = 0;
     std::uint8_t displayOn_ = 0;

@@ -8,6 +8,7 @@
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
+#include "nocturne/ObjectNCT_LastGameSymbol.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -68,7 +69,7 @@ APP_STAND_IN(ObjectNCT_Counter, GameObject)
 APP_STAND_IN(ObjectNCT_DupBackground, GameObject)
 APP_STAND_IN(ObjectNCT_DupPayTable, GameObject)
 APP_STAND_IN(ObjectNCT_FrameParam, GameObject)
-APP_STAND_IN(ObjectNCT_LastGameSymbol, GameObject)
+APP_GAME_TYPE(ObjectNCT_LastGameSymbol)
 APP_STAND_IN(ObjectNCT_PayTable, GameObject)
 APP_STAND_IN(ObjectNCT_SlotSymbol, GameObject)
 APP_STAND_IN(ObjectNCT_UpAdvertise, GameObject)
