@@ -3,6 +3,7 @@
 
 #include "decapoker/GameLogicDCP.h"
 #include "mosaicdepico/GameLogicMSC.h"
+#include "mosaicdepico/OPM_MSC_LastGame.h"
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/OPM_NCT_LastGame.h"
 #include "regent/GameLogicRGN.h"
@@ -31,6 +32,7 @@ OPM_TitlePageCatalog programTitlePageCatalog()
     OPM_TitlePageCatalog catalog;
     catalog.lastGame[TitleZPR] = &OPM_ZPR_LastGame::create;
     catalog.lastGame[TitleNCT] = &OPM_NCT_LastGame::create;
+    catalog.lastGame[TitleMSC] = &OPM_MSC_LastGame::create;
     return catalog;
 }
 

@@ -65,6 +65,22 @@ std::string lastGameDateTime(std::int64_t time)
     return opmFormat("          %s  %s", date, clock);
 }
 
+std::string lastGameTryBet(std::uint32_t stake, std::uint8_t pick)
+{
+    static constexpr const char* kForms[3] = {"%10llu    DEALER  PLAYER", "%10llu    DEALER          PLAYER",
+                                              "%10llu    DEALER                  PLAYER"};
+    return opmFormat(kForms[pick >= 1 && pick <= 3 ? pick - 1 : 2], static_cast<unsigned long long>(stake));
+}
+
+std::string lastGameTryResult(std::uint32_t result, std::uint32_t newStake, std::uint32_t lineBonus)
+{
+    static constexpr const char* kForms[3] = {"%10llu    RESULT= LOSE  SP BONUS=%10lu",
+                                              "%10llu    RESULT= PUSH  SP BONUS=%10lu",
+                                              "%10llu    RESULT= WIN   SP BONUS=%10lu"};
+    return opmFormat(kForms[result <= 2 ? result : 0], static_cast<unsigned long long>(newStake),
+                     static_cast<unsigned long>(lineBonus));
+}
+
 OPM_LastGamePage::OPM_LastGamePage(OPM_Cabinet& cabinet, TitleId title, std::uint32_t gameIndex)
     : OPM_Menu(cabinet), title_(title), gameIndex_(gameIndex < kGames ? gameIndex : 0)
 {

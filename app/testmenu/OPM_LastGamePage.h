@@ -85,5 +85,9 @@ std::string lastGameNumber(std::uint64_t v); // "%10llu"
 std::string lastGameCreditRate(std::uint32_t rateIndex);
 std::string lastGameMedals(std::uint32_t hundredths, std::uint32_t rateIndex);
 std::string lastGameDateTime(std::int64_t time);
+// A double-up try's BET row (the word PLAYER above the picked card, pick 1 to 3) and its WIN row
+// (result 2 win, 1 push, else lose).
+std::string lastGameTryBet(std::uint32_t stake, std::uint8_t pick);
+std::string lastGameTryResult(std::uint32_t result, std::uint32_t newStake, std::uint32_t lineBonus);
 
 } // namespace app

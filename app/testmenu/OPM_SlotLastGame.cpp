@@ -25,12 +25,6 @@ constexpr OPM_SlotLastGameRow::Row kTryRows[7] = {{"DOUBLE UP GAME", 722}, {"TRY
                                                   {"BET", 724},            {"WIN", 721},     {"COLLECTED", 834},
                                                   {"", 102}};
 constexpr std::uint32_t kMainLast = 11, kDupFirst = 12, kDupLast = 16, kResultFirst = 17, kResultLast = 27;
-// The word PLAYER stands above the picked card.
-constexpr const char* kBetForms[3] = {"%10llu    DEALER  PLAYER", "%10llu    DEALER          PLAYER",
-                                      "%10llu    DEALER                  PLAYER"};
-constexpr const char* kResultForms[3] = {"%10llu    RESULT= LOSE  SP BONUS=%10lu", "%10llu    RESULT= PUSH  SP BONUS=%10lu",
-                                         "%10llu    RESULT= WIN   SP BONUS=%10lu"};
-
 std::uint32_t get32(const std::uint8_t* e, std::uint32_t at) { return le::get32(e + at); }
 
 } // namespace
@@ -181,14 +175,12 @@ void OPM_SlotLastGame::fillTries(std::uint32_t page)
             continue;
         }
         const TryReplay replay = replayTry(rec + double_up_try::Stops, pick);
-        const std::uint32_t result = replay.result <= 2 ? replay.result : 0;
+        const std::uint32_t result = replay.result;
         setValue(first + 1, lastGameNumber(number));
         setValue(first + 2, rec[double_up_try::HalfFlag] == 0 ? "DOUBLE UP" : "HALF DOUBLE");
-        setValue(first + 3, opmFormat(kBetForms[pick - 1],
-                                      static_cast<unsigned long long>(get32(rec, double_up_try::Stake))));
-        setValue(first + 4, opmFormat(kResultForms[result],
-                                      static_cast<unsigned long long>(get32(rec, double_up_try::Result)),
-                                      static_cast<unsigned long>(get32(rec, double_up_try::LineBonus))));
+        setValue(first + 3, lastGameTryBet(get32(rec, double_up_try::Stake), pick));
+        setValue(first + 4, lastGameTryResult(result, get32(rec, double_up_try::Result),
+                                              get32(rec, double_up_try::LineBonus)));
         setValue(first + 5, lastGameNumber(get32(rec, double_up_try::Banked)));
         if (symbols)
             for (std::uint32_t i = 0; i < kCards; ++i) {

@@ -7,6 +7,7 @@
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
+#include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -51,7 +52,7 @@ APP_STAND_IN(ObjectMSC_DupTopFrame, GameObject)
 APP_STAND_IN(ObjectMSC_FrameParam, GameObject)
 APP_STAND_IN(ObjectMSC_FreeSpinFrame, GameObject)
 APP_STAND_IN(ObjectMSC_HitList, GameObject)
-APP_STAND_IN(ObjectMSC_LastGameSymbol, GameObject)
+APP_GAME_TYPE(ObjectMSC_LastGameSymbol)
 APP_STAND_IN(ObjectMSC_Logo, GameObject)
 APP_STAND_IN(ObjectMSC_Message, GameObject)
 APP_STAND_IN(ObjectMSC_PayTable, GameObject)
