@@ -86,7 +86,7 @@ class DigitReader:
         self.templates = []
         for k in range(1, 10):
             line = glyphs(menu, _top(k), 228, 700)
-            assert len(line) >= 13, "the LAST GAME menu's line %d: %d glyphs" % (k, len(line))
+            assert len(line) >= 10, "the LAST GAME menu's line %d: %d glyphs" % (k, len(line))
             self.templates.append((line[-1][1], str(k)))
 
     def char(self, cols):

@@ -1,0 +1,103 @@
+// The card titles' LAST GAME card display: up to 140 cards placed, scaled and greyed by the page, and 64 lines of text.
+#include "framework/screen/ObjectLastGameCards.h"
+
+#include "GameLib/FontTextHandle.h"
+#include "GameLib/PrimitiveHandle.h"
+
+namespace app {
+
+namespace {
+constexpr std::uint16_t kFont = 1; // the light game font
+constexpr std::uint16_t kLineWidth = 11, kLineHeight = 12, kCardFontWidth = 9, kCardFontHeight = 10;
+constexpr std::int32_t kTextCapacity = 128;
+} // namespace
+
+ObjectLastGameCards::ObjectLastGameCards() : cards_(kCards), texts_(kTexts) {}
+ObjectLastGameCards::~ObjectLastGameCards() = default;
+
+bool ObjectLastGameCards::load()
+{
+    faces_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(kCards));
+    faces_->setBlendEnable(true);
+    cardTexts_.clear();
+    lineTexts_.clear();
+    for (std::int32_t i = 0; i < kCards; ++i) {
+        auto t = std::make_unique<glb::FontTextHandle>(kFont, 8);
+        t->setFontSize(kCardFontWidth, kCardFontHeight);
+        t->setColor(ore::Color32(0, 0, 0, 255));
+        cardTexts_.push_back(std::move(t));
+    }
+    for (std::int32_t i = 0; i < kTexts; ++i) {
+        auto t = std::make_unique<glb::FontTextHandle>(kFont, kTextCapacity);
+        t->setFontSize(kLineWidth, kLineHeight);
+        t->setColor(ore::Color32(255, 255, 255, 255));
+        lineTexts_.push_back(std::move(t));
+    }
+    displayOn_ = 0;
+    return true;
+}
+
+void ObjectLastGameCards::draw(glb::SceneHandle* scene)
+{
+    if (displayOn_ == 0 || !faces_)
+        return;
+    for (const Card& c : cards_) {
+        if (c.shown == 0)
+            continue;
+        const float w = kCardWidth * c.scale, h = kCardHeight * c.scale;
+        const std::uint8_t v = c.greyed != 0 ? 128 : 255;
+        faces_->putRect(c.x - w / 2, c.y - h / 2, w, h, ore::Color32(v, v, v, 255));
+    }
+    faces_->flush(scene);
+    for (std::int32_t i = 0; i < kCards; ++i) {
+        const Card& c = cards_[std::size_t(i)];
+        const char* label = c.shown != 0 ? cardLabel(c.code) : nullptr;
+        if (label == nullptr)
+            continue;
+        glb::FontTextHandle& t = *cardTexts_[std::size_t(i)];
+        // Printed once to be measured, then centred on the card (the second print replaces it).
+        t.print(0.0f, 0.0f, label);
+        t.print(c.x - t.getWidth() / 2, c.y + kCardFontHeight / 2, label);
+        t.draw(scene);
+    }
+    for (std::int32_t i = 0; i < kTexts; ++i) {
+        const Text& line = texts_[std::size_t(i)];
+        if (line.shown == 0)
+            continue;
+        glb::FontTextHandle& t = *lineTexts_[std::size_t(i)];
+        t.print(line.x, line.y + kLineHeight, line.text.c_str());
+        t.draw(scene);
+    }
+}
+
+bool ObjectLastGameCards::release()
+{
+    faces_.reset();
+    cardTexts_.clear();
+    lineTexts_.clear();
+    return true;
+}
+
+void ObjectLastGameCards::setCard(std::int32_t slot, std::int32_t code, bool greyed, float x, float y, float scale)
+{
+    if (slot < 0 || slot >= kCards || code < 0 || code >= kCodes)
+        return;
+    cards_[std::size_t(slot)] = Card{code, x, y, scale, 1, std::uint8_t(greyed ? 1 : 0)};
+}
+
+void ObjectLastGameCards::setText(std::int32_t slot, float x, float y, const std::string& text)
+{
+    if (slot < 0 || slot >= kTexts)
+        return;
+    texts_[std::size_t(slot)] = Text{text, x, y, 1};
+}
+
+void ObjectLastGameCards::clearAll()
+{
+    for (Card& c : cards_)
+        c.shown = c.greyed = 0;
+    for (Text& t : texts_)
+        t.shown = 0;
+}
+
+} // namespace app
