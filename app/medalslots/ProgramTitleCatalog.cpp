@@ -7,6 +7,7 @@
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/OPM_NCT_LastGame.h"
 #include "regent/GameLogicRGN.h"
+#include "regent/OPM_RGN_LastGame.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/OPM_ZPR_LastGame.h"
 
@@ -33,6 +34,7 @@ OPM_TitlePageCatalog programTitlePageCatalog()
     catalog.lastGame[TitleZPR] = &OPM_ZPR_LastGame::create;
     catalog.lastGame[TitleNCT] = &OPM_NCT_LastGame::create;
     catalog.lastGame[TitleMSC] = &OPM_MSC_LastGame::create;
+    catalog.lastGame[TitleRGN] = &OPM_RGN_LastGame::create;
     return catalog;
 }
 

@@ -81,10 +81,10 @@ std::string lastGameTryResult(std::uint32_t result, std::uint32_t newStake, std:
                      static_cast<unsigned long>(lineBonus));
 }
 
-OPM_LastGamePage::OPM_LastGamePage(OPM_Cabinet& cabinet, TitleId title, std::uint32_t gameIndex)
-    : OPM_Menu(cabinet), title_(title), gameIndex_(gameIndex < kGames ? gameIndex : 0)
+OPM_LastGamePage::OPM_LastGamePage(OPM_Cabinet& cabinet, TitleId title, std::uint32_t gameIndex, std::uint32_t rows)
+    : OPM_Menu(cabinet), title_(title), gameIndex_(gameIndex < kGames ? gameIndex : 0), labels_(rows), values_(rows)
 {
-    for (std::uint32_t r = 0; r < kRows; ++r) {
+    for (std::uint32_t r = 0; r < rows; ++r) {
         addStringItem(kRowName, std::wstring(), std::wstring());
         OpmStringItem* row = stringItems().back();
         row->setAlign(0);
@@ -166,14 +166,14 @@ void OPM_LastGamePage::setPageTitle()
 
 void OPM_LastGamePage::clearRows()
 {
-    for (std::uint32_t r = 0; r < kRows; ++r)
+    for (std::uint32_t r = 0; r < rowCount(); ++r)
         setRow(r, "", " ");
     setPageTitle();
 }
 
 void OPM_LastGamePage::setRow(std::uint32_t r, const std::string& name, const std::string& label)
 {
-    if (r >= kRows)
+    if (r >= rowCount())
         return;
     OpmStringItem* row = stringItems()[r];
     row->setName(name);
@@ -187,7 +187,7 @@ void OPM_LastGamePage::setRow(std::uint32_t r, const std::string& name, const st
 
 void OPM_LastGamePage::setValue(std::uint32_t r, const std::string& value)
 {
-    if (r >= kRows)
+    if (r >= rowCount())
         return;
     stringItems()[r]->setValue(OpmLocale::convert(value));
     values_[r] = value;
@@ -195,8 +195,19 @@ void OPM_LastGamePage::setValue(std::uint32_t r, const std::string& value)
 
 void OPM_LastGamePage::setColour(std::uint32_t first, std::uint32_t last, std::uint32_t colour)
 {
-    for (std::uint32_t r = first; r <= last && r < kRows; ++r)
+    for (std::uint32_t r = first; r <= last && r < rowCount(); ++r)
         stringItems()[r]->setColor(colour);
+}
+
+void OPM_LastGamePage::fillBooking(std::uint32_t resultRow, const Booking& b)
+{
+    setValue(resultRow + 1, lastGameCreditRate(b.rateIndex));
+    setValue(resultRow + 2, lastGameNumber(b.totalBet));
+    setValue(resultRow + 3, lastGameNumber(b.win));
+    setValue(resultRow + 4, lastGameNumber(b.paid));
+    setValue(resultRow + 5, lastGameMedals(b.handPay, b.rateIndex));
+    setValue(resultRow + 6, lastGameMedals(b.credit, b.rateIndex));
+    setValue(resultRow + 7, lastGameDateTime(b.time));
 }
 
 void OPM_LastGamePage::reportBadBackup()
@@ -205,20 +216,20 @@ void OPM_LastGamePage::reportBadBackup()
         errors->raise(ErrorBackupDataBad);
 }
 
-std::string OPM_LastGamePage::rowName(std::uint32_t r) const { return r < kRows ? stringItems()[r]->getName() : ""; }
+std::string OPM_LastGamePage::rowName(std::uint32_t r) const { return r < rowCount() ? stringItems()[r]->getName() : ""; }
 
-std::string OPM_LastGamePage::rowLabel(std::uint32_t r) const { return r < kRows ? labels_[r] : ""; }
+std::string OPM_LastGamePage::rowLabel(std::uint32_t r) const { return r < rowCount() ? labels_[r] : ""; }
 
-std::string OPM_LastGamePage::rowValue(std::uint32_t r) const { return r < kRows ? values_[r] : ""; }
+std::string OPM_LastGamePage::rowValue(std::uint32_t r) const { return r < rowCount() ? values_[r] : ""; }
 
 std::uint32_t OPM_LastGamePage::rowColour(std::uint32_t r) const
 {
-    return r < kRows ? stringItems()[r]->getColor() : 0;
+    return r < rowCount() ? stringItems()[r]->getColor() : 0;
 }
 
 std::string OPM_LastGamePage::valueOf(const std::string& name) const
 {
-    for (std::uint32_t r = 0; r < kRows; ++r)
+    for (std::uint32_t r = 0; r < rowCount(); ++r)
         if (stringItems()[r]->getName() == name)
             return rowValue(r);
     return "";

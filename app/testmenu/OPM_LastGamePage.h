@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cabinet/TitleBackupBlocks.h"
 #include "testmenu/OPM_Menu.h"
@@ -19,8 +20,8 @@ class OPM_LastGamePage : public OPM_Menu {
 public:
     static constexpr std::uint32_t kRows = 28, kGames = 10, kValueColumn = 20;
 
-    // An index of 10 or more is taken as 0.
-    OPM_LastGamePage(OPM_Cabinet& cabinet, TitleId title, std::uint32_t gameIndex);
+    // An index of 10 or more is taken as 0. The slot titles' pages have 28 rows, the card titles' 29.
+    OPM_LastGamePage(OPM_Cabinet& cabinet, TitleId title, std::uint32_t gameIndex, std::uint32_t rows = kRows);
 
     void onEnter() override;
     void onTick(std::uint32_t word) override;
@@ -30,6 +31,7 @@ public:
     std::uint32_t gameIndex() const { return gameIndex_; }
     std::uint32_t subPage() const { return subPage_; }
     std::uint32_t subPageCount() const { return subPages_; }
+    std::uint32_t rowCount() const { return std::uint32_t(labels_.size()); }
     // Row r's name, label and value as multibyte text, and its colour. The title line likewise.
     std::string rowName(std::uint32_t r) const;
     std::string rowLabel(std::uint32_t r) const;
@@ -59,6 +61,14 @@ protected:
     void setValue(std::uint32_t r, const std::string& value);
     void setColour(std::uint32_t first, std::uint32_t last, std::uint32_t colour);
     void clearRows();
+    // The RESULT section every title shows, from its RESULT row on: CREDIT RATE, TOTAL BET, WIN,
+    // PAID, AT. PAID and CREDIT (hundredths, in credits and medals), DATE & TIME.
+    struct Booking {
+        std::uint64_t totalBet = 0, win = 0, paid = 0;
+        std::uint32_t handPay = 0, credit = 0, rateIndex = 0;
+        std::int64_t time = 0;
+    };
+    void fillBooking(std::uint32_t resultRow, const Booking& b);
     // The title line "LAST GAME 1/3" of the shown sub-page.
     void setPageTitle();
     // A stored number that indexes a table or a window lies outside it: the backup fault is
@@ -73,7 +83,8 @@ private:
     std::uint32_t subPages_ = 1;
     std::uint32_t subPage_ = 0;
     // The rows' texts as written, before the locale's conversion.
-    std::string labels_[kRows], values_[kRows], titleText_;
+    std::vector<std::string> labels_, values_;
+    std::string titleText_;
 };
 
 // Test-menu texts as multibyte strings; the empty text for an id the table lacks.

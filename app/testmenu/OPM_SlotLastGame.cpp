@@ -139,14 +139,15 @@ void OPM_SlotLastGame::fillMain()
         setValue(kResultFirst + 1, opmText(710));
         return;
     }
-    const std::uint32_t rate = get32(e, row_.rateIndex);
-    setValue(18, lastGameCreditRate(rate));
-    setValue(19, lastGameNumber(std::uint64_t(shownBetCount(betCount)) * betPerUnit));
-    setValue(20, lastGameNumber(get32(e, row_.win)));
-    setValue(21, lastGameNumber(get32(e, row_.lastWin)));
-    setValue(22, lastGameMedals(get32(e, row_.handPay), rate));
-    setValue(23, lastGameMedals(get32(e, row_.credit), rate));
-    setValue(24, lastGameDateTime(std::int64_t(le::get64(e + row_.time))));
+    Booking b;
+    b.totalBet = std::uint64_t(shownBetCount(betCount)) * betPerUnit;
+    b.win = get32(e, row_.win);
+    b.paid = get32(e, row_.lastWin);
+    b.handPay = get32(e, row_.handPay);
+    b.credit = get32(e, row_.credit);
+    b.rateIndex = get32(e, row_.rateIndex);
+    b.time = std::int64_t(le::get64(e + row_.time));
+    fillBooking(kResultFirst, b);
 }
 
 void OPM_SlotLastGame::fillTries(std::uint32_t page)

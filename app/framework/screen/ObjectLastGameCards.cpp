@@ -8,7 +8,7 @@ namespace app {
 
 namespace {
 constexpr std::uint16_t kFont = 1; // the light game font
-constexpr std::uint16_t kLineWidth = 11, kLineHeight = 12, kCardFontWidth = 9, kCardFontHeight = 10;
+constexpr std::uint16_t kLineWidth = 11, kLineHeight = 12, kCardFontWidth = 7, kCardFontHeight = 9;
 constexpr std::int32_t kTextCapacity = 128;
 } // namespace
 
@@ -55,9 +55,8 @@ void ObjectLastGameCards::draw(glb::SceneHandle* scene)
         if (label == nullptr)
             continue;
         glb::FontTextHandle& t = *cardTexts_[std::size_t(i)];
-        // Printed once to be measured, then centred on the card (the second print replaces it).
-        t.print(0.0f, 0.0f, label);
-        t.print(c.x - t.getWidth() / 2, c.y + kCardFontHeight / 2, label);
+        // At the card's top left, as a face's corner index: overlapping cards leave it seen.
+        t.print(c.x - kCardWidth * c.scale / 2 + 1, c.y - kCardHeight * c.scale / 2 + kCardFontHeight + 1, label);
         t.draw(scene);
     }
     for (std::int32_t i = 0; i < kTexts; ++i) {

@@ -173,14 +173,15 @@ void OPM_MSC_LastGame::fillGame()
         setValue(kResultFirst + 1, opmText(710));
         return;
     }
-    const std::uint32_t rate = le::get32(e + msc_entry::RateIndex);
-    setValue(14, lastGameCreditRate(rate));
-    setValue(15, lastGameNumber(b));
-    setValue(16, lastGameNumber(le::get32(e + msc_entry::Win)));
-    setValue(17, lastGameNumber(le::get32(e + msc_entry::PlayValue)));
-    setValue(18, lastGameMedals(le::get32(e + msc_entry::HandPayAmount), rate));
-    setValue(19, lastGameMedals(le::get32(e + msc_entry::CreditAfter), rate));
-    setValue(20, lastGameDateTime(std::int64_t(le::get64(e + msc_entry::Time))));
+    Booking booking;
+    booking.totalBet = b;
+    booking.win = le::get32(e + msc_entry::Win);
+    booking.paid = le::get32(e + msc_entry::PlayValue);
+    booking.handPay = le::get32(e + msc_entry::HandPayAmount);
+    booking.credit = le::get32(e + msc_entry::CreditAfter);
+    booking.rateIndex = le::get32(e + msc_entry::RateIndex);
+    booking.time = std::int64_t(le::get64(e + msc_entry::Time));
+    fillBooking(kResultFirst, booking);
 }
 
 void OPM_MSC_LastGame::fillFreeSpins(std::uint32_t page)

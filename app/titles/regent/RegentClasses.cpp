@@ -7,6 +7,7 @@
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
+#include "regent/ObjectRGN_LastGameCard.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -48,7 +49,7 @@ APP_STAND_IN(ObjectRGN_Background, GameObject)
 APP_STAND_IN(ObjectRGN_Card, GameObject)
 APP_STAND_IN(ObjectRGN_CharaFrame, GameObject)
 APP_STAND_IN(ObjectRGN_CpuCard, GameObject)
-APP_STAND_IN(ObjectRGN_LastGameCard, GameObject)
+APP_GAME_TYPE(ObjectRGN_LastGameCard)
 APP_STAND_IN(ObjectRGN_Logo, GameObject)
 APP_STAND_IN(ObjectRGN_PayTable, GameObject)
 APP_STAND_IN(ObjectRGN_PlayInfo, GameObject)
