@@ -2,6 +2,7 @@
 #include "ProgramTitleCatalog.h"
 
 #include "decapoker/GameLogicDCP.h"
+#include "decapoker/OPM_DCP_LastGame.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/OPM_MSC_LastGame.h"
 #include "nocturne/GameLogicNCT.h"
@@ -35,6 +36,7 @@ OPM_TitlePageCatalog programTitlePageCatalog()
     catalog.lastGame[TitleNCT] = &OPM_NCT_LastGame::create;
     catalog.lastGame[TitleMSC] = &OPM_MSC_LastGame::create;
     catalog.lastGame[TitleRGN] = &OPM_RGN_LastGame::create;
+    catalog.lastGame[TitleDCP] = &OPM_DCP_LastGame::create;
     return catalog;
 }
 
