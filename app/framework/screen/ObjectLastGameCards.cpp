@@ -10,6 +10,17 @@ namespace {
 constexpr std::uint16_t kFont = 1; // the light game font
 constexpr std::uint16_t kLineWidth = 11, kLineHeight = 12, kCardFontWidth = 7, kCardFontHeight = 9;
 constexpr std::int32_t kTextCapacity = 128;
+
+glb::FontTextHandle& textHandle(std::unique_ptr<glb::FontTextHandle>& h, std::uint16_t width, std::uint16_t height,
+                                std::int32_t capacity, ore::Color32 colour)
+{
+    if (!h) {
+        h = std::make_unique<glb::FontTextHandle>(kFont, capacity);
+        h->setFontSize(width, height);
+        h->setColor(colour);
+    }
+    return *h;
+}
 } // namespace
 
 ObjectLastGameCards::ObjectLastGameCards() : cards_(kCards), texts_(kTexts) {}
@@ -19,20 +30,11 @@ bool ObjectLastGameCards::load()
 {
     faces_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(kCards));
     faces_->setBlendEnable(true);
+    // The text handles are made when first drawn: the fonts are up by then.
     cardTexts_.clear();
     lineTexts_.clear();
-    for (std::int32_t i = 0; i < kCards; ++i) {
-        auto t = std::make_unique<glb::FontTextHandle>(kFont, 8);
-        t->setFontSize(kCardFontWidth, kCardFontHeight);
-        t->setColor(ore::Color32(0, 0, 0, 255));
-        cardTexts_.push_back(std::move(t));
-    }
-    for (std::int32_t i = 0; i < kTexts; ++i) {
-        auto t = std::make_unique<glb::FontTextHandle>(kFont, kTextCapacity);
-        t->setFontSize(kLineWidth, kLineHeight);
-        t->setColor(ore::Color32(255, 255, 255, 255));
-        lineTexts_.push_back(std::move(t));
-    }
+    cardTexts_.resize(kCards);
+    lineTexts_.resize(kTexts);
     displayOn_ = 0;
     return true;
 }
@@ -54,7 +56,8 @@ void ObjectLastGameCards::draw(glb::SceneHandle* scene)
         const char* label = c.shown != 0 ? cardLabel(c.code) : nullptr;
         if (label == nullptr)
             continue;
-        glb::FontTextHandle& t = *cardTexts_[std::size_t(i)];
+        glb::FontTextHandle& t = textHandle(cardTexts_[std::size_t(i)], kCardFontWidth, kCardFontHeight, 8,
+                                            ore::Color32(0, 0, 0, 255));
         // At the card's top left, as a face's corner index: overlapping cards leave it seen.
         t.print(c.x - kCardWidth * c.scale / 2 + 1, c.y - kCardHeight * c.scale / 2 + kCardFontHeight + 1, label);
         t.draw(scene);
@@ -63,7 +66,8 @@ void ObjectLastGameCards::draw(glb::SceneHandle* scene)
         const Text& line = texts_[std::size_t(i)];
         if (line.shown == 0)
             continue;
-        glb::FontTextHandle& t = *lineTexts_[std::size_t(i)];
+        glb::FontTextHandle& t = textHandle(lineTexts_[std::size_t(i)], kLineWidth, kLineHeight, kTextCapacity,
+                                            ore::Color32(255, 255, 255, 255));
         t.print(line.x, line.y + kLineHeight, line.text.c_str());
         t.draw(scene);
     }

@@ -31,13 +31,9 @@ bool ObjectLastGameSymbols::load()
 {
     handles_.clear();
     labels_.clear();
+    // Named symbols get their text handles when first drawn: the fonts are up by then.
     if (symbolLabel(1) != nullptr) {
-        for (std::int32_t s = 0; s < slotCount(); ++s) {
-            auto text = std::make_unique<glb::FontTextHandle>(kLabelFont, 16);
-            text->setFontSize(kLabelWidth, kLabelHeight);
-            text->setColor(ore::Color32(255, 255, 255, 255));
-            labels_.push_back(std::move(text));
-        }
+        labels_.resize(std::size_t(slotCount()));
     } else {
         for (std::int32_t s = 0; s < slotCount(); ++s)
             for (std::int32_t k = 0; k < symbols_; ++k) {
@@ -103,7 +99,13 @@ void ObjectLastGameSymbols::draw(glb::SceneHandle* scene)
             const char* label = s.shown != 0 && s.symbol != hidden_ ? symbolLabel(s.symbol) : nullptr;
             if (label == nullptr)
                 continue;
-            glb::FontTextHandle& text = *labels_[std::size_t(i)];
+            auto& handle = labels_[std::size_t(i)];
+            if (!handle) {
+                handle = std::make_unique<glb::FontTextHandle>(kLabelFont, 16);
+                handle->setFontSize(kLabelWidth, kLabelHeight);
+                handle->setColor(ore::Color32(255, 255, 255, 255));
+            }
+            glb::FontTextHandle& text = *handle;
             // Printed once to be measured, then again centred on the square (the second print
             // replaces the first).
             text.print(0.0f, 0.0f, label);
