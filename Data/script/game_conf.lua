@@ -49,4 +49,7 @@ Settings = {
 	{ "MicaViewDataPath",	"./Data/design/JPN/MicaViewList.txt" },
 	-- Tests only: 1 lets the folder named by MS_ZPR_FORCE force Zephyr's next outcomes.
 	{ "DebugForcedOutcome",	0 },
+	-- Developers only: 1 opens the titles' debug overlay, drivers, keys and automatic players
+	-- from the PC keyboard (PC mode only; they add medals and book games into the meters).
+	{ "DebugDriverEnable",	0 },
 }

@@ -226,7 +226,7 @@ TEST(ProjectConfiguration, ReadsAsTheInterpreterDefinesIt)
                              "AdjustFps", "Fps", "InverseScreen", "DrawScale", "Aspect", "UsePf",
                              "IOBoardComPort", "CPBoardComPort", "TouchPanelComPort", "DebugDipsw3Enable",
                              "ApplicationMajorNo", "ApplicationMinorNo", "ApplicationPatchNo", "ShadowSupport",
-                             "DebugMicaViewerMode", "DebugForcedOutcome"};
+                             "DebugMicaViewerMode", "DebugForcedOutcome", "DebugDriverEnable"};
     const char* texts[] = {"SaveFilePath", "GameID", "ApplicationProjectName", "ApplicationDate",
                            "MicaViewDataPath", "MedalBankServerName", "CardServerName"};
     for (const char* key : numeric)
@@ -239,6 +239,9 @@ TEST(ProjectConfiguration, ReadsAsTheInterpreterDefinesIt)
     EXPECT_EQ(settings.getU32("UsePf"), 0u);
     EXPECT_EQ(settings.getInt("Fps"), 1);
     EXPECT_TRUE(settings.getBool("AdjustFps"));
+    // The debug settings ship off: no forced outcome, no debug driver or key.
+    EXPECT_FALSE(settings.getBool("DebugForcedOutcome"));
+    EXPECT_FALSE(settings.getBool("DebugDriverEnable"));
     std::string save = settings.getStringValue("SaveFilePath");
     EXPECT_EQ(save.rfind("./", 0), 0u) << save;
     EXPECT_TRUE(fs::is_directory(root + "/" + save)) << save;

@@ -3,6 +3,16 @@
 
 namespace app {
 
+namespace {
+// The screens' registered holders (kScreenCount = 2); set by build, cleared by release.
+DebugPageHolder* gDebugHolders[2] = {nullptr, nullptr};
+} // namespace
+
+DebugPageHolder* DebugPageHolder::ofScreen(uint32_t screen)
+{
+    return screen < 2 ? gDebugHolders[screen] : nullptr;
+}
+
 DebugPageHolder::DebugPageHolder(const GameLogicContext& context, const TitleLogicCatalog& titles)
     : context_(context), titles_(titles)
 {
@@ -16,6 +26,11 @@ DebugPageHolder::~DebugPageHolder()
 bool DebugPageHolder::build()
 {
     release();
+    if (screen < 2)
+        gDebugHolders[screen] = this;
+    // Without the debug setting no page exists: every title's debug handler is skipped.
+    if (!context_.debugDriversEnabled())
+        return true;
     switch (gameTitleOf(context_.selectedGame())) {
     case kGameNocturne: nocturne_ = new SlotTitleDebugPage(); break;
     case kGameMosaicDePico: mosaicDePico_ = new SlotTitleDebugPage(); break;
@@ -52,6 +67,9 @@ bool DebugPageHolder::release()
     delete decaPoker_;
     zephyr_ = nocturne_ = mosaicDePico_ = nullptr;
     regent_ = decaPoker_ = nullptr;
+    for (DebugPageHolder*& registered : gDebugHolders)
+        if (registered == this)
+            registered = nullptr;
     return true;
 }
 

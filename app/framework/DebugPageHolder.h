@@ -14,7 +14,12 @@ public:
     DebugPageHolder(const DebugPageHolder&) = delete;
     DebugPageHolder& operator=(const DebugPageHolder&) = delete;
 
-    // Creates the page of the title selected now; building again releases first.
+    // The holder built for a screen (the overlay fetches its page through it); null before
+    // build and after release.
+    static DebugPageHolder* ofScreen(uint32_t screen);
+
+    // Creates the page of the title selected now, only while the debug setting is on in PC
+    // mode (GameLogicContext::debugDriversEnabled); building again releases first.
     bool build();
     // Calls each built page's title debug handler, in title-id order.
     void update();
@@ -25,6 +30,8 @@ public:
     SlotTitleDebugPage* mosaicDePicoPage() const { return mosaicDePico_; }
     CardTitleDebugPage* regentPage() const { return regent_; }
     CardTitleDebugPage* decaPokerPage() const { return decaPoker_; }
+    // The slot title's page, whichever is built.
+    SlotTitleDebugPage* slotPage() const { return zephyr_ ? zephyr_ : nocturne_ ? nocturne_ : mosaicDePico_; }
 
     uint32_t screen = 0;  // written by the creator just after construction
 

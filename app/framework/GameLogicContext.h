@@ -36,6 +36,9 @@ public:
         (void)title;
         return 3;
     }
+    // The debug overlay, drivers, keys and automatic players of every title: only when the
+    // configuration script enables them and never on a platform cabinet.
+    virtual bool debugDriversEnabled() const { return false; }
 };
 
 // Every generator owner seeds with the low 32 bits of the local time at its construction.

@@ -6,6 +6,7 @@
 #include "cabinet/BackupMemory.h"
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/DebugSetting.h"
 #include "cabinet/SystemClock.h"
 #include "cabinet/TitleBackupBlocks.h"
 
@@ -14,6 +15,8 @@ namespace app {
 namespace {
 constexpr const char* kTitleNames[kGameTitleCount] = {"Zephyr", "Nocturne", "MosaicDePico", "REGENT", "DECA poker"};
 }
+
+bool BackupLogicContext::debugDriversEnabled() const { return app::debugDriversEnabled(); }
 
 std::uint8_t BackupLogicContext::selectedGame() const
 {

@@ -20,6 +20,8 @@ public:
     // ("medalslots: <title> core plays payout choice N"), so a run shows which real cores
     // were built with which setting.
     std::uint8_t payoutChoice(GameTitle title) const override;
+    // "DebugDriverEnable" of the configuration script, in PC mode only.
+    bool debugDriversEnabled() const override;
 
 private:
     BackupUserAppli& backup_;

@@ -1,6 +1,7 @@
 // The five titles' hooks in one catalog.
 #include "ProgramTitleCatalog.h"
 
+#include "decapoker/DecaDebugAutoPlay.h"
 #include "decapoker/GameLogicDCP.h"
 #include "decapoker/OPM_DCP_LastGame.h"
 #include "mosaicdepico/GameLogicMSC.h"
@@ -9,6 +10,7 @@
 #include "nocturne/OPM_NCT_LastGame.h"
 #include "regent/GameLogicRGN.h"
 #include "regent/OPM_RGN_LastGame.h"
+#include "regent/RegentDebugKeys.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/OPM_ZPR_LastGame.h"
 
@@ -22,6 +24,10 @@ TitleLogicCatalog programTitleCatalog()
     catalog.titles[kGameMosaicDePico] = mosaicDePicoLogicHooks();
     catalog.titles[kGameRegent] = regentLogicHooks();
     catalog.titles[kGameDecaPoker] = decaPokerLogicHooks();
+    // The card titles' debug keys and automatic players (the holder runs them only with the
+    // debug setting on in PC mode).
+    catalog.titles[kGameRegent].updateCardDebug = &updateRegentDebugLive;
+    catalog.titles[kGameDecaPoker].updateCardDebug = &updateDecaDebugLive;
     return catalog;
 }
 

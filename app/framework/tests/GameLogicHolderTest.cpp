@@ -18,6 +18,8 @@ struct FakeContext : app::GameLogicContext {
     uint8_t selectedGame() const override { return game; }
     uint32_t coinBonusSlotSetting() const override { return bonusSetting; }
     int64_t currentTime() const override { return now; }
+    bool debug = true;
+    bool debugDriversEnabled() const override { return debug; }
 };
 
 // Counts live cores so the tests can see creation and deletion.
@@ -165,7 +167,7 @@ TEST(GameLogicCommon, RoundDrawsOnceFromCommonGenerator)
 
 struct PageLog {
     static inline int slotCalls = 0, cardCalls = 0;
-    static void slot(app::SlotTitleDebugPage& page) { ++slotCalls; page.words[2] += 1; }
+    static void slot(app::SlotTitleDebugPage& page) { ++slotCalls; page.item += 1; }
     static void card(app::CardTitleDebugPage& page) { ++cardCalls; page.word += 1; }
 };
 
@@ -183,12 +185,12 @@ TEST(DebugPageHolder, BuildsTheSelectedPageAndCallsItsHandler)
     app::DebugPageHolder holder(context, catalog);
     holder.build();
     ASSERT_NE(holder.zephyrPage(), nullptr);
-    EXPECT_EQ(holder.zephyrPage()->words[0], 0u);
+    EXPECT_EQ(holder.zephyrPage()->active, 0);
     EXPECT_EQ(holder.nocturnePage(), nullptr);
     holder.update();
     holder.update();
     EXPECT_EQ(PageLog::slotCalls, 2);
-    EXPECT_EQ(holder.zephyrPage()->words[2], 2u);
+    EXPECT_EQ(holder.zephyrPage()->item, 2);
 
     context.game = 4;
     holder.build();
@@ -205,6 +207,33 @@ TEST(DebugPageHolder, BuildsTheSelectedPageAndCallsItsHandler)
     EXPECT_EQ(holder.mosaicDePicoPage(), nullptr);
     holder.update();  // nothing built: no handler runs
     EXPECT_EQ(PageLog::slotCalls, 2);
+}
+
+// The debug setting off (or a platform cabinet): no page exists, so no title's keys, drivers or
+// automatic players run, and the overlay finds nothing to show.
+TEST(DebugPageHolder, BuildsNothingWhileTheDebugSettingIsOff)
+{
+    PageLog::slotCalls = PageLog::cardCalls = 0;
+    app::TitleLogicCatalog catalog;
+    for (int t = 0; t < 3; ++t)
+        catalog.titles[t].updateSlotDebug = &PageLog::slot;
+    for (int t = 3; t < 5; ++t)
+        catalog.titles[t].updateCardDebug = &PageLog::card;
+    FakeContext context;
+    context.debug = false;
+    app::DebugPageHolder holder(context, catalog);
+    for (uint8_t game = 0; game < 5; ++game) {
+        context.game = game;
+        holder.build();
+        EXPECT_EQ(holder.zephyrPage(), nullptr);
+        EXPECT_EQ(holder.nocturnePage(), nullptr);
+        EXPECT_EQ(holder.mosaicDePicoPage(), nullptr);
+        EXPECT_EQ(holder.regentPage(), nullptr);
+        EXPECT_EQ(holder.decaPokerPage(), nullptr);
+        holder.update();
+    }
+    EXPECT_EQ(PageLog::slotCalls, 0);
+    EXPECT_EQ(PageLog::cardCalls, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/SimulationLogic.h"
 #include "framework/SlotLogic.h"
 #include "zephyr/SlotDataZephyr.h"
+#include "zephyr/ZephyrDebugPages.h"
 
 namespace app {
 
@@ -233,6 +234,7 @@ TitleLogicHooks zephyrLogicHooks()
 {
     TitleLogicHooks hooks;
     hooks.createCore = [](const GameLogicContext& context) -> TitleGameCore* { return new GameLogicZPR(context); };
+    hooks.updateSlotDebug = &updateZephyrDebug;
     return hooks;
 }
 

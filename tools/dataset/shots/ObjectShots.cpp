@@ -14,7 +14,10 @@
 #include "beryl/resource/PixelFormat.h"
 #include "framework/ErrorManager.h"
 #include "framework/Factory.h"
+#include "framework/DebugPageHolder.h"
 #include "framework/GameDTI.h"
+#include "framework/GameLogicContext.h"
+#include "framework/GameLogicHolder.h"
 #include "framework/SlotLogic.h"
 #include "framework/screen/ObjectAdvertise.h"
 #include "framework/screen/ObjectAttendantPayMessage.h"
@@ -41,6 +44,8 @@
 #include "zephyr/ObjectZPR_Logo.h"
 #include "zephyr/ObjectZPR_PayLine.h"
 #include "zephyr/ObjectZPR_PayTable.h"
+#include "framework/slot/ObjectSlotFrameParam.h"
+#include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 
@@ -110,6 +115,14 @@ public:
 };
 
 template <class T> T& as(app::GameObject& o) { return static_cast<T&>(o); }
+
+// Zephyr selected, its core seeded, the debug setting on: what the overlay's pages need.
+struct OverlayContext final : app::GameLogicContext {
+    std::uint8_t selectedGame() const override { return app::kGameZephyr; }
+    std::uint32_t coinBonusSlotSetting() const override { return 0; }
+    std::int64_t currentTime() const override { return 1234; }
+    bool debugDriversEnabled() const override { return true; }
+};
 
 } // namespace
 
@@ -343,6 +356,45 @@ int shootObjects(const ShotHost& host, const std::filesystem::path& outDir)
                 ++failures;
             } else {
                 std::printf("%s\n", path.c_str());
+            }
+            // The slot titles' debug overlay draws only over a debug page: its pages 1 to 7 with
+            // Zephyr's core and page built, "Select Stop Reel" on main reel 0.
+            if (auto* overlay = dynamic_cast<app::ObjectSlotFrameParam*>(object.get())) {
+                OverlayContext context;
+                app::TitleLogicCatalog catalog = app::standInTitleCatalog();
+                catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
+                app::GameLogicHolder logic(context, catalog);
+                app::DebugPageHolder pages(context, catalog);
+                logic.build();
+                pages.build();
+                services.errorManager.setActive(5); // one active row on the error page
+                if (app::SlotTitleDebugPage* page = pages.slotPage()) {
+                    page->menu = 2;
+                    page->item = 2;
+                }
+                for (std::int32_t p = 1; p < app::ObjectSlotFrameParam::kPages; ++p) {
+                    overlay->showPage(p);
+                    jasper::CopyBuffer pageBuffer;
+                    pageBuffer.setup(kWidth, kHeight, beryl::kPF_A8R8G8B8);
+                    for (int i = 0; i < 3; ++i) {
+                        overlay->draw(host.scene);
+                        if (i == 2)
+                            host.scene->getScene()->requestCopyToBuffer(&pageBuffer);
+                        host.frame();
+                        host.loader->update();
+                        fonts.update();
+                    }
+                    const std::string pagePath =
+                        (outDir / ("object-" + name + "-page" + std::to_string(p) + ".ppm")).string();
+                    if (!pageBuffer.isDone() || !savePpm(pagePath, pageBuffer)) {
+                        std::fprintf(stderr, "datasetshots: no frame for %s\n", pagePath.c_str());
+                        ++failures;
+                    } else {
+                        std::printf("%s\n", pagePath.c_str());
+                    }
+                }
+                pages.release();
+                logic.release();
             }
             object->release();
             host.frame();
