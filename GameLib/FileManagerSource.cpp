@@ -14,10 +14,13 @@ public:
     bool start(const char* path) override
     {
         _started = _file.load(path, nullptr, nullptr, pumice::File::kDefaultPriority);
+        _refused = !_started;
         return _started;
     }
     State state() const override
     {
+        if (_refused)
+            return State::kFailed; // a file that cannot be opened is never coming
         if (!_started)
             return State::kWaiting;
         switch (_file.getStatus()) {
@@ -37,6 +40,7 @@ public:
 private:
     pumice::File _file;
     bool _started = false;
+    bool _refused = false;
 };
 
 class FileManagerSource : public FileSource {

@@ -2,6 +2,7 @@
 #include "GameLib/FontRegistry.h"
 
 #include "basalt/CheckReport.h"
+#include "basalt/Platform.h"
 #include "opal/FontManager.h"
 #include "opal/FontResourceGFO.h"
 #include "opal/addins/FontDriverFiT.h"
@@ -75,7 +76,7 @@ void FontRegistry::addFont(std::uint16_t slot, const char* name, const char* fil
 {
     auto* resource = new opal::FontResourceGFO;
     if (fileName != nullptr)
-        resource->load(fileName);
+        noteLoad(resource->load(fileName), fileName);
     registerResource(slot, name, resource);
 }
 
@@ -83,10 +84,20 @@ void FontRegistry::addFitFont(std::uint16_t slot, const char* name, const char* 
 {
     auto* resource = new opal::FontResourceFiT;
     if (fileName != nullptr)
-        resource->loadPrimary(fileName);
+        noteLoad(resource->loadPrimary(fileName), fileName);
     if (secondFileName != nullptr)
-        resource->loadSecondary(secondFileName);
+        noteLoad(resource->loadSecondary(secondFileName), secondFileName);
     registerResource(slot, name, resource);
+}
+
+// A font that is not there draws nothing: the file is named, and the registry remembers it for
+// the screens that cannot go on without their text.
+void FontRegistry::noteLoad(bool loaded, const char* fileName)
+{
+    if (loaded)
+        return;
+    ore::Platform::report(ore::kSeverityError, "oreFontRenderer : the font file \"%s\" cannot be read\n", fileName);
+    _missing.emplace_back(fileName);
 }
 
 void FontRegistry::commit()

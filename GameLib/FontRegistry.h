@@ -42,6 +42,9 @@ public:
     std::uint16_t findFont(const char* name) const;
     bool releaseAll();
 
+    // The font files that could not be read, in the order they were added.
+    const std::vector<std::string>& missingFiles() const { return _missing; }
+
     std::uint32_t getSlotCount() const { return std::uint32_t(_resources.size()); }
     const opal::FontResource* getResource(std::uint16_t slot) const
     {
@@ -50,11 +53,13 @@ public:
 
 private:
     void registerResource(std::uint16_t slot, const char* name, opal::FontResource* resource);
+    void noteLoad(bool loaded, const char* fileName);
 
     opal::FontDriverFiT* _outline = nullptr; // owned by the font manager once registered
     opal::FontDriverGFO* _glyph = nullptr;
     std::vector<opal::FontResource*> _resources;
     std::map<std::string, std::uint16_t> _names;
+    std::vector<std::string> _missing;
     bool _ownsManager = false;
 };
 

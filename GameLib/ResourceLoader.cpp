@@ -158,11 +158,12 @@ void ResourceLoader::advance()
         if (finished) {
             leaveActive(request);
         } else if (_active < _maxActive && request.state == 0 && !request.created && !request.started) {
-            if (request.read->start(name.c_str())) {
-                request.started = true;
-                request.state = 1;
-                ++_active;
-            }
+            // A read that cannot start (the file cannot be opened) ends as failed, once: trying it
+            // again every frame would never find the file and never let its waiters go.
+            request.read->start(name.c_str());
+            request.started = true;
+            request.state = 1;
+            ++_active;
         }
 
         if (!request.created) {
@@ -177,10 +178,12 @@ void ResourceLoader::advance()
             }
             if (state == FileRead::State::kFailed) {
                 ore::Platform::report(ore::kSeverityError, "resource loader : \"%s\" could not be read.\n", name.c_str());
+                noteFailure(name);
                 it = _requests.erase(it);
                 continue;
             }
             if (!createResource(name, request)) {
+                noteFailure(name);
                 it = _requests.erase(it);
                 continue;
             }
@@ -240,6 +243,12 @@ void ResourceLoader::shutdown()
     _releaseList.clear();
     _active = 0;
     _indices.reset();
+}
+
+void ResourceLoader::noteFailure(const std::string& name)
+{
+    if (std::find(_failed.begin(), _failed.end(), name) == _failed.end())
+        _failed.push_back(name);
 }
 
 } // namespace glb

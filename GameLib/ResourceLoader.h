@@ -48,6 +48,8 @@ public:
     std::size_t getReleaseCount() const { return _releaseList.size(); }
     Resource* findResource(const std::string& name) const;
     std::uint32_t getIndicesInUse() const { return _indices ? _indices->getUsed() : 0; }
+    // The files that could not be read or made into a resource, each once, in the order met.
+    const std::vector<std::string>& failedFiles() const { return _failed; }
 
 private:
     struct LoadRequest {
@@ -65,6 +67,7 @@ private:
     void advance();
     void collect();
     void leaveActive(LoadRequest& request);
+    void noteFailure(const std::string& name);
     bool createResource(const std::string& name, LoadRequest& request);
     static void give(ResourceHandle* handle, Resource* resource);
 
@@ -77,6 +80,7 @@ private:
     std::int32_t _active = 0;
     std::unique_ptr<IndexCreator> _indices;
     bool _exhaustionReported = false;
+    std::vector<std::string> _failed;
 };
 
 // The one loader of the process (the handle layer's start-up registers it);

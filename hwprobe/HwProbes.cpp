@@ -202,17 +202,44 @@ int HwProbes::getGraphicInfo(HwDeviceInfo* info, int n)
     return 1;
 }
 
+int HwProbes::getDevInfo(char* id, const char* prefix, std::size_t idSize, int property, char* buffer,
+                         std::size_t bufferSize, int n)
+{
+    if (property != kDeviceDescription)
+        return -3;
+    const std::size_t prefixLength = std::strlen(prefix);
+    int index = 0;
+    for (const char* bus : {"pci", "hdaudio", "usb"}) {
+        std::vector<Device> devices;
+        listDevices(bus, &devices);
+        for (const Device& d : devices) {
+            // An identifier longer than the system's 200 characters cannot be read.
+            if (d.instanceId.size() > 200 || d.instanceId.compare(0, prefixLength, prefix) != 0)
+                continue;
+            if (index++ != n)
+                continue;
+            if (bufferSize > 0)
+                std::snprintf(buffer, bufferSize, "%s", d.description.c_str());
+            if (idSize > 0)
+                std::snprintf(id, idSize, "%s", d.instanceId.c_str());
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int HwProbes::getSoundInfo(HwDeviceInfo* info, int n)
 {
     if (info == nullptr || n < 0)
         return -2;
-    *info = HwDeviceInfo{};
-    std::vector<Device> devices;
-    listDevices("hdaudio", &devices);
-    if (std::size_t(n) >= devices.size())
-        return 1;
-    std::snprintf(info->name, sizeof info->name, "%s", devices[std::size_t(n)].description.c_str());
-    parseDeviceIds(devices[std::size_t(n)].instanceId, false, &info->ids);
+    char id[256];
+    const int result = getDevInfo(id, "HDAUDIO", sizeof id, kDeviceDescription, info->name, sizeof info->name, n);
+    if (result != 0) {
+        *info = HwDeviceInfo{};
+        return result;
+    }
+    info->ids = HwDeviceIds{};
+    parseDeviceIds(id, false, &info->ids);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Probes of this machine: version file, memory, display, sound, PCI and USB devices, registry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ public:
     int getMemorySize(std::uint64_t* bytes);     // 0, -3 with 0 on failure, -2
     int getGraphicInfo(HwDeviceInfo* info, int n); // 0, 1 none, -2
     int getSoundInfo(HwDeviceInfo* info, int n);   // 0, 1 none, -2
+    // The n-th present device of any class whose instance identifier begins
+    // with prefix: its identifier into id (cut to idSize) and the property
+    // into buffer (cut to bufferSize). 0, 1 no such device, -3 a property
+    // this machine cannot read.
+    static constexpr int kDeviceDescription = 0;
+    int getDevInfo(char* id, const char* prefix, std::size_t idSize, int property, char* buffer,
+                   std::size_t bufferSize, int n);
     // kind 0 USB, 1 PCI; 0 when at least one matched, 1 none, -3 bad kind.
     int getSearchDevInfo(std::uint32_t* count, int kind, std::uint32_t id1, std::uint32_t id2);
     bool pciPresent(std::uint32_t vendor, std::uint32_t device);
@@ -51,6 +59,11 @@ public:
     int pfPlatformGetMemorySize(std::uint64_t* bytes) { return getMemorySize(bytes); }
     int pfPlatformGetGraphicInfo(HwDeviceInfo* info, int n) { return getGraphicInfo(info, n); }
     int pfPlatformGetSoundInfo(HwDeviceInfo* info, int n) { return getSoundInfo(info, n); }
+    int pfPlatformGetDevInfo(char* id, const char* prefix, std::size_t idSize, int property, char* buffer,
+                             std::size_t bufferSize, int n)
+    {
+        return getDevInfo(id, prefix, idSize, property, buffer, bufferSize, n);
+    }
     int pfPlatformGetSearchDevInfo(std::uint32_t* count, int kind, std::uint32_t id1, std::uint32_t id2)
     {
         return getSearchDevInfo(count, kind, id1, id2);

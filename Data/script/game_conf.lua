@@ -29,6 +29,8 @@ Settings = {
 	-- Platform mode: the names the network checks resolve on the shop's LAN.
 	{ "MedalBankServerName",	"medalbank" },
 	{ "CardServerName",		"cardserver" },
+	-- PC mode: the medal-bank server's address (or name), the simulator's by default.
+	{ "PcMedalBankServer",	"127.0.0.1" },
 
 	-- Backup and logs of PC mode go below this folder (it must exist).
 	{ "SaveFilePath",		"./Data/SaveData/" },

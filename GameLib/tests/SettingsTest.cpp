@@ -228,7 +228,7 @@ TEST(ProjectConfiguration, ReadsAsTheInterpreterDefinesIt)
                              "ApplicationMajorNo", "ApplicationMinorNo", "ApplicationPatchNo", "ShadowSupport",
                              "DebugMicaViewerMode", "DebugForcedOutcome", "DebugDriverEnable"};
     const char* texts[] = {"SaveFilePath", "GameID", "ApplicationProjectName", "ApplicationDate",
-                           "MicaViewDataPath", "MedalBankServerName", "CardServerName"};
+                           "MicaViewDataPath", "MedalBankServerName", "CardServerName", "PcMedalBankServer"};
     for (const char* key : numeric)
         EXPECT_EQ(oracle[key].first, 'n') << key;
     for (const char* key : texts)

@@ -113,9 +113,9 @@ bool SystemContext::initialize()
         networkMonitor_ = std::make_unique<NetworkMonitor>(0, 120, 120, 600, config_.medalBankHost,
                                                            config_.cardServerHost, std::move(hooks));
         networkMonitor_->start();
-        medalBankDns_ = std::make_unique<DNSResolveMedalBank>();
-        medalBankConnect_ = std::make_unique<CheckConnectMedalBank>();
     }
+    medalBankDns_ = std::make_unique<DNSResolveMedalBank>();
+    medalBankConnect_ = std::make_unique<CheckConnectMedalBank>();
     return ok;
 }
 
@@ -182,15 +182,16 @@ void SystemContext::update()
             pfLib_->update();
         if (networkMonitor_)
             networkMonitor_->update();
-        if (!medalBankDnsStarted_ && networkMonitor_ && networkMonitor_->hasPassedInterfaceCheck()) {
-            startMedalBankDnsQuery();
-            medalBankDnsStarted_ = 1;
-        }
-        if (medalBankDns_)
-            medalBankDns_->update();
-        if (medalBankConnect_)
-            medalBankConnect_->update();
     }
+    // PC mode has no interface check to wait for: the configured server is resolved at once.
+    if (!medalBankDnsStarted_ && (!usePf_ || (networkMonitor_ && networkMonitor_->hasPassedInterfaceCheck()))) {
+        startMedalBankDnsQuery();
+        medalBankDnsStarted_ = 1;
+    }
+    if (medalBankDns_)
+        medalBankDns_->update();
+    if (medalBankConnect_)
+        medalBankConnect_->update();
     if (backupWriteEnabled_) {
         const std::uint64_t start = microseconds();
         const bool ok = usePf_ ? backup_->writeBackAll() : backup_->writeBackAllToFiles();
@@ -396,9 +397,9 @@ int SystemContext::getCardServerDnsStatus() const
 
 bool SystemContext::startMedalBankDnsQuery()
 {
-    if (!usePf_ || !medalBankDns_)
+    if (!medalBankDns_)
         return false;
-    medalBankDns_->start(config_.medalBankHost);
+    medalBankDns_->start(usePf_ ? config_.medalBankHost : config_.pcMedalBankServer);
     return true;
 }
 
@@ -419,7 +420,7 @@ const char* SystemContext::getMedalBankAddress() const
 
 bool SystemContext::startMedalBankConnectCheck()
 {
-    if (!usePf_ || !medalBankDns_ || !medalBankConnect_ || medalBankDns_->getAddress() == 0)
+    if (!medalBankDns_ || !medalBankConnect_ || medalBankDns_->getAddress() == 0)
         return false;
     medalBankConnect_->start(medalBankDns_->getAddress());
     return true;

@@ -37,6 +37,9 @@ struct SystemConfig {
     // "CardServerName"), and the marker file of the LAN delivery's last beacon (empty: the platform's).
     std::string medalBankHost = "medalbank";
     std::string cardServerHost = "cardserver";
+    // PC mode has no shop LAN to name the medal-bank server: the setting "PcMedalBankServer" gives
+    // its address (or a name), the simulator's by default. The network checks and the relay use it.
+    std::string pcMedalBankServer = "127.0.0.1";
     std::string deliveryMarkerFile;
 };
 

@@ -37,7 +37,9 @@ FrameStats::Kind FrameStats::kindOf(const char* name)
         return Other;
     if (std::strcmp(leaf, "_SlotSpin") == 0)
         return Spin;
-    if (std::strcmp(leaf, "_BonusFeature") == 0)
+    // Zephyr's bonus feature, Nocturne's bonus modes (intro, doors, the three games, result) and
+    // MosaicDePico's free spins.
+    if (std::strncmp(leaf, "_Bonus", 6) == 0 || std::strcmp(leaf, "_FreeSpinFeature") == 0)
         return Bonus;
     if (std::strcmp(leaf, "_GameResult") == 0 || std::strncmp(leaf, "_Dup", 4) == 0)
         return Win;

@@ -49,6 +49,8 @@ SystemConfig systemConfigFromSettings(const glb::Settings& settings)
         c.medalBankHost = host;
     if (settings.getString("CardServerName", host))
         c.cardServerHost = host;
+    if (settings.getString("PcMedalBankServer", host))
+        c.pcMedalBankServer = host;
     return c;
 }
 

@@ -209,6 +209,29 @@ TEST(HwProbes, VersionFileAndSearches)
     EXPECT_EQ(version >> 16, 2012u);
 }
 
+// Devices of every class by identifier prefix, counted from 0, cut to the caller's sizes.
+TEST(HwProbes, DevInfoByIdentifierPrefix)
+{
+    Machine m;
+    HwProbes probes(m.root.string());
+    char id[64], text[64];
+    ASSERT_EQ(probes.pfPlatformGetDevInfo(id, "HDAUDIO", sizeof id, HwProbes::kDeviceDescription, text, sizeof text, 0), 0);
+    EXPECT_STREQ(id, "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0887&SUBSYS_1458A002");
+    EXPECT_STREQ(text, "High Definition Audio Device");
+    EXPECT_EQ(probes.getDevInfo(id, "HDAUDIO", sizeof id, HwProbes::kDeviceDescription, text, sizeof text, 1), 1);
+    ASSERT_EQ(probes.getDevInfo(id, "USB\\VID_0B9A", 9, HwProbes::kDeviceDescription, text, sizeof text, 1), 0);
+    EXPECT_STREQ(id, "USB\\VID_");
+    EXPECT_EQ(probes.getDevInfo(id, "USB\\VID_0B9A", sizeof id, HwProbes::kDeviceDescription, text, sizeof text, 2), 1);
+    EXPECT_EQ(probes.getDevInfo(id, "PCI", sizeof id, 1, text, sizeof text, 0), -3);
+    HwDeviceInfo sound;
+    ASSERT_EQ(probes.getSoundInfo(&sound, 0), 0);
+    EXPECT_STREQ(sound.name, "High Definition Audio Device");
+    EXPECT_STREQ(sound.ids.vendor, "10EC");
+    EXPECT_STREQ(sound.ids.device, "0887");
+    EXPECT_EQ(probes.getSoundInfo(&sound, 1), 1);
+    EXPECT_STREQ(sound.name, "");
+}
+
 TEST(HwProbes, UsbServiceStates)
 {
     Machine m;

@@ -21,6 +21,7 @@ public:
     void putCoverage(std::int32_t value) override;
     void setPixel() override;
     bool isPixelSet() override { return true; }
+    bool readsPixels() const override { return false; }
     void putCoverageRun(std::int32_t value, std::int32_t count) override;
     void setPixelRun(std::int32_t count) override;
     void putCoverageSpan(const std::uint16_t* values, std::int32_t count) override;

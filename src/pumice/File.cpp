@@ -7,6 +7,7 @@
 
 #include "basalt/CheckReport.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace pumice {
@@ -70,7 +71,12 @@ bool File::open(const char* path, bool volumeOpen)
     if (_path == nullptr)
         return false;
     std::memcpy(_path, path, length + 1);
+    errno = 0;
     if (!manager->openFile(this, _path)) {
+        // A data file that is not there would otherwise leave its screen blank without a word.
+        const int error = errno;
+        ore::Platform::report(ore::kSeverityError, "%s : cannot open \"%s\": %s\n", kChannel, _path,
+                              error != 0 ? std::strerror(error) : "not a readable file");
         ore::Platform::deallocate(_path);
         _path = nullptr;
         return false;

@@ -8,7 +8,7 @@ from dataclasses import dataclass, field
 from typing import Callable, Optional
 
 from . import backup
-from .rig import SEL2, SEL5
+from .rig import SEL2, SEL5, START
 
 # A field of a block: (offset, struct format) or (offset, struct format, count) for an array.
 Fields = dict
@@ -127,9 +127,68 @@ ZEPHYR = Profile(
     forced_text=lambda kind: kind + "\n",
 )
 
+# Bet mode 2: the level (block 0's lines, 1 to 5) weighs 1, 3, 9, 15 or 25 units of the bet.
+NOCTURNE_LEVEL_FACTORS = (1, 1, 3, 9, 15, 25)
+
+NOCTURNE = Profile(
+    name="Nocturne", title=1,
+    meters={
+        "main_played": (852, "<Q"), "bonuses": (860, "<Q"), "bonus_paid": (868, "<Q", 3),
+        "bonus_award": (892, "<Q", 3), "dup_played": (972, "<Q"), "dup_tries": (980, "<Q"),
+        "dup_wins": (988, "<Q"), "dup_loses": (996, "<Q"),
+    },
+    common={
+        "stops": (0, "B", 5), "dup_stake": (6, "<I"), "dup_tries_common": (11, "<I"), "dup_banked": (19, "<I"),
+        "extra_card": (31, "B"), "bonus_kinds": (32, "B", 3), "bonus_index": (35, "B"), "doors": (36, "B", 3),
+        "shotgun_pick": (39, "B"), "shotgun_total": (40, "<H"), "shotgun_tables": (42, "B", 3),
+        "shotgun_entries": (45, "B", 3), "shotgun_extra": (48, "B", 3),
+        "mg_total": (51, "<H"), "mg_mask": (53, "B"), "mg_digits": (54, "B", 3), "mg_extra": (57, "B", 3),
+        "mg_unlock": (60, "B"), "balette_total": (61, "<H"), "balette_mask": (63, "<H"),
+        "balette_entries": (65, "B", 12), "balette_extra": (77, "B"),
+    },
+    # Ten game entries of 255 bytes after the one in play; the hand-pay list after them.
+    last_game=LastGame(entry_size=255, newest=1, hand_list=11 * 255, fields={
+        "number": (0, "<Q"), "lines": (16, "B"), "bet": (17, "B"), "awards": (18, "<I", 3), "stops": (30, "B", 5),
+        "win": (227, "<I"), "credit_after": (239, "<I"),
+    }),
+    modes={"attendant": 27, "advertise": 28, "bet": 29, "spin": 30, "result": 31, "bonus_intro": 32,
+           "bonus_select": 33, "shotgun": 34, "machinegun": 35, "balette": 36, "bonus_result": 37,
+           "dup_select": 39, "dup_pick": 40, "dup_reveal": 41},
+    resting=("advertise", "bet"),
+    settle_presses={"dup_select": SEL5, "dup_pick": SEL2},
+    max_bet=5,
+    total_bet=lambda s: s["rate"] * NOCTURNE_LEVEL_FACTORS[s["lines"] if 1 <= s["lines"] <= 5 else 1] * s["bet"],
+    forced_files={"main": "main", "dup": "dup"},
+    forced_text=lambda kind: kind + "\n",
+)
+
 # The titles still to be built: their rows take their values when each title plays.
-NOCTURNE = Profile(name="Nocturne", title=1)
-MOSAICDEPICO = Profile(name="MosaicDePico", title=2)
+MOSAICDEPICO = Profile(
+    name="MosaicDePico", title=2,
+    meters={
+        "games": (852, "<Q"), "feature_games": (860, "<Q"), "feature_win": (868, "<Q"),
+        "linked_spins": (900, "<Q", 7), "dup_played": (1100, "<Q"), "dup_tries": (1108, "<Q"),
+        "dup_wins": (1116, "<Q"), "dup_loses": (1124, "<Q"),
+    },
+    common={
+        "main_win": (0, "<I"), "free_spins": (4, "B"), "state": (5, "<I", 18), "dup_stake": (78, "<I"),
+        "dup_tries_common": (83, "<I"), "dup_banked": (91, "<I"),
+    },
+    # Ten game entries of 310 bytes after the one in play; the hand-pay list after them.
+    last_game=LastGame(entry_size=310, newest=1, hand_list=11 * 310, fields={
+        "number": (0, "<Q"), "bet": (16, "<H"), "state": (18, "<I", 18), "win": (282, "<I"),
+        "credit_after": (294, "<I"),
+    }),
+    modes={"attendant": 49, "advertise": 50, "bet": 51, "spin": 52, "result": 53, "free_spins": 54,
+           "dup_select": 55, "dup_pick": 56, "dup_reveal": 57},
+    resting=("advertise", "bet"),
+    # The double-up choice is collected (SELECT 5), a pick takes LEFT (SELECT 2), the free spins are hurried.
+    settle_presses={"dup_select": SEL5, "dup_pick": SEL2, "free_spins": START},
+    max_bet=80,
+    total_bet=lambda s: s["rate"] * s["bet"],  # bet mode 1: the bet is the total
+    forced_files={"main": "main", "dup": "dup"},
+    forced_text=lambda kind: kind + "\n",
+)
 REGENT = Profile(name="Regent", title=3)
 DECA_POKER = Profile(name="Deca poker", title=4)
 

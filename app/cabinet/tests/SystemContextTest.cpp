@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using cabinet_test::FaultIo;
@@ -21,7 +24,10 @@ struct Cabinet {
     app::ErrorManager errors;
 
     Cabinet(const ScratchDir& dir, std::uint8_t minor = 0, const char* name = "MARLOW", app::FileIo* io = nullptr)
-        : context(config(dir, minor, name, io))
+        : Cabinet(config(dir, minor, name, io))
+    {
+    }
+    explicit Cabinet(app::SystemConfig c) : context(std::move(c))
     {
         EXPECT_TRUE(context.initialize());
         errors.init(app::makeErrorBackupView(*context.backup()), nullptr);
@@ -138,6 +144,23 @@ TEST(SystemContextAnswers, PcModeValues)
     EXPECT_FALSE(cab.context.isPlatformSwitchOn(0));
     EXPECT_TRUE(cab.context.setDisplayMode(5));
     EXPECT_EQ(app::SystemContext::instance(), &cab.context);
+}
+
+// PC mode has no shop LAN: the medal-bank server is the configured address, resolved from the first
+// frame on, so NETWORK TEST's DNS row and the relay both reach it.
+TEST(SystemContextAnswers, PcModeResolvesTheConfiguredMedalBankServer)
+{
+    ScratchDir dir("ctx-mbserver");
+    app::SystemConfig c = Cabinet::config(dir, 0, "MARLOW", nullptr);
+    c.pcMedalBankServer = "127.0.0.9";
+    Cabinet cab(std::move(c));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (cab.context.getMedalBankDnsStatus() != 1 && std::chrono::steady_clock::now() < end) {
+        cab.context.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(cab.context.getMedalBankDnsStatus(), 1);
+    EXPECT_STREQ(cab.context.getMedalBankAddress(), "127.0.0.9");
 }
 
 } // namespace

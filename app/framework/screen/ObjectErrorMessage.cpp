@@ -1,6 +1,7 @@
 // The error overlay: the active cabinet errors one after another, open doors and two warnings.
 #include "framework/screen/ObjectErrorMessage.h"
 
+#include "GameLib/DebugFontHandle.h"
 #include "GameLib/PrimitiveHandle.h"
 #include "framework/ErrorManager.h"
 #include "framework/screen/ScreenServices.h"
@@ -103,7 +104,7 @@ void ObjectErrorMessage::drawDoors(glb::SceneHandle* scene)
     const bool mainDoor = services != nullptr && services->isInputOn(kMainDoorInput);
     const bool bellyDoor = services != nullptr && services->isInputOn(kBellyDoorInput);
     const bool selector = services != nullptr && services->isInputOn(kSelectorPanelInput);
-    if (!mainDoor && !bellyDoor && !selector && _resetKeyWarning == 0 && _firmwareWarning == 0)
+    if (!mainDoor && !bellyDoor && !selector && _resetKeyWarning == 0 && _firmwareWarning == 0 && _dataFault.empty())
         return;
     _doorPanel->setBlendEnable(true);
     _doorPanel->putRect(160.0f, 740.0f, 960.0f, 80.0f, kPanelColour);
@@ -121,6 +122,13 @@ void ObjectErrorMessage::drawDoors(glb::SceneHandle* scene)
         line(806.0f, "SELECTOR PANEL OPEN", 660.0f, _guideTexts[2]);
     if (_resetKeyWarning != 0)
         line(826.0f, "WARNING    TURN OFF THE RESET KEY SW.", 760.0f, _guideTexts[3]);
+    if (!_dataFault.empty()) {
+        if (!_faultText)
+            _faultText = std::make_unique<glb::DebugFontHandle>(512);
+        _faultText->printf(260.0f, 700.0f, 1.0f, 1.0f, 1.0f, "DATA FILE MISSING.  THE GAME CANNOT START.");
+        _faultText->printf(260.0f, 720.0f, 1.0f, 1.0f, 1.0f, "%s", _dataFault.c_str());
+        _faultText->draw(scene);
+    }
     if (_firmwareWarning != 0) {
         _text->print(260.0f, 846.0f, "WARNING    Pluma CARD READER FIRMWARE VERSION MISMATCHED.");
         _text->print(260.0f, 866.0f, _guideTexts[4].c_str());
@@ -133,6 +141,7 @@ bool ObjectErrorMessage::release()
     _errorPanel.reset();
     _doorPanel.reset();
     _text.reset();
+    _faultText.reset();
     return true;
 }
 

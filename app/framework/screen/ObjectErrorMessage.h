@@ -8,6 +8,7 @@
 #include "framework/GameObject.h"
 
 namespace glb {
+class DebugFontHandle;
 class SpriteHandle;
 }
 
@@ -34,6 +35,8 @@ public:
     void setResetKeyWarning(bool on) { _resetKeyWarning = on ? 1 : 0; }
     void setFirmwareWarning(bool on) { _firmwareWarning = on ? 1 : 0; }
     bool firmwareWarning() const { return _firmwareWarning != 0; }
+    // A data file the title cannot play without: shown, with its name, until the program ends.
+    void setDataFault(const std::string& file) { _dataFault = file; }
     std::uint32_t shownError() const { return _shownError; }
 
 private:
@@ -42,6 +45,7 @@ private:
 
     std::unique_ptr<glb::SpriteHandle> _errorPanel, _doorPanel;
     std::unique_ptr<ScreenText> _text;
+    std::unique_ptr<glb::DebugFontHandle> _faultText; // the renderer's own font: a font file may be what is missing
     std::int32_t _blinkFrames = 0;
     std::uint32_t _holdFrames = 0;
     std::uint32_t _shownError = 0;
@@ -49,6 +53,7 @@ private:
     std::uint8_t _resetKeyWarning = 0;
     std::uint8_t _firmwareWarning = 0;
     std::string _guideTexts[6];
+    std::string _dataFault;
 };
 
 } // namespace app

@@ -1,15 +1,22 @@
 // The family's shared mode base, the root, and the modes every title shares: loading, warning, logo, pay-out, hand pay.
 #include "framework/slot/FamilyModes.h"
 
+#include "framework/DataFiles.h"
 #include "framework/GameEventManager.h"
 #include "framework/GameModeManager.h"
+#include "framework/GameObjectManager.h"
 #include "framework/GameScene.h"
 #include "framework/GameSceneManager.h"
 #include "framework/ModeBackupLink.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
 #include "framework/SystemFlags.h"
+#include "framework/screen/ObjectErrorMessage.h"
 #include "framework/slot/SlotDisplayWait.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -193,7 +200,7 @@ void FamilyModeLoading::update()
     if (step() == 1) {
         if (cab().runStartupChecks())
             setStep(2);
-    } else if (step() == 2 && step_.requested() < 0) {
+    } else if (step() == 2 && step_.requested() < 0 && !dataFault()) {
         // One frame: the stored game back into the core, then on to the warning page.
         title().setupDemoPresets();
         title().restoreLastGame();
@@ -207,6 +214,28 @@ void FamilyModeLoading::update()
         scenes->update("SceneErrorMessage");
     }
     step_.advance();
+}
+
+// A title whose sets or fonts could not be read would play blind: it stays here, its selectors
+// shut, with the first such file on screen and every one on the console.
+bool FamilyModeLoading::dataFault()
+{
+    if (faultShown_)
+        return true;
+    if (dataFilesLoading() && dataWait_ < kDataWaitFrames) {
+        ++dataWait_;
+        return true;
+    }
+    const std::vector<std::string> files = unreadableDataFiles();
+    if (files.empty())
+        return false;
+    faultShown_ = true;
+    for (const std::string& f : files)
+        std::fprintf(stderr, "medalslots: the title cannot start: the data file \"%s\" cannot be read\n", f.c_str());
+    GameObjectManager* objects = objectManager();
+    if (auto* message = objects ? dynamic_cast<ObjectErrorMessage*>(objects->find("ObjectErrorMessage")) : nullptr)
+        message->setDataFault(files.front());
+    return true;
 }
 
 void FamilyModeLoading::draw()

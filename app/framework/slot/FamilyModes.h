@@ -112,10 +112,19 @@ private:
 
 class FamilyModeLoading : public FamilyFlowMode {
 public:
+    // How long the title's data may still be read once the start-up checks are done.
+    static constexpr std::uint32_t kDataWaitFrames = 300;
+
     explicit FamilyModeLoading(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 3) {}
     bool load() override;
     void update() override;
     void draw() override;
+
+private:
+    bool dataFault();
+
+    std::uint32_t dataWait_ = 0;
+    bool faultShown_ = false;
 };
 
 class FamilyModeWarning : public FamilyFlowMode {

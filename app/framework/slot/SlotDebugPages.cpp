@@ -235,6 +235,10 @@ void SlotDebugPages::playSimulatedGame(bool withDoubleUp)
         return;
     flow->cabinet().setGameWin(0);
     flow->startGame();
+    // The main spin's win and meters before a feature played at once changes the core's state,
+    // as in play.
+    flow->cabinet().setGameWin(flow->spinWin());
+    flow->recordMainSpin();
     flow->cabinet().setGameWin(gameWin());
     // A double-up only ever stakes the win of a game that was bet, and only when the game
     // offers it for that win (DOUBLE UP GAME on, the win within DOUBLE UP TRY LIMIT): one try

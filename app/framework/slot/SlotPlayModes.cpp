@@ -347,10 +347,12 @@ void SlotModeSlotSpin::update()
         break;
     }
     case 6:
-        if (step_.requested() < 0 && frames() == 0) {
+        if (step_.requested() < 0 && frames() == (feature_ ? row().featureLeadFrames : 0)) {
             // The win and the next mode's row reach the backup in the same frame.
             cab().setGameWin(win_);
+            title().recordMainSpin();
             if (feature_) {
+                title().beginFeature();
                 request(SlotMode::Feature);
             } else {
                 title().playWinSymbolSounds();

@@ -8,6 +8,21 @@
 
 namespace app {
 
+// The demonstration counter of the titles that cycle through fixed demo games: kept for the whole
+// run, 2 at program start, stepped before each demo and back to 0 at 3, so the demos after a
+// start play entries 0, 1, 2, 0, ...
+class SlotDemoCounter {
+public:
+    std::uint32_t next()
+    {
+        counter_ = std::uint8_t(counter_ + 1 >= 3 ? 0 : counter_ + 1);
+        return counter_;
+    }
+
+private:
+    std::uint8_t counter_ = 2;
+};
+
 // One slot title's rules, as the common modes call them (Zephyr's game operations and its
 // twins). A title answers for the objects of its screen; the flow never reaches them.
 class SlotTitle : public FamilyTitle {
@@ -23,6 +38,9 @@ public:
     // The drawn game's win in credits (the spin mode's count-up) and whether its feature plays.
     virtual std::uint32_t spinWin() = 0;
     virtual bool isFeatureTriggered() = 0;
+    // The feature's bookkeeping begins in the frame that requests the feature mode, so a power cut
+    // finds both or neither (Nocturne clears its bonus totals); nothing by default.
+    virtual void beginFeature() {}
     virtual SlotMode chooseAfterWinMode() = 0;
     virtual void playDemoGame() = 0; // the next demonstration outcome into the core
     virtual void animateWinningCells() {} // the last result's
@@ -138,6 +156,9 @@ public:
     virtual void showSpinBetLines() {}
     virtual std::uint32_t spinMusic() { return demoSpinMusic(); }
     virtual void playWinSymbolSounds() {}
+    // The main spin's win written with the next mode's row (block 0 already holds it): the
+    // title's main-spin win and its meters, before a feature or the choice after the win.
+    virtual void recordMainSpin() {}
 
     // The title's reel stop given up (its spin event released): a demo left in mid-spin must not
     // go on stopping reels under the next mode's screen.

@@ -102,6 +102,7 @@ const SlotTitleProfile kNocturneProfile = {
     .dupWinCue = 120, .dupPushCue = 14, .dupLoseCue = 121, .dupCountCue = 16, .dupCountEndCue = 112,
     .dupRetryCue = 17, .pickLampMode = 1,
     .dupLayout = {.dealer = 0, .picks = {1, 2, 3}, .fillers = {4}, .fillerCount = 1},
+    .featureLeadFrames = 20,
 };
 
 } // namespace app

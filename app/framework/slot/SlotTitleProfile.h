@@ -61,6 +61,9 @@ struct SlotTitleProfile {
     std::uint32_t dupRetryCue;
     std::int32_t pickLampMode;
     SlotDupLayout dupLayout;
+    // Frames the spin stays on a win that triggered the feature before it books the win and asks
+    // for the feature's mode (both in one frame, so a power cut meanwhile replays the spin).
+    std::uint32_t featureLeadFrames = 0;
 };
 
 // Block 0's total bet of `bet` at `lines` under bet mode `betMode` (any line value outside 1 to

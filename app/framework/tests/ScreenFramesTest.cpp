@@ -102,8 +102,8 @@ TEST_F(ScreenFramesTest, BottomFrameDisplaysLabelsHoldsAndButtons)
     EXPECT_EQ(frame_.display(3)->digitCount(), 7u);
     frame(frame_);
     // Display 0 is placed at the panel's cast 20, which is relative to the panel's picture at y 824.
-    EXPECT_FLOAT_EQ(frame_.display(0)->getPlayer()->getMatrix()[3], 120.0f);
-    EXPECT_FLOAT_EQ(frame_.display(0)->getPlayer()->getMatrix()[7], 880.0f);
+    EXPECT_FLOAT_EQ(frame_.display(0)->getPlayer()->getMatrix()[3], 200.0f);
+    EXPECT_FLOAT_EQ(frame_.display(0)->getPlayer()->getMatrix()[7], 848.0f);
     struct Case {
         std::uint32_t credit, medalLabel, creditLabel;
     } cases[] = {{0, 1, 1}, {1, 0, 1}, {50, 0, 0}, {100, 0, 1}, {101, 1, 1}, {12345, 1, 1}};

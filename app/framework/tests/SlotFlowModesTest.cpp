@@ -1549,6 +1549,34 @@ TEST(SlotSpinMode, CountUpBigWinAndWhatFollows)
     }
 }
 
+// A title's lead before the feature keeps the spin on the triggering win for that many frames;
+// the win is booked only in the frame that asks for the feature, so a power cut during the lead
+// replays the spin rather than finding a booked win under the spin's row.
+TEST(SlotSpinMode, TheFeatureLeadDelaysTheWinAndTheRequestTogether)
+{
+    std::uint32_t total[2] = {};
+    for (const std::uint32_t lead : {0u, 20u}) {
+        SCOPED_TRACE("lead " + std::to_string(lead));
+        app::SlotTitleProfile row = app::kZephyrProfile;
+        row.featureLeadFrames = lead;
+        Driver<app::SlotModeSlotSpin> run;
+        run.money.profile = &row;
+        run.money.bet = 1;
+        run.money.spinWin = 150;
+        run.money.feature = true;
+        run.money.bigWin = app::DisplayState::Ended;
+        run.begin();
+        std::uint32_t& frames = total[lead != 0];
+        for (; frames < 2000 && run.mode->lastRequest() == SlotMode::Count; ++frames) {
+            run.until(1);
+            ASSERT_EQ(run.money.win != 0, run.mode->lastRequest() != SlotMode::Count) << "frame " << frames;
+        }
+        EXPECT_EQ(run.mode->lastRequest(), SlotMode::Feature);
+        EXPECT_EQ(run.money.win, 150u);
+    }
+    EXPECT_EQ(total[1], total[0] + 20);
+}
+
 // A big-win show that is there waits for the player: START asks it to end, and the spin goes on
 // only when it reports its end, however long that takes. SELECT 1 asks as well.
 TEST(SlotSpinMode, APresentBigWinShowWaitsForThePlayer)

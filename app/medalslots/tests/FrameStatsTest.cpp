@@ -23,6 +23,9 @@ TEST(FrameStats, FilesModesByName)
         {"ModeZPR_GameResult", app::FrameStats::Win},
         {"ModeZPR_DupSelect", app::FrameStats::Win},
         {"ModeZPR_BonusFeature", app::FrameStats::Bonus},
+        {"ModeMSC_FreeSpinFeature", app::FrameStats::Bonus},
+        {"ModeNCT_BonusShotgun", app::FrameStats::Bonus},
+        {"ModeNCT_Bonus12Balette", app::FrameStats::Bonus},
         {"ModeZPR_Advertise", app::FrameStats::Other},
         {"_Loading", app::FrameStats::Other}, // a suffix alone names no title's mode
         {nullptr, app::FrameStats::Other},

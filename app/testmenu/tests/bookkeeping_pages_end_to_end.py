@@ -4,13 +4,15 @@
 For each of the five titles the backup files get distinctive values in the title's meter and
 last-game blocks, written here with struct at the records' byte offsets; the program is started
 with "test" and the operator walks SOFT METER's pages on the simulated control panel (SELECT 5
-down, SELECT 4 up, START enters and leaves a page). Each page's saved frame is read with
-tesseract, and every row must show the figure this script works out from what it wrote. DATE
+down, SELECT 4 up, START enters and leaves a page). Each page's saved frame is read back, and every
+row must show the figure this script works out from what it wrote: Zephyr's pages, walked first, with
+tesseract (its figures carry no digit 1, which tesseract misreads beside some others); their rows,
+once found as expected, teach a glyph reader this font's characters, and the other titles' values
+are read by their glyphs (tesseract misreads runs of digits of this font: 444 as 424, 41 as 4). DATE
 CHANGE is set to 24:00 on Zephyr's DAILY LOG and is still set after a restart.
 
 With --keep DIR the pages' pictures are left there as PNG files to be looked at; --titles picks the
-titles walked. CTest walks Zephyr's pages: tesseract still misreads some runs of digits of this font
-(444 read as 424, 41 as 4) on the other titles' figures.
+titles walked, Zephyr first.
 """
 import argparse
 import math
@@ -26,6 +28,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 from e2e import SEL4, SEL5, START, backup  # noqa: E402
 from e2e.frames import save_frame  # noqa: E402
+
+import menu_text  # noqa: E402
 
 NAMES = ("Zephyr", "Nocturne", "MosaicDePico", "Regent", "DecaPoker")
 SELECTED_TITLE = 98       # block 1
@@ -60,8 +64,9 @@ class Title:
         self.t, self.k, self.now = t, t + 1, now
         k = self.k
         self.meter = {}   # offset -> (format, value)
-        head = {16: 1000000 * k + 4321, 24: 900000 * k + 1234, 32: 111 * k, 40: 222 * k, 48: 333 * k,
-                56: 44 * k, 64: 555 * k, 80: 10 ** 9, 88: 250050000 * k, 108: 9999 * k, 116: 8888 * k}
+        # Zephyr wins more than it took, so its HOUSE GAIN teaches the reader the minus sign.
+        head = {16: 1000000 * k + 4321, 24: (1100000 if t == 0 else 900000) * k + 1234, 32: 111 * k, 40: 222 * k, 48: 333 * k,
+                56: 44 * k, 64: 555 * k, 80: 10 ** 9, 88: 250030000 * k, 108: 9999 * k, 116: 8888 * k}
         # Seconds of operation go on counting while the pages are up: the ratio stays clear of a cut.
         for o, v in head.items():
             self.meter[o] = ("<Q", no_ones(v) if o not in (80, 88) else v)
@@ -84,7 +89,7 @@ class Title:
                 "HOUSE GAIN MEDALS " + medals(v(16) - v(24)), "TOTAL PAYOUT RATIO " + ratio(v(24), v(16)),
                 "(PAYOUT RATIO SETTING) %.2f%%" % percent[self.payout_choice],
                 "MEDAL IN %d" % v(32), "MEDAL OUT %d" % v(40), "ATTENDANT OUT MEDALS %d" % v(48),
-                "ATTENDANT OUT TIMES %d" % v(56), "PLAYED GAMES %d" % v(64), "PLAYED RATIO " + ratio(250050000 * k, 10 ** 9),
+                "ATTENDANT OUT TIMES %d" % v(56), "PLAYED GAMES %d" % v(64), "PLAYED RATIO " + ratio(250030000 * k, 10 ** 9),
                 "COIN IN %d" % v(96), "SERVICE COIN IN %d" % v(100), "COIN TO MEDAL %d" % v(104),
                 "MEDAL BANK IN %d" % v(108), "MEDAL BANK OUT %d" % v(116), "MEDAL BANK IN TIMES %d" % v(124),
                 "MEDAL BANK OUT TIMES %d" % v(128)]
@@ -187,57 +192,71 @@ class Title:
                                    ratio(DAY_SECONDS[1], DAY_SECONDS[0])[:-1])
 
 
-FIRST_ROW, LAST_ROW, ROW = 10, 47, 18  # the menu's text rows: row r spans pixel rows 18r to 18r + 17
 NUMBERS = "0123456789.%-:/"
 LETTERS = NUMBERS + "()ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 LABELS = "0123456789.%/:()[]#>ABCDEFGHIJKLMNOPQRSTUVWXYZ"  # the cursor's arrow reads as ">"
 # Where the values start: the labels stand at x 228, the values 35, 20 or 6 cells of 10 pixels on.
 BOOK_VALUES, DAILY_VALUES, PAY_VALUES = 575, 425, 285
+LABEL_X = 226  # right of the cursor's arrow
 
 
-def read_rows(png, left, right, allowed=None):
-    """What tesseract reads on each text row between x left and right: each row cut out on its own,
-    white on black made black on white and enlarged, read as one line (one tesseract run for all)."""
-    tiles = "%s_%d" % (png, left)
-    top, height = FIRST_ROW * ROW, (LAST_ROW - FIRST_ROW) * ROW
-    subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (right - left, height, left, top), "+repage",
-                    "-negate", "-resize", "250%", "-crop", "x45", "+repage", "-bordercolor", "white", "-border", "12",
-                    tiles + "_%02d.png"], check=True)
-    listing = tiles + ".txt"
-    with open(listing, "w") as f:
-        f.write("".join("%s_%02d.png\n" % (tiles, i) for i in range(LAST_ROW - FIRST_ROW)))
-    argv = ["tesseract", listing, "-", "--psm", "7"]
-    if allowed:
-        argv += ["-c", "tessedit_char_whitelist=" + allowed]
-    # One thread: tesseract's threads cost more than they give on these small pictures.
-    out = subprocess.run(argv, capture_output=True, text=True, check=True,
-                         env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.split("\f")
-    return [" ".join(t.split()) for t in out[:LAST_ROW - FIRST_ROW]]
+def packed(line):
+    """A line as compared: the blanks the reading puts between words do not count, nor does the
+    underscore of one label (the reading has none)."""
+    return line.replace(" ", "").replace("_", "")
 
 
-def read_page(game, base, keep, name, value_x, allowed=NUMBERS, labels=True):
-    """The page's text rows as read off its saved frame: the labels left of value_x read as text, the
-    values right of it read as the characters allowed (only the values without labels); the cursor's
-    arrow is left out."""
-    save_frame(game, base)
-    png = base + ".png"
-    subprocess.run(["convert", base + "_0.dds", "-alpha", "off", png], check=True)
-    if keep:
-        shutil.copy(png, os.path.join(keep, name + ".png"))
-    values = read_rows(png, value_x, 1280, allowed)
-    labels = read_rows(png, 0, value_x, LABELS) if labels else [""] * len(values)
-    lines = [l.lstrip("-> ") + " " + v for l, v in zip(labels, values)]
-    return [l.strip() for l in lines if l.strip()]
+class Pages:
+    """Reads the pages off saved frames. The first title walked (Zephyr) has its values read with
+    tesseract, which reads its figures right; every row found as expected there teaches the glyph
+    reader its characters, and the later titles' values are read by their glyphs."""
 
+    def __init__(self, keep):
+        self.keep, self.reader, self.learning = keep, menu_text.GlyphReader(), True
 
-def check(lines, expected, page):
-    """Every expected line is on the page; the blanks the reading puts between words do not count, nor
-    does the underscore of one label (the reading has none)."""
-    def packed(line):
-        return line.replace(" ", "").replace("_", "")
-    seen = {packed(l) for l in lines}
-    missing = [e for e in expected if packed(e) not in seen]
-    assert not missing, "%s: not on the page: %s\nread: %s" % (page, missing, lines)
+    def read(self, game, base, name, value_x, allowed=NUMBERS, labels=True):
+        """The page's text rows as (row, label, value): labels left of value_x read as text, values
+        right of it; the cursor's arrow left out, empty rows dropped."""
+        save_frame(game, base)
+        png = base + ".png"
+        subprocess.run(["convert", base + "_0.dds", "-alpha", "off", png], check=True)
+        if self.keep:
+            shutil.copy(png, os.path.join(self.keep, name + ".png"))
+        picture = menu_text.read_picture(png)
+        first = menu_text.FIRST_ROW
+        if self.learning:
+            values = menu_text.tesseract_rows(png, value_x, 1280, allowed)
+            cuts = {first + i: value_x for i in range(len(values))}
+        else:
+            # A glyph that crosses value_x is the end of a long label.
+            cuts = {r: menu_text.value_start(picture, r, value_x) for r in range(first, menu_text.LAST_ROW)}
+            values = [self.reader.read(picture, r, x, 1280) for r, x in cuts.items()]
+        n = len(values)
+        if labels:
+            labels = menu_text.tesseract_rows(menu_text.masked(picture, base + "_labels.ppm", cuts), 0, 1280, LABELS)
+        else:
+            labels = [""] * n
+        rows = [(menu_text.FIRST_ROW + i, l.lstrip("-> "), v) for i, (l, v) in enumerate(zip(labels, values))]
+        rows = [r for r in rows if (r[1] + r[2]).strip()]
+        return picture, value_x, rows
+
+    def check(self, page, expected, what):
+        """Every expected line is on the page; on the learning title the rows so found teach the reader."""
+        picture, value_x, rows = page
+        want = {packed(e) for e in expected}
+        # A glyph never learnt (a small letter, say) stands for one or more characters that were not
+        # learnt either: no figure hides behind it.
+        unknown = "[^%s]+" % re.escape("".join(sorted(set(self.reader.known.values()))) or " ")
+        seen = [re.compile(re.escape(packed(l)) + "".join(unknown if c == "?" else re.escape(c) for c in packed(v)))
+                for _, l, v in rows]
+        missing = [e for e in expected if not any(p.fullmatch(packed(e)) for p in seen)]
+        assert not missing, "%s: not on the page: %s\nread: %s" % (what, missing, [l + " " + v for _, l, v in rows])
+        if self.learning:
+            # The labels too: a long one runs on past value_x, into what is read as its value.
+            for row, label, value in rows:
+                if packed(label + value) in want:
+                    self.reader.learn(picture, row, value_x, 1280, value)
+                    self.reader.learn(picture, row, LABEL_X, value_x, label)
 
 
 def main():
@@ -281,29 +300,32 @@ def main():
             cab.wait("the test menu", lambda: "[BACK    ]" in cab.cp.show())
             return game
 
-        for t in (int(n) for n in args.titles.split(",")):
+        pages = Pages(args.keep)
+        titles = [int(n) for n in args.titles.split(",")]
+        assert titles[0] == 0, "Zephyr's pages come first: they teach the reader the font's glyphs"
+        for t in titles:
             title = Title(t, now)
             game_pages, double_up = title.write(cab.save)
             game = open_test_mode()
             def page(what, value_x=BOOK_VALUES, allowed=NUMBERS, labels=True):
-                return read_page(game, base, args.keep, "%s_%s" % (NAMES[t], what), value_x, allowed, labels)
+                return pages.read(game, base, "%s_%s" % (NAMES[t], what), value_x, allowed, labels)
             press(SEL5)
             press(START)         # SOFT METER
             press(SEL5)
             press(START)         # its INCOME DATA menu
             press(SEL5)
             press(START)         # the INCOME DATA page
-            check(page("income"), title.income(), NAMES[t] + " INCOME DATA")
+            pages.check(page("income"), title.income(), NAMES[t] + " INCOME DATA")
             press(START)         # back, the cursor on INCOME DATA
             press(SEL5)
             press(START)         # DAILY LOG
-            check(page("daily_log_28", DAILY_VALUES), ["DATE CHANGE 28:00"], NAMES[t] + " DAILY LOG")
+            pages.check(page("daily_log_28", DAILY_VALUES), ["DATE CHANGE 28:00"], NAMES[t] + " DAILY LOG")
             if t == 0:
                 press(SEL4)      # EXIT -> DATE CHANGE
                 press(START)     # 28:00 -> 24:00
                 cab.wait("DATE CHANGE stored", lambda: backup.region(cab.save, backup.COMMON)[DATE_CHANGE] == 1)
                 lines = page("daily_log_24", DAILY_VALUES)
-                check(lines, ["DATE CHANGE 24:00", title.daily_today()], NAMES[t] + " DAILY LOG at 24:00")
+                pages.check(lines, ["DATE CHANGE 24:00", title.daily_today()], NAMES[t] + " DAILY LOG at 24:00")
                 press(SEL5)      # DATE CHANGE -> EXIT
             press(START)         # back to the INCOME DATA menu
             press(SEL5)
@@ -313,12 +335,14 @@ def main():
             press(SEL5)
             press(START)         # the GAME DATA pages
             for n, rows in enumerate(game_pages):
-                check(page("game_data_%d" % (n + 1)), rows, "%s GAME DATA %d" % (NAMES[t], n + 1))
+                # Regent's win streaks stand in two columns of label and count: each row read whole.
+                whole = dict(value_x=LABEL_X, labels=False) if t == 3 and n == 1 else {}
+                pages.check(page("game_data_%d" % (n + 1), **whole), rows, "%s GAME DATA %d" % (NAMES[t], n + 1))
                 press(START)     # the next page, or back after the last
             if double_up:
                 press(SEL5)
                 press(START)     # DOUBLE UP GAME DATA
-                check(page("double_up"), double_up, NAMES[t] + " DOUBLE UP GAME DATA")
+                pages.check(page("double_up"), double_up, NAMES[t] + " DOUBLE UP GAME DATA")
                 press(START)
                 press(SEL5)      # -> EXIT
             else:
@@ -328,7 +352,7 @@ def main():
             press(START)         # LAST ATTENDANT PAY
             # The rows' labels are "# 1" to "# 10"; the values are what was written, newest first.
             lines = page("last_attendant_pay", PAY_VALUES, LETTERS, labels=False)
-            check(lines, title.attendant_pay(), NAMES[t] + " LAST ATTENDANT PAY")
+            pages.check(lines, title.attendant_pay(), NAMES[t] + " LAST ATTENDANT PAY")
             cab.stop()
             if t == 0:
                 game = open_test_mode()
@@ -338,10 +362,11 @@ def main():
                 press(START)
                 press(SEL5, 2)
                 press(START)     # DAILY LOG after the restart
-                check(read_page(game, base, None, "restart", DAILY_VALUES), ["DATE CHANGE 24:00", title.daily_today()],
+                pages.check(pages.read(game, base, "restart", DAILY_VALUES), ["DATE CHANGE 24:00", title.daily_today()],
                       "Zephyr DAILY LOG after a restart")
                 cab.stop()
                 backup.patch(cab.save, backup.COMMON, DATE_CHANGE, bytes([0]))
+            pages.learning = False
     print("bookkeeping pages: every row of the pages of titles %s read back from the saved frames" % args.titles)
     return 0
 

@@ -52,6 +52,7 @@ public:
     SlotLogic& mainEngine() { return *engine_; }
     const SlotLogic& mainEngine() const { return *engine_; }
     SlotLogic& doubleUpEngine() { return *dupEngine_; }
+    const SlotLogic& doubleUpEngine() const { return *dupEngine_; }
     int32_t payoutChoice() const;
     void setPayoutChoice(int32_t choice) { payoutChoice_ = choice; }
     // The bet of the common block that free-spin wins are multiplied by (1 until set).

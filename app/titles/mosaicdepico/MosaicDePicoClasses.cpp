@@ -1,13 +1,14 @@
 // MosaicDePico's class table: one type record per mode, scene, object and event of the title.
 #include "mosaicdepico/MosaicDePicoClasses.h"
 
-#include "cabinet/FamilyTitleLive.h"
-#include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
+#include "mosaicdepico/MosaicDePicoModes.h"
 #include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
+#include "mosaicdepico/SceneMSC_Main.h"
+#include "mosaicdepico/SceneMSC_UpMain.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -17,33 +18,26 @@ namespace app {
 
 void linkMosaicDePicoClasses() {}
 
-namespace {
-// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
-// no bet taken, so no medal goes in that cannot come back out).
-constexpr FamilyTitleRow kFamily = {TitleMSC, "MSC",
-                                   {.betText = 8, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 16}};
-} // namespace
-
 // Modes (15).
-APP_FAMILY_MODE(ModeMSC_AdvertiseWait, FamilyModeClosedWait, kFamily)
-APP_FAMILY_MODE(ModeMSC_AttendantPay, FamilyModeAttendantPay, kFamily)
-APP_STAND_IN(ModeMSC_BetStartRecept, GameMode)
-APP_STAND_IN(ModeMSC_DemoSlotSpin, GameMode)
-APP_STAND_IN(ModeMSC_DupPlayerSelect, GameMode)
-APP_STAND_IN(ModeMSC_DupSelect, GameMode)
-APP_STAND_IN(ModeMSC_DupStopSpin, GameMode)
-APP_STAND_IN(ModeMSC_FreeSpinFeature, GameMode)
-APP_STAND_IN(ModeMSC_GameResult, GameMode)
-APP_FAMILY_ROOT(ModeMSC_GameRoot)
-APP_FAMILY_MODE(ModeMSC_Loading, FamilyModeLoading, kFamily)
-APP_STAND_IN(ModeMSC_Logo, GameMode)
-APP_FAMILY_MODE(ModeMSC_Payout, FamilyModePayout, kFamily)
-APP_STAND_IN(ModeMSC_SlotSpin, GameMode)
-APP_FAMILY_MODE(ModeMSC_Warning, FamilyModeWarning, kFamily)
+APP_GAME_TYPE(ModeMSC_AdvertiseWait)
+APP_GAME_TYPE(ModeMSC_AttendantPay)
+APP_GAME_TYPE(ModeMSC_BetStartRecept)
+APP_GAME_TYPE(ModeMSC_DemoSlotSpin)
+APP_GAME_TYPE(ModeMSC_DupPlayerSelect)
+APP_GAME_TYPE(ModeMSC_DupSelect)
+APP_GAME_TYPE(ModeMSC_DupStopSpin)
+APP_GAME_TYPE(ModeMSC_FreeSpinFeature)
+APP_GAME_TYPE(ModeMSC_GameResult)
+APP_GAME_TYPE(ModeMSC_GameRoot)
+APP_GAME_TYPE(ModeMSC_Loading)
+APP_GAME_TYPE(ModeMSC_Logo)
+APP_GAME_TYPE(ModeMSC_Payout)
+APP_GAME_TYPE(ModeMSC_SlotSpin)
+APP_GAME_TYPE(ModeMSC_Warning)
 
 // Scenes (2).
-APP_STAND_IN(SceneMSC_Main, GameScene)
-APP_STAND_IN(SceneMSC_UpMain, GameScene)
+APP_GAME_TYPE(SceneMSC_Main)
+APP_GAME_TYPE(SceneMSC_UpMain)
 
 // Objects (14).
 APP_STAND_IN(ObjectMSC_Background, GameObject)

@@ -35,6 +35,9 @@ void relinkCells(GameLogicMSC& core)
     core.reloadLinkedStrips(core.linked_);
     for (int32_t c = 0; c < GameLogicMSC::kCells; ++c)
         e.setStop(c, core.linked_[c] == 1 ? static_cast<int32_t>(core.linkedStop_) : stops[c]);
+    // Loading the strips put every reel on stop 0: the window follows the stops put back, so a
+    // resumed feature shows the spin it stopped after, not the strips' first stops.
+    e.updateWindow();
 }
 
 void restoreMainResult(GameLogicMSC& core)

@@ -139,11 +139,42 @@ uint32_t GameLogicNCT::payFor(uint32_t symbol, uint32_t count) const
     return nocturne::waysPay(symbol, count);
 }
 
-void GameLogicNCT::forcedSpin(SlotLogic& s, const int32_t* stops)
+void GameLogicNCT::placeStops(SlotLogic& s, const int32_t* stops)
 {
     for (int32_t r = 0; r < s.reelCount(); ++r)
         s.setForcedStop(r, stops[r] >= 0 && stops[r] < s.reelLength(r) ? stops[r] : 0);
     s.setStopForced(true);
+}
+
+void GameLogicNCT::placeMainStops(const uint8_t* stops)
+{
+    int32_t s[5];
+    for (int r = 0; r < 5; ++r)
+        s[r] = stops[r];
+    placeStops(*main_, s);
+    main_->spin(*random_); // forced: takes the stops, draws nothing
+    main_->setStopForced(false);
+    score(*main_);
+}
+
+void GameLogicNCT::placeDoubleUpStops(const uint8_t* stops)
+{
+    int32_t s[5] = {stops[0], stops[1], stops[2], stops[3], 0};
+    placeStops(*dup_, s);
+    dup_->spin(*random_);
+    dup_->setStopForced(false);
+    score(*dup_);
+}
+
+uint32_t GameLogicNCT::doubleUpLineBonus(uint32_t stake) const
+{
+    constexpr uint64_t kLineCap = 100000;
+    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t(dup_->lineWin(0, 1)) * stake, kLineCap));
+}
+
+void GameLogicNCT::forcedSpin(SlotLogic& s, const int32_t* stops)
+{
+    placeStops(s, stops);
     if (&s == main_)
         mainSpin();
     else

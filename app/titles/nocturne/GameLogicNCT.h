@@ -60,6 +60,12 @@ public:
     // Stored stops back (out-of-strip stops count as 0), spun forced; the bonus draws are fresh.
     void restoreMainSpin(const uint8_t* stops);
     void restoreDoubleUpSpin(const uint8_t* stops); // reels 1 to 4; reel 5 at stop 0
+    // The main reels on stops with their window and wins, drawing nothing: the bonus draws keep
+    // the last spin's (a search for a forced outcome tries stops this way).
+    void placeMainStops(const uint8_t* stops);
+    void placeDoubleUpStops(const uint8_t* stops); // reels 1 to 4; reel 5 at stop 0
+    // The double-up line (cells 6 to 8) times the stake, at most 100000.
+    uint32_t doubleUpLineBonus(uint32_t stake) const;
     // FREE PLAY MODE spins from the preset menu's selected entry; returns the selection that
     // the menu goes back to (0).
     int32_t presetMainSpin(int32_t selected);
@@ -69,6 +75,7 @@ public:
 private:
     void build(uint32_t seed, int32_t payoutIndex);
     void forcedSpin(SlotLogic& s, const int32_t* stops);
+    void placeStops(SlotLogic& s, const int32_t* stops);
     int32_t countedCells(int32_t reel, int32_t level, uint32_t symbol) const;
 
     Random* random_ = nullptr;

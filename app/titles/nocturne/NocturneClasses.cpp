@@ -1,14 +1,19 @@
 // Nocturne's class table: one type record per mode, scene, object and event of the title.
 #include "nocturne/NocturneClasses.h"
 
-#include "cabinet/FamilyTitleLive.h"
-#include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
 #include "framework/GameEvent.h"
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
+#include "nocturne/NocturneModes.h"
+#include "nocturne/ObjectNCT_Background.h"
 #include "nocturne/ObjectNCT_LastGameSymbol.h"
+#include "nocturne/ObjectNCT_UpAdvertise.h"
+#include "nocturne/SceneNCT_Advertise.h"
+#include "nocturne/SceneNCT_Main.h"
+#include "nocturne/SceneNCT_UpAdvertise.h"
+#include "nocturne/SceneNCT_UpMain.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -18,45 +23,38 @@ namespace app {
 
 void linkNocturneClasses() {}
 
-namespace {
-// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
-// no bet taken, so no medal goes in that cannot come back out).
-constexpr FamilyTitleRow kFamily = {TitleNCT, "NCT",
-                                   {.betText = 25, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 17}};
-} // namespace
-
 // Modes (22).
-APP_FAMILY_MODE(ModeNCT_AdvertiseWait, FamilyModeClosedWait, kFamily)
-APP_FAMILY_MODE(ModeNCT_AttendantPay, FamilyModeAttendantPay, kFamily)
-APP_STAND_IN(ModeNCT_BetStartRecept, GameMode)
-APP_STAND_IN(ModeNCT_Bonus12Balette, GameMode)
-APP_STAND_IN(ModeNCT_BonusIntro, GameMode)
-APP_STAND_IN(ModeNCT_BonusMachinegun, GameMode)
-APP_STAND_IN(ModeNCT_BonusResult, GameMode)
-APP_STAND_IN(ModeNCT_BonusSelect, GameMode)
-APP_STAND_IN(ModeNCT_BonusShotgun, GameMode)
-APP_STAND_IN(ModeNCT_DemoBonus, GameMode)
-APP_STAND_IN(ModeNCT_DemoSlotSpin, GameMode)
-APP_STAND_IN(ModeNCT_DupPlayerSelect, GameMode)
-APP_STAND_IN(ModeNCT_DupSelect, GameMode)
-APP_STAND_IN(ModeNCT_DupStopSpin, GameMode)
-APP_STAND_IN(ModeNCT_GameResult, GameMode)
-APP_FAMILY_ROOT(ModeNCT_GameRoot)
-APP_FAMILY_MODE(ModeNCT_Loading, FamilyModeLoading, kFamily)
-APP_STAND_IN(ModeNCT_Logo, GameMode)
-APP_FAMILY_MODE(ModeNCT_Payout, FamilyModePayout, kFamily)
-APP_STAND_IN(ModeNCT_SlotSpin, GameMode)
-APP_STAND_IN(ModeNCT_Test, GameMode)
-APP_FAMILY_MODE(ModeNCT_Warning, FamilyModeWarning, kFamily)
+APP_GAME_TYPE(ModeNCT_AdvertiseWait)
+APP_GAME_TYPE(ModeNCT_AttendantPay)
+APP_GAME_TYPE(ModeNCT_BetStartRecept)
+APP_GAME_TYPE(ModeNCT_Bonus12Balette)
+APP_GAME_TYPE(ModeNCT_BonusIntro)
+APP_GAME_TYPE(ModeNCT_BonusMachinegun)
+APP_GAME_TYPE(ModeNCT_BonusResult)
+APP_GAME_TYPE(ModeNCT_BonusSelect)
+APP_GAME_TYPE(ModeNCT_BonusShotgun)
+APP_GAME_TYPE(ModeNCT_DemoBonus)
+APP_GAME_TYPE(ModeNCT_DemoSlotSpin)
+APP_GAME_TYPE(ModeNCT_DupPlayerSelect)
+APP_GAME_TYPE(ModeNCT_DupSelect)
+APP_GAME_TYPE(ModeNCT_DupStopSpin)
+APP_GAME_TYPE(ModeNCT_GameResult)
+APP_GAME_TYPE(ModeNCT_GameRoot)
+APP_GAME_TYPE(ModeNCT_Loading)
+APP_GAME_TYPE(ModeNCT_Logo)
+APP_GAME_TYPE(ModeNCT_Payout)
+APP_GAME_TYPE(ModeNCT_SlotSpin)
+APP_GAME_TYPE(ModeNCT_Test)
+APP_GAME_TYPE(ModeNCT_Warning)
 
 // Scenes (4).
-APP_STAND_IN(SceneNCT_Advertise, GameScene)
-APP_STAND_IN(SceneNCT_Main, GameScene)
-APP_STAND_IN(SceneNCT_UpAdvertise, GameScene)
-APP_STAND_IN(SceneNCT_UpMain, GameScene)
+APP_GAME_TYPE(SceneNCT_Advertise)
+APP_GAME_TYPE(SceneNCT_Main)
+APP_GAME_TYPE(SceneNCT_UpAdvertise)
+APP_GAME_TYPE(SceneNCT_UpMain)
 
 // Objects (17).
-APP_STAND_IN(ObjectNCT_Background, GameObject)
+APP_GAME_TYPE(ObjectNCT_Background)
 APP_STAND_IN(ObjectNCT_Bonus12Balette, GameObject)
 APP_STAND_IN(ObjectNCT_BonusIntro, GameObject)
 APP_STAND_IN(ObjectNCT_BonusMachinegun, GameObject)
@@ -72,7 +70,7 @@ APP_STAND_IN(ObjectNCT_FrameParam, GameObject)
 APP_GAME_TYPE(ObjectNCT_LastGameSymbol)
 APP_STAND_IN(ObjectNCT_PayTable, GameObject)
 APP_STAND_IN(ObjectNCT_SlotSymbol, GameObject)
-APP_STAND_IN(ObjectNCT_UpAdvertise, GameObject)
+APP_GAME_TYPE(ObjectNCT_UpAdvertise)
 
 // Events (1).
 APP_STAND_IN(EventNCT_SlotSpin, GameEvent)

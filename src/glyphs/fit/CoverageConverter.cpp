@@ -71,6 +71,19 @@ public:
 
     void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool) override
     {
+        coverageEdge(x1, y1, x2, y2);
+    }
+
+    bool endContour() override
+    {
+        appendCell();
+        return records_.error() == 0;
+    }
+
+private:
+    // One edge cut at the row boundaries into row pieces.
+    void coverageEdge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
         if (y1 == y2)
             return;
         if (embolden_ && y1 < y2) {
@@ -85,7 +98,7 @@ public:
         const std::int64_t rowLast = up ? floor64(std::int64_t(y2) - 1) : floor64(y2);
         const std::int64_t step = up ? 1 : -1;
         if (rowFirst == rowLast) {
-            rowPiece(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
+            coverageRow(rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
             return;
         }
         // x where the edge meets each row boundary, in travel order.
@@ -93,8 +106,8 @@ public:
         const std::int64_t sign = dy > 0 ? 1 : -1;
         if (rowLast == rowFirst + step) {
             const std::int64_t xb = x1 + roundOnce(dx * (firstBoundary - y1) * sign, dy * sign);
-            rowPiece(rowFirst, x1, y1 - rowFirst * 64, xb, firstBoundary - rowFirst * 64);
-            rowPiece(rowLast, xb, firstBoundary - rowLast * 64, x2, y2 - rowLast * 64);
+            coverageRow(rowFirst, x1, y1 - rowFirst * 64, xb, firstBoundary - rowFirst * 64);
+            coverageRow(rowLast, xb, firstBoundary - rowLast * 64, x2, y2 - rowLast * 64);
             return;
         }
         RoundStepper cross(dx * (firstBoundary - y1) * sign, dx * 64, dy * sign);
@@ -110,7 +123,7 @@ public:
                 xb = x1 + cross.value();
                 cross.step();
             }
-            rowPiece(row, xa, ya - bottom, xb, yb - bottom);
+            coverageRow(row, xa, ya - bottom, xb, yb - bottom);
             if (row == rowLast)
                 break;
             xa = xb;
@@ -118,15 +131,8 @@ public:
         }
     }
 
-    bool endContour() override
-    {
-        flush();
-        return records_.error() == 0;
-    }
-
-private:
     // One piece inside a row: entry (xa, fa) to exit (xb, fb), fractions of y in 0..64.
-    void rowPiece(std::int64_t row, std::int64_t xa, std::int64_t fa, std::int64_t xb, std::int64_t fb)
+    void coverageRow(std::int64_t row, std::int64_t xa, std::int64_t fa, std::int64_t xb, std::int64_t fb)
     {
         const std::int64_t d = fb - fa;
         if (d == 0)
@@ -197,7 +203,7 @@ private:
             return;
         }
         if (!open_ || cx != cellX_ || cy != cellY_) {
-            flush();
+            appendCell();
             open_ = true;
             cellX_ = cx;
             cellY_ = cy;
@@ -206,7 +212,8 @@ private:
         area_ += area;
     }
 
-    void flush()
+    // The open cell, to the grid or as records.
+    void appendCell()
     {
         if (open_ && (cover_ != 0 || area_ != 0) && cellX_ >= -32768 && cellX_ <= 32767 && cellY_ >= -32768
             && cellY_ <= 32767) {
@@ -236,11 +243,24 @@ private:
 
 std::uint32_t keyOf(const CellRecord& r) { return recordKey(r.y, r.x); }
 
+// The coverage walk: every curve split once, then a piece is a chord once its
+// ends are less than a pixel and a half apart each way.
+void walkCoverage(const ContourList& outline, EdgeSink& sink, PixelBounds* bounds, const SlantShift* slant)
+{
+    WalkOptions options;
+    options.flatLimit = 96;
+    options.splitOnce = true;
+    options.slant = slant;
+    options.bounds = bounds;
+    walkOutline(outline, sink, options);
+}
+
 // Cells by row, then by column. A glyph spans few rows and each row holds few
 // cells, so the rows are counted out into the array's spare room and each row
-// is finished by straight insertion; a tall or crowded outline takes std::sort.
-// The sorted cells: in place, or in the array's spare room past the count.
-const CellRecord* sortCells(FitArray& records)
+// is finished by straight insertion. The sorted cells lie in the spare room,
+// past the count; none when the array spans too many rows or has no room,
+// and sortAll must sort.
+const CellRecord* quickSortCells(FitArray& records)
 {
     const std::int32_t count = records.count();
     auto* cells = static_cast<CellRecord*>(records.at(0));
@@ -250,11 +270,8 @@ const CellRecord* sortCells(FitArray& records)
         high = std::max<std::int32_t>(high, cells[i].y);
     }
     constexpr std::int32_t kMaxRows = 1024;
-    const auto byKey = [](const CellRecord& a, const CellRecord& b) { return keyOf(a) < keyOf(b); };
-    if (high - low >= kMaxRows || !records.reserve(2 * count)) {
-        std::sort(cells, cells + count, byKey);
-        return cells;
-    }
+    if (high - low >= kMaxRows || !records.reserve(2 * count))
+        return nullptr;
     cells = static_cast<CellRecord*>(records.at(0)); // reserve may move the storage
     CellRecord* spare = cells + count;
     std::int32_t starts[kMaxRows + 1];
@@ -287,50 +304,12 @@ const CellRecord* sortCells(FitArray& records)
     return spare;
 }
 
-// The cells an outline can reach: its points' box (curves stay inside their
-// control points), shifted by the slant at its lowest and highest y and by
-// the embolden offset, one cell wider on each side for edges that run from
-// exactly a boundary. False when the box is too large for a grid.
-constexpr std::int32_t kGridCells = 1 << 16, kGridWidth = 4096, kGridRows = 1024;
-
-bool gridBox(const ContourList& outline, const SlantShift* slant, const EmboldenRecord* embolden, CellGrid& grid)
+// The sort that always finishes: the whole array by key, in place.
+const CellRecord* sortAll(FitArray& records)
 {
-    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0; // every contour starts from the origin
-    for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
-        const OutlineElement* e = outline.contourElements(c);
-        for (std::int32_t i = 0; i < outline.contourLength(c); ++i, ++e) {
-            auto take = [&](std::int32_t x, std::int32_t y) {
-                x0 = std::min<std::int64_t>(x0, x);
-                x1 = std::max<std::int64_t>(x1, x);
-                y0 = std::min<std::int64_t>(y0, y);
-                y1 = std::max<std::int64_t>(y1, y);
-            };
-            take(e->x, e->y);
-            if (e->type == kQuadratic || e->type == kCubic)
-                take(e->c1x, e->c1y);
-            if (e->type == kCubic)
-                take(e->c2x, e->c2y);
-        }
-    }
-    if (slant) {
-        const std::int64_t a = slant->offset(std::int32_t(y0)), b = slant->offset(std::int32_t(y1));
-        x0 += std::min(a, b);
-        x1 += std::max(a, b);
-    }
-    if (embolden) {
-        const std::int64_t o = embolden->offset < 0 ? -std::int64_t(embolden->offset) : embolden->offset;
-        x0 -= o;
-        x1 += o;
-    }
-    grid.left = std::int32_t(std::max<std::int64_t>(-32768, (x0 >> 6) - 1));
-    grid.low = std::int32_t(std::max<std::int64_t>(-32768, (y0 >> 6) - 1));
-    const std::int64_t width = (x1 >> 6) + 2 - grid.left, rows = (y1 >> 6) + 2 - grid.low;
-    if (width > kGridWidth || rows > kGridRows || width * rows > kGridCells || (x1 >> 6) + 1 > 32767 ||
-        (y1 >> 6) + 1 > 32767)
-        return false;
-    grid.width = std::int32_t(width);
-    grid.rows = std::int32_t(rows);
-    return true;
+    auto* cells = static_cast<CellRecord*>(records.at(0));
+    std::sort(cells, cells + records.count(), [](const CellRecord& a, const CellRecord& b) { return keyOf(a) < keyOf(b); });
+    return cells;
 }
 
 // Each row from its first cell to its last: a pixel between two cells takes
@@ -339,7 +318,7 @@ bool gridBox(const ContourList& outline, const SlantShift* slant, const Embolden
 // cell stay unwritten.
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
-    std::uint16_t values[kGridWidth];
+    std::uint16_t values[kBoxWidth];
     for (std::int32_t y = 0; y < grid.rows; ++y) {
         if (grid.last[y] < grid.first[y])
             continue;
@@ -363,18 +342,19 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
 {
     records_.clear();
     records_.clearError();
-    WalkOptions options;
-    options.flatLimit = 96;
-    options.splitOnce = true;
-    options.slant = slant_;
-    PixelBounds box;
-    options.bounds = bounds ? &box : nullptr;
+    PixelBounds reached;
     // A glyph-sized outline is summed into a grid of its box held in the
     // records' storage; a larger one, or one that leaves its box, is
     // recorded cell by cell and sorted.
     gridded_ = false;
     CellGrid grid;
-    if (gridBox(outline, slant_, embolden_, grid) && records_.reserve(grid.width * grid.rows + grid.rows)) {
+    CellBox box;
+    if (outlineCellBox(outline, slant_, embolden_ ? embolden_->offset : 0, box) &&
+        records_.reserve(box.width * box.rows + box.rows)) {
+        grid.left = box.left;
+        grid.low = box.low;
+        grid.width = box.width;
+        grid.rows = box.rows;
         grid.cells = static_cast<std::int32_t*>(records_.at(0));
         std::fill(grid.cells, grid.cells + 2 * std::int64_t(grid.width) * grid.rows, 0);
         grid.first = grid.cells + 2 * std::int64_t(grid.width) * grid.rows;
@@ -382,20 +362,20 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         std::fill(grid.first, grid.first + grid.rows, 32767);
         std::fill(grid.last, grid.last + grid.rows, -32768);
         CellSink sink(records_, embolden_, &grid);
-        walkOutline(outline, sink, options);
+        walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
         if (!grid.outside) {
             gridded_ = true;
             grid_ = grid;
             if (bounds)
-                *bounds = box;
+                *bounds = reached;
             return 0;
         }
-        box = PixelBounds();
+        reached = PixelBounds();
     }
     CellSink sink(records_, embolden_, nullptr);
-    walkOutline(outline, sink, options);
+    walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
     if (bounds)
-        *bounds = box;
+        *bounds = reached;
     return records_.error();
 }
 
@@ -409,7 +389,9 @@ void CoverageConverter::sortAndSweep(PixelWriter& writer)
     const std::int32_t count = records_.count();
     if (count == 0)
         return;
-    const CellRecord* cells = sortCells(records_);
+    const CellRecord* cells = quickSortCells(records_);
+    if (cells == nullptr)
+        cells = sortAll(records_);
     std::int32_t i = 0;
     while (i < count) {
         const std::int16_t y = cells[i].y;

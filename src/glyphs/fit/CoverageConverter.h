@@ -2,6 +2,7 @@
 #pragma once
 
 #include "glyphs/fit/OutlineWalk.h"
+#include "glyphs/fit/ScanRecords.h"
 
 #include <cstdint>
 
@@ -22,10 +23,11 @@ struct CellGrid {
     bool outside = false; // a cell fell outside the box: the records are needed
 };
 
-class CoverageConverter {
+class CoverageConverter : public ScanConverter {
 public:
+    // initCoverageConverter: the slant and embolden objects go to the walk.
     CoverageConverter(FitArray& records, const SlantShift* slant, const EmboldenRecord* embolden)
-        : records_(records), slant_(slant), embolden_(embolden)
+        : ScanConverter(records), slant_(slant), embolden_(embolden)
     {
     }
 
@@ -37,7 +39,6 @@ public:
     void sortAndSweepCells(PixelWriter& writer) { sortAndSweep(writer); }
 
 private:
-    FitArray& records_;
     const SlantShift* slant_;
     const EmboldenRecord* embolden_;
     bool gridded_ = false; // the last render summed into grid_ (in the records' storage)

@@ -23,7 +23,7 @@ public:
 
     void beginContour() { first_ = -1; }
 
-    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool pairCheck)
+    void monoEdge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool pairCheck)
     {
         const std::int64_t dy = std::int64_t(y2) - y1;
         if (dy == 0)
@@ -96,8 +96,8 @@ public:
     }
     void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool first) override
     {
-        rows_.edge(x1, y1, x2, y2, first);
-        columns_.edge(y1, x1, y2, x2, first);
+        rows_.monoEdge(x1, y1, x2, y2, first);
+        columns_.monoEdge(y1, x1, y2, x2, first);
     }
     bool endContour() override
     {
@@ -114,16 +114,106 @@ private:
     CrossingCollector columns_;
 };
 
+// Row crossings summed into a RunGrid. A crossing at x (26.6) changes the
+// winding from the first pixel whose centre lies past it, ((x - 32) >> 6) + 1,
+// so a pixel is on where the sum along its row is not 0. The crossing x is
+// the record walk's, to the same rounding.
+class RunSink final : public EdgeSink {
+public:
+    explicit RunSink(RunGrid& grid) : grid_(grid) {}
+    void beginContour() override {}
+    bool endContour() override { return true; }
+
+    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool) override
+    {
+        if (y1 == y2)
+            return;
+        const bool up = y2 > y1;
+        const std::int32_t lo = up ? y1 : y2, hi = up ? y2 : y1;
+        const std::int32_t lineFirst = ((lo - 32) >> 6) + 1, lineLast = (hi - 32) >> 6;
+        if (lineFirst > lineLast)
+            return;
+        const std::int32_t direction = up ? 1 : -1;
+        const std::int32_t adx = x2 > x1 ? x2 - x1 : x1 - x2, ady = up ? y2 - y1 : y1 - y2;
+        if (adx == 0) {
+            for (std::int32_t line = lineFirst; line <= lineLast; ++line)
+                add(line, x1, direction);
+            return;
+        }
+        // Glyph-sized edges divide in 32 bits, which is several times faster.
+        if (adx < (1 << 14) && ady < (1 << 14))
+            crossings<std::uint32_t>(x1, y1, x2 < x1, up, adx, ady, lineFirst, lineLast, direction);
+        else
+            crossings<std::uint64_t>(x1, y1, x2 < x1, up, adx, ady, lineFirst, lineLast, direction);
+    }
+
+private:
+    // |R| = (|dx|·t + |dy|) / (2|dy|) with t = 2·|c − y1| ∓ 1 at the first
+    // line in travel order and 128 more per line: an exact remainder in
+    // place of a division per line.
+    template <class U>
+    void crossings(std::int32_t x1, std::int32_t y1, bool leftward, bool up, std::int32_t adx, std::int32_t ady,
+                   std::int32_t lineFirst, std::int32_t lineLast, std::int32_t direction)
+    {
+        std::int32_t line = up ? lineFirst : lineLast;
+        const std::int64_t c = 64 * std::int64_t(line) + 32;
+        const U t = up ? U(2 * (c - y1) - 1) : U(2 * (y1 - c) + 1);
+        const U den = 2 * U(ady), num = U(adx) * t + U(ady), stride = 128 * U(adx);
+        U q = num / den, r = num % den;
+        const U sq = stride / den, sr = stride % den;
+        for (std::int32_t n = lineLast - lineFirst;; --n) {
+            add(line, leftward ? std::int64_t(x1) - std::int64_t(q) : std::int64_t(x1) + std::int64_t(q), direction);
+            if (n == 0)
+                return;
+            line += up ? 1 : -1;
+            q += sq;
+            r += sr;
+            if (r >= den) {
+                r -= den;
+                ++q;
+            }
+        }
+    }
+
+    [[gnu::always_inline]] void add(std::int32_t line, std::int64_t x, std::int32_t direction)
+    {
+        const std::int64_t row = std::int64_t(line) - grid_.low, column = ((x - 32) >> 6) + 1 - grid_.left;
+        if (row < 0 || row >= grid_.rows || column < 0 || column >= grid_.width) {
+            grid_.outside = true;
+            return;
+        }
+        const std::int32_t y = std::int32_t(row), p = std::int32_t(column);
+        grid_.cells[std::int64_t(y) * grid_.width + p] += direction;
+        grid_.first[y] = p < grid_.first[y] ? p : grid_.first[y];
+        grid_.last[y] = p > grid_.last[y] ? p : grid_.last[y];
+        grid_.total[y] += direction;
+    }
+
+    RunGrid& grid_;
+};
+
+// The mono walk: a curve piece is a chord once its ends are less than a pixel apart each way.
+void walkMono(const ContourList& outline, EdgeSink& sink, PixelBounds* bounds, const SlantShift* slant)
+{
+    WalkOptions options;
+    options.flatLimit = 64;
+    options.slant = slant;
+    options.bounds = bounds;
+    walkOutline(outline, sink, options);
+}
+
 CrossingRecord& recordAt(FitArray& a, std::int32_t i) { return *static_cast<CrossingRecord*>(a.at(i)); }
 std::uint32_t keyOf(const CrossingRecord& r) { return recordKey(r.line, r.position); }
 
 // Crossings of [first, first + count) by line, then by position. Lines are
 // counted out into the array's spare room and each finished by straight
-// insertion (it keeps equal keys in order); a tall outline takes std::sort.
-void sortByLine(FitArray& records, std::int32_t first, std::int32_t count)
+// insertion (it keeps equal keys in order). False when the range spans too
+// many lines for the count or the array has no room: radixExchangeSort then
+// sorts it.
+bool quickSortCrossings(FitArray& records, std::int32_t first, std::int32_t count)
 {
     if (count < 2)
-        return;
+        return true;
     auto* r = static_cast<CrossingRecord*>(records.at(first));
     std::int32_t low = 32767, high = -32768;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -131,11 +221,8 @@ void sortByLine(FitArray& records, std::int32_t first, std::int32_t count)
         high = std::max<std::int32_t>(high, r[i].line);
     }
     constexpr std::int32_t kMaxLines = 1024;
-    const auto byKey = [](const CrossingRecord& a, const CrossingRecord& b) { return keyOf(a) < keyOf(b); };
-    if (high - low >= kMaxLines || !records.reserve(records.count() + count)) {
-        std::sort(r, r + count, byKey);
-        return;
-    }
+    if (high - low >= kMaxLines || !records.reserve(records.count() + count))
+        return false;
     r = static_cast<CrossingRecord*>(records.at(first)); // reserve may move the storage
     CrossingRecord* spare = static_cast<CrossingRecord*>(records.at(records.count()));
     std::int32_t starts[kMaxLines + 1];
@@ -153,9 +240,17 @@ void sortByLine(FitArray& records, std::int32_t first, std::int32_t count)
         const std::int32_t n = starts[l + 1] - starts[l];
         for (std::int32_t a = 1; a < n; ++a)
             for (std::int32_t b = a; b > 0 && line[b - 1].position > line[b].position; --b)
-                std::swap(line[b - 1], line[b]);
+                swapRecords(line[b - 1], line[b]);
     }
     std::copy(spare, spare + count, r);
+    return true;
+}
+
+// The sort that always finishes: any range, by the whole key, in place.
+void radixExchangeSort(FitArray& records, std::int32_t first, std::int32_t count)
+{
+    auto* r = static_cast<CrossingRecord*>(records.at(first));
+    std::sort(r, r + count, [](const CrossingRecord& a, const CrossingRecord& b) { return keyOf(a) < keyOf(b); });
 }
 
 } // namespace
@@ -171,7 +266,7 @@ bool isDropoutPair(const CrossingRecord& a, const CrossingRecord& b)
 }
 
 MonoConverter::MonoConverter(FitArray& records, std::int32_t, const SlantShift* slant, const EmboldenRecord* embolden)
-    : records_(records), slant_(slant), embolden_(embolden)
+    : ScanConverter(records), slant_(slant), embolden_(embolden)
 {
 }
 
@@ -180,31 +275,118 @@ std::int32_t MonoConverter::render(const ContourList& outline, PixelBounds* boun
     records_.clear();
     records_.clearError();
     split_ = 0;
+    gridded_ = false;
+    if (rowRunsOnly_ && renderRuns(outline, bounds))
+        return 0;
+    records_.clear();
+    records_.clearError();
     MonoSink sink(records_);
-    WalkOptions options;
-    options.flatLimit = 64;
-    options.slant = slant_;
     PixelBounds box;
-    options.bounds = bounds ? &box : nullptr;
-    walkOutline(outline, sink, options);
+    walkMono(outline, sink, bounds ? &box : nullptr, slant_);
     if (bounds)
         *bounds = box;
     return records_.error();
 }
 
+bool MonoConverter::renderRuns(const ContourList& outline, PixelBounds* bounds)
+{
+    // Runs widened toward each other could leave a gap the full sweep fills.
+    if (embolden_ && (embolden_->words[0] < 0 || embolden_->words[1] < 0))
+        return false;
+    CellBox box;
+    if (!outlineCellBox(outline, slant_, 0, box))
+        return false;
+    const std::int64_t cells = std::int64_t(box.width) * box.rows;
+    if (!records_.reserve(std::int32_t((cells + 3 * box.rows + 1) / 2)))
+        return false;
+    RunGrid grid;
+    grid.left = box.left;
+    grid.low = box.low;
+    grid.width = box.width;
+    grid.rows = box.rows;
+    grid.cells = static_cast<std::int32_t*>(records_.at(0));
+    grid.first = grid.cells + cells;
+    grid.last = grid.first + box.rows;
+    grid.total = grid.last + box.rows;
+    std::fill(grid.cells, grid.cells + cells, 0);
+    std::fill(grid.first, grid.first + box.rows, 32767);
+    std::fill(grid.last, grid.last + box.rows, -32768);
+    std::fill(grid.total, grid.total + box.rows, 0);
+    RunSink sink(grid);
+    PixelBounds reached;
+    walkMono(outline, sink, bounds ? &reached : nullptr, slant_);
+    if (grid.outside)
+        return false;
+    // A row whose winding never returns to 0 (an outline left open) draws
+    // nothing for its last run: the records keep that rule.
+    for (std::int32_t y = 0; y < grid.rows; ++y)
+        if (grid.total[y] != 0)
+            return false;
+    gridded_ = true;
+    grid_ = grid;
+    if (bounds)
+        *bounds = reached;
+    return true;
+}
+
+void MonoConverter::sweepRuns(PixelWriter& writer)
+{
+    const std::int32_t lower = embolden_ ? embolden_->words[0] : 0;
+    const std::int32_t upper = embolden_ ? embolden_->words[1] : 0;
+    for (std::int32_t y = 0; y < grid_.rows; ++y) {
+        const std::int32_t* cell = grid_.cells + std::int64_t(y) * grid_.width;
+        std::int32_t winding = 0, start = 0;
+        for (std::int32_t p = grid_.first[y]; p <= grid_.last[y]; ++p) {
+            const std::int32_t before = winding;
+            winding += cell[p];
+            if (before == 0) {
+                if (winding != 0)
+                    start = p;
+            } else if (winding == 0) {
+                writer.moveTo(grid_.left + start - lower, grid_.low + y);
+                writer.setPixelRun(p - start + lower + upper);
+            }
+        }
+    }
+}
+
 void MonoConverter::sortAndSweep(PixelWriter& writer)
 {
+    if (gridded_) {
+        gridded_ = false;
+        sweepRuns(writer);
+        return;
+    }
+    sortCrossings();
     const std::int32_t count = records_.count();
+    sweepCrossings(writer, true, 0, split_);
+    sweepCrossings(writer, false, split_, count - split_);
+}
+
+void MonoConverter::sortCrossings()
+{
+    const std::int32_t count = records_.count();
+    split_ = 0;
     if (count == 0)
         return;
+    // One index moves up over row crossings, one down over column crossings;
+    // where both stop the pair is exchanged.
     auto* all = static_cast<CrossingRecord*>(records_.at(0));
-    CrossingRecord* split = std::partition(all, all + count, [](const CrossingRecord& r) { return r.flags & kRowCrossing; });
-    split_ = std::int32_t(split - all);
-    sortByLine(records_, 0, split_);
-    sortByLine(records_, split_, count - split_);
-    all = static_cast<CrossingRecord*>(records_.at(0));
-    sweep(writer, true, 0, split_);
-    sweep(writer, false, split_, count - split_);
+    std::int32_t up = 0, down = count - 1;
+    for (;;) {
+        while (up <= down && (all[up].flags & kRowCrossing))
+            ++up;
+        while (down >= up && !(all[down].flags & kRowCrossing))
+            --down;
+        if (up >= down)
+            break;
+        swapRecords(all[up], all[down]);
+    }
+    split_ = up;
+    if (!quickSortCrossings(records_, 0, split_))
+        radixExchangeSort(records_, 0, split_);
+    if (!quickSortCrossings(records_, split_, count - split_))
+        radixExchangeSort(records_, split_, count - split_);
 }
 
 void MonoConverter::fillDropout(PixelWriter& writer, bool rowMode, std::int32_t p, std::int32_t line)
@@ -234,7 +416,7 @@ void MonoConverter::fillDropout(PixelWriter& writer, bool rowMode, std::int32_t 
     }
 }
 
-void MonoConverter::sweep(PixelWriter& writer, bool rowMode, std::int32_t first, std::int32_t count)
+void MonoConverter::sweepCrossings(PixelWriter& writer, bool rowMode, std::int32_t first, std::int32_t count)
 {
     struct Tail {
         std::uint8_t fraction;

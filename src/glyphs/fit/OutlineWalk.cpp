@@ -15,9 +15,12 @@ struct Point {
 
 Point mid(Point a, Point b) { return {(a.x >> 1) + (b.x >> 1) + (a.x & b.x & 1), (a.y >> 1) + (b.y >> 1) + (a.y & b.y & 1)}; }
 
-class Walker {
+// The state of one walk, on the caller's stack: the sink and options, the
+// pixel box (empty when the walk starts, as initScanState leaves it) and the
+// subdivision, at most kDepth levels deep.
+class ScanState {
 public:
-    Walker(EdgeSink& sink, const WalkOptions& options) : sink_(sink), options_(options) {}
+    ScanState(EdgeSink& sink, const WalkOptions& options) : sink_(sink), options_(options) {}
 
     void line(Point a, Point b, bool first)
     {
@@ -27,8 +30,8 @@ public:
             x2 += options_.slant->offset(b.y);
         }
         if (options_.bounds) {
-            options_.bounds->add(x1, a.y);
-            options_.bounds->add(x2, b.y);
+            options_.bounds->addToBounds(x1, a.y);
+            options_.bounds->addToBounds(x2, b.y);
         }
         sink_.edge(x1, a.y, x2, b.y, first);
     }
@@ -72,7 +75,7 @@ private:
 
 } // namespace
 
-void PixelBounds::add(std::int32_t x, std::int32_t y)
+void PixelBounds::addToBounds(std::int32_t x, std::int32_t y)
 {
     const std::int32_t fx = x >> 6, fy = y >> 6, cx = (x + 63) >> 6, cy = (y + 63) >> 6;
     auto clamp = [](std::int32_t v) { return std::int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
@@ -88,7 +91,7 @@ void PixelBounds::add(std::int32_t x, std::int32_t y)
 
 void walkOutline(const ContourList& outline, EdgeSink& sink, const WalkOptions& options)
 {
-    Walker walker(sink, options);
+    ScanState walker(sink, options);
     for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
         sink.beginContour();
         const OutlineElement* e = outline.contourElements(c);
@@ -107,6 +110,45 @@ void walkOutline(const ContourList& outline, EdgeSink& sink, const WalkOptions& 
         if (!sink.endContour())
             return;
     }
+}
+
+bool outlineCellBox(const ContourList& outline, const SlantShift* slant, std::int32_t widen, CellBox& box)
+{
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0; // every contour starts from the origin
+    auto take = [&](std::int32_t x, std::int32_t y) {
+        x0 = x < x0 ? x : x0;
+        x1 = x > x1 ? x : x1;
+        y0 = y < y0 ? y : y0;
+        y1 = y > y1 ? y : y1;
+    };
+    for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
+        const OutlineElement* e = outline.contourElements(c);
+        for (std::int32_t i = 0; i < outline.contourLength(c); ++i, ++e) {
+            take(e->x, e->y);
+            if (e->type == kQuadratic || e->type == kCubic)
+                take(e->c1x, e->c1y);
+            if (e->type == kCubic)
+                take(e->c2x, e->c2y);
+        }
+    }
+    if (slant) {
+        const std::int64_t a = slant->offset(std::int32_t(y0)), b = slant->offset(std::int32_t(y1));
+        x0 += a < b ? a : b;
+        x1 += a < b ? b : a;
+    }
+    const std::int64_t w = widen < 0 ? -std::int64_t(widen) : widen;
+    x0 -= w;
+    x1 += w;
+    const std::int64_t left = (x0 >> 6) - 1, low = (y0 >> 6) - 1;
+    const std::int64_t width = (x1 >> 6) + 2 - left, rows = (y1 >> 6) + 2 - low;
+    if (left < -32768 || low < -32768 || width > kBoxWidth || rows > kBoxRows || width * rows > kBoxCells ||
+        (x1 >> 6) + 1 > 32767 || (y1 >> 6) + 1 > 32767)
+        return false;
+    box.left = std::int32_t(left);
+    box.low = std::int32_t(low);
+    box.width = std::int32_t(width);
+    box.rows = std::int32_t(rows);
+    return true;
 }
 
 } // namespace garnet::fit

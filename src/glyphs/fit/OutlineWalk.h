@@ -16,7 +16,7 @@ struct PixelBounds {
     std::int16_t left = 32767;
     std::int16_t bottom = 32767;
     std::int16_t right = -32768;
-    void add(std::int32_t x, std::int32_t y);
+    void addToBounds(std::int32_t x, std::int32_t y); // floor for left and bottom, ceiling for right and top
 };
 
 class EdgeSink {
@@ -37,5 +37,16 @@ struct WalkOptions {
 };
 
 void walkOutline(const ContourList& outline, EdgeSink& sink, const WalkOptions& options);
+
+// The pixel cells an outline can reach: its points' box (curves stay inside
+// their control points), shifted by the slant at its lowest and highest y and
+// by widen (26.6) each way, one cell wider on each side for edges that run
+// from exactly a boundary. The converters sum a glyph into a grid of this box.
+struct CellBox {
+    std::int32_t left = 0, low = 0, width = 0, rows = 0;
+};
+constexpr std::int32_t kBoxCells = 1 << 16, kBoxWidth = 4096, kBoxRows = 1024;
+// False when the box is larger than kBoxWidth × kBoxRows or kBoxCells.
+bool outlineCellBox(const ContourList& outline, const SlantShift* slant, std::int32_t widen, CellBox& box);
 
 } // namespace garnet::fit

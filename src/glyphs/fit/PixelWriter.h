@@ -13,6 +13,9 @@ public:
     virtual void putCoverage(std::int32_t value) = 0; // 0 to 4095
     virtual void setPixel() = 0;
     virtual bool isPixelSet() = 0;
+    // False when isPixelSet answers true for every pixel, whatever was drawn:
+    // then nothing a sweep asks it before setting a pixel can set one.
+    virtual bool readsPixels() const { return true; }
     // count pixels of one value from the current pixel rightwards, ending after them.
     virtual void putCoverageRun(std::int32_t value, std::int32_t count)
     {

@@ -1,9 +1,27 @@
-// The 8-byte records the scan converters produce, and their sort key.
+// The 8-byte records the scan converters produce, their sort key and the converters' common head.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace garnet::fit {
+
+class FitArray;
+
+// The common head of both scan converters: the record array of 8-byte
+// records that the render fills and the sort and sweep read. The array
+// belongs to the engine and keeps its storage for the next glyph.
+class ScanConverter {
+public:
+    // initScanConverter: only the array is stored.
+    explicit ScanConverter(FitArray& records) : records_(records) {}
+
+protected:
+    FitArray& records_;
+};
+
+// The one way the sorts move records: exchanged in place.
+template <class Record> void swapRecords(Record& a, Record& b) { std::swap(a, b); }
 
 // A crossing of a row centre line (position x, line the row; flags bit 15)
 // or of a column centre line (position y, line the column).

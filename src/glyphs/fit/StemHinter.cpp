@@ -6,6 +6,7 @@
 #include "glyphs/fit/WideMath.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace garnet::fit {
@@ -132,7 +133,7 @@ constexpr std::uint8_t kNoPartner = 0xFF;
 constexpr std::uint8_t kSeveralPartners = 0xFE;
 constexpr std::int32_t kNone = -1;
 
-struct Edge {
+struct StemEdge {
     std::int32_t design = 0;
     std::int32_t fitted = 0;
     std::uint16_t kind = 0;
@@ -145,7 +146,7 @@ struct StemRecord {
     std::int32_t index = 0; // in hint order within the dimension
     std::uint8_t partner = kNoPartner;
     bool active = false;
-    Edge edge[2];
+    StemEdge edge[2];
     std::int32_t extentStart = 0x7FFFFFFF;
     std::int32_t extentEnd = std::int32_t(0x80000000u);
     bool zeroWidth() const { return edge[0].design == edge[1].design; }
@@ -186,6 +187,8 @@ struct ContourRecord {
     std::int32_t attached[2] = {0, 0};
     std::vector<std::int32_t> ring[2];
 };
+
+bool attachedType(std::int32_t t) { return t >= kOnEdge && t <= kSoftNearEdge; }
 
 int sign(std::int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
@@ -233,7 +236,13 @@ struct HintWork {
     bool noOverlap[2] = {true, true};
     std::vector<std::int32_t> scratch;
 
-    Edge& edge(int dim, std::int32_t id) { return stems[dim][std::size_t(id >> 1)].edge[id & 1]; }
+    StemEdge& edge(int dim, std::int32_t id) { return stems[dim][std::size_t(id >> 1)].edge[id & 1]; }
+    std::int32_t edgeDesign(int dim, std::int32_t id) { return edge(dim, id).design; }
+    // Point k of a contour, counted round it in either direction.
+    PointRecord& pointAt(const ContourRecord& cr, std::int32_t k)
+    {
+        return points[std::size_t(cr.first + ((k % cr.count) + cr.count) % cr.count)];
+    }
     StemRecord& listed(int dim, bool high, std::int32_t listIndex)
     {
         return stems[dim][std::size_t((high ? byHigh : byLow)[dim][std::size_t(listIndex)])];
@@ -284,60 +293,10 @@ std::int32_t StemHinter::transform(ContourList& source, ContourList* destination
 
 std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints)
 {
-    if (!work_)
-        work_ = std::make_unique<HintWork>();
+    if (prepareHints(hints) != 0)
+        return -108;
     HintWork& w = *work_;
-    const std::uint32_t dict = hints.dictionary < 16 ? hints.dictionary : 0;
-    dictionary_ = dict;
-    prepareGrids(dict);
     const std::int32_t upem = upem_;
-
-    // Stems, and the two orders of each dimension.
-    for (int dim = 0; dim < 2; ++dim) {
-        auto& stems = w.stems[dim];
-        stems.resize(std::size_t(hints.stemCount(dim)));
-        for (std::int32_t i = 0; i < hints.stemCount(dim); ++i) {
-            const Stem& h = hints.stem(dim, i);
-            StemRecord& r = stems[std::size_t(i)];
-            r.index = i;
-            r.partner = kNoPartner;
-            r.active = false;
-            r.extentStart = 0x7FFFFFFF;
-            r.extentEnd = std::int32_t(0x80000000u);
-            for (int side = 0; side < 2; ++side) {
-                Edge& e = r.edge[side];
-                e.points = 0;
-                e.segments.clear();
-                e.stem = i;
-            }
-            if (h.width >= 0) {
-                r.edge[0].design = h.position;
-                r.edge[1].design = h.position + h.width;
-                r.edge[0].kind = 0;
-                r.edge[1].kind = kHighEdge;
-            } else {
-                r.edge[0].design = r.edge[1].design = h.position;
-                const bool highGhost = h.width == kGhostWidth;
-                r.edge[0].kind = highGhost ? 0 : kGhostEdge;
-                r.edge[1].kind = highGhost ? kHighEdge | kGhostEdge : kHighEdge;
-            }
-        }
-        auto& low = w.byLow[dim];
-        auto& high = w.byHigh[dim];
-        low.resize(stems.size());
-        high.resize(stems.size());
-        for (std::size_t i = 0; i < stems.size(); ++i)
-            low[i] = high[i] = std::int32_t(i);
-        std::stable_sort(low.begin(), low.end(), [&](std::int32_t a, std::int32_t b) {
-            const StemRecord &x = stems[std::size_t(a)], &y = stems[std::size_t(b)];
-            return x.edge[0].design != y.edge[0].design ? x.edge[0].design < y.edge[0].design
-                                                        : x.edge[1].design < y.edge[1].design;
-        });
-        std::stable_sort(high.begin(), high.end(), [&](std::int32_t a, std::int32_t b) {
-            return stems[std::size_t(a)].edge[1].design < stems[std::size_t(b)].edge[1].design;
-        });
-        w.noOverlap[dim] = true;
-    }
 
     // Masks: the ones before the first contour hold from the start; without any left every stem is active.
     std::int32_t record = 0;
@@ -457,16 +416,12 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
         }
     }
 
-    auto attachedType = [](std::int32_t t) { return t >= kOnEdge && t <= kSoftNearEdge; };
     auto attach = [&](PointRecord& p, int dim, std::int32_t edgeId, std::int32_t type) {
         p.d[dim].type = type;
         p.d[dim].ref[0] = edgeId;
         p.d[dim].ref[1] = kNone;
         ++w.edge(dim, edgeId).points;
         ++w.contours[std::size_t(p.contour)].attached[dim];
-    };
-    auto pointAt = [&](const ContourRecord& cr, std::int32_t k) -> PointRecord& {
-        return w.points[std::size_t(cr.first + ((k % cr.count) + cr.count) % cr.count)];
     };
 
     // Points on stem edges: extrema first, then points the other dimension already holds.
@@ -476,7 +431,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
                 continue;
             for (int dim = 0; dim < 2; ++dim) {
                 for (std::int32_t k = 0; k < cr.count; ++k) {
-                    PointRecord& p = pointAt(cr, k);
+                    PointRecord& p = w.pointAt(cr, k);
                     PointDimension& pd = p.d[dim];
                     if (pd.type != kFree && pd.type != 8)
                         continue;
@@ -501,7 +456,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
                         if (li == kNone)
                             continue;
                         const std::int32_t id = edgeOf(li);
-                        const Edge& e = w.edge(dim, id);
+                        const StemEdge& e = w.edge(dim, id);
                         const std::int32_t d = e.design > pd.design ? e.design - pd.design : pd.design - e.design;
                         if (d <= tolerance_ && !(e.kind & kGhostEdge)) {
                             pd.type = 8;
@@ -513,12 +468,12 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
                 // A candidate stays when the other dimension holds it or a neighbour shares its edge.
                 for (std::int32_t v = 0; v < cr.count; ++v) {
                     const std::int32_t k = v == 0 ? cr.count - 1 : v - 1;
-                    PointRecord& p = pointAt(cr, k);
+                    PointRecord& p = w.pointAt(cr, k);
                     PointDimension& pd = p.d[dim];
                     if (pd.type != 8)
                         continue;
-                    const PointDimension& before = pointAt(cr, k - 1).d[dim];
-                    const PointDimension& after = pointAt(cr, k + 1).d[dim];
+                    const PointDimension& before = w.pointAt(cr, k - 1).d[dim];
+                    const PointDimension& after = w.pointAt(cr, k + 1).d[dim];
                     const bool shared = (before.type != kFree && before.ref[0] == pd.ref[0]) ||
                                         (after.type != kFree && after.ref[0] == pd.ref[0]);
                     if (attachedType(p.d[1 - dim].type) || shared)
@@ -531,11 +486,225 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
             }
         }
 
+    matchStemSegments();
+
+    // Free points close to a stem that matched nothing still follow it.
+    for (PointRecord& p : w.points)
+        for (int dim = 0; dim < 2; ++dim) {
+            PointDimension& pd = p.d[dim];
+            if (pd.type != kFree)
+                continue;
+            const std::int32_t tries[4][2] = {{pd.byLow.nearestBelow, 0}, {pd.byLow.nearestAbove, 0},
+                                              {pd.byHigh.nearestBelow, 1}, {pd.byHigh.nearestAbove, 1}};
+            for (const auto& tr : tries) {
+                if (tr[0] == kNone || pd.type != kFree)
+                    continue;
+                const std::int32_t si = (tr[1] ? w.byHigh : w.byLow)[dim][std::size_t(tr[0])];
+                StemRecord& s = w.stems[dim][std::size_t(si)];
+                if (!s.edge[0].segments.empty() || !s.edge[1].segments.empty())
+                    continue;
+                for (int side = 0; side < 2; ++side) {
+                    const StemEdge& e = s.edge[side];
+                    const std::int32_t d = e.design > pd.design ? e.design - pd.design : pd.design - e.design;
+                    if (!(e.kind & kGhostEdge) && d <= 64) {
+                        attach(p, dim, si * 2 + side, d == 0 ? kSoftOnEdge : kSoftNearEdge);
+                        break;
+                    }
+                }
+            }
+        }
+
+    // Rings of attached points per contour.
+    for (ContourRecord& cr : w.contours)
+        for (int dim = 0; dim < 2; ++dim) {
+            cr.ring[dim].clear();
+            for (std::int32_t k = 0; k < cr.count; ++k)
+                if (attachedType(w.pointAt(cr, k).d[dim].type))
+                    cr.ring[dim].push_back(k);
+        }
+
+    fitStems();
+
+    // References of the remaining points, then the limit edges.
+    for (ContourRecord& cr : w.contours)
+        for (int dim = 0; dim < 2; ++dim) {
+            const auto& ring = cr.ring[dim];
+            const bool alongContour = !w.noOverlap[dim] && cr.attached[dim] > 0 && !ring.empty();
+            std::size_t next = 0; // ring entry at or after the point
+            for (std::int32_t k = 0; k < cr.count; ++k) {
+                PointRecord& p = w.pointAt(cr, k);
+                PointDimension& pd = p.d[dim];
+                while (next < ring.size() && ring[next] < k)
+                    ++next;
+                if (attachedType(pd.type))
+                    continue;
+                if (alongContour) {
+                    const std::int32_t after = w.pointAt(cr, ring[next % ring.size()]).d[dim].ref[0];
+                    const std::int32_t before = w.pointAt(cr, ring[(next + ring.size() - 1) % ring.size()]).d[dim].ref[0];
+                    if (ring.size() < 2 || before == after) {
+                        pd.type = kWithEdge;
+                        pd.ref[0] = after;
+                        pd.ref[1] = kNone;
+                        continue;
+                    }
+                    std::int32_t lo = before, hi = after;
+                    if (w.edgeDesign(dim, lo) > w.edgeDesign(dim, hi))
+                        std::swap(lo, hi);
+                    const std::int32_t v = pd.design;
+                    if (v < w.edgeDesign(dim, lo) || v > w.edgeDesign(dim, hi)) {
+                        pd.type = kWithEdge;
+                        pd.ref[0] = v < w.edgeDesign(dim, lo) ? lo : hi;
+                        pd.ref[1] = kNone;
+                        continue;
+                    }
+                    const bool loHigh = lo & 1, hiHigh = hi & 1;
+                    if (loHigh && hiHigh) {
+                        const std::int32_t m = (hi & ~1);
+                        if (!(w.edge(dim, m).kind & kGhostEdge) && w.edgeDesign(dim, m) > w.edgeDesign(dim, lo)) {
+                            if (v < w.edgeDesign(dim, m))
+                                hi = m;
+                            else
+                                lo = m;
+                        }
+                    } else if (!loHigh && !hiHigh) {
+                        const std::int32_t m = lo | 1;
+                        if (!(w.edge(dim, m).kind & kGhostEdge) && w.edgeDesign(dim, m) < w.edgeDesign(dim, hi)) {
+                            if (v > w.edgeDesign(dim, m))
+                                lo = m;
+                            else
+                                hi = m;
+                        }
+                    }
+                    pd.type = kBetweenEdges;
+                    pd.ref[0] = lo;
+                    pd.ref[1] = hi;
+                } else {
+                    std::int32_t below = kNone, above = kNone;
+                    auto consider = [&](std::int32_t listIndex, bool high, bool isBelow) {
+                        if (listIndex == kNone)
+                            return;
+                        const std::int32_t id = (high ? w.byHigh : w.byLow)[dim][std::size_t(listIndex)] * 2 + (high ? 1 : 0);
+                        std::int32_t& slot = isBelow ? below : above;
+                        if (slot == kNone || (isBelow ? w.edgeDesign(dim, id) > w.edgeDesign(dim, slot)
+                                                      : w.edgeDesign(dim, id) < w.edgeDesign(dim, slot)))
+                            slot = id;
+                    };
+                    consider(pd.byLow.nearestBelow, false, true);
+                    consider(pd.byHigh.nearestBelow, true, true);
+                    consider(pd.byLow.nearestAbove, false, false);
+                    consider(pd.byHigh.nearestAbove, true, false);
+                    if (below != kNone && above != kNone) {
+                        pd.type = kBetweenEdges;
+                        pd.ref[0] = below;
+                        pd.ref[1] = above;
+                    } else if (below != kNone || above != kNone) {
+                        pd.type = kWithEdge;
+                        pd.ref[0] = below != kNone ? below : above;
+                        pd.ref[1] = kNone;
+                    }
+                }
+            }
+        }
+    for (PointRecord& p : w.points)
+        for (int dim = 0; dim < 2; ++dim) {
+            PointDimension& pd = p.d[dim];
+            const std::int32_t own = attachedType(pd.type) ? pd.ref[0] >> 1 : kNone;
+            const std::int32_t other = p.other(dim);
+            const auto& stems = w.stems[dim];
+            auto covers = [&](const StemRecord& s) { return s.extentStart <= other && other <= s.extentEnd; };
+            pd.limitHigh = pd.limitLow = kNone;
+            const auto& low = w.byLow[dim];
+            for (std::size_t i = 0; i < low.size(); ++i) {
+                const StemRecord& s = stems[std::size_t(low[i])];
+                if (s.edge[0].design <= pd.design || low[i] == own || (s.edge[0].kind & kGhostEdge) || !covers(s))
+                    continue;
+                pd.limitHigh = low[i] * 2;
+                break;
+            }
+            const auto& high = w.byHigh[dim];
+            for (std::size_t i = high.size(); i-- > 0;) {
+                const StemRecord& s = stems[std::size_t(high[i])];
+                if (s.edge[1].design >= pd.design || high[i] == own || (s.edge[1].kind & kGhostEdge) || !covers(s))
+                    continue;
+                pd.limitLow = high[i] * 2 + 1;
+                break;
+            }
+        }
+
+    return applyHints(outline);
+}
+
+// The stem records of both dimensions and their two orders, in the work reused from glyph to glyph.
+std::int32_t StemHinter::prepareHints(const HintData& hints)
+{
+    if (!work_)
+        work_ = std::unique_ptr<HintWork>(new (std::nothrow) HintWork);
+    if (!work_)
+        return -108;
+    HintWork& w = *work_;
+    const std::uint32_t dict = hints.dictionary < 16 ? hints.dictionary : 0;
+    dictionary_ = dict;
+    prepareGrids(dict);
+
+    // Stems, and the two orders of each dimension.
+    for (int dim = 0; dim < 2; ++dim) {
+        auto& stems = w.stems[dim];
+        stems.resize(std::size_t(hints.stemCount(dim)));
+        for (std::int32_t i = 0; i < hints.stemCount(dim); ++i) {
+            const Stem& h = hints.stem(dim, i);
+            StemRecord& r = stems[std::size_t(i)];
+            r.index = i;
+            r.partner = kNoPartner;
+            r.active = false;
+            r.extentStart = 0x7FFFFFFF;
+            r.extentEnd = std::int32_t(0x80000000u);
+            for (int side = 0; side < 2; ++side) {
+                StemEdge& e = r.edge[side];
+                e.points = 0;
+                e.segments.clear();
+                e.stem = i;
+            }
+            if (h.width >= 0) {
+                r.edge[0].design = h.position;
+                r.edge[1].design = h.position + h.width;
+                r.edge[0].kind = 0;
+                r.edge[1].kind = kHighEdge;
+            } else {
+                r.edge[0].design = r.edge[1].design = h.position;
+                const bool highGhost = h.width == kGhostWidth;
+                r.edge[0].kind = highGhost ? 0 : kGhostEdge;
+                r.edge[1].kind = highGhost ? kHighEdge | kGhostEdge : kHighEdge;
+            }
+        }
+        auto& low = w.byLow[dim];
+        auto& high = w.byHigh[dim];
+        low.resize(stems.size());
+        high.resize(stems.size());
+        for (std::size_t i = 0; i < stems.size(); ++i)
+            low[i] = high[i] = std::int32_t(i);
+        std::stable_sort(low.begin(), low.end(), [&](std::int32_t a, std::int32_t b) {
+            const StemRecord &x = stems[std::size_t(a)], &y = stems[std::size_t(b)];
+            return x.edge[0].design != y.edge[0].design ? x.edge[0].design < y.edge[0].design
+                                                        : x.edge[1].design < y.edge[1].design;
+        });
+        std::stable_sort(high.begin(), high.end(), [&](std::int32_t a, std::int32_t b) {
+            return stems[std::size_t(a)].edge[1].design < stems[std::size_t(b)].edge[1].design;
+        });
+        w.noOverlap[dim] = true;
+    }
+    return 0;
+}
+
+// Segments of the attached points on their edges, and the stems whose two edges have segments across from each other.
+void StemHinter::matchStemSegments()
+{
+    HintWork& w = *work_;
+    const std::uint32_t dict = dictionary_;
     // Segments: each attached point covers a range along the other axis on its edge.
     for (ContourRecord& cr : w.contours)
         for (std::int32_t k = 0; k < cr.count; ++k) {
-            PointRecord& p = pointAt(cr, k);
-            const PointRecord& prev = pointAt(cr, k - 1);
+            PointRecord& p = w.pointAt(cr, k);
+            const PointRecord& prev = w.pointAt(cr, k - 1);
             for (int dim = 0; dim < 2; ++dim) {
                 PointDimension& pd = p.d[dim];
                 if (!attachedType(pd.type))
@@ -576,15 +745,15 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
             pd.type = pd.type == kOnEdge ? kSoftOnEdge : kSoftNearEdge;
         };
         for (StemRecord& stem : w.stems[dim]) {
-            for (Edge& e : stem.edge)
+            for (StemEdge& e : stem.edge)
                 std::sort(e.segments.begin(), e.segments.end(), [&](std::int32_t x, std::int32_t y) {
                     const PointDimension &a = w.points[std::size_t(x)].d[dim], &b = w.points[std::size_t(y)].d[dim];
                     return a.segmentStart != b.segmentStart ? a.segmentStart < b.segmentStart : a.segmentEnd < b.segmentEnd;
                 });
-            Edge& lo = stem.edge[0];
-            Edge& hi = stem.edge[1];
+            StemEdge& lo = stem.edge[0];
+            StemEdge& hi = stem.edge[1];
             if (lo.segments.empty() || hi.segments.empty()) {
-                for (Edge* e : {&lo, &hi}) {
+                for (StemEdge* e : {&lo, &hi}) {
                     for (std::int32_t s : e->segments)
                         drop(s);
                     e->segments.clear();
@@ -595,7 +764,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
                 std::size_t from, to; // segments [from, to)
                 std::int32_t start, end;
             };
-            auto clusters = [&](const Edge& e) {
+            auto clusters = [&](const StemEdge& e) {
                 std::vector<Cluster> out;
                 for (std::size_t i = 0; i < e.segments.size(); ++i) {
                     const PointDimension& pd = w.points[std::size_t(e.segments[i])].d[dim];
@@ -629,7 +798,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
                 if (highFirst)
                     ++j;
             }
-            auto prune = [&](Edge& e, const std::vector<Cluster>& cs, const std::vector<bool>& keep) {
+            auto prune = [&](StemEdge& e, const std::vector<Cluster>& cs, const std::vector<bool>& keep) {
                 w.scratch.clear();
                 for (std::size_t c = 0; c < cs.size(); ++c)
                     for (std::size_t s = cs[c].from; s < cs[c].to; ++s) {
@@ -654,42 +823,13 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
             }
         }
     }
+}
 
-    // Free points close to a stem that matched nothing still follow it.
-    for (PointRecord& p : w.points)
-        for (int dim = 0; dim < 2; ++dim) {
-            PointDimension& pd = p.d[dim];
-            if (pd.type != kFree)
-                continue;
-            const std::int32_t tries[4][2] = {{pd.byLow.nearestBelow, 0}, {pd.byLow.nearestAbove, 0},
-                                              {pd.byHigh.nearestBelow, 1}, {pd.byHigh.nearestAbove, 1}};
-            for (const auto& tr : tries) {
-                if (tr[0] == kNone || pd.type != kFree)
-                    continue;
-                const std::int32_t si = (tr[1] ? w.byHigh : w.byLow)[dim][std::size_t(tr[0])];
-                StemRecord& s = w.stems[dim][std::size_t(si)];
-                if (!s.edge[0].segments.empty() || !s.edge[1].segments.empty())
-                    continue;
-                for (int side = 0; side < 2; ++side) {
-                    const Edge& e = s.edge[side];
-                    const std::int32_t d = e.design > pd.design ? e.design - pd.design : pd.design - e.design;
-                    if (!(e.kind & kGhostEdge) && d <= 64) {
-                        attach(p, dim, si * 2 + side, d == 0 ? kSoftOnEdge : kSoftNearEdge);
-                        break;
-                    }
-                }
-            }
-        }
-
-    // Rings of attached points per contour.
-    for (ContourRecord& cr : w.contours)
-        for (int dim = 0; dim < 2; ++dim) {
-            cr.ring[dim].clear();
-            for (std::int32_t k = 0; k < cr.count; ++k)
-                if (attachedType(pointAt(cr, k).d[dim].type))
-                    cr.ring[dim].push_back(k);
-        }
-
+// Fitted edges of every stem, then the repair of overlapping stems.
+void StemHinter::fitStems()
+{
+    HintWork& w = *work_;
+    const std::int32_t upem = upem_;
     // Fitting the stems, then their overlaps.
     for (int dim = 0; dim < 2; ++dim) {
         auto& stems = w.stems[dim];
@@ -697,7 +837,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
         for (std::int32_t si : list) {
             StemRecord& s = stems[std::size_t(si)];
             for (int side = 0; side < 2; ++side) {
-                Edge& e = s.edge[side];
+                StemEdge& e = s.edge[side];
                 if (e.points == 0 && !(e.kind & kGhostEdge)) {
                     e.kind |= kGhostEdge;
                     e.design = s.edge[1 - side].design;
@@ -800,114 +940,13 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
             }
         }
     }
+}
 
-    // References of the remaining points, then the limit edges.
-    auto edgeDesign = [&](int dim, std::int32_t id) { return w.edge(dim, id).design; };
-    for (ContourRecord& cr : w.contours)
-        for (int dim = 0; dim < 2; ++dim) {
-            const auto& ring = cr.ring[dim];
-            const bool alongContour = !w.noOverlap[dim] && cr.attached[dim] > 0 && !ring.empty();
-            std::size_t next = 0; // ring entry at or after the point
-            for (std::int32_t k = 0; k < cr.count; ++k) {
-                PointRecord& p = pointAt(cr, k);
-                PointDimension& pd = p.d[dim];
-                while (next < ring.size() && ring[next] < k)
-                    ++next;
-                if (attachedType(pd.type))
-                    continue;
-                if (alongContour) {
-                    const std::int32_t after = pointAt(cr, ring[next % ring.size()]).d[dim].ref[0];
-                    const std::int32_t before = pointAt(cr, ring[(next + ring.size() - 1) % ring.size()]).d[dim].ref[0];
-                    if (ring.size() < 2 || before == after) {
-                        pd.type = kWithEdge;
-                        pd.ref[0] = after;
-                        pd.ref[1] = kNone;
-                        continue;
-                    }
-                    std::int32_t lo = before, hi = after;
-                    if (edgeDesign(dim, lo) > edgeDesign(dim, hi))
-                        std::swap(lo, hi);
-                    const std::int32_t v = pd.design;
-                    if (v < edgeDesign(dim, lo) || v > edgeDesign(dim, hi)) {
-                        pd.type = kWithEdge;
-                        pd.ref[0] = v < edgeDesign(dim, lo) ? lo : hi;
-                        pd.ref[1] = kNone;
-                        continue;
-                    }
-                    const bool loHigh = lo & 1, hiHigh = hi & 1;
-                    if (loHigh && hiHigh) {
-                        const std::int32_t m = (hi & ~1);
-                        if (!(w.edge(dim, m).kind & kGhostEdge) && edgeDesign(dim, m) > edgeDesign(dim, lo)) {
-                            if (v < edgeDesign(dim, m))
-                                hi = m;
-                            else
-                                lo = m;
-                        }
-                    } else if (!loHigh && !hiHigh) {
-                        const std::int32_t m = lo | 1;
-                        if (!(w.edge(dim, m).kind & kGhostEdge) && edgeDesign(dim, m) < edgeDesign(dim, hi)) {
-                            if (v > edgeDesign(dim, m))
-                                lo = m;
-                            else
-                                hi = m;
-                        }
-                    }
-                    pd.type = kBetweenEdges;
-                    pd.ref[0] = lo;
-                    pd.ref[1] = hi;
-                } else {
-                    std::int32_t below = kNone, above = kNone;
-                    auto consider = [&](std::int32_t listIndex, bool high, bool isBelow) {
-                        if (listIndex == kNone)
-                            return;
-                        const std::int32_t id = (high ? w.byHigh : w.byLow)[dim][std::size_t(listIndex)] * 2 + (high ? 1 : 0);
-                        std::int32_t& slot = isBelow ? below : above;
-                        if (slot == kNone || (isBelow ? edgeDesign(dim, id) > edgeDesign(dim, slot)
-                                                      : edgeDesign(dim, id) < edgeDesign(dim, slot)))
-                            slot = id;
-                    };
-                    consider(pd.byLow.nearestBelow, false, true);
-                    consider(pd.byHigh.nearestBelow, true, true);
-                    consider(pd.byLow.nearestAbove, false, false);
-                    consider(pd.byHigh.nearestAbove, true, false);
-                    if (below != kNone && above != kNone) {
-                        pd.type = kBetweenEdges;
-                        pd.ref[0] = below;
-                        pd.ref[1] = above;
-                    } else if (below != kNone || above != kNone) {
-                        pd.type = kWithEdge;
-                        pd.ref[0] = below != kNone ? below : above;
-                        pd.ref[1] = kNone;
-                    }
-                }
-            }
-        }
-    for (PointRecord& p : w.points)
-        for (int dim = 0; dim < 2; ++dim) {
-            PointDimension& pd = p.d[dim];
-            const std::int32_t own = attachedType(pd.type) ? pd.ref[0] >> 1 : kNone;
-            const std::int32_t other = p.other(dim);
-            const auto& stems = w.stems[dim];
-            auto covers = [&](const StemRecord& s) { return s.extentStart <= other && other <= s.extentEnd; };
-            pd.limitHigh = pd.limitLow = kNone;
-            const auto& low = w.byLow[dim];
-            for (std::size_t i = 0; i < low.size(); ++i) {
-                const StemRecord& s = stems[std::size_t(low[i])];
-                if (s.edge[0].design <= pd.design || low[i] == own || (s.edge[0].kind & kGhostEdge) || !covers(s))
-                    continue;
-                pd.limitHigh = low[i] * 2;
-                break;
-            }
-            const auto& high = w.byHigh[dim];
-            for (std::size_t i = high.size(); i-- > 0;) {
-                const StemRecord& s = stems[std::size_t(high[i])];
-                if (s.edge[1].design >= pd.design || high[i] == own || (s.edge[1].kind & kGhostEdge) || !covers(s))
-                    continue;
-                pd.limitLow = high[i] * 2 + 1;
-                break;
-            }
-        }
-
+// Every point's fitted coordinates, written into the outline with the write offset.
+std::int32_t StemHinter::applyHints(ContourList& outline)
+{
+    HintWork& w = *work_;
+    const std::int32_t upem = upem_;
     // Fitted coordinates.
     for (PointRecord& p : w.points)
         for (int dim = 0; dim < 2; ++dim) {
@@ -919,28 +958,28 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
             }
             std::int32_t r0 = kNone, r1 = kNone;
             std::int32_t type = pd.type;
-            if (type == kBetweenEdges && edgeDesign(dim, pd.ref[0]) == edgeDesign(dim, pd.ref[1]))
+            if (type == kBetweenEdges && w.edgeDesign(dim, pd.ref[0]) == w.edgeDesign(dim, pd.ref[1]))
                 type = kWithEdge;
             if (type == kBetweenEdges) {
                 r0 = pd.ref[0];
                 r1 = pd.ref[1];
-                if (edgeDesign(dim, r0) > edgeDesign(dim, r1))
+                if (w.edgeDesign(dim, r0) > w.edgeDesign(dim, r1))
                     std::swap(r0, r1);
-                if (pd.limitLow != kNone && edgeDesign(dim, pd.limitLow) > edgeDesign(dim, r0))
+                if (pd.limitLow != kNone && w.edgeDesign(dim, pd.limitLow) > w.edgeDesign(dim, r0))
                     r0 = pd.limitLow;
-                if (pd.limitHigh != kNone && edgeDesign(dim, pd.limitHigh) < edgeDesign(dim, r1))
+                if (pd.limitHigh != kNone && w.edgeDesign(dim, pd.limitHigh) < w.edgeDesign(dim, r1))
                     r1 = pd.limitHigh;
             } else if (type == kWithEdge) {
                 r0 = pd.ref[0];
-                if (v < edgeDesign(dim, r0)) {
-                    if (pd.limitHigh != kNone && edgeDesign(dim, pd.limitHigh) < edgeDesign(dim, r0))
+                if (v < w.edgeDesign(dim, r0)) {
+                    if (pd.limitHigh != kNone && w.edgeDesign(dim, pd.limitHigh) < w.edgeDesign(dim, r0))
                         r0 = pd.limitHigh;
-                    if (pd.limitLow != kNone && edgeDesign(dim, pd.limitLow) < edgeDesign(dim, r0))
+                    if (pd.limitLow != kNone && w.edgeDesign(dim, pd.limitLow) < w.edgeDesign(dim, r0))
                         r1 = pd.limitLow;
                 } else {
-                    if (pd.limitLow != kNone && edgeDesign(dim, pd.limitLow) > edgeDesign(dim, r0))
+                    if (pd.limitLow != kNone && w.edgeDesign(dim, pd.limitLow) > w.edgeDesign(dim, r0))
                         r0 = pd.limitLow;
-                    if (pd.limitHigh != kNone && edgeDesign(dim, pd.limitHigh) > edgeDesign(dim, r0))
+                    if (pd.limitHigh != kNone && w.edgeDesign(dim, pd.limitHigh) > w.edgeDesign(dim, r0))
                         r1 = pd.limitHigh;
                 }
             } else {
@@ -951,16 +990,16 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
                     r1 = kNone;
                 }
             }
-            if (r0 != kNone && r1 != kNone && edgeDesign(dim, r0) == edgeDesign(dim, r1))
+            if (r0 != kNone && r1 != kNone && w.edgeDesign(dim, r0) == w.edgeDesign(dim, r1))
                 r1 = kNone;
             if (r0 == kNone) {
                 pd.fitted = pd.scaled;
             } else if (r1 == kNone) {
-                const Edge& e = w.edge(dim, r0);
+                const StemEdge& e = w.edge(dim, r0);
                 pd.fitted = e.fitted + mulDivRound(v - e.design, size(dim), upem);
             } else {
-                const Edge* lo = &w.edge(dim, r0);
-                const Edge* hi = &w.edge(dim, r1);
+                const StemEdge* lo = &w.edge(dim, r0);
+                const StemEdge* hi = &w.edge(dim, r1);
                 if (lo->design > hi->design)
                     std::swap(lo, hi);
                 pd.fitted = lo->fitted + mulDivRound(v - lo->design, hi->fitted - lo->fitted, hi->design - lo->design);
@@ -975,9 +1014,9 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
             continue;
         OutlineElement* e = outline.contourElements(c);
         for (std::int32_t k = 0; k < cr.elements; ++k) {
-            const PointRecord& b = pointAt(cr, k < cr.count ? k : 0);
+            const PointRecord& b = w.pointAt(cr, k < cr.count ? k : 0);
             if (e[k].type == kCubic && k > 0) {
-                const PointRecord& a = pointAt(cr, k - 1);
+                const PointRecord& a = w.pointAt(cr, k - 1);
                 std::int32_t d1[2], d2[2], chord[2], shift[2];
                 const std::int32_t sz[2] = {sizeY_, sizeX_};
                 const std::int32_t c1[2] = {e[k].c1y, e[k].c1x}, c2[2] = {e[k].c2y, e[k].c2x};
@@ -1042,7 +1081,7 @@ std::int32_t StemHinter::hintOutline(ContourList& outline, const HintData& hints
             }
         }
         for (std::int32_t k = 0; k < cr.elements; ++k) {
-            const PointRecord& b = pointAt(cr, k < cr.count ? k : 0);
+            const PointRecord& b = w.pointAt(cr, k < cr.count ? k : 0);
             e[k].y = b.d[0].fitted + offset_;
             e[k].x = b.d[1].fitted + offset_;
         }

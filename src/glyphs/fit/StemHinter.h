@@ -69,6 +69,11 @@ private:
     void fitDesign(std::int32_t low, std::int32_t high, bool matched, int dimension, std::int32_t& fittedLow,
                    std::int32_t& fittedHigh) const;
     std::int32_t hintOutline(ContourList& outline, const HintData& hints);
+    // The steps of hintOutline that stand on their own; the others share its locals.
+    std::int32_t prepareHints(const HintData& hints);
+    void matchStemSegments();
+    void fitStems();
+    std::int32_t applyHints(ContourList& outline);
     void fitHandles(std::int32_t d1[2], std::int32_t d2[2], const std::int32_t chord[2], const std::int32_t shift[2]) const;
 
     static constexpr std::int64_t kHandleThreshold = 256;     // a quarter pixel, squared

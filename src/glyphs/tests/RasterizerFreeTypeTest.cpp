@@ -1,9 +1,15 @@
 // Rendered glyphs against FreeType's unhinted rendering of the same fonts: coverage, bilevel, advance and ink box.
 #include "TestFonts.h"
 
+#include "glyphs/BitmapWriter.h"
 #include "glyphs/Font.h"
 #include "glyphs/Rasterizer.h"
+#include "glyphs/fit/ContourList.h"
+#include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/FitTypes.h"
+#include "glyphs/fit/GlyphScaler.h"
+#include "glyphs/fit/RenderOutline.h"
+#include "glyphs/fit/StyleObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +169,80 @@ void renderAgainstFreeType(const char* path, const std::vector<std::uint16_t>& c
                 mono ? "mono" : "coverage", worstMean, mono ? "misplaced" : "flipped", worstDiffering);
 }
 
+// The bridge's writer with the sweep told that it reads its pixels back:
+// the mono render then keeps its crossing records and sweeps them in full.
+class ReadingWriter final : public PixelWriter {
+public:
+    explicit ReadingWriter(BitmapWriter& to) : to_(to) {}
+    void moveTo(std::int32_t x, std::int32_t y) override { to_.moveTo(x, y); }
+    void advance(std::int32_t n) override { to_.advance(n); }
+    void putCoverage(std::int32_t v) override { to_.putCoverage(v); }
+    void setPixel() override { to_.setPixel(); }
+    bool isPixelSet() override { return to_.isPixelSet(); }
+
+private:
+    BitmapWriter& to_;
+};
+
+// Every glyph of a set, plain, slanted and emboldened, through the row-run
+// grid and through the crossing records; the two bitmaps must be equal.
+void monoPathsAgree(const char* path, const std::vector<std::uint16_t>& codes)
+{
+    const auto bytes = testfonts::readFile(path);
+    Font font;
+    ASSERT_TRUE(font.loadMemory(bytes.data(), std::uint32_t(bytes.size()), 0));
+    GlyphScaler* scaler = font.createScaler(16, 16, 0);
+    ASSERT_NE(scaler, nullptr);
+    FitArray elements, records;
+    ASSERT_EQ(elements.init(sizeof(OutlineElement), 256, 16, true), 0);
+    ASSERT_EQ(records.init(8, 4096, 4096, true), 0);
+    ContourList outline;
+    outline.initContourList(&elements);
+    constexpr int kSide = 160;
+    std::vector<std::uint8_t> grid(kSide * kSide), full(kSide * kSide);
+    int inked = 0;
+    for (int ppem : {16, 24, 48}) {
+        scaler->setSize(std::uint16_t(ppem), std::uint16_t(ppem));
+        for (std::uint16_t code : codes) {
+            outline.reset();
+            ASSERT_TRUE(font.loadGlyph(font.glyphForUnicode(code), nullptr, outline));
+            scaler->transform(outline, nullptr, nullptr);
+            for (int style = 0; style < 3; ++style) {
+                SlantShift slant;
+                initSlant(slant, 2);
+                EmboldenRecord bold;
+                initEmbolden(bold, ppem);
+                const SlantShift* s = style == 1 ? &slant : nullptr;
+                const EmboldenRecord* e = style == 2 ? &bold : nullptr;
+                std::fill(grid.begin(), grid.end(), 0);
+                std::fill(full.begin(), full.end(), 0);
+                BitmapWriter a(grid.data(), kSide, kSide, 40, 40, 255, true);
+                BitmapWriter b(full.data(), kSide, kSide, 40, 40, 255, true);
+                ReadingWriter reading(b);
+                ASSERT_EQ(renderOutline(outline, records, a, 1, s, e), 0);
+                ASSERT_EQ(renderOutline(outline, records, reading, 1, s, e), 0);
+                ASSERT_EQ(grid, full) << path << " " << ppem << "px U+" << std::hex << code << " style " << style;
+                EXPECT_EQ(a.inkTop(), b.inkTop());
+                EXPECT_EQ(a.inkLeft(), b.inkLeft());
+                EXPECT_EQ(a.inkRight(), b.inkRight());
+                EXPECT_EQ(a.inkBottom(), b.inkBottom());
+                inked += a.inkBottom() >= a.inkTop();
+            }
+        }
+    }
+    EXPECT_GT(inked, int(codes.size()));
+    Font::releaseScaler(scaler);
+}
+
 } // namespace
+
+TEST(RasterizerFreeType, MonoRowRunsMatchTheFullSweep)
+{
+    REQUIRE_FONT(testfonts::kDejaVu);
+    REQUIRE_FONT(testfonts::kIpaGothic);
+    monoPathsAgree(testfonts::kDejaVu, latin());
+    monoPathsAgree(testfonts::kIpaGothic, kanji());
+}
 
 TEST(RasterizerFreeType, DejaVuCoverage)
 {

@@ -1,6 +1,7 @@
 // Tests of the file manager and requests: devices, paths, priorities, failures and LZW decoding.
 #include "Fixture_c.h"
 
+#include "basalt/Platform.h"
 #include "basalt/LoggerList.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +176,17 @@ TEST_F(FileManagerTest, SecondLoadWhileReadingIsRefused)
 TEST_F(FileManagerTest, MissingFilesAndUnknownDevices)
 {
     File* file = File::create();
+    static std::string reported;
+    reported.clear();
+    const ore::ReportHook before = ore::Platform::setReportHook([](unsigned, const char* text) {
+        reported += text;
+        return 0;
+    });
     EXPECT_FALSE(file->load(path("none.bin").c_str(), nullptr, nullptr));
+    ore::Platform::setReportHook(before);
+    // The file is named with why it could not be opened.
+    EXPECT_NE(reported.find("cannot open \"" + path("none.bin") + "\": No such file or directory"), std::string::npos)
+        << reported;
     EXPECT_EQ(file->getStatus(), File::kSTATUS_IDLE);
     writeFile(dir / "there.bin", Bytes{1, 2, 3});
     EXPECT_FALSE(file->load(("XY:" + path("there.bin")).c_str(), nullptr, nullptr));

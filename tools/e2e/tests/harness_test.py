@@ -102,7 +102,7 @@ class MoneyCheck(unittest.TestCase):
 
 class Profiles(unittest.TestCase):
     def test_a_title_not_yet_played_refuses_instead_of_guessing(self):
-        for profile in (e2e.NOCTURNE, e2e.MOSAICDEPICO, e2e.REGENT, e2e.DECA_POKER):
+        for profile in (e2e.REGENT, e2e.DECA_POKER):
             with self.subTest(profile.name):
                 with self.assertRaisesRegex(NotImplementedError, profile.name):
                     profile.row("bet")

@@ -1,0 +1,271 @@
+// MosaicDePico's free spins: each spin decided when it starts, shown by the spin controller, counted into the total.
+#include <algorithm>
+
+#include "cabinet/BackupCommon.h"
+#include "cabinet/LittleEndian.h"
+#include "cabinet/TitleBackupBlocks.h"
+#include "framework/SlotLogic.h"
+#include "mosaicdepico/ControlMSC_SlotSpin.h"
+#include "mosaicdepico/GameLogicMSC.h"
+#include "mosaicdepico/MscSounds.h"
+#include "mosaicdepico/MosaicDePicoModes.h"
+#include "mosaicdepico/MscOperations.h"
+#include "mosaicdepico/SlotDataMosaicDePico.h"
+
+namespace app {
+
+namespace {
+constexpr std::uint32_t kMsgGoodLuck = 7, kMsgBonusPays = 17, kBetText = 8, kBigMultiple = 10;
+constexpr std::uint32_t kPresentation = 100, kRelink = 98;
+} // namespace
+
+ModeMSC_FreeSpinFeature::ModeMSC_FreeSpinFeature()
+    : SlotFlowMode(std::make_unique<MosaicDePicoSlotTitle>(), 1, 17)
+{
+}
+
+ModeMSC_FreeSpinFeature::~ModeMSC_FreeSpinFeature() = default;
+
+bool ModeMSC_FreeSpinFeature::load()
+{
+    title().refreshObjects();
+    setOperationMode(false);
+    lampsOff();
+    cab().setLamp(slot_input::LampStart, 1);
+    cab().setBetButtonTexts(kBetText);
+    auto b = MosaicDePicoSlotTitle::blocks();
+    mainWin_ = b ? le::get32(b->title.data() + msc_common::MainWin) : 0;
+    newCount_ = 0;
+    std::fill(newMaracas_, newMaracas_ + 9, 0);
+    std::fill(linked_, linked_ + 9, 0);
+    return true;
+}
+
+void ModeMSC_FreeSpinFeature::onStart()
+{
+    title().refreshObjects();
+    lockSoftButtons();
+    cab().setBottomButtonDisplayShown(false);
+    cab().closeSettingFrame();
+    GameLogicMSC* core = MosaicDePicoSlotTitle::core();
+    auto b = MosaicDePicoSlotTitle::blocks();
+    if (core == nullptr || !b)
+        return;
+    spin_ = std::make_unique<ControlMSC_SlotSpin>(*core);
+    core->setBet(b->common.getBet());
+    if (msc_ops::storedFreeSpins(b->title) == 0) {
+        core->setFreeSpinsLeft(GameLogicMSC::kFirstFreeSpins);
+        step_.init(1, 17);
+    } else {
+        // Resumed after a power failure: the core was recomputed to the stored count.
+        title().playSound(msc_sound::FreeSpinBgm);
+        featureTotal_ = winShown_ = core->freeSpinWin();
+        spinsShown_ = core->freeSpinsLeft();
+        if (spinsShown_ != 0)
+            relinkCells(*core);
+        step_.init(5, 17);
+    }
+    title().showMessage(kMsgGoodLuck);
+}
+
+bool ModeMSC_FreeSpinFeature::countUp(std::uint32_t target)
+{
+    const SlotCountPace& pace = row().spinCount;
+    const std::uint32_t limit = cab().doubleUpTryLimit();
+    if (hit(slot_input::Start))
+        countShown_ = target;
+    else if (isCountFrame(pace, target, limit, frames()))
+        countShown_ = std::min(target, countShown_ + countStep(pace, target, limit));
+    return countShown_ >= target;
+}
+
+void ModeMSC_FreeSpinFeature::maracasPresentation(GameLogicMSC& core, std::uint32_t n)
+{
+    if (n == 0) {
+        newCount_ = std::uint32_t(core.markMaracas(newMaracas_));
+        title().playSound(msc_sound::FreeSpinJingle);
+    } else if (n == kRelink) {
+        relinkCells(core);
+    }
+}
+
+void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
+{
+    const std::uint32_t n = frames();
+    switch (step()) {
+    case 1:
+        if (n + 1 >= 10)
+            setStep(2);
+        break;
+    case 2:
+        maracasPresentation(core, n);
+        if (n + 1 >= kPresentation) {
+            title().playSound(msc_sound::FreeSpinBgm);
+            setStep(3);
+        }
+        break;
+    case 3: {
+        if (n == 0) {
+            spinsShown_ = winShown_ = 0;
+            firstPresentation_ = true;
+            startLamp_ = true;
+            jump_ = 0;
+        }
+        // START after 40 frames skips the feature's announcement to its last frames.
+        if (n > 40 && n + jump_ < 129 && hit(slot_input::Start))
+            jump_ = 129 - n;
+        if (n + jump_ >= 140) {
+            spinsToAdd_ = GameLogicMSC::kFirstFreeSpins;
+            setStep(4);
+        }
+        break;
+    }
+    case 4:
+        if (n % 10 == 0) {
+            if (spinsToAdd_ != 0) {
+                ++spinsShown_;
+                --spinsToAdd_;
+                title().playSound(msc_sound::FreeSpinCountUp);
+            } else if (n >= 60) {
+                firstPresentation_ = false;
+                setStep(5);
+            }
+        }
+        break;
+    case 5:
+        countShown_ = 0;
+        if (spinsShown_ != 0) {
+            core.getLinkedFlags(linked_);
+            if (auto b = MosaicDePicoSlotTitle::blocks())
+                msc_ops::playFreeSpin(core, *b);
+            setStep(6);
+        } else {
+            setStep(14);
+        }
+        break;
+    case 6:
+        startLamp_ = true;
+        if (n + 1 >= 30 || hit(slot_input::Start)) {
+            --spinsShown_;
+            setStep(7);
+        }
+        break;
+    case 7: {
+        const SlotLogic& e = core.mainEngine();
+        spinUnits_ = e.totalLineWin(1) + e.totalScatterWin(1);
+        spinWin_ = cab().betPerLine() * spinUnits_;
+        newCount_ = std::uint32_t(core.markMaracas(newMaracas_));
+        spin_->startFreeSpin(linked_);
+        startLamp_ = true;
+        setStep(8);
+        break;
+    }
+    case 8:
+        if (startLamp_ && hit(slot_input::Start))
+            spin_->stopAll();
+        spin_->update();
+        if (spin_->isFinished())
+            setStep(9);
+        break;
+    case 9:
+        if (n == 15) {
+            if (spinWin_ == 0) {
+                setStep(newCount_ != 0 ? 12 : 5);
+                break;
+            }
+            title().playSound(spinUnits_ < 10 ? msc_sound::Win01 : msc_sound::Win03);
+        }
+        if (spinWin_ != 0 && n >= (spinUnits_ < 10 ? 30u : 90u))
+            setStep(10);
+        break;
+    case 10:
+        if (n == 0)
+            title().playSound(msc_sound::FeatureCountUp);
+        winShown_ = featureTotal_ + countShown_;
+        if (countUp(spinWin_)) {
+            featureTotal_ += spinWin_;
+            winShown_ = featureTotal_;
+            title().stopSound(msc_sound::FeatureCountUp);
+            title().playSound(msc_sound::FeatureCountUpEnd);
+            title().showMessage(kMsgBonusPays, featureTotal_);
+            setStep(11);
+        }
+        break;
+    case 11:
+        if (n + 1 >= 45)
+            setStep(newCount_ != 0 ? 12 : 5);
+        break;
+    case 12:
+        maracasPresentation(core, n == 0 ? 1 : n); // the new maracas were taken in step 7
+        if (n + 1 >= kPresentation)
+            setStep(13);
+        break;
+    case 13:
+        if (n >= 45) {
+            spinsToAdd_ = newCount_;
+            setStep(4);
+        }
+        break;
+    case 14: {
+        const std::uint32_t bet = std::max<std::uint32_t>(cab().betPerLine(), 1);
+        if (n == 0) {
+            title().stopSound(msc_sound::FreeSpinBgm);
+            title().playSound(msc_sound::CountUp);
+            if (featureTotal_ / bet >= kBigMultiple)
+                cab().setBottomPlayAnimation(true);
+        }
+        const bool done = countUp(featureTotal_);
+        winShown_ = featureTotal_ - countShown_;
+        cab().showBottomValue(3, mainWin_ + countShown_);
+        if (done) {
+            winShown_ = 0;
+            title().stopSound(msc_sound::CountUp);
+            title().playSound(msc_sound::CountUpEnd);
+            if (featureTotal_ / bet >= kBigMultiple)
+                cab().setBottomPlayAnimation(false);
+            const std::uint32_t total = mainWin_ + featureTotal_;
+            if (total > cab().doubleUpTryLimit()) {
+                const DisplayState before = cab().bigWinState();
+                bigWin_ = before == DisplayState::Running || before == DisplayState::Ended;
+                cab().startBigWinShow(total);
+                setStep(15);
+            } else {
+                setStep(16);
+            }
+        }
+        break;
+    }
+    case 15: {
+        if (hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2))
+            cab().endBigWinShow();
+        const DisplayState show = bigWin_ ? cab().bigWinState() : DisplayState::Absent;
+        if (isDisplayWaitOver(show, n, slot_timing::BigWinShow))
+            setStep(16);
+        break;
+    }
+    case 16:
+        if (step_.requested() < 0 && n == 0) {
+            title().playSound(msc_sound::FreeSpinEndJingle);
+            restoreMainResult(core);
+            // The win and the next mode's row reach the backup in the same frame.
+            cab().setGameWin(mainWin_ + featureTotal_);
+            request(title().chooseAfterWinMode());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ModeMSC_FreeSpinFeature::update()
+{
+    updateLockouts();
+    lampsOff();
+    if (startLamp_ && step() != 11 && step() != 15)
+        cab().setLamp(slot_input::LampStart, 1);
+    if (GameLogicMSC* core = MosaicDePicoSlotTitle::core(); core != nullptr && spin_)
+        steps(*core);
+    finishFrame();
+}
+
+} // namespace app

@@ -1,0 +1,77 @@
+// MosaicDePico as the common slot flow sees it: its names, game operations, spin controller and screen hooks.
+#pragma once
+
+#include <memory>
+
+#include "cabinet/SlotCabinetLive.h"
+#include "framework/slot/SlotTitle.h"
+#include "mosaicdepico/ObjectAccessMSC.h"
+
+namespace app {
+
+class ControlMSC_SlotSpin;
+class GameLogicMSC;
+struct MosaicBlocks;
+
+class MosaicDePicoSlotTitle final : public SlotTitle {
+public:
+    MosaicDePicoSlotTitle();
+    ~MosaicDePicoSlotTitle() override;
+
+    SlotCabinet& cabinet() override { return cabinet_; }
+    const char* modeName(SlotMode mode) const override;
+    const char* const* playScenes() const override;
+    const SlotTitleProfile& profile() const override { return kMosaicDePicoProfile; }
+    void refreshObjects() override { objects_.findObjects(); }
+
+    void setupDemoPresets() override;
+    void restoreLastGame() override;
+    void startGame() override;
+    std::uint32_t spinWin() override;
+    bool isFeatureTriggered() override;
+    void recordMainSpin() override;
+    SlotMode chooseAfterWinMode() override;
+    void playDemoGame() override;
+
+    // The spin controller in place of a spin event.
+    bool startReelStop() override;
+    bool skipReelStop() override;
+    bool isReelStopDone() override;
+    void endReelStop() override;
+
+    std::uint32_t dupStake() const override;
+    std::uint32_t dupBanked() const override;
+    std::uint32_t dupTries() const override;
+    std::uint8_t dupPick() const override;
+    void setDupPick(std::uint8_t pick) override;
+    void startDoubleUpRound(bool half) override;
+    void dupOutcome(std::uint32_t& comparison, std::uint32_t& lineBonus, std::uint32_t& amount) override;
+    void settleDoubleUpRound() override;
+    void restoreDoubleUpReels() override;
+
+    void recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths) override;
+    void recordFeatureMeters() override;
+    void recordDoubleUpMeters() override;
+    void recordGameMeters(bool paidByAttendant) override;
+    void completeAttendantPay() override;
+
+    void showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b) override;
+    void clearWinDisplays() override {}
+    void idleWinPresentation(bool reset) override;
+    void playSound(std::uint32_t id) override;
+    void stopSound(std::uint32_t id) override;
+
+    // The running program's MosaicDePico core and blocks; null when it is not the built title.
+    static GameLogicMSC* core();
+    static std::unique_ptr<MosaicBlocks> blocks();
+    ObjectAccessMSC& objects() { return objects_; }
+    ControlMSC_SlotSpin* spinControl() { return spin_.get(); }
+
+private:
+    SlotCabinetLive cabinet_;
+    ObjectAccessMSC objects_;
+    std::unique_ptr<ControlMSC_SlotSpin> spin_;
+    std::uint32_t messageFrames_ = 0; // the win message's repeat
+};
+
+} // namespace app

@@ -1,0 +1,25 @@
+// The scripted player's forced outcomes for MosaicDePico: the next game's generator state and double-up stops.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+class GameLogicMSC;
+
+// A game of the kind the text names ("lose", "line [max units]", "any [max units]", "pose",
+// "feature", "plus": six free spins, one of them added by a new maracas; "state" and 18 words:
+// that stored game again), searched from the live main generator's state onward on a scratch
+// core. On success the live main generator is put on the found state, so the game that starts
+// next is drawn, stored and recomputed like any other.
+bool seekForcedGame(GameLogicMSC& core, const std::string& text);
+// The forced-outcome folder's "main" file, when one is waiting.
+bool takeForcedGame(GameLogicMSC& core);
+
+// The four double-up stops (reels 4, 6, 7, 8) of a round whose LEFT pick wins, pushes or loses
+// ("win", "push", "lose") without a line bonus.
+bool seekForcedDoubleUp(GameLogicMSC& core, const std::string& text, std::uint8_t out[4]);
+bool takeForcedDoubleUp(GameLogicMSC& core, std::uint8_t out[4]);
+
+} // namespace app

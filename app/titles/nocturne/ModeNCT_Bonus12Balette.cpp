@@ -1,0 +1,89 @@
+// Nocturne's 12 Balette game: targets touched one by one until the END target, then every value revealed.
+#include "nocturne/NocturneModes.h"
+
+#include "cabinet/LittleEndian.h"
+#include "cabinet/TitleBackupBlocks.h"
+#include "nocturne/NocturneBonusDraws.h"
+#include "nocturne/NocturneOperations.h"
+
+namespace app {
+
+namespace {
+// Frames at 30 a second: a hit's value shows at 60, the next aim at 70, the end holds 60.
+constexpr std::uint32_t kRevealAt = 60, kAimAt = 70, kHold = 60;
+constexpr std::uint32_t kTargets = BaletteDraw::kTargets;
+} // namespace
+
+ModeNCT_Bonus12Balette::ModeNCT_Bonus12Balette() : NocturneBonusMode(6) {}
+
+void ModeNCT_Bonus12Balette::steps()
+{
+    std::uint8_t* c = common();
+    if (c == nullptr)
+        return;
+    const std::uint32_t mask = le::get16(c + nct_common::BaletteMask);
+    const auto isEnd = [c](std::uint32_t t) { return c[nct_common::BaletteEntries + t] == BaletteDraw::kEndEntry; };
+    const auto isExtra = [c](std::uint32_t t) { return c[nct_common::BaletteExtraTarget] == t + 1; };
+    switch (step()) {
+    case 1: {
+        target_ = 255;
+        title().playSound(nct_sound::BaletteMusic);
+        bool ended = false;
+        for (std::uint32_t t = 0; t < kTargets; ++t) {
+            if (!(mask & (1u << t)))
+                continue;
+            ended = ended || isEnd(t);
+            // A hit on the extra card is the player's card even when the cut came before its reveal.
+            if (isExtra(t))
+                c[nct_common::ExtraCard] = 1;
+        }
+        setStep(ended ? 4 : 2);
+        break;
+    }
+    case 2:
+        for (std::uint32_t t = 0; t < kTargets; ++t) {
+            if ((mask & (1u << t)) || !hit(nct_input::ZoneTarget0 + std::int32_t(t)))
+                continue;
+            le::put16(c + nct_common::BaletteMask, std::uint16_t(mask | (1u << t))); // stored before the reveal
+            target_ = t;
+            title().playSound(nct_sound::BaletteHit + t);
+            setStep(3);
+            break;
+        }
+        break;
+    case 3:
+        if (frames() == kRevealAt && target_ < kTargets) {
+            title().playSound(nct_sound::Value);
+            if (isExtra(target_)) {
+                c[nct_common::ExtraCard] = 1;
+                title().playSound(nct_sound::Ticket);
+            }
+        }
+        if (frames() == kAimAt && target_ < kTargets) {
+            if (isEnd(target_)) {
+                title().playSound(nct_sound::BaletteEnd);
+                setStep(4);
+            } else {
+                target_ = 0;
+                setStep(2);
+            }
+        }
+        break;
+    case 4:
+        title().playSound(nct_sound::Value);
+        setStep(5);
+        break;
+    case 5:
+        if (frames() > kHold) {
+            if (auto b = NocturneSlotTitle::blocks())
+                nocturne_ops::addBaletteTotal(*b);
+            title().stopSound(nct_sound::BaletteMusic);
+            endShootingGame();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,150 @@
+// Nocturne's bonus modes over a live backup: an addition to a bonus total comes with the next mode's request, a resumed hit keeps its extra card.
+#include "../../zephyr/tests/ZephyrTempBackup.h"
+
+#include <cstring>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "cabinet/BackupUserAppli.h"
+#include "cabinet/LittleEndian.h"
+#include "cabinet/SystemContext.h"
+#include "cabinet/TitleBackupBlocks.h"
+#include "framework/ModeCabinet.h"
+#include "framework/Screen.h"
+#include "nocturne/NocturneModes.h"
+
+namespace {
+
+namespace c = app::nct_common;
+
+// The panel: the keys and zones a test presses this frame.
+struct Panel final : app::ModeCabinet {
+    std::set<std::int32_t> triggered;
+    bool isInputOn(std::int32_t) override { return false; }
+    bool isInputTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
+    void allLampsOn() override {}
+    void allLampsOff() override {}
+    void setButtonTextBytes(std::uint32_t, std::size_t, const std::uint8_t*) override {}
+    app::ErrorManager* errors() override { return nullptr; }
+    void setBackupWriteEnabled(bool) override {}
+    void inhibitSelectors() override {}
+    void stopPayout() override {}
+    void playErrorCueRepeating() override {}
+    void stopErrorCue() override {}
+    bool isAttendantPayPending() override { return false; }
+    void completeAttendantPay() override {}
+    void updateSelectorLockouts() override {}
+    void recordTroubleReset() override {}
+    void resendButtonTexts() override {}
+    void setExitAfterTestMenu() override {}
+};
+
+class NocturneBonusModesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(backup.open());
+        app::setCurrentScreen(0);
+        app::setModeCabinet(&panel);
+    }
+    void TearDown() override { app::setModeCabinet(nullptr); }
+
+    std::uint8_t* common()
+    {
+        return app::SystemContext::instance()->backup()->getBlock(app::titleBlockIndex(app::TitleNCT, app::TitleBlockCommon))
+            ->data();
+    }
+    std::uint32_t total(std::uint32_t at) { return app::le::get16(common() + at); }
+
+    // Updates the mode until it asks for the next one; returns the frames it took. Every frame
+    // that changed the total must be the frame of the request.
+    int runToRequest(app::NocturneBonusMode& mode, std::uint32_t totalAt)
+    {
+        mode.load();
+        mode.onStart();
+        for (int frame = 0; frame < 3000; ++frame) {
+            const std::uint32_t before = total(totalAt);
+            mode.update();
+            if (total(totalAt) != before) {
+                EXPECT_NE(mode.requestedMode(), nullptr) << "the total moved at frame " << frame << " without the request";
+            }
+            if (mode.requestedMode() != nullptr) {
+                // A mode that has asked to leave books nothing more while the request waits.
+                const std::uint32_t booked = total(totalAt);
+                mode.update();
+                EXPECT_EQ(total(totalAt), booked);
+                return frame;
+            }
+        }
+        ADD_FAILURE() << "no request";
+        return -1;
+    }
+
+    zephyr_test::TempBackup backup{"nocturne_bonus_modes_"};
+    Panel panel;
+};
+
+TEST_F(NocturneBonusModesTest, ResumedShotgunAddsItsPickOnceWithTheRequest)
+{
+    std::uint8_t* t = common();
+    t[c::ShotgunTables] = 0;
+    t[c::ShotgunEntries] = 3; // 600
+    t[c::ShotgunExtra] = 1;
+    t[c::ShotgunPick] = 1; // stored before the cut: the mode resumes on the reveal
+    app::ModeNCT_BonusShotgun mode;
+    ASSERT_GT(runToRequest(mode, c::ShotgunTotal), 0);
+    EXPECT_EQ(total(c::ShotgunTotal), 600u);
+    EXPECT_EQ(t[c::ExtraCard], 1u);
+    EXPECT_EQ(t[c::BonusIndex], 1u);
+    EXPECT_STREQ(mode.requestedMode(), "ModeNCT_BonusSelect");
+}
+
+TEST_F(NocturneBonusModesTest, MachinegunShotBeforeTheCutKeepsItsExtraCard)
+{
+    std::uint8_t* t = common();
+    const std::uint8_t digits[3] = {3, 7, 5};
+    std::memcpy(t + c::MachinegunDigits, digits, 3);
+    t[c::MachinegunExtra + 2] = 1;
+    t[c::MachinegunMask] = 1; // the ones were shot, the cut came before their reveal
+    t[c::ExtraCard] = 0;
+    app::ModeNCT_BonusMachinegun mode;
+    mode.load();
+    mode.onStart();
+    mode.update();
+    EXPECT_EQ(t[c::ExtraCard], 1u) << "the shot monitor's extra card is the player's";
+    // The tens, then the end: 75 with the request.
+    panel.triggered = {app::slot_input::Select3};
+    mode.update();
+    mode.update();
+    panel.triggered.clear();
+    EXPECT_EQ(t[c::MachinegunMask], 3u);
+    ASSERT_GT(runToRequest(mode, c::MachinegunTotal), 0);
+    EXPECT_EQ(total(c::MachinegunTotal), 75u);
+    EXPECT_STREQ(mode.requestedMode(), "ModeNCT_BonusSelect");
+}
+
+TEST_F(NocturneBonusModesTest, BaletteEndsOnItsEndTargetWithTheTotal)
+{
+    std::uint8_t* t = common();
+    for (int i = 0; i < 12; ++i)
+        t[c::BaletteEntries + i] = 7; // 100 each
+    t[c::BaletteEntries + 4] = 9;   // END, 50
+    t[c::BaletteExtraTarget] = 3;   // target 2
+    t[c::BonusIndex] = 2;           // the last game: the result follows whatever the card
+    app::le::put16(t + c::BaletteMask, 1u << 2); // the extra target was hit before the cut
+    app::ModeNCT_Bonus12Balette mode;
+    mode.load();
+    mode.onStart();
+    mode.update(); // step 1 restores the hit
+    EXPECT_EQ(t[c::ExtraCard], 1u);
+    panel.triggered = {app::nct_input::ZoneTarget0 + 4};
+    mode.update();
+    mode.update();
+    panel.triggered.clear();
+    ASSERT_GT(runToRequest(mode, c::BaletteTotal), 0);
+    EXPECT_EQ(total(c::BaletteTotal), 150u);
+    EXPECT_STREQ(mode.requestedMode(), "ModeNCT_BonusResult");
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""What the player must see is not covered: Zephyr's saved frames, the real program played headless.
+
+At bet reception and in the double-up choice the bottom frame's money displays (credit, bet, win) and the win panel stand where the
+soft panel's layout puts them (the casts of "Lower_part" in the set's description), whole on the screen
+and apart, seven digits each, and no pixel there
+has the colour of the soft-button panel ("Upper_part") that is drawn after them. In the double-up
+choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract). Once DOUBLE UP is
+taken, no pixel over the double-up's three reels has the colour of its backdrop, dealer, meter or pay table.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+import e2e  # noqa: E402
+from e2e import SEL1  # noqa: E402
+from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
+
+PANEL_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "framework", "screen",
+                         "data", "Soft_ConPane.mset")
+DUP_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Zephyr_Slot_Dup.mset")
+Z = e2e.ZEPHYR
+ADVERTISE, BET, DUP_SELECT, DUP_PICK = Z.rows("advertise", "bet", "dup_select", "dup_pick")
+# The double-up's reels (the second to the fourth) and their rows, as Zephyr's reel frame places them.
+DUP_REELS = (332, 230, 948, 800)
+DEADLINE = 480.0
+# Lower_part's locators: the credit, bet and win displays (each the right edge of its lowest digit,
+# seven digits of 26 pixels leftwards, 32 high) and the win panel (260 x 80).
+DISPLAY_CASTS, WIN_PANEL_CAST = (20, 19, 21), 26
+DIGITS, DIGIT_STEP, DIGIT_HEIGHT = 7, 26, 32
+LIVE_BUTTON_CASTS = (11, 12, 13)  # Upper_part's locators of soft buttons 2 to 4
+
+
+def scene(text, name):
+    start = text.index("scene %s\n" % name)
+    end = text.find("\nscene ", start + 1)
+    return text[start:end if end > 0 else len(text)]
+
+
+def casts(block):
+    return {int(m.group(1)): (int(m.group(2)), int(m.group(3)))
+            for m in re.finditer(r"^  cast (\d+) at (-?\d+) (-?\d+)", block, re.M)}
+
+
+def layout():
+    """The boxes (left, top, right, bottom) the money displays and the win panel take, and the soft-button
+    panel's top and colour."""
+    with open(PANEL_SET) as f:
+        text = f.read()
+    lower = casts(scene(text, "Lower_part"))
+    x0, y0 = lower[0]
+    boxes = {}
+    for c in DISPLAY_CASTS:
+        x, y = x0 + lower[c][0], y0 + lower[c][1]
+        boxes["display %d" % c] = (x + 24 - DIGITS * DIGIT_STEP, y, x + 24, y + DIGIT_HEIGHT)
+    x, y = x0 + lower[WIN_PANEL_CAST][0], y0 + lower[WIN_PANEL_CAST][1]
+    boxes["win panel"] = (x, y, x + 260, y + 80)
+    upper_top = casts(scene(text, "Upper_part"))[0][1]
+    return boxes, upper_top
+
+
+def panel_colour(picture, upper_top):
+    """The soft-button panel's colour: the most common one in a strip of it left of the first button."""
+    strip = crop(picture, (0, upper_top + 100, 40, upper_top + 110))
+    colours = [strip[i:i + 3] for i in range(0, len(strip), 3)]
+    return max(set(colours), key=colours.count)
+
+
+def check_bottom_frame(picture):
+    boxes, upper_top = layout()
+    grey = panel_colour(picture, upper_top)
+    for what, box in boxes.items():
+        assert box[0] >= 0 and box[2] <= 1280, "%s %s: off the screen" % (what, box)
+        others = [o for o, b in boxes.items() if o != what and b[0] < box[2] and box[0] < b[2] and b[1] < box[3]
+                  and box[1] < b[3]]
+        assert not others, "%s %s overlaps %s" % (what, box, others)
+        region = crop(picture, box)
+        pixels = [region[i:i + 3] for i in range(0, len(region), 3)]
+        covered = sum(1 for p in pixels if p == grey)
+        assert covered == 0, "%s %s: %d pixels of the soft-button panel's colour over it" % (what, box, covered)
+        assert len(set(pixels)) > 1, "%s %s: nothing drawn there" % (what, box)
+
+
+def button_labels(base):
+    """What tesseract reads on the double-up's three live soft buttons (Upper_part's locators 11 to 13,
+    each button 160 x 64 about its locator), each cut out, made black on white and enlarged."""
+    with open(PANEL_SET) as f:
+        upper = casts(scene(f.read(), "Upper_part"))
+    labels = []
+    for c in LIVE_BUTTON_CASTS:
+        x, y = upper[0][0] + upper[c][0], upper[0][1] + upper[c][1]
+        png = "%s_button%d.png" % (base, c)
+        subprocess.run(["convert", base + "_0.dds", "-alpha", "off", "-crop", "160x64+%d+%d" % (x - 80, y - 32),
+                        "+repage", "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "300%",
+                        "-bordercolor", "white", "-border", "20", png], check=True)
+        out = subprocess.run(["tesseract", png, "-", "--psm", "7"], capture_output=True, text=True, check=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        labels.append(" ".join(out.stdout.split()))
+    return labels
+
+
+def dup_panel_colours():
+    """The colours of the double-up's backdrop, dealer, meter and pay table pictures."""
+    with open(DUP_SET) as f:
+        text = f.read()
+    found = []
+    for label in ("DOUBLE UP", "DEALER", "METER", "PAYTABLE"):
+        m = re.search(r'label "%s" color FF([0-9A-F]{6})' % label, text)
+        found.append(bytes.fromhex(m.group(1)))
+    return found
+
+
+def check_reels_clear(picture):
+    """No pixel over the double-up's reels has a panel's colour, at any brightness of its blink (down to E0)."""
+    region = crop(picture, DUP_REELS)
+    for colour in dup_panel_colours():
+        top = max(range(3), key=lambda i: colour[i])
+
+        def near(p):
+            k = p[top] / colour[top]
+            return 0.86 <= k <= 1.0 and all(abs(p[i] - k * colour[i]) <= 4 for i in range(3))
+        covered = sum(1 for i in range(0, len(region), 3) if near(region[i:i + 3]))
+        assert covered == 0, "%d pixels of colour %s over the double-up's reels" % (covered, colour.hex())
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    for name in ("game", "ioboard", "panelboard", "data"):
+        ap.add_argument("--" + name, required=True)
+    args = ap.parse_args()
+    boards = {"io": args.ioboard, "cp": args.panelboard}
+    with e2e.Cabinet(args.game, args.data, "zephyr_layout_", boards, profile=Z, forced=True, backend="gl",
+                     deadline=DEADLINE) as p:
+        base = os.path.join(p.work, "frame")
+        p.env["MS_SAVE_FRAME"] = base
+        play = e2e.SlotPlay(p)
+        p.first_start(ADVERTISE)
+        p.insert(100)
+        for what, mode in (("bet reception", BET), ("the double-up choice", DUP_SELECT), ("the double-up", DUP_PICK)):
+            if mode == DUP_SELECT:
+                play.spin("win 1 20")
+            if mode == DUP_PICK:
+                p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
+            p.wait_mode(mode, what)
+            p.cp.polls(30)  # the count-up and the button faces have settled
+            picture = save_frame(p.game, base)
+            try:
+                check_bottom_frame(picture)
+                if mode == DUP_PICK:
+                    check_reels_clear(picture)
+                if mode == DUP_SELECT:
+                    labels = button_labels(base)
+                    assert labels == ["DOUBLE UP", "HALF DOUBLE", "COLLECT"], "the soft buttons read %r" % labels
+            except AssertionError:
+                keep_picture(base, what)
+                raise
+    print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up,"
+          " its buttons named, its reels in sight")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
