@@ -10,7 +10,7 @@ namespace app {
 
 namespace {
 
-constexpr std::uint32_t kLevels = 5;
+constexpr std::uint32_t kBetLevels = 5;
 
 constexpr OPM_SlotLastGameRow kNocturneRow = {
     nct_entry::BetLevel,
@@ -56,7 +56,7 @@ std::uint32_t OPM_NCT_LastGame::betMultiplier(std::uint32_t level)
     return level % 2 == 0 ? level * level - 1 : level * level;
 }
 
-bool OPM_NCT_LastGame::isValidBet(std::uint32_t level, std::uint32_t) const { return level >= 1 && level <= kLevels; }
+bool OPM_NCT_LastGame::isValidBet(std::uint32_t level, std::uint32_t) const { return level >= 1 && level <= kBetLevels; }
 
 std::int32_t OPM_NCT_LastGame::payoutChoice() const
 {
