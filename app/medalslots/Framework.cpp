@@ -1,12 +1,19 @@
 // The framework's initialize, per-frame update and terminate for the game program.
 #include "Framework.h"
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+
 #include "FrameSaveSignal.h"
 #include "FrameStats.h"
 #include "GameApp.h"
 #include "StopSignals.h"
 
 #include "GameLib/ScreenContext.h"
+#include "basalt/Platform.h"
+#include "beryl/Device.h"
 #include "GameLib/Settings.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/SystemContext.h"
@@ -23,7 +30,28 @@ namespace {
 // The pacer holds the period from the end of one wait to the end of the next;
 // it sleeps while a scheduler slice is left and yields for the rest.
 zircon::option::FramePacer gPacer;
+
+// The device's pacing clock under a test frame speed (the context holds the factor): its
+// microseconds pass that many times faster, and its sleeps are that many times shorter.
+std::uint32_t fastClock(void* context)
+{
+    return std::uint32_t(ore::Platform::getMicroseconds() * std::uintptr_t(context));
+}
+
+void fastSleep(void* context, std::uint32_t milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uint64_t(milliseconds) * 1000 / std::uintptr_t(context)));
+}
 } // namespace
+
+std::uint32_t Framework::testFrameSpeed(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return 1;
+    char* end = nullptr;
+    const long factor = std::strtol(text, &end, 10);
+    return *end == '\0' && factor >= 1 && factor <= long(kMaxTestFrameSpeed) ? std::uint32_t(factor) : 1;
+}
 
 Framework::Framework(FrameStats* stats) : stats_(stats) {}
 
@@ -37,8 +65,14 @@ bool Framework::initialize()
     const std::int32_t fps = s ? s->getInt("Fps") : 0;
     frameRate_ = fps == 1 ? 30 : 60;
     framePeriod_ = zircon::option::FramePacer::periodForFps(fps);
-    gPacer.setPeriod(framePeriod_);
+    // Only the wall time between frames shrinks: every frame still runs, so frame-counted pages
+    // and timers keep their counts while the end-to-end tests wait less on them. Both pacers
+    // run faster: the frame loop's and the device's software present interval.
+    const std::uint32_t speed = testFrameSpeed(std::getenv("MS_TEST_FRAME_SPEED"));
+    gPacer.setPeriod(framePeriod_ / speed);
     gPacer.reset();
+    if (beryl::Device* device = beryl::Device::getInstance(); device && speed > 1)
+        device->setPacingClock(&fastClock, &fastSleep, reinterpret_cast<void*>(std::uintptr_t(speed)));
     frameStart_ = previousWaitEnd_ = 0;
     CoInitializeEx(nullptr, 0);
     pumice::FileManager::create(nullptr, 3);

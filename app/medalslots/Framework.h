@@ -23,6 +23,12 @@ public:
 
     std::uint32_t framePeriod() const { return framePeriod_; }
 
+    // The end-to-end tests' frame speed: how many times faster than the cabinet's own pace the
+    // frames are paced, from the environment variable MS_TEST_FRAME_SPEED (1 to
+    // kMaxTestFrameSpeed); unset or anything else gives 1, the cabinet's pace.
+    static constexpr std::uint32_t kMaxTestFrameSpeed = 8;
+    static std::uint32_t testFrameSpeed(const char* text);
+
 private:
     std::unique_ptr<GameApp> game_;
     std::uint32_t frameStart_ = 0;

@@ -32,6 +32,7 @@ int main(int argc, char** argv)
         }
     }
     sim::IOBoardSim board(link);
+    board.keepHistory(false); // the console shows counts and state only
     std::printf("I/O board on %s; start the game with MS_COMn=%s\n%s", link.c_str(), link.c_str(), kHelp);
     std::fflush(stdout);
     std::string text;

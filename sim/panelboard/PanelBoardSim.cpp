@@ -47,7 +47,8 @@ std::vector<std::uint8_t> PanelBoardSim::answer(const std::vector<std::uint8_t>&
             break;
         const std::uint8_t* p = frame.data() + pos + 1;
         pos += 1 + std::size_t(params);
-        stats.codes.push_back(code);
+        if (history_)
+            stats.codes.push_back(code);
         const std::uint8_t report = reportFor(code);
         std::uint8_t echo = code;
         if (wrongTimes > 0) {

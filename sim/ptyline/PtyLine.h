@@ -20,6 +20,8 @@ public:
     PtyLine& operator=(const PtyLine&) = delete;
 
     bool isUp() const { return master >= 0; }
+    // The master's descriptor to wait on (-1 when down); valid until hangUp() or plugIn().
+    int descriptor() const { return master; }
     const std::string& slavePath() const { return slave; }
     // The path to give the game: the link when there is one.
     const std::string& devicePath() const { return link.empty() ? slave : link; }

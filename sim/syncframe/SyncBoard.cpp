@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include <poll.h>
+
 namespace sim {
 
 SyncBoard::SyncBoard(std::string linkPath, Framing framing) : line_(std::move(linkPath)), framing_(framing) {}
@@ -23,16 +25,35 @@ void SyncBoard::run()
     SyncFrameDecoder decoder(framing_.lengthAt, framing_.lengthExtra);
     std::uint8_t buf[512];
     while (!stopping_) {
+        if (held_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        // The line may be swapped by hangUp/plugIn: wait on its descriptor outside the lock (a
+        // swapped one only ends the wait early or late), then read under the lock without waiting.
+        // The bounded wait lets stop() and a swap be seen; a request wakes it at once.
+        int fd = -1;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            fd = line_.descriptor();
+        }
+        if (fd < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, 20);
         long n = 0;
-        if (!held_) {
-            // The line may be swapped by hangUp/plugIn; read under the lock with a short wait.
+        {
             std::lock_guard<std::mutex> lock(mutex_);
             n = line_.read(buf, sizeof buf, 0);
-            if (n > 0 && wire_.size() < 65536)
+            if (n > 0 && history_ && wire_.size() < 65536)
                 wire_.insert(wire_.end(), buf, buf + n);
         }
         if (n <= 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // A hung-up peer reads as ready at once: no spin while the game has its side closed.
+            if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         for (long i = 0; i < n; ++i) {
@@ -57,7 +78,8 @@ void SyncBoard::onFrame(const std::vector<std::uint8_t>& frame)
         return;
     }
     ++requests_;
-    frames_.push_back(frame);
+    if (history_)
+        frames_.push_back(frame);
     if (strikes(silenceTimes_, silenceCode_, frame))
         return;
     std::uint8_t status = 1;
@@ -180,6 +202,12 @@ void SyncBoard::dropReply(unsigned times, std::uint8_t code)
 }
 
 void SyncBoard::hold(bool on) { held_ = on; }
+
+void SyncBoard::keepHistory(bool on)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    history_ = on;
+}
 
 void SyncBoard::hangUp()
 {

@@ -40,6 +40,9 @@ public:
     void silence(unsigned times, std::uint8_t code = 0);     // requests lost on the way: not acted on
     void dropReply(unsigned times, std::uint8_t code = 0);   // requests acted on, their replies lost
     void hold(bool on); // stop reading requests (while a test scripts several faults at once)
+    // Off: the request frames and bytes are counted but not kept. A console board that runs
+    // for many program runs keeps none, so its state stays small and a state query stays quick.
+    void keepHistory(bool on);
     void hangUp();      // the cable is pulled
     void plugIn();
 
@@ -70,6 +73,7 @@ protected:
     unsigned badRequests_ = 0;                      // checksum or framing wrong
     std::vector<std::vector<std::uint8_t>> frames_; // decoded request frames, in order
     std::vector<std::uint8_t> wire_;                // every byte received (the first 64 KB)
+    bool history_ = true;                           // frames_, wire_ and a board's own lists kept
 
 private:
     void run();

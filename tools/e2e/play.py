@@ -4,9 +4,11 @@ import time
 from . import money
 from .rig import SEL5, START
 
-# A spin that has not ended after this long is in the big-win show, which waits for START (reels,
-# count-up and cues take a few seconds even on a loaded machine; START in a plain spin only hurries it).
-BIG_WIN_AFTER = 30.0
+# A spin that has not ended after this many polls of the control-panel board (the program polls
+# once a frame: 30 seconds at the cabinet's pace) is in the big-win show, which waits for START
+# (reels, count-up and cues take a few seconds; START in a plain spin only hurries it). Counted in
+# polls, the wait is as long in frames at any frame speed and on any load.
+BIG_WIN_AFTER_POLLS = 900
 
 
 class SlotPlay:
@@ -47,7 +49,7 @@ class SlotPlay:
         while time.monotonic() < end:
             mode = cab.mode()
             up = cab.panel_up() if after_cut else not cab.forced_pending("main")
-            spin_since = (spin_since or time.monotonic()) if mode == spin else None
+            spin_since = (cab.cp.requests() if spin_since is None else spin_since) if mode == spin else None
             if mode in p.rows(*p.resting) and up:
                 # Still at rest some polls later: the game's last frames have passed.
                 cab.cp.polls(15)
@@ -59,7 +61,7 @@ class SlotPlay:
                 cab.hold(presses[mode], lambda: cab.mode() != mode, "the choice taken in mode row %d" % mode)
             elif mode == attendant:
                 cab.turn_key()
-            elif spin_since is not None and time.monotonic() - spin_since > BIG_WIN_AFTER:
+            elif spin_since is not None and cab.cp.requests() - spin_since > BIG_WIN_AFTER_POLLS:
                 # A win above DOUBLE UP TRY LIMIT: the big-win show plays until START asks it to end.
                 cab.hold(START, lambda: cab.mode() != spin, "the big-win show's end")
             time.sleep(0.2)

@@ -162,6 +162,30 @@ NOCTURNE = Profile(
     forced_text=lambda kind: kind + "\n",
 )
 
+REGENT = Profile(
+    name="Regent", title=3,
+    meters={
+        "sum_bet": (820, "<Q"), "sum_win": (828, "<Q"), "normal_played": (852, "<Q"), "normal_win": (860, "<Q"),
+        "regal_played": (868, "<Q"), "regal_win": (876, "<Q"), "joker_played": (884, "<Q"),
+        "joker_win": (892, "<Q"), "streak_wins": (900, "<Q", 30), "streak_win_sums": (1140, "<Q", 30),
+    },
+    common={
+        "level": (1, "B"), "joker_count": (2, "B"), "start_seat": (3, "B"), "joker_chance": (12, "B"),
+        "rank_levels": (21, "B", 10), "scenario": (77, "B", 90),
+    },
+    # The game in progress, then ten game entries of 308 bytes, newest first; the hand-pay list after them.
+    last_game=LastGame(entry_size=308, newest=1, hand_list=3388, fields={
+        "number": (0, "<Q"), "number2": (8, "<Q"), "bet": (16, "<H"), "win": (18, "<I"), "level": (22, "B"),
+        "jokers": (23, "B"), "credit_after": (292, "<I"),
+    }),
+    modes={"advertise": 63, "attendant": 64, "bet": 65, "play": 66, "result": 67, "payout": 68},
+    resting=("advertise", "bet"),
+    max_bet=100,
+    total_bet=lambda s: s["rate"] * s["bet"],  # the bet is the whole bet, in credits
+    forced_files={"deal": "deal"},
+    forced_text=lambda text: text,  # the deal itself (regent.deal_text)
+)
+
 # The titles still to be built: their rows take their values when each title plays.
 MOSAICDEPICO = Profile(
     name="MosaicDePico", title=2,
@@ -189,7 +213,6 @@ MOSAICDEPICO = Profile(
     forced_files={"main": "main", "dup": "dup"},
     forced_text=lambda kind: kind + "\n",
 )
-REGENT = Profile(name="Regent", title=3)
 DECA_POKER = Profile(name="Deca poker", title=4)
 
 PROFILES = {p.name: p for p in (ZEPHYR, NOCTURNE, MOSAICDEPICO, REGENT, DECA_POKER)}

@@ -16,9 +16,17 @@ import tempfile
 import time
 
 from . import backup
+from .touch import TouchMap
 
 # What one awaited condition may take on a heavily loaded machine (a few frames a second).
 DEADLINE = 240.0
+
+# The program's frames run this many times faster than the "Fps" period (MS_TEST_FRAME_SPEED):
+# every frame still runs and every frame count holds, only the wall time between frames shrinks.
+# Every wait here ends on a condition or counts board polls, never wall time, so the speed changes
+# how long a run takes and nothing it checks. 1: the cabinet's own pace (E2E_FRAME_SPEED=1 runs
+# every test so, to compare or to watch).
+FRAME_SPEED = int(os.environ.get("E2E_FRAME_SPEED", "4"))
 
 # Control-panel buttons: PAYOUT, SELECT 1..5, START; button 7 is the belly box door switch.
 PAYOUT, SEL1, SEL2, SEL3, SEL4, SEL5, START = range(7)
@@ -94,10 +102,12 @@ def prepare(work, data, conf_settings, link_data=True):
 
 
 class Board:
-    """A simulated device or server run as a process with a console on stdin and its output in a log."""
+    """A simulated device or server run as a process with a console on stdin and its output in a log.
+    quit: the console command that ends it; None for a process without a console (a relay), which
+    is ended by SIGTERM rather than left to ignore a command."""
 
-    def __init__(self, argv, log, link=None, env=None, deadline=DEADLINE):
-        self.deadline = deadline
+    def __init__(self, argv, log, link=None, env=None, deadline=DEADLINE, quit="quit"):
+        self.deadline, self.quit = deadline, quit
         self.log = open(log, "w+")
         self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=self.log, stderr=subprocess.STDOUT,
                                      text=True, env=env)
@@ -166,7 +176,10 @@ class Board:
 
     def close(self):
         try:
-            self.send("quit")
+            if self.quit is None:
+                self.proc.terminate()
+            else:
+                self.send(self.quit)
             self.proc.wait(10)
         except (subprocess.TimeoutExpired, OSError, ValueError):
             self.proc.kill()
@@ -180,10 +193,10 @@ class Cabinet:
     boards: the simulators to attach, by name (io, cp, tp) and binary. profile: the title played,
     whose backup the state is read from, or None. forced: the title's forced outcomes are on
     ("DebugForcedOutcome" 1) and written to a folder the program is pointed at. backend: the
-    graphics device, "null" where no picture is looked at."""
+    graphics device, "null" where no picture is looked at. frame_speed: see FRAME_SPEED."""
 
     def __init__(self, game, data, prefix, boards, profile=None, forced=False, conf=None, env=None,
-                 backend="null", deadline=DEADLINE, keep=False, link_data=True):
+                 backend="null", deadline=DEADLINE, keep=False, link_data=True, frame_speed=FRAME_SPEED):
         self.game_binary = os.path.abspath(game)
         self.profile, self.deadline, self.keep = profile, deadline, keep
         self.work = tempfile.mkdtemp(prefix=prefix)
@@ -199,9 +212,11 @@ class Cabinet:
             settings[PORTS[name][1]] = PORTS[name][0]
         if forced:
             settings["DebugForcedOutcome"] = 1
-        self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_D3D9_BACKEND=backend)
+        self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_D3D9_BACKEND=backend,
+                        MS_TEST_FRAME_SPEED=str(frame_speed))
         self.env.update(env or {})
         self.force_folder = None
+        self.touch_map = TouchMap()
         if forced:
             # The shared seam reads MS_FORCE_OUTCOME; older builds read Zephyr's MS_ZPR_FORCE.
             self.force_folder = os.path.join(self.work, "force")
@@ -246,9 +261,9 @@ class Cabinet:
         self.close()
         return False
 
-    def add_process(self, name, argv, link=None, env=None):
-        """Another process for the run (a server, a relay), closed with the boards."""
-        board = Board(argv, os.path.join(self.work, name + ".log"), link, env, self.deadline)
+    def add_process(self, name, argv, link=None, env=None, quit="quit"):
+        """Another process for the run (a server, a relay), closed with the boards; quit as for Board."""
+        board = Board(argv, os.path.join(self.work, name + ".log"), link, env, self.deadline, quit)
         self.extra.append(board)
         self.logs.append(name + ".log")
         return board
@@ -398,6 +413,15 @@ class Cabinet:
             if done():
                 return
         raise AssertionError("timed out waiting for " + what)
+
+    def tap(self, x, y, polls=2):
+        """A touch at a screen point and its release, each held over polls of the control-panel board
+        (the program takes a touch on the frame that sees it start)."""
+        rx, ry = self.touch_map.raw(x, y)
+        self.tp.send("touch %d %d" % (rx, ry))
+        self.cp.polls(polls)
+        self.tp.send("release %d %d" % (rx, ry))
+        self.cp.polls(polls)
 
     def insert(self, medals):
         before = self.credit()

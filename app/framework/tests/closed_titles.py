@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The titles whose play is not built, through the real program: no medal taken, none kept.
 
-Each of Regent and Deca poker is selected in the backup (block 1) and the
-program started headless on the simulated boards. In the title's wait both medal selectors must
-stay inhibited (the I/O board's outputs, as the board sees them). A credit brought in from Zephyr
-(medals inserted while Zephyr waits for bets) must leave again: from Regent by the credit clear (PAYOUT with the reset key held) to an attendant. The credit, the
-paid medals and the hand pay are read back from the backup files with struct.
+Deca poker is selected in the backup (block 1) and the program started headless on the simulated
+boards. In the title's wait both medal selectors must stay inhibited (the I/O board's outputs, as the
+board sees them). A credit brought in from Zephyr (medals inserted while Zephyr waits for bets) must
+leave again by the credit clear (PAYOUT with the reset key held) to an attendant. The credit, the paid
+medals and the hand pay are read back from the backup files with struct.
 """
 import argparse
 import os
@@ -23,8 +23,7 @@ SELECTOR0_INHIBIT, SELECTOR1_ENABLE = 0x08, 0x10
 # Title, its mode rows (block 0's resume id: the wait, the hand pay) and how the credit brought
 # in leaves (None: only the selectors are checked, the money rule being the same modes' code).
 TITLES = [
-    (e2e.REGENT, 63, 64, "credit clear"),
-    (e2e.DECA_POKER, 77, 78, None),
+    (e2e.DECA_POKER, 77, 78, "credit clear"),
 ]
 
 

@@ -112,8 +112,10 @@ class Bank(e2e.Cabinet):
         self.args = args
         self.card = None
         boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+        # The medal bank's answers and the relay's retries come in wall time while the program
+        # counts its waits for them in frames: the sessions run at the cabinet's own pace.
         super().__init__(args.game, args.data, "medalbank_e2e_", boards, profile=e2e.ZEPHYR, deadline=DEADLINE,
-                         env={"MB_IPC_SCOPE": self.scope}, keep=args.keep)
+                         env={"MB_IPC_SCOPE": self.scope}, keep=args.keep, frame_speed=1)
         self.touch_map = TouchMap()
         self.server = None
 
@@ -131,7 +133,7 @@ class Bank(e2e.Cabinet):
         self.server = server
         self.bank_up = time.monotonic()
         self.server.send("account %d %s %d" % (USER, PIN, BANK))
-        self.add_process("relay", [self.args.relay], env=self.env)
+        self.add_process("relay", [self.args.relay], env=self.env, quit=None)  # the relay reads no console
         self.card = CardService("/dev/shm/%s4096" % self.scope)
         self.card.start()
 
@@ -320,7 +322,11 @@ def main():
         cab.start_bank()
 
         # A fresh backup: the key clears "Backup RAM Data Bad."; then the operator switches the medal bank on.
-        cab.first_start(ADVERTISE)
+        # With the medal bank still off nothing waits on its side: this first run's frames go at the
+        # rig's faster pace.
+        cab.start({"MS_TEST_FRAME_SPEED": str(e2e.FRAME_SPEED)})
+        wait_for("the first backup", lambda: backup.exists(cab.save))
+        cab.turn_key_until(lambda: cab.mode() == ADVERTISE, "the title's attract wait")
         cab.stop()
         cab.set_setting(backup.MEDAL_BANK, 1)
         open(cab.log, "w").close()

@@ -67,7 +67,8 @@ def main():
                      deadline=DEADLINE) as cab:
         try:
             # The platform's services, on a port offset pfplatformd reserves.
-            pfd = cab.add_process("pfplatformd", [os.path.abspath(args.platformd), "--free-ports"])
+            pfd = cab.add_process("pfplatformd", [os.path.abspath(args.platformd), "--free-ports"],
+                                  quit=None)  # ended by SIGTERM: it reads no console
             offset = []
 
             def served():

@@ -63,7 +63,10 @@ def main():
     ap.add_argument("--data", required=True)
     args = ap.parse_args()
     # The pictures are looked at: the GL device, except for the first start, which shows nothing checked.
-    with e2e.Cabinet(args.game, args.data, "medalslots_startup_", {"io": args.ioboard}, deadline=DEADLINE) as cab:
+    # The cabinet's own pace: the start-up's frame-counted first wait must outlast the I/O board's
+    # connection, which takes wall time, for the key held from power-on to be seen at its check.
+    with e2e.Cabinet(args.game, args.data, "medalslots_startup_", {"io": args.ioboard}, deadline=DEADLINE,
+                     frame_speed=1) as cab:
         save, sim = cab.save, cab.io
         frames = {"MS_SAVE_FRAME": os.path.join(cab.work, "frame"), "MS_D3D9_BACKEND": "gl"}
         base = frames["MS_SAVE_FRAME"]

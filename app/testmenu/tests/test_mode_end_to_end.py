@@ -18,7 +18,11 @@ import sys
 import tempfile
 import time
 
-DEADLINE = 60.0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+import e2e  # noqa: E402
+
+# One awaited condition on a heavily loaded machine, as the rig bounds it: only a fault reaches it.
+DEADLINE = e2e.DEADLINE
 COMMON, SETTING, SYSMETER = 0, 1, 2
 ZPR_METER, ZPR_LASTGAME = 5, 6
 # The blocks with files: 0 to 28 without the reserved ones (3 and 8 + 5t).
@@ -155,7 +159,9 @@ def main():
         log = os.path.join(work, "game.log")
         io = Simulator(os.path.abspath(args.ioboard), os.path.join(work, "io.tty"), os.path.join(work, "io.log"))
         cp = Simulator(os.path.abspath(args.panelboard), os.path.join(work, "cp.tty"), os.path.join(work, "cp.log"))
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+        # No picture is looked at: the null graphics device; the frames paced as the rig paces them.
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_D3D9_BACKEND="null",
+                   MS_TEST_FRAME_SPEED=str(e2e.FRAME_SPEED),
                    MS_COM1=os.path.join(work, "io.tty"), MS_COM2=os.path.join(work, "cp.tty"))
         game = None
         # The belly-box door switch is closed while the door is: the door is shut, so no door
@@ -175,7 +181,9 @@ def main():
                 io.polls(3)
             io.put_in("medal", 5, turn_reset_key, 4 * DEADLINE)
             io.put_in("coin", 2, turn_reset_key, 4 * DEADLINE)
-            wait_for("the credit", lambda: credit(save) == 500 and medal_in(save) == 5)
+            # The coins are booked on a later poll than the medals: both, before the stop.
+            wait_for("the credit and the coins", lambda: credit(save) == 500 and medal_in(save) == 5 and
+                     region(save, COMMON)[70] == 2)
             game.terminate()
             assert game.wait(DEADLINE) == 0
             before = {b: region(save, b) for b in BLOCKS}

@@ -64,6 +64,12 @@ void GameLogicRGN::attachBlocks(const RegentBlocks& blocks)
     jokerChance_ = blocks_.common->data()[rgn_common::JokerChance];
 }
 
+void GameLogicRGN::setJokerChance(bool on)
+{
+    jokerChance_ = on ? 1 : 0;
+    blocks_.common->data()[rgn_common::JokerChance] = jokerChance_;
+}
+
 float GameLogicRGN::payoutPercent() const { return kPercents[payoutChoice_]; }
 
 uint32_t GameLogicRGN::getLevelPay(uint32_t bet, uint32_t levelIndex) const

@@ -47,6 +47,8 @@ public:
     uint32_t payoutChoice() const { return payoutChoice_; }
     float payoutPercent() const;
     bool isJokerChance() const { return jokerChance_ != 0; }
+    // A forced deal's JOKER CHANCE, kept in the common block as the draw's is.
+    void setJokerChance(bool on);
     const uint32_t* goodDeal() const { return goodDeal_; }
 
     void dealRegentRound();

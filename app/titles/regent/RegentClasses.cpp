@@ -1,7 +1,23 @@
 // Regent's class table: one type record per mode, scene, object and event of the title.
 #include "regent/RegentClasses.h"
 
-#include "cabinet/FamilyTitleLive.h"
+#include "framework/slot/FamilyModes.h"
+#include "regent/RegentModes.h"
+#include "regent/ObjectRGN_Background.h"
+#include "regent/ObjectRGN_Card.h"
+#include "regent/ObjectRGN_CharaFrame.h"
+#include "regent/ObjectRGN_CpuCard.h"
+#include "regent/ObjectRGN_LastGameCard.h"
+#include "regent/ObjectRGN_Logo.h"
+#include "regent/ObjectRGN_PayTable.h"
+#include "regent/ObjectRGN_PlayInfo.h"
+#include "regent/ObjectRGN_PlayMessage.h"
+#include "regent/ObjectRGN_Ranking.h"
+#include "regent/ObjectRGN_UpBackground.h"
+#include "regent/SceneRGN_Main.h"
+#include "regent/SceneRGN_UpLogo.h"
+#include "regent/SceneRGN_UpMain.h"
+#include "regent/RegentTitle.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
@@ -18,43 +34,55 @@ namespace app {
 void linkRegentClasses() {}
 
 namespace {
-// The family's modes stand in for the title's until its play is built (FamilyModeClosedWait:
-// no bet taken, so no medal goes in that cannot come back out).
-constexpr FamilyTitleRow kFamily = {TitleRGN, "RGN",
-                                   {.betText = 5, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 4}};
+constexpr const char* kRootScenes[] = {"SceneWarning",      "SceneRGN_Main",   "SceneButtomFrame", "SceneRGN_UpMain",
+                                       "SceneRGN_UpLogo",   "SceneErrorMessage", "SceneBigWin",    nullptr};
 } // namespace
 
-// Modes (13).
-APP_FAMILY_MODE(ModeRGN_AdvertiseWait, FamilyModeClosedWait, kFamily)
-APP_FAMILY_MODE(ModeRGN_AttendantPay, FamilyModeAttendantPay, kFamily)
-APP_STAND_IN(ModeRGN_BetStartRecept, GameMode)
+// The family's modes over Regent's answers.
+#define RGN_FAMILY_MODE(Class, Base)                                                               \
+    class Class final : public TitleFlowMode<Base, RegentTitle> {                                  \
+        APP_GAME_CLASS(Class)                                                                      \
+    };                                                                                             \
+    APP_GAME_TYPE(Class)
+
+class ModeRGN_GameRoot final : public FamilyModeRoot {
+    APP_GAME_CLASS(ModeRGN_GameRoot)
+public:
+    ModeRGN_GameRoot() : FamilyModeRoot(kRootScenes) {}
+};
+APP_GAME_TYPE(ModeRGN_GameRoot)
+
+// Modes (13): AdvertiseWait, BetStartRecept, GamePlaying and GameResult are the title's own
+// (RegentModes.h).
+APP_GAME_TYPE(ModeRGN_AdvertiseWait)
+APP_GAME_TYPE(ModeRGN_BetStartRecept)
+APP_GAME_TYPE(ModeRGN_GamePlaying)
+APP_GAME_TYPE(ModeRGN_GameResult)
+RGN_FAMILY_MODE(ModeRGN_AttendantPay, FamilyModeAttendantPay)
+RGN_FAMILY_MODE(ModeRGN_Loading, FamilyModeLoading)
+RGN_FAMILY_MODE(ModeRGN_Logo, FamilyModeLogo)
+RGN_FAMILY_MODE(ModeRGN_Payout, FamilyModePayout)
+RGN_FAMILY_MODE(ModeRGN_Warning, FamilyModeWarning)
 APP_STAND_IN(ModeRGN_DemoGamePlaying, GameMode)
-APP_STAND_IN(ModeRGN_GamePlaying, GameMode)
-APP_STAND_IN(ModeRGN_GameResult, GameMode)
-APP_FAMILY_ROOT(ModeRGN_GameRoot)
-APP_FAMILY_MODE(ModeRGN_Loading, FamilyModeLoading, kFamily)
-APP_STAND_IN(ModeRGN_Logo, GameMode)
-APP_FAMILY_MODE(ModeRGN_Payout, FamilyModePayout, kFamily)
 APP_STAND_IN(ModeRGN_Ranking, GameMode)
 APP_STAND_IN(ModeRGN_Test, GameMode)
-APP_FAMILY_MODE(ModeRGN_Warning, FamilyModeWarning, kFamily)
 
 // Scenes (3).
-APP_STAND_IN(SceneRGN_Main, GameScene)
-APP_STAND_IN(SceneRGN_UpLogo, GameScene)
-APP_STAND_IN(SceneRGN_UpMain, GameScene)
+APP_GAME_TYPE(SceneRGN_Main)
+APP_GAME_TYPE(SceneRGN_UpLogo)
+APP_GAME_TYPE(SceneRGN_UpMain)
 
-// Objects (11).
-APP_STAND_IN(ObjectRGN_Background, GameObject)
-APP_STAND_IN(ObjectRGN_Card, GameObject)
-APP_STAND_IN(ObjectRGN_CharaFrame, GameObject)
-APP_STAND_IN(ObjectRGN_CpuCard, GameObject)
+// Objects (11); the last-game card is the LAST GAME page's.
+APP_GAME_TYPE(ObjectRGN_Background)
+APP_GAME_TYPE(ObjectRGN_Card)
+APP_GAME_TYPE(ObjectRGN_CharaFrame)
+APP_GAME_TYPE(ObjectRGN_CpuCard)
 APP_GAME_TYPE(ObjectRGN_LastGameCard)
-APP_STAND_IN(ObjectRGN_Logo, GameObject)
-APP_STAND_IN(ObjectRGN_PayTable, GameObject)
-APP_STAND_IN(ObjectRGN_PlayInfo, GameObject)
-APP_STAND_IN(ObjectRGN_PlayMessage, GameObject)
-APP_STAND_IN(ObjectRGN_Ranking, GameObject)
-APP_STAND_IN(ObjectRGN_UpBackground, GameObject)
+APP_GAME_TYPE(ObjectRGN_Logo)
+APP_GAME_TYPE(ObjectRGN_PayTable)
+APP_GAME_TYPE(ObjectRGN_PlayInfo)
+APP_GAME_TYPE(ObjectRGN_PlayMessage)
+APP_GAME_TYPE(ObjectRGN_Ranking)
+APP_GAME_TYPE(ObjectRGN_UpBackground)
 
 } // namespace app

@@ -10,11 +10,16 @@
 
 namespace app {
 
-void beginRegentGame(const RegentRecordBlocks& blocks, uint16_t bet)
+void clearRegentCurrentGame(BackupRGN_LastGame& lastGame, uint16_t bet)
 {
-    uint8_t* e = blocks.lastGame.entry(0);
+    uint8_t* e = lastGame.entry(0);
     std::memset(e, 0, rgn_entry::kSize);
     le::put16(e + rgn_entry::Bet, bet);
+}
+
+void beginRegentGame(const RegentRecordBlocks& blocks, uint16_t bet)
+{
+    clearRegentCurrentGame(blocks.lastGame, bet);
     uint8_t* c = blocks.title.data();
     c[rgn_common::Level] = c[rgn_common::JokerCount] = 0;
     le::put32(c + rgn_common::HandScore, 0);

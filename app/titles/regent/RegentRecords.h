@@ -22,6 +22,8 @@ struct RegentRecordBlocks {
 // First game of a bet: record 0 cleared with its bet, the level, joker count, hand score,
 // the four classes and the JOKER CHANCE flag cleared.
 void beginRegentGame(const RegentRecordBlocks& blocks, uint16_t bet);
+// Record 0 cleared for the next game of a bet, with its bet.
+void clearRegentCurrentGame(BackupRGN_LastGame& lastGame, uint16_t bet);
 // When a bet's sequence of games ends, before the family booking (bet and win in credits).
 void recordRegentMeters(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t win);
 // The family booking with Regent's last-game record: record 0's tail, then the history moves

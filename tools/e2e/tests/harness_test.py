@@ -5,6 +5,7 @@ The fixture writes each field at the byte offset the block layout gives, with st
 offset in the harness reads a wrong value here instead of passing a play that checks the wrong
 bytes."""
 import os
+import signal
 import struct
 import sys
 import tempfile
@@ -102,12 +103,19 @@ class MoneyCheck(unittest.TestCase):
 
 class Profiles(unittest.TestCase):
     def test_a_title_not_yet_played_refuses_instead_of_guessing(self):
-        for profile in (e2e.REGENT, e2e.DECA_POKER):
+        for profile in (e2e.DECA_POKER,):
             with self.subTest(profile.name):
                 with self.assertRaisesRegex(NotImplementedError, profile.name):
                     profile.row("bet")
                 with self.assertRaisesRegex(NotImplementedError, profile.name):
                     profile.write_forced(tempfile.gettempdir(), "main", "lose")
+
+    def test_a_played_title_names_its_rows_and_forced_files(self):
+        self.assertEqual(e2e.REGENT.rows("bet", "play"), (65, 66))
+        with tempfile.TemporaryDirectory() as folder:
+            e2e.REGENT.write_forced(folder, "deal", "start 2\n")
+            with open(os.path.join(folder, "deal")) as f:
+                self.assertEqual(f.read(), "start 2\n")
 
     def test_block_families_do_not_overlap(self):
         families = [set(p.block(k) for k in range(4)) for p in e2e.PROFILES.values()]
@@ -123,6 +131,15 @@ class Configuration(unittest.TestCase):
             e2e.set_conf(conf, "TouchPanelComPort", 3)
         with self.assertRaises(AssertionError):
             e2e.set_conf(conf + conf, "CPBoardComPort", 2)
+
+
+class ProcessEnd(unittest.TestCase):
+    def test_a_process_without_a_console_is_ended_by_sigterm(self):
+        # A relay reads no console: a "quit" would be left unread until the close gave up and killed it.
+        with tempfile.TemporaryDirectory() as folder:
+            board = e2e.Board(["sleep", "600"], os.path.join(folder, "relay.log"), quit=None)
+            board.close()
+            self.assertEqual(board.proc.returncode, -signal.SIGTERM)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,105 @@
+// Regent's play controller: one game on the screen, from the deal to the winner, against the three computer seats.
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+class GameLogicRGN;
+
+// What the controller shows and sounds. The title's objects answer it; a test or the
+// demonstration may leave any of it empty.
+class RegentStage {
+public:
+    virtual ~RegentStage() = default;
+    virtual void playCue(std::uint32_t id) { (void)id; }
+    // A computer seat's remark by message number 0..13.
+    virtual void remark(std::uint32_t seat, std::uint32_t message) { (void)seat, (void)message; }
+    virtual void showPlayerPose(std::uint32_t pose, bool regal) { (void)pose, (void)regal; }
+    // The forbidden-finish message: 0 eights, 1 twos, 2 the joker.
+    virtual void showForbiddenFinish(std::uint32_t which) { (void)which; }
+    // The table changed (a play, a pass, a trick closed, the exchange): the displays read it again.
+    virtual void refreshTable() {}
+    // The deal: the card backs fly in; then the player's cards open.
+    virtual void dealStarted() {}
+    virtual void cardsOpened() {}
+    virtual void setPlayEnabled(bool on) { (void)on; }
+    // The player's selection changed: selected[i] for the cards of the sorted hand.
+    virtual void showSelection(const bool* selected, std::uint32_t count) { (void)selected, (void)count; }
+};
+
+class ControlRGN_Playing {
+public:
+    // Frame counts are 60ths of a second; the cabinet's frame is two of them (update runs two).
+    static constexpr std::uint32_t kTicksPerFrame = 2;
+    static constexpr std::uint32_t kCards = 10;
+
+    // speedChoice: the common block's play speed 0..2.
+    ControlRGN_Playing(GameLogicRGN& core, std::uint32_t speedChoice, RegentStage* stage = nullptr);
+    virtual ~ControlRGN_Playing();
+    ControlRGN_Playing(const ControlRGN_Playing&) = delete;
+    ControlRGN_Playing& operator=(const ControlRGN_Playing&) = delete;
+
+    void startRound(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, bool logMoves);
+    void resumeRound(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, std::uint8_t given,
+                     std::uint8_t received, bool logMoves);
+    // One cabinet frame.
+    void update();
+
+    // The player's inputs.
+    void toggleCard(std::uint32_t index);
+    void playSelection();
+    void passOrClear();
+    void autoPlay();
+    void confirmExchange();
+    void autoPickSingle();
+    void skipAnimation();
+    void clearSelection();
+
+    bool idle() const { return state_ == 0; }
+    bool finished() const { return finished_; }
+    bool skippable() const { return skippable_; }
+    bool exchangeSelect() const { return exchangeSelect_; }
+    bool anySelected() const;
+    bool noPlayPossible() const { return !anyPlayable_; }
+    bool jokerAwarded() const { return jokerAwarded_; }
+    std::uint32_t state() const { return state_; }
+    bool selected(std::uint32_t i) const { return i < kCards && selected_[i]; }
+    bool playable(std::uint32_t i) const { return i < kCards && playable_[i]; }
+    // Check of the current selection: 0 playable, 1..4 refused by the table, 5 dead-card
+    // warning, 6..8 forbidden finish with eights, twos or the joker.
+    int checkSelection() const;
+
+private:
+    void tick();
+    void enter(std::uint32_t state);
+    void nextMove();
+    void afterPlay(std::uint32_t seat, std::uint32_t cardCount);
+    void afterPlayerPlay(std::uint32_t cardCount);
+    void cue(std::uint32_t id);
+    bool maybeRemark(std::uint32_t seat, std::uint32_t column, std::uint32_t message);
+    void refreshPlayable();
+    void updatePlayButton();
+    std::uint32_t selection(std::uint8_t* codes) const;
+    std::uint32_t partner() const { return startSeat_ >= 1 && startSeat_ <= 3 ? startSeat_ : 1; }
+    bool playerHoldsJoker() const;
+    void log();
+
+    GameLogicRGN& core_;
+    RegentStage fallback_;
+    RegentStage& stage_;
+    std::uint32_t state_ = 0, frame_ = 0;
+    bool selected_[kCards] = {}, playable_[kCards] = {};
+    bool anyPlayable_ = true;
+    std::uint32_t speedDelay_ = 10, specialDelay_ = 0, eightDelay_ = 0, jokerDelay_ = 0;
+    bool skippable_ = false, exchangeSelect_ = false, finished_ = false;
+    std::uint32_t startSeat_ = 1;
+    std::uint8_t given_ = 0, received_ = 0;
+    std::uint32_t level_ = 0, jokers_ = 0;
+    bool jokerAwarded_ = false, jokerShown_ = false, warned_ = false, logMoves_ = false;
+    std::uint32_t cursor_ = 0, cursorCard_ = kCards;
+    std::uint32_t marks_[3] = {30, 45, 60};
+    std::int32_t cueCountdown_ = -1;
+};
+
+} // namespace app

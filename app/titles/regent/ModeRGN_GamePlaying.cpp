@@ -1,0 +1,318 @@
+// Regent's game: the controller's game from the deal to the winner, the REGAL level-ups, the streak's win and its pay display.
+#include "regent/RegentModes.h"
+
+#include <algorithm>
+
+#include "cabinet/BackupCommon.h"
+#include "cabinet/LittleEndian.h"
+#include "cabinet/SystemClock.h"
+#include "cabinet/TitleBackupBlocks.h"
+#include "framework/slot/SlotDisplayWait.h"
+#include "regent/GameLogicRGN.h"
+#include "regent/RegentRecords.h"
+#include "regent/RegentTable.h"
+
+namespace app {
+
+namespace {
+// Inputs of the table screen: the card buttons 181 + i, PLAY, PASS and the automatic play.
+constexpr std::int32_t kCardInput = 181, kPlay = 191, kPass = 192, kAutoPlay = 163;
+constexpr std::uint32_t kCueChanceWin = 16, kCueCountUp = 8, kCueCountEnd = 9, kCueWinShown = 10,
+                        kCueGameOver = 34;
+// Frames (30 a second) of the result displays.
+constexpr std::uint32_t kLostHold = 60, kFirstWinEnd = 136, kLevelUpEnd = 120, kFifthLevelEnd = 150,
+                        kCountUpStart = 120, kCountUpLength = 30, kPayHold = 90, kAutoPassFrames = 30;
+} // namespace
+
+ModeRGN_GamePlaying::~ModeRGN_GamePlaying() = default;
+
+void ModeRGN_GamePlaying::computeWins()
+{
+    GameLogicRGN* core = rgn().core();
+    auto b = rgn().blocks();
+    if (core == nullptr || !b)
+        return;
+    const std::uint8_t* c = b->records.title.data();
+    level_ = c[rgn_common::Level];
+    jokers_ = c[rgn_common::JokerCount];
+    bet_ = le::get16(b->records.lastGame.entry(0) + rgn_entry::Bet);
+    const std::uint32_t units = bet_ / 5;
+    win_ = 0;
+    reached_ = level_ > 0 ? core->getLevelPay(bet_, level_ - 1) * units : 0;
+    next_ = core->getLevelPay(bet_, std::min<std::uint32_t>(level_, 29)) * units;
+    afterNext_ = core->getLevelPay(bet_, std::min<std::uint32_t>(level_ + 1, 29)) * units;
+    fullStreak_ = false;
+}
+
+bool ModeRGN_GamePlaying::load()
+{
+    setOperationMode(false);
+    lampsOff();
+    betTexts();
+    computeWins();
+    GameLogicRGN* core = rgn().core();
+    auto b = rgn().blocks();
+    if (core == nullptr || !b) {
+        setStep(0);
+        return true;
+    }
+    const RegentTable& t = core->table();
+    const std::uint8_t* scenario = b->records.title.scenario();
+    const bool exchanged = scenario[rgn_scenario::Given] != 0 || scenario[rgn_scenario::Received] != 0;
+    const bool fresh = t.playState().trickCount == 0 && t.playState().moveIndex == 0;
+    // The first frame's step: a fresh deal, a resumed game, or one already decided.
+    step_.init(t.isAnyPlayerOut() ? 7 : fresh ? (level_ > 0 && exchanged ? 3 : 1) : 2, 19);
+    return true;
+}
+
+void ModeRGN_GamePlaying::onStart()
+{
+    GameLogicRGN* core = rgn().core();
+    auto b = rgn().blocks();
+    if (core != nullptr && b) {
+        stage_.fill(&core->table());
+        control_ = std::make_unique<ControlRGN_Playing>(*core, b->records.title.data()[rgn_common::PlaySpeed], &stage_);
+    }
+    lockSoftButtons();
+    title().showMessage(rgn_message::GoodLuck);
+    cab().clearBottomExtraDisplays();
+}
+
+bool ModeRGN_GamePlaying::cardInput(std::uint32_t& index) const
+{
+    for (std::uint32_t i = ControlRGN_Playing::kCards; i-- > 0;)
+        if (hit(kCardInput + std::int32_t(i))) {
+            index = i;
+            return true;
+        }
+    return false;
+}
+
+void ModeRGN_GamePlaying::lamps()
+{
+    lampsOff();
+    const std::int32_t s = step();
+    const bool on = s == 5 || s == 9 || (s == 14 && frames() >= kCountUpStart) || (control_ && control_->skippable());
+    if (on)
+        cab().setLamp(slot_input::LampStart, 1);
+    if (s == 15)
+        cab().setLamp(slot_input::LampStart, 2);
+}
+
+void ModeRGN_GamePlaying::gameEnd()
+{
+    GameLogicRGN* core = rgn().core();
+    const std::uint32_t winner = core ? core->table().playState().lastPlayer : 1;
+    if (winner != 0) {
+        rgn().playCue(kCueGameOver);
+        if (level_ > 0) {
+            win_ = reached_;
+            setStep(14);
+        } else {
+            setStep(10);
+        }
+    } else if (level_ >= 29) {
+        win_ = next_;
+        fullStreak_ = true;
+        setStep(14);
+    } else if (level_ == 0) {
+        setStep(11);
+    } else {
+        setStep((level_ + 1) % 5 != 0 ? 12 : 13);
+    }
+}
+
+void ModeRGN_GamePlaying::nextStreakGame()
+{
+    GameLogicRGN* core = rgn().core();
+    auto b = rgn().blocks();
+    if (core == nullptr || !b)
+        return;
+    // The whole step in one frame: a power cut finds the next game dealt or the last one won.
+    cab().setGameWin(0);
+    cab().setLastWin(0);
+    std::uint8_t* c = b->records.title.data();
+    const std::uint32_t level = std::min<std::uint32_t>(c[rgn_common::Level] + 1u, 29);
+    c[rgn_common::Level] = std::uint8_t(level);
+    if (c[rgn_common::JokerCount] != 0 || (control_ && control_->jokerAwarded()))
+        c[rgn_common::JokerCount] = std::uint8_t(c[rgn_common::JokerCount] + 1);
+    c[rgn_common::StartSeat] = std::uint8_t(core->table().playerWithMostCards());
+    rgn().deal();
+    core->beginScenario();
+    clearRegentCurrentGame(b->records.lastGame, std::uint16_t(bet_));
+    computeWins();
+    if (b)
+        control_ = std::make_unique<ControlRGN_Playing>(*core, c[rgn_common::PlaySpeed], &stage_);
+    setStep(1);
+}
+
+void ModeRGN_GamePlaying::end()
+{
+    if (win_ > 0)
+        rgn().playCue(kCueWinShown);
+    cab().setGameWin(win_);
+    if (fullStreak_)
+        if (auto b = rgn().blocks())
+            b->records.title.data()[rgn_common::Level] = rgn_common::kMaxLevel;
+    request(SlotMode::GameResult);
+    setStep(0);
+}
+
+void ModeRGN_GamePlaying::update()
+{
+    updateLockouts();
+    lamps();
+    GameLogicRGN* core = rgn().core();
+    if (control_ == nullptr || core == nullptr || step() == 0) {
+        finishFrame();
+        return;
+    }
+    ControlRGN_Playing& ctl = *control_;
+    const std::uint32_t f = frames();
+    std::uint32_t card = 0;
+    const std::uint8_t* c = core->blocks().common->data();
+    switch (step()) {
+    case 1:
+        ctl.startRound(level_, jokers_, c[rgn_common::StartSeat], true);
+        setStep(6);
+        break;
+    case 2:
+    case 3: {
+        const std::uint8_t* s = core->blocks().common->scenario();
+        ctl.resumeRound(level_, jokers_, c[rgn_common::StartSeat], s[rgn_scenario::Given], s[rgn_scenario::Received],
+                        true);
+        setStep(6);
+        break;
+    }
+    case 4:
+        if (cardInput(card))
+            ctl.toggleCard(card);
+        else if (hit(kPlay))
+            ctl.confirmExchange();
+        else if (hit(kAutoPlay))
+            ctl.autoPickSingle();
+        if (!ctl.exchangeSelect())
+            setStep(6);
+        break;
+    case 5:
+        if (cardInput(card))
+            ctl.toggleCard(card);
+        else if (hit(kPlay))
+            ctl.playSelection();
+        else if (hit(kPass) || hit(slot_input::Start))
+            ctl.passOrClear();
+        else if (hit(kAutoPlay))
+            ctl.autoPlay();
+        else if (ctl.noPlayPossible() && f % kAutoPassFrames == kAutoPassFrames - 1)
+            ctl.passOrClear();
+        if (!ctl.idle() || ctl.finished())
+            setStep(6);
+        break;
+    case 6:
+        if ((hit(slot_input::Start) || hit(kAutoPlay)) && ctl.skippable())
+            ctl.skipAnimation();
+        if (ctl.idle())
+            setStep(ctl.finished() ? 8 : ctl.exchangeSelect() ? 4 : 5);
+        break;
+    case 7:
+    case 8:
+        gameEnd();
+        break;
+    case 9:
+        if (hit(slot_input::Start) || hit(kAutoPlay))
+            nextStreakGame();
+        break;
+    case 10:
+        win_ = 0;
+        if (f >= kLostHold)
+            setStep(17);
+        break;
+    case 11:
+    case 12:
+    case 13:
+        if (f == 30)
+            rgn().playCue(kCueChanceWin);
+        if (f >= (step() == 11 ? kFirstWinEnd : step() == 12 ? kLevelUpEnd : kFifthLevelEnd))
+            setStep(9);
+        break;
+    case 14:
+        if (f == 0)
+            title().showMessage(rgn_message::Congratulations);
+        if (f == kCountUpStart)
+            rgn().playCue(kCueCountUp);
+        if (f >= kCountUpStart + kCountUpLength || (f >= kCountUpStart && hit(slot_input::Start))) {
+            rgn().playCue(kCueCountEnd);
+            setStep(15);
+        }
+        break;
+    case 15:
+        if (f >= kPayHold || hit(slot_input::Start)) {
+            if (fullStreak_) {
+                cab().startBigWinShow(win_);
+                bigWinStarted_ = cab().bigWinState() != DisplayState::Absent;
+                setStep(16);
+            } else {
+                setStep(17);
+            }
+        }
+        break;
+    case 16:
+        if (hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2) ||
+            isDisplayWaitOver(bigWinStarted_ ? cab().bigWinState() : DisplayState::Absent, f,
+                              slot_timing::BigWinShow)) {
+            cab().endBigWinShow();
+            setStep(17);
+        }
+        break;
+    case 17:
+        end();
+        break;
+    default:
+        break;
+    }
+    if (step() >= 1 && step() <= 8)
+        ctl.update();
+    finishFrame();
+}
+
+// ---- Result ---------------------------------------------------------------------------------
+
+bool ModeRGN_GameResult::load()
+{
+    setOperationMode(false);
+    lampsOff();
+    betTexts();
+    return true;
+}
+
+void ModeRGN_GameResult::update()
+{
+    if (step() == 1 && frames() == 0 && step_.requested() < 0) {
+        // The whole booking in one frame, with the next mode's request: after a power cut it is
+        // either all done or not begun.
+        updateLockouts();
+        lampsOff();
+        auto b = rgn().blocks();
+        if (b) {
+            if (cab().lastWin() != 0)
+                cab().setLastWin(0);
+            const std::uint32_t win = cab().gameWin();
+            const std::uint32_t bet = le::get16(b->records.lastGame.entry(0) + rgn_entry::Bet);
+            const bool toAttendant = cab().exceedsCreditLimit(win);
+            if (toAttendant)
+                title().recordAttendantPay(1, win * cab().rate());
+            recordRegentMeters(b->records, bet, win);
+            recordRegentGame(b->records, bet, win, toAttendant, getCurrentTime());
+            if (toAttendant)
+                request(SlotMode::AttendantPay);
+            else if (!cab().hasPlayableCredit() && cab().exchangeCoins() == 0)
+                request(SlotMode::AdvertiseWait);
+            else
+                request(SlotMode::BetStartRecept);
+        }
+        setStep(2);
+    }
+    finishFrame();
+}
+
+} // namespace app

@@ -1,0 +1,55 @@
+// Regent's cards on the table: the player's hand, the trick in play, the deal backs, the joker and the exchange effects.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/GameDTI.h"
+#include "framework/GameObject.h"
+#include "regent/RegentArt.h"
+#include <memory>
+
+namespace app {
+class RegentTable;
+
+class ObjectRGN_Card : public GameObject {
+    APP_GAME_CLASS(ObjectRGN_Card)
+public:
+    ObjectRGN_Card();
+    ~ObjectRGN_Card() override;
+    bool load() override;
+    bool isReady() override;
+    void onStart() override;
+    void update() override;
+    void draw(glb::SceneHandle* scene) override;
+    bool release() override;
+
+    static constexpr std::uint32_t kSlots = 40, kHand = 10, kSeats = 4;
+    void showCardBacks();
+    void revealHand();
+    void resetHand();
+    void raiseCard(std::uint32_t slot);
+    void lowerCard(std::uint32_t slot);
+    void disableCard(std::uint32_t slot) { playSlot(slot, 5); }
+    void enableCard(std::uint32_t slot) { playSlot(slot, 7); }
+    void markCard(std::uint32_t slot);
+    void playJokerEffect() { fx_.playThenHide(1, 0); }
+    void playHoldPosition(std::uint32_t seat) { if (seat < kSeats) fx_.play(6, seat); }
+    void setCardsShown(bool on) { shown_ = on ? 1 : 0; }
+    void setDebugView(bool on);
+    // Lays the hands and the current trick out again from the table.
+    bool refreshFromTable(const RegentTable& table);
+
+private:
+    void playSlot(std::uint32_t slot, std::uint32_t bank);
+    RegentHandles fx_, table_, hands_[kSeats], joker_;
+    float slotX_[kSlots] = {}, slotY_[kSlots] = {}, slotAngle_[kSlots] = {};
+    std::uint8_t grey_[kSlots] = {}; // an earlier play of the trick, drawn darker
+    std::uint8_t latest_[kSlots] = {};
+    std::uint8_t raised_[kHand] = {}, marked_[kHand] = {};
+    std::uint8_t visible_[kSeats] = {1, 0, 0, 0};
+    float hold_[12] = {};
+    std::uint8_t shown_ = 1, debug_ = 0;
+    std::uint32_t held_ = kHand; // the player's cards the table holds: the slots past them stay hidden
+};
+
+} // namespace app

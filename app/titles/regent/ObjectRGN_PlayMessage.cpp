@@ -1,0 +1,116 @@
+// Regent's large messages: the course of the game, game over, cut-ins, the win displays, the exchange and JOKER CHANCE titles.
+#include "regent/ObjectRGN_PlayMessage.h"
+
+#include "GameLib/MicaHandle.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kMessageScenes[] = {"message",     "game_over",           "cut_in",
+                                          "cut_in_message", "win_cut_in",       "regal_02_29ren_effe",
+                                          "regal_30ren_effe", "BET_info",       "start_info",
+                                          "ranking_small"};
+constexpr const char* kCardScenes[] = {"exchange_cut_in", "exchange_card_pos", "exchange_message", "change_message",
+                                       "joker_chance_title"};
+constexpr const char* kExchangeCards[] = {"player_card", "player_card"};
+constexpr std::size_t kGameOver = 1, kCutIn = 2, kCutInMessage = 3, kWin = 4, kExchangeCut = 10, kExchangePos = 11,
+                      kExchangeMessage = 12, kChangeMessage = 13;
+} // namespace
+
+ObjectRGN_PlayMessage::ObjectRGN_PlayMessage() = default;
+ObjectRGN_PlayMessage::~ObjectRGN_PlayMessage() = default;
+
+bool ObjectRGN_PlayMessage::load()
+{
+    // One row of fifteen: the message set's ten, then the card set's five.
+    const char* scenes[15];
+    RegentSet sets[15];
+    for (std::size_t i = 0; i < 15; ++i) {
+        scenes[i] = i < 10 ? kMessageScenes[i] : kCardScenes[i - 10];
+        sets[i] = i < 10 ? RegentSet::Message : RegentSet::Card;
+    }
+    h_.load(sets, scenes, 15);
+    cards_.load(RegentSet::Card, kExchangeCards, 2, false);
+    return true;
+}
+
+bool ObjectRGN_PlayMessage::isReady() { return h_.ready() && cards_.ready(); }
+
+void ObjectRGN_PlayMessage::onStart()
+{
+    hideAll();
+    for (std::size_t i = 0; i < 2; ++i) {
+        cards_[i].setAnime(1);
+        cards_[i].stop();
+        cards_[i].setFrame(0.0f);
+        cards_[i].setCastPattern(0, 2, std::int32_t(i));
+    }
+}
+
+void ObjectRGN_PlayMessage::update()
+{
+    float m[12];
+    for (std::size_t i = 0; i < 2; ++i) {
+        h_[kExchangePos].getCastMatrix(m, 0, std::int32_t(2 + i));
+        cards_[i].setMatrix(m);
+    }
+    h_.update();
+    cards_.update();
+}
+
+void ObjectRGN_PlayMessage::draw(glb::SceneHandle* scene)
+{
+    h_.draw(scene);
+    if (h_[kExchangeCut].isVisible())
+        cards_.draw(scene);
+}
+
+bool ObjectRGN_PlayMessage::release()
+{
+    h_.release();
+    cards_.release();
+    return true;
+}
+
+void ObjectRGN_PlayMessage::hideAll()
+{
+    for (std::size_t i = 0; i < h_.size(); ++i)
+        h_.hide(i);
+}
+
+void ObjectRGN_PlayMessage::showGameOver()
+{
+    if (h_[kGameOver].isVisible() && h_.bank(kGameOver) <= 1)
+        return;
+    h_.playThen(kGameOver, 0, 1);
+}
+
+void ObjectRGN_PlayMessage::showCutIn(std::uint32_t seat, std::uint32_t kind, bool regal)
+{
+    if (seat >= 4 || kind > 2)
+        return;
+    h_.playThenHide(kCutIn, seat == 0 && regal ? 4 : seat);
+    h_.playThenHide(kCutInMessage, kind);
+}
+
+void ObjectRGN_PlayMessage::closeWin()
+{
+    const std::uint32_t b = h_.bank(kWin);
+    const std::uint32_t close = b <= 1 ? 1 : b <= 3 ? 3 : b <= 6 ? 6 : b <= 8 ? 8 : b == 11 || b == 12 ? 12
+                              : b == 13 || b == 14 ? 14 : b >= 15 && b <= 17 ? 17 : 10;
+    h_.play(kWin, close);
+}
+
+void ObjectRGN_PlayMessage::showExchange(std::uint32_t kind, std::uint32_t given, std::uint32_t received)
+{
+    if (kind > 2)
+        return;
+    h_.playThenHide(kExchangeCut, kind);
+    h_.playThenHide(kExchangePos, 0);
+    h_.playThenHide(kExchangeMessage, 0);
+    h_.playThenHide(kChangeMessage, 2);
+    cards_[0].setCastPattern(0, 2, regentCardFace(given));
+    cards_[1].setCastPattern(0, 2, regentCardFace(received));
+}
+
+} // namespace app

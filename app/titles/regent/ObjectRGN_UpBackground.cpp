@@ -1,0 +1,70 @@
+// Regent's upper background: the level animation, the seven sprites, the joker zone and the title logo.
+#include "regent/ObjectRGN_UpBackground.h"
+
+#include "GameLib/MicaHandle.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kScenes[] = {"top_bg",    "top_bgm01", "top_bgm02",  "top_bgm03",  "top_bgm04", "top_bgm05",
+                                   "top_bgm06", "top_bgm07", "top_bg_ue", "joker_zone", "title_logo"};
+constexpr std::size_t kTop = 0, kSprite = 1;
+// Sprites drift a screen's width and more from right to left in this many frames.
+constexpr float kDrift = 3840.0f, kDriftFrames = 450.0f;
+} // namespace
+
+ObjectRGN_UpBackground::ObjectRGN_UpBackground() = default;
+ObjectRGN_UpBackground::~ObjectRGN_UpBackground() = default;
+
+bool ObjectRGN_UpBackground::load()
+{
+    h_.load(RegentSet::UeGamen, kScenes, std::size(kScenes));
+    return true;
+}
+
+bool ObjectRGN_UpBackground::isReady() { return h_.ready(); }
+
+void ObjectRGN_UpBackground::onStart()
+{
+    for (std::uint32_t i = 0; i < 7; ++i) {
+        x_[i] = float(180 * i);
+        y_[i] = float(100 + 110 * i);
+    }
+}
+
+void ObjectRGN_UpBackground::update()
+{
+    for (std::uint32_t i = 0; i < 7; ++i) {
+        x_[i] -= kDrift / kDriftFrames;
+        if (x_[i] <= -1280.0f)
+            x_[i] = 2560.0f;
+        glb::MicaHandle& h = h_[kSprite + i];
+        h.resetMatrix();
+        h.translate(x_[i], y_[i]);
+    }
+    h_.update();
+}
+
+void ObjectRGN_UpBackground::draw(glb::SceneHandle* scene) { h_.draw(scene); }
+
+bool ObjectRGN_UpBackground::release()
+{
+    h_.release();
+    return true;
+}
+
+void ObjectRGN_UpBackground::showLevel(std::uint32_t level)
+{
+    if (level > 6 || h_.bank(kTop) == 3 * level + 2)
+        return;
+    h_.playThen(kTop, 3 * level + 1, 3 * level + 2);
+}
+
+void ObjectRGN_UpBackground::leaveLevel()
+{
+    const std::uint32_t b = h_.bank(kTop);
+    if (b >= 1 && b <= 21)
+        h_.playThen(kTop, 3 * ((b - 1) / 3) + 3, 0);
+}
+
+} // namespace app

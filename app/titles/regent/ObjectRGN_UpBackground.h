@@ -1,0 +1,33 @@
+// Regent's upper pay-table background: its level animation, the drifting sprites, the joker zone and the title logo.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/GameDTI.h"
+#include "framework/GameObject.h"
+#include "regent/RegentArt.h"
+
+namespace app {
+
+class ObjectRGN_UpBackground : public GameObject {
+    APP_GAME_CLASS(ObjectRGN_UpBackground)
+public:
+    ObjectRGN_UpBackground();
+    ~ObjectRGN_UpBackground() override;
+    bool load() override;
+    bool isReady() override;
+    void onStart() override;
+    void update() override;
+    void draw(glb::SceneHandle* scene) override;
+    bool release() override;
+
+    void showLevel(std::uint32_t level);
+    void leaveLevel();
+    void showJokerZone() { h_.playThen(9, 1, 2); }
+
+private:
+    RegentHandles h_;
+    float x_[7] = {}, y_[7] = {};
+};
+
+} // namespace app

@@ -1,0 +1,123 @@
+// Regent's 2D animation sets and the handle row of its objects.
+#include "regent/RegentArt.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "GameLib/MicaHandle.h"
+#include "framework/screen/MicaAnimeControl.h"
+
+namespace app {
+
+namespace {
+struct SetPlace {
+    const char* name;   // the set's folder, crop table and model name
+    const char* scenes; // the scenes' folder under its exp_data
+};
+constexpr SetPlace kSets[] = {
+    {"main", "Root/"},    {"card", "Root/"},     {"player_chara", "Root/"}, {"message", "Root/"},
+    {"ranking", "Root/"}, {"ue_gamen", "Root/"}, {"REGENT_adv", "Root_Adv/"},
+};
+static_assert(std::size(kSets) == std::size_t(RegentSet::Count));
+} // namespace
+
+void loadRegentMica(glb::MicaHandle& handle, RegentSet set, const char* scene)
+{
+    const SetPlace& p = kSets[std::size_t(set)];
+    const std::string root = std::string("./Data/design/JPN/RGN/mica/") + p.name + "/exp_data/";
+    handle.load((root + p.scenes + scene + ".mcn").c_str(), (root + p.name + ".mcr").c_str(),
+                (root + p.name + ".tpo").c_str(), false);
+}
+
+std::int32_t regentCardFace(std::uint32_t code) { return code >= 52 ? 52 : std::int32_t(code); }
+
+RegentHandles::RegentHandles() = default;
+RegentHandles::~RegentHandles() = default;
+
+void RegentHandles::load(RegentSet set, const char* const* scenes, std::size_t count, bool controls)
+{
+    const std::vector<RegentSet> sets(count, set);
+    load(sets.data(), scenes, count, controls);
+}
+
+void RegentHandles::load(const RegentSet* sets, const char* const* scenes, std::size_t count, bool controls)
+{
+    handles_.clear();
+    controls_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        handles_.push_back(std::make_unique<glb::MicaHandle>());
+        loadRegentMica(*handles_.back(), sets[i], scenes[i]);
+        if (controls) {
+            controls_.push_back(std::make_unique<MicaAnimeControl>());
+            controls_.back()->setHandle(handles_.back().get());
+        }
+    }
+}
+
+void RegentHandles::release()
+{
+    controls_.clear();
+    handles_.clear();
+}
+
+bool RegentHandles::ready() const
+{
+    for (const auto& h : handles_)
+        if (!h->isReady())
+            return false;
+    return true;
+}
+
+void RegentHandles::update()
+{
+    for (auto& c : controls_)
+        c->update();
+    for (auto& h : handles_)
+        h->update();
+}
+
+void RegentHandles::draw(glb::SceneHandle* scene)
+{
+    for (auto& h : handles_)
+        h->draw(scene);
+}
+
+void RegentHandles::play(std::size_t i, std::uint32_t bank, bool loop)
+{
+    if (i < controls_.size())
+        controls_[i]->play(bank, 0.0f, loop, false);
+}
+
+void RegentHandles::playThenHide(std::size_t i, std::uint32_t bank)
+{
+    if (i < controls_.size())
+        controls_[i]->play(bank, 0.0f, false, true);
+}
+
+void RegentHandles::playThen(std::size_t i, std::uint32_t bank, std::uint32_t next)
+{
+    if (i >= controls_.size())
+        return;
+    controls_[i]->play(bank, 0.0f, false, false);
+    controls_[i]->playNext(next, true, false);
+}
+
+void RegentHandles::showStopped(std::size_t i, std::uint32_t bank)
+{
+    if (i < controls_.size())
+        controls_[i]->showStopped(bank, 0.0f);
+}
+
+void RegentHandles::hide(std::size_t i)
+{
+    if (i < handles_.size())
+        handles_[i]->setVisible(false);
+}
+
+std::uint32_t RegentHandles::bank(std::size_t i) const
+{
+    return i < controls_.size() ? controls_[i]->currentAnimation() : 0;
+}
+
+} // namespace app

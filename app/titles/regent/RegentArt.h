@@ -1,0 +1,65 @@
+// Regent's 2D animation sets, the loading of one scene of a set, and the row of animated handles every Regent object holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace glb {
+class MicaHandle;
+class SceneHandle;
+}
+
+namespace app {
+
+class MicaAnimeControl;
+class RegentTable;
+
+// The sets under "./Data/design/JPN/RGN/mica/".
+enum class RegentSet : std::uint32_t { Main, Card, PlayerChara, Message, Ranking, UeGamen, Adv, Count };
+
+// Starts loading one scene of a set (the file name without ".mcn") with the set's crop table and model.
+void loadRegentMica(glb::MicaHandle& handle, RegentSet set, const char* scene);
+
+// Handles of one set, each with its animation control, loaded, advanced and drawn in their order.
+class RegentHandles {
+public:
+    RegentHandles();
+    ~RegentHandles();
+    RegentHandles(const RegentHandles&) = delete;
+    RegentHandles& operator=(const RegentHandles&) = delete;
+
+    // scenes: the scene of each handle, in order; controls: whether each handle has one.
+    void load(RegentSet set, const char* const* scenes, std::size_t count, bool controls = true);
+    // The same with a set per handle.
+    void load(const RegentSet* sets, const char* const* scenes, std::size_t count, bool controls = true);
+    void release();
+    bool ready() const;
+    void update();
+    void draw(glb::SceneHandle* scene);
+    std::size_t size() const { return handles_.size(); }
+    glb::MicaHandle& operator[](std::size_t i) { return *handles_[i]; }
+    MicaAnimeControl& control(std::size_t i) { return *controls_[i]; }
+    bool has(std::size_t i) const { return i < handles_.size(); }
+
+    // The vocabulary of the objects' Parts, on handle i (ignored past the end).
+    void play(std::size_t i, std::uint32_t bank, bool loop = false);
+    void playThenHide(std::size_t i, std::uint32_t bank);
+    void playThen(std::size_t i, std::uint32_t bank, std::uint32_t next); // then next looping
+    void showStopped(std::size_t i, std::uint32_t bank);
+    void hide(std::size_t i);
+    std::uint32_t bank(std::size_t i) const;
+
+private:
+    std::vector<std::unique_ptr<glb::MicaHandle>> handles_;
+    std::vector<std::unique_ptr<MicaAnimeControl>> controls_;
+};
+
+// The card face of a code: the joker and anything above shows face 52.
+std::int32_t regentCardFace(std::uint32_t code);
+
+// Angles are kept as the cabinet computed them: degrees x 3.14 / 180.
+constexpr float regentRadians(float degrees) { return degrees * 3.14f / 180.0f; }
+
+} // namespace app

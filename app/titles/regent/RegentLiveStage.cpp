@@ -1,0 +1,88 @@
+// The play controller's stage over the program: cues by the title's table, the cards, characters and signs on the table scene.
+#include "regent/RegentLiveStage.h"
+
+#include "regent/ObjectRGN_Background.h"
+#include "regent/ObjectRGN_Card.h"
+#include "regent/ObjectRGN_CharaFrame.h"
+#include "regent/ObjectRGN_CpuCard.h"
+#include "regent/ObjectRGN_PlayInfo.h"
+#include "regent/RegentTable.h"
+#include "regent/RegentTitle.h"
+
+namespace app {
+
+void RegentLiveStage::fill(RegentTable* table)
+{
+    table_ = table;
+    objects_.fill();
+    for (bool& r : raised_)
+        r = false;
+}
+
+void RegentLiveStage::playCue(std::uint32_t id) { title_.playCue(id); }
+
+void RegentLiveStage::remark(std::uint32_t seat, std::uint32_t message)
+{
+    if (seat < 1 || seat > 3)
+        return;
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->showSpeech(seat - 1, message);
+    if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
+        frames->showOpponentFace(seat - 1, message + 1);
+}
+
+void RegentLiveStage::showPlayerPose(std::uint32_t pose, bool regal)
+{
+    if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
+        frames->showPlayerChara(regal, pose);
+}
+
+void RegentLiveStage::refreshTable()
+{
+    if (table_ == nullptr)
+        return;
+    if (ObjectRGN_Card* cards = objects_.card()) {
+        cards->refreshFromTable(*table_);
+        cards->resetHand();
+    }
+    if (ObjectRGN_CpuCard* backs = objects_.cpuCard())
+        backs->refreshFromTable(*table_);
+    if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
+        frames->showTurn(table_->playState().currentSeat);
+    for (bool& r : raised_)
+        r = false;
+}
+
+void RegentLiveStage::dealStarted()
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->showCardBacks();
+}
+
+void RegentLiveStage::cardsOpened()
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->revealHand();
+}
+
+void RegentLiveStage::setPlayEnabled(bool on)
+{
+    if (ObjectRGN_Background* bg = objects_.background())
+        on ? bg->showButtonPlay() : bg->showButtonPass();
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        on ? info->showButtonPlay() : info->showButtonPass();
+}
+
+void RegentLiveStage::showSelection(const bool* selected, std::uint32_t count)
+{
+    ObjectRGN_Card* cards = objects_.card();
+    for (std::uint32_t i = 0; i < count && i < 10; ++i) {
+        if (selected[i] == raised_[i])
+            continue;
+        raised_[i] = selected[i];
+        if (cards)
+            selected[i] ? cards->raiseCard(i) : cards->lowerCard(i);
+    }
+}
+
+} // namespace app

@@ -1,0 +1,35 @@
+// The play controller's stage over the program: the title's cues and the table scene's objects.
+#pragma once
+
+#include <cstdint>
+
+#include "regent/ControlRGN_Playing.h"
+#include "regent/ObjectAccessRGN.h"
+
+namespace app {
+
+class RegentTitle;
+class RegentTable;
+
+class RegentLiveStage final : public RegentStage {
+public:
+    explicit RegentLiveStage(RegentTitle& title) : title_(title) {}
+    // The objects of the live scenes; a mode fills them when it starts.
+    void fill(RegentTable* table);
+    void playCue(std::uint32_t id) override;
+    void remark(std::uint32_t seat, std::uint32_t message) override;
+    void showPlayerPose(std::uint32_t pose, bool regal) override;
+    void refreshTable() override;
+    void dealStarted() override;
+    void cardsOpened() override;
+    void setPlayEnabled(bool on) override;
+    void showSelection(const bool* selected, std::uint32_t count) override;
+
+private:
+    RegentTitle& title_;
+    RegentTable* table_ = nullptr;
+    ObjectAccessRGN objects_;
+    bool raised_[10] = {};
+};
+
+} // namespace app

@@ -1,0 +1,217 @@
+// Regent's play controller on laid-out tables: selection cycling, the one-play hand, the joker awards, the exchange, the move pace.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "regent/ControlRGN_Playing.h"
+#include "regent/GameLogicRGN.h"
+#include "regent/RegentForcedDeal.h"
+#include "regent/RegentHand.h"
+#include "regent/RegentTable.h"
+
+namespace {
+
+using app::ControlRGN_Playing;
+using app::regentCode;
+
+// Remembers the cues, so that a test can ask what was sounded.
+class CueLog : public app::RegentStage {
+public:
+    void playCue(std::uint32_t id) override { cues.push_back(id); }
+    bool played(std::uint32_t id) const
+    {
+        for (std::uint32_t c : cues)
+            if (c == id)
+                return true;
+        return false;
+    }
+    std::vector<std::uint32_t> cues;
+};
+
+// Seat 0 gets `player`, seat 1 `first`, the rest of the deck goes round seats 1..3; `start` leads.
+void lay(app::GameLogicRGN& core, const std::vector<std::uint8_t>& player, std::uint32_t start,
+         const std::vector<std::uint8_t>& first = {})
+{
+    app::RegentTable& t = core.table();
+    t.reset();
+    t.clearCards();
+    std::set<std::uint8_t> mine(player.begin(), player.end());
+    for (std::uint8_t c : player)
+        t.giveCard(0, c);
+    for (std::uint8_t c : first) {
+        t.giveCard(1, c);
+        mine.insert(c);
+    }
+    std::uint32_t seat = 1;
+    for (std::uint8_t code = 0; code <= app::kRegentJoker; ++code) {
+        const bool inDeck = code == app::kRegentJoker || (code % 13 != 2 && code % 13 != 3 && code % 13 != 4);
+        if (!inDeck || mine.count(code))
+            continue;
+        t.giveCard(seat, code);
+        seat = seat == 3 ? 1 : seat + 1;
+    }
+    t.setCurrentPlayer(start);
+    t.rebuildHands();
+}
+
+// Frames until the player may act (or the game is over), bounded.
+void runToPlayer(ControlRGN_Playing& c)
+{
+    for (int i = 0; i < 2000 && !c.idle(); ++i)
+        c.update();
+    ASSERT_TRUE(c.idle());
+}
+
+std::vector<std::uint8_t> runOfNine()
+{
+    std::vector<std::uint8_t> run;
+    for (std::uint32_t s = 5; s <= 13; ++s)
+        run.push_back(regentCode(0, s));
+    return run;
+}
+
+TEST(ControlRGNPlaying, AOneAlonePlayHandIsSelectedWholeByOneCardAndWinsAtOnce)
+{
+    app::GameLogicRGN core(7, 3);
+    lay(core, runOfNine(), 0);
+    CueLog cues;
+    ControlRGN_Playing c(core, 1, &cues);
+    c.startRound(0, 0, 0, false);
+    runToPlayer(c);
+    ASSERT_FALSE(c.finished());
+    c.toggleCard(0);
+    for (std::uint32_t i = 0; i < 9; ++i)
+        EXPECT_TRUE(c.selected(i)) << i;
+    c.playSelection();
+    runToPlayer(c);
+    EXPECT_TRUE(c.finished());
+    EXPECT_EQ(core.table().handCount(0), 0u);
+    EXPECT_TRUE(cues.played(35)); // WIN_01
+}
+
+TEST(ControlRGNPlaying, PressingOneCardStepsThroughTheValidPairsThatHoldIt)
+{
+    app::GameLogicRGN core(11, 3);
+    // Three nines and two low cards; a pair of sevens is on the table.
+    const std::uint8_t sevens[2] = {regentCode(2, 6), regentCode(3, 6)};
+    lay(core, {regentCode(0, 8), regentCode(1, 8), regentCode(2, 8), regentCode(0, 5), regentCode(1, 10)}, 1,
+        {sevens[0], sevens[1]});
+    app::RegentTable& t = core.table();
+    ASSERT_TRUE(t.playCards(2, sevens));
+    t.pass();
+    t.pass();
+    t.rebuildHands();
+    ControlRGN_Playing c(core, 1);
+    c.resumeRound(0, 0, 1, 0, 0, false);
+    ASSERT_TRUE(c.idle());
+    // Hand order: 6, 9, 9, 9, J; the first nine is index 1.
+    std::set<std::set<std::uint32_t>> seen;
+    for (int press = 0; press < 3; ++press) {
+        c.toggleCard(1);
+        std::set<std::uint32_t> chosen;
+        for (std::uint32_t i = 0; i < 5; ++i)
+            if (c.selected(i))
+                chosen.insert(i);
+        ASSERT_EQ(chosen.size(), 2u);
+        EXPECT_TRUE(chosen.count(1));
+        seen.insert(chosen);
+    }
+    EXPECT_EQ(seen.size(), 2u); // {1,2} and {1,3}, then round again
+}
+
+TEST(ControlRGNPlaying, AFourCardPlayWinsTheJokerAndTurnsTheOrder)
+{
+    app::GameLogicRGN core(5, 3);
+    std::vector<std::uint8_t> hand;
+    for (std::uint32_t suit = 0; suit < 4; ++suit)
+        hand.push_back(regentCode(suit, 8));
+    hand.push_back(regentCode(0, 5));
+    hand.push_back(regentCode(1, 6));
+    lay(core, hand, 0);
+    CueLog cues;
+    ControlRGN_Playing c(core, 1, &cues);
+    c.startRound(0, 0, 0, false);
+    runToPlayer(c);
+    // Hand order: 6, 7, then the four nines.
+    for (std::uint32_t i = 2; i < 6; ++i)
+        c.toggleCard(i);
+    for (std::uint32_t i = 2; i < 6; ++i)
+        ASSERT_TRUE(c.selected(i));
+    c.playSelection();
+    EXPECT_TRUE(c.jokerAwarded());
+    EXPECT_TRUE(cues.played(30)); // SE_REVOLUTION
+    EXPECT_TRUE(cues.played(32)); // SE_JOKER_INFO
+    runToPlayer(c);
+    EXPECT_TRUE(core.table().revolution() || core.table().playState().quadCount == 1);
+}
+
+TEST(ControlRGNPlaying, AJokerChanceDealAwardsThePlayerWhoHoldsNoJoker)
+{
+    app::GameLogicRGN core(9, 3);
+    app::RegentForcedDeal forced;
+    ASSERT_TRUE(app::parseRegentForcedDeal("chance 1\nstart 1\n", forced));
+    app::dealForcedRound(core, &forced);
+    ASSERT_TRUE(core.isJokerChance());
+    lay(core, runOfNine(), 1); // the joker goes to a computer seat
+    ASSERT_NE(core.table().getStrongestCard(0), std::int32_t(app::kRegentJoker));
+    ControlRGN_Playing c(core, 1);
+    c.startRound(0, 0, 1, false);
+    c.update();
+    EXPECT_TRUE(c.jokerAwarded());
+}
+
+TEST(ControlRGNPlaying, ARegalGameLedByThePlayerExchangesWithSeatOne)
+{
+    app::GameLogicRGN core(3, 3);
+    std::vector<std::uint8_t> hand = runOfNine();
+    lay(core, hand, 0);
+    app::RegentTable& t = core.table();
+    const std::uint8_t strongest = std::uint8_t(t.getStrongestCard(1));
+    ControlRGN_Playing c(core, 1);
+    c.startRound(1, 0, 0, false);
+    runToPlayer(c);
+    ASSERT_TRUE(c.exchangeSelect());
+    c.toggleCard(0);
+    c.confirmExchange();
+    EXPECT_FALSE(c.exchangeSelect());
+    t.rebuildHands();
+    EXPECT_EQ(t.handCount(0), 9u);
+    bool received = false;
+    for (std::uint32_t i = 0; i < t.hand(0).count(); ++i)
+        received = received || t.hand(0).entry(i)->code == strongest;
+    EXPECT_TRUE(received);
+}
+
+// Speed choice 2: a computer pass takes five 60ths, so three passes fit in well under the
+// frames of speed choice 0's fifteen each.
+TEST(ControlRGNPlaying, SpeedChoiceSetsTheComputerMovePace)
+{
+    const auto framesToPlayer = [](std::uint32_t speed) {
+        app::GameLogicRGN core(21, 3);
+        // A single two leads from seat 1: nobody can beat it, every computer passes or the trick closes.
+        lay(core, runOfNine(), 1);
+        ControlRGN_Playing c(core, speed);
+        c.resumeRound(0, 0, 1, 0, 0, false);
+        int frames = 0;
+        while (!c.idle() && frames < 2000) {
+            c.update();
+            ++frames;
+        }
+        return frames;
+    };
+    EXPECT_LT(framesToPlayer(2), framesToPlayer(0));
+}
+
+TEST(ControlRGNPlaying, AForcedDealTextThatRepeatsACardForcesNothing)
+{
+    app::RegentForcedDeal forced;
+    EXPECT_FALSE(app::parseRegentForcedDeal("seat 0 5 6 5\n", forced));
+    EXPECT_FALSE(app::parseRegentForcedDeal("seat 4 5\n", forced));
+    EXPECT_FALSE(app::parseRegentForcedDeal("seat 1 53\n", forced));
+    ASSERT_TRUE(app::parseRegentForcedDeal("seat 0 5 6\nstart 2\n", forced));
+    EXPECT_EQ(forced.counts[0], 2u);
+    EXPECT_EQ(forced.start, 2);
+}
+
+} // namespace
