@@ -1,6 +1,7 @@
 // The bottom frame's message lines: narrow texts widened into the frame's message object.
 #include "framework/slot/BottomMessage.h"
 
+#include <cstdio>
 #include <string>
 
 #include "framework/screen/MessageObj.h"
@@ -30,6 +31,13 @@ void showBottomLines(ObjectButtomFrame* frame, const char* const* lines, std::ui
     message->setCount(count);
     if (count > 1)
         message->setInterval(kLineFrames);
+}
+
+std::string formatMessageLine(const char* format, std::uint32_t a, std::uint32_t b)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, format, a, b);
+    return line;
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace app {
 
@@ -10,5 +11,7 @@ class ObjectButtomFrame;
 // Lines of more than one alternate every 45 frames (30 a second); no lines clear the message.
 // Without the frame or its message nothing happens.
 void showBottomLines(ObjectButtomFrame* frame, const char* const* lines, std::uint32_t count);
+// printf into one message line (63 characters at most).
+std::string formatMessageLine(const char* format, std::uint32_t a, std::uint32_t b = 0);
 
 } // namespace app

@@ -16,7 +16,7 @@
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
 #include "framework/SlotLogic.h"
-#include "framework/slot/SlotMessages.h"
+#include "framework/slot/BottomMessage.h"
 #include "media/GameSound.h"
 #include "mosaicdepico/ControlMSC_SlotSpin.h"
 #include "mosaicdepico/GameLogicMSC.h"
@@ -310,7 +310,8 @@ void MosaicDePicoSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::
     case 5: break;
     default: return; // above 18: nothing
     }
-    showBottomMessageLines(objects_.getButtomFrame(), lines, count, kMessageFrames);
+    const char* texts[3] = {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()};
+    showBottomLines(objects_.getButtomFrame(), texts, count);
 }
 
 void MosaicDePicoSlotTitle::idleWinPresentation(bool reset)
