@@ -15,8 +15,6 @@
 #include "media/GameSound.h"
 #include "cabinet/PanelManager.h"
 #include "cabinet/SystemContext.h"
-#include "ProgramTitleCatalog.h"
-#include "testmenu/OPM_Cabinet.h"
 #include "testmenu/OPM_Host.h"
 
 namespace app {
@@ -137,7 +135,7 @@ std::string CabinetLink::localDateTime()
     return both;
 }
 
-SystemMenuTest* CabinetLink::createSystemMenuTest() { return OPM_Host::createLive(programTitlePageCatalog()); }
+SystemMenuTest* CabinetLink::createSystemMenuTest() { return OPM_Host::createLive(); }
 
 void CabinetLink::setExitAfterTestMenu()
 {
