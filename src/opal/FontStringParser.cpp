@@ -31,12 +31,22 @@ bool isDelimiter(std::uint16_t c, const char* delimiters)
 bool safeFormat(const char* format)
 {
     int dots = 0;
+    // A width or precision past what the text buffer holds would have printf build a string of
+    // that size before the result is refused as too long.
+    long number = 0;
     for (const char* p = format; *p != 0; ++p) {
         const char c = *p;
+        if (c >= '0' && c <= '9') {
+            number = number * 10 + (c - '0');
+            if (number >= FontStringParser::kFormatBytes)
+                return false;
+            continue;
+        }
+        number = 0;
         if (c == '.') {
             if (++dots > 1)
                 return false;
-        } else if (!(c == '-' || c == '+' || c == ' ' || c == '#' || (c >= '0' && c <= '9'))) {
+        } else if (!(c == '-' || c == '+' || c == ' ' || c == '#')) {
             return false;
         }
     }

@@ -219,6 +219,10 @@ TEST(FontStringParser, VariablesAreFormattedAndPostProcessed)
         {var(kTYPE_SIGNED_INTEGER, 5), "x$[1]y", "xy"},
         // Output that would not fit the 1024-byte buffer is refused, not cut.
         {var(kTYPE_SIGNED_INTEGER, 5), "x$[0:2000]y", "xy"},
+        // ... and refused before printf is asked to build it (a precision of 444 million took
+        // that many bytes of memory first).
+        {var(kTYPE_FLOAT, 0.5f), "x$[0:.444444441:F]y", "xy"},
+        {var(kTYPE_SIGNED_INTEGER, 5), "x$[0:00001024]y", "xy"},
     };
     for (const auto& c : cases) {
         v = c.entry;
