@@ -10,6 +10,8 @@
 #include "nocturne/EventNCT_SlotSpin.h"
 #include "nocturne/ObjectNCT_Background.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
+#include "nocturne/ObjectNCT_Counter.h"
+#include "nocturne/ObjectNCT_PayTable.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 #include "nocturne/SceneNCT_Advertise.h"
@@ -65,12 +67,12 @@ APP_STAND_IN(ObjectNCT_BonusSelect, GameObject)
 APP_STAND_IN(ObjectNCT_BonusShotgun, GameObject)
 APP_STAND_IN(ObjectNCT_BonusShotgunIntro, GameObject)
 APP_GAME_TYPE(ObjectNCT_ComboNum)
-APP_STAND_IN(ObjectNCT_Counter, GameObject)
+APP_GAME_TYPE(ObjectNCT_Counter)
 APP_STAND_IN(ObjectNCT_DupBackground, GameObject)
 APP_STAND_IN(ObjectNCT_DupPayTable, GameObject)
 APP_STAND_IN(ObjectNCT_FrameParam, GameObject)
 APP_STAND_IN(ObjectNCT_LastGameSymbol, GameObject)
-APP_STAND_IN(ObjectNCT_PayTable, GameObject)
+APP_GAME_TYPE(ObjectNCT_PayTable)
 APP_GAME_TYPE(ObjectNCT_SlotSymbol)
 APP_GAME_TYPE(ObjectNCT_UpAdvertise)
 

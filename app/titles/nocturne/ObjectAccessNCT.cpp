@@ -13,6 +13,9 @@
 #include "nocturne/ObjectNCT_Background.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
+#include "nocturne/ObjectNCT_PayTable.h"
+#include "nocturne/ObjectNCT_Counter.h"
+#include "nocturne/ObjectNCT_ComboNum.h"
 
 namespace app {
 
@@ -38,6 +41,9 @@ void ObjectAccessNCT::findObjects()
     lookUp(o, "ObjectNCT_Background", background_);
     lookUp(o, "ObjectNCT_SlotSymbol", slotSymbol_);
     lookUp(o, "ObjectNCT_UpAdvertise", titleAdvert_);
+    lookUp(o, "ObjectNCT_PayTable", payTable_);
+    lookUp(o, "ObjectNCT_Counter", counter_);
+    lookUp(o, "ObjectNCT_ComboNum", comboNum_);
 }
 
 } // namespace app
