@@ -9,6 +9,13 @@
 #include "nocturne/NocturneModes.h"
 #include "nocturne/EventNCT_SlotSpin.h"
 #include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_BonusShotgunIntro.h"
+#include "nocturne/ObjectNCT_BonusShotgun.h"
+#include "nocturne/ObjectNCT_BonusSelect.h"
+#include "nocturne/ObjectNCT_BonusResult.h"
+#include "nocturne/ObjectNCT_BonusMachinegun.h"
+#include "nocturne/ObjectNCT_BonusIntro.h"
+#include "nocturne/ObjectNCT_Bonus12Balette.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
 #include "nocturne/ObjectNCT_Counter.h"
 #include "nocturne/ObjectNCT_PayTable.h"
@@ -59,13 +66,13 @@ APP_GAME_TYPE(SceneNCT_UpMain)
 
 // Objects (17).
 APP_GAME_TYPE(ObjectNCT_Background)
-APP_STAND_IN(ObjectNCT_Bonus12Balette, GameObject)
-APP_STAND_IN(ObjectNCT_BonusIntro, GameObject)
-APP_STAND_IN(ObjectNCT_BonusMachinegun, GameObject)
-APP_STAND_IN(ObjectNCT_BonusResult, GameObject)
-APP_STAND_IN(ObjectNCT_BonusSelect, GameObject)
-APP_STAND_IN(ObjectNCT_BonusShotgun, GameObject)
-APP_STAND_IN(ObjectNCT_BonusShotgunIntro, GameObject)
+APP_GAME_TYPE(ObjectNCT_Bonus12Balette)
+APP_GAME_TYPE(ObjectNCT_BonusIntro)
+APP_GAME_TYPE(ObjectNCT_BonusMachinegun)
+APP_GAME_TYPE(ObjectNCT_BonusResult)
+APP_GAME_TYPE(ObjectNCT_BonusSelect)
+APP_GAME_TYPE(ObjectNCT_BonusShotgun)
+APP_GAME_TYPE(ObjectNCT_BonusShotgunIntro)
 APP_GAME_TYPE(ObjectNCT_ComboNum)
 APP_GAME_TYPE(ObjectNCT_Counter)
 APP_STAND_IN(ObjectNCT_DupBackground, GameObject)
