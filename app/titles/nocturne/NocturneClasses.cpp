@@ -18,6 +18,8 @@
 #include "nocturne/ObjectNCT_Bonus12Balette.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
 #include "nocturne/ObjectNCT_Counter.h"
+#include "nocturne/ObjectNCT_DupBackground.h"
+#include "nocturne/ObjectNCT_DupPayTable.h"
 #include "nocturne/ObjectNCT_PayTable.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
@@ -75,8 +77,8 @@ APP_GAME_TYPE(ObjectNCT_BonusShotgun)
 APP_GAME_TYPE(ObjectNCT_BonusShotgunIntro)
 APP_GAME_TYPE(ObjectNCT_ComboNum)
 APP_GAME_TYPE(ObjectNCT_Counter)
-APP_STAND_IN(ObjectNCT_DupBackground, GameObject)
-APP_STAND_IN(ObjectNCT_DupPayTable, GameObject)
+APP_GAME_TYPE(ObjectNCT_DupBackground)
+APP_GAME_TYPE(ObjectNCT_DupPayTable)
 APP_STAND_IN(ObjectNCT_FrameParam, GameObject)
 APP_STAND_IN(ObjectNCT_LastGameSymbol, GameObject)
 APP_GAME_TYPE(ObjectNCT_PayTable)

@@ -71,6 +71,23 @@ public:
     void spinWinPresentation(bool restart) override;
     void restoreMainDisplay() override;
     void showWinPresentation(bool restart, bool withMessages);
+    // The double-up's board, pay table and reels (NocturneSlotTitleDupScreen.cpp).
+    void driveDupScreen(DupScreen step) override;
+    void showDupView(DupView view) override;
+    DisplayState dupSlideState() override;
+    void showDupMeters() override;
+    void playDupDealer() override;
+    void resetDupDealer() override;
+    void setDupMeter(std::uint32_t amount, std::uint32_t value) override;
+    void showDupMeterWin(std::uint32_t k) override;
+    void stopDupMeterWin() override;
+    void playDupPickMarker(std::uint8_t pick) override;
+    void playDupFlash() override;
+    void highlightDupLineBonusRow() override;
+    void clearDupPayHighlights() override;
+    void spinDupReels() override;
+    void requestDupReelStop(std::uint32_t reel) override;
+    DisplayState dupReelState(std::uint32_t reel) override;
 
     // The running program's Nocturne core and blocks; null when Nocturne is not the built title
     // (or on a screen other than the main one, which shows and never books).

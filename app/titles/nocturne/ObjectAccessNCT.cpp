@@ -15,6 +15,8 @@
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 #include "nocturne/ObjectNCT_PayTable.h"
 #include "nocturne/ObjectNCT_Counter.h"
+#include "nocturne/ObjectNCT_DupBackground.h"
+#include "nocturne/ObjectNCT_DupPayTable.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
 #include "nocturne/ObjectNCT_BonusIntro.h"
 #include "nocturne/ObjectNCT_BonusSelect.h"
@@ -58,6 +60,8 @@ void ObjectAccessNCT::findObjects()
     lookUp(o, "ObjectNCT_BonusMachinegun", machinegun_);
     lookUp(o, "ObjectNCT_Bonus12Balette", balette_);
     lookUp(o, "ObjectNCT_BonusResult", bonusResult_);
+    lookUp(o, "ObjectNCT_DupBackground", dupBackground_);
+    lookUp(o, "ObjectNCT_DupPayTable", dupPayTable_);
 }
 
 } // namespace app

@@ -27,10 +27,9 @@ bool ObjectNCT_BonusIntro::load()
     return true;
 }
 
-bool ObjectNCT_BonusIntro::isReady()
-{
-    return title_ && title_->isReady() && cracks_->isReady() && movie_->isReady();
-}
+// The movie opens on the movie thread in its own time: the object waits only on its 2D art, and
+// a transition started before the movie is open runs on its nominal length (transitionState).
+bool ObjectNCT_BonusIntro::isReady() { return title_ && title_->isReady() && cracks_->isReady(); }
 
 void ObjectNCT_BonusIntro::onStart()
 {

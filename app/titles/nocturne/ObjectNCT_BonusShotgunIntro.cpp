@@ -51,7 +51,7 @@ bool ObjectNCT_BonusShotgunIntro::isReady()
     for (std::int32_t t = 0; t < kTables; ++t)
         if (!numbers_[t] || !numbers_[t]->isReady() || !cards_[t]->isReady())
             return false;
-    return movie_->isReady();
+    return true; // the movie is asked for its own state when it starts (isMovieOpen)
 }
 
 void ObjectNCT_BonusShotgunIntro::onStart()
