@@ -4,6 +4,7 @@
 #include "glyphs/fit/ContourList.h"
 #include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/PixelWriter.h"
+#include "glyphs/fit/RadixExchangeSort.h"
 #include "glyphs/fit/ScanRecords.h"
 #include "glyphs/fit/StyleObjects.h"
 
@@ -102,31 +103,37 @@ public:
 private:
     // coverageEdge for a glyph-sized edge into the grid: the same cuts and
     // roundings, x at each row boundary x1 ± (2|dx|·dist + |dy|) / (2|dy|).
-    [[gnu::always_inline]] static void gridEdge(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    static void gridEdge(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
         if (y1 == y2)
             return;
         const bool up = y2 > y1;
         const std::int32_t rowFirst = up ? y1 >> 6 : (y1 - 1) >> 6;
         const std::int32_t rowLast = up ? (y2 - 1) >> 6 : y2 >> 6;
-        if (rowFirst == rowLast) {
-            gridRow(grid, rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
-            return;
-        }
+        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
         const bool leftward = x2 < x1;
         const std::uint32_t adx = std::uint32_t(leftward ? x1 - x2 : x2 - x1);
-        const std::uint32_t ady = std::uint32_t(up ? y2 - y1 : y1 - y2);
-        const std::int32_t boundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
-        const std::uint32_t den = 2 * ady, stride = 128 * adx;
-        const std::uint32_t num = 2 * adx * std::uint32_t(up ? boundary - y1 : y1 - boundary) + ady;
-        std::uint32_t q = num / den, r = num % den, sq = 0, sr = 0;
-        if (rowLast - rowFirst > 1 || rowFirst - rowLast > 1) {
-            sq = stride / den;
-            sr = stride % den;
+        // Boundary crossings: q of the exact quotient, r its remainder; a
+        // vertical edge has none to divide.
+        std::uint32_t q = 0, r = 0, sq = 0, sr = 0, den = 1;
+        if (rowFirst != rowLast && adx != 0) {
+            const std::uint32_t ady = std::uint32_t(up ? y2 - y1 : y1 - y2);
+            const std::int32_t boundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
+            den = 2 * ady;
+            const std::uint32_t num = 2 * adx * std::uint32_t(up ? boundary - y1 : y1 - boundary) + ady;
+            q = num / den;
+            r = num % den;
+            if (rowLast - rowFirst > 1 || rowFirst - rowLast > 1) {
+                sq = 128 * adx / den;
+                sr = 128 * adx % den;
+            }
         }
-        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
         std::int32_t xa = x1, fa = y1 - rowFirst * 64;
-        for (std::int32_t row = rowFirst; row != rowLast; row += step) {
+        for (std::int32_t row = rowFirst;; row += step) {
+            if (row == rowLast) {
+                gridRow(grid, row, xa, fa, x2, y2 - row * 64);
+                return;
+            }
             const std::int32_t xb = leftward ? x1 - std::int32_t(q) : x1 + std::int32_t(q);
             gridRow(grid, row, xa, fa, xb, 64 - entry);
             xa = xb;
@@ -138,12 +145,12 @@ private:
                 ++q;
             }
         }
-        gridRow(grid, rowLast, xa, fa, x2, y2 - rowLast * 64);
     }
 
     // coverageRow for a glyph-sized piece into the grid: y at each cell
     // boundary fa ± (2|d|·dist + |dx|) / (2|dx|).
-    [[gnu::always_inline]] static void gridRow(CellGrid& grid, std::int32_t row, std::int32_t xa, std::int32_t fa, std::int32_t xb, std::int32_t fb)
+    static void gridRow(CellGrid& grid, std::int32_t row, std::int32_t xa, std::int32_t fa, std::int32_t xb,
+                        std::int32_t fb)
     {
         const std::int32_t d = fb - fa;
         if (d == 0)
@@ -181,15 +188,19 @@ private:
         std::int32_t x = xa - cx * 64, f = fa; // x from the current cell's left edge
         // The cells that get some height: a shallow piece leaves some with none.
         std::int32_t hitFirst = 0x7FFFFFFF, hitLast = -0x7FFFFFFF;
-        for (std::int32_t c = cx; c != cxLast; c += step) {
-            const std::int32_t nf = d < 0 ? fa - std::int32_t(q) : fa + std::int32_t(q);
+        for (std::int32_t c = cx;; c += step) {
+            const bool last = c == cxLast;
+            const std::int32_t nf = last ? fb : d < 0 ? fa - std::int32_t(q) : fa + std::int32_t(q);
+            const std::int32_t nx = last ? xb - c * 64 : 64 - entry;
             const std::int32_t piece = nf - f;
             cover[c] += piece;
-            area[c] += (x + 64 - entry) * piece >> 1;
+            area[c] += (x + nx) * piece >> 1;
             if (piece != 0) {
                 hitFirst = std::min(hitFirst, c);
                 hitLast = std::max(hitLast, c);
             }
+            if (last)
+                break;
             x = entry;
             f = nf;
             q += sq;
@@ -198,13 +209,6 @@ private:
                 r -= den;
                 ++q;
             }
-        }
-        const std::int32_t piece = fb - f;
-        cover[cxLast] += piece;
-        area[cxLast] += (x + (xb - cxLast * 64)) * piece >> 1;
-        if (piece != 0) {
-            hitFirst = std::min(hitFirst, cxLast);
-            hitLast = std::max(hitLast, cxLast);
         }
         if (hitFirst <= hitLast)
             reach(grid, y, hitFirst - grid.left, hitLast - grid.left);
@@ -440,11 +444,10 @@ const CellRecord* quickSortCells(FitArray& records)
 }
 
 // The sort that always finishes: the whole array by key, in place.
-const CellRecord* sortAll(FitArray& records)
+const CellRecord* sortAll(ScanConverter& converter, FitArray& records)
 {
-    auto* cells = static_cast<CellRecord*>(records.at(0));
-    std::sort(cells, cells + records.count(), [](const CellRecord& a, const CellRecord& b) { return keyOf(a) < keyOf(b); });
-    return cells;
+    radixExchangeSort<CellRecord>(converter, records, 0, records.count(), [](const CellRecord& r) { return keyOf(r); });
+    return static_cast<const CellRecord*>(records.at(0));
 }
 
 // One row's coverage, 0 to 4095: the running cover's 64 × C against each cell's area.
@@ -573,7 +576,7 @@ void CoverageConverter::sortAndSweep(PixelWriter& writer)
         return;
     const CellRecord* cells = quickSortCells(records_);
     if (cells == nullptr)
-        cells = sortAll(records_);
+        cells = sortAll(*this, records_);
     std::int32_t i = 0;
     while (i < count) {
         const std::int16_t y = cells[i].y;
