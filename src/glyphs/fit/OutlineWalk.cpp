@@ -13,7 +13,11 @@ struct Point {
     std::int32_t x, y;
 };
 
-Point mid(Point a, Point b) { return {(a.x >> 1) + (b.x >> 1) + (a.x & b.x & 1), (a.y >> 1) + (b.y >> 1) + (a.y & b.y & 1)}; }
+// (a + b) >> 1 without overflow: the sum in 64 bits.
+Point mid(Point a, Point b)
+{
+    return {std::int32_t((std::int64_t(a.x) + b.x) >> 1), std::int32_t((std::int64_t(a.y) + b.y) >> 1)};
+}
 
 // The state of one walk, on the caller's stack: the sink and options, the
 // pixel box (empty when the walk starts, as initScanState leaves it) and the
