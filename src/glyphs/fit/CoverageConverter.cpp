@@ -113,6 +113,10 @@ private:
         const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
         const bool leftward = x2 < x1;
         const std::uint32_t adx = std::uint32_t(leftward ? x1 - x2 : x2 - x1);
+        if (adx == 0) {
+            gridColumn(grid, x1, y1, y2, rowFirst, rowLast);
+            return;
+        }
         // Boundary crossings: q of the exact quotient, r its remainder; a
         // vertical edge has none to divide.
         std::uint32_t q = 0, r = 0, sq = 0, sr = 0, den = 1;
@@ -144,6 +148,36 @@ private:
                 r -= den;
                 ++q;
             }
+        }
+    }
+
+    // A vertical edge: one cell per row, in one column; the stems of most
+    // glyphs, and in kanji half of all row pieces.
+    static void gridColumn(CellGrid& grid, std::int32_t x, std::int32_t y1, std::int32_t y2, std::int32_t rowFirst,
+                           std::int32_t rowLast)
+    {
+        const std::int32_t column = (x >> 6) - grid.left, f = x & 63;
+        const std::int32_t low = std::min(rowFirst, rowLast) - grid.low, high = std::max(rowFirst, rowLast) - grid.low;
+        if (column < 0 || column >= grid.width || low < 0 || high >= grid.rows) {
+            grid.outside = true;
+            return;
+        }
+        const bool up = y2 > y1;
+        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
+        std::int32_t y = rowFirst - grid.low, fa = y1 - rowFirst * 64;
+        for (;;) {
+            const bool last = y == rowLast - grid.low;
+            const std::int32_t d = (last ? y2 - rowLast * 64 : 64 - entry) - fa;
+            const std::int64_t at = std::int64_t(y) * grid.width + column;
+            grid.cover[at] += d;
+            grid.area[at] += f * d;
+            grid.first[y] = std::min(grid.first[y], column);
+            grid.last[y] = std::max(grid.last[y], column);
+            ++grid.pieces;
+            if (last)
+                return;
+            y += step;
+            fa = entry;
         }
     }
 
