@@ -89,6 +89,7 @@ public:
             CellGrid grid = *grid_;
             gridEdge(grid, x1, y1, x2, y2);
             grid_->outside = grid.outside;
+            grid_->pieces = grid.pieces;
             return;
         }
         coverageEdge(x1, y1, x2, y2);
