@@ -125,15 +125,22 @@ void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std
     const auto divide = [](__m128i q) {
         return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(q, _mm_srli_epi32(q, 12)), _mm_set1_epi32(1)), 12);
     };
-    for (; i + 8 <= count; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
+    const auto eight = [&](std::int32_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + at));
         const __m128i low = divide(_mm_madd_epi16(_mm_unpacklo_epi16(v, one), factors));
         const __m128i high = divide(_mm_madd_epi16(_mm_unpackhi_epi16(v, one), factors));
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
         const __m128i keep = _mm_packs_epi16(_mm_cmpeq_epi16(v, zero), zero);
-        const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+        const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + at));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),
                          _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, bytes)));
+    };
+    for (; i + 8 <= count; i += 8)
+        eight(i);
+    // The rest as the last eight, overlapping: a byte written twice gets the same value.
+    if (i < count && count >= 8) {
+        eight(count - 8);
+        return;
     }
 #endif
     for (; i < count; ++i)

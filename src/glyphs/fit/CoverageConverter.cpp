@@ -500,15 +500,16 @@ void rowCoverage(const std::int32_t* cover, const std::int32_t* area, std::int32
 #if defined(__SSE2__)
 // rowCoverage four cells at a time, in 32 bits: with fewer than 2^17 pieces
 // summed no sum nor 64 × C reaches 2^31 (each piece adds at most 64 to a
-// cover and 64 × 64 to an area).
+// cover and 64 × 64 to an area). The last four may reach up to three cells
+// past the row, which the grid's layout keeps inside its storage (see
+// render); the values past n are not used.
 constexpr std::uint32_t kNarrowPieces = 1u << 17;
 
 void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
 {
     __m128i running = _mm_setzero_si128(); // the cover before these four, in every lane
     const __m128i full = _mm_set1_epi32(4095);
-    std::int32_t x = 0;
-    for (; x + 4 <= n; x += 4) {
+    for (std::int32_t x = 0; x < n; x += 4) {
         __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + x));
         c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
         c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
@@ -521,13 +522,6 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
         v = _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(values + x), _mm_packs_epi32(v, v));
     }
-    std::int32_t rest = _mm_cvtsi128_si32(running);
-    for (; x < n; ++x) {
-        rest += cover[x];
-        std::int32_t v = area[x] - 64 * rest;
-        v = v < 0 ? -v : v;
-        values[x] = std::uint16_t(v >= 4096 ? 4095 : v);
-    }
 }
 #endif
 
@@ -537,7 +531,7 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
 // cell stay unwritten.
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
-    std::uint16_t values[kBoxWidth];
+    std::uint16_t values[kBoxWidth + 4]; // rowCoverageNarrow writes up to a multiple of four
     for (std::int32_t y = 0; y < grid.rows; ++y) {
         if (grid.last[y] < grid.first[y])
             continue;
@@ -577,6 +571,8 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         grid.cover = static_cast<std::int32_t*>(records_.at(0));
         grid.area = grid.cover + plane;
         std::fill(grid.cover, grid.cover + 2 * plane, 0);
+        // The area plane ends in the rows' first and last cells, at least
+        // three each: a sweep reading four cells past a row stays inside.
         grid.first = grid.area + plane;
         grid.last = grid.first + grid.rows;
         std::fill(grid.first, grid.first + grid.rows, 32767);
