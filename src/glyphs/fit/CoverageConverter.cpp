@@ -118,10 +118,9 @@ private:
             gridColumn(grid, x1, y1, y2, rowFirst, rowLast);
             return;
         }
-        // Boundary crossings: q of the exact quotient, r its remainder; a
-        // vertical edge has none to divide.
+        // The x of each row boundary crossed: q the quotient, r its remainder.
         std::uint32_t q = 0, r = 0, sq = 0, sr = 0, den = 1;
-        if (rowFirst != rowLast && adx != 0) {
+        if (rowFirst != rowLast) {
             const std::uint32_t ady = std::uint32_t(up ? y2 - y1 : y1 - y2);
             const std::int32_t boundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
             den = 2 * ady;
