@@ -348,7 +348,7 @@ def main():
             else:
                 press(SEL5)      # -> EXIT (EXTRA GAME DATA is offered in debug test mode only)
             press(START)         # back to SOFT METER, the cursor on GAME DATA
-            press(SEL5)
+            press(SEL5, 2)       # past LAST GAME DATA
             press(START)         # LAST ATTENDANT PAY
             # The rows' labels are "# 1" to "# 10"; the values are what was written, newest first.
             lines = page("last_attendant_pay", PAY_VALUES, LETTERS, labels=False)
