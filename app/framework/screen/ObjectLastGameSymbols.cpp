@@ -20,28 +20,44 @@ ObjectLastGameSymbols::ObjectLastGameSymbols(std::int32_t slots, std::int32_t sy
 
 ObjectLastGameSymbols::~ObjectLastGameSymbols() = default;
 
-glb::MicaHandle* ObjectLastGameSymbols::handle(std::int32_t slot, std::int32_t symbol) const
+glb::MicaHandle* ObjectLastGameSymbols::drawnHandle(std::int32_t slot, std::int32_t symbol)
 {
-    if (!validSlot(slot) || symbol < 0 || symbol >= symbols_ || handles_.empty())
+    if (!validSlot(slot) || symbol < 0 || symbol >= symbols_ || pictures_.empty())
         return nullptr;
-    return handles_[std::size_t(slot * symbols_ + symbol)].get();
+    Picture& p = pictures_[std::size_t(slot * symbols_ + symbol)];
+    if (!p.handle) {
+        p.handle = std::make_unique<glb::MicaHandle>();
+        loadSymbol(*p.handle, symbol);
+    }
+    if (p.handle->getPlayer() == nullptr)
+        return nullptr; // still loading, or a set that cannot be played
+    if (p.started == 0) {
+        p.handle->setAnime(0);
+        p.handle->setLoop(false);
+        p.handle->stop();
+        p.handle->setFrame(0.0f);
+        p.started = 1;
+    }
+    return p.handle.get();
+}
+
+std::int32_t ObjectLastGameSymbols::handleCount() const
+{
+    std::int32_t count = 0;
+    for (const Picture& p : pictures_)
+        count += p.handle != nullptr;
+    return count;
 }
 
 bool ObjectLastGameSymbols::load()
 {
-    handles_.clear();
+    pictures_.clear();
     labels_.clear();
     // Named symbols get their text handles when first drawn: the fonts are up by then.
-    if (symbolLabel(1) != nullptr) {
+    if (symbolLabel(1) != nullptr)
         labels_.resize(std::size_t(slotCount()));
-    } else {
-        for (std::int32_t s = 0; s < slotCount(); ++s)
-            for (std::int32_t k = 0; k < symbols_; ++k) {
-                auto h = std::make_unique<glb::MicaHandle>();
-                loadSymbol(*h, k);
-                handles_.push_back(std::move(h));
-            }
-    }
+    else
+        pictures_.resize(std::size_t(slotCount() * symbols_));
     // Each slot may need a border and a square.
     squares_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(2 * slotCount()));
     squares_->setBlendEnable(true);
@@ -51,30 +67,13 @@ bool ObjectLastGameSymbols::load()
     return true;
 }
 
-bool ObjectLastGameSymbols::isReady()
-{
-    for (auto& h : handles_)
-        if (!h->isReady())
-            return false;
-    return true;
-}
-
-void ObjectLastGameSymbols::onStart()
-{
-    for (auto& h : handles_) {
-        h->setAnime(0);
-        h->setLoop(false);
-        h->stop();
-        h->setFrame(0.0f);
-    }
-}
-
 void ObjectLastGameSymbols::update()
 {
     if (displayOn_ == 0)
         return;
-    for (auto& h : handles_)
-        h->update();
+    for (Picture& p : pictures_)
+        if (p.started != 0)
+            p.handle->update();
 }
 
 void ObjectLastGameSymbols::draw(glb::SceneHandle* scene)
@@ -116,7 +115,7 @@ void ObjectLastGameSymbols::draw(glb::SceneHandle* scene)
     }
     for (std::int32_t i = 0; i < slotCount(); ++i) {
         const Slot& s = slots_[std::size_t(i)];
-        glb::MicaHandle* h = s.shown != 0 && s.symbol != hidden_ ? handle(i, s.symbol) : nullptr;
+        glb::MicaHandle* h = s.shown != 0 && s.symbol != hidden_ ? drawnHandle(i, s.symbol) : nullptr;
         if (h == nullptr)
             continue;
         h->resetMatrix();
@@ -128,7 +127,7 @@ void ObjectLastGameSymbols::draw(glb::SceneHandle* scene)
 
 bool ObjectLastGameSymbols::release()
 {
-    handles_.clear();
+    pictures_.clear();
     labels_.clear();
     squares_.reset();
     return true;

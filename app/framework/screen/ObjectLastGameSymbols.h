@@ -15,10 +15,13 @@ class SpriteHandle;
 
 namespace app {
 
-// One display slot per symbol the page places; every slot holds one handle of each of the
-// title's symbols, so a page turn only switches which one is drawn. A title's object names its
-// symbol pictures (loadSymbol) and its slot and symbol counts; the operations are the same for
-// every title. Slot or symbol numbers out of range are ignored.
+// One display slot per symbol the page places. A slot's handle of a symbol is made the first time
+// the slot shows that symbol and is kept, so a later page turn only switches which one is drawn;
+// a handle is drawn once its picture is in. Nothing is loaded when the test menu opens: a slot
+// grid of every symbol stalls the frame that opens the menu. Each slot keeps handles of its own,
+// never one shared with another slot: a handle draws at one place per frame. A title's object
+// names its symbol pictures (loadSymbol) and its slot and symbol counts; the operations are the
+// same for every title. Slot or symbol numbers out of range are ignored.
 class ObjectLastGameSymbols : public GameObject {
 public:
     static constexpr float kCellSize = 204.0f; // a symbol cell's side at scale 1
@@ -35,8 +38,6 @@ public:
     ~ObjectLastGameSymbols() override;
 
     bool load() override;
-    bool isReady() override;
-    void onStart() override;
     void update() override;
     void draw(glb::SceneHandle* scene) override;
     bool release() override;
@@ -53,6 +54,8 @@ public:
     std::int32_t slotCount() const { return std::int32_t(slots_.size()); }
     std::int32_t symbolCount() const { return symbols_; }
     const Slot& slot(std::int32_t i) const { return slots_[std::size_t(i)]; }
+    // The symbol handles made so far, of every slot.
+    std::int32_t handleCount() const;
 
 protected:
     // Starts loading the picture of one symbol into a handle.
@@ -69,11 +72,17 @@ protected:
 
 private:
     bool validSlot(std::int32_t slot) const { return slot >= 0 && slot < slotCount(); }
-    glb::MicaHandle* handle(std::int32_t slot, std::int32_t symbol) const;
+    // The slot's handle of the symbol once its picture can be drawn; the first call starts its load.
+    glb::MicaHandle* drawnHandle(std::int32_t slot, std::int32_t symbol);
+
+    struct Picture {
+        std::unique_ptr<glb::MicaHandle> handle; // null until the slot first shows the symbol
+        std::uint8_t started = 0;                // set to its still first frame
+    };
 
     std::int32_t symbols_;
     std::vector<Slot> slots_;
-    std::vector<std::unique_ptr<glb::MicaHandle>> handles_; // slot-major
+    std::vector<Picture> pictures_; // slot-major
     std::vector<std::unique_ptr<glb::FontTextHandle>> labels_; // one per slot, for named symbols
     std::unique_ptr<glb::SpriteHandle> squares_;
     std::int32_t hidden_ = 0;

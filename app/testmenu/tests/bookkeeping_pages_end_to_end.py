@@ -297,7 +297,7 @@ def main():
             cab.logs.append(log)
             cab.cp.send("press %d" % e2e.rig.BELLY_DOOR)  # held while the door is closed
             game = cab.start({"MS_SAVE_FRAME": base}, args=["test"])
-            cab.wait("the test menu", lambda: "[BACK    ]" in cab.cp.show())
+            cab.wait_test_menu()
             return game
 
         pages = Pages(args.keep)

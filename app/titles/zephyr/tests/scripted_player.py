@@ -184,7 +184,7 @@ def main():
         if keep:
             os.makedirs(keep)
         game = p.start({"MS_D3D9_BACKEND": "gl", "MS_SAVE_FRAME": base}, args=["test"])
-        p.wait("the test menu", lambda: "[BACK    ]" in p.cp.show())
+        p.wait_test_menu()
         rows = e2e.lastgame.check_pages(p, game, base, Z, keep)
         p.stop()
         play.check("LAST GAME's %d rows read off the screen" % rows)
