@@ -17,11 +17,12 @@ namespace app {
 
 // One display slot per symbol the page places. A slot's handle of a symbol is made the first time
 // the slot shows that symbol and is kept, so a later page turn only switches which one is drawn;
-// a handle is drawn once its picture is in. Nothing is loaded when the test menu opens: a slot
-// grid of every symbol stalls the frame that opens the menu. Each slot keeps handles of its own,
-// never one shared with another slot: a handle draws at one place per frame. A title's object
-// names its symbol pictures (loadSymbol) and its slot and symbol counts; the operations are the
-// same for every title. Slot or symbol numbers out of range are ignored.
+// a handle is drawn once its picture is in. Nothing is loaded when the test menu opens: the menu
+// reads no key until its objects are ready, and every symbol of every slot (165 for Zephyr) kept
+// it waiting while the operator's first presses went by. Each slot keeps handles of its own, never
+// one shared with another slot: a handle draws at one place per frame. A title's object names its
+// symbol pictures (loadSymbol) and its slot and symbol counts; the operations are the same for
+// every title. Slot or symbol numbers out of range are ignored.
 class ObjectLastGameSymbols : public GameObject {
 public:
     static constexpr float kCellSize = 204.0f; // a symbol cell's side at scale 1
