@@ -151,8 +151,8 @@ private:
         }
     }
 
-    // A vertical edge: one cell per row, in one column; the stems of most
-    // glyphs, and in kanji half of all row pieces.
+    // A vertical edge, the stem of most glyphs: one cell per row, in one
+    // column, with nothing to divide.
     static void gridColumn(CellGrid& grid, std::int32_t x, std::int32_t y1, std::int32_t y2, std::int32_t rowFirst,
                            std::int32_t rowLast)
     {
