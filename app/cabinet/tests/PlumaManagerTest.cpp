@@ -158,7 +158,8 @@ TEST_F(PlumaManagerTest, FirmwareUpdateStatusFromTheServicesWord)
     struct Case {
         std::uint32_t word, status;
     };
-    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{5, 1}, Case{6, 3}, Case{7, 1}}) {
+    for (const Case c :
+         {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{5, 1}, Case{6, 3}, Case{7, 1}}) {
         put32(reader + 28, c.word);
         EXPECT_EQ(pluma.firmwareUpdateStatus(), c.status) << "word " << c.word;
     }

@@ -1,4 +1,4 @@
-// Nocturne's and MosaicDePico's debug drivers on their real cores and blocks: "Simulation MainSlot" pays the exact figure.
+// Nocturne's and MosaicDePico's debug drivers on their real cores and blocks: the main simulation's payout.
 #include "../../titles/zephyr/tests/ZephyrTempBackup.h"
 #include "DebugTestDesk.h"
 

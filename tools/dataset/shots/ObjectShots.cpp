@@ -133,9 +133,10 @@ struct OverlayTitle {
     std::uint8_t game;
     app::TitleLogicHooks (*hooks)();
 };
-constexpr OverlayTitle kOverlayTitles[] = {{"ObjectZPR_FrameParam", app::kGameZephyr, &app::zephyrLogicHooks},
-                                           {"ObjectNCT_FrameParam", app::kGameNocturne, &app::nocturneLogicHooks},
-                                           {"ObjectMSC_FrameParam", app::kGameMosaicDePico, &app::mosaicDePicoLogicHooks}};
+constexpr OverlayTitle kOverlayTitles[] = {
+    {"ObjectZPR_FrameParam", app::kGameZephyr, &app::zephyrLogicHooks},
+    {"ObjectNCT_FrameParam", app::kGameNocturne, &app::nocturneLogicHooks},
+    {"ObjectMSC_FrameParam", app::kGameMosaicDePico, &app::mosaicDePicoLogicHooks}};
 
 } // namespace
 
