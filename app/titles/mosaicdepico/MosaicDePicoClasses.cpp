@@ -7,6 +7,7 @@
 #include "framework/GameScene.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
 #include "mosaicdepico/ObjectMSC_FrameParam.h"
+#include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
 #include "mosaicdepico/SceneMSC_Main.h"
 #include "mosaicdepico/SceneMSC_UpMain.h"
 
@@ -46,7 +47,7 @@ APP_STAND_IN(ObjectMSC_DupTopFrame, GameObject)
 APP_GAME_TYPE(ObjectMSC_FrameParam)
 APP_STAND_IN(ObjectMSC_FreeSpinFrame, GameObject)
 APP_STAND_IN(ObjectMSC_HitList, GameObject)
-APP_STAND_IN(ObjectMSC_LastGameSymbol, GameObject)
+APP_GAME_TYPE(ObjectMSC_LastGameSymbol)
 APP_STAND_IN(ObjectMSC_Logo, GameObject)
 APP_STAND_IN(ObjectMSC_Message, GameObject)
 APP_STAND_IN(ObjectMSC_PayTable, GameObject)
