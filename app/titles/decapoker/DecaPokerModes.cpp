@@ -117,6 +117,7 @@ void DecaFlowMode::announceFirstHand()
     const std::uint32_t cls = core->currentSet().handResult(0, marks);
     if (cls == 0)
         return;
+    deca().showDealtClass();
     const std::uint32_t low = core->schedule() == kDeucesWild ? 3 : 5;
     deca().playSound(cls < low ? kDealtWinLow : kDealtWinHigh);
 }

@@ -40,7 +40,11 @@ public:
     // The table: the background in the band of the recent payout, the bet boxes at the bet, the
     // cards (hands 2 to 10 face up when revealed).
     void showTable(bool revealed = true);
+    // A hand turned face up in the judge: its banner, its class in the hit list and lit in the pay table.
     void revealHand(std::uint32_t hand);
+    // Hand 1's dealt class over it, until a hold changes or the draw.
+    void showDealtClass();
+    void hideDealtClass();
     // The schedule choice's panel: opened, a schedule chosen (0, 1), or closed.
     void openChoicePanel();
     void chooseOnPanel(std::uint32_t schedule);
@@ -81,6 +85,12 @@ public:
     bool isSoundPlaying(std::uint32_t id);
 
 private:
+    // The banners, hit list and pay table of a new game: cleared, at the bet.
+    void clearJudged();
+    // Every schedule's banners, list and table at the bet, only the one in play shown; judged: the game's
+    // classes shown at rest.
+    void showJudged(bool judged);
+
     SlotCabinetLive cabinet_;
     ObjectAccessDCP objects_;
 };

@@ -84,6 +84,13 @@ void ObjectDCP_Card::onStart()
             c.setVisible(true);
         }
     }
+    // The banners of the win classes sit on the hands' anchors, cast 1 of each frame.
+    if (GameLogicDCP* core = DecaPokerTitle::core())
+        for (std::uint32_t h = 0; h < kHands; ++h) {
+            float m[12];
+            frames_[h]->getCastMatrix(m, 0, 1);
+            core->setHandAnchor(h, m[3], m[7]);
+        }
     showHands(false);
 }
 
