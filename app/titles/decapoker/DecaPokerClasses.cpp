@@ -10,6 +10,7 @@
 #include "decapoker/ObjectDCP_HitList.h"
 #include "decapoker/ObjectDCP_Logo.h"
 #include "decapoker/ObjectDCP_SelectSubGame.h"
+#include "decapoker/ObjectDCP_StdDupBackground.h"
 #include "decapoker/ObjectDCP_UpBackground.h"
 #include "decapoker/DecaPokerTitle.h"
 #include "framework/GameDTI.h"
@@ -98,7 +99,7 @@ APP_STAND_IN(ObjectDCP_LastGameCard, GameObject)
 APP_GAME_TYPE(ObjectDCP_Logo)
 APP_GAME_TYPE(ObjectDCP_PlayerHandBetBox)
 APP_GAME_TYPE(ObjectDCP_SelectSubGame)
-APP_STAND_IN(ObjectDCP_StdDupBackground, GameObject)
+APP_GAME_TYPE(ObjectDCP_StdDupBackground)
 APP_GAME_TYPE(ObjectDCP_UpBackground)
 APP_GAME_TYPE(ObjectDCP_UpBackgroundBP)
 

@@ -25,6 +25,7 @@
 #include "decapoker/ObjectDCP_HitList.h"
 #include "decapoker/ObjectDCP_Logo.h"
 #include "decapoker/ObjectDCP_SelectSubGame.h"
+#include "decapoker/ObjectDCP_StdDupBackground.h"
 #include "decapoker/ObjectDCP_UpBackground.h"
 #include "framework/GameLogicHolder.h"
 #include "framework/ModeCabinet.h"
@@ -267,9 +268,9 @@ void DecaPokerTitle::showJudged(bool judged)
             for (std::uint32_t h = 0; h < DecaHandSet::kHands; ++h)
                 banners->clearHandClassNow(h);
             banners->hideDealtClass();
+            banners->setAllVisible(false);
             for (std::uint32_t h = 0; current && judged && h < DecaHandSet::kHands; ++h)
                 banners->showHandClassStatic(h, set.handClass(h));
-            banners->setAllVisible(current);
         }
         if (BaseObj_HitList* hits = objects_.hits(s)) {
             hits->setListVisible(false);
@@ -306,6 +307,66 @@ void DecaPokerTitle::showTable(bool revealed)
     if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox())
         box->setBetValue(bet);
     showJudged(revealed && isDrawn());
+}
+
+void DecaPokerTitle::openDoubleUpPanel(bool first)
+{
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground()) {
+        first ? panel->openPanel(1) : panel->setPanelShown(true);
+        const std::uint32_t stake = dupStake();
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kStake, stake);
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kDouble, 2 * stake);
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kEntered, cabinet_.gameWin());
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kKept, dupBanked());
+        panel->clearChoiceHighlight();
+        panel->showMessage(ObjectDCP_StdDupBackground::kPrompt);
+    }
+    // After a try its cards stay on the table until the next is dealt.
+    if (dupTries() > 0)
+        showDoubleUpDeal(true);
+}
+
+void DecaPokerTitle::resumeDoubleUpPanel()
+{
+    ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground();
+    if (panel != nullptr && !panel->isShown())
+        openDoubleUpPanel(false);
+}
+
+void DecaPokerTitle::highlightDoubleUpChoice(bool half)
+{
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground())
+        panel->highlightChoice(half ? 1 : 0);
+}
+
+void DecaPokerTitle::showDoubleUpDeal(bool revealed)
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->showDoubleUp(revealed);
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground()) {
+        panel->showDealerFace(c->doubleUp().getDealerFace());
+        if (!revealed)
+            panel->clearChoiceHighlight();
+    }
+}
+
+void DecaPokerTitle::showDoubleUpResult(std::uint32_t judged)
+{
+    ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground();
+    if (panel != nullptr && judged != DoubleUpHand::kLose)
+        panel->showMessage(judged == DoubleUpHand::kWin ? ObjectDCP_StdDupBackground::kWinMessage
+                                                        : ObjectDCP_StdDupBackground::kPushMessage);
+}
+
+void DecaPokerTitle::closeDoubleUpPanel()
+{
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground())
+        if (panel->isShown() && !panel->isClosing())
+            panel->openPanel(0);
+    showTable();
 }
 
 void DecaPokerTitle::openChoicePanel()

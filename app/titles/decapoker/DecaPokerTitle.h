@@ -45,6 +45,17 @@ public:
     // Hand 1's dealt class over it, until a hold changes or the draw.
     void showDealtClass();
     void hideDealtClass();
+    // The double-up panel: opened at the offer (with its opening the first time, else as it stood) with the
+    // stake, twice the stake, the entering win and the credits kept; a choice lit; a try's cards (the dealer's
+    // alone, or all with the pick raised) and the dealer's face; a try's result (2 win, 1 push, 0 lose);
+    // closed with the table shown again.
+    void openDoubleUpPanel(bool first);
+    // The pick and the reveal after a power cut: the panel as the offer left it.
+    void resumeDoubleUpPanel();
+    void highlightDoubleUpChoice(bool half);
+    void showDoubleUpDeal(bool revealed);
+    void showDoubleUpResult(std::uint32_t judged);
+    void closeDoubleUpPanel();
     // The schedule choice's panel: opened, a schedule chosen (0, 1), or closed.
     void openChoicePanel();
     void chooseOnPanel(std::uint32_t schedule);

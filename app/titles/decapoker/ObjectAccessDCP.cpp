@@ -17,6 +17,7 @@
 #include "decapoker/ObjectDCP_SelectSubGame.h"
 #include "decapoker/ObjectDCP_HitEffect.h"
 #include "decapoker/ObjectDCP_HitList.h"
+#include "decapoker/ObjectDCP_StdDupBackground.h"
 #include "decapoker/ObjectDCP_UpBackground.h"
 
 namespace app {
@@ -51,6 +52,7 @@ void ObjectAccessDCP::findObjects()
     lookUp(o, "ObjectDCP_HitListBP", hitListBP_);
     lookUp(o, "ObjectDCP_UpBackground", upBackground_);
     lookUp(o, "ObjectDCP_UpBackgroundBP", upBackgroundBP_);
+    lookUp(o, "ObjectDCP_StdDupBackground", stdDupBackground_);
 }
 
 BaseObj_HitEffect* ObjectAccessDCP::banners(std::uint32_t schedule) const

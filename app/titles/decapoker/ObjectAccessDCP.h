@@ -28,9 +28,10 @@ class ObjectDCP_UpBackgroundBP;
 class BaseObj_HitEffect;
 class BaseObj_HitList;
 class DecaUpPayTable;
+class ObjectDCP_StdDupBackground;
 
 // ORDER DIRECTORY: the entries in their look-up order. The title's objects still standing in for
-// their classes (the high layer's cards, banners and lists, the double-up panel) have no entry yet.
+// their classes (the high layer's cards, banners and lists) have no entry yet.
 class ObjectAccessDCP {
 public:
     void findObjects();
@@ -54,6 +55,7 @@ public:
     ObjectDCP_HitListBP* hitListBP() const { return hitListBP_; }
     ObjectDCP_UpBackground* upBackground() const { return upBackground_; }
     ObjectDCP_UpBackgroundBP* upBackgroundBP() const { return upBackgroundBP_; }
+    ObjectDCP_StdDupBackground* stdDupBackground() const { return stdDupBackground_; }
     // The banners, list and pay table of a schedule (0 DEUCES WILD, 1 4 OF A KIND SPECIAL); null when absent.
     BaseObj_HitEffect* banners(std::uint32_t schedule) const;
     BaseObj_HitList* hits(std::uint32_t schedule) const;
@@ -79,6 +81,7 @@ private:
     ObjectDCP_HitListBP* hitListBP_ = nullptr;
     ObjectDCP_UpBackground* upBackground_ = nullptr;
     ObjectDCP_UpBackgroundBP* upBackgroundBP_ = nullptr;
+    ObjectDCP_StdDupBackground* stdDupBackground_ = nullptr;
 };
 
 } // namespace app

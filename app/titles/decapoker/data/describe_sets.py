@@ -122,7 +122,7 @@ def digit_crops(sheet, w, h):
     first = len(sheet.crops)
     for d in range(10):
         sheet.crop(w, h, str(d), "FF101018")
-    sheet.crop(w, h, "", "00000000")
+    sheet.crop(w, h, " ", "00000000")
     return first
 
 
@@ -230,12 +230,12 @@ def pay_table(s):
     top = len(classes)
     sheet = Sheet(1024)
     bands = [sheet.crop(128, 96, label, colour) for label, colour in
-             (("PAYS LOW", "FF203070"), ("PAY TABLE", "FF205030"), ("PAYS HIGH", "FF705020"))]
+             (("  ", "FF142048"), ("  ", "FF143820"), ("  ", "FF483414"))]
     base = sheet.crop(256, 24, "WIN CLASS          PAYS", "FF181828")
     names = [sheet.crop(256, 24, c, "FF202030") for c in classes]
-    hit = sheet.crop(64, 16, "", "60FFE060")
+    hit = sheet.crop(64, 16, "  ", "60FFE060")
     top_panel = sheet.crop(512, 32, classes[-1], "FF603010")
-    credit = [sheet.crop(128, 32, "", colour) for colour in ("FF402010", "FFA06010")]
+    credit = [sheet.crop(128, 32, "  ", colour) for colour in ("FF402010", "FFA06010")]
     glow = sheet.crop(64, 16, "WIN", "80FFFFFF")
     cards = []
     for code in range(52):
@@ -304,6 +304,63 @@ def pay_table(s):
     return name, "\n\n".join(parts) + "\n"
 
 
+def double_up():
+    """The double-up panel: the dealer's face (High_Low), the credit panel with its four values at casts 22 to
+    25, the message panel and the stage title; banks as the code names them."""
+    name = "po_double_up"
+    sheet = Sheet(1024)
+    faces = [sheet.crop(160, 48, "DEALER " + f, "FF602020") for f in
+             ("?", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K")]
+    panel = sheet.crop(512, 48, "STAKE    DOUBLE     WIN      KEPT", "FF182838")
+    lit = [sheet.crop(256, 24, label, "C0E0A020") for label in ("DOUBLE UP", "HALF DOUBLE")]
+    messages = [sheet.crop(384, 32, m, "FF203050") for m in ("DOUBLE UP, HALF DOUBLE OR COLLECT", "WIN", "PUSH")]
+    title = sheet.crop(256, 40, "DOUBLE UP", "FFA02020")
+    d0 = digit_crops(sheet, 20, 28)
+    parts = [header("Deca poker's double-up panel: the dealer's face (High_Low: 0 appear, 1 shown, 2f and 2f + 1 "
+                    "face f of 2 to K, 26 and 27 the ace, 28 leave), the credit panel (Credit: 0 appear, 1 shown, "
+                    "2 DOUBLE UP lit, 3 HALF DOUBLE lit, 5 leave; the values at casts 22 to 25), the message panel "
+                    "(Message: 2m appear and 2m + 1 shown for message m, 6 leave), the stage title "
+                    "(Double_Up_Title: 0 appear, 1 shown, 2 settle) and the values (Num_c_00: seven digits, 7 "
+                    "and 8 the highlights).", name), sheet.text(name)]
+
+    def banked(banks_of, casts):
+        return [bank(end, {c: tracks(c) for c in casts}) for end, tracks in banks_of]
+
+    appear = lambda c: [fade(8, "00FFFFFF", "FFFFFFFF")]
+    still = lambda c: [("material", True, [(0, "FFFFFFFF")])]
+    leave = lambda c: [fade(8, "FFFFFFFF", "00FFFFFF")]
+    # The dealer's face: the pattern of face f on its two banks.
+    banks = []
+    for b in range(29):
+        f = 0 if b < 2 or b == 28 else b // 2 + 1 if b < 26 else 1
+        pattern = [("pattern", False, [(0, f)])]
+        kind = appear if b % 2 == 0 and b < 28 else still if b < 28 else leave
+        banks.append(bank(8 if b % 2 == 0 else 30, {0: kind(0) + pattern}))
+    parts.append(scene("High_Low", [face(0, (320, 96), faces)], [cast(0, 0, 640, 120, pivot=(160, 48))], banks))
+    casts = [cast(0, 0, 640, 300, pivot=(512, 48)), cast(1, 1, 640, 230, pivot=(256, 24))]
+    casts += [cast(c, 2, 0, 0) for c in range(2, 22)]
+    casts += [cast(22 + i, 2, 330 + 220 * i, 384) for i in range(4)]
+    every = range(26)
+    overlay = lambda k: {**{c: still(c) for c in every}, 1: [("hide", False, [(0, 0)]), ("pattern", False, [(0, k)]),
+                                                            ("material", True, [(0, "FFFFFFFF"), (8, "60FFFFFF"),
+                                                                                (16, "FFFFFFFF")])]}
+    hidden = lambda tracks: {**{c: tracks(c) for c in every}, 1: [("hide", False, [(0, 1)])]}
+    parts.append(scene("Credit", [face(0, (1024, 96), [panel]), face(1, (512, 48), lit), face(2, None, [])], casts,
+                       [bank(8, hidden(appear)), bank(30, hidden(still)), bank(16, overlay(0)), bank(16, overlay(1)),
+                        bank(30, hidden(still)), bank(8, hidden(leave))]))
+    banks = []
+    for b in range(7):
+        m = b // 2 if b < 6 else 0
+        kind = leave if b == 6 else appear if b % 2 == 0 else still
+        banks.append(bank(8 if b % 2 == 0 else 30, {0: kind(0) + [("pattern", False, [(0, m)])]}))
+    parts.append(scene("Message", [face(0, (768, 64), messages)], [cast(0, 0, 640, 440, pivot=(384, 32))], banks))
+    parts.append(scene("Double_Up_Title", [face(0, (512, 80), [title])], [cast(0, 0, 640, 40, pivot=(256, 40))],
+                       [bank(8, {0: appear(0)}), bank(30, {0: still(0)}),
+                        bank(10, {0: [("scale_x", False, [(0, 1.2), (10, 1)]), ("scale_y", False, [(0, 1.2), (10, 1)])]})]))
+    parts.append(number_scene("Num_c_00", 7, (28, 40), 2, d0))
+    return name, "\n\n".join(parts) + "\n"
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for schedule in (DW, BP):
@@ -311,6 +368,9 @@ def main():
             name, text = make(schedule)
             with open(os.path.join(out, name + ".mset"), "w") as f:
                 f.write(text)
+    name, text = double_up()
+    with open(os.path.join(out, name + ".mset"), "w") as f:
+        f.write(text)
     return 0
 
 

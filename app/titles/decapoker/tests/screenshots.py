@@ -5,7 +5,7 @@ screenshots.py --game G --ioboard I --panelboard P --touchpanel T --data D --out
 
 Each picture is the main screen's frame the program saves on SIGUSR1 (MS_SAVE_FRAME), as OUT/<name>.png: the
 attract wait and the demonstration, the schedule choice, the bet, the deal, the holds, the judge with its
-banners and hit list, the table judged, the double-up offer, and the same judged table in 4 OF A KIND SPECIAL.
+banners and hit list, the table judged at the double-up offer, the double-up's pick, reveal and next offer, and the same judged table in 4 OF A KIND SPECIAL.
 The upper screen's pay tables are drawn into a target of their own, not this frame: scripts/screenshots saves
 them as object-ObjectDCP_UpBackground.png and object-ObjectDCP_UpBackgroundBP.png. Not a test: the pictures are
 for a person to look at.
@@ -18,12 +18,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import SEL1, SEL5, START, backup, frames, wait_for  # noqa: E402
+from e2e import SEL1, SEL2, SEL5, START, backup, frames, wait_for  # noqa: E402
 from e2e.decapoker import CHOICE, DecaPlay  # noqa: E402
 
 D = e2e.DECA_POKER
-ADVERTISE, BET, PLAYING, JUDGE, DUP_SELECT, DEMO = D.rows("advertise", "bet", "playing", "judge", "dup_select",
-                                                          "demo")
+ADVERTISE, BET, PLAYING, JUDGE, DUP_SELECT, DUP_PICK = D.rows("advertise", "bet", "playing", "judge", "dup_select",
+                                                              "dup_pick")
 # A deal that holds three fours, and per hand the codes its draw brings: six of the ten hands win.
 DEAL = [3, 16, 29, 50, 8]
 FINALS = [[3, 16, 29, 6, 23], [2, 17, 32, 47, 12], [0, 2, 4, 6, 11], [2, 17, 32, 47, 12], [3, 16, 29, 42, 12],
@@ -58,8 +58,9 @@ def main():
         p.turn_key_until(lambda: p.mode() == ADVERTISE, "Deca poker's attract wait")
         time.sleep(1.0)
         shoot("attract")
-        p.wait_mode(DEMO, "the demonstration")
-        time.sleep(4.0)
+        # The attract modes are not stored as the resume mode: the demonstration is waited for by time.
+        # (1,800 idle frames at the harness's pace).
+        time.sleep(1800 / (30 * e2e.rig.FRAME_SPEED) + 4.0)
         shoot("demo")
         p.insert(200)
         p.wait_mode(BET, "bet reception")
@@ -71,7 +72,7 @@ def main():
         time.sleep(0.5)
         shoot("bet")
         play.deal(DEAL, FINALS)
-        time.sleep(0.15)
+        time.sleep(0.1)
         shoot("deal")
         p.wait("the holds offered", lambda: play.lamps()[1:6] == [1] * 5)
         for i in range(3):
@@ -79,11 +80,21 @@ def main():
         time.sleep(0.5)
         shoot("holds")
         p.hold(START, lambda: p.mode() != PLAYING, "the draw")
-        time.sleep(1.2)
+        time.sleep(0.8)
         shoot("judge")
         p.wait_mode(DUP_SELECT, "the double-up offer")
         time.sleep(0.5)
         shoot("judged")
+        p.force("dup", [[1, 0, 13, 26, 39]])  # the dealer's deuce against four aces: a win
+        p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP")
+        time.sleep(0.6)
+        shoot("double_up_pick")
+        p.hold(SEL2, lambda: p.mode() != DUP_PICK, "the first card picked")
+        time.sleep(0.1)
+        shoot("double_up_reveal")
+        p.wait_mode(DUP_SELECT, "the next offer")
+        time.sleep(0.3)
+        shoot("double_up_offer")
         p.hold(SEL5, lambda: p.mode() != DUP_SELECT, "the win collected")
         play.choose_schedule(1)
         play.deal([10, 23, 36, 50, 8], None)
