@@ -59,7 +59,9 @@ void DecaModeDupSelect::onStart()
     cab().setSoftButtonEnabled(10, true);
     if (!first_ && !deca().isSoundPlaying(kBgmDoubleUp))
         deca().playSound(kBgmDoubleUp);
-    deca().openDoubleUpPanel(first_);
+    // The first offer shows the judged game; the panel opens with the stage.
+    if (!first_)
+        deca().openDoubleUpPanel(false);
 }
 
 void DecaModeDupSelect::offerLamps()
@@ -124,6 +126,7 @@ void DecaModeDupSelect::update()
         if (frames() == 0) {
             t.playSound(kDoubleStage);
             deca().stopSound(kBgmNormal);
+            t.openDoubleUpPanel(true);
         }
         if (frames() >= slot_timing::DupEnter) {
             t.startDoubleUpTry(halfChosen_);

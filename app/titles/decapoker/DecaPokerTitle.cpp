@@ -302,8 +302,10 @@ void DecaPokerTitle::showTable(bool revealed)
             bg->setBackgroundBank(c->payoutBand());
     }
     const std::uint32_t bet = cabinet_.betPerLine();
-    if (ObjectDCP_BetBox* box = objects_.betBox())
+    if (ObjectDCP_BetBox* box = objects_.betBox()) {
+        box->setBetBoxVisible(true);
         box->setBetValues(bet);
+    }
     if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox())
         box->setBetValue(bet);
     showJudged(revealed && isDrawn());
@@ -321,6 +323,15 @@ void DecaPokerTitle::openDoubleUpPanel(bool first)
         panel->clearChoiceHighlight();
         panel->showMessage(ObjectDCP_StdDupBackground::kPrompt);
     }
+    // The double-up has the table to itself: the hands' banners, the list and the bet boxes give way.
+    if (GameLogicDCP* c = core()) {
+        if (BaseObj_HitEffect* banners = objects_.banners(c->schedule()))
+            banners->setAllVisible(false);
+        if (BaseObj_HitList* hits = objects_.hits(c->schedule()))
+            hits->setListVisible(false);
+    }
+    if (ObjectDCP_BetBox* box = objects_.betBox())
+        box->setBetBoxVisible(false);
     // After a try its cards stay on the table until the next is dealt.
     if (dupTries() > 0)
         showDoubleUpDeal(true);

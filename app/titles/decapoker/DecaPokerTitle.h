@@ -45,7 +45,7 @@ public:
     // Hand 1's dealt class over it, until a hold changes or the draw.
     void showDealtClass();
     void hideDealtClass();
-    // The double-up panel: opened at the offer (with its opening the first time, else as it stood) with the
+    // The double-up panel: opened at the stage (with its opening the first time, else as it stood) with the
     // stake, twice the stake, the entering win and the credits kept; a choice lit; a try's cards (the dealer's
     // alone, or all with the pick raised) and the dealer's face; a try's result (2 win, 1 push, 0 lose);
     // closed with the table shown again.

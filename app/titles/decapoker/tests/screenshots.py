@@ -59,8 +59,8 @@ def main():
         time.sleep(1.0)
         shoot("attract")
         # The attract modes are not stored as the resume mode: the demonstration is waited for by time.
-        # (1,800 idle frames at the harness's pace).
-        time.sleep(1800 / (30 * e2e.rig.FRAME_SPEED) + 4.0)
+        # (1,800 idle frames, waited for at the slowest pace).
+        time.sleep(1800 / 30 + 5.0)
         shoot("demo")
         p.insert(200)
         p.wait_mode(BET, "bet reception")
