@@ -584,6 +584,7 @@ void DecaModeDemo::onStart()
     title().showMessage(kDemonstration);
     title().playLogo();
     showTable(false);
+    deca().showAtBet(deca_ops::kMaxBetPerHand);
 }
 
 void DecaModeDemo::endDemo()
@@ -642,10 +643,9 @@ void DecaModeDemo::update()
         break;
     case 2:
         if ((frames() == 30 || frames() == 60 || frames() == 90) && holdIndex_ < 5) {
-            if (demo.holds[holdIndex_] >= 0) {
-                set.setHold(std::uint32_t(demo.holds[holdIndex_]));
-                deca().playSound(kHold);
-            }
+            // Held as the player would: the card lifts and the dealt banner goes.
+            if (demo.holds[holdIndex_] >= 0 && !set.isHeld(std::uint32_t(demo.holds[holdIndex_])))
+                deca().toggleHold(std::uint32_t(demo.holds[holdIndex_]));
             ++holdIndex_;
         } else if (frames() == 120) {
             set.copyFirstHand();

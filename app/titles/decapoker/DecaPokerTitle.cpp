@@ -251,20 +251,34 @@ void DecaPokerTitle::clearJudged()
     }
 }
 
+void DecaPokerTitle::showAtBet(std::uint32_t bet)
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    const bool atMax = bet == deca_ops::kMaxBetPerHand;
+    for (std::uint32_t s = 0; s < kScheduleCount; ++s) {
+        if (BaseObj_HitEffect* banners = objects_.banners(s))
+            banners->setBetPerHand(bet);
+        if (DecaUpPayTable* table = objects_.payTable(s))
+            for (std::uint32_t cls = 1; cls <= (s == kDeucesWild ? 14u : 12u); ++cls)
+                table->setRowValue(cls, c->getPay(s, cls, atMax) * bet);
+    }
+}
+
 void DecaPokerTitle::showJudged(bool judged)
 {
     GameLogicDCP* c = core();
     if (c == nullptr)
         return;
+    // Banner numbers read their bet when shown: the bet comes first.
+    showAtBet(cabinet_.betPerLine());
     const std::uint32_t schedule = c->schedule();
-    const std::uint32_t bet = cabinet_.betPerLine();
-    const bool atMax = bet == deca_ops::kMaxBetPerHand;
     DecaHandSet& set = c->currentSet();
     // Only the schedule in play shows its banners, list and table; a judged game shows its classes again.
     for (std::uint32_t s = 0; s < kScheduleCount; ++s) {
         const bool current = s == schedule;
         if (BaseObj_HitEffect* banners = objects_.banners(s)) {
-            banners->setBetPerHand(bet);
             for (std::uint32_t h = 0; h < DecaHandSet::kHands; ++h)
                 banners->clearHandClassNow(h);
             banners->hideDealtClass();
@@ -283,8 +297,6 @@ void DecaPokerTitle::showJudged(bool judged)
             table->setBlink(false);
             table->setTableVisible(current);
             table->setBackgroundBank(c->payoutBand());
-            for (std::uint32_t cls = 1; cls <= (s == kDeucesWild ? 14u : 12u); ++cls)
-                table->setRowValue(cls, c->getPay(s, cls, atMax) * bet);
             for (std::uint32_t h = 0; current && judged && h < DecaHandSet::kHands; ++h)
                 table->showHitStatic(set.handClass(h));
         }

@@ -42,6 +42,8 @@ public:
     void showTable(bool revealed = true);
     // A hand turned face up in the judge: its banner, its class in the hit list and lit in the pay table.
     void revealHand(std::uint32_t hand);
+    // The banners' wins and both pay tables at a bet per hand (the demonstration's is the maximum).
+    void showAtBet(std::uint32_t bet);
     // Hand 1's dealt class over it, until a hold changes or the draw.
     void showDealtClass();
     void hideDealtClass();

@@ -253,11 +253,16 @@ void BaseObj_HitEffect::update()
 {
     for (auto& c : controls_)
         c.update();
-    dealt_->update();
+    // Of the 137 banners a hand shows one: a hidden one is not stepped (its animation restarts when shown).
+    const auto step = [](glb::MicaHandle& h) {
+        if (h.isVisible())
+            h.update();
+    };
+    step(*dealt_);
     for (std::uint32_t h = 0; h < kHands; ++h) {
         for (std::uint32_t c = 1; c <= row_.classes; ++c)
-            banner(h, c)->update();
-        numbers_[h]->update();
+            step(*banner(h, c));
+        step(*numbers_[h]);
     }
 }
 

@@ -212,14 +212,18 @@ void BaseObj_HitList::update()
 {
     for (auto& c : controls_)
         c.update();
+    // Only this game's rows move; the others wait hidden.
     for (std::uint32_t r = 0; r < row_.classes; ++r) {
-        rows_[r]->update();
+        if (rows_[r]->isVisible())
+            rows_[r]->update();
         for (auto& e : effects_[r])
-            e->update();
-        for (auto& n : numbers_[r]) {
-            n->applyAllTracks();
-            n->update();
-        }
+            if (e->isVisible())
+                e->update();
+        for (auto& n : numbers_[r])
+            if (n->isVisible()) {
+                n->applyAllTracks();
+                n->update();
+            }
     }
     places_->update();
 }

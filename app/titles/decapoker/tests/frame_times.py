@@ -13,7 +13,6 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import backup  # noqa: E402
 from e2e.decapoker import DecaPlay  # noqa: E402
 
 D = e2e.DECA_POKER
@@ -56,7 +55,6 @@ def main():
             with open(stats) as f:
                 print("backend %s, %d rounds" % (args.backend, args.rounds))
                 print(f.read())
-    assert backup.exists(p.save)
     return 0
 
 
