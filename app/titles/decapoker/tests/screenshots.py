@@ -5,7 +5,8 @@ screenshots.py --game G --ioboard I --panelboard P --touchpanel T --data D --out
 
 Each picture is the main screen's frame the program saves on SIGUSR1 (MS_SAVE_FRAME), as OUT/<name>.png: the
 attract wait and the demonstration, the schedule choice, the bet, the deal, the holds, the judge with its
-banners and hit list, the table judged at the double-up offer, the double-up's pick, reveal and next offer, and the same judged table in 4 OF A KIND SPECIAL.
+banners and hit list, the table judged at the double-up offer, the double-up's pick, reveal and next offer, and the same judged
+table in 4 OF A KIND SPECIAL.
 The upper screen's pay tables are drawn into a target of their own, not this frame: scripts/screenshots saves
 them as object-ObjectDCP_UpBackground.png and object-ObjectDCP_UpBackgroundBP.png. Not a test: the pictures are
 for a person to look at.
@@ -58,9 +59,13 @@ def main():
         p.turn_key_until(lambda: p.mode() == ADVERTISE, "Deca poker's attract wait")
         time.sleep(1.0)
         shoot("attract")
-        # The attract modes are not stored as the resume mode: the demonstration is waited for by time.
-        # (1,800 idle frames, waited for at the slowest pace).
-        time.sleep(1800 / 30 + 5.0)
+        # The attract modes are not stored as the resume mode: the demonstration (after 1,800 idle frames) is
+        # known by its first deal, which replaces the stored game's hand 1 (the bottom message alternates).
+        hand_one = (180, 500, 1100, 740)
+        waiting = frames.crop(frames.save_frame(p.game, base), hand_one)
+        wait_for("the demonstration", lambda: frames.crop(frames.save_frame(p.game, base), hand_one) != waiting,
+                 p.deadline)
+        time.sleep(3.0)
         shoot("demo")
         p.insert(200)
         p.wait_mode(BET, "bet reception")
