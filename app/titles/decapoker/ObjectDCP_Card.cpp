@@ -7,6 +7,7 @@
 #include "decapoker/DecaArt.h"
 #include "decapoker/DecaHandSet.h"
 #include "decapoker/DecaPokerTitle.h"
+#include "decapoker/DoubleUpHand.h"
 #include "decapoker/GameLogicDCP.h"
 
 namespace app {
