@@ -20,9 +20,11 @@
 #include "nocturne/ObjectNCT_Counter.h"
 #include "nocturne/ObjectNCT_DupBackground.h"
 #include "nocturne/ObjectNCT_DupPayTable.h"
+#include "nocturne/ObjectNCT_LastGameSymbol.h"
 #include "nocturne/ObjectNCT_PayTable.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
+#include "nocturne/ObjectNCT_FrameParam.h"
 #include "nocturne/SceneNCT_Advertise.h"
 #include "nocturne/SceneNCT_Main.h"
 #include "nocturne/SceneNCT_UpAdvertise.h"
@@ -79,8 +81,8 @@ APP_GAME_TYPE(ObjectNCT_ComboNum)
 APP_GAME_TYPE(ObjectNCT_Counter)
 APP_GAME_TYPE(ObjectNCT_DupBackground)
 APP_GAME_TYPE(ObjectNCT_DupPayTable)
-APP_STAND_IN(ObjectNCT_FrameParam, GameObject)
-APP_STAND_IN(ObjectNCT_LastGameSymbol, GameObject)
+APP_GAME_TYPE(ObjectNCT_FrameParam)
+APP_GAME_TYPE(ObjectNCT_LastGameSymbol)
 APP_GAME_TYPE(ObjectNCT_PayTable)
 APP_GAME_TYPE(ObjectNCT_SlotSymbol)
 APP_GAME_TYPE(ObjectNCT_UpAdvertise)
