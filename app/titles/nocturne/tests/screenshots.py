@@ -8,7 +8,7 @@ each is converted to OUT/<name>.png with ImageMagick. The program runs at the ca
 picture taken a wall time after a mode is entered shows that moment of its animation: the bet screen, a
 spin in motion, a ways win framed; the bonus's transition, the doors, the Shotgun intro and its reveal,
 12 Balette before and after its shots, Machinegun's monitors and the result; the double-up pick and its
-reveal. Not a test: the pictures are for a person to look at.
+reveal (taken before the bonus). Not a test: the pictures are for a person to look at.
 """
 import argparse
 import os
@@ -98,6 +98,18 @@ def main():
         shot("win")
         play.settle()
 
+        # Double up: the pick screen and, after LEFT, the reveal.
+        play.spin("win 1 40")
+        p.wait_mode(DUP_SELECT, "the double-up choice")
+        p.force("dup", "win")
+        p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
+        time.sleep(1.0)
+        shot("dup_pick")
+        p.hold(SEL2, lambda: p.mode() != DUP_PICK, "LEFT taken")
+        time.sleep(0.8)
+        shot("dup_reveal")
+        play.settle()
+
         # The bonus in the order Shotgun, 12 Balette, Machinegun.
         play.spin("bonus 0 2 1")
         p.wait_mode(INTRO, "the bonus transition")
@@ -153,16 +165,6 @@ def main():
         p.hold(START, lambda: p.mode() != RESULT, "the bonus result taken")
         play.settle()
 
-        # Double up: the pick screen and, after LEFT, the reveal.
-        play.spin("win 1 40")
-        p.wait_mode(DUP_SELECT, "the double-up choice")
-        p.force("dup", "win")
-        p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
-        time.sleep(1.0)
-        shot("dup_pick")
-        p.hold(SEL2, lambda: p.mode() != DUP_PICK, "LEFT taken")
-        time.sleep(0.8)
-        shot("dup_reveal")
         p.stop()
     return 0
 
