@@ -46,10 +46,14 @@ bool ObjectRGN_PlayMessage::load()
     }
     h_.load(sets, scenes, 15);
     cards_.load(RegentSet::Card, kExchangeCards, 2, false);
+    const char* numbers[std::size(kNumbers)];
+    for (std::size_t i = 0; i < std::size(kNumbers); ++i)
+        numbers[i] = kNumbers[i].scene;
+    numbers_.load(RegentSet::Message, numbers, std::size(kNumbers));
     return true;
 }
 
-bool ObjectRGN_PlayMessage::isReady() { return h_.ready() && cards_.ready(); }
+bool ObjectRGN_PlayMessage::isReady() { return h_.ready() && cards_.ready() && numbers_.ready(); }
 
 void ObjectRGN_PlayMessage::onStart()
 {
@@ -125,7 +129,8 @@ void ObjectRGN_PlayMessage::closeWin()
     const std::uint32_t b = h_.bank(kWin);
     const std::uint32_t close = b <= 1 ? 1 : b <= 3 ? 3 : b <= 6 ? 6 : b <= 8 ? 8 : b == 11 || b == 12 ? 12
                               : b == 13 || b == 14 ? 14 : b >= 15 && b <= 17 ? 17 : 10;
-    h_.play(kWin, close);
+    // Once, and gone at its end: the next game's table is not left under a closed panel.
+    h_.playThenHide(kWin, close);
 }
 
 void ObjectRGN_PlayMessage::showExchange(std::uint32_t kind, std::uint32_t given, std::uint32_t received)

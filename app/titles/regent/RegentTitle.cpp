@@ -214,6 +214,12 @@ void RegentTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b
     MessageObj* message = frame ? frame->getMessage(0) : nullptr;
     if (message == nullptr || id >= rgn_message::Count)
         return;
+    // The title's two numbers are always MIN BET CREDITS and the maximum bet, whoever asks (the
+    // family's logo passes the cabinet's fixed bet range).
+    if (id == rgn_message::PlayTo || id == rgn_message::GameOverPlayTo) {
+        a = minBet();
+        b = kMaxBet;
+    }
     const MessageRow& row = kMessages[id];
     const std::uint32_t count = row.count < message->capacity() ? row.count : message->capacity();
     for (std::uint32_t i = 0; i < count; ++i) {

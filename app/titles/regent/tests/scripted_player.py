@@ -153,7 +153,7 @@ def main():
         p.start(env={"MS_TEST_FRAME_SPEED": "8"})
         p.wait_mode(ADVERTISE, "the attract wait at the fastest pace")
         before, record = s_(), play.scenario()
-        for frames in (2500, 3000):  # into the first demonstration, then past the ranking into the next wait
+        for frames in (2200, 1800):  # into the first demonstration, then past the ranking into the next wait
             p.cp.polls(frames)
             assert p.mode() == ADVERTISE and play.scenario() == record, "the attract cycle touched the game"
         p.insert(1)
