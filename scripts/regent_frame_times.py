@@ -72,7 +72,7 @@ def main():
                 if g == 0:
                     time.sleep(1.0)
                     shot("joker-chance-deal")
-                    play.wait_turn(2)
+                    # PLAY goes on being tapped until the turn takes it.
                     quad = [i for i, c in enumerate(regent.hands(play.scenario())[0]) if regent.strength(c) == 8]
                     play.play_cards(quad, "four nines")
                     time.sleep(0.5)
