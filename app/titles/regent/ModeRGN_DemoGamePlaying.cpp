@@ -38,6 +38,7 @@ void ModeRGN_DemoGamePlaying::onStart()
     // Nothing of the demonstration is logged: the real game stays in the scenario record.
     core->dealDemonstration(level_);
     stage_.fill(&core->table());
+    stage_.showLevel(level_, 0);
     control_ = std::make_unique<ControlRGN_Playing>(*core, 0, &stage_);
 }
 

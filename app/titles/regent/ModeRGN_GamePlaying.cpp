@@ -74,6 +74,7 @@ void ModeRGN_GamePlaying::onStart()
     auto b = rgn().blocks();
     if (core != nullptr && b) {
         stage_.fill(&core->table());
+        stage_.showLevel(level_, jokers_);
         control_ = std::make_unique<ControlRGN_Playing>(*core, b->records.title.data()[rgn_common::PlaySpeed], &stage_);
     }
     lockSoftButtons();
@@ -183,6 +184,7 @@ void ModeRGN_GamePlaying::nextStreakGame()
     core->beginScenario();
     clearRegentCurrentGame(b->records.lastGame, std::uint16_t(bet_));
     computeWins();
+    stage_.showLevel(level_, jokers_);
     if (b)
         control_ = std::make_unique<ControlRGN_Playing>(*core, c[rgn_common::PlaySpeed], &stage_);
     setStep(1);

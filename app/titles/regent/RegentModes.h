@@ -1,4 +1,4 @@
-// Regent's own modes over the family's mode base: the attract wait, bet reception, the game and its result.
+// Regent's own modes over the family's mode base: the attract wait, demonstration and ranking, bet reception, the game, its result and the title test.
 #pragma once
 
 #include <cstdint>
