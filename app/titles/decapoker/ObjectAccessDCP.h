@@ -1,16 +1,11 @@
 // Deca poker's object directory: typed access for the title's modes to the objects its scenes created.
 #pragma once
 
+#include "framework/screen/ObjectAccessCabinet.h"
+
 namespace app {
 
 class GameObject;
-class ObjectAdvertise;
-class ObjectBigWin;
-class ObjectButtomFrame;
-class ObjectGameFrame;
-class ObjectSettingFrame;
-class ObjectUpAdvertise;
-class ObjectWarning;
 class ObjectDCP_Background;
 class ObjectDCP_BetBox;
 class ObjectDCP_Card;
@@ -20,17 +15,10 @@ class ObjectDCP_SelectSubGame;
 
 // ORDER DIRECTORY: the entries in their look-up order. The title's objects still standing in for
 // their classes (cards, win banners, hit lists, pay tables, double-up panel) have no entry yet.
-class ObjectAccessDCP {
+class ObjectAccessDCP : public ObjectAccessCabinet {
 public:
     void findObjects();
 
-    ObjectWarning* warning() const { return warning_; }
-    ObjectButtomFrame* buttomFrame() const { return buttomFrame_; }
-    ObjectSettingFrame* settingFrame() const { return settingFrame_; }
-    ObjectGameFrame* gameFrame() const { return gameFrame_; }
-    ObjectAdvertise* advertise() const { return advertise_; }
-    ObjectUpAdvertise* upAdvertise() const { return upAdvertise_; }
-    ObjectBigWin* bigWin() const { return bigWin_; }
     ObjectDCP_Background* background() const { return background_; }
     ObjectDCP_BetBox* betBox() const { return betBox_; }
     ObjectDCP_PlayerHandBetBox* playerHandBetBox() const { return playerHandBetBox_; }
@@ -39,13 +27,6 @@ public:
     ObjectDCP_Logo* logo() const { return logo_; }
 
 private:
-    ObjectWarning* warning_ = nullptr;
-    ObjectButtomFrame* buttomFrame_ = nullptr;
-    ObjectSettingFrame* settingFrame_ = nullptr;
-    ObjectGameFrame* gameFrame_ = nullptr;
-    ObjectAdvertise* advertise_ = nullptr;
-    ObjectUpAdvertise* upAdvertise_ = nullptr;
-    ObjectBigWin* bigWin_ = nullptr;
     ObjectDCP_Background* background_ = nullptr;
     ObjectDCP_BetBox* betBox_ = nullptr;
     ObjectDCP_PlayerHandBetBox* playerHandBetBox_ = nullptr;

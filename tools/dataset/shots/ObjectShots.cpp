@@ -48,6 +48,8 @@
 #include "zephyr/ObjectZPR_PayLine.h"
 #include "zephyr/ObjectZPR_PayTable.h"
 #include "framework/slot/ObjectSlotFrameParam.h"
+#include "mosaicdepico/GameLogicMSC.h"
+#include "nocturne/GameLogicNCT.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
 #include "zircon/cjasper/FrameworkScenes.h"
@@ -119,13 +121,25 @@ public:
 
 template <class T> T& as(app::GameObject& o) { return static_cast<T&>(o); }
 
-// Zephyr selected, its core seeded, the debug setting on: what the overlay's pages need.
+// The overlay's title selected, its core seeded, the debug setting on: what the overlay's pages need.
 struct OverlayContext final : app::GameLogicContext {
-    std::uint8_t selectedGame() const override { return app::kGameZephyr; }
+    std::uint8_t game = app::kGameZephyr;
+    std::uint8_t selectedGame() const override { return game; }
     std::uint32_t coinBonusSlotSetting() const override { return 0; }
     std::int64_t currentTime() const override { return 1234; }
     bool debugDriversEnabled() const override { return true; }
 };
+
+// Each slot title's overlay by its class name, with the title and its core.
+struct OverlayTitle {
+    const char* overlay;
+    std::uint8_t game;
+    app::TitleLogicHooks (*hooks)();
+};
+constexpr OverlayTitle kOverlayTitles[] = {
+    {"ObjectZPR_FrameParam", app::kGameZephyr, &app::zephyrLogicHooks},
+    {"ObjectNCT_FrameParam", app::kGameNocturne, &app::nocturneLogicHooks},
+    {"ObjectMSC_FrameParam", app::kGameMosaicDePico, &app::mosaicDePicoLogicHooks}};
 
 } // namespace
 
@@ -405,11 +419,15 @@ int shootObjects(const ShotHost& host, const std::filesystem::path& outDir)
                 std::printf("%s\n", path.c_str());
             }
             // The slot titles' debug overlay draws only over a debug page: its pages 1 to 7 with
-            // Zephyr's core and page built, "Select Stop Reel" on main reel 0.
+            // its title's core and page built, "Select Stop Reel" on main reel 0.
             if (auto* overlay = dynamic_cast<app::ObjectSlotFrameParam*>(object.get())) {
                 OverlayContext context;
                 app::TitleLogicCatalog catalog = app::standInTitleCatalog();
-                catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
+                for (const OverlayTitle& t : kOverlayTitles)
+                    if (name == t.overlay) {
+                        context.game = t.game;
+                        catalog.titles[t.game] = t.hooks();
+                    }
                 app::GameLogicHolder logic(context, catalog);
                 app::DebugPageHolder pages(context, catalog);
                 logic.build();
