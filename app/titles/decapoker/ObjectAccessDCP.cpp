@@ -8,6 +8,10 @@
 #include "decapoker/ObjectDCP_Card.h"
 #include "decapoker/ObjectDCP_Logo.h"
 #include "decapoker/ObjectDCP_SelectSubGame.h"
+#include "decapoker/ObjectDCP_HitEffect.h"
+#include "decapoker/ObjectDCP_HitList.h"
+#include "decapoker/ObjectDCP_StdDupBackground.h"
+#include "decapoker/ObjectDCP_UpBackground.h"
 
 namespace app {
 
@@ -22,6 +26,34 @@ void ObjectAccessDCP::findObjects()
     lookUp(o, "ObjectDCP_Card", card_);
     lookUp(o, "ObjectDCP_SelectSubGame", selectSubGame_);
     lookUp(o, "ObjectDCP_Logo", logo_);
+    lookUp(o, "ObjectDCP_HitEffect", hitEffect_);
+    lookUp(o, "ObjectDCP_HitEffectBP", hitEffectBP_);
+    lookUp(o, "ObjectDCP_HitList", hitList_);
+    lookUp(o, "ObjectDCP_HitListBP", hitListBP_);
+    lookUp(o, "ObjectDCP_UpBackground", upBackground_);
+    lookUp(o, "ObjectDCP_UpBackgroundBP", upBackgroundBP_);
+    lookUp(o, "ObjectDCP_StdDupBackground", stdDupBackground_);
+}
+
+BaseObj_HitEffect* ObjectAccessDCP::banners(std::uint32_t schedule) const
+{
+    if (schedule == 0)
+        return hitEffect_ ? &hitEffect_->banners() : nullptr;
+    return schedule == 1 && hitEffectBP_ ? &hitEffectBP_->banners() : nullptr;
+}
+
+BaseObj_HitList* ObjectAccessDCP::hits(std::uint32_t schedule) const
+{
+    if (schedule == 0)
+        return hitList_ ? &hitList_->list() : nullptr;
+    return schedule == 1 && hitListBP_ ? &hitListBP_->list() : nullptr;
+}
+
+DecaUpPayTable* ObjectAccessDCP::payTable(std::uint32_t schedule) const
+{
+    if (schedule == 0)
+        return upBackground_;
+    return schedule == 1 ? upBackgroundBP_ : nullptr;
 }
 
 } // namespace app

@@ -37,6 +37,10 @@
 #include "jade_jasper/JadeSystem.h"
 #include "jade_jasper/Libjade.h"
 #include "jasper/command/CopyBuffer.h"
+#include "decapoker/GameLogicDCP.h"
+#include "decapoker/ObjectDCP_HitEffect.h"
+#include "decapoker/ObjectDCP_HitList.h"
+#include "decapoker/ObjectDCP_UpBackground.h"
 #include "regent/ObjectRGN_PayTable.h"
 #include "regent/ObjectRGN_PlayMessage.h"
 #include "regent/ObjectRGN_Ranking.h"
@@ -273,6 +277,38 @@ bool showZephyrState(const std::string& name, app::GameObject& o, std::uint32_t 
     return true;
 }
 
+// Deca poker's judged table at two credits a hand: banners on hand 1 and on a small hand, the hit list
+// with a class counted again, the pay table with a low and a high class lit. True for those objects.
+bool showDecaState(const std::string& name, app::GameObject& o, std::uint32_t frame)
+{
+    const bool bp = name.size() > 2 && name.compare(name.size() - 2, 2, "BP") == 0;
+    if (auto* table = dynamic_cast<app::DecaUpPayTable*>(&o)) {
+        if (frame == 0) {
+            const app::GameLogicDCP pays(1, 0, 100, 2);
+            for (std::uint32_t c = 1; c <= (bp ? 12u : 14u); ++c)
+                table->setRowValue(c, pays.getPay(bp ? 1 : 0, c, false) * 2);
+            table->showHitStatic(2);
+            table->showHit(bp ? 9 : 11);
+            table->setBlink(true);
+        }
+        return true;
+    }
+    if (auto* banners = dynamic_cast<app::DecaHitEffectObject*>(&o)) {
+        if (frame == 0) {
+            banners->banners().setBetPerHand(2);
+            banners->banners().showHandClass(0, 3);
+            banners->banners().showHandClass(4, bp ? 12 : 14);
+        }
+        return true;
+    }
+    if (auto* list = dynamic_cast<app::DecaHitListObject*>(&o)) {
+        if (frame == 0 || frame == 10 || frame == 20)
+            list->list().addHit(frame == 10 ? 4 : 2);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t frame, const ScreenStateHooks& hooks)
@@ -297,7 +333,7 @@ void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t 
             hooks.touch();
         return;
     }
-    if (showZephyrState(name, o, frame) || showRegentState(name, o, frame))
+    if (showZephyrState(name, o, frame) || showDecaState(name, o, frame) || showRegentState(name, o, frame))
         return;
     if (frame != 0)
         return;
