@@ -922,11 +922,26 @@ private:
     // fresh storage, in place of one block's storage per draw.
     void writeUniforms(int block, const void* data, GLsizeiptr size)
     {
-        GLintptr offset = (_ringHead + _ringAlignment - 1) / _ringAlignment * _ringAlignment;
-        if (offset + size > kRingBytes) {
+        if (alignedRingHead() + size > kRingBytes) {
             glBufferData(GL_UNIFORM_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
-            offset = 0;
+            _ringHead = 0;
+            // Fresh storage leaves every bound block's range undefined, not only this
+            // one's: a block that does not change again would draw from garbage.
+            const std::pair<const void*, GLsizeiptr> current[3] = {{vertexConstants, sizeof vertexConstants},
+                                                                  {pixelConstants, sizeof pixelConstants},
+                                                                  {_appliedFixup, sizeof _appliedFixup}};
+            for (int other = 0; other < 3; ++other)
+                if (other != block)
+                    placeUniforms(other, current[other].first, current[other].second);
         }
+        placeUniforms(block, data, size);
+    }
+
+    GLintptr alignedRingHead() const { return (_ringHead + _ringAlignment - 1) / _ringAlignment * _ringAlignment; }
+
+    void placeUniforms(int block, const void* data, GLsizeiptr size)
+    {
+        const GLintptr offset = alignedRingHead();
         void* range = glMapBufferRange(GL_UNIFORM_BUFFER, offset, size,
                                        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
         if (range == nullptr) {

@@ -626,3 +626,43 @@ TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
         EXPECT_EQ(px[24 * 64 + 50] & 0x00FFFFFFu, c.right);
     }
 }
+
+namespace {
+
+const char* const kConstantPixelShader = R"(#version 330 core
+layout(std140) uniform PSConstants { vec4 p[224]; };
+out vec4 colour;
+void main() { colour = p[0]; }
+)";
+
+} // namespace
+
+// The constant blocks live in one ring buffer that gets fresh storage when it
+// fills. A block set once and never changed again must keep its values past
+// that point: a long run of draws that only change the vertex constants fills
+// the ring many times over, and the pixel colour set before them must still draw.
+TEST(D3D9GL, ConstantsSetOnceSurviveTheUniformRingFilling)
+{
+    Fixture f(d3d9::Backend::GL, false, 64, 48);
+    if (f.device == nullptr)
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
+    TwoDraws t(f.device);
+    std::vector<DWORD> blob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kConstantPixelShader, "colour");
+    ASSERT_EQ(t.d->CreatePixelShader(blob.data(), &t.other), D3D_OK);
+    t.d->SetPixelShader(t.other);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    t.d->SetPixelShaderConstantF(0, green, 1);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Each draw rewrites the 4 KiB vertex block; 1000 of them wrap a 1 MiB ring several times.
+    for (int frame = 0; frame < 10; ++frame) {
+        ASSERT_EQ(t.d->BeginScene(), D3D_OK);
+        t.d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        for (int i = 0; i < 100; ++i) {
+            t.d->SetVertexShaderConstantF(0, identity, 4);
+            t.draw(nullptr);
+        }
+        t.d->EndScene();
+        std::vector<std::uint32_t> px = readBackBuffer(t.d, 64, 48);
+        ASSERT_EQ(px[24 * 64 + 32] & 0x00FFFFFFu, 0x00FF00u) << "frame " << frame;
+    }
+}
