@@ -6,10 +6,12 @@ picture compared leaves out what changes by itself (the clock in the heading, th
 right of the labels), so nothing but a press can pass for one.
 """
 import os
+import signal
+import struct
+import time
 
 from . import backup
-from .frames import save_frame
-from .rig import BELLY_DOOR, SEL4, SEL5, START, Board
+from .rig import BELLY_DOOR, DEADLINE, SEL4, SEL5, START, Board
 
 # The menu's text rows: row r spans pixel rows 18r to 18r + 17, the first item row is 10.
 FIRST_ROW, LAST_ROW, ROW = 10, 47, 18
@@ -22,7 +24,71 @@ INK = 100
 # The selected-title byte of block 1, in both copies once SETUP has written it.
 SELECTED_TITLE = 98
 # Presses that a busy program may take a while to show: polls waited per look, looks per press.
-LOOK_POLLS, LOOKS = 8, 4
+LOOK_POLLS, LOOKS = 6, 5
+# A press is held, and then let go, over this many polls of the board.
+HOLD_POLLS = 3
+# The menu is walked step by step, each step waiting on the board or the picture: these waits look
+# again every few milliseconds (the rig's waits look every 50, which a long walk would add up).
+QUICK = 0.003
+
+
+def _quick_wait(what, test, deadline=DEADLINE):
+    end = time.monotonic() + deadline
+    while not test():
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(QUICK)
+
+
+def requests(board):
+    """The count of the board's answered requests, asked for afresh."""
+    def shown():
+        return [l for l in board.lines() if l.startswith("requests ")]
+    before = len(shown())
+    board.send("show")
+    _quick_wait("the board's state", lambda: len(shown()) > before)
+    return int(shown()[-1].split()[1])
+
+
+def polls(board, n):
+    start = requests(board)
+    _quick_wait("%d polls of the board" % n, lambda: requests(board) >= start + n)
+
+
+def read_dds(path, width=1280, height=1024):
+    """The saved main screen (an uncompressed 32-bit DDS: a 128-byte head, then B, G, R, A rows from
+    the top) as (width, height, RGB bytes), or None while it is missing or partly written."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
+        return None
+    if len(data) != 128 + 4 * width * height or data[:4] != b"DDS " or \
+            struct.unpack_from("<II", data, 12) != (height, width):
+        return None
+    src = memoryview(data)[128:]
+    rgb = bytearray(3 * width * height)
+    rgb[0::3], rgb[1::3], rgb[2::3] = src[2::4], src[1::4], src[0::4]
+    return width, height, bytes(rgb)
+
+
+def save_picture(game, base):
+    """Asks the program for its main screen and waits until the picture is written whole (read
+    twice alike)."""
+    path = base + "_0.dds"
+    if os.path.exists(path):
+        os.remove(path)
+    game.send_signal(signal.SIGUSR1)
+    seen = {}
+
+    def whole():
+        picture = read_dds(path)
+        if picture is not None and picture == seen.get("last"):
+            return True
+        seen["last"] = picture
+        return False
+    _quick_wait("a saved frame", whole, 60.0)
+    return seen["last"]
 
 
 def _inked(picture, row, left, right):
@@ -53,7 +119,7 @@ class TestMenu:
         cab.wait("the test menu", lambda: "[BACK    ]" in cab.cp.show())
 
     def picture(self):
-        return save_frame(self.game, self.base)
+        return save_picture(self.game, self.base)
 
     def look(self):
         """What a press changes: the arrow's row, which rows hold labels and which messages."""
@@ -64,6 +130,12 @@ class TestMenu:
         messages = tuple(_inked(picture, r, *MESSAGES) for r in rows)
         return tuple(arrow), labels, messages
 
+    def _hold(self, button):
+        self.cab.cp.send("press %d" % button)
+        polls(self.cab.cp, HOLD_POLLS)
+        self.cab.cp.send("release %d" % button)
+        polls(self.cab.cp, HOLD_POLLS)
+
     def press(self, button, times=1):
         for _ in range(times):
             self._press_once(button)
@@ -71,12 +143,12 @@ class TestMenu:
     def _press_once(self, button):
         before = self._seen or self.look()
         for _ in range(LOOKS):
-            self.cab.press(button, 6)
+            self._hold(button)
             for _ in range(LOOKS):
                 self._seen = self.look()
                 if self._seen != before:
                     return
-                self.cab.cp.polls(LOOK_POLLS)
+                polls(self.cab.cp, LOOK_POLLS)
         raise AssertionError("the test menu did not take a press of button %d" % button)
 
     def select_title(self, title, current):
@@ -109,10 +181,10 @@ class TestMenu:
             return b"".join(pixels[(y * width + 480) * 3:(y * width + 900) * 3] for y in range(row * ROW, row * ROW + ROW))
         before = value()
         for _ in range(LOOKS):
-            self.cab.press(button, 6)
+            self._hold(button)
             for _ in range(LOOKS):
                 if value() != before:
                     self._seen = None
                     return
-                self.cab.cp.polls(LOOK_POLLS)
+                polls(self.cab.cp, LOOK_POLLS)
         raise AssertionError("the test menu did not change the value")

@@ -16,7 +16,6 @@ of the fresh backup (the copy is put back before any play).
 import argparse
 import os
 import random
-import shutil
 import sys
 import time
 
@@ -46,7 +45,6 @@ class Played(pages_e2e.Title):
     def __init__(self, t, save):
         super().__init__(t, 0)
         self.raw = backup.region(save, backup.title_block(t, backup.TITLE_METER))
-        self.payout_choice = backup.region(save, backup.title_block(t, backup.TITLE_SETTING))[0]
 
     def v(self, offset):
         return (backup.u32 if offset in HEAD_U32 else backup.u64)(self.raw, offset)
@@ -55,20 +53,26 @@ class Played(pages_e2e.Title):
         return self.v(offset)
 
     def income(self):
-        # The ratio of seconds played goes on changing while the page is up.
-        return [line for line in super().income() if not line.startswith("PLAYED RATIO")]
+        """The page's meter rows: the ratio of seconds played goes on changing while the page is up,
+        and the payout ratio setting is no meter of play (the bookkeeping test reads it)."""
+        self.payout_choice = 0
+        return [line for line in super().income() if not line.startswith(("PLAYED RATIO", "(PAYOUT RATIO"))]
 
 
 def stage(cab, what):
     print("all titles: %s (%.1f s)" % (what, time.monotonic() - cab.began), flush=True)
 
 
+# Zephyr's blocks the learnt figures are written into: put back as they were once they are learnt.
+LEARNT_BLOCKS = [backup.title_block(0, k) for k in (backup.TITLE_METER, backup.TITLE_LAST_GAME, backup.TITLE_SETTING)]
+
+
 def learn_glyphs(cab, panelboard, base):
     """Teaches the page reader this font's figures: Zephyr's INCOME DATA and GAME DATA with known
     figures written into the backup, their labels read by tesseract and their figures taken as
-    written. The backup is put back as it was afterwards."""
-    kept = cab.save + ".kept"
-    shutil.copytree(cab.save, kept)
+    written. Returns the reader and the test menu, back on its top menu's EXIT; the caller puts
+    the blocks back (put_back) once the program is off."""
+    kept = {b: backup.region(cab.save, b) for b in LEARNT_BLOCKS}
     title = pages_e2e.Title(0, 1767323045)
     # Every figure, the 1 too (the bookkeeping test leaves it out for tesseract's sake).
     title.meter[32] = ("<Q", 1234567890)
@@ -106,16 +110,31 @@ def learn_glyphs(cab, panelboard, base):
     press(SEL5)
     press(START)  # GAME DATA
     learnt += learn("learn_game", game_pages[0])
-    cab.stop()
-    shutil.rmtree(cab.save)
-    shutil.move(kept, cab.save)
+    press(START)  # back to the GAME DATA menu
+    back_to_top(menu, 0)
     known = set(reader.reader.known.values())
     assert set("0123456789.%-") <= known and learnt >= 10, "figures not learnt: %s" % sorted(known)
-    return reader
+    return reader, menu, kept
+
+
+def put_back(cab, kept):
+    for block, raw in kept.items():
+        backup.patch(cab.save, block, 0, raw)
+
+
+def back_to_top(menu, cursor):
+    """From the GAME DATA menu, its cursor on row `cursor`, to the top menu's EXIT."""
+    press = menu.press
+    press(SEL4, cursor + 1)  # -> EXIT
+    press(START)             # SOFT METER, the cursor on GAME DATA
+    press(SEL4, 2)           # -> EXIT
+    press(START)             # the top menu, the cursor on SOFT METER
+    press(SEL4)              # -> EXIT
 
 
 def check_pages(cab, panelboard, base, reader, profile):
-    """The title's INCOME DATA, GAME DATA and DOUBLE UP GAME DATA against the backup's meters."""
+    """The title's INCOME DATA, GAME DATA and DOUBLE UP GAME DATA against the backup's meters.
+    Returns the test menu, back on its top menu's EXIT."""
     t = profile.title
     title = Played(t, cab.save)
     game_pages, double_up = title.game(), title.double_up()
@@ -147,8 +166,10 @@ def check_pages(cab, panelboard, base, reader, profile):
         press(SEL5)
         press(START)  # DOUBLE UP GAME DATA
         reader.check(page("double_up"), double_up, profile.name + " DOUBLE UP GAME DATA")
-    cab.stop()
+        press(START)
+    back_to_top(menu, 1 if double_up else 0)
     print("all titles: %s's pages agree with its meters" % profile.name, flush=True)
+    return menu
 
 
 # ---- each title's short sequence: a forced win, then a game cut by the power ----
@@ -237,24 +258,27 @@ SEQUENCES = {
 
 
 def pay_out(cab):
-    """PAYOUT pays the credit from the hopper; what is left below one medal goes by the credit
-    clear (PAYOUT with the reset key held) to the attendant."""
+    """PAYOUT pays the credit from the hopper; what may be left below one medal goes by the credit
+    clear (PAYOUT with the reset key held)."""
     p = cab.profile
     resting = p.rows(*p.resting)
     before = cab.s()
     cab.wait_mode(p.row("bet"), "bet reception")
     medals = before["credit"] // 100
     cab.hold(PAYOUT, lambda: cab.s()["medal_out"] > before["medal_out"], "the pay-out's start")
+    # What is left below one medal the pay-out books to the house, or leaves for the credit clear.
     cab.wait("the credit paid out", lambda: cab.s()["medal_out"] == before["medal_out"] + medals
-             and cab.credit() == before["credit"] % 100)
+             and cab.credit() in (0, before["credit"] % 100))
     # The pay-out keeps the attract wait as its resume point: its last frames pass first.
-    cab.io.polls(45)
+    cab.cp.polls(45)
     cab.wait_mode(resting, "the title at rest after the pay-out")
     if cab.credit():
+        # The pay-out may still be booking the rest to the house as the clear is asked for.
         cab.io.set_input(RESET_KEY, True)
-        cab.hold(PAYOUT, lambda: cab.mode() == p.row("attendant"), "the credit clear")
+        cab.hold(PAYOUT, lambda: cab.mode() == p.row("attendant") or cab.credit() == 0, "the credit clear")
         cab.io.set_input(RESET_KEY, False)
-        cab.turn_key_until(lambda: cab.mode() in resting, "the attendant's confirmation")
+        if cab.mode() == p.row("attendant"):
+            cab.turn_key_until(lambda: cab.mode() in resting, "the attendant's confirmation")
     s = cab.s()
     assert s["credit"] == 0 and s["medal_out"] == before["medal_out"] + medals, (before, s)
     e2e.money.check(cab, p.name + ": paid out")
@@ -285,13 +309,15 @@ def main():
         cab.set_setting(backup.HOPPER_LIMIT, 2)
         cab.set_setting(backup.PAYOUT_INTERRUPT, 0)
         stage(cab, "the fresh backup")
-        reader = learn_glyphs(cab, args.panelboard, base)
+        reader, menu, kept = learn_glyphs(cab, args.panelboard, base)
         stage(cab, "the figures learnt")
         current = 0
         for profile in ORDER:
-            menu = TestMenu(cab, args.panelboard, base)
             menu.select_title(profile.title, current)
             cab.kill()  # the power switch, as the menu asks
+            if kept:
+                put_back(cab, kept)
+                kept = None
             stage(cab, profile.name + " selected")
             current = profile.title
             cab.profile = profile
@@ -302,7 +328,8 @@ def main():
             SEQUENCES[profile.name](cab, rng.randrange(CUT_POLLS))
             pay_out(cab)
             stage(cab, profile.name + " paid out")
-            check_pages(cab, args.panelboard, base, reader, profile)
+            menu = check_pages(cab, args.panelboard, base, reader, profile)
+        cab.stop()
         print("all titles: %.0f s" % (time.monotonic() - cab.began), flush=True)
     print("all titles: every title selected, played, cut, paid out and its pages read back")
     return 0
