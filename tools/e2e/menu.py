@@ -23,8 +23,8 @@ MESSAGES = (430, 850)
 INK = 100
 # The selected-title byte of block 1, in both copies once SETUP has written it.
 SELECTED_TITLE = 98
-# Presses that a busy program may take a while to show: polls waited per look, looks per press.
-LOOK_POLLS, LOOKS = 6, 5
+# A press not shown within this many polls after it is let go is made again, up to LOOKS times.
+LOOK_POLLS, LOOKS = 30, 4
 # A press is held, and then let go, over this many polls of the board.
 HOLD_POLLS = 3
 # The menu is walked step by step, each step waiting on the board or the picture: these waits look
@@ -55,7 +55,10 @@ def polls(board, n):
     _quick_wait("%d polls of the board" % n, lambda: requests(board) >= start + n)
 
 
-def read_dds(path, width=1280, height=1024):
+WIDTH, HEIGHT = 1280, 1024
+
+
+def read_dds(path, width=WIDTH, height=HEIGHT):
     """The saved main screen (an uncompressed 32-bit DDS: a 128-byte head, then B, G, R, A rows from
     the top) as (width, height, RGB bytes), or None while it is missing or partly written."""
     try:
@@ -82,6 +85,11 @@ def save_picture(game, base):
     seen = {}
 
     def whole():
+        try:
+            if os.path.getsize(path) != 128 + 4 * WIDTH * HEIGHT:
+                return False
+        except OSError:
+            return False
         picture = read_dds(path)
         if picture is not None and picture == seen.get("last"):
             return True
@@ -144,11 +152,13 @@ class TestMenu:
         before = self._seen or self.look()
         for _ in range(LOOKS):
             self._hold(button)
-            for _ in range(LOOKS):
+            end = requests(self.cab.cp) + LOOK_POLLS
+            while True:
                 self._seen = self.look()
                 if self._seen != before:
                     return
-                polls(self.cab.cp, LOOK_POLLS)
+                if requests(self.cab.cp) > end:
+                    break
         raise AssertionError("the test menu did not take a press of button %d" % button)
 
     def select_title(self, title, current):
@@ -165,7 +175,7 @@ class TestMenu:
             self._press_value(START)
         press(SEL4)          # -> EXIT
         press(START)         # back to SETUP, the cursor on SELECT GAME SETTING
-        press(SEL5, 7)       # -> WRITE BACKUP RAM
+        press(SEL4, 4)       # -> GAME SETTING, SYSTEM SETTING, EXIT, WRITE BACKUP RAM
         press(START)         # the confirmation, the cursor on NO
         press(SEL4)          # -> YES
         press(START)         # the countdown: five seconds, then the setting is stored
@@ -175,16 +185,17 @@ class TestMenu:
     def _press_value(self, button):
         """A press that changes the value on the cursor's row, not the cursor: checked on the value."""
         def value():
-            picture = self.picture()
-            width, _, pixels = picture
+            width, _, pixels = picture = self.picture()
             row = [r for r in range(FIRST_ROW, LAST_ROW) if _inked(picture, r, *ARROW)][0]
             return b"".join(pixels[(y * width + 480) * 3:(y * width + 900) * 3] for y in range(row * ROW, row * ROW + ROW))
         before = value()
         for _ in range(LOOKS):
             self._hold(button)
-            for _ in range(LOOKS):
+            end = requests(self.cab.cp) + LOOK_POLLS
+            while True:
                 if value() != before:
                     self._seen = None
                     return
-                polls(self.cab.cp, LOOK_POLLS)
+                if requests(self.cab.cp) > end:
+                    break
         raise AssertionError("the test menu did not change the value")

@@ -10,8 +10,8 @@ title has one) are read off saved frames against what this script reads in the b
 money identity and both backup copies are checked after every step. The titles' own scripted
 players play each title in depth; this one shows they live together on one cabinet.
 
-The pages' figures are read by their glyphs, learnt first from known figures written into a copy
-of the fresh backup (the copy is put back before any play).
+The pages' figures are read by their glyphs, learnt first from known figures written into Zephyr's
+blocks of the fresh backup, which are put back as they were before any play.
 """
 import argparse
 import os
@@ -36,6 +36,8 @@ MEDALS = 60  # put in for each title
 # The power cut falls this many board polls (frames) into a started game, at most.
 CUT_POLLS = 150
 HEAD_U32 = (96, 100, 104, 124, 128)  # the meter head's 32-bit fields
+# Every wait ends on a condition or counts polls: the frames may run as fast as the rig allows.
+FRAME_SPEED = int(os.environ.get("E2E_FRAME_SPEED", "8"))
 
 
 class Played(pages_e2e.Title):
@@ -68,8 +70,8 @@ LEARNT_BLOCKS = [backup.title_block(0, k) for k in (backup.TITLE_METER, backup.T
 
 
 def learn_glyphs(cab, panelboard, base):
-    """Teaches the page reader this font's figures: Zephyr's INCOME DATA and GAME DATA with known
-    figures written into the backup, their labels read by tesseract and their figures taken as
+    """Teaches the page reader this font's figures: Zephyr's INCOME DATA with known figures written
+    into the backup, their labels read by tesseract and their figures taken as
     written. Returns the reader and the test menu, back on its top menu's EXIT; the caller puts
     the blocks back (put_back) once the program is off."""
     kept = {b: backup.region(cab.save, b) for b in LEARNT_BLOCKS}
@@ -77,7 +79,7 @@ def learn_glyphs(cab, panelboard, base):
     # Every figure, the 1 too (the bookkeeping test leaves it out for tesseract's sake).
     title.meter[32] = ("<Q", 1234567890)
     title.meter[40] = ("<Q", 10)
-    game_pages, _ = title.write(cab.save)
+    title.write(cab.save)
     reader = pages_e2e.Pages(None)
     menu = TestMenu(cab, panelboard, base)
     reader.learning = False  # labels by tesseract, figures learnt below from what was written
@@ -103,15 +105,11 @@ def learn_glyphs(cab, panelboard, base):
     press(START)  # INCOME DATA
     learnt = learn("learn_income", title.income())
     press(START)
-    press(SEL5, 2)
+    press(SEL4)   # -> EXIT
     press(START)  # SOFT METER, the cursor on INCOME DATA
-    press(SEL5)
-    press(START)  # the GAME DATA menu
-    press(SEL5)
-    press(START)  # GAME DATA
-    learnt += learn("learn_game", game_pages[0])
-    press(START)  # back to the GAME DATA menu
-    back_to_top(menu, 0)
+    press(SEL4)   # -> EXIT
+    press(START)  # the top menu, the cursor on SOFT METER
+    press(SEL4)   # -> EXIT
     known = set(reader.reader.known.values())
     assert set("0123456789.%-") <= known and learnt >= 10, "figures not learnt: %s" % sorted(known)
     return reader, menu, kept
@@ -151,7 +149,7 @@ def check_pages(cab, panelboard, base, reader, profile):
     press(START)  # INCOME DATA
     reader.check(page("income"), title.income(), profile.name + " INCOME DATA")
     press(START)
-    press(SEL5, 2)
+    press(SEL4)   # -> EXIT
     press(START)  # SOFT METER, the cursor on INCOME DATA
     press(SEL5)
     press(START)  # the GAME DATA menu
@@ -297,7 +295,7 @@ def main():
     rng = random.Random(seed)
     boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
     with e2e.Cabinet(args.game, args.data, "all_titles_", boards, profile=e2e.ZEPHYR, forced=True,
-                     keep=args.keep) as cab:
+                     keep=args.keep, frame_speed=FRAME_SPEED) as cab:
         base = os.path.join(cab.work, "frame")
         # The fresh backup: its error page passed once, the operator's hopper set (100 medals a
         # size, no limit per run, PAYOUT INTERRUPT 0).
