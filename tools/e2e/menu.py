@@ -25,6 +25,8 @@ INK = 100
 SELECTED_TITLE = 98
 # A press not shown within this many polls after it is let go is made again, up to LOOKS times.
 LOOK_POLLS, LOOKS = 30, 4
+# Polls a changed picture must hold before it counts.
+SETTLE_POLLS, SETTLE_LOOKS = 4, 50
 # A press is held, and then let go, over this many polls of the board.
 HOLD_POLLS = 3
 # The menu is walked step by step, each step waiting on the board or the picture: these waits look
@@ -156,10 +158,22 @@ class TestMenu:
             while True:
                 self._seen = self.look()
                 if self._seen != before:
+                    self._settle()
                     return
                 if requests(self.cab.cp) > end:
                     break
         raise AssertionError("the test menu did not take a press of button %d" % button)
+
+    def _settle(self):
+        """A page that opens can show a frame before its cursor is set: the picture a press made
+        counts once it holds over some polls, so that the next press is judged against it."""
+        for _ in range(SETTLE_LOOKS):
+            polls(self.cab.cp, SETTLE_POLLS)
+            again = self.look()
+            if again == self._seen:
+                return
+            self._seen = again
+        raise AssertionError("the test menu's picture does not settle")
 
     def select_title(self, title, current):
         """SETUP > SELECT GAME SETTING: the title chosen, WRITE BACKUP RAM confirmed, and the menu's

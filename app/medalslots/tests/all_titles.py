@@ -71,9 +71,9 @@ LEARNT_BLOCKS = [backup.title_block(0, k) for k in (backup.TITLE_METER, backup.T
 
 def learn_glyphs(cab, panelboard, base):
     """Teaches the page reader this font's figures: Zephyr's INCOME DATA with known figures written
-    into the backup, their labels read by tesseract and their figures taken as
-    written. Returns the reader and the test menu, back on its top menu's EXIT; the caller puts
-    the blocks back (put_back) once the program is off."""
+    into the backup, its labels read by tesseract and its figures taken as written. Returns the
+    reader, the test menu (on its top menu's EXIT) and the blocks' old bytes, which put_back
+    writes again once the program is off."""
     kept = {b: backup.region(cab.save, b) for b in LEARNT_BLOCKS}
     title = pages_e2e.Title(0, 1767323045)
     # Every figure, the 1 too (the bookkeeping test leaves it out for tesseract's sake).
