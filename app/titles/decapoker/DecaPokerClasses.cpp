@@ -13,6 +13,7 @@
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
+#include "decapoker/ObjectDCP_LastGameCard.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -91,7 +92,7 @@ APP_STAND_IN(ObjectDCP_HitEffect, GameObject)
 APP_STAND_IN(ObjectDCP_HitEffectBP, GameObject)
 APP_STAND_IN(ObjectDCP_HitList, GameObject)
 APP_STAND_IN(ObjectDCP_HitListBP, GameObject)
-APP_STAND_IN(ObjectDCP_LastGameCard, GameObject)
+APP_GAME_TYPE(ObjectDCP_LastGameCard)
 APP_GAME_TYPE(ObjectDCP_Logo)
 APP_GAME_TYPE(ObjectDCP_PlayerHandBetBox)
 APP_GAME_TYPE(ObjectDCP_SelectSubGame)

@@ -6,6 +6,7 @@
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
+#include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
 #include "mosaicdepico/SceneMSC_Main.h"
 #include "mosaicdepico/SceneMSC_UpMain.h"
 
@@ -45,7 +46,7 @@ APP_STAND_IN(ObjectMSC_DupTopFrame, GameObject)
 APP_STAND_IN(ObjectMSC_FrameParam, GameObject)
 APP_STAND_IN(ObjectMSC_FreeSpinFrame, GameObject)
 APP_STAND_IN(ObjectMSC_HitList, GameObject)
-APP_STAND_IN(ObjectMSC_LastGameSymbol, GameObject)
+APP_GAME_TYPE(ObjectMSC_LastGameSymbol)
 APP_STAND_IN(ObjectMSC_Logo, GameObject)
 APP_STAND_IN(ObjectMSC_Message, GameObject)
 APP_STAND_IN(ObjectMSC_PayTable, GameObject)

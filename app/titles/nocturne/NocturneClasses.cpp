@@ -10,6 +10,7 @@
 #include "nocturne/EventNCT_SlotSpin.h"
 #include "nocturne/ObjectNCT_Background.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
+#include "nocturne/ObjectNCT_LastGameSymbol.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 #include "nocturne/SceneNCT_Advertise.h"
@@ -69,7 +70,7 @@ APP_STAND_IN(ObjectNCT_Counter, GameObject)
 APP_STAND_IN(ObjectNCT_DupBackground, GameObject)
 APP_STAND_IN(ObjectNCT_DupPayTable, GameObject)
 APP_STAND_IN(ObjectNCT_FrameParam, GameObject)
-APP_STAND_IN(ObjectNCT_LastGameSymbol, GameObject)
+APP_GAME_TYPE(ObjectNCT_LastGameSymbol)
 APP_STAND_IN(ObjectNCT_PayTable, GameObject)
 APP_GAME_TYPE(ObjectNCT_SlotSymbol)
 APP_GAME_TYPE(ObjectNCT_UpAdvertise)

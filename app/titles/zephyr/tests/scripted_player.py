@@ -176,6 +176,18 @@ def main():
             assert s["played"] - before["played"] in (0, 1), "a game is booked at most once"
             play.check("after a power cut in a %s game" % kind)
         p.stop()
+
+        # LAST GAME in the test menu: every kept game, its tries and its booking as the backup
+        # holds them, read off the saved pictures (the only run on the GL device).
+        base = os.path.join(p.work, "frame")
+        keep = os.path.join(p.work, "last_game") if args.keep else None
+        if keep:
+            os.makedirs(keep)
+        game = p.start({"MS_D3D9_BACKEND": "gl", "MS_SAVE_FRAME": base}, args=["test"])
+        p.wait_test_menu()
+        rows = e2e.lastgame.check_pages(p, game, base, Z, keep)
+        p.stop()
+        play.check("LAST GAME's %d rows read off the screen" % rows)
     print("scripted player: every step conserved the money")
     return 0
 
