@@ -126,7 +126,7 @@ class TestMenu:
         cab.cp.send("press %d" % BELLY_DOOR)
         self.game = cab.start({"MS_SAVE_FRAME": base, "MS_D3D9_BACKEND": "gl"}, args=["test"])
         self._seen = None  # the last look, which the next press starts from
-        cab.wait("the test menu", lambda: "[BACK    ]" in cab.cp.show())
+        cab.wait_test_menu()
 
     def picture(self):
         return save_picture(self.game, self.base)
