@@ -201,7 +201,8 @@ class TestMenu:
         def value():
             width, _, pixels = picture = self.picture()
             row = [r for r in range(FIRST_ROW, LAST_ROW) if _inked(picture, r, *ARROW)][0]
-            return b"".join(pixels[(y * width + 480) * 3:(y * width + 900) * 3] for y in range(row * ROW, row * ROW + ROW))
+            rows = range(row * ROW, row * ROW + ROW)
+            return b"".join(pixels[(y * width + 480) * 3:(y * width + 900) * 3] for y in rows)
         before = value()
         for _ in range(LOOKS):
             self._hold(button)

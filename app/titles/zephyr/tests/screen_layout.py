@@ -112,8 +112,9 @@ DUP_AMOUNTS = (("Meter_01", range(29, 33), "Num_01"), ("Paytable", range(33, 40)
 def cast_lines(block):
     """Each cast's position, scale and pivot (left out: 0 0), by cast number."""
     found = {}
-    for m in re.finditer(r"^  cast (\d+) at (-?[\d.]+) (-?[\d.]+) scale ([\d.]+) ([\d.]+)(?: pivot (-?[\d.]+) (-?[\d.]+))?",
-                         block, re.M):
+    number = r"(-?[\d.]+)"
+    line = r"^  cast (\d+) at %s %s scale %s %s(?: pivot %s %s)?" % ((number,) * 6)
+    for m in re.finditer(line, block, re.M):
         values = [float(v) if v is not None else 0.0 for v in m.groups()[1:]]
         found[int(m.group(1))] = values
     return found
@@ -152,7 +153,8 @@ def check_dup_amounts():
         p = panels[panel]
         assert p[0] <= box[0] and box[2] <= p[2] and p[1] <= box[1] and box[3] <= p[3], \
             "%s's digits %s stand outside their panel %s" % (what, box, p)
-        others = [o for o, _, b in runs if o != what and b[0] < box[2] and box[0] < b[2] and b[1] < box[3] and box[1] < b[3]]
+        others = [o for o, _, b in runs
+                  if o != what and b[0] < box[2] and box[0] < b[2] and b[1] < box[3] and box[1] < b[3]]
         assert not others, "%s's digits %s overlap %s" % (what, box, others)
 
 
