@@ -6,6 +6,7 @@
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
+#include "mosaicdepico/ObjectMSC_FrameParam.h"
 #include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
 #include "mosaicdepico/SceneMSC_Main.h"
 #include "mosaicdepico/SceneMSC_UpMain.h"
@@ -43,7 +44,7 @@ APP_GAME_TYPE(SceneMSC_UpMain)
 APP_STAND_IN(ObjectMSC_Background, GameObject)
 APP_STAND_IN(ObjectMSC_DupPayTable, GameObject)
 APP_STAND_IN(ObjectMSC_DupTopFrame, GameObject)
-APP_STAND_IN(ObjectMSC_FrameParam, GameObject)
+APP_GAME_TYPE(ObjectMSC_FrameParam)
 APP_STAND_IN(ObjectMSC_FreeSpinFrame, GameObject)
 APP_STAND_IN(ObjectMSC_HitList, GameObject)
 APP_GAME_TYPE(ObjectMSC_LastGameSymbol)

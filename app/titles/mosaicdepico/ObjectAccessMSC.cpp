@@ -1,36 +1,12 @@
 // MosaicDePico's object directory: typed access for the title's modes to the objects its scenes created.
 #include "mosaicdepico/ObjectAccessMSC.h"
 
-#include "framework/GameObjectManager.h"
-#include "framework/Screen.h"
-#include "framework/screen/ObjectAdvertise.h"
-#include "framework/screen/ObjectBigWin.h"
-#include "framework/screen/ObjectButtomFrame.h"
-#include "framework/screen/ObjectGameFrame.h"
-#include "framework/screen/ObjectSettingFrame.h"
-#include "framework/screen/ObjectUpAdvertise.h"
-#include "framework/screen/ObjectWarning.h"
-
 namespace app {
-
-namespace {
-template <class T> void lookUp(const GameObjectManager* objects, const char* name, T*& entry)
-{
-    entry = objects != nullptr ? dynamic_cast<T*>(objects->find(name)) : nullptr;
-}
-} // namespace
 
 void ObjectAccessMSC::findObjects()
 {
-    const GameObjectManager* o = objectManager();
     // ORDER DIRECTORY
-    lookUp(o, "ObjectWarning", warning_);
-    lookUp(o, "ObjectButtomFrame", buttomFrame_);
-    lookUp(o, "ObjectSettingFrame", settingFrame_);
-    lookUp(o, "ObjectGameFrame", gameFrame_);
-    lookUp(o, "ObjectAdvertise", advertise_);
-    lookUp(o, "ObjectUpAdvertise", upAdvertise_);
-    lookUp(o, "ObjectBigWin", bigWin_);
+    findCabinetObjects();
 }
 
 } // namespace app

@@ -1,43 +1,24 @@
 // MosaicDePico's object directory: typed access for the title's modes to the objects its scenes created.
 #pragma once
 
-namespace app {
+#include "framework/screen/ObjectAccessCabinet.h"
 
-class ObjectWarning;
-class ObjectButtomFrame;
-class ObjectSettingFrame;
-class ObjectGameFrame;
-class ObjectAdvertise;
-class ObjectUpAdvertise;
-class ObjectBigWin;
+namespace app {
 
 // Creates nothing and owns nothing: an entry is null while no live object of its name and class
 // exists on the current screen. Refresh it (findObjects) whenever the scenes may have changed.
 // The title's own display objects join it as they are written.
-class ObjectAccessMSC {
+class ObjectAccessMSC : public ObjectAccessCabinet {
 public:
-    ObjectAccessMSC() = default;
-    virtual ~ObjectAccessMSC() = default;
-
     void findObjects();
 
-    ObjectWarning* getWarning() const { return warning_; }
-    ObjectButtomFrame* getButtomFrame() const { return buttomFrame_; }
-    ObjectSettingFrame* getSettingFrame() const { return settingFrame_; }
-    ObjectGameFrame* getGameFrame() const { return gameFrame_; }
-    ObjectAdvertise* getAdvertise() const { return advertise_; }
-    ObjectUpAdvertise* getUpAdvertise() const { return upAdvertise_; }
-    ObjectBigWin* getBigWin() const { return bigWin_; }
-
-private:
-    // ORDER DIRECTORY: the entries in the order findObjects fills them.
-    ObjectWarning* warning_ = nullptr;
-    ObjectButtomFrame* buttomFrame_ = nullptr;
-    ObjectSettingFrame* settingFrame_ = nullptr;
-    ObjectGameFrame* gameFrame_ = nullptr;
-    ObjectAdvertise* advertise_ = nullptr;
-    ObjectUpAdvertise* upAdvertise_ = nullptr;
-    ObjectBigWin* bigWin_ = nullptr;
+    ObjectWarning* getWarning() const { return warning(); }
+    ObjectButtomFrame* getButtomFrame() const { return buttomFrame(); }
+    ObjectSettingFrame* getSettingFrame() const { return settingFrame(); }
+    ObjectGameFrame* getGameFrame() const { return gameFrame(); }
+    ObjectAdvertise* getAdvertise() const { return advertise(); }
+    ObjectUpAdvertise* getUpAdvertise() const { return upAdvertise(); }
+    ObjectBigWin* getBigWin() const { return bigWin(); }
 };
 
 } // namespace app
