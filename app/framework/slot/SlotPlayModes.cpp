@@ -304,6 +304,7 @@ void SlotModeSlotSpin::update()
                 startAccepted_ = true;
                 dupKeys_ = cab().doubleUpOn();
                 title().showMessage(row().msgCongratulations);
+                title().spinWinPresentation(true);
                 if (bigWinOn())
                     cab().setBottomPlayAnimation(true);
                 playCue(row().winCountCue);
@@ -312,6 +313,7 @@ void SlotModeSlotSpin::update()
         }
         break;
     case 4: {
+        title().spinWinPresentation(false);
         const SlotCountPace& pace = row().spinCount;
         const std::uint32_t limit = cab().doubleUpTryLimit();
         if (hit(slot_input::Start) || (dupKeys_ && (hit(slot_input::Select1) || hit(slot_input::Select2))))

@@ -156,6 +156,9 @@ public:
     virtual void showSpinBetLines() {}
     virtual std::uint32_t spinMusic() { return demoSpinMusic(); }
     virtual void playWinSymbolSounds() {}
+    // The spin's win shown on the reels while it counts up: restarted when the count begins,
+    // stepped every later frame of the spin (nothing by default).
+    virtual void spinWinPresentation(bool /*restart*/) {}
     // The main spin's win written with the next mode's row (block 0 already holds it): the
     // title's main-spin win and its meters, before a feature or the choice after the win.
     virtual void recordMainSpin() {}

@@ -5,6 +5,8 @@
 #include "cabinet/TitleBackupBlocks.h"
 #include "nocturne/NocturneBonusDraws.h"
 #include "nocturne/NocturneOperations.h"
+#include "nocturne/ObjectNCT_Bonus12Balette.h"
+#include "nocturne/ObjectNCT_BonusSelect.h"
 
 namespace app {
 
@@ -12,9 +14,25 @@ namespace {
 // Frames at 30 a second: a hit's value shows at 60, the next aim at 70, the end holds 60.
 constexpr std::uint32_t kRevealAt = 60, kAimAt = 70, kHold = 60;
 constexpr std::uint32_t kTargets = BaletteDraw::kTargets;
+constexpr std::uint8_t kFinalGame = 2; // the third game cannot award an extra card
 } // namespace
 
 ModeNCT_Bonus12Balette::ModeNCT_Bonus12Balette() : NocturneBonusMode(6) {}
+
+void ModeNCT_Bonus12Balette::onStart()
+{
+    NocturneBonusMode::onStart();
+    showBonusView();
+    hideGameDisplays();
+    if (ObjectNCT_BonusSelect* doors = objects().bonusSelect())
+        doors->setVisible(false);
+    const std::uint8_t* c = common();
+    if (ObjectNCT_Bonus12Balette* targets = objects().balette()) {
+        targets->reset();
+        targets->setExtraCardAllowed(c != nullptr && c[nct_common::BonusIndex] != kFinalGame);
+        targets->setVisible(true);
+    }
+}
 
 void ModeNCT_Bonus12Balette::steps()
 {
@@ -24,6 +42,17 @@ void ModeNCT_Bonus12Balette::steps()
     const std::uint32_t mask = le::get16(c + nct_common::BaletteMask);
     const auto isEnd = [c](std::uint32_t t) { return c[nct_common::BaletteEntries + t] == BaletteDraw::kEndEntry; };
     const auto isExtra = [c](std::uint32_t t) { return c[nct_common::BaletteExtraTarget] == t + 1; };
+    ObjectNCT_Bonus12Balette* targets = objects().balette();
+    // Target t's value on screen: revealed, or standing at once on a resumed game.
+    const auto show = [&](std::uint32_t t, bool shot, bool resumed) {
+        if (targets == nullptr)
+            return;
+        const std::uint32_t value = BaletteDraw::entryValue(c[nct_common::BaletteEntries + t]);
+        if (resumed)
+            targets->restore(std::int32_t(t), value, isExtra(t), isEnd(t), shot);
+        else
+            targets->reveal(std::int32_t(t), value, isExtra(t), isEnd(t), shot);
+    };
     switch (step()) {
     case 1: {
         target_ = 255;
@@ -33,6 +62,7 @@ void ModeNCT_Bonus12Balette::steps()
             if (!(mask & (1u << t)))
                 continue;
             ended = ended || isEnd(t);
+            show(t, true, true);
             // A hit on the extra card is the player's card even when the cut came before its reveal.
             if (isExtra(t))
                 c[nct_common::ExtraCard] = 1;
@@ -46,6 +76,8 @@ void ModeNCT_Bonus12Balette::steps()
                 continue;
             le::put16(c + nct_common::BaletteMask, std::uint16_t(mask | (1u << t))); // stored before the reveal
             target_ = t;
+            if (targets != nullptr)
+                targets->shoot(std::int32_t(t));
             title().playSound(nct_sound::BaletteHit + t);
             setStep(3);
             break;
@@ -53,6 +85,7 @@ void ModeNCT_Bonus12Balette::steps()
         break;
     case 3:
         if (frames() == kRevealAt && target_ < kTargets) {
+            show(target_, true, false);
             title().playSound(nct_sound::Value);
             if (isExtra(target_)) {
                 c[nct_common::ExtraCard] = 1;
@@ -65,11 +98,16 @@ void ModeNCT_Bonus12Balette::steps()
                 setStep(4);
             } else {
                 target_ = 0;
+                if (targets != nullptr)
+                    targets->aimAgain();
                 setStep(2);
             }
         }
         break;
     case 4:
+        for (std::uint32_t t = 0; t < kTargets; ++t)
+            if (!(mask & (1u << t)))
+                show(t, false, false);
         title().playSound(nct_sound::Value);
         setStep(5);
         break;

@@ -3,6 +3,8 @@
 
 #include "cabinet/TitleBackupBlocks.h"
 #include "nocturne/NocturneOperations.h"
+#include "nocturne/ObjectNCT_BonusMachinegun.h"
+#include "nocturne/ObjectNCT_BonusSelect.h"
 
 namespace app {
 
@@ -14,9 +16,42 @@ constexpr std::uint32_t kRevealAt = 150, kAimAt = 180, kHold = 60;
 constexpr std::uint8_t kHundreds = 4, kTens = 2, kOnes = 1;
 constexpr std::uint8_t kBit[3] = {kHundreds, kTens, kOnes}; // by monitor: 0 hundreds, 1 tens, 2 ones
 constexpr std::uint32_t kDieSound[3] = {nct_sound::LeftDie, nct_sound::MiddleDie, nct_sound::RightDie};
+constexpr std::int32_t kOnesMonitor = 2;
+constexpr std::uint8_t kLastGame = 2; // the third game cannot award an extra card
 } // namespace
 
 ModeNCT_BonusMachinegun::ModeNCT_BonusMachinegun() : NocturneBonusMode(6) { texts_ = kTexts; }
+
+void ModeNCT_BonusMachinegun::onStart()
+{
+    NocturneBonusMode::onStart();
+    showBonusView();
+    hideGameDisplays();
+    if (ObjectNCT_BonusSelect* doors = objects().bonusSelect())
+        doors->setVisible(false);
+    const std::uint8_t* c = common();
+    if (ObjectNCT_BonusMachinegun* gun = objects().machinegun()) {
+        gun->reset();
+        gun->setVisible(true);
+        gun->setExtraCardAllowed(c != nullptr && c[nct_common::BonusIndex] != kLastGame);
+    }
+}
+
+void ModeNCT_BonusMachinegun::showDigit(std::int32_t m, bool resumed)
+{
+    const std::uint8_t* c = common();
+    ObjectNCT_BonusMachinegun* gun = objects().machinegun();
+    if (c == nullptr || gun == nullptr)
+        return;
+    const std::uint32_t digit = c[nct_common::MachinegunDigits + m];
+    const bool extra = c[nct_common::MachinegunExtra + m] != 0;
+    // The unlock is the ones monitor's.
+    const bool unlock = m == kOnesMonitor && c[nct_common::MachinegunUnlock] != 0;
+    if (resumed)
+        gun->restore(m, digit, extra, unlock);
+    else
+        gun->reveal(m, digit, extra, unlock);
+}
 
 bool ModeNCT_BonusMachinegun::leftOpen() const
 {
@@ -47,12 +82,15 @@ void ModeNCT_BonusMachinegun::steps()
             if (!(mask & kBit[m]))
                 continue;
             blankText(std::uint32_t(m + 1));
+            showDigit(m, true);
             // A shot revealed before a power cut keeps its extra card: the reveal may not have
             // come before the cut, and the card is the player's once the monitor is shot.
             if (c[nct_common::MachinegunExtra + m])
                 c[nct_common::ExtraCard] = 1;
         }
         if (leftOpen() && !(mask & kHundreds)) {
+            if (ObjectNCT_BonusMachinegun* gun = objects().machinegun())
+                gun->showLeftZombie();
             cab().setButtonText(1, kLeft);
             title().playSound(nct_sound::LeftAppear);
         }
@@ -68,6 +106,8 @@ void ModeNCT_BonusMachinegun::steps()
                 continue;
             mask = std::uint8_t(mask | kBit[m]); // stored before it is revealed
             monitor_ = m;
+            if (ObjectNCT_BonusMachinegun* gun = objects().machinegun())
+                gun->shoot(m);
             title().playSound(kDieSound[m]);
             blankText(std::uint32_t(m + 1));
             setStep(3);
@@ -77,8 +117,11 @@ void ModeNCT_BonusMachinegun::steps()
     }
     case 3:
         if (frames() == kRevealAt) {
+            showDigit(monitor_, false);
             title().playSound(nct_sound::Monitor);
             if (monitor_ == 2 && c[nct_common::MachinegunUnlock]) {
+                if (ObjectNCT_BonusMachinegun* gun = objects().machinegun())
+                    gun->showLeftZombie();
                 title().playSound(nct_sound::LeftAppear);
                 cab().setButtonText(1, kLeft);
             }
@@ -92,6 +135,8 @@ void ModeNCT_BonusMachinegun::steps()
                 setStep(4);
             } else {
                 monitor_ = 0;
+                if (ObjectNCT_BonusMachinegun* gun = objects().machinegun())
+                    gun->aimAgain();
                 setStep(2);
             }
         }

@@ -5,6 +5,8 @@
 #include "cabinet/TitleBackupBlocks.h"
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/NocturneOperations.h"
+#include "nocturne/ObjectNCT_BonusResult.h"
+#include "nocturne/ObjectNCT_Counter.h"
 
 namespace app {
 
@@ -30,6 +32,15 @@ void ModeNCT_BonusResult::onStart()
     GameLogicNCT* c = NocturneSlotTitle::core();
     auto b = NocturneSlotTitle::blocks();
     award_ = c && b ? nocturne_ops::bonusAward(*c, *b) : 0;
+    if (ObjectNCT_Counter* counter = objects().counter())
+        counter->hideCounter();
+    hideGameDisplays();
+    if (ObjectNCT_BonusResult* result = objects().bonusResult(); result != nullptr && c != nullptr && b != nullptr) {
+        const std::int32_t level = nocturne_ops::betLevel(b->common);
+        result->show(nocturne_ops::machinegunTotal(b->title), nocturne_ops::baletteTotal(b->title),
+                     nocturne_ops::shotgunTotal(b->title), nocturne_ops::bonusTotals(b->title), b->common.getBet(),
+                     c->bonusWays(level), award_);
+    }
 }
 
 void ModeNCT_BonusResult::steps()
@@ -84,6 +95,8 @@ void ModeNCT_BonusResult::steps()
     }
     case 4:
         if (frames() >= kHold || hit(slot_input::Start)) {
+            if (ObjectNCT_BonusResult* result = objects().bonusResult())
+                result->hide();
             // The award and the next mode's row reach the backup in one frame.
             if (auto b = NocturneSlotTitle::blocks())
                 if (GameLogicNCT* c = NocturneSlotTitle::core())

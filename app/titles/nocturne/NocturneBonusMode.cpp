@@ -6,7 +6,16 @@
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameModeManager.h"
 #include "framework/Screen.h"
+#include "framework/slot/SlotDisplayWait.h"
 #include "nocturne/NocturneOperations.h"
+#include "nocturne/ObjectNCT_Bonus12Balette.h"
+#include "nocturne/ObjectNCT_BonusIntro.h"
+#include "nocturne/ObjectNCT_BonusMachinegun.h"
+#include "nocturne/ObjectNCT_BonusSelect.h"
+#include "nocturne/ObjectNCT_BonusShotgun.h"
+#include "nocturne/ObjectNCT_BonusShotgunIntro.h"
+#include "nocturne/ObjectNCT_Counter.h"
+#include "nocturne/ObjectNCT_PayTable.h"
 
 namespace app {
 
@@ -15,6 +24,8 @@ constexpr const char* kChoiceTexts[5] = {"        ", "LEFT    ", "MIDDLE  ", "RI
 constexpr const char* kGameModes[3] = {"ModeNCT_BonusShotgun", "ModeNCT_BonusMachinegun", "ModeNCT_Bonus12Balette"};
 // The transition movie's length where the intro object is not there to report its end.
 constexpr std::uint32_t kTransitionFrames = 90;
+constexpr std::uint32_t kGetReadyAt = 45;
+constexpr std::uint32_t kBonusSymbol = 10;
 } // namespace
 
 NocturneBonusMode::NocturneBonusMode(std::uint32_t steps)
@@ -87,6 +98,24 @@ void NocturneBonusMode::blankText(std::uint32_t display)
     cab().setButtonText(display, blanked_[display]);
 }
 
+void NocturneBonusMode::showBonusView()
+{
+    if (ObjectNCT_Counter* counter = objects().counter())
+        counter->showBonus();
+    if (ObjectNCT_PayTable* table = objects().payTable())
+        table->highlightRow(kBonusSymbol, 0);
+}
+
+void NocturneBonusMode::hideGameDisplays()
+{
+    if (ObjectNCT_BonusShotgun* s = objects().shotgun())
+        s->hide();
+    if (ObjectNCT_BonusMachinegun* m = objects().machinegun())
+        m->setVisible(false);
+    if (ObjectNCT_Bonus12Balette* b = objects().balette())
+        b->setVisible(false);
+}
+
 void NocturneBonusMode::endShootingGame()
 {
     std::uint8_t* c = common();
@@ -105,6 +134,11 @@ ModeNCT_BonusIntro::ModeNCT_BonusIntro() : NocturneBonusMode(5) {}
 void ModeNCT_BonusIntro::onStart()
 {
     NocturneBonusMode::onStart();
+    showBonusView();
+    ObjectNCT_BonusIntro* intro = objects().bonusIntro();
+    if (intro != nullptr)
+        intro->startTransition();
+    waitsOnMovie_ = intro != nullptr && intro->transitionState() != DisplayState::NotReady;
     title().playSound(nct_sound::Brake);
     title().playSound(nct_sound::Transition);
 }
@@ -115,10 +149,15 @@ void ModeNCT_BonusIntro::steps()
     case 1:
         setStep(2);
         break;
-    case 2:
-        if (frames() >= kTransitionFrames)
+    case 2: {
+        ObjectNCT_BonusIntro* intro = objects().bonusIntro();
+        if (frames() == kGetReadyAt && intro != nullptr)
+            intro->showGetReady();
+        const DisplayState movie = waitsOnMovie_ && intro != nullptr ? intro->transitionState() : DisplayState::Absent;
+        if (isDisplayWaitOver(movie, frames(), kTransitionFrames))
             setStep(3);
         break;
+    }
     case 3:
         if (frames() > 30)
             requestMode("ModeNCT_BonusSelect");
@@ -132,6 +171,17 @@ void ModeNCT_BonusIntro::steps()
 
 ModeNCT_BonusSelect::ModeNCT_BonusSelect() : NocturneBonusMode(5) { texts_ = kChoiceTexts; }
 
+void ModeNCT_BonusSelect::onStart()
+{
+    NocturneBonusMode::onStart();
+    showBonusView();
+    hideGameDisplays();
+    if (ObjectNCT_BonusIntro* intro = objects().bonusIntro())
+        intro->hide();
+    if (ObjectNCT_BonusSelect* doors = objects().bonusSelect())
+        doors->setVisible(true);
+}
+
 void ModeNCT_BonusSelect::steps()
 {
     std::uint8_t* c = common();
@@ -141,9 +191,15 @@ void ModeNCT_BonusSelect::steps()
     switch (step()) {
     case 1:
         c[nct_common::ExtraCard] = 0;
-        for (std::uint32_t d = 0; d < 3; ++d)
+        for (std::uint32_t d = 0; d < 3; ++d) {
+            ObjectNCT_BonusSelect* doors = objects().bonusSelect();
             if (used[d])
                 blankText(d + 1);
+            if (doors != nullptr && used[d])
+                doors->setDoorUsed(std::int32_t(d));
+            else if (doors != nullptr)
+                doors->setDoorAvailable(std::int32_t(d));
+        }
         title().playSound(nct_sound::SelectMusic);
         setStep(2);
         break;
@@ -156,6 +212,8 @@ void ModeNCT_BonusSelect::steps()
                 door_ = d;
         }
         if (door_ >= 0) {
+            if (ObjectNCT_BonusSelect* doors = objects().bonusSelect())
+                doors->chooseDoor(door_);
             title().playSound(nct_sound::DoorOpen);
             setStep(3);
         }

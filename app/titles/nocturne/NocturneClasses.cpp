@@ -9,8 +9,19 @@
 #include "nocturne/NocturneModes.h"
 #include "nocturne/EventNCT_SlotSpin.h"
 #include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_BonusShotgunIntro.h"
+#include "nocturne/ObjectNCT_BonusShotgun.h"
+#include "nocturne/ObjectNCT_BonusSelect.h"
+#include "nocturne/ObjectNCT_BonusResult.h"
+#include "nocturne/ObjectNCT_BonusMachinegun.h"
+#include "nocturne/ObjectNCT_BonusIntro.h"
+#include "nocturne/ObjectNCT_Bonus12Balette.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
+#include "nocturne/ObjectNCT_Counter.h"
+#include "nocturne/ObjectNCT_DupBackground.h"
+#include "nocturne/ObjectNCT_DupPayTable.h"
 #include "nocturne/ObjectNCT_LastGameSymbol.h"
+#include "nocturne/ObjectNCT_PayTable.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 #include "nocturne/ObjectNCT_FrameParam.h"
@@ -59,20 +70,20 @@ APP_GAME_TYPE(SceneNCT_UpMain)
 
 // Objects (17).
 APP_GAME_TYPE(ObjectNCT_Background)
-APP_STAND_IN(ObjectNCT_Bonus12Balette, GameObject)
-APP_STAND_IN(ObjectNCT_BonusIntro, GameObject)
-APP_STAND_IN(ObjectNCT_BonusMachinegun, GameObject)
-APP_STAND_IN(ObjectNCT_BonusResult, GameObject)
-APP_STAND_IN(ObjectNCT_BonusSelect, GameObject)
-APP_STAND_IN(ObjectNCT_BonusShotgun, GameObject)
-APP_STAND_IN(ObjectNCT_BonusShotgunIntro, GameObject)
+APP_GAME_TYPE(ObjectNCT_Bonus12Balette)
+APP_GAME_TYPE(ObjectNCT_BonusIntro)
+APP_GAME_TYPE(ObjectNCT_BonusMachinegun)
+APP_GAME_TYPE(ObjectNCT_BonusResult)
+APP_GAME_TYPE(ObjectNCT_BonusSelect)
+APP_GAME_TYPE(ObjectNCT_BonusShotgun)
+APP_GAME_TYPE(ObjectNCT_BonusShotgunIntro)
 APP_GAME_TYPE(ObjectNCT_ComboNum)
-APP_STAND_IN(ObjectNCT_Counter, GameObject)
-APP_STAND_IN(ObjectNCT_DupBackground, GameObject)
-APP_STAND_IN(ObjectNCT_DupPayTable, GameObject)
+APP_GAME_TYPE(ObjectNCT_Counter)
+APP_GAME_TYPE(ObjectNCT_DupBackground)
+APP_GAME_TYPE(ObjectNCT_DupPayTable)
 APP_GAME_TYPE(ObjectNCT_FrameParam)
 APP_GAME_TYPE(ObjectNCT_LastGameSymbol)
-APP_STAND_IN(ObjectNCT_PayTable, GameObject)
+APP_GAME_TYPE(ObjectNCT_PayTable)
 APP_GAME_TYPE(ObjectNCT_SlotSymbol)
 APP_GAME_TYPE(ObjectNCT_UpAdvertise)
 

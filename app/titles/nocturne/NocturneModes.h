@@ -72,6 +72,11 @@ public:
 
 protected:
     NocturneSlotTitle& nocturne() { return static_cast<NocturneSlotTitle&>(title()); }
+    ObjectAccessNCT& objects() { return nocturne().objects(); }
+    // The bonus's counter layout with the pay table's bonus row lit; the three games' displays
+    // and the doors hidden.
+    void showBonusView();
+    void hideGameDisplays();
     // The Common record's bytes (null without the title's blocks, as in a bare test screen).
     std::uint8_t* common();
     void requestMode(const char* name);
@@ -97,12 +102,14 @@ public:
 
 private:
     void steps() override;
+    bool waitsOnMovie_ = false; // the transition's movie was open when it started
 };
 
 class ModeNCT_BonusSelect final : public NocturneBonusMode {
     APP_GAME_CLASS(ModeNCT_BonusSelect)
 public:
     ModeNCT_BonusSelect();
+    void onStart() override;
 
 private:
     void steps() override;
@@ -117,17 +124,22 @@ public:
 
 private:
     void steps() override;
+    void revealTargets();
+    bool waitsOnMovie_ = false; // the intro's movie was open when it started
 };
 
 class ModeNCT_BonusMachinegun final : public NocturneBonusMode {
     APP_GAME_CLASS(ModeNCT_BonusMachinegun)
 public:
     ModeNCT_BonusMachinegun();
+    void onStart() override;
 
 private:
     void steps() override;
     bool finished() const;
     bool leftOpen() const;
+    // Monitor m's stored digit on screen: revealed now, or standing at once on a resumed game.
+    void showDigit(std::int32_t m, bool resumed);
     std::int32_t monitor_ = 0;
 };
 
@@ -135,6 +147,7 @@ class ModeNCT_Bonus12Balette final : public NocturneBonusMode {
     APP_GAME_CLASS(ModeNCT_Bonus12Balette)
 public:
     ModeNCT_Bonus12Balette();
+    void onStart() override;
 
 private:
     void steps() override;

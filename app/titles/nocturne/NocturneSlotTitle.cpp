@@ -23,6 +23,8 @@
 #include "nocturne/NocturneForcedOutcome.h"
 #include "nocturne/NocturneOperations.h"
 #include "nocturne/ObjectNCT_Background.h"
+#include "nocturne/ObjectNCT_Counter.h"
+#include "nocturne/ObjectNCT_PayTable.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 
@@ -71,6 +73,7 @@ constexpr MessageRow kMessages[] = {
     /* 19 */ {{"DEMONSTRATION"}, 1},
 };
 constexpr std::uint32_t kMessageFrames = 45;
+constexpr std::uint32_t kScatterSymbol = 11;
 
 // The demo games: the main reels restored on one of three fixed stop rows.
 constexpr std::uint8_t kDemoStops[3][5] = {{7, 6, 6, 7, 5}, {92, 5, 7, 6, 101}, {31, 122, 92, 31, 6}};
@@ -321,6 +324,18 @@ void NocturneSlotTitle::showAppliedBet()
         back->setSideLevel(cabinet_.lines());
     if (ObjectNCT_SlotSymbol* symbols = objects_.slotSymbol())
         symbols->setInvalidZone(std::int32_t(cabinet_.lines()));
+    ObjectNCT_PayTable* table = objects_.payTable();
+    GameLogicNCT* c = core();
+    if (table == nullptr || c == nullptr)
+        return;
+    // The scatter pays on the total bet, the ways on the bet per unit.
+    const std::uint32_t bet = cabinet_.betPerLine();
+    const std::uint32_t multiplier = ObjectNCT_Counter::levelMultiplier(cabinet_.lines());
+    for (std::uint32_t count = 3; count <= 5; ++count) {
+        for (std::uint32_t symbol = 1; symbol <= 8; ++symbol)
+            table->setPayNumber(symbol, count, c->payFor(symbol, count) * bet);
+        table->setPayNumber(kScatterSymbol, count, c->payFor(kScatterSymbol, count) * bet * multiplier);
+    }
 }
 
 void NocturneSlotTitle::playSound(std::uint32_t id) { app::playSound(std::int32_t(id)); }

@@ -64,6 +64,30 @@ public:
     void showAppliedBet() override;
     void playSound(std::uint32_t id) override;
     void stopSound(std::uint32_t id) override;
+    // The ways win on the reels: the winning cells framed in the winners' colours, the groups
+    // shown in turn, the pay table's rows lit and the pays told on the bottom frame.
+    void idleWinPresentation(bool reset) override { showWinPresentation(reset, false); }
+    void idleWinPresentationWithMessage(bool reset) override { showWinPresentation(reset, true); }
+    void spinWinPresentation(bool restart) override;
+    void restoreMainDisplay() override;
+    void showWinPresentation(bool restart, bool withMessages);
+    // The double-up's board, pay table and reels (NocturneSlotTitleDupScreen.cpp).
+    void driveDupScreen(DupScreen step) override;
+    void showDupView(DupView view) override;
+    DisplayState dupSlideState() override;
+    void showDupMeters() override;
+    void playDupDealer() override;
+    void resetDupDealer() override;
+    void setDupMeter(std::uint32_t amount, std::uint32_t value) override;
+    void showDupMeterWin(std::uint32_t k) override;
+    void stopDupMeterWin() override;
+    void playDupPickMarker(std::uint8_t pick) override;
+    void playDupFlash() override;
+    void highlightDupLineBonusRow() override;
+    void clearDupPayHighlights() override;
+    void spinDupReels() override;
+    void requestDupReelStop(std::uint32_t reel) override;
+    DisplayState dupReelState(std::uint32_t reel) override;
 
     // The running program's Nocturne core and blocks; null when Nocturne is not the built title
     // (or on a screen other than the main one, which shows and never books).
@@ -73,8 +97,27 @@ public:
     ObjectAccessNCT& objects() { return objects_; }
 
 private:
+    // The win presentation's own state, from one restart to the next.
+    struct WinCycle {
+        static constexpr std::uint32_t kMaxWinners = 12;
+        struct Winner {
+            std::uint32_t symbol, pay, ways, run;
+            bool wild;
+        };
+        Winner winners[kMaxWinners] = {};
+        std::uint32_t count = 0;
+        std::int32_t timer = 0;
+        std::uint32_t phase = 0, index = 0, cycles = 0;
+        bool active = false, bonus = false, scatter = false;
+        std::uint32_t scatterPay = 0, bet = 0;
+    };
+    void startWinCycle(bool withMessages);
+    void showWinGroup(bool withMessages);
+    void showComboNumbers(bool all, std::uint32_t symbol);
+
     SlotCabinetLive cabinet_;
     ObjectAccessNCT objects_;
+    WinCycle win_;
 };
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "framework/slot/SlotSpinEvent.h"
 #include "nocturne/EventNCT_SlotSpin.h"
 #include "nocturne/GameLogicNCT.h"
+#include "nocturne/ObjectNCT_PayTable.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 
 namespace app {
@@ -39,8 +40,11 @@ void NocturneSlotTitle::showReelsAtStops()
 
 void NocturneSlotTitle::clearWinDisplays()
 {
+    win_.active = false;
     if (ObjectNCT_SlotSymbol* symbols = objects_.slotSymbol())
         symbols->resetAllCells();
+    if (ObjectNCT_PayTable* table = objects_.payTable())
+        table->resetHighlights();
 }
 
 } // namespace app

@@ -7,6 +7,8 @@
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/ObjectNCT_Background.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
+#include "nocturne/ObjectNCT_Counter.h"
+#include "nocturne/ObjectNCT_PayTable.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
 
@@ -121,6 +123,82 @@ TEST_F(NocturneScreenTest, ComboNumbersStayHiddenWhateverTheGameSetsOnThem)
         EXPECT_FALSE(combo.number(i)->isVisible());
         EXPECT_EQ(combo.number(i)->shownValue(), 0u);
     }
+}
+
+TEST_F(NocturneScreenTest, PayRowLightsOnceByCountLoopsAndGoesOutBackToRest)
+{
+    useNocturneSet("top_screen");
+    app::ObjectNCT_PayTable table;
+    start(table);
+    const std::int32_t h1 = app::ObjectNCT_PayTable::rowOf(7);
+    ASSERT_EQ(h1, 4);
+    EXPECT_EQ(table.rowBank(h1), 1u) << "a pay row rests in bank 1";
+    table.highlightRow(7, 4);
+    EXPECT_EQ(table.rowBank(h1), 3u);
+    table.highlightRow(7, 5);
+    EXPECT_EQ(table.rowBank(h1), 3u) << "a lit row keeps its first highlight";
+    int n = 0;
+    while (table.rowBank(h1) == 3u && n++ < 100)
+        frames(table);
+    EXPECT_EQ(table.rowBank(h1), 6u) << "the four-of-a-kind loop follows its light-up";
+    table.resetHighlights();
+    EXPECT_EQ(table.rowBank(h1), 9u);
+    n = 0;
+    while (table.isHighlighted(h1) && n++ < 100)
+        frames(table);
+    EXPECT_EQ(table.rowBank(h1), 1u);
+    // The bonus row loops while lit and rests again at once on the reset; a count other than
+    // 3 and 4 lights the five-of-a-kind bank.
+    table.highlightRow(10, 0);
+    EXPECT_EQ(table.rowBank(2), 1u);
+    table.highlightRow(2, 7);
+    EXPECT_EQ(table.rowBank(app::ObjectNCT_PayTable::rowOf(2)), 4u);
+    table.resetHighlights();
+    EXPECT_FALSE(table.isHighlighted(2));
+    EXPECT_EQ(table.rowBank(2), 0u);
+    table.highlightRow(0, 3);
+    table.highlightRow(12, 3);
+}
+
+TEST_F(NocturneScreenTest, PayNumbersTakeTheirValuesAndRefuseTheSymbolsWithoutPays)
+{
+    useNocturneSet("top_screen");
+    app::ObjectNCT_PayTable table;
+    start(table);
+    table.setPayNumber(8, 5, 12500);
+    table.setPayNumber(11, 3, 75);
+    frames(table);
+    EXPECT_EQ(table.payNumber(8, 5)->shownValue(), 12500u);
+    EXPECT_EQ(table.payNumber(11, 3)->shownValue(), 75u);
+    EXPECT_EQ(table.payNumber(8, 5)->digitCount(), 5u);
+    for (std::uint32_t id : {0u, 9u, 10u, 12u})
+        EXPECT_EQ(table.payNumber(id, 3), nullptr) << id;
+    EXPECT_NE(table.payNumber(8, 3), table.payNumber(8, 4));
+    EXPECT_NE(table.payNumber(1, 5), table.payNumber(2, 5));
+}
+
+TEST_F(NocturneScreenTest, CounterShowsTheBonusTotalOnlyInTheBonusLayout)
+{
+    useNocturneSet("Bonus_in");
+    app::ObjectNCT_Counter counter;
+    start(counter);
+    const std::uint32_t multipliers[] = {0, 1, 3, 9, 15, 25};
+    for (std::uint32_t level = 1; level <= 5; ++level)
+        EXPECT_EQ(app::ObjectNCT_Counter::levelMultiplier(level), multipliers[level]);
+    const auto shown = [&] {
+        std::string v;
+        for (int i = 0; i < app::ObjectNCT_Counter::kNumbers; ++i)
+            v += counter.number(i)->isVisible() ? '1' : '0';
+        return v + (counter.background()->isVisible() ? "+" : "-") + std::to_string(counter.background()->getAnime());
+    };
+    EXPECT_EQ(shown(), "110+0");
+    counter.showBonus();
+    EXPECT_EQ(shown(), "111+1");
+    counter.hideCounter();
+    EXPECT_EQ(shown(), "000-1");
+    counter.showMain();
+    EXPECT_EQ(shown(), "110+0");
+    EXPECT_GT(frames(counter), 0);
 }
 
 } // namespace
