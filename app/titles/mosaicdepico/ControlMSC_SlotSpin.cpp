@@ -9,6 +9,8 @@
 #include "media/GameSound.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/MscSounds.h"
+#include "mosaicdepico/ObjectMSC_ReelFrame.h"
+#include "mosaicdepico/ObjectMSC_SlotSymbol.h"
 #include "mosaicdepico/SlotDataMosaicDePico.h"
 
 namespace app {
@@ -38,7 +40,34 @@ std::int32_t spiralPlace(std::int32_t cell)
 
 // ---- Spin -----------------------------------------------------------------------------------
 
-ControlMSC_SlotSpin::ControlMSC_SlotSpin(GameLogicMSC& core) : core_(core), engine_(core.mainEngine()) {}
+ControlMSC_SlotSpin::ControlMSC_SlotSpin(GameLogicMSC& core) : core_(core), engine_(core.mainEngine())
+{
+    objects_.findObjects();
+}
+
+bool ControlMSC_SlotSpin::reelsShownStopped() const
+{
+    const ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol();
+    if (symbols == nullptr)
+        return true;
+    for (std::int32_t c = 0; c < kCells; ++c)
+        if (!symbols->isReelStopped(c))
+            return false;
+    return true;
+}
+
+void ControlMSC_SlotSpin::startShownReels()
+{
+    if (ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol()) {
+        symbols->stopAllSymbolWins();
+        symbols->startAllReels();
+    }
+    if (ObjectMSC_ReelFrame* frame = objects_.getReelFrame()) {
+        frame->clearAllHighlights();
+        frame->stopWinLines();
+        frame->showSpinFrames();
+    }
+}
 
 bool ControlMSC_SlotSpin::reelsIdle() const
 {
@@ -57,8 +86,24 @@ std::int32_t ControlMSC_SlotSpin::stoppedMaracas() const
 
 void ControlMSC_SlotSpin::stopReel(std::int32_t cell)
 {
-    if (cell >= 0 && cell < kCells)
-        reelStopped_[cell] = 1;
+    if (cell < 0 || cell >= kCells)
+        return;
+    reelStopped_[cell] = 1;
+    // The reel on screen brakes onto its stop; reels put down together by START land at once.
+    if (ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol()) {
+        if (stopAll_)
+            symbols->placeReelStopped(engine_, cell);
+        else
+            symbols->stopReel(engine_, cell);
+    }
+    if (ObjectMSC_ReelFrame* frame = objects_.getReelFrame()) {
+        if (isMaracas(cell)) {
+            frame->loopCellScatter(cell);
+            frame->loopCellMaracas(cell);
+        } else {
+            frame->playCellStop(cell);
+        }
+    }
 }
 
 void ControlMSC_SlotSpin::stopNextInOrder()
@@ -144,6 +189,7 @@ void ControlMSC_SlotSpin::startMainSpin()
     step_ = step;
     nextStep_ = -1;
     frames_ = 0;
+    startShownReels();
 }
 
 void ControlMSC_SlotSpin::startFreeSpin(const std::uint8_t* linked)
@@ -168,6 +214,7 @@ void ControlMSC_SlotSpin::startFreeSpin(const std::uint8_t* linked)
     step_ = 7;
     nextStep_ = -1;
     frames_ = 0;
+    startShownReels();
 }
 
 void ControlMSC_SlotSpin::stopAll()

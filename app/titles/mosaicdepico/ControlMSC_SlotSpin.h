@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "mosaicdepico/ControlMSC_PosePanel.h"
+#include "mosaicdepico/ObjectAccessMSC.h"
 
 namespace app {
 
@@ -26,7 +27,8 @@ public:
     void startFreeSpin(const std::uint8_t* linked);
     void stopAll();
     void update();
-    bool isFinished() const { return step_ == 0 && reelsIdle(); }
+    // Over, and every reel on screen at its stop (a screen without the grid waits on nothing).
+    bool isFinished() const { return step_ == 0 && reelsIdle() && reelsShownStopped(); }
     bool isStopping() const { return stopped_ < kCells; }
 
     // What the tests and the screen read.
@@ -41,6 +43,8 @@ public:
 private:
     void setStep(std::int32_t s) { nextStep_ = s; }
     bool reelsIdle() const;
+    bool reelsShownStopped() const;
+    void startShownReels();
     void stopReel(std::int32_t cell);
     void stopNextInOrder();
     // Cell c showing a maracas now.
@@ -53,6 +57,7 @@ private:
     GameLogicMSC& core_;
     const SlotLogic& engine_;
     ControlMSC_PosePanel pose_;
+    ObjectAccessMSC objects_;
     std::int32_t step_ = 0, nextStep_ = -1;
     std::uint32_t frames_ = 0;
     std::uint32_t stopped_ = kCells; // reels stopped, as the order counts them

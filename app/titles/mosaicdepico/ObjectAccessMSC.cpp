@@ -10,6 +10,10 @@
 #include "framework/screen/ObjectSettingFrame.h"
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/ObjectWarning.h"
+#include "mosaicdepico/ObjectMSC_Background.h"
+#include "mosaicdepico/ObjectMSC_Logo.h"
+#include "mosaicdepico/ObjectMSC_ReelFrame.h"
+#include "mosaicdepico/ObjectMSC_SlotSymbol.h"
 
 namespace app {
 
@@ -31,6 +35,10 @@ void ObjectAccessMSC::findObjects()
     lookUp(o, "ObjectAdvertise", advertise_);
     lookUp(o, "ObjectUpAdvertise", upAdvertise_);
     lookUp(o, "ObjectBigWin", bigWin_);
+    lookUp(o, "ObjectMSC_Background", background_);
+    lookUp(o, "ObjectMSC_SlotSymbol", slotSymbol_);
+    lookUp(o, "ObjectMSC_ReelFrame", reelFrame_);
+    lookUp(o, "ObjectMSC_Logo", logo_);
 }
 
 } // namespace app

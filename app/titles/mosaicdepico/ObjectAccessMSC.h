@@ -10,10 +10,13 @@ class ObjectGameFrame;
 class ObjectAdvertise;
 class ObjectUpAdvertise;
 class ObjectBigWin;
+class ObjectMSC_Background;
+class ObjectMSC_SlotSymbol;
+class ObjectMSC_ReelFrame;
+class ObjectMSC_Logo;
 
 // Creates nothing and owns nothing: an entry is null while no live object of its name and class
 // exists on the current screen. Refresh it (findObjects) whenever the scenes may have changed.
-// The title's own display objects join it as they are written.
 class ObjectAccessMSC {
 public:
     ObjectAccessMSC() = default;
@@ -28,6 +31,10 @@ public:
     ObjectAdvertise* getAdvertise() const { return advertise_; }
     ObjectUpAdvertise* getUpAdvertise() const { return upAdvertise_; }
     ObjectBigWin* getBigWin() const { return bigWin_; }
+    ObjectMSC_Background* getBackground() const { return background_; }
+    ObjectMSC_SlotSymbol* getSlotSymbol() const { return slotSymbol_; }
+    ObjectMSC_ReelFrame* getReelFrame() const { return reelFrame_; }
+    ObjectMSC_Logo* getLogo() const { return logo_; }
 
 private:
     // ORDER DIRECTORY: the entries in the order findObjects fills them.
@@ -38,6 +45,10 @@ private:
     ObjectAdvertise* advertise_ = nullptr;
     ObjectUpAdvertise* upAdvertise_ = nullptr;
     ObjectBigWin* bigWin_ = nullptr;
+    ObjectMSC_Background* background_ = nullptr;
+    ObjectMSC_SlotSymbol* slotSymbol_ = nullptr;
+    ObjectMSC_ReelFrame* reelFrame_ = nullptr;
+    ObjectMSC_Logo* logo_ = nullptr;
 };
 
 } // namespace app
