@@ -53,6 +53,7 @@ public:
     bool isLayerVisible(std::int32_t k) const;
     std::uint32_t meterTrack() const;
     bool isMeterVisible() const;
+    const MultiFrameMicaHandle* meter() const { return meter_.get(); }
     const ObjNumberMicaHandle* meterNumber(std::int32_t k) const { return k >= 0 && k < 2 ? meterNumbers_[k].get() : nullptr; }
     const ObjNumberMicaHandle* lineNumber(std::int32_t k) const
     {

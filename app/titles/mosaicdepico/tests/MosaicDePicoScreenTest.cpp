@@ -2,6 +2,7 @@
 #include "../../zephyr/tests/ZephyrScreenFixture.h"
 
 #include "framework/SlotLogic.h"
+#include "framework/screen/MultiFrameMicaHandle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/ObjectMSC_Background.h"
@@ -143,14 +144,24 @@ TEST_F(MosaicDePicoScreenTest, LineNumbersShowTheBetPerLineAndTheMeterItsTwoAmou
     }
     back.setMeterValue0(1234567);
     back.setMeterValue1(40);
-    // The picture and the cell plates; the locator layers draw nothing and the free-spin effect waits
-    // hidden. Then the meter and its two numbers.
-    EXPECT_EQ(frames(back), 2 + 1 + 2);
+    const int shown = frames(back);
+    // The amounts ride on the meter's locators at full size, whatever track the meter shows.
+    for (std::uint32_t track = 0; track < 6; ++track) {
+        float m[12];
+        for (int k = 0; k < 2; ++k) {
+            back.meter()->getPartTransformAtTrack(m, track, 0, 13 + k);
+            EXPECT_FLOAT_EQ(m[0], 1.0f) << track;
+            EXPECT_FLOAT_EQ(m[5], 1.0f) << track;
+        }
+    }
     EXPECT_EQ(back.meterNumber(0)->shownValue(), 1234567u);
     EXPECT_EQ(back.meterNumber(1)->shownValue(), 40u);
     back.showDoubleUpBackground();
     EXPECT_FALSE(back.isMeterVisible());
-    EXPECT_EQ(frames(back), 2) << "the meter and its numbers leave with the double-up";
+    EXPECT_FALSE(back.meterNumber(0)->isVisible());
+    EXPECT_FALSE(back.meterNumber(1)->isVisible());
+    back.resetBackground();
+    EXPECT_EQ(frames(back), shown);
 }
 
 TEST_F(MosaicDePicoScreenTest, TheLogoDrawsOnlyBetweenPlayAndStopAndEndsAfterItsLength)
