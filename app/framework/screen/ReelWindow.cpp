@@ -9,7 +9,7 @@ namespace app {
 
 namespace {
 // The renderer's compare functions and stencil operations (its CmpFunc and StencilOp order).
-constexpr std::uint32_t kCmpAlways = 1, kCmpEqual = 2, kOpKeep = 0, kOpReplace = 2, kOpIncrSat = 3;
+constexpr std::uint32_t kCmpAlways = 1, kCmpEqual = 2, kOpKeep = 0, kOpIncrSat = 3;
 constexpr std::int32_t kWindowColumns = 5;
 } // namespace
 
@@ -35,19 +35,6 @@ void stencilInsideReelWindow(glb::MicaHandle& handle)
     handle.setStencilPassOp(kOpKeep);
     handle.setStencilRef(1);
     handle.setStencilMask(255);
-}
-
-void setupReelCellMask(glb::SpriteHandle& mask, std::uint32_t ref)
-{
-    setupReelWindowMask(mask);
-    mask.setStencilPassOp(kOpReplace);
-    mask.setStencilRef(ref);
-}
-
-void stencilInsideReelCell(glb::MicaHandle& handle, std::uint32_t ref)
-{
-    stencilInsideReelWindow(handle);
-    handle.setStencilRef(ref);
 }
 
 std::vector<std::uint32_t> reelStripSymbols(const SlotLogic& slot, std::int32_t reel)

@@ -18,10 +18,6 @@ class SlotLogic;
 void setupReelWindowMask(glb::SpriteHandle& mask);
 // The handle then draws only where the mask wrote.
 void stencilInsideReelWindow(glb::MicaHandle& handle);
-// A grid of separate windows: each mask writes its own reference where its window is, and a handle
-// stencilled on that reference draws only inside that window, whatever its neighbours drew.
-void setupReelCellMask(glb::SpriteHandle& mask, std::uint32_t ref);
-void stencilInsideReelCell(glb::MicaHandle& handle, std::uint32_t ref);
 
 // A reel's strip as the display needs it: the symbols alone, in strip order.
 std::vector<std::uint32_t> reelStripSymbols(const SlotLogic& slot, std::int32_t reel);

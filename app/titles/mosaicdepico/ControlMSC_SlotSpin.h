@@ -74,6 +74,11 @@ private:
     std::uint32_t poseCells_ = 0;
     std::uint32_t poseValue_ = 0;
     bool stopAll_ = false, allStopped_ = false, touchedNow_ = false, free_ = false;
+    // Pico's timers, counting down a frame at a time; each fires its move at 0 (0 is idle).
+    struct PicoTimers {
+        std::uint32_t maracas = 0, strike = 0, hold = 0, reaction = 0, release = 0;
+    } pico_;
+    void runPicoTimers();
 };
 
 } // namespace app

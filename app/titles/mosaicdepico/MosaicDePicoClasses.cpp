@@ -7,6 +7,10 @@
 #include "framework/GameScene.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
 #include "mosaicdepico/ObjectMSC_Background.h"
+#include "mosaicdepico/ObjectMSC_FreeSpinFrame.h"
+#include "mosaicdepico/ObjectMSC_Message.h"
+#include "mosaicdepico/ObjectMSC_Pico.h"
+#include "mosaicdepico/ObjectMSC_PosePanel.h"
 #include "mosaicdepico/ObjectMSC_Logo.h"
 #include "mosaicdepico/ObjectMSC_ReelFrame.h"
 #include "mosaicdepico/ObjectMSC_SlotSymbol.h"
@@ -47,14 +51,14 @@ APP_GAME_TYPE(ObjectMSC_Background)
 APP_STAND_IN(ObjectMSC_DupPayTable, GameObject)
 APP_STAND_IN(ObjectMSC_DupTopFrame, GameObject)
 APP_STAND_IN(ObjectMSC_FrameParam, GameObject)
-APP_STAND_IN(ObjectMSC_FreeSpinFrame, GameObject)
+APP_GAME_TYPE(ObjectMSC_FreeSpinFrame)
 APP_STAND_IN(ObjectMSC_HitList, GameObject)
 APP_STAND_IN(ObjectMSC_LastGameSymbol, GameObject)
 APP_GAME_TYPE(ObjectMSC_Logo)
-APP_STAND_IN(ObjectMSC_Message, GameObject)
+APP_GAME_TYPE(ObjectMSC_Message)
 APP_STAND_IN(ObjectMSC_PayTable, GameObject)
-APP_STAND_IN(ObjectMSC_Pico, GameObject)
-APP_STAND_IN(ObjectMSC_PosePanel, GameObject)
+APP_GAME_TYPE(ObjectMSC_Pico)
+APP_GAME_TYPE(ObjectMSC_PosePanel)
 APP_GAME_TYPE(ObjectMSC_ReelFrame)
 APP_GAME_TYPE(ObjectMSC_SlotSymbol)
 

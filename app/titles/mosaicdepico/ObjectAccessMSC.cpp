@@ -11,6 +11,10 @@
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/ObjectWarning.h"
 #include "mosaicdepico/ObjectMSC_Background.h"
+#include "mosaicdepico/ObjectMSC_FreeSpinFrame.h"
+#include "mosaicdepico/ObjectMSC_Message.h"
+#include "mosaicdepico/ObjectMSC_Pico.h"
+#include "mosaicdepico/ObjectMSC_PosePanel.h"
 #include "mosaicdepico/ObjectMSC_Logo.h"
 #include "mosaicdepico/ObjectMSC_ReelFrame.h"
 #include "mosaicdepico/ObjectMSC_SlotSymbol.h"
@@ -39,6 +43,10 @@ void ObjectAccessMSC::findObjects()
     lookUp(o, "ObjectMSC_SlotSymbol", slotSymbol_);
     lookUp(o, "ObjectMSC_ReelFrame", reelFrame_);
     lookUp(o, "ObjectMSC_Logo", logo_);
+    lookUp(o, "ObjectMSC_FreeSpinFrame", freeSpinFrame_);
+    lookUp(o, "ObjectMSC_PosePanel", posePanel_);
+    lookUp(o, "ObjectMSC_Pico", pico_);
+    lookUp(o, "ObjectMSC_Message", message_);
 }
 
 } // namespace app

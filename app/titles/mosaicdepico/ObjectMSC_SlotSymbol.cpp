@@ -51,8 +51,7 @@ bool ObjectMSC_SlotSymbol::load()
                 set[s] = std::make_unique<glb::MicaHandle>();
                 loadMscMica(*set[s], MscSet::Main, kSymbolScenes[s]);
             }
-    for (auto& w : windows_)
-        w = std::make_unique<glb::SpriteHandle>(false, 1);
+    mask_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(kCells));
     overlay_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(2 * kCells));
     overlay_->setBlendEnable(true);
     fade_ = MoveCalc{};
@@ -74,16 +73,14 @@ bool ObjectMSC_SlotSymbol::isReady()
 
 void ObjectMSC_SlotSymbol::onStart()
 {
-    // Reel r writes r + 1 into the stencil over its window and its symbols draw only there, so a
-    // symbol passing the window's edge never shows over a neighbouring cell.
-    for (std::int32_t r = 0; r < kCells; ++r) {
-        setupReelCellMask(*windows_[r], std::uint32_t(r + 1));
-        for (auto& set : symbols_[r])
+    // The symbols draw only inside the nine windows.
+    setupReelWindowMask(*mask_);
+    for (auto& reel : symbols_)
+        for (auto& set : reel)
             for (auto& h : set) {
                 rest(*h);
-                stencilInsideReelCell(*h, std::uint32_t(r + 1));
+                stencilInsideReelWindow(*h);
             }
-    }
 }
 
 bool ObjectMSC_SlotSymbol::release()
@@ -94,8 +91,7 @@ bool ObjectMSC_SlotSymbol::release()
                 h.reset();
     for (auto& r : reels_)
         r.reset();
-    for (auto& w : windows_)
-        w.reset();
+    mask_.reset();
     overlay_.reset();
     return true;
 }
@@ -308,6 +304,10 @@ void ObjectMSC_SlotSymbol::drawSymbol(glb::SceneHandle* scene, std::int32_t reel
 void ObjectMSC_SlotSymbol::draw(glb::SceneHandle* scene)
 {
     drawn_.clear();
+    for (std::int32_t r = 0; r < kCells; ++r)
+        mask_->putRect(float(131 + kCellPitch * column(r)), float(142 + kCellPitch * row(r)), float(kWindow),
+                       float(kWindow), ore::Color32(255, 255, 255, 255));
+    mask_->flush(scene);
     float fade = 0.0f;
     fade_.getValue(fade);
     overlayAlpha_ = std::uint8_t(std::clamp(fade, 0.0f, 1.0f) * 255.0f);
@@ -315,9 +315,6 @@ void ObjectMSC_SlotSymbol::draw(glb::SceneHandle* scene)
         if (!reels_[r] || reels_[r]->length() == 0)
             continue;
         const SlotReelObj& reel = *reels_[r];
-        windows_[r]->putRect(float(131 + kCellPitch * column(r)), float(142 + kCellPitch * row(r)), float(kWindow),
-                             float(kWindow), ore::Color32(255, 255, 255, 255));
-        windows_[r]->flush(scene);
         const std::int32_t offset = reel.cellOffset();
         if (offset == 0) {
             drawSymbol(scene, r, 0, reel.getSymbolAt(0), centreY(r));
