@@ -61,6 +61,7 @@ public:
     void setValue17(std::uint32_t v);
     std::uint32_t getTotalBet() const;
     void setMaxBet(std::uint32_t n) { maxBet_ = n; }
+    std::uint32_t getMaxBet() const { return maxBet_; }
     void setMaxLines(std::uint32_t n) { maxLines_ = n; }
     void setBetMode(std::uint32_t mode) { betMode_ = mode; }
     std::uint32_t getMaxTotalBet() const;

@@ -154,6 +154,17 @@ void DebugDeskLive::addMedals(std::uint32_t medals)
         c->addMedals(medals);
 }
 
+std::uint64_t DebugDeskLive::meter(std::uint32_t offset) const
+{
+    SystemContext* context = SystemContext::instance();
+    BackupUserAppli* backup = context != nullptr ? context->backup() : nullptr;
+    // The main screen's, as the money is: an upper screen books nothing.
+    if (backup == nullptr || currentScreen() != 0 || title_ > TitleMSC)
+        return 0;
+    const auto* m = static_cast<const BackupTitleMeter*>(backup->getBlock(titleBlockIndex(title_, TitleBlockMeter)));
+    return m != nullptr ? m->get64(offset) : 0;
+}
+
 void DebugDeskLive::status(SlotDebugStatus& out) const
 {
     if (BackupCommon* c = liveCommon())

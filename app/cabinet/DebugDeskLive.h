@@ -22,6 +22,8 @@ public:
     std::uint32_t totalBet() const override;
     void addMedals(std::uint32_t medals) override;
     void status(SlotDebugStatus& out) const override;
+    // A u64 of the title's meter block; 0 without a backup.
+    std::uint64_t meter(std::uint32_t offset) const;
 
 private:
     std::uint32_t title_;

@@ -183,6 +183,9 @@ void PlumaManager::startFirmwareUpdate() { setWord(card_shm::Firmware, 2); }
 
 std::uint32_t PlumaManager::firmwareUpdateStatus() const
 {
+    // Without the reader's block no update runs: "running" would keep a waiting page waiting.
+    if (!reader_)
+        return 0;
     const std::uint32_t w = word(card_shm::Firmware);
     return w == 4 ? 2 : w == 6 ? 3 : 1;
 }

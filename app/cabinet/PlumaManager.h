@@ -46,7 +46,7 @@ public:
     bool isReaderReady() const;
     bool needsFirmwareUpdate() const;
     void startFirmwareUpdate();
-    std::uint32_t firmwareUpdateStatus() const; // 1 running, 2 done, 3 failed
+    std::uint32_t firmwareUpdateStatus() const; // 1 running, 2 done, 3 failed, 0 without the block
     float firmwareProgress() const;
     std::uint32_t cardType() const;
     std::uint32_t accountId() const;

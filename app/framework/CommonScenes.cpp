@@ -1,6 +1,8 @@
 // The cabinet's shared scenes: what each creates, where it draws, and its clears, cameras and lights.
 #include "framework/CommonScenes.h"
 
+#include <iterator>
+
 #include "GameLib/CameraHandle.h"
 #include "GameLib/LightHandle.h"
 #include "GameLib/SceneHandle.h"
@@ -132,18 +134,11 @@ SceneMicaViewer::SceneMicaViewer() : ListedScene(setupOf({1000, 1000, 0, 0}, 0, 
 
 const char* lastGameObjectName(std::uint32_t selectedTitle)
 {
-    switch (selectedTitle) {
-    case 1:
-        return "ObjectNCT_LastGameSymbol";
-    case 2:
-        return "ObjectMSC_LastGameSymbol";
-    case 3:
-        return "ObjectRGN_LastGameCard";
-    case 4:
-        return "ObjectDCP_LastGameCard";
-    default:
-        return "ObjectZPR_LastGameSymbol";
-    }
+    // By block 1's title number (0 Zephyr ... 4 Deca poker); any other is read as Zephyr's.
+    constexpr const char* kObjects[] = {"ObjectZPR_LastGameSymbol", "ObjectNCT_LastGameSymbol",
+                                        "ObjectMSC_LastGameSymbol", "ObjectRGN_LastGameCard",
+                                        "ObjectDCP_LastGameCard"};
+    return kObjects[selectedTitle < std::size(kObjects) ? selectedTitle : 0];
 }
 
 SceneSystemMenu::SceneSystemMenu() : ListedScene(setupOf({100, 100, 0, 0}, 0, 110, {"ObjectSystemMenu"})) {}

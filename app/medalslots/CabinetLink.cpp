@@ -15,6 +15,8 @@
 #include "media/GameSound.h"
 #include "cabinet/PanelManager.h"
 #include "cabinet/SystemContext.h"
+#include "ProgramTitleCatalog.h"
+#include "testmenu/OPM_Cabinet.h"
 #include "testmenu/OPM_Host.h"
 
 namespace app {
@@ -135,7 +137,7 @@ std::string CabinetLink::localDateTime()
     return both;
 }
 
-SystemMenuTest* CabinetLink::createSystemMenuTest() { return OPM_Host::createLive(); }
+SystemMenuTest* CabinetLink::createSystemMenuTest() { return OPM_Host::createLive(programTitlePageCatalog()); }
 
 void CabinetLink::setExitAfterTestMenu()
 {

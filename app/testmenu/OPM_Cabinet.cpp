@@ -21,6 +21,12 @@ std::uint32_t OPM_Cabinet::selectedTitle()
     return t > 4 ? 0 : t;
 }
 
+OpmMenu* OPM_Cabinet::createLastGamePage(std::uint32_t gameIndex)
+{
+    const OPM_LastGameMaker make = titlePages_.lastGame[selectedTitle()];
+    return make ? make(*this, gameIndex) : nullptr;
+}
+
 bool OPM_Cabinet::isOperationMode()
 {
     const SystemFlags* f = SystemFlags::getInstance();

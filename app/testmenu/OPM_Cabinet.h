@@ -3,11 +3,21 @@
 
 #include <cstdint>
 
+class OpmMenu;
+
 namespace app {
 
 class BackupUserAppli;
 class ErrorManager;
+class OPM_Cabinet;
 class OPM_Devices;
+
+// The titles' LAST GAME pages live with the titles (they replay a game on the title's own
+// core); the program gives the test pages their makers by title id.
+using OPM_LastGameMaker = OpmMenu* (*)(OPM_Cabinet& cabinet, std::uint32_t gameIndex);
+struct OPM_TitlePageCatalog {
+    OPM_LastGameMaker lastGame[5] = {};
+};
 
 // The host gives the pages one; the program's is over its device registry, system context,
 // coin routine and run flags, tests give their own.
@@ -30,6 +40,13 @@ public:
 
     // The selected title (block 1); a value above 4, or no backup, is Zephyr.
     std::uint32_t selectedTitle();
+
+    void setTitlePages(const OPM_TitlePageCatalog& pages) { titlePages_ = pages; }
+    // A new LAST GAME page of the selected title; null when the program linked none.
+    OpmMenu* createLastGamePage(std::uint32_t gameIndex);
+
+private:
+    OPM_TitlePageCatalog titlePages_;
 };
 
 // The cabinet of the running program (null parts are skipped).

@@ -47,10 +47,13 @@ OPM_Host::OPM_Host(std::unique_ptr<OPM_Cabinet> cabinet, OPM_DrawTarget* main, O
     ownedCabinet_ = std::move(cabinet);
 }
 
-OPM_Host* OPM_Host::createLive()
+OPM_Host* OPM_Host::createLive(const OPM_TitlePageCatalog& titlePages)
 {
     auto screen = std::make_unique<OPM_LiveScreen>();
-    auto* host = new OPM_Host(std::make_unique<OPM_LiveCabinet>(), &screen->target(), nullptr);
+    auto cabinet = std::make_unique<OPM_LiveCabinet>();
+    // The menus are built with the host: the catalog must be in place first.
+    cabinet->setTitlePages(titlePages);
+    auto* host = new OPM_Host(std::move(cabinet), &screen->target(), nullptr);
     host->screen_ = std::move(screen);
     return host;
 }

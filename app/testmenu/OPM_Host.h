@@ -11,6 +11,7 @@ class OpmTest;
 namespace app {
 
 class OPM_Cabinet;
+struct OPM_TitlePageCatalog;
 class OPM_CommonData;
 class OPM_Draw;
 class OPM_DrawTarget;
@@ -24,8 +25,9 @@ public:
     OPM_Host(OPM_Cabinet& cabinet, OPM_DrawTarget* main, OPM_DrawTarget* upper);
     OPM_Host(std::unique_ptr<OPM_Cabinet> cabinet, OPM_DrawTarget* main, OPM_DrawTarget* upper);
     ~OPM_Host() override;
-    // The program's menus over the live cabinet, drawn on the main screen.
-    static OPM_Host* createLive();
+    // The program's menus over the live cabinet, drawn on the main screen, with the pages the
+    // program's titles bring.
+    static OPM_Host* createLive(const OPM_TitlePageCatalog& titlePages);
 
     std::int32_t tick(std::uint32_t inputBits) override;
     void render(const SystemMenuHeader& header) override;

@@ -4,6 +4,8 @@
 #include "testmenu/OPM_Cabinet.h"
 #include "testmenu/OPM_TitlePages.h"
 
+#include <string>
+
 namespace app {
 
 OPM_ContinuousPages::~OPM_ContinuousPages()
@@ -79,6 +81,25 @@ void OPM_MenuSoftMeterGameData::onEnter()
     }
 }
 
+OPM_MenuLastGame::OPM_MenuLastGame(OPM_Cabinet& cabinet) : OPM_LinkMenu(cabinet)
+{
+    title().setLabel(std::uint32_t(700));
+    exitItem().setLabel(std::uint32_t(103));
+    for (std::uint32_t k = 0; k < 10; ++k) {
+        OpmMenu* page = cabinet.createLastGamePage(k);
+        if (page == nullptr) {
+            // A program without the title's page still offers the line: an empty page.
+            auto* blank = new OPM_Menu(cabinet);
+            blank->title().setLabel(700 + k);
+            blank->exitItem().setLabel(std::uint32_t(103));
+            blank->addGuideItem("GUIDE ITEM", 2107, 0);
+            page = blank;
+        }
+        addLinkItem(k == 0 ? "LAST GAME" : "PREVIOUS GAME " + std::to_string(k), 700 + k, own(page));
+    }
+    addGuideItem("GUIDE ITEM", 104, 105, 0);
+}
+
 std::uint32_t OPM_MenuSoftMeter::linkSetOf(std::uint32_t title)
 {
     switch (title) {
@@ -97,7 +118,7 @@ OPM_MenuSoftMeter::OPM_MenuSoftMeter(OPM_Cabinet& cabinet) : OPM_LinkMenu(cabine
     exitItem().setLabel(std::uint32_t(103));
     addLinkItem("INCOME DATA", 300, own(new OPM_MenuSoftMeterIncomeData(cabinet)));
     addLinkItem("GAME DATA", 500, own(new OPM_MenuSoftMeterGameData(cabinet, linkSetOf(cabinet.selectedTitle()))));
-    // LAST GAME DATA leads to the title's ten last-game pages, which come with the titles.
+    addLinkItem("LAST GAME DATA", 2700, own(new OPM_MenuLastGame(cabinet)));
     addLinkItem("LAST ATTENDANT PAY", 800, own(titlePages<OPM_LastAttendantPay>(cabinet, BookLastAttendantPay)));
     addGuideItem("GUIDE ITEM", 104, 105, 0);
 }

@@ -60,6 +60,12 @@ private:
     OPM_ExtraGameData* extra_ = nullptr;
 };
 
+// LAST GAME DATA: the selected title's ten LAST GAME pages, the last game first.
+class OPM_MenuLastGame : public OPM_LinkMenu {
+public:
+    explicit OPM_MenuLastGame(OPM_Cabinet& cabinet);
+};
+
 class OPM_MenuSoftMeter : public OPM_LinkMenu {
 public:
     explicit OPM_MenuSoftMeter(OPM_Cabinet& cabinet);

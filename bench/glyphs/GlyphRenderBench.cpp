@@ -4,6 +4,9 @@
 #include "glyphs/Font.h"
 #include "glyphs/Rasterizer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -67,6 +70,8 @@ void BM_FreeType(benchmark::State& state)
 
 void sizes(benchmark::internal::Benchmark* b)
 {
+    // On a shared machine the fastest repetition is the one least disturbed.
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     b->ArgNames({"px", "mono", "kanji"});
     for (int kanji : {0, 1})
         for (int mono : {0, 1})

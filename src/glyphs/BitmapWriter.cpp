@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h> // the span scaling
+#endif
+
 namespace garnet::fit {
 
 BitmapWriter::BitmapWriter(std::uint8_t* bitmap, std::int32_t width, std::int32_t height, std::int16_t originX,
@@ -91,21 +95,57 @@ void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t cou
     const std::int32_t first = start < 0 ? 0 : start;
     const std::int64_t end = std::int64_t(start) + count;
     const std::int32_t last = std::int32_t(end > width_ ? width_ : end) - 1;
-    std::uint8_t* row = bitmap_ + std::int64_t(row_) * width_;
-    std::int32_t inkFirst = 0x7FFFFFFF, inkLast = -1;
-    for (std::int32_t x = first; x <= last; ++x) {
-        const std::int32_t value = values[x - start];
-        if (value == 0)
-            continue;
-        const std::uint8_t byte = std::uint8_t((value * max_ + 2047) / 4095);
-        row[x] = byte;
-        if (byte) {
-            inkFirst = x < inkFirst ? x : inkFirst;
-            inkLast = x;
-        }
+    if (first > last)
+        return;
+    const std::uint16_t* in = values + (first - start);
+    const std::int32_t n = last - first + 1;
+    scaleSpan(in, bitmap_ + std::int64_t(row_) * width_ + first, n);
+    // Ink is where a written byte is not 0: value × max ≥ 2048.
+    std::int32_t lo = 0;
+    while (lo < n && std::int32_t(in[lo]) * max_ < 2048)
+        ++lo;
+    if (lo == n)
+        return;
+    std::int32_t hi = n - 1;
+    while (std::int32_t(in[hi]) * max_ < 2048)
+        --hi;
+    mark(row_, first + lo, first + hi);
+}
+
+// (value × max + 2047) / 4095 per pixel, the division as (q + (q >> 12) + 1) >> 12,
+// which is exact up to 4095 × 255 + 2047; a 0 leaves its pixel. Eight pixels
+// at a time without a branch: a glyph's rows are mostly inside or outside
+// its strokes, and a branch per pixel mispredicts at every stroke edge.
+void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std::int32_t count) const
+{
+    std::int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+    const __m128i factors = _mm_set1_epi32(std::int32_t(std::uint32_t(2047) << 16 | std::uint32_t(max_)));
+    const auto divide = [](__m128i q) {
+        return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(q, _mm_srli_epi32(q, 12)), _mm_set1_epi32(1)), 12);
+    };
+    const auto eight = [&](std::int32_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + at));
+        const __m128i low = divide(_mm_madd_epi16(_mm_unpacklo_epi16(v, one), factors));
+        const __m128i high = divide(_mm_madd_epi16(_mm_unpackhi_epi16(v, one), factors));
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
+        const __m128i keep = _mm_packs_epi16(_mm_cmpeq_epi16(v, zero), zero);
+        const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + at));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),
+                         _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, bytes)));
+    };
+    for (; i + 8 <= count; i += 8)
+        eight(i);
+    // The rest as the last eight, overlapping: a byte written twice gets the same value.
+    if (i < count && count >= 8) {
+        eight(count - 8);
+        return;
     }
-    if (inkLast >= 0)
-        mark(row_, inkFirst, inkLast);
+#endif
+    for (; i < count; ++i)
+        if (values[i] != 0)
+            out[i] = std::uint8_t((values[i] * max_ + 2047) / 4095);
 }
 
 } // namespace garnet::fit

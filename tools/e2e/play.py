@@ -2,7 +2,7 @@
 import time
 
 from . import money
-from .rig import SEL5, START
+from .rig import SEL1, SEL2, SEL5, START, wait_for
 
 # A spin that has not ended after this many polls of the control-panel board (the program polls
 # once a frame: 30 seconds at the cabinet's pace) is in the big-win show, which waits for START
@@ -30,6 +30,41 @@ class SlotPlay:
         bet = self.p.total_bet(before)
         self.cab.hold(START, lambda: self.s()["credit"] == before["credit"] - bet, "the game's start")
         return before
+
+    def double_up(self, kind):
+        """One double-up try from the choice: DOUBLE UP, the try forced to the kind, LEFT picked.
+
+        Returns the stake the try was played for and, after a won or pushed try, the state once the
+        try is booked and the choice is back; after a lost try (the double-up is over) None."""
+        cab = self.cab
+        select, pick = self.p.rows("dup_select", "dup_pick")
+        cab.wait_mode(select, "the double-up choice")
+        before = self.s()
+        cab.force("dup", kind)
+        cab.hold(SEL1, lambda: cab.mode() == pick, "DOUBLE UP taken")
+        cab.hold(SEL2, lambda: cab.mode() != pick, "LEFT taken")
+        if kind == "lose":
+            return before["dup_stake"], None
+        cab.wait_mode(select, "the next choice")
+        wait_for("the settled try", lambda: self.s()["dup_tries"] == before["dup_tries"] + 1, cab.deadline)
+        return before["dup_stake"], self.s()
+
+    def double_up_game(self, win, kind):
+        """A game forced to the win, doubled up once with a try of the kind, then settled.
+
+        The try's end is booked as the money rule gives it: a lost try wins nothing and counts a
+        loss, a kept stake is collected into the total win. Returns the stake and the state after
+        the try (None after a loss), for the title's own rule of what a try makes of its stake."""
+        before = self.spin(win)
+        stake, after_try = self.double_up(kind)
+        s = self.settle()
+        if after_try is None:
+            assert s["total_win"] == before["total_win"], "a lost try wins nothing"
+            assert s["dup_loses"] == before["dup_loses"] + 1, s
+        else:
+            assert s["total_win"] - before["total_win"] == s["rate"] * after_try["dup_stake"], s
+        assert s["dup_played"] == before["dup_played"] + 1, s
+        return stake, after_try
 
     def resting(self):
         return self.cab.mode() in self.p.rows(*self.p.resting)

@@ -112,6 +112,9 @@ ZEPHYR = Profile(
     # Ten game entries of 278 bytes after the one in play; the hand-pay list after them.
     last_game=LastGame(entry_size=278, newest=1, hand_list=11 * 278, fields={
         "number": (0, "<Q"), "lines": (16, "B"), "bet": (17, "B"), "win": (250, "<I"), "credit_after": (262, "<I"),
+        # What the LAST GAME page shows besides (tools/e2e/lastgame.py).
+        "game_no": (8, "<Q"), "awards": (18, "<I", 5), "tries": (58, "24s", 8), "last_win": (254, "<I"),
+        "hand_pay": (258, "<I"), "time": (266, "<Q"), "rate_index": (274, "<I"),
     }),
     modes={"attendant": 10, "advertise": 11, "bet": 13, "spin": 14, "result": 15, "bonus": 16,
            "dup_select": 17, "dup_pick": 18, "dup_reveal": 19},

@@ -31,6 +31,8 @@ FRAME_SPEED = int(os.environ.get("E2E_FRAME_SPEED", "4"))
 # Control-panel buttons: PAYOUT, SELECT 1..5, START; button 7 is the belly box door switch.
 PAYOUT, SEL1, SEL2, SEL3, SEL4, SEL5, START = range(7)
 BELLY_DOOR = 7
+# The test menu's guide lamps as the board shows them (PAYOUT, SELECT 1..5, START).
+MENU_LAMPS = ["0", "0", "0", "0", "1", "1", "1"]
 # I/O board inputs: the selector panel and the main door read closed when high; 8 is the reset key.
 SELECTOR_PANEL, RESET_KEY, MAIN_DOOR = 3, 8, 10
 
@@ -372,6 +374,20 @@ class Cabinet:
                 self._panel_lit = self._panel_dark and lit
         self._panel_from = len(self.cp.lines())
         return self._panel_lit
+
+    def wait_test_menu(self):
+        """Waits until the test menu reads the panel. Its BACK and NEXT texts go up when it starts
+        to load, its guide lamps (SELECT 4, SELECT 5, START) on its first tick; a press before that
+        tick is never read. The lamps count only once this program has polled the board past its
+        start-up requests and first texts (some ten), never as an earlier run left them."""
+        start = self.cp.requests()
+
+        def up():
+            line = self.cp.show()
+            m = re.search(r"requests (\d+).*lamps((?: [01])+)", line)
+            return (m is not None and int(m.group(1)) >= start + 16 and m.group(2).split() == MENU_LAMPS
+                    and "[BACK    ]" in line)
+        self.wait("the test menu", up)
 
     # ---- inputs ----
     def turn_key(self, polls=3):

@@ -48,7 +48,9 @@ struct FaceText {
 struct CastText {
     std::int32_t id = 0;
     std::int32_t matrixIndex = 0; // defaults to the id
-    float x = 0, y = 0, scaleX = 0, scaleY = 0, rotate = 0, pivotX = 0, pivotY = 0;
+    // The record's own default scale is (0, 0), which draws nothing: a description that leaves the scale
+    // out means the cast at its natural size.
+    float x = 0, y = 0, scaleX = 1, scaleY = 1, rotate = 0, pivotX = 0, pivotY = 0;
     std::int32_t attr = 0;
     std::int32_t user[3] = {0, 0, 0};
     std::int32_t parent = -1;

@@ -172,6 +172,30 @@ TEST(CPBoardPanel, ButtonsAndLamps)
     EXPECT_EQ(r.board.seen().lampByte, 0x21);
 }
 
+// One request is in flight at a time and each reply's buttons reach the next update, so a press
+// the board reports once or twice, however short, is one frame's press and one frame's release.
+TEST(CPBoardPanel, AShortPressIsOneFramesPressAndOneFramesRelease)
+{
+    CPRig r;
+    ASSERT_TRUE(r.started());
+    r.board.press(5, true); // SELECT 5
+    int pressed = 0, released = 0;
+    ASSERT_TRUE(r.until([&] { return r.manager->isButtonOn(5); }));
+    r.board.press(5, false);
+    pressed += r.manager->isButtonPressed(5);
+    ASSERT_TRUE(r.until([&] {
+        released += r.manager->isButtonReleased(5);
+        return !r.manager->isButtonOn(5);
+    }));
+    for (int i = 0; i < 20; ++i) {
+        r.update();
+        pressed += r.manager->isButtonPressed(5);
+        released += r.manager->isButtonReleased(5);
+    }
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(released, 1);
+}
+
 TEST(CPBoardPanel, ChangedTextSendsAllFiveOnce)
 {
     CPRig r;

@@ -152,11 +152,24 @@ TEST_F(PlumaManagerTest, UsageWordAndStoredCard)
     EXPECT_EQ(common.data()[72], 0);
 }
 
+// The firmware word as the service writes it: 4 done, 6 failed, anything else still running.
+TEST_F(PlumaManagerTest, FirmwareUpdateStatusFromTheServicesWord)
+{
+    struct Case {
+        std::uint32_t word, status;
+    };
+    for (const Case c :
+         {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{5, 1}, Case{6, 3}, Case{7, 1}}) {
+        put32(reader + 28, c.word);
+        EXPECT_EQ(pluma.firmwareUpdateStatus(), c.status) << "word " << c.word;
+    }
+}
+
 TEST(PlumaManagerWithoutMemory, AnswersNothingAndOpenStillSucceeds)
 {
     app::PlumaManager pluma(nullptr);
     EXPECT_FALSE(pluma.isReaderReady());
-    EXPECT_EQ(pluma.firmwareUpdateStatus(), 1u);
+    EXPECT_EQ(pluma.firmwareUpdateStatus(), 0u) << "no update runs without the reader's block";
     EXPECT_EQ(pluma.accountId(), 0u);
     std::uint8_t code[16];
     EXPECT_FALSE(pluma.getAccessCode(code));

@@ -111,7 +111,8 @@ void SlotDebugPages::autoPlayNormal()
         desk_.inject(slot_input::Start);
     } else if (modeIs(SlotMode::DupSelect)) {
         // The double-up once after each bet, then collect.
-        desk_.inject(s_.dupTaken == 0 ? kDupSelectPick : slot_input::Start);
+        const bool take = title_.row().autoPlayDoublesUp && s_.dupTaken == 0;
+        desk_.inject(take ? kDupSelectPick : slot_input::Start);
         s_.dupTaken = 1;
     } else if (modeIs(SlotMode::DupPlayerSelect)) {
         desk_.inject(kDupPlayerPick);

@@ -73,19 +73,19 @@ const SlotDebugRow kZephyrDebugRow = {
     kZprMenu, kZprMenuLines, std::int32_t(std::size(kZprMenu)), kZprLogics, kZprSymbols,
     std::int32_t(std::size(kZprLogics)), true, false, false, false, 800, 30,
     "[DOWN]    ;DOWN AUTO MENU", "[DOWN]    ;DOWN SYMBOL", kSlotGameMeterLabels,
-    std::int32_t(std::size(kSlotGameMeterLabels)), 5, 32, false};
+    std::int32_t(std::size(kSlotGameMeterLabels)), 5, 32, false, true};
 
 const SlotDebugRow kMosaicDePicoDebugRow = {
     kMscMenu, kMscMenuLines, std::int32_t(std::size(kMscMenu)), kMscLogics, kMscSymbols,
     std::int32_t(std::size(kMscLogics)), false, true, true, true, 1000, 50,
     "[DOWN]    :DOWN AUTO MENU", "[DOWN]    :DOWN SYMBOL", kSlotGameMeterLabels,
-    std::int32_t(std::size(kSlotGameMeterLabels)), 0, 20, false};
+    std::int32_t(std::size(kSlotGameMeterLabels)), 0, 20, false, false};
 
 const SlotDebugRow kNocturneDebugRow = {
     kNctMenu, kNctMenuLines, std::int32_t(std::size(kNctMenu)), kNctLogics, kNctSymbols,
     std::int32_t(std::size(kNctLogics)), true, false, false, false, 800, 30,
     "[DOWN]    ;DOWN AUTO MENU", "[DOWN]    ;DOWN SYMBOL", kSlotGameMeterLabels,
-    std::int32_t(std::size(kSlotGameMeterLabels)), 3, 32, true};
+    std::int32_t(std::size(kSlotGameMeterLabels)), 3, 32, true, true};
 
 const char* const kPoseKindNames[kPoseKindCount] = {
     "NONE",     "ANY_SP", "ANY_W",   "ANY_A",   "ANY_B",   "ANY_E_SP", "ANY_E_W", "ANY_E_A",  "ANY_E_B",

@@ -57,6 +57,9 @@ struct SlotDebugRow {
     std::int32_t lastItem;   // "Select Stop Reel" items 0..lastItem; those past the logics do nothing
     // "Auto Play Sequence" adds its 1000 medals in the attract wait too, whatever the credit.
     bool sequenceTopsUpInAttract;
+    // "Auto Play Normal" takes the double-up once after each bet; without it the choice is
+    // collected at once (START).
+    bool autoPlayDoublesUp;
 };
 
 extern const SlotDebugRow kZephyrDebugRow;

@@ -3,9 +3,12 @@
 
 #include "ScreenFixture.h"
 
+#include <memory>
 #include <set>
+#include <string>
 
 #include "framework/DebugPageHolder.h"
+#include "framework/Factory.h"
 #include "framework/GameLogicContext.h"
 #include "framework/slot/SlotDebugPages.h"
 
@@ -28,7 +31,7 @@ struct OverlayDesk final : app::SlotDebugDesk {
 
 class Overlay final : public app::ObjectSlotFrameParam {
 public:
-    Overlay() : ObjectSlotFrameParam(app::kZephyrDebugRow) {}
+    explicit Overlay(const app::SlotDebugRow& row = app::kZephyrDebugRow) : ObjectSlotFrameParam(row) {}
     OverlayDesk keys;
 
 protected:
@@ -38,7 +41,8 @@ protected:
 
 struct OverlayContext final : app::GameLogicContext {
     bool debug = true;
-    std::uint8_t selectedGame() const override { return app::kGameZephyr; }
+    std::uint8_t game = app::kGameZephyr;
+    std::uint8_t selectedGame() const override { return game; }
     std::uint32_t coinBonusSlotSetting() const override { return 0; }
     std::int64_t currentTime() const override { return 0; }
     bool debugDriversEnabled() const override { return debug; }
@@ -56,20 +60,44 @@ protected:
     app::TitleLogicCatalog catalog;
 };
 
-// The debug setting off: the holder builds no page, and F9 neither turns a page nor draws.
+// Each slot title's overlay is the family's, on its own row. The debug setting off: the holder
+// builds no page, F9 neither turns a page nor draws, and the AUTO SETTING page arms nothing; on,
+// the selected title's page is built and F9 turns it.
 TEST_F(ObjectSlotFrameParamTest, NoPageWithoutTheDebugSetting)
 {
-    context.debug = false;
-    app::DebugPageHolder holder(context, catalog);
-    holder.build();
-    Overlay o;
-    ASSERT_TRUE(o.load());
-    press(o, key::F9);
-    EXPECT_EQ(o.page(), 0);
-    o.showPage(7);
-    o.draw(nullptr);
-    holder.release();
-    o.release();
+    struct Title {
+        std::uint8_t game;
+        const app::SlotDebugRow* row;
+        const char* overlay;
+    };
+    const Title titles[] = {{app::kGameZephyr, &app::kZephyrDebugRow, "ObjectZPR_FrameParam"},
+                            {app::kGameNocturne, &app::kNocturneDebugRow, "ObjectNCT_FrameParam"},
+                            {app::kGameMosaicDePico, &app::kMosaicDePicoDebugRow, "ObjectMSC_FrameParam"}};
+    ASSERT_TRUE(app::createGameFactories());
+    for (const Title& t : titles) {
+        std::unique_ptr<app::GameObject> own(app::ObjectFactoryMap::createByName(t.overlay));
+        EXPECT_NE(dynamic_cast<app::ObjectSlotFrameParam*>(own.get()), nullptr) << t.overlay << " is a stand-in";
+        for (const bool setting : {false, true}) {
+            SCOPED_TRACE(std::string(t.overlay) + (setting ? " on" : " off"));
+            context.game = t.game;
+            context.debug = setting;
+            app::DebugPageHolder holder(context, catalog);
+            holder.build();
+            EXPECT_EQ(holder.slotPage() != nullptr, setting);
+            Overlay o(*t.row);
+            ASSERT_TRUE(o.load());
+            press(o, key::F9);
+            EXPECT_EQ(o.page(), setting ? 1 : 0);
+            o.showPage(7);
+            o.draw(nullptr);
+            if (holder.slotPage() != nullptr) {
+                EXPECT_EQ(holder.slotPage()->active, 1);
+            }
+            holder.release();
+            o.release();
+        }
+    }
+    app::destroyGameFactories();
 }
 
 // F9 eight times comes back to page 0, F8 from 0 goes to 7; page 7 drawn once arms the drivers

@@ -167,6 +167,30 @@ TEST(SlotDebugPages, AutoPlayNormalTopsUpBeforeItPresses)
     EXPECT_EQ(r.desk.added, 1000u);
 }
 
+// The double-up choice under "Auto Play Normal": Zephyr and Nocturne take one try after each bet,
+// then collect; MosaicDePico collects at once.
+TEST(SlotDebugPages, AutoPlayNormalDoubleUpByRow)
+{
+    struct Case {
+        const char* title;
+        const app::SlotDebugRow* row;
+        std::int32_t first, second;
+    };
+    for (const Case& c : {Case{"Zephyr", &app::kZephyrDebugRow, 1, 6}, Case{"Nocturne", &app::kNocturneDebugRow, 1, 6},
+                          Case{"MosaicDePico", &app::kMosaicDePicoDebugRow, 6, 6}}) {
+        DebugRig r;
+        r.title.table = c.row;
+        r.state = {1, kAutoPlayNormal, 1};
+        r.desk.credit = 20;
+        r.frame();
+        r.desk.mode = "ModeT_DupSelect";
+        r.frame();
+        EXPECT_EQ(r.desk.injected, std::vector<std::int32_t>{c.first}) << c.title;
+        r.frame();
+        EXPECT_EQ(r.desk.injected, std::vector<std::int32_t>{c.second});
+    }
+}
+
 // "Auto Play Sequence" steps the stop sequence once per game, and over as many games as there
 // are combinations forces each combination exactly once.
 TEST(SlotDebugPages, AutoPlaySequenceVisitsEveryCombinationOnce)

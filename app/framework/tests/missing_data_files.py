@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A title whose data cannot be read does not play: the real program, headless, on a copy of the data
-set with one file taken out (Zephyr's main set's model, then one of the fonts).
+set with one file taken out (each title's first set's model; for Zephyr also one of the fonts).
 
 Each time the console names the file, the screen says "DATA FILE MISSING." over the file's name (read
 with tesseract off the saved frame), and the title never opens its medal selector: a medal put in at the
@@ -17,7 +17,14 @@ from e2e import backup  # noqa: E402
 from e2e.frames import save_frame  # noqa: E402
 
 BACKUP_ERROR = 29   # block 0: the start-up's backup error until the key clears it
-MISSING = ("design/JPN/ZPR/mica/Zephyr_Slot_main/exp_data/Zephyr_Slot_main.tpo", "font/FiT1KNewRodin-B-U.fit")
+SELECTED_TITLE = 98  # block 1's selected-title byte
+# The title selected (its block family index) and the file taken out.
+MISSING = ((0, "design/JPN/ZPR/mica/Zephyr_Slot_main/exp_data/Zephyr_Slot_main.tpo"),
+           (0, "font/FiT1KNewRodin-B-U.fit"),
+           (1, "design/JPN/NCT/mica/Main/exp_data/Main.tpo"),
+           (2, "design/JPN/MSC/mica/Mosaic_Help/exp_data/Mosaic_Help.tpo"),
+           (3, "design/JPN/RGN/mica/main/exp_data/main.tpo"),
+           (4, "design/JPN/DCP/mica/po_botom/exp_data/po_botom.tpo"))
 
 
 def message_lines(base):
@@ -30,7 +37,7 @@ def message_lines(base):
     return out.stdout
 
 
-def run(args, missing):
+def run(args, title, missing):
     with e2e.Cabinet(args.game, args.data, "missing_data_", {"io": args.ioboard}, backend="gl") as cab:
         data = os.path.join(cab.work, "Data")
         top = missing.split("/")[0]
@@ -42,6 +49,11 @@ def run(args, missing):
         base = os.path.join(cab.work, "frame")
         cab.start({"MS_SAVE_FRAME": base})
         cab.wait("the first backup", lambda: backup.exists(cab.save))
+        if title != 0:
+            # A fresh backup comes up in Zephyr: the title is selected in block 1, as SELECT GAME stores it.
+            cab.stop()
+            cab.set_setting(SELECTED_TITLE, title)
+            cab.start({"MS_SAVE_FRAME": base})
         cab.turn_key_until(lambda: backup.region(cab.save, backup.COMMON)[BACKUP_ERROR] == 0, "the backup error cleared")
         named = 'the title cannot start: the data file "./Data/%s" cannot be read' % missing
         cab.wait("the console naming the file", lambda: named in cab.output())
@@ -67,8 +79,8 @@ def main():
     for name in ("game", "ioboard", "data"):
         ap.add_argument("--" + name, required=True)
     args = ap.parse_args()
-    for missing in MISSING:
-        run(args, missing)
+    for title, missing in MISSING:
+        run(args, title, missing)
     return 0
 
 

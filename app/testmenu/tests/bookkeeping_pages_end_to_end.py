@@ -297,7 +297,7 @@ def main():
             cab.logs.append(log)
             cab.cp.send("press %d" % e2e.rig.BELLY_DOOR)  # held while the door is closed
             game = cab.start({"MS_SAVE_FRAME": base}, args=["test"])
-            cab.wait("the test menu", lambda: "[BACK    ]" in cab.cp.show())
+            cab.wait_test_menu()
             return game
 
         pages = Pages(args.keep)
@@ -348,7 +348,7 @@ def main():
             else:
                 press(SEL5)      # -> EXIT (EXTRA GAME DATA is offered in debug test mode only)
             press(START)         # back to SOFT METER, the cursor on GAME DATA
-            press(SEL5)
+            press(SEL5, 2)       # past LAST GAME DATA
             press(START)         # LAST ATTENDANT PAY
             # The rows' labels are "# 1" to "# 10"; the values are what was written, newest first.
             lines = page("last_attendant_pay", PAY_VALUES, LETTERS, labels=False)

@@ -80,7 +80,7 @@ def main():
         cab.set_setting(backup.MEDAL_BANK, 1)
         base = os.path.join(cab.work, "frame")
         game = cab.start({"MS_SAVE_FRAME": base}, args=["test"])
-        cab.wait("the test menu", lambda: "[BACK    ]" in cab.cp.show())
+        cab.wait_test_menu()
         for button, times in ((SEL5, 5), (START, 1), (SEL5, 7), (START, 1), (SEL5, 2), (START, 1)):
             for _ in range(times):
                 cab.press(button, 6)   # TEST, NETWORK TEST, then TEST2 started

@@ -6,13 +6,18 @@
 #include "decapoker/ObjectDCP_Background.h"
 #include "decapoker/ObjectDCP_BetBox.h"
 #include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_HitEffect.h"
+#include "decapoker/ObjectDCP_HitList.h"
 #include "decapoker/ObjectDCP_Logo.h"
 #include "decapoker/ObjectDCP_SelectSubGame.h"
+#include "decapoker/ObjectDCP_StdDupBackground.h"
+#include "decapoker/ObjectDCP_UpBackground.h"
 #include "decapoker/DecaPokerTitle.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
+#include "decapoker/ObjectDCP_LastGameCard.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -83,20 +88,20 @@ APP_GAME_TYPE(ObjectDCP_Background)
 APP_GAME_TYPE(ObjectDCP_BetBox)
 APP_GAME_TYPE(ObjectDCP_Card)
 APP_STAND_IN(ObjectDCP_HighLayerCard, GameObject)
-APP_STAND_IN(ObjectDCP_HighLayerHitEffect, GameObject)
-APP_STAND_IN(ObjectDCP_HighLayerHitEffectBP, GameObject)
-APP_STAND_IN(ObjectDCP_HighLayerHitList, GameObject)
-APP_STAND_IN(ObjectDCP_HighLayerHitListBP, GameObject)
-APP_STAND_IN(ObjectDCP_HitEffect, GameObject)
-APP_STAND_IN(ObjectDCP_HitEffectBP, GameObject)
-APP_STAND_IN(ObjectDCP_HitList, GameObject)
-APP_STAND_IN(ObjectDCP_HitListBP, GameObject)
-APP_STAND_IN(ObjectDCP_LastGameCard, GameObject)
+APP_GAME_TYPE(ObjectDCP_HighLayerHitEffect)
+APP_GAME_TYPE(ObjectDCP_HighLayerHitEffectBP)
+APP_GAME_TYPE(ObjectDCP_HighLayerHitList)
+APP_GAME_TYPE(ObjectDCP_HighLayerHitListBP)
+APP_GAME_TYPE(ObjectDCP_HitEffect)
+APP_GAME_TYPE(ObjectDCP_HitEffectBP)
+APP_GAME_TYPE(ObjectDCP_HitList)
+APP_GAME_TYPE(ObjectDCP_HitListBP)
+APP_GAME_TYPE(ObjectDCP_LastGameCard)
 APP_GAME_TYPE(ObjectDCP_Logo)
 APP_GAME_TYPE(ObjectDCP_PlayerHandBetBox)
 APP_GAME_TYPE(ObjectDCP_SelectSubGame)
-APP_STAND_IN(ObjectDCP_StdDupBackground, GameObject)
-APP_STAND_IN(ObjectDCP_UpBackground, GameObject)
-APP_STAND_IN(ObjectDCP_UpBackgroundBP, GameObject)
+APP_GAME_TYPE(ObjectDCP_StdDupBackground)
+APP_GAME_TYPE(ObjectDCP_UpBackground)
+APP_GAME_TYPE(ObjectDCP_UpBackgroundBP)
 
 } // namespace app

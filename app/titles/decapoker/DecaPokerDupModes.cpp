@@ -59,6 +59,9 @@ void DecaModeDupSelect::onStart()
     cab().setSoftButtonEnabled(10, true);
     if (!first_ && !deca().isSoundPlaying(kBgmDoubleUp))
         deca().playSound(kBgmDoubleUp);
+    // The first offer shows the judged game; the panel opens with the stage.
+    if (!first_)
+        deca().openDoubleUpPanel(false);
 }
 
 void DecaModeDupSelect::offerLamps()
@@ -94,6 +97,7 @@ void DecaModeDupSelect::update()
         const bool collect = start || touchCollect || hit(in::Payout) || hit(in::Select5);
         if (doubleUp || half) {
             halfChosen_ = !doubleUp;
+            t.highlightDoubleUpChoice(halfChosen_);
             cab().playSoftButtonEffect(doubleUp ? 8 : 9);
             for (const std::uint32_t b : {8u, 9u, 10u})
                 cab().setSoftButtonEnabled(b, false);
@@ -109,6 +113,7 @@ void DecaModeDupSelect::update()
                 // Collected by START at once: the next game starts as if START were pressed again.
                 if (start && !touchCollect)
                     setStartRequest(true);
+                t.closeDoubleUpPanel();
                 request(SlotMode::GameResult);
             } else {
                 startCollect();
@@ -121,6 +126,7 @@ void DecaModeDupSelect::update()
         if (frames() == 0) {
             t.playSound(kDoubleStage);
             deca().stopSound(kBgmNormal);
+            t.openDoubleUpPanel(true);
         }
         if (frames() >= slot_timing::DupEnter) {
             t.startDoubleUpTry(halfChosen_);
@@ -161,8 +167,10 @@ void DecaModeDupSelect::update()
         break;
     case 7:
         lampsOff();
-        if (frames() == 0)
+        if (frames() == 0) {
             lockSoftButtons();
+            t.closeDoubleUpPanel();
+        }
         if (frames() >= slot_timing::DupLeave)
             request(SlotMode::GameResult);
         break;
@@ -187,6 +195,8 @@ bool DecaModeDupPlayerSelect::load()
 void DecaModeDupPlayerSelect::onStart()
 {
     title().showMessage(kSelectCard);
+    deca().resumeDoubleUpPanel();
+    deca().showDoubleUpDeal(false);
     cab().setSoftButtonsShown(true);
     for (const std::uint32_t b : {8u, 9u, 10u})
         cab().setSoftButtonEnabled(b, false);
@@ -238,6 +248,7 @@ void DecaModeDupGamePlaying::onStart()
     if (!deca().isSoundPlaying(kBgmDoubleUp))
         deca().playSound(kBgmDoubleUp);
     title().showMessage(kGoodLuck);
+    deca().resumeDoubleUpPanel();
 }
 
 void DecaModeDupGamePlaying::update()
@@ -254,6 +265,8 @@ void DecaModeDupGamePlaying::update()
         break;
     case 2: {
         const std::uint32_t judge = t.judgeDoubleUp();
+        t.showDoubleUpDeal(true);
+        t.showDoubleUpResult(judge);
         setStep(judge == 2 ? 3 : judge == 1 ? 4 : 5);
         break;
     }
@@ -308,6 +321,8 @@ void DecaModeDupGamePlaying::update()
         }
         break;
     case 7:
+        if (frames() == 0)
+            t.closeDoubleUpPanel();
         if (frames() >= slot_timing::DupLeave) {
             t.settleDoubleUpTry();
             request(SlotMode::GameResult);

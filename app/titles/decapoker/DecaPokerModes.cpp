@@ -117,6 +117,7 @@ void DecaFlowMode::announceFirstHand()
     const std::uint32_t cls = core->currentSet().handResult(0, marks);
     if (cls == 0)
         return;
+    deca().showDealtClass();
     const std::uint32_t low = core->schedule() == kDeucesWild ? 3 : 5;
     deca().playSound(cls < low ? kDealtWinLow : kDealtWinHigh);
 }
@@ -583,6 +584,7 @@ void DecaModeDemo::onStart()
     title().showMessage(kDemonstration);
     title().playLogo();
     showTable(false);
+    deca().showAtBet(deca_ops::kMaxBetPerHand);
 }
 
 void DecaModeDemo::endDemo()
@@ -641,10 +643,9 @@ void DecaModeDemo::update()
         break;
     case 2:
         if ((frames() == 30 || frames() == 60 || frames() == 90) && holdIndex_ < 5) {
-            if (demo.holds[holdIndex_] >= 0) {
-                set.setHold(std::uint32_t(demo.holds[holdIndex_]));
-                deca().playSound(kHold);
-            }
+            // Held as the player would: the card lifts and the dealt banner goes.
+            if (demo.holds[holdIndex_] >= 0 && !set.isHeld(std::uint32_t(demo.holds[holdIndex_])))
+                deca().toggleHold(std::uint32_t(demo.holds[holdIndex_]));
             ++holdIndex_;
         } else if (frames() == 120) {
             set.copyFirstHand();

@@ -21,8 +21,12 @@
 #include "decapoker/ObjectDCP_Background.h"
 #include "decapoker/ObjectDCP_BetBox.h"
 #include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_HitEffect.h"
+#include "decapoker/ObjectDCP_HitList.h"
 #include "decapoker/ObjectDCP_Logo.h"
 #include "decapoker/ObjectDCP_SelectSubGame.h"
+#include "decapoker/ObjectDCP_StdDupBackground.h"
+#include "decapoker/ObjectDCP_UpBackground.h"
 #include "framework/GameLogicHolder.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
@@ -191,6 +195,112 @@ void DecaPokerTitle::revealHand(std::uint32_t hand)
 {
     if (ObjectDCP_Card* cards = objects_.card())
         cards->revealHand(hand);
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    const std::uint32_t s = c->schedule();
+    const std::uint32_t cls = c->currentSet().handClass(hand);
+    if (BaseObj_HitEffect* banners = objects_.banners(s))
+        banners->showHandClass(hand, cls);
+    if (cls == 0)
+        return;
+    if (BaseObj_HitList* hits = objects_.hits(s))
+        hits->addHit(cls);
+    if (DecaUpPayTable* table = objects_.payTable(s)) {
+        table->showHit(cls);
+        table->setBlink(true);
+    }
+}
+
+void DecaPokerTitle::showDealtClass()
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    std::uint32_t marks[5];
+    const std::uint32_t cls = c->currentSet().handResult(0, marks);
+    if (BaseObj_HitEffect* banners = objects_.banners(c->schedule()))
+        banners->showDealtClass(cls);
+}
+
+void DecaPokerTitle::hideDealtClass()
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    if (BaseObj_HitEffect* banners = objects_.banners(c->schedule()))
+        banners->hideDealtClass();
+}
+
+void DecaPokerTitle::clearJudged()
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    const std::uint32_t s = c->schedule();
+    if (BaseObj_HitEffect* banners = objects_.banners(s)) {
+        banners->setBetPerHand(cabinet_.betPerLine());
+        for (std::uint32_t h = 0; h < DecaHandSet::kHands; ++h)
+            banners->clearHandClass(h);
+    }
+    if (BaseObj_HitList* hits = objects_.hits(s))
+        hits->clearHits();
+    if (DecaUpPayTable* table = objects_.payTable(s)) {
+        table->clearHits();
+        table->setBlink(false);
+    }
+}
+
+void DecaPokerTitle::showAtBet(std::uint32_t bet)
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    const bool atMax = bet == deca_ops::kMaxBetPerHand;
+    for (std::uint32_t s = 0; s < kScheduleCount; ++s) {
+        if (BaseObj_HitEffect* banners = objects_.banners(s))
+            banners->setBetPerHand(bet);
+        if (DecaUpPayTable* table = objects_.payTable(s))
+            for (std::uint32_t cls = 1; cls <= (s == kDeucesWild ? 14u : 12u); ++cls)
+                table->setRowValue(cls, c->getPay(s, cls, atMax) * bet);
+    }
+}
+
+void DecaPokerTitle::showJudged(bool judged)
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    // Banner numbers read their bet when shown: the bet comes first.
+    showAtBet(cabinet_.betPerLine());
+    const std::uint32_t schedule = c->schedule();
+    DecaHandSet& set = c->currentSet();
+    // Only the schedule in play shows its banners, list and table; a judged game shows its classes again.
+    for (std::uint32_t s = 0; s < kScheduleCount; ++s) {
+        const bool current = s == schedule;
+        if (BaseObj_HitEffect* banners = objects_.banners(s)) {
+            for (std::uint32_t h = 0; h < DecaHandSet::kHands; ++h)
+                banners->clearHandClassNow(h);
+            banners->hideDealtClass();
+            banners->setAllVisible(false);
+            for (std::uint32_t h = 0; current && judged && h < DecaHandSet::kHands; ++h)
+                banners->showHandClassStatic(h, set.handClass(h));
+        }
+        if (BaseObj_HitList* hits = objects_.hits(s)) {
+            hits->setListVisible(false);
+            hits->resetCounts();
+            for (std::uint32_t h = 0; current && judged && h < DecaHandSet::kHands; ++h)
+                hits->addHitStatic(set.handClass(h));
+        }
+        if (DecaUpPayTable* table = objects_.payTable(s)) {
+            table->clearHits();
+            table->setBlink(false);
+            table->setTableVisible(current);
+            table->setBackgroundBank(c->payoutBand());
+            for (std::uint32_t h = 0; current && judged && h < DecaHandSet::kHands; ++h)
+                table->showHitStatic(set.handClass(h));
+        }
+    }
 }
 
 void DecaPokerTitle::showTable(bool revealed)
@@ -204,10 +314,82 @@ void DecaPokerTitle::showTable(bool revealed)
             bg->setBackgroundBank(c->payoutBand());
     }
     const std::uint32_t bet = cabinet_.betPerLine();
-    if (ObjectDCP_BetBox* box = objects_.betBox())
+    if (ObjectDCP_BetBox* box = objects_.betBox()) {
+        box->setBetBoxVisible(true);
         box->setBetValues(bet);
+    }
     if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox())
         box->setBetValue(bet);
+    showJudged(revealed && isDrawn());
+}
+
+void DecaPokerTitle::openDoubleUpPanel(bool first)
+{
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground()) {
+        first ? panel->openPanel(1) : panel->setPanelShown(true);
+        const std::uint32_t stake = dupStake();
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kStake, stake);
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kDouble, 2 * stake);
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kEntered, cabinet_.gameWin());
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kKept, dupBanked());
+        panel->clearChoiceHighlight();
+        panel->showMessage(ObjectDCP_StdDupBackground::kPrompt);
+    }
+    // The double-up has the table to itself: the hands' banners, the list and the bet boxes give way.
+    if (GameLogicDCP* c = core()) {
+        if (BaseObj_HitEffect* banners = objects_.banners(c->schedule()))
+            banners->setAllVisible(false);
+        if (BaseObj_HitList* hits = objects_.hits(c->schedule()))
+            hits->setListVisible(false);
+    }
+    if (ObjectDCP_BetBox* box = objects_.betBox())
+        box->setBetBoxVisible(false);
+    // After a try its cards stay on the table until the next is dealt.
+    if (dupTries() > 0)
+        showDoubleUpDeal(true);
+}
+
+void DecaPokerTitle::resumeDoubleUpPanel()
+{
+    ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground();
+    if (panel != nullptr && !panel->isShown())
+        openDoubleUpPanel(false);
+}
+
+void DecaPokerTitle::highlightDoubleUpChoice(bool half)
+{
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground())
+        panel->highlightChoice(half ? 1 : 0);
+}
+
+void DecaPokerTitle::showDoubleUpDeal(bool revealed)
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->showDoubleUp(revealed);
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground()) {
+        panel->showDealerFace(c->doubleUp().getDealerFace());
+        if (!revealed)
+            panel->clearChoiceHighlight();
+    }
+}
+
+void DecaPokerTitle::showDoubleUpResult(std::uint32_t judged)
+{
+    ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground();
+    if (panel != nullptr && judged != DoubleUpHand::kLose)
+        panel->showMessage(judged == DoubleUpHand::kWin ? ObjectDCP_StdDupBackground::kWinMessage
+                                                        : ObjectDCP_StdDupBackground::kPushMessage);
+}
+
+void DecaPokerTitle::closeDoubleUpPanel()
+{
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground())
+        if (panel->isShown() && !panel->isClosing())
+            panel->openPanel(0);
+    showTable();
 }
 
 void DecaPokerTitle::openChoicePanel()
@@ -251,6 +433,7 @@ void DecaPokerTitle::startGame()
     DecaHandSet& set = c->currentSet();
     set.setRateClass(b->common.getRate());
     set.setBetLevel(b->common.getBet() - 1);
+    clearJudged();
     deca_ops::startGame(*c, *b, demoPresetMenu(), cabinet_.freePlay(), isForced ? forced : nullptr);
 }
 
@@ -263,6 +446,7 @@ void DecaPokerTitle::commitDraw()
     std::uint8_t forced[10][5];
     const std::string text = takeForcedOutcome("draw");
     const bool isForced = !text.empty() && deca_ops::parseCodes(text.c_str(), &forced[0][0], 50);
+    hideDealtClass();
     deca_ops::commitDraw(*c, *b, isForced ? forced : nullptr);
 }
 
@@ -289,6 +473,7 @@ void DecaPokerTitle::toggleHold(std::uint32_t position)
     const bool held = !set.isHeld(position);
     held ? set.setHold(position) : set.clearHold(position);
     playSound(held ? 31 : 16);
+    hideDealtClass();
     if (ObjectDCP_Card* cards = objects_.card())
         cards->setHeld(position, held);
 }

@@ -40,7 +40,24 @@ public:
     // The table: the background in the band of the recent payout, the bet boxes at the bet, the
     // cards (hands 2 to 10 face up when revealed).
     void showTable(bool revealed = true);
+    // A hand turned face up in the judge: its banner, its class in the hit list and lit in the pay table.
     void revealHand(std::uint32_t hand);
+    // The banners' wins and both pay tables at a bet per hand (the demonstration's is the maximum).
+    void showAtBet(std::uint32_t bet);
+    // Hand 1's dealt class over it, until a hold changes or the draw.
+    void showDealtClass();
+    void hideDealtClass();
+    // The double-up panel: opened at the stage (with its opening the first time, else as it stood) with the
+    // stake, twice the stake, the entering win and the credits kept; a choice lit; a try's cards (the dealer's
+    // alone, or all with the pick raised) and the dealer's face; a try's result (2 win, 1 push, 0 lose);
+    // closed with the table shown again.
+    void openDoubleUpPanel(bool first);
+    // The pick and the reveal after a power cut: the panel as the offer left it.
+    void resumeDoubleUpPanel();
+    void highlightDoubleUpChoice(bool half);
+    void showDoubleUpDeal(bool revealed);
+    void showDoubleUpResult(std::uint32_t judged);
+    void closeDoubleUpPanel();
     // The schedule choice's panel: opened, a schedule chosen (0, 1), or closed.
     void openChoicePanel();
     void chooseOnPanel(std::uint32_t schedule);
@@ -81,6 +98,12 @@ public:
     bool isSoundPlaying(std::uint32_t id);
 
 private:
+    // The banners, hit list and pay table of a new game: cleared, at the bet.
+    void clearJudged();
+    // Every schedule's banners, list and table at the bet, only the one in play shown; judged: the game's
+    // classes shown at rest.
+    void showJudged(bool judged);
+
     SlotCabinetLive cabinet_;
     ObjectAccessDCP objects_;
 };

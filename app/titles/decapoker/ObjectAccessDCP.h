@@ -1,57 +1,68 @@
 // Deca poker's object directory: typed access for the title's modes to the objects its scenes created.
 #pragma once
 
+#include "framework/screen/ObjectAccessCabinet.h"
+
+#include <cstdint>
+
 namespace app {
 
 class GameObject;
-class ObjectAdvertise;
-class ObjectBigWin;
-class ObjectButtomFrame;
-class ObjectGameFrame;
-class ObjectSettingFrame;
-class ObjectUpAdvertise;
-class ObjectWarning;
 class ObjectDCP_Background;
 class ObjectDCP_BetBox;
 class ObjectDCP_Card;
 class ObjectDCP_Logo;
 class ObjectDCP_PlayerHandBetBox;
 class ObjectDCP_SelectSubGame;
+class ObjectDCP_HitEffect;
+class ObjectDCP_HitEffectBP;
+class ObjectDCP_HitList;
+class ObjectDCP_HitListBP;
+class ObjectDCP_UpBackground;
+class ObjectDCP_UpBackgroundBP;
+class BaseObj_HitEffect;
+class BaseObj_HitList;
+class DecaUpPayTable;
+class ObjectDCP_StdDupBackground;
 
 // ORDER DIRECTORY: the entries in their look-up order. The title's objects still standing in for
-// their classes (cards, win banners, hit lists, pay tables, double-up panel) have no entry yet.
-class ObjectAccessDCP {
+// their classes (the high layer's cards, banners and lists) have no entry yet.
+class ObjectAccessDCP : public ObjectAccessCabinet {
 public:
     void findObjects();
 
-    ObjectWarning* warning() const { return warning_; }
-    ObjectButtomFrame* buttomFrame() const { return buttomFrame_; }
-    ObjectSettingFrame* settingFrame() const { return settingFrame_; }
-    ObjectGameFrame* gameFrame() const { return gameFrame_; }
-    ObjectAdvertise* advertise() const { return advertise_; }
-    ObjectUpAdvertise* upAdvertise() const { return upAdvertise_; }
-    ObjectBigWin* bigWin() const { return bigWin_; }
     ObjectDCP_Background* background() const { return background_; }
     ObjectDCP_BetBox* betBox() const { return betBox_; }
     ObjectDCP_PlayerHandBetBox* playerHandBetBox() const { return playerHandBetBox_; }
     ObjectDCP_Card* card() const { return card_; }
     ObjectDCP_SelectSubGame* selectSubGame() const { return selectSubGame_; }
     ObjectDCP_Logo* logo() const { return logo_; }
+    ObjectDCP_HitEffect* hitEffect() const { return hitEffect_; }
+    ObjectDCP_HitEffectBP* hitEffectBP() const { return hitEffectBP_; }
+    ObjectDCP_HitList* hitList() const { return hitList_; }
+    ObjectDCP_HitListBP* hitListBP() const { return hitListBP_; }
+    ObjectDCP_UpBackground* upBackground() const { return upBackground_; }
+    ObjectDCP_UpBackgroundBP* upBackgroundBP() const { return upBackgroundBP_; }
+    ObjectDCP_StdDupBackground* stdDupBackground() const { return stdDupBackground_; }
+    // The banners, list and pay table of a schedule (0 DEUCES WILD, 1 4 OF A KIND SPECIAL); null when absent.
+    BaseObj_HitEffect* banners(std::uint32_t schedule) const;
+    BaseObj_HitList* hits(std::uint32_t schedule) const;
+    DecaUpPayTable* payTable(std::uint32_t schedule) const;
 
 private:
-    ObjectWarning* warning_ = nullptr;
-    ObjectButtomFrame* buttomFrame_ = nullptr;
-    ObjectSettingFrame* settingFrame_ = nullptr;
-    ObjectGameFrame* gameFrame_ = nullptr;
-    ObjectAdvertise* advertise_ = nullptr;
-    ObjectUpAdvertise* upAdvertise_ = nullptr;
-    ObjectBigWin* bigWin_ = nullptr;
     ObjectDCP_Background* background_ = nullptr;
     ObjectDCP_BetBox* betBox_ = nullptr;
     ObjectDCP_PlayerHandBetBox* playerHandBetBox_ = nullptr;
     ObjectDCP_Card* card_ = nullptr;
     ObjectDCP_SelectSubGame* selectSubGame_ = nullptr;
     ObjectDCP_Logo* logo_ = nullptr;
+    ObjectDCP_HitEffect* hitEffect_ = nullptr;
+    ObjectDCP_HitEffectBP* hitEffectBP_ = nullptr;
+    ObjectDCP_HitList* hitList_ = nullptr;
+    ObjectDCP_HitListBP* hitListBP_ = nullptr;
+    ObjectDCP_UpBackground* upBackground_ = nullptr;
+    ObjectDCP_UpBackgroundBP* upBackgroundBP_ = nullptr;
+    ObjectDCP_StdDupBackground* stdDupBackground_ = nullptr;
 };
 
 } // namespace app

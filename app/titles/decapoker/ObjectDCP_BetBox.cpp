@@ -2,21 +2,10 @@
 #include "decapoker/ObjectDCP_BetBox.h"
 
 #include "GameLib/MicaHandle.h"
-#include "cabinet/BackupCommon.h"
 #include "decapoker/DecaArt.h"
-#include "decapoker/DecaPokerRecords.h"
-#include "decapoker/DecaPokerTitle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
 
 namespace app {
-
-namespace {
-std::uint32_t betPerHand()
-{
-    auto b = DecaPokerTitle::blocks();
-    return b ? b->common.getBet() : 1;
-}
-} // namespace
 
 DecaBetBoxes::DecaBetBoxes(const char* boxScene, std::uint32_t numbers) : boxScene_(boxScene), count_(numbers) {}
 DecaBetBoxes::~DecaBetBoxes() = default;
@@ -49,7 +38,7 @@ void DecaBetBoxes::start(bool shown)
     box_->setVisible(shown);
     places_->setAnime(0);
     places_->setVisible(false);
-    const std::uint32_t bet = betPerHand();
+    const std::uint32_t bet = decaBetPerHand();
     for (std::uint32_t i = 0; i < count_; ++i) {
         ObjNumberMicaHandle& n = *numbers_[i];
         n.selectTrack(0);
@@ -74,7 +63,7 @@ void DecaBetBoxes::setVisible(bool on)
     box_->setVisible(on);
     for (std::uint32_t i = 0; i < count_; ++i)
         numbers_[i]->setVisible(on);
-    setValues(betPerHand());
+    setValues(decaBetPerHand());
 }
 
 void DecaBetBoxes::update()

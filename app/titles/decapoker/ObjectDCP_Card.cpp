@@ -7,6 +7,7 @@
 #include "decapoker/DecaArt.h"
 #include "decapoker/DecaHandSet.h"
 #include "decapoker/DecaPokerTitle.h"
+#include "decapoker/DoubleUpHand.h"
 #include "decapoker/GameLogicDCP.h"
 
 namespace app {
@@ -84,6 +85,13 @@ void ObjectDCP_Card::onStart()
             c.setVisible(true);
         }
     }
+    // The banners of the win classes sit on the hands' anchors, cast 1 of each frame.
+    if (GameLogicDCP* core = DecaPokerTitle::core())
+        for (std::uint32_t h = 0; h < kHands; ++h) {
+            float m[12];
+            frames_[h]->getCastMatrix(m, 0, 1);
+            core->setHandAnchor(h, m[3], m[7]);
+        }
     showHands(false);
 }
 
@@ -107,6 +115,7 @@ void ObjectDCP_Card::showCard(std::uint32_t hand, std::uint32_t position, bool f
 
 void ObjectDCP_Card::showHands(bool revealed)
 {
+    doubleUpView_ = false;
     for (std::uint32_t h = 0; h < kHands; ++h)
         for (std::uint32_t p = 0; p < kCards; ++p)
             showCard(h, p, h == 0 || revealed);
@@ -130,6 +139,27 @@ void ObjectDCP_Card::setHeld(std::uint32_t position, bool held)
     c.play();
 }
 
+void ObjectDCP_Card::showDoubleUp(bool revealed)
+{
+    GameLogicDCP* core = DecaPokerTitle::core();
+    std::uint8_t codes[kCards] = {};
+    if (core == nullptr || !core->doubleUp().getCards(codes))
+        return;
+    doubleUpView_ = true;
+    const std::uint32_t chosen = core->doubleUp().chosen();
+    for (std::uint32_t p = 0; p < kCards; ++p) {
+        glb::MicaHandle& c = *large_[p];
+        // The double-up is dealt from the 4 OF A KIND SPECIAL deck: no card is wild.
+        c.setCastPattern(0, kBackCast, 0);
+        c.setCastPattern(0, kFaceCast, codes[p]);
+        const bool up = p == 0 || revealed;
+        c.setAnime(revealed && p == chosen ? kLargeHold : up ? kLargeUp : kLargeDown);
+        c.setLoop(!(revealed && p == chosen));
+        c.setFrame(0.0f);
+        c.play();
+    }
+}
+
 void ObjectDCP_Card::update()
 {
     for (auto& f : frames_)
@@ -142,10 +172,12 @@ void ObjectDCP_Card::update()
 
 void ObjectDCP_Card::draw(glb::SceneHandle* scene)
 {
-    for (auto& f : frames_)
-        f->draw(scene);
-    for (auto& c : small_)
-        c->draw(scene);
+    if (!doubleUpView_) {
+        for (auto& f : frames_)
+            f->draw(scene);
+        for (auto& c : small_)
+            c->draw(scene);
+    }
     for (auto& c : large_)
         c->draw(scene);
 }

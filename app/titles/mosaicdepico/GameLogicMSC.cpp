@@ -7,6 +7,7 @@
 #include "framework/Random.h"
 #include "framework/SimulationLogic.h"
 #include "framework/SlotLogic.h"
+#include "mosaicdepico/MosaicDePicoDebugPages.h"
 #include "mosaicdepico/SlotDataMosaicDePico.h"
 
 namespace app {
@@ -275,6 +276,7 @@ TitleLogicHooks mosaicDePicoLogicHooks()
 {
     TitleLogicHooks hooks;
     hooks.createCore = [](const GameLogicContext& context) -> TitleGameCore* { return new GameLogicMSC(context); };
+    hooks.updateSlotDebug = &updateMosaicDePicoDebug;
     return hooks;
 }
 

@@ -7,11 +7,13 @@
 #include "framework/GameScene.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
 #include "mosaicdepico/ObjectMSC_Background.h"
+#include "mosaicdepico/ObjectMSC_FrameParam.h"
 #include "mosaicdepico/ObjectMSC_FreeSpinFrame.h"
+#include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
+#include "mosaicdepico/ObjectMSC_Logo.h"
 #include "mosaicdepico/ObjectMSC_Message.h"
 #include "mosaicdepico/ObjectMSC_Pico.h"
 #include "mosaicdepico/ObjectMSC_PosePanel.h"
-#include "mosaicdepico/ObjectMSC_Logo.h"
 #include "mosaicdepico/ObjectMSC_ReelFrame.h"
 #include "mosaicdepico/ObjectMSC_SlotSymbol.h"
 #include "mosaicdepico/SceneMSC_Main.h"
@@ -50,10 +52,10 @@ APP_GAME_TYPE(SceneMSC_UpMain)
 APP_GAME_TYPE(ObjectMSC_Background)
 APP_STAND_IN(ObjectMSC_DupPayTable, GameObject)
 APP_STAND_IN(ObjectMSC_DupTopFrame, GameObject)
-APP_STAND_IN(ObjectMSC_FrameParam, GameObject)
+APP_GAME_TYPE(ObjectMSC_FrameParam)
 APP_GAME_TYPE(ObjectMSC_FreeSpinFrame)
 APP_STAND_IN(ObjectMSC_HitList, GameObject)
-APP_STAND_IN(ObjectMSC_LastGameSymbol, GameObject)
+APP_GAME_TYPE(ObjectMSC_LastGameSymbol)
 APP_GAME_TYPE(ObjectMSC_Logo)
 APP_GAME_TYPE(ObjectMSC_Message)
 APP_STAND_IN(ObjectMSC_PayTable, GameObject)

@@ -3,42 +3,22 @@
 
 #include "framework/GameObjectManager.h"
 #include "framework/Screen.h"
-#include "framework/screen/ObjectAdvertise.h"
-#include "framework/screen/ObjectBigWin.h"
-#include "framework/screen/ObjectButtomFrame.h"
-#include "framework/screen/ObjectGameFrame.h"
-#include "framework/screen/ObjectSettingFrame.h"
-#include "framework/screen/ObjectUpAdvertise.h"
-#include "framework/screen/ObjectWarning.h"
 #include "mosaicdepico/ObjectMSC_Background.h"
 #include "mosaicdepico/ObjectMSC_FreeSpinFrame.h"
+#include "mosaicdepico/ObjectMSC_Logo.h"
 #include "mosaicdepico/ObjectMSC_Message.h"
 #include "mosaicdepico/ObjectMSC_Pico.h"
 #include "mosaicdepico/ObjectMSC_PosePanel.h"
-#include "mosaicdepico/ObjectMSC_Logo.h"
 #include "mosaicdepico/ObjectMSC_ReelFrame.h"
 #include "mosaicdepico/ObjectMSC_SlotSymbol.h"
 
 namespace app {
 
-namespace {
-template <class T> void lookUp(const GameObjectManager* objects, const char* name, T*& entry)
-{
-    entry = objects != nullptr ? dynamic_cast<T*>(objects->find(name)) : nullptr;
-}
-} // namespace
-
 void ObjectAccessMSC::findObjects()
 {
     const GameObjectManager* o = objectManager();
     // ORDER DIRECTORY
-    lookUp(o, "ObjectWarning", warning_);
-    lookUp(o, "ObjectButtomFrame", buttomFrame_);
-    lookUp(o, "ObjectSettingFrame", settingFrame_);
-    lookUp(o, "ObjectGameFrame", gameFrame_);
-    lookUp(o, "ObjectAdvertise", advertise_);
-    lookUp(o, "ObjectUpAdvertise", upAdvertise_);
-    lookUp(o, "ObjectBigWin", bigWin_);
+    findCabinetObjects();
     lookUp(o, "ObjectMSC_Background", background_);
     lookUp(o, "ObjectMSC_SlotSymbol", slotSymbol_);
     lookUp(o, "ObjectMSC_ReelFrame", reelFrame_);

@@ -1,15 +1,10 @@
 // MosaicDePico's object directory: typed access for the title's modes to the objects its scenes created.
 #pragma once
 
+#include "framework/screen/ObjectAccessCabinet.h"
+
 namespace app {
 
-class ObjectWarning;
-class ObjectButtomFrame;
-class ObjectSettingFrame;
-class ObjectGameFrame;
-class ObjectAdvertise;
-class ObjectUpAdvertise;
-class ObjectBigWin;
 class ObjectMSC_Background;
 class ObjectMSC_SlotSymbol;
 class ObjectMSC_ReelFrame;
@@ -21,20 +16,17 @@ class ObjectMSC_Message;
 
 // Creates nothing and owns nothing: an entry is null while no live object of its name and class
 // exists on the current screen. Refresh it (findObjects) whenever the scenes may have changed.
-class ObjectAccessMSC {
+class ObjectAccessMSC : public ObjectAccessCabinet {
 public:
-    ObjectAccessMSC() = default;
-    virtual ~ObjectAccessMSC() = default;
-
     void findObjects();
 
-    ObjectWarning* getWarning() const { return warning_; }
-    ObjectButtomFrame* getButtomFrame() const { return buttomFrame_; }
-    ObjectSettingFrame* getSettingFrame() const { return settingFrame_; }
-    ObjectGameFrame* getGameFrame() const { return gameFrame_; }
-    ObjectAdvertise* getAdvertise() const { return advertise_; }
-    ObjectUpAdvertise* getUpAdvertise() const { return upAdvertise_; }
-    ObjectBigWin* getBigWin() const { return bigWin_; }
+    ObjectWarning* getWarning() const { return warning(); }
+    ObjectButtomFrame* getButtomFrame() const { return buttomFrame(); }
+    ObjectSettingFrame* getSettingFrame() const { return settingFrame(); }
+    ObjectGameFrame* getGameFrame() const { return gameFrame(); }
+    ObjectAdvertise* getAdvertise() const { return advertise(); }
+    ObjectUpAdvertise* getUpAdvertise() const { return upAdvertise(); }
+    ObjectBigWin* getBigWin() const { return bigWin(); }
     ObjectMSC_Background* getBackground() const { return background_; }
     ObjectMSC_SlotSymbol* getSlotSymbol() const { return slotSymbol_; }
     ObjectMSC_ReelFrame* getReelFrame() const { return reelFrame_; }
@@ -45,14 +37,7 @@ public:
     ObjectMSC_Message* getMessage() const { return message_; }
 
 private:
-    // ORDER DIRECTORY: the entries in the order findObjects fills them.
-    ObjectWarning* warning_ = nullptr;
-    ObjectButtomFrame* buttomFrame_ = nullptr;
-    ObjectSettingFrame* settingFrame_ = nullptr;
-    ObjectGameFrame* gameFrame_ = nullptr;
-    ObjectAdvertise* advertise_ = nullptr;
-    ObjectUpAdvertise* upAdvertise_ = nullptr;
-    ObjectBigWin* bigWin_ = nullptr;
+    // ORDER DIRECTORY: the title's entries, after the cabinet's, in the order findObjects fills them.
     ObjectMSC_Background* background_ = nullptr;
     ObjectMSC_SlotSymbol* slotSymbol_ = nullptr;
     ObjectMSC_ReelFrame* reelFrame_ = nullptr;

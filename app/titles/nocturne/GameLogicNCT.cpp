@@ -7,6 +7,7 @@
 #include "framework/Random.h"
 #include "framework/SimulationLogic.h"
 #include "framework/SlotLogic.h"
+#include "nocturne/NocturneDebugPages.h"
 #include "nocturne/SlotDataNocturne.h"
 
 namespace app {
@@ -223,10 +224,13 @@ std::vector<std::string> GameLogicNCT::demoPresetEntries()
     return {"", "1:5 COMBO WIN", "2:BONUS FEATURE 1", "3:BONUS FEATURE 2", "4:BONUS FEATURE 3"};
 }
 
+void GameLogicNCT::stepSimulation() { simulation_->step(); }
+
 TitleLogicHooks nocturneLogicHooks()
 {
     TitleLogicHooks hooks;
     hooks.createCore = [](const GameLogicContext& context) -> TitleGameCore* { return new GameLogicNCT(context); };
+    hooks.updateSlotDebug = &updateNocturneDebug;
     return hooks;
 }
 

@@ -34,6 +34,8 @@ public:
     // then each bonus game's outcome in play order.
     void mainSpin();
     void doubleUpSpin();
+    // The stop sequence one step on: the main reels forced to its next combination.
+    void stepSimulation();
     // The double-up cards: the dealer's (cell 5) and the middle of the stored player reel 1..3
     // (reels 2 to 4; a pick outside 1..3 counts as 1).
     uint32_t dealerCard() const;

@@ -10,8 +10,10 @@
 #include "nocturne/EventNCT_SlotSpin.h"
 #include "nocturne/ObjectNCT_Background.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
+#include "nocturne/ObjectNCT_LastGameSymbol.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
+#include "nocturne/ObjectNCT_FrameParam.h"
 #include "nocturne/SceneNCT_Advertise.h"
 #include "nocturne/SceneNCT_Main.h"
 #include "nocturne/SceneNCT_UpAdvertise.h"
@@ -68,8 +70,8 @@ APP_GAME_TYPE(ObjectNCT_ComboNum)
 APP_STAND_IN(ObjectNCT_Counter, GameObject)
 APP_STAND_IN(ObjectNCT_DupBackground, GameObject)
 APP_STAND_IN(ObjectNCT_DupPayTable, GameObject)
-APP_STAND_IN(ObjectNCT_FrameParam, GameObject)
-APP_STAND_IN(ObjectNCT_LastGameSymbol, GameObject)
+APP_GAME_TYPE(ObjectNCT_FrameParam)
+APP_GAME_TYPE(ObjectNCT_LastGameSymbol)
 APP_STAND_IN(ObjectNCT_PayTable, GameObject)
 APP_GAME_TYPE(ObjectNCT_SlotSymbol)
 APP_GAME_TYPE(ObjectNCT_UpAdvertise)

@@ -1,48 +1,26 @@
 // Nocturne's object directory: typed access for the title's modes to the objects its scenes created.
 #pragma once
 
+#include "framework/screen/ObjectAccessCabinet.h"
+
 namespace app {
 
-class ObjectWarning;
-class ObjectButtomFrame;
-class ObjectSettingFrame;
-class ObjectGameFrame;
-class ObjectAdvertise;
-class ObjectUpAdvertise;
-class ObjectBigWin;
 class ObjectNCT_Background;
 class ObjectNCT_SlotSymbol;
 class ObjectNCT_UpAdvertise;
 
 // Creates nothing and owns nothing: an entry is null while no live object of its name and class
 // exists on the current screen. Refresh it (findObjects) whenever the scenes may have changed.
-class ObjectAccessNCT {
+class ObjectAccessNCT : public ObjectAccessCabinet {
 public:
-    ObjectAccessNCT() = default;
-    virtual ~ObjectAccessNCT() = default;
-
     void findObjects();
 
-    ObjectWarning* warning() const { return warning_; }
-    ObjectButtomFrame* buttomFrame() const { return buttomFrame_; }
-    ObjectSettingFrame* settingFrame() const { return settingFrame_; }
-    ObjectGameFrame* gameFrame() const { return gameFrame_; }
-    ObjectAdvertise* advertise() const { return advertise_; }
-    ObjectUpAdvertise* upAdvertise() const { return upAdvertise_; }
-    ObjectBigWin* bigWin() const { return bigWin_; }
     ObjectNCT_Background* background() const { return background_; }
     ObjectNCT_SlotSymbol* slotSymbol() const { return slotSymbol_; }
     ObjectNCT_UpAdvertise* titleAdvert() const { return titleAdvert_; }
 
 private:
     // ORDER DIRECTORY: the entries in the order findObjects fills them.
-    ObjectWarning* warning_ = nullptr;
-    ObjectButtomFrame* buttomFrame_ = nullptr;
-    ObjectSettingFrame* settingFrame_ = nullptr;
-    ObjectGameFrame* gameFrame_ = nullptr;
-    ObjectAdvertise* advertise_ = nullptr;
-    ObjectUpAdvertise* upAdvertise_ = nullptr;
-    ObjectBigWin* bigWin_ = nullptr;
     ObjectNCT_Background* background_ = nullptr;
     ObjectNCT_SlotSymbol* slotSymbol_ = nullptr;
     ObjectNCT_UpAdvertise* titleAdvert_ = nullptr;

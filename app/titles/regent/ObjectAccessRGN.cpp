@@ -3,13 +3,6 @@
 
 #include "framework/GameObjectManager.h"
 #include "framework/Screen.h"
-#include "framework/screen/ObjectWarning.h"
-#include "framework/screen/ObjectButtomFrame.h"
-#include "framework/screen/ObjectSettingFrame.h"
-#include "framework/screen/ObjectGameFrame.h"
-#include "framework/screen/ObjectAdvertise.h"
-#include "framework/screen/ObjectUpAdvertise.h"
-#include "framework/screen/ObjectBigWin.h"
 #include "regent/ObjectRGN_Background.h"
 #include "regent/ObjectRGN_CharaFrame.h"
 #include "regent/ObjectRGN_CpuCard.h"
@@ -23,23 +16,10 @@
 
 namespace app {
 
-namespace {
-template <class T> void lookUp(const GameObjectManager* objects, const char* name, T*& entry)
-{
-    entry = objects != nullptr ? dynamic_cast<T*>(objects->find(name)) : nullptr;
-}
-} // namespace
-
 void ObjectAccessRGN::fill()
 {
     const GameObjectManager* o = objectManager();
-    lookUp(o, "ObjectWarning", warning_);
-    lookUp(o, "ObjectButtomFrame", buttomFrame_);
-    lookUp(o, "ObjectSettingFrame", settingFrame_);
-    lookUp(o, "ObjectGameFrame", gameFrame_);
-    lookUp(o, "ObjectAdvertise", advertise_);
-    lookUp(o, "ObjectUpAdvertise", upAdvertise_);
-    lookUp(o, "ObjectBigWin", bigWin_);
+    findCabinetObjects();
     lookUp(o, "ObjectRGN_Background", background_);
     lookUp(o, "ObjectRGN_CharaFrame", charaFrame_);
     lookUp(o, "ObjectRGN_CpuCard", cpuCard_);

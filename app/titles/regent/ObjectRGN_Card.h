@@ -36,6 +36,7 @@ public:
     void playHoldPosition(std::uint32_t seat) { if (seat < kSeats) fx_.play(6, seat); }
     void setCardsShown(bool on) { shown_ = on ? 1 : 0; }
     void setDebugView(bool on);
+    bool debugView() const { return debug_ != 0; }
     // Lays the hands and the current trick out again from the table.
     bool refreshFromTable(const RegentTable& table);
 

@@ -7,6 +7,7 @@
 #include "regent/ObjectRGN_Card.h"
 #include "regent/ObjectRGN_CharaFrame.h"
 #include "regent/ObjectRGN_CpuCard.h"
+#include "regent/ObjectRGN_LastGameCard.h"
 #include "regent/ObjectRGN_Logo.h"
 #include "regent/ObjectRGN_PayTable.h"
 #include "regent/ObjectRGN_PlayInfo.h"
@@ -22,6 +23,7 @@
 #include "framework/GameMode.h"
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
+#include "regent/ObjectRGN_LastGameCard.h"
 
 // ORDER CLASSTABLE: a row is a class's record; APP_STAND_IN rows are
 // registered stand-ins with the base behaviour until the class is written,
@@ -75,12 +77,12 @@ APP_GAME_TYPE(ObjectRGN_Background)
 APP_GAME_TYPE(ObjectRGN_Card)
 APP_GAME_TYPE(ObjectRGN_CharaFrame)
 APP_GAME_TYPE(ObjectRGN_CpuCard)
+APP_GAME_TYPE(ObjectRGN_LastGameCard)
 APP_GAME_TYPE(ObjectRGN_Logo)
 APP_GAME_TYPE(ObjectRGN_PayTable)
 APP_GAME_TYPE(ObjectRGN_PlayInfo)
 APP_GAME_TYPE(ObjectRGN_PlayMessage)
 APP_GAME_TYPE(ObjectRGN_Ranking)
 APP_GAME_TYPE(ObjectRGN_UpBackground)
-APP_STAND_IN(ObjectRGN_LastGameCard, GameObject)
 
 } // namespace app

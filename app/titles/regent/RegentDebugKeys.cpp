@@ -2,6 +2,7 @@
 #include "regent/RegentDebugKeys.h"
 
 #include <cstring>
+#include <memory>
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupUserAppli.h"
@@ -13,9 +14,13 @@
 #include "framework/GameLogicHolder.h"
 #include "framework/Screen.h"
 #include "regent/GameLogicRGN.h"
+#include "regent/ObjectAccessRGN.h"
+#include "regent/ObjectRGN_Background.h"
+#include "regent/ObjectRGN_Card.h"
 #include "regent/RegentCpu.h"
 #include "regent/RegentRecords.h"
 #include "regent/RegentTable.h"
+#include "regent/RegentTitle.h"
 
 namespace app {
 
@@ -204,7 +209,43 @@ bool playStreakGame(GameLogicRGN& core, bool& ended)
     return joker;
 }
 
+// The keys' displays on the current screen: the table scene's card and background objects, found
+// afresh each frame (the scenes come and go with the modes), and the title's cues.
+class RegentDebugScreenLive final : public RegentDebugScreen {
+public:
+    RegentDebugScreenLive() { objects_.fill(); }
+    void setCardDebugView(bool on) override
+    {
+        if (ObjectRGN_Card* cards = objects_.card())
+            cards->setDebugView(on);
+    }
+    bool hasBackground() const override { return objects_.background() != nullptr; }
+    void enterRevolution() override
+    {
+        if (ObjectRGN_Background* b = objects_.background())
+            b->enterRevolution();
+    }
+    void leaveRevolution() override
+    {
+        if (ObjectRGN_Background* b = objects_.background())
+            b->leaveRevolution();
+    }
+    // The joker count stands for the REGAL mood: any joker won turns the commentary to it.
+    void setBackgroundLevel(std::uint32_t level, std::uint32_t jokers) override
+    {
+        if (ObjectRGN_Background* b = objects_.background())
+            b->setLevel(level, jokers != 0);
+    }
+    void playSound(std::uint32_t id) override { title_.playCue(id); }
+
+private:
+    ObjectAccessRGN objects_;
+    RegentTitle title_;
+};
+
 } // namespace
+
+std::unique_ptr<RegentDebugScreen> liveRegentDebugScreen() { return std::make_unique<RegentDebugScreenLive>(); }
 
 std::uint32_t playRegentInstantGame(CardTitleDebugPage& page, GameLogicRGN& core, const RegentRecordBlocks& blocks,
                                     DebugDesk& desk, std::int64_t now)
@@ -272,7 +313,8 @@ void updateRegentDebugLive(CardTitleDebugPage& page)
                                     *static_cast<BackupRGN_Meter*>(block(TitleBlockMeter)),
                                     *static_cast<BackupRGN_LastGame*>(block(TitleBlockLastGame)), b->sysMeter()};
     DebugDeskLive desk(TitleRGN);
-    updateRegentDebug(page, *core, blocks, desk, nullptr, getCurrentTime());
+    RegentDebugScreenLive screen;
+    updateRegentDebug(page, *core, blocks, desk, &screen, getCurrentTime());
 }
 
 } // namespace app

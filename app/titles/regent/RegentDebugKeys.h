@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/TitleLogic.h"
 
@@ -23,6 +24,9 @@ public:
     virtual void setBackgroundLevel(std::uint32_t /*level*/, std::uint32_t /*jokers*/) {}
     virtual void playSound(std::uint32_t /*id*/) {}
 };
+
+// The displays of the running program's current screen.
+std::unique_ptr<RegentDebugScreen> liveRegentDebugScreen();
 
 // One frame: the keys, then one step of the automatic player (state 1) or one instant game
 // (state 2). page.word is the debug state.

@@ -3,13 +3,6 @@
 
 #include "framework/GameObjectManager.h"
 #include "framework/Screen.h"
-#include "framework/screen/ObjectAdvertise.h"
-#include "framework/screen/ObjectBigWin.h"
-#include "framework/screen/ObjectButtomFrame.h"
-#include "framework/screen/ObjectGameFrame.h"
-#include "framework/screen/ObjectSettingFrame.h"
-#include "framework/screen/ObjectUpAdvertise.h"
-#include "framework/screen/ObjectWarning.h"
 #include "zephyr/ObjectZPR_BackSmoke.h"
 #include "zephyr/ObjectZPR_Background.h"
 #include "zephyr/ObjectZPR_BigBonusOdds.h"
@@ -27,25 +20,11 @@
 
 namespace app {
 
-namespace {
-// A live object under the name, when it is of the entry's class.
-template <class T> void lookUp(const GameObjectManager* objects, const char* name, T*& entry)
-{
-    entry = objects != nullptr ? dynamic_cast<T*>(objects->find(name)) : nullptr;
-}
-} // namespace
-
 void ObjectAccessZPR::findObjects()
 {
     const GameObjectManager* o = objectManager();
     // ORDER DIRECTORY
-    lookUp(o, "ObjectWarning", warning_);
-    lookUp(o, "ObjectButtomFrame", buttomFrame_);
-    lookUp(o, "ObjectSettingFrame", settingFrame_);
-    lookUp(o, "ObjectGameFrame", gameFrame_);
-    lookUp(o, "ObjectAdvertise", advertise_);
-    lookUp(o, "ObjectUpAdvertise", upAdvertise_);
-    lookUp(o, "ObjectBigWin", bigWin_);
+    findCabinetObjects();
     lookUp(o, "ObjectZPR_Background", background_);
     lookUp(o, "ObjectZPR_BackSmoke", backSmoke_);
     lookUp(o, "ObjectZPR_SlotSymbol", slotSymbol_);

@@ -1,15 +1,10 @@
 // Zephyr's object directory: typed access for the title's modes to the objects its scenes created.
 #pragma once
 
+#include "framework/screen/ObjectAccessCabinet.h"
+
 namespace app {
 
-class ObjectWarning;
-class ObjectButtomFrame;
-class ObjectSettingFrame;
-class ObjectGameFrame;
-class ObjectAdvertise;
-class ObjectUpAdvertise;
-class ObjectBigWin;
 class ObjectZPR_Background;
 class ObjectZPR_BackSmoke;
 class ObjectZPR_SlotSymbol;
@@ -27,20 +22,10 @@ class ObjectZPR_Logo;
 
 // Creates nothing and owns nothing: an entry is null while no live object of its name and class
 // exists on the current screen. Refresh it (findObjects) whenever the scenes may have changed.
-class ObjectAccessZPR {
+class ObjectAccessZPR : public ObjectAccessCabinet {
 public:
-    ObjectAccessZPR() = default;
-    virtual ~ObjectAccessZPR() = default;
-
     void findObjects();
 
-    ObjectWarning* warning() const { return warning_; }
-    ObjectButtomFrame* buttomFrame() const { return buttomFrame_; }
-    ObjectSettingFrame* settingFrame() const { return settingFrame_; }
-    ObjectGameFrame* gameFrame() const { return gameFrame_; }
-    ObjectAdvertise* advertise() const { return advertise_; }
-    ObjectUpAdvertise* upAdvertise() const { return upAdvertise_; }
-    ObjectBigWin* bigWin() const { return bigWin_; }
     ObjectZPR_Background* background() const { return background_; }
     ObjectZPR_BackSmoke* backSmoke() const { return backSmoke_; }
     ObjectZPR_SlotSymbol* slotSymbol() const { return slotSymbol_; }
@@ -58,13 +43,6 @@ public:
 
 private:
     // ORDER DIRECTORY: the entries in the order findObjects fills them.
-    ObjectWarning* warning_ = nullptr;
-    ObjectButtomFrame* buttomFrame_ = nullptr;
-    ObjectSettingFrame* settingFrame_ = nullptr;
-    ObjectGameFrame* gameFrame_ = nullptr;
-    ObjectAdvertise* advertise_ = nullptr;
-    ObjectUpAdvertise* upAdvertise_ = nullptr;
-    ObjectBigWin* bigWin_ = nullptr;
     ObjectZPR_Background* background_ = nullptr;
     ObjectZPR_BackSmoke* backSmoke_ = nullptr;
     ObjectZPR_SlotSymbol* slotSymbol_ = nullptr;

@@ -39,6 +39,8 @@ void placeAt(glb::MicaHandle& h, std::int32_t x, std::int32_t y)
 } // namespace
 
 ObjectZPR_SlotSymbol::ObjectZPR_SlotSymbol() = default;
+
+const char* ObjectZPR_SlotSymbol::symbolScene(std::int32_t s) { return kSymbolScenes[s >= 0 && s < kSymbols ? s : 0]; }
 ObjectZPR_SlotSymbol::~ObjectZPR_SlotSymbol() = default;
 
 bool ObjectZPR_SlotSymbol::load()

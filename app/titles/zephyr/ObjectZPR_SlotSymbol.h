@@ -30,6 +30,8 @@ public:
 
     ObjectZPR_SlotSymbol();
     ~ObjectZPR_SlotSymbol() override;
+    // The main set's scene of symbol s (0 to 12), which the last-game page's symbols share.
+    static const char* symbolScene(std::int32_t s);
 
     bool load() override;
     bool isReady() override;

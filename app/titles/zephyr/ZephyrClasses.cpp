@@ -17,6 +17,7 @@
 #include "zephyr/ObjectZPR_DupPayTable.h"
 #include "zephyr/ObjectZPR_DupTitle.h"
 #include "zephyr/ObjectZPR_HitSmoke.h"
+#include "zephyr/ObjectZPR_LastGameSymbol.h"
 #include "zephyr/ObjectZPR_FrameParam.h"
 #include "zephyr/ObjectZPR_Logo.h"
 #include "zephyr/ObjectZPR_PayLine.h"
@@ -70,7 +71,7 @@ APP_GAME_TYPE(ObjectZPR_DupPayTable)
 APP_GAME_TYPE(ObjectZPR_DupTitle)
 APP_GAME_TYPE(ObjectZPR_FrameParam)
 APP_GAME_TYPE(ObjectZPR_HitSmoke)
-APP_STAND_IN(ObjectZPR_LastGameSymbol, GameObject)
+APP_GAME_TYPE(ObjectZPR_LastGameSymbol)
 APP_GAME_TYPE(ObjectZPR_Logo)
 APP_GAME_TYPE(ObjectZPR_PayLine)
 APP_GAME_TYPE(ObjectZPR_PayTable)

@@ -3,7 +3,6 @@
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/LittleEndian.h"
-#include "cabinet/DebugDeskLive.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
 #include "zephyr/GameLogicZPR.h"
@@ -15,10 +14,6 @@ namespace app {
 namespace {
 constexpr std::uint32_t kMaxTotalBet = 5 * 20; // the bet at which the jackpots pay the pools
 }
-
-SlotTitle* ZephyrDebugTitle::flow() { return ZephyrSlotTitle::core() != nullptr ? &flow_ : nullptr; }
-
-const char* ZephyrDebugTitle::modeName(SlotMode mode) const { return flow_.modeName(mode); }
 
 SlotLogic* ZephyrDebugTitle::logic(int i)
 {
@@ -57,24 +52,6 @@ std::uint32_t ZephyrDebugTitle::playFeatureAtOnce()
     return win;
 }
 
-std::uint64_t ZephyrDebugTitle::playedGames() const
-{
-    auto b = ZephyrSlotTitle::blocks();
-    return b ? b->meter.get64(meter_offset::PlayedGames) : 0;
-}
-
-std::uint64_t ZephyrDebugTitle::doubleUpPlayedGames() const
-{
-    auto b = ZephyrSlotTitle::blocks();
-    return b ? b->meter.get64(zpr_meter::DupPlayed) : 0;
-}
-
-void updateZephyrDebug(SlotTitleDebugPage& page)
-{
-    ZephyrSlotTitle flow;
-    ZephyrDebugTitle title(flow);
-    DebugDeskLive desk(TitleZPR);
-    SlotDebugPages(page, title, desk).update();
-}
+void updateZephyrDebug(SlotTitleDebugPage& page) { updateSlotDebugLive<ZephyrDebugTitle>(page); }
 
 } // namespace app

@@ -39,7 +39,7 @@ std::int32_t ContourList::addElement(std::int32_t contour, std::int32_t position
     const std::int32_t at = (contour == contours_ - 1 && position == lengths_[contour])
         ? total_
         : firstIndex(contour) + position;
-    if (!store_->insert(at, &element))
+    if (!(at == store_->count() ? store_->appendRecord(element) : store_->insert(at, &element)))
         return store_->error() ? store_->error() : kFitNoMemory;
     ++lengths_[contour];
     ++total_;

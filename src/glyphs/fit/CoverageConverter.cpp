@@ -4,10 +4,15 @@
 #include "glyphs/fit/ContourList.h"
 #include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/PixelWriter.h"
+#include "glyphs/fit/RadixExchangeSort.h"
 #include "glyphs/fit/ScanRecords.h"
 #include "glyphs/fit/StyleObjects.h"
 
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h> // the coverage sweep, four cells at a time
+#endif
 
 namespace garnet::fit {
 namespace {
@@ -71,6 +76,22 @@ public:
 
     void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool) override
     {
+        // The grid's box keeps every coordinate inside 16-bit pixels; edges
+        // shorter than 256 pixels each way then cut and sum in 32 bits.
+        constexpr std::int32_t kNarrow = 1 << 14;
+        if (grid_ != nullptr && x2 - x1 < kNarrow && x1 - x2 < kNarrow && y2 - y1 < kNarrow && y1 - y2 < kNarrow) {
+            if (embolden_ && y1 < y2) {
+                x1 += embolden_->offset;
+                x2 += embolden_->offset;
+            }
+            // A copy the compiler can keep in registers: the cells' stores
+            // could otherwise change the grid's fields for all it knows.
+            CellGrid grid = *grid_;
+            gridEdge(grid, x1, y1, x2, y2);
+            grid_->outside = grid.outside;
+            grid_->pieces = grid.pieces;
+            return;
+        }
         coverageEdge(x1, y1, x2, y2);
     }
 
@@ -81,6 +102,158 @@ public:
     }
 
 private:
+    // coverageEdge for a glyph-sized edge into the grid: the same cuts and
+    // roundings, x at each row boundary x1 ± (2|dx|·dist + |dy|) / (2|dy|).
+    static void gridEdge(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
+        if (y1 == y2)
+            return;
+        const bool up = y2 > y1;
+        const std::int32_t rowFirst = up ? y1 >> 6 : (y1 - 1) >> 6;
+        const std::int32_t rowLast = up ? (y2 - 1) >> 6 : y2 >> 6;
+        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
+        const bool leftward = x2 < x1;
+        const std::uint32_t adx = std::uint32_t(leftward ? x1 - x2 : x2 - x1);
+        if (adx == 0) {
+            gridColumn(grid, x1, y1, y2, rowFirst, rowLast);
+            return;
+        }
+        // The x of each row boundary crossed: q the quotient, r its remainder.
+        std::uint32_t q = 0, r = 0, sq = 0, sr = 0, den = 1;
+        if (rowFirst != rowLast) {
+            const std::uint32_t ady = std::uint32_t(up ? y2 - y1 : y1 - y2);
+            const std::int32_t boundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
+            den = 2 * ady;
+            const std::uint32_t num = 2 * adx * std::uint32_t(up ? boundary - y1 : y1 - boundary) + ady;
+            q = num / den;
+            r = num % den;
+            if (rowLast - rowFirst > 1 || rowFirst - rowLast > 1) {
+                sq = 128 * adx / den;
+                sr = 128 * adx % den;
+            }
+        }
+        std::int32_t xa = x1, fa = y1 - rowFirst * 64;
+        for (std::int32_t row = rowFirst;; row += step) {
+            if (row == rowLast) {
+                gridRow(grid, row, xa, fa, x2, y2 - row * 64);
+                return;
+            }
+            const std::int32_t xb = leftward ? x1 - std::int32_t(q) : x1 + std::int32_t(q);
+            gridRow(grid, row, xa, fa, xb, 64 - entry);
+            xa = xb;
+            fa = entry;
+            q += sq;
+            r += sr;
+            if (r >= den) {
+                r -= den;
+                ++q;
+            }
+        }
+    }
+
+    // A vertical edge, the stem of most glyphs: one cell per row, in one
+    // column, with nothing to divide.
+    static void gridColumn(CellGrid& grid, std::int32_t x, std::int32_t y1, std::int32_t y2, std::int32_t rowFirst,
+                           std::int32_t rowLast)
+    {
+        const std::int32_t column = (x >> 6) - grid.left, f = x & 63;
+        const std::int32_t low = std::min(rowFirst, rowLast) - grid.low, high = std::max(rowFirst, rowLast) - grid.low;
+        if (column < 0 || column >= grid.width || low < 0 || high >= grid.rows) {
+            grid.outside = true;
+            return;
+        }
+        const bool up = y2 > y1;
+        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
+        std::int32_t y = rowFirst - grid.low, fa = y1 - rowFirst * 64;
+        for (;;) {
+            const bool last = y == rowLast - grid.low;
+            const std::int32_t d = (last ? y2 - rowLast * 64 : 64 - entry) - fa;
+            const std::int64_t at = std::int64_t(y) * grid.width + column;
+            grid.cover[at] += d;
+            grid.area[at] += f * d;
+            grid.first[y] = std::min(grid.first[y], column);
+            grid.last[y] = std::max(grid.last[y], column);
+            ++grid.pieces;
+            if (last)
+                return;
+            y += step;
+            fa = entry;
+        }
+    }
+
+    // coverageRow for a glyph-sized piece into the grid: y at each cell
+    // boundary fa ± (2|d|·dist + |dx|) / (2|dx|).
+    static void gridRow(CellGrid& grid, std::int32_t row, std::int32_t xa, std::int32_t fa, std::int32_t xb,
+                        std::int32_t fb)
+    {
+        const std::int32_t d = fb - fa;
+        if (d == 0)
+            return;
+        const std::int32_t y = row - grid.low;
+        const bool right = xb > xa;
+        const std::int32_t cx = right || xa == xb ? xa >> 6 : (xa - 1) >> 6;
+        const std::int32_t cxLast = right ? (xb - 1) >> 6 : xb >> 6;
+        const std::int32_t from = std::min(cx, cxLast) - grid.left, to = std::max(cx, cxLast) - grid.left;
+        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || from < 0 || to >= grid.width) {
+            grid.outside = true;
+            return;
+        }
+        const std::int64_t base = std::int64_t(y) * grid.width - grid.left;
+        std::int32_t* cover = grid.cover + base;
+        std::int32_t* area = grid.area + base;
+        ++grid.pieces;
+        if (cx == cxLast) {
+            const std::int32_t left = cx * 64;
+            cover[cx] += d;
+            area[cx] += xa == xb ? (xa - left) * d : ((xa - left) + (xb - left)) * d >> 1;
+            reach(grid, y, from, from);
+            return;
+        }
+        const std::uint32_t adx = std::uint32_t(right ? xb - xa : xa - xb), ad = std::uint32_t(d < 0 ? -d : d);
+        const std::int32_t boundary = right ? (cx + 1) * 64 : cx * 64;
+        const std::uint32_t den = 2 * adx;
+        const std::uint32_t num = 2 * ad * std::uint32_t(right ? boundary - xa : xa - boundary) + adx;
+        std::uint32_t q = num / den, r = num % den, sq = 0, sr = 0;
+        if (to - from > 1) {
+            sq = 128 * ad / den;
+            sr = 128 * ad % den;
+        }
+        const std::int32_t step = right ? 1 : -1, entry = right ? 0 : 64;
+        std::int32_t x = xa - cx * 64, f = fa; // x from the current cell's left edge
+        // The cells that get some height: a shallow piece leaves some with none.
+        std::int32_t hitFirst = 0x7FFFFFFF, hitLast = -0x7FFFFFFF;
+        for (std::int32_t c = cx;; c += step) {
+            const bool last = c == cxLast;
+            const std::int32_t nf = last ? fb : d < 0 ? fa - std::int32_t(q) : fa + std::int32_t(q);
+            const std::int32_t nx = last ? xb - c * 64 : 64 - entry;
+            const std::int32_t piece = nf - f;
+            cover[c] += piece;
+            area[c] += (x + nx) * piece >> 1;
+            if (piece != 0) {
+                hitFirst = std::min(hitFirst, c);
+                hitLast = std::max(hitLast, c);
+            }
+            if (last)
+                break;
+            x = entry;
+            f = nf;
+            q += sq;
+            r += sr;
+            if (r >= den) {
+                r -= den;
+                ++q;
+            }
+        }
+        if (hitFirst <= hitLast)
+            reach(grid, y, hitFirst - grid.left, hitLast - grid.left);
+    }
+
+    static void reach(CellGrid& grid, std::int32_t y, std::int32_t from, std::int32_t to)
+    {
+        grid.first[y] = std::min(grid.first[y], from);
+        grid.last[y] = std::max(grid.last[y], to);
+    }
+
     // One edge cut at the row boundaries into row pieces.
     void coverageEdge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
@@ -193,9 +366,9 @@ private:
                 grid_->outside = true;
                 return;
             }
-            std::int32_t* cell = grid_->cells + 2 * (y * grid_->width + x);
-            cell[0] += std::int32_t(cover);
-            cell[1] += std::int32_t(area);
+            grid_->cover[y * grid_->width + x] += std::int32_t(cover);
+            grid_->area[y * grid_->width + x] += std::int32_t(area);
+            ++grid_->pieces;
             if (cover != 0 || area != 0) {
                 grid_->first[y] = std::min<std::int32_t>(grid_->first[y], std::int32_t(x));
                 grid_->last[y] = std::max<std::int32_t>(grid_->last[y], std::int32_t(x));
@@ -305,12 +478,51 @@ const CellRecord* quickSortCells(FitArray& records)
 }
 
 // The sort that always finishes: the whole array by key, in place.
-const CellRecord* sortAll(FitArray& records)
+const CellRecord* sortAll(ScanConverter& converter, FitArray& records)
 {
-    auto* cells = static_cast<CellRecord*>(records.at(0));
-    std::sort(cells, cells + records.count(), [](const CellRecord& a, const CellRecord& b) { return keyOf(a) < keyOf(b); });
-    return cells;
+    radixExchangeSort<CellRecord>(converter, records, 0, records.count(), [](const CellRecord& r) { return keyOf(r); });
+    return static_cast<const CellRecord*>(records.at(0));
 }
+
+// One row's coverage, 0 to 4095: the running cover's 64 × C against each cell's area.
+void rowCoverage(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
+{
+    std::int64_t running = 0;
+    for (std::int32_t x = 0; x < n; ++x) {
+        running += cover[x];
+        std::int64_t v = area[x] - 64 * running;
+        v = v < 0 ? -v : v;
+        values[x] = std::uint16_t(v >= 4096 ? 4095 : v);
+    }
+}
+
+#if defined(__SSE2__)
+// rowCoverage four cells at a time, in 32 bits: with fewer than 2^17 pieces
+// summed no sum nor 64 × C reaches 2^31 (each piece adds at most 64 to a
+// cover and 64 × 64 to an area). The last four may reach up to three cells
+// past the row, which the grid's layout keeps inside its storage (see
+// render); the values past n are not used.
+constexpr std::uint32_t kNarrowPieces = 1u << 17;
+
+void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
+{
+    __m128i running = _mm_setzero_si128(); // the cover before these four, in every lane
+    const __m128i full = _mm_set1_epi32(4095);
+    for (std::int32_t x = 0; x < n; x += 4) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + x));
+        c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
+        c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
+        c = _mm_add_epi32(c, running);
+        running = _mm_shuffle_epi32(c, 0xFF);
+        __m128i v = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(area + x)), _mm_slli_epi32(c, 6));
+        const __m128i sign = _mm_srai_epi32(v, 31);
+        v = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
+        const __m128i over = _mm_cmpgt_epi32(v, full);
+        v = _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(values + x), _mm_packs_epi32(v, v));
+    }
+}
+#endif
 
 // Each row from its first cell to its last: a pixel between two cells takes
 // the value a cell with neither cover nor area would, as a gap between
@@ -318,19 +530,18 @@ const CellRecord* sortAll(FitArray& records)
 // cell stay unwritten.
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
-    std::uint16_t values[kBoxWidth];
+    std::uint16_t values[kBoxWidth + 4]; // rowCoverageNarrow writes up to a multiple of four
     for (std::int32_t y = 0; y < grid.rows; ++y) {
         if (grid.last[y] < grid.first[y])
             continue;
-        const std::int32_t* cell = grid.cells + 2 * (std::int64_t(y) * grid.width + grid.first[y]);
-        std::int64_t cover = 0;
+        const std::int64_t at = std::int64_t(y) * grid.width + grid.first[y];
         const std::int32_t n = grid.last[y] - grid.first[y] + 1;
-        for (std::int32_t x = 0; x < n; ++x, cell += 2) {
-            cover += cell[0];
-            std::int64_t v = cell[1] - 64 * cover;
-            v = v < 0 ? -v : v;
-            values[x] = std::uint16_t(v >= 4096 ? 4095 : v);
-        }
+#if defined(__SSE2__)
+        if (grid.pieces < kNarrowPieces)
+            rowCoverageNarrow(grid.cover + at, grid.area + at, n, values);
+        else
+#endif
+            rowCoverage(grid.cover + at, grid.area + at, n, values);
         writer.moveTo(grid.left + grid.first[y], grid.low + y);
         writer.putCoverageSpan(values, n);
     }
@@ -355,9 +566,13 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         grid.low = box.low;
         grid.width = box.width;
         grid.rows = box.rows;
-        grid.cells = static_cast<std::int32_t*>(records_.at(0));
-        std::fill(grid.cells, grid.cells + 2 * std::int64_t(grid.width) * grid.rows, 0);
-        grid.first = grid.cells + 2 * std::int64_t(grid.width) * grid.rows;
+        const std::int64_t plane = std::int64_t(grid.width) * grid.rows;
+        grid.cover = static_cast<std::int32_t*>(records_.at(0));
+        grid.area = grid.cover + plane;
+        std::fill(grid.cover, grid.cover + 2 * plane, 0);
+        // The area plane ends in the rows' first and last cells, at least
+        // three each: a sweep reading four cells past a row stays inside.
+        grid.first = grid.area + plane;
         grid.last = grid.first + grid.rows;
         std::fill(grid.first, grid.first + grid.rows, 32767);
         std::fill(grid.last, grid.last + grid.rows, -32768);
@@ -391,7 +606,7 @@ void CoverageConverter::sortAndSweep(PixelWriter& writer)
         return;
     const CellRecord* cells = quickSortCells(records_);
     if (cells == nullptr)
-        cells = sortAll(records_);
+        cells = sortAll(*this, records_);
     std::int32_t i = 0;
     while (i < count) {
         const std::int16_t y = cells[i].y;

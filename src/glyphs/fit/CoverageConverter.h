@@ -16,11 +16,13 @@ struct EmboldenRecord;
 // Where a glyph's cells are summed when its box is known: cover and area per
 // cell of the box, and each row's first and last cell that received any.
 struct CellGrid {
-    std::int32_t* cells = nullptr; // cover, area
+    std::int32_t* cover = nullptr; // one plane per sum, row by row
+    std::int32_t* area = nullptr;
     std::int32_t left = 0, low = 0, width = 0, rows = 0;
     std::int32_t* first = nullptr;
     std::int32_t* last = nullptr;
     bool outside = false; // a cell fell outside the box: the records are needed
+    std::uint32_t pieces = 0; // row pieces summed, which bounds every sum
 };
 
 class CoverageConverter : public ScanConverter {

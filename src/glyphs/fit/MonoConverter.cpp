@@ -5,6 +5,7 @@
 #include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/FitTypes.h"
 #include "glyphs/fit/PixelWriter.h"
+#include "glyphs/fit/RadixExchangeSort.h"
 #include "glyphs/fit/StyleObjects.h"
 
 #include <algorithm>
@@ -246,13 +247,6 @@ bool quickSortCrossings(FitArray& records, std::int32_t first, std::int32_t coun
     return true;
 }
 
-// The sort that always finishes: any range, by the whole key, in place.
-void radixExchangeSort(FitArray& records, std::int32_t first, std::int32_t count)
-{
-    auto* r = static_cast<CrossingRecord*>(records.at(first));
-    std::sort(r, r + count, [](const CrossingRecord& a, const CrossingRecord& b) { return keyOf(a) < keyOf(b); });
-}
-
 } // namespace
 
 bool isDropoutPair(const CrossingRecord& a, const CrossingRecord& b)
@@ -383,10 +377,11 @@ void MonoConverter::sortCrossings()
         swapRecords(all[up], all[down]);
     }
     split_ = up;
+    const auto key = [](const CrossingRecord& r) { return keyOf(r); };
     if (!quickSortCrossings(records_, 0, split_))
-        radixExchangeSort(records_, 0, split_);
+        radixExchangeSort<CrossingRecord>(*this, records_, 0, split_, key);
     if (!quickSortCrossings(records_, split_, count - split_))
-        radixExchangeSort(records_, split_, count - split_);
+        radixExchangeSort<CrossingRecord>(*this, records_, split_, count - split_, key);
 }
 
 void MonoConverter::fillDropout(PixelWriter& writer, bool rowMode, std::int32_t p, std::int32_t line)

@@ -13,7 +13,11 @@ struct Point {
     std::int32_t x, y;
 };
 
-Point mid(Point a, Point b) { return {(a.x >> 1) + (b.x >> 1) + (a.x & b.x & 1), (a.y >> 1) + (b.y >> 1) + (a.y & b.y & 1)}; }
+// (a + b) >> 1 without overflow: the sum in 64 bits.
+Point mid(Point a, Point b)
+{
+    return {std::int32_t((std::int64_t(a.x) + b.x) >> 1), std::int32_t((std::int64_t(a.y) + b.y) >> 1)};
+}
 
 // The state of one walk, on the caller's stack: the sink and options, the
 // pixel box (empty when the walk starts, as initScanState leaves it) and the
@@ -43,29 +47,69 @@ public:
         return dx < options_.flatLimit && dy < options_.flatLimit;
     }
 
-    void quadratic(Point p0, Point p1, Point p2, int level, bool& first)
+    // Depth first, the first half before the second: the second halves wait
+    // on a stack, at most one per level.
+    void quadratic(Point p0, Point p1, Point p2, bool& first)
     {
-        if (level == kDepth || (flat(p0, p2) && !(options_.splitOnce && level == 0))) {
-            line(p0, p2, first);
-            first = false;
-            return;
+        struct Pending {
+            Point control, end;
+            int level;
+        };
+        Pending stack[kDepth];
+        int pending = 0;
+        Point control = p1, end = p2;
+        for (int level = 0;;) {
+            if (level == kDepth || (flat(p0, end) && !(options_.splitOnce && level == 0))) {
+                line(p0, end, first);
+                first = false;
+                if (pending == 0)
+                    return;
+                --pending;
+                p0 = end;
+                control = stack[pending].control;
+                end = stack[pending].end;
+                level = stack[pending].level;
+                continue;
+            }
+            const Point a = mid(p0, control), b = mid(control, end), m = mid(a, b);
+            stack[pending++] = {b, end, level + 1};
+            control = a;
+            end = m;
+            ++level;
         }
-        const Point a = mid(p0, p1), b = mid(p1, p2), m = mid(a, b);
-        quadratic(p0, a, m, level + 1, first);
-        quadratic(m, b, p2, level + 1, first);
     }
 
-    void cubic(Point p0, Point p1, Point p2, Point p3, int level, bool& first)
+    void cubic(Point p0, Point p1, Point p2, Point p3, bool& first)
     {
-        if (level == kDepth || (flat(p0, p3) && !(options_.splitOnce && level == 0))) {
-            line(p0, p3, first);
-            first = false;
-            return;
+        struct Pending {
+            Point control1, control2, end;
+            int level;
+        };
+        Pending stack[kDepth];
+        int pending = 0;
+        Point control1 = p1, control2 = p2, end = p3;
+        for (int level = 0;;) {
+            if (level == kDepth || (flat(p0, end) && !(options_.splitOnce && level == 0))) {
+                line(p0, end, first);
+                first = false;
+                if (pending == 0)
+                    return;
+                --pending;
+                p0 = end;
+                control1 = stack[pending].control1;
+                control2 = stack[pending].control2;
+                end = stack[pending].end;
+                level = stack[pending].level;
+                continue;
+            }
+            const Point a = mid(p0, control1), b = mid(control1, control2), c = mid(control2, end);
+            const Point d = mid(a, b), e = mid(b, c), m = mid(d, e);
+            stack[pending++] = {e, c, end, level + 1};
+            control1 = a;
+            control2 = d;
+            end = m;
+            ++level;
         }
-        const Point a = mid(p0, p1), b = mid(p1, p2), c = mid(p2, p3);
-        const Point d = mid(a, b), e = mid(b, c), m = mid(d, e);
-        cubic(p0, a, d, m, level + 1, first);
-        cubic(m, e, c, p3, level + 1, first);
     }
 
 private:
@@ -102,9 +146,9 @@ void walkOutline(const ContourList& outline, EdgeSink& sink, const WalkOptions& 
             if (e->type == kLine)
                 walker.line(current, end, true);
             else if (e->type == kQuadratic)
-                walker.quadratic(current, {e->c1x, e->c1y}, end, 0, first);
+                walker.quadratic(current, {e->c1x, e->c1y}, end, first);
             else if (e->type == kCubic)
-                walker.cubic(current, {e->c1x, e->c1y}, {e->c2x, e->c2y}, end, 0, first);
+                walker.cubic(current, {e->c1x, e->c1y}, {e->c2x, e->c2y}, end, first);
             current = end;
         }
         if (!sink.endContour())

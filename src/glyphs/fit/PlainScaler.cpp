@@ -15,9 +15,23 @@ std::int32_t scaleOutline(ContourList& source, ContourList* destination, std::in
     }
     if (upem <= 0)
         upem = 1;
-    // 64-bit products: 26.6 font units of large fonts times the size overflow 32 bits.
-    auto sx = [&](std::int32_t v) { return std::int32_t(std::int64_t(v) * sizeX / upem); };
-    auto sy = [&](std::int32_t v) { return std::int32_t(std::int64_t(v) * sizeY / upem); };
+    // v × size / upem truncated, in 64 bits: 26.6 font units of large fonts
+    // times the size overflow 32 bits. The quotient comes from a multiply by
+    // the reciprocal, off by at most one, and the remainder puts it right:
+    // a division per coordinate was a fifth of a small glyph's decoding.
+    const double reciprocal = 1.0 / double(upem);
+    auto scale = [upem, reciprocal](std::int32_t v, std::int32_t size) {
+        const std::int64_t a = std::int64_t(v) * size;
+        std::int64_t q = std::int64_t(double(a) * reciprocal);
+        const std::int64_t r = a - q * upem;
+        if (a >= 0)
+            q += r >= upem ? 1 : r < 0 ? -1 : 0;
+        else
+            q += r <= -upem ? -1 : r > 0 ? 1 : 0;
+        return std::int32_t(q);
+    };
+    auto sx = [&](std::int32_t v) { return scale(v, sizeX); };
+    auto sy = [&](std::int32_t v) { return scale(v, sizeY); };
     for (std::int32_t c = 0; c < out->contourCount(); ++c) {
         OutlineElement* e = out->contourElements(c);
         for (std::int32_t i = 0; i < out->contourLength(c); ++i, ++e) {

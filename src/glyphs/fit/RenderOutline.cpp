@@ -17,6 +17,7 @@ std::int32_t renderOutline(const ContourList& outline, FitArray& records, PixelW
         const std::int32_t result = converter.render(outline, nullptr);
         if (result == 0)
             converter.sortAndSweep(writer);
+        converter.destroy();
         return result;
     }
     const std::int32_t mode = (flags & 3) == 3 ? 0 : std::int32_t(flags & 3);
@@ -25,6 +26,7 @@ std::int32_t renderOutline(const ContourList& outline, FitArray& records, PixelW
     const std::int32_t result = converter.render(outline, nullptr);
     if (result == 0)
         converter.sortAndSweep(writer);
+    converter.destroy();
     return result;
 }
 

@@ -16,6 +16,12 @@ public:
     // initScanConverter: only the array is stored.
     explicit ScanConverter(FitArray& records) : records_(records) {}
 
+    // The converter owns nothing: the array is the engine's.
+    void destroy() {}
+    // A range of records with equal keys, handed over by radixExchangeSort:
+    // it needs no more ordering.
+    void finishRange(FitArray&, std::int32_t, std::int32_t) {}
+
 protected:
     FitArray& records_;
 };

@@ -234,6 +234,65 @@ void monoPathsAgree(const char* path, const std::vector<std::uint16_t>& codes)
     Font::releaseScaler(scaler);
 }
 
+// Every glyph of a set, plain, slanted and emboldened, summed into the grid
+// of its box and, with a far square that no grid holds, cut into cell
+// records and sorted; the square lands outside the bitmap, so the two
+// bitmaps must be equal.
+void coveragePathsAgree(const char* path, const std::vector<std::uint16_t>& codes)
+{
+    const auto bytes = testfonts::readFile(path);
+    Font font;
+    ASSERT_TRUE(font.loadMemory(bytes.data(), std::uint32_t(bytes.size()), 0));
+    GlyphScaler* scaler = font.createScaler(64, 32, 16);
+    ASSERT_NE(scaler, nullptr);
+    FitArray elements, records;
+    ASSERT_EQ(elements.init(sizeof(OutlineElement), 256, 16, true), 0);
+    ASSERT_EQ(records.init(8, 4096, 4096, true), 0);
+    ContourList outline;
+    outline.initContourList(&elements);
+    constexpr int kSide = 160;
+    std::vector<std::uint8_t> grid(kSide * kSide), cells(kSide * kSide);
+    int inked = 0;
+    for (int ppem : {13, 24, 48}) {
+        scaler->setSize(std::uint16_t(ppem), std::uint16_t(ppem));
+        for (std::uint16_t code : codes) {
+            outline.reset();
+            ASSERT_TRUE(font.loadGlyph(font.glyphForUnicode(code), nullptr, outline));
+            scaler->transform(outline, nullptr, nullptr);
+            for (int style = 0; style < 3; ++style) {
+                SlantShift slant;
+                initSlant(slant, 2);
+                EmboldenRecord bold;
+                initEmbolden(bold, ppem);
+                bold.offset = 64;
+                const SlantShift* s = style == 1 ? &slant : nullptr;
+                const EmboldenRecord* e = style == 2 ? &bold : nullptr;
+                std::fill(grid.begin(), grid.end(), 0);
+                std::fill(cells.begin(), cells.end(), 0);
+                BitmapWriter a(grid.data(), kSide, kSide, 40, 40, 255, true);
+                ASSERT_EQ(renderOutline(outline, records, a, 9, s, e), 0);
+                const std::int32_t far = outline.addContour();
+                ASSERT_GE(far, 0);
+                const std::int32_t x = 5000 * 64, y = 3000 * 64;
+                const std::int32_t corners[5][2] = {{x, y}, {x + 64, y}, {x + 64, y + 64}, {x, y + 64}, {x, y}};
+                for (int i = 0; i < 5; ++i)
+                    ASSERT_EQ(outline.addElement(far, i, {i == 0 ? kMove : kLine, corners[i][0], corners[i][1], 0, 0, 0, 0}), 0);
+                BitmapWriter b(cells.data(), kSide, kSide, 40, 40, 255, true);
+                ASSERT_EQ(renderOutline(outline, records, b, 9, s, e), 0);
+                outline.removeContour(far);
+                ASSERT_EQ(grid, cells) << path << " " << ppem << "px U+" << std::hex << code << " style " << style;
+                EXPECT_EQ(a.inkTop(), b.inkTop());
+                EXPECT_EQ(a.inkLeft(), b.inkLeft());
+                EXPECT_EQ(a.inkRight(), b.inkRight());
+                EXPECT_EQ(a.inkBottom(), b.inkBottom());
+                inked += a.inkBottom() >= a.inkTop();
+            }
+        }
+    }
+    EXPECT_GT(inked, int(codes.size()));
+    Font::releaseScaler(scaler);
+}
+
 } // namespace
 
 TEST(RasterizerFreeType, MonoRowRunsMatchTheFullSweep)
@@ -242,6 +301,14 @@ TEST(RasterizerFreeType, MonoRowRunsMatchTheFullSweep)
     REQUIRE_FONT(testfonts::kIpaGothic);
     monoPathsAgree(testfonts::kDejaVu, latin());
     monoPathsAgree(testfonts::kIpaGothic, kanji());
+}
+
+TEST(RasterizerFreeType, CoverageGridMatchesTheCellRecords)
+{
+    REQUIRE_FONT(testfonts::kDejaVu);
+    REQUIRE_FONT(testfonts::kIpaGothic);
+    coveragePathsAgree(testfonts::kDejaVu, latin());
+    coveragePathsAgree(testfonts::kIpaGothic, kanji());
 }
 
 TEST(RasterizerFreeType, DejaVuCoverage)

@@ -233,6 +233,35 @@ TEST(ScanConversion, BitmapWriterScalesAndClips)
     EXPECT_EQ(bitmap[0], 0);
 }
 
+// A span of every coverage value from an odd column: each byte is the
+// writer's (value × max + 2047) / 4095, and a 0 leaves what was there.
+TEST(ScanConversion, CoverageSpanScalesEveryValue)
+{
+    std::vector<std::uint16_t> values;
+    for (int v = 0; v < 4096; ++v)
+        values.push_back(std::uint16_t(v % 7 == 3 ? 0 : v));
+    for (int max : {255, 15}) {
+        std::vector<std::uint8_t> bitmap(4200, 9);
+        BitmapWriter writer(bitmap.data(), 4200, 1, 0, 0, max, true);
+        writer.moveTo(3, 0);
+        writer.putCoverageSpan(values.data(), std::int32_t(values.size()));
+        int inkFirst = -1, inkLast = -1;
+        for (int i = 0; i < 4096; ++i) {
+            const int v = values[i];
+            const int expected = v == 0 ? 9 : (v * max + 2047) / 4095;
+            ASSERT_EQ(bitmap[3 + i], expected) << "value " << v << " max " << max;
+            if (v != 0 && expected != 0) {
+                inkFirst = inkFirst < 0 ? 3 + i : inkFirst;
+                inkLast = 3 + i;
+            }
+        }
+        EXPECT_EQ(bitmap[2], 9);
+        EXPECT_EQ(bitmap[3 + 4096], 9);
+        EXPECT_EQ(writer.inkLeft(), inkFirst);
+        EXPECT_EQ(writer.inkRight(), inkLast);
+    }
+}
+
 // A whole-pixel square drawn through the render entry's names of both paths.
 TEST(ScanConversion, BothPathsByTheRenderEntrysNames)
 {

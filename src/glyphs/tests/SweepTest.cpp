@@ -3,10 +3,12 @@
 #include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/MonoConverter.h"
 #include "glyphs/fit/PixelWriter.h"
+#include "glyphs/fit/RadixExchangeSort.h"
 #include "glyphs/fit/ScanRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -100,4 +102,42 @@ TEST(Sweep, CoverageGroupsAndGaps)
             got[cell.first] = v;
         EXPECT_EQ(got, c.coverage);
     }
+}
+
+TEST(Sweep, RadixExchangeSortOrdersByLineThenPosition)
+{
+    // Lines and positions of both signs, repeats, runs of equal keys and a
+    // far line that widens the key span to its whole range.
+    std::vector<std::pair<int, int>> keys;
+    for (int i = 0; i < 300; ++i)
+        keys.push_back({(i * 7919) % 23 - 11, (i * 104729) % 97 - 48});
+    for (int i = 0; i < 9; ++i)
+        keys.push_back({3, -5});
+    keys.push_back({-32768, 32767});
+    keys.push_back({32767, -32768});
+    FitArray records;
+    records.init(8, 16, 16, true);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const CrossingRecord r{std::int16_t(keys[i].second), std::int16_t(keys[i].first), std::uint8_t(i % 64), 1,
+                               kRowCrossing};
+        records.append(&r);
+    }
+    MonoConverter converter(records, 1, nullptr, nullptr);
+    radixExchangeSort<CrossingRecord>(converter, records, 0, records.count(),
+                                      [](const CrossingRecord& r) { return recordKey(r.line, r.position); });
+    std::vector<std::pair<int, int>> sorted;
+    std::multiset<std::pair<int, int>> tails;
+    for (std::int32_t i = 0; i < records.count(); ++i) {
+        const auto* r = static_cast<const CrossingRecord*>(records.at(i));
+        sorted.push_back({r->line, r->position});
+        tails.insert({r->line * 65536 + r->position, r->fraction});
+    }
+    std::vector<std::pair<int, int>> expected = keys;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sorted, expected);
+    // Records move whole.
+    std::multiset<std::pair<int, int>> expectedTails;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        expectedTails.insert({keys[i].first * 65536 + keys[i].second, int(i % 64)});
+    EXPECT_EQ(tails, expectedTails);
 }

@@ -37,6 +37,10 @@
 #include "jade_jasper/JadeSystem.h"
 #include "jade_jasper/Libjade.h"
 #include "jasper/command/CopyBuffer.h"
+#include "decapoker/GameLogicDCP.h"
+#include "decapoker/ObjectDCP_HitEffect.h"
+#include "decapoker/ObjectDCP_HitList.h"
+#include "decapoker/ObjectDCP_UpBackground.h"
 #include "zephyr/ObjectZPR_BackSmoke.h"
 #include "zephyr/ObjectZPR_BigBonusOdds.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
@@ -45,6 +49,8 @@
 #include "zephyr/ObjectZPR_PayLine.h"
 #include "zephyr/ObjectZPR_PayTable.h"
 #include "framework/slot/ObjectSlotFrameParam.h"
+#include "mosaicdepico/GameLogicMSC.h"
+#include "nocturne/GameLogicNCT.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
 #include "zircon/cjasper/FrameworkScenes.h"
@@ -116,13 +122,25 @@ public:
 
 template <class T> T& as(app::GameObject& o) { return static_cast<T&>(o); }
 
-// Zephyr selected, its core seeded, the debug setting on: what the overlay's pages need.
+// The overlay's title selected, its core seeded, the debug setting on: what the overlay's pages need.
 struct OverlayContext final : app::GameLogicContext {
-    std::uint8_t selectedGame() const override { return app::kGameZephyr; }
+    std::uint8_t game = app::kGameZephyr;
+    std::uint8_t selectedGame() const override { return game; }
     std::uint32_t coinBonusSlotSetting() const override { return 0; }
     std::int64_t currentTime() const override { return 1234; }
     bool debugDriversEnabled() const override { return true; }
 };
+
+// Each slot title's overlay by its class name, with the title and its core.
+struct OverlayTitle {
+    const char* overlay;
+    std::uint8_t game;
+    app::TitleLogicHooks (*hooks)();
+};
+constexpr OverlayTitle kOverlayTitles[] = {
+    {"ObjectZPR_FrameParam", app::kGameZephyr, &app::zephyrLogicHooks},
+    {"ObjectNCT_FrameParam", app::kGameNocturne, &app::nocturneLogicHooks},
+    {"ObjectMSC_FrameParam", app::kGameMosaicDePico, &app::mosaicDePicoLogicHooks}};
 
 } // namespace
 
@@ -212,6 +230,38 @@ bool showZephyrState(const std::string& name, app::GameObject& o, std::uint32_t 
     return true;
 }
 
+// Deca poker's judged table at two credits a hand: banners on hand 1 and on a small hand, the hit list
+// with a class counted again, the pay table with a low and a high class lit. True for those objects.
+bool showDecaState(const std::string& name, app::GameObject& o, std::uint32_t frame)
+{
+    const bool bp = name.size() > 2 && name.compare(name.size() - 2, 2, "BP") == 0;
+    if (auto* table = dynamic_cast<app::DecaUpPayTable*>(&o)) {
+        if (frame == 0) {
+            const app::GameLogicDCP pays(1, 0, 100, 2);
+            for (std::uint32_t c = 1; c <= (bp ? 12u : 14u); ++c)
+                table->setRowValue(c, pays.getPay(bp ? 1 : 0, c, false) * 2);
+            table->showHitStatic(2);
+            table->showHit(bp ? 9 : 11);
+            table->setBlink(true);
+        }
+        return true;
+    }
+    if (auto* banners = dynamic_cast<app::DecaHitEffectObject*>(&o)) {
+        if (frame == 0) {
+            banners->banners().setBetPerHand(2);
+            banners->banners().showHandClass(0, 3);
+            banners->banners().showHandClass(4, bp ? 12 : 14);
+        }
+        return true;
+    }
+    if (auto* list = dynamic_cast<app::DecaHitListObject*>(&o)) {
+        if (frame == 0 || frame == 10 || frame == 20)
+            list->list().addHit(frame == 10 ? 4 : 2);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t frame, const ScreenStateHooks& hooks)
@@ -236,7 +286,7 @@ void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t 
             hooks.touch();
         return;
     }
-    if (showZephyrState(name, o, frame))
+    if (showZephyrState(name, o, frame) || showDecaState(name, o, frame))
         return;
     if (frame != 0)
         return;
@@ -358,11 +408,15 @@ int shootObjects(const ShotHost& host, const std::filesystem::path& outDir)
                 std::printf("%s\n", path.c_str());
             }
             // The slot titles' debug overlay draws only over a debug page: its pages 1 to 7 with
-            // Zephyr's core and page built, "Select Stop Reel" on main reel 0.
+            // its title's core and page built, "Select Stop Reel" on main reel 0.
             if (auto* overlay = dynamic_cast<app::ObjectSlotFrameParam*>(object.get())) {
                 OverlayContext context;
                 app::TitleLogicCatalog catalog = app::standInTitleCatalog();
-                catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
+                for (const OverlayTitle& t : kOverlayTitles)
+                    if (name == t.overlay) {
+                        context.game = t.game;
+                        catalog.titles[t.game] = t.hooks();
+                    }
                 app::GameLogicHolder logic(context, catalog);
                 app::DebugPageHolder pages(context, catalog);
                 logic.build();

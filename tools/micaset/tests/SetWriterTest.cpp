@@ -81,6 +81,23 @@ TEST(SetDescriptionTest, LinksFollowTheParentsUnlessGiven)
     }
 }
 
+// A cast described without a scale is written at its natural size, not at the record's (0, 0).
+TEST_F(SetWriterTest, ACastWithoutAScaleIsWrittenUnscaled)
+{
+    SetText set;
+    std::string error;
+    ASSERT_TRUE(parseSet("set s\nscene one\nfamily\nface 0 null\ncast 0 at 5 6\nbank\nmotion 0\n", set, error))
+        << error;
+    std::vector<OutputFile> files;
+    ASSERT_TRUE(buildSet(set, files, error)) << error;
+    mica::Scene* scene = mica::Scene::createFromMemory(files[0].bytes.data(), obsidian::u32(files[0].bytes.size()));
+    ASSERT_NE(scene, nullptr);
+    const mica::Cast* c = scene->getFamily(0)->getCast(0);
+    EXPECT_EQ(c->_scale.x, 1.0f);
+    EXPECT_EQ(c->_scale.y, 1.0f);
+    scene->release();
+}
+
 // Every field of every record set to a value of its own, written and loaded back.
 TEST_F(SetWriterTest, EveryFieldReachesTheLoadedRecords)
 {

@@ -135,6 +135,17 @@ def main():
         assert s["credit"] == before["credit"] - 10 * s["rate"], (before["credit"], s["credit"])
         play.check("a game without a win")
 
+        # A stored resume row of the ride modes, which no class creates, resumes at the attract wait:
+        # with credit left it goes on to the bet, and the money is as it was.
+        for ride in D.rows("ride_select", "ride_playing"):
+            at_rest = s_()
+            p.kill()
+            backup.patch(p.save, backup.COMMON, backup.MODE, struct.pack("<I", ride))
+            p.start()
+            p.wait_mode(BET, "the bet after a stored ride row %d" % ride)
+            assert s_()["credit"] == at_rest["credit"], (at_rest["credit"], s_()["credit"])
+            play.check("resumed from ride row %d" % ride)
+
         # 4 OF A KIND SPECIAL, chosen on the touch panel, at two credits per hand: held cards stay.
         play.choose_schedule(FOUR_KIND)
         play.set_bet(2)

@@ -17,15 +17,15 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import PAYOUT, SEL1, SEL4, START, backup, wait_for  # noqa: E402
+from e2e import PAYOUT, SEL4, START, backup  # noqa: E402
 from e2e import mosaicdepico as msc  # noqa: E402
 
 DEADLINE = 480.0
 SELECTED_TITLE = 98  # block 1's selected-title byte
 
 M = e2e.MOSAICDEPICO
-ATTENDANT, ADVERTISE, BET, SPIN, FREE_SPINS, DUP_SELECT, DUP_PICK = M.rows(
-    "attendant", "advertise", "bet", "spin", "free_spins", "dup_select", "dup_pick")
+ATTENDANT, ADVERTISE, BET, SPIN, FREE_SPINS, DUP_SELECT = M.rows(
+    "attendant", "advertise", "bet", "spin", "free_spins", "dup_select")
 
 
 def main():
@@ -86,15 +86,10 @@ def main():
         before = play.spin("line 20")
         p.wait_mode(DUP_SELECT, "the double-up choice")
         assert s_()["main_win"] > 0, "the main spin's win kept for the feature meters"
-        for tries, kind in enumerate(("win", "push", "lose"), 1):
-            stake = s_()["dup_stake"]
-            p.force("dup", kind)
-            p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
-            p.hold(e2e.SEL2, lambda: p.mode() != DUP_PICK, "LEFT taken")
-            if kind != "lose":
-                p.wait_mode(DUP_SELECT, "the next choice")
-                wait_for("the settled round", lambda: s_()["dup_tries"] == before["dup_tries"] + tries, DEADLINE)
-                assert s_()["dup_stake"] == (2 * stake if kind == "win" else stake), (kind, stake, s_())
+        for kind in ("win", "push", "lose"):
+            stake, after_try = play.double_up(kind)
+            if after_try is not None:
+                assert after_try["dup_stake"] == (2 * stake if kind == "win" else stake), (kind, stake, after_try)
         s = play.settle()
         assert s["total_win"] == before["total_win"], "a lost round wins nothing"
         assert s["dup_loses"] == before["dup_loses"] + 1 and s["dup_wins"] == before["dup_wins"] + 1

@@ -17,13 +17,12 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import PAYOUT, SEL1, SEL2, SEL4, backup, nocturne, wait_for  # noqa: E402
+from e2e import PAYOUT, SEL4, backup, nocturne, wait_for  # noqa: E402
 
 DEADLINE = 240.0
 SELECTED_TITLE = 98  # block 1's selected-title byte
 N = e2e.NOCTURNE
-ATTENDANT, ADVERTISE, BET, RESULT, DUP_SELECT, DUP_PICK = N.rows(
-    "attendant", "advertise", "bet", "result", "dup_select", "dup_pick")
+ATTENDANT, ADVERTISE, BET = N.rows("attendant", "advertise", "bet")
 ZEPHYR_WAIT = e2e.ZEPHYR.row("advertise")
 SHOTGUN_VALUES = ((300, 400, 500, 600, 700), (150, 160, 170, 180, 200), (50, 60, 75, 80, 100))
 BALETTE_VALUES = (15, 20, 30, 40, 50, 60, 75, 100, 200, 50)
@@ -151,24 +150,9 @@ def main():
 
         # Double up: win, push, lose (LEFT picked each time).
         for kind in ("win", "push", "lose"):
-            before = play.spin("win 1 40")
-            p.wait_mode(DUP_SELECT, "the double-up choice")
-            stake = s_()["dup_stake"]
-            p.force("dup", kind)
-            p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
-            p.hold(SEL2, lambda: p.mode() != DUP_PICK, "LEFT taken")
-            if kind == "lose":
-                s = play.settle()
-                assert s["total_win"] == before["total_win"], "a lost turn wins nothing"
-                assert s["dup_loses"] == before["dup_loses"] + 1
-            else:
-                p.wait_mode(DUP_SELECT, "the next choice")
-                wait_for("the settled turn", lambda: s_()["dup_tries"] == before["dup_tries"] + 1, DEADLINE)
-                after_try = s_()
-                assert (after_try["dup_stake"] == stake) if kind == "push" else (after_try["dup_stake"] == 2 * stake)
-                s = play.settle()
-                assert s["total_win"] - before["total_win"] == s["rate"] * after_try["dup_stake"], s
-            assert s["dup_played"] == before["dup_played"] + 1
+            stake, after_try = play.double_up_game("win 1 40", kind)
+            if kind != "lose":
+                assert after_try["dup_stake"] == (stake if kind == "push" else 2 * stake), (kind, stake, after_try)
             play.check("double up " + kind)
 
         # A power cut at seeded polls into a won game; it is completed after the restart.

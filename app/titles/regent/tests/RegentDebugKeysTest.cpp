@@ -1,5 +1,6 @@
 // Regent's debug keys, automatic player and instant games over a core and blocks of the test's own.
 #include "regent/RegentDebugKeys.h"
+#include "../../../framework/tests/DebugTestDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -10,35 +11,24 @@
 #include "cabinet/BackupCommon.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/DebugDesk.h"
+#include "framework/DebugPageHolder.h"
+#include "framework/Factory.h"
+#include "framework/GameLogicContext.h"
+#include "framework/GameObjectManager.h"
+#include "framework/Screen.h"
 #include "regent/GameLogicRGN.h"
+#include "regent/ObjectRGN_Card.h"
 #include "regent/RegentRecords.h"
 #include "regent/RegentTable.h"
 
 namespace {
 
-struct KeyDesk final : app::DebugDesk {
-    app::BackupCommon* common = nullptr;
-    std::set<int> pressed;
-    std::vector<std::int32_t> injected;
-    std::string mode = "ModeRGN_AdvertiseWait";
-    std::uint64_t added = 0;
-    bool keyTriggered(int k) const override { return pressed.count(k) != 0; }
-    bool keyOn(int) const override { return false; }
-    void inject(std::int32_t input) override { injected.push_back(input); }
-    const char* modeName() const override { return mode.c_str(); }
-    bool systemMenuOpen() const override { return false; }
-    std::uint32_t credits() const override { return common->getCredits(); }
-    std::uint32_t totalBet() const override { return common->getTotalBet(); }
-    void addMedals(std::uint32_t medals) override
-    {
-        added += medals;
-        common->addMedals(medals);
-    }
-};
+using KeyDesk = slot_debug_test::BlockDeskOf<app::DebugDesk>;
 
 struct Screen final : app::RegentDebugScreen {
     std::vector<std::string> calls;
     bool hasBackground() const override { return true; }
+    void setCardDebugView(bool on) override { calls.push_back(on ? "view on" : "view off"); }
     void enterRevolution() override { calls.push_back("enter"); }
     void leaveRevolution() override { calls.push_back("leave"); }
     void setBackgroundLevel(std::uint32_t level, std::uint32_t) override
@@ -67,6 +57,7 @@ struct RegentRig {
         title.setDefault();
         core.attachBlocks(app::RegentBlocks{&title, &meter, &lastGame});
         desk.common = &common;
+        desk.mode = "ModeRGN_AdvertiseWait";
     }
     void frame(std::initializer_list<int> keys = {})
     {
@@ -156,6 +147,17 @@ TEST(RegentDebugKeys, RevolutionKey)
     EXPECT_EQ(r.screen.calls, (std::vector<std::string>{"enter", "sound 30", "level 2", "sound 31"}));
 }
 
+// Key 67 turns the card debug view on and off and hands it to the table's cards.
+TEST(RegentDebugKeys, CardViewKey)
+{
+    RegentRig r;
+    r.frame({67});
+    EXPECT_EQ(r.page.view, 1u);
+    r.frame({67});
+    EXPECT_EQ(r.page.view, 0u);
+    EXPECT_EQ(r.screen.calls, (std::vector<std::string>{"view on", "view off"}));
+}
+
 // The automatic player: a short credit gets 1000 medals and nothing is pressed; it arms itself
 // after the ranking and the logo have shown twice, then starts and plays the games.
 TEST(RegentDebugKeys, AutomaticPlayerArmsAfterTwoAttractLoops)
@@ -209,6 +211,48 @@ TEST(RegentDebugKeys, InstantGamesBookWholeBets)
     EXPECT_EQ(std::uint64_t(r.common.getCredits()),
               r.desk.added - r.meter.get64(app::meter_offset::BetCredits) + r.meter.get64(app::meter_offset::WinCredits))
         << "one credit a medal at rate 7";
+}
+
+// The debug setting off, Regent gets no debug page, so its handler (keys, automatic player,
+// instant games) never runs; on, it does.
+TEST(RegentDebugKeys, NoPageWithoutTheDebugSetting)
+{
+    struct Context final : app::GameLogicContext {
+        bool debug = false;
+        std::uint8_t selectedGame() const override { return app::kGameRegent; }
+        std::uint32_t coinBonusSlotSetting() const override { return 0; }
+        std::int64_t currentTime() const override { return 0; }
+        bool debugDriversEnabled() const override { return debug; }
+    };
+    for (const bool setting : {false, true}) {
+        Context context;
+        context.debug = setting;
+        app::TitleLogicCatalog catalog;
+        app::DebugPageHolder holder(context, catalog);
+        holder.build();
+        EXPECT_EQ(holder.regentPage() != nullptr, setting);
+        holder.release();
+    }
+}
+
+// On the running screen the card debug view reaches the table's card object (the computer
+// players' hands face up), and the revolution key finds the background once it exists.
+TEST(RegentDebugKeys, LiveScreenReachesTheTableObjects)
+{
+    ASSERT_TRUE(app::createGameFactories());
+    app::setCurrentScreen(0);
+    ASSERT_TRUE(app::createScreenManagers(0, nullptr));
+    auto* cards = dynamic_cast<app::ObjectRGN_Card*>(app::objectManager()->getOrCreate("ObjectRGN_Card"));
+    ASSERT_NE(cards, nullptr);
+    EXPECT_FALSE(app::liveRegentDebugScreen()->hasBackground());
+    app::liveRegentDebugScreen()->setCardDebugView(true);
+    EXPECT_TRUE(cards->debugView());
+    app::liveRegentDebugScreen()->setCardDebugView(false);
+    EXPECT_FALSE(cards->debugView());
+    ASSERT_NE(app::objectManager()->getOrCreate("ObjectRGN_Background"), nullptr);
+    EXPECT_TRUE(app::liveRegentDebugScreen()->hasBackground());
+    app::destroyScreenManagers(0);
+    app::destroyGameFactories();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Zephyr's debug drivers on its real core and blocks: the simulations' payout, limit and bookings, and the copied stops.
 #include "ZephyrTempBackup.h"
+#include "../../../framework/tests/DebugTestDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -24,33 +25,7 @@
 
 namespace {
 
-struct DebugContext final : app::GameLogicContext {
-    std::uint8_t selectedGame() const override { return app::kGameZephyr; }
-    std::uint32_t coinBonusSlotSetting() const override { return 0; }
-    std::int64_t currentTime() const override { return 0x5EED; }
-};
-
-// The keyboard and panel of a test; the credit is block 0's.
-struct BlockDesk final : app::SlotDebugDesk {
-    app::BackupCommon* common = nullptr;
-    std::set<int> pressed;
-    std::vector<std::int32_t> injected;
-    std::string mode = "ModeZPR_BetStartRecept";
-    std::uint64_t added = 0;
-    bool keyTriggered(int k) const override { return pressed.count(k) != 0; }
-    bool keyOn(int) const override { return false; }
-    void inject(std::int32_t input) override { injected.push_back(input); }
-    const char* modeName() const override { return mode.c_str(); }
-    bool systemMenuOpen() const override { return false; }
-    std::uint32_t credits() const override { return common->getCredits(); }
-    std::uint32_t totalBet() const override { return common->getTotalBet(); }
-    void addMedals(std::uint32_t medals) override
-    {
-        added += medals;
-        common->addMedals(medals);
-    }
-    void status(app::SlotDebugStatus&) const override {}
-};
+using slot_debug_test::BlockDesk;
 
 constexpr std::int32_t kSelectStopReel = 2, kSimulationMainSlot = 4, kSimulationDupOnly = 6;
 
@@ -63,6 +38,7 @@ protected:
         meter = static_cast<app::BackupTitleMeter*>(b->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockMeter)));
         setting = b->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockSetting));
         desk.common = b->common();
+        desk.mode = "ModeZPR_BetStartRecept";
         catalog = app::standInTitleCatalog();
         catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
         holder = std::make_unique<app::GameLogicHolder>(context, catalog);
@@ -84,7 +60,7 @@ protected:
     std::uint64_t m(std::uint32_t offset) const { return meter->get64(offset); }
 
     zephyr_test::TempBackup backup{"zephyr-debug-"};
-    DebugContext context;
+    slot_debug_test::DebugContext context{app::kGameZephyr};
     app::TitleLogicCatalog catalog;
     std::unique_ptr<app::GameLogicHolder> holder;
     app::GameLogicZPR* core = nullptr;

@@ -16,15 +16,15 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import PAYOUT, SEL1, SEL2, START, backup, wait_for  # noqa: E402
+from e2e import PAYOUT, START, backup, wait_for  # noqa: E402
 
 # What a wait may take. On a loaded machine the game runs its frame-counted presentations at a
 # fraction of 30 frames a second; a wait that is met returns at once, so only a fault costs it.
 DEADLINE = 480.0
 
 Z = e2e.ZEPHYR
-ATTENDANT, ADVERTISE, BET, BONUS, RESULT, DUP_SELECT, DUP_PICK = Z.rows(
-    "attendant", "advertise", "bet", "bonus", "result", "dup_select", "dup_pick")
+ATTENDANT, ADVERTISE, BET, BONUS, RESULT, DUP_SELECT = Z.rows(
+    "attendant", "advertise", "bet", "bonus", "result", "dup_select")
 RESTING = Z.rows(*Z.resting)
 
 
@@ -90,27 +90,11 @@ def main():
 
         # Double up: win, push, lose (LEFT picked each time), then a collect of what remains.
         for kind in ("win", "push", "lose"):
-            before = play.spin("win 1 20")
-            p.wait_mode(DUP_SELECT, "the double-up choice")
-            stake = s_()["dup_stake"]
-            p.force("dup", kind)
-            p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
-            p.hold(SEL2, lambda: p.mode() != DUP_PICK, "LEFT taken")
-            if kind == "lose":
-                s = play.settle()
-                assert s["total_win"] == before["total_win"], "a lost try wins nothing"
-                assert s["dup_loses"] == before["dup_loses"] + 1
-            else:
-                p.wait_mode(DUP_SELECT, "the next choice")
-                wait_for("the settled try", lambda: s_()["dup_tries"] == before["dup_tries"] + 1, DEADLINE)
-                after_try = s_()
-                if kind == "push":
-                    assert after_try["dup_stake"] == stake, "a push keeps the stake"
-                else:
-                    assert after_try["dup_stake"] > stake, "a won try raises the stake"
-                s = play.settle()
-                assert s["total_win"] - before["total_win"] == s["rate"] * after_try["dup_stake"], s
-            assert s["dup_played"] == before["dup_played"] + 1
+            stake, after_try = play.double_up_game("win 1 20", kind)
+            if kind == "push":
+                assert after_try["dup_stake"] == stake, "a push keeps the stake"
+            elif kind == "win":
+                assert after_try["dup_stake"] > stake, "a won try raises the stake"
             play.check("double up " + kind)
 
         # A credit above the hopper size: the hopper pays 100, the rest goes to a hand pay.
@@ -176,6 +160,18 @@ def main():
             assert s["played"] - before["played"] in (0, 1), "a game is booked at most once"
             play.check("after a power cut in a %s game" % kind)
         p.stop()
+
+        # LAST GAME in the test menu: every kept game, its tries and its booking as the backup
+        # holds them, read off the saved pictures (the only run on the GL device).
+        base = os.path.join(p.work, "frame")
+        keep = os.path.join(p.work, "last_game") if args.keep else None
+        if keep:
+            os.makedirs(keep)
+        game = p.start({"MS_D3D9_BACKEND": "gl", "MS_SAVE_FRAME": base}, args=["test"])
+        p.wait_test_menu()
+        rows = e2e.lastgame.check_pages(p, game, base, Z, keep)
+        p.stop()
+        play.check("LAST GAME's %d rows read off the screen" % rows)
     print("scripted player: every step conserved the money")
     return 0
 

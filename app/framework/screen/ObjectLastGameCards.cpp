@@ -1,0 +1,106 @@
+// The card titles' LAST GAME card display: up to 140 cards placed, scaled and greyed by the page, and 64 lines of text.
+#include "framework/screen/ObjectLastGameCards.h"
+
+#include "GameLib/FontTextHandle.h"
+#include "GameLib/PrimitiveHandle.h"
+
+namespace app {
+
+namespace {
+constexpr std::uint16_t kFont = 1; // the light game font
+constexpr std::uint16_t kLineWidth = 11, kLineHeight = 12, kCardFontWidth = 7, kCardFontHeight = 9;
+constexpr std::int32_t kTextCapacity = 128;
+
+glb::FontTextHandle& textHandle(std::unique_ptr<glb::FontTextHandle>& h, std::uint16_t width, std::uint16_t height,
+                                std::int32_t capacity, ore::Color32 colour)
+{
+    if (!h) {
+        h = std::make_unique<glb::FontTextHandle>(kFont, capacity);
+        h->setFontSize(width, height);
+        h->setColor(colour);
+    }
+    return *h;
+}
+} // namespace
+
+ObjectLastGameCards::ObjectLastGameCards() : cards_(kCards), texts_(kTexts) {}
+ObjectLastGameCards::~ObjectLastGameCards() = default;
+
+bool ObjectLastGameCards::load()
+{
+    faces_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(kCards));
+    faces_->setBlendEnable(true);
+    // The text handles are made when first drawn: the fonts are up by then.
+    cardTexts_.clear();
+    lineTexts_.clear();
+    cardTexts_.resize(kCards);
+    lineTexts_.resize(kTexts);
+    displayOn_ = 0;
+    return true;
+}
+
+void ObjectLastGameCards::draw(glb::SceneHandle* scene)
+{
+    if (displayOn_ == 0 || !faces_)
+        return;
+    for (const Card& c : cards_) {
+        if (c.shown == 0)
+            continue;
+        const float w = kCardWidth * c.scale, h = kCardHeight * c.scale;
+        const std::uint8_t v = c.greyed != 0 ? 128 : 255;
+        faces_->putRect(c.x - w / 2, c.y - h / 2, w, h, ore::Color32(v, v, v, 255));
+    }
+    faces_->flush(scene);
+    for (std::int32_t i = 0; i < kCards; ++i) {
+        const Card& c = cards_[std::size_t(i)];
+        const char* label = c.shown != 0 ? cardLabel(c.code) : nullptr;
+        if (label == nullptr)
+            continue;
+        glb::FontTextHandle& t = textHandle(cardTexts_[std::size_t(i)], kCardFontWidth, kCardFontHeight, 8,
+                                            ore::Color32(0, 0, 0, 255));
+        // At the card's top left, as a face's corner index: overlapping cards leave it seen.
+        t.print(c.x - kCardWidth * c.scale / 2 + 1, c.y - kCardHeight * c.scale / 2 + kCardFontHeight + 1, label);
+        t.draw(scene);
+    }
+    for (std::int32_t i = 0; i < kTexts; ++i) {
+        const Text& line = texts_[std::size_t(i)];
+        if (line.shown == 0)
+            continue;
+        glb::FontTextHandle& t = textHandle(lineTexts_[std::size_t(i)], kLineWidth, kLineHeight, kTextCapacity,
+                                            ore::Color32(255, 255, 255, 255));
+        t.print(line.x, line.y + kLineHeight, line.text.c_str());
+        t.draw(scene);
+    }
+}
+
+bool ObjectLastGameCards::release()
+{
+    faces_.reset();
+    cardTexts_.clear();
+    lineTexts_.clear();
+    return true;
+}
+
+void ObjectLastGameCards::setCard(std::int32_t slot, std::int32_t code, bool greyed, float x, float y, float scale)
+{
+    if (slot < 0 || slot >= kCards || code < 0 || code >= kCodes)
+        return;
+    cards_[std::size_t(slot)] = Card{code, x, y, scale, 1, std::uint8_t(greyed ? 1 : 0)};
+}
+
+void ObjectLastGameCards::setText(std::int32_t slot, float x, float y, const std::string& text)
+{
+    if (slot < 0 || slot >= kTexts)
+        return;
+    texts_[std::size_t(slot)] = Text{text, x, y, 1};
+}
+
+void ObjectLastGameCards::clearAll()
+{
+    for (Card& c : cards_)
+        c.shown = c.greyed = 0;
+    for (Text& t : texts_)
+        t.shown = 0;
+}
+
+} // namespace app

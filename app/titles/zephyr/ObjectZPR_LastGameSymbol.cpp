@@ -1,0 +1,16 @@
+// Zephyr's symbols on the LAST GAME page: the slot titles' last-game display over Zephyr's thirteen symbol scenes.
+#include "zephyr/ObjectZPR_LastGameSymbol.h"
+
+#include "zephyr/ObjectZPR_SlotSymbol.h"
+#include "zephyr/ZephyrArt.h"
+
+namespace app {
+
+ObjectZPR_LastGameSymbol::ObjectZPR_LastGameSymbol() : ObjectLastGameSymbols(kSlots, kSymbols) {}
+
+void ObjectZPR_LastGameSymbol::loadSymbol(glb::MicaHandle& handle, std::int32_t symbol)
+{
+    loadZephyrMica(handle, ZephyrSet::Main, ObjectZPR_SlotSymbol::symbolScene(symbol));
+}
+
+} // namespace app

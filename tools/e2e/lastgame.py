@@ -1,0 +1,229 @@
+"""The slot titles' LAST GAME pages as the end-to-end tests read them off the program's saved frames.
+
+The menu's text is drawn in a proportional outline font that tesseract misreads in runs of digits,
+so the figures are read by template: each glyph of a row (cut where a pixel column is dark) is
+matched against the glyphs of text this module knows: the digits 1 to 9 at the ends of the LAST
+GAME menu's lines "PREVIOUS GAME 1" to "PREVIOUS GAME 9", and 0 from the year of a stored game's
+date, which the backup gives. What each row must show is worked out here from the last-game
+entries read with struct (profiles.py), never from the program's code.
+"""
+import os
+import struct
+import subprocess
+import time
+
+from . import backup
+from .frames import save_frame
+from .profiles import _read
+from .rig import SEL5, START
+
+ROW, TEXT_HEIGHT = 18, 12      # the menu's text rows: row r's glyphs span pixel rows 18r + 2 to 18r + 13
+MENU_FIRST = 12                # the screen row of a page's first line
+VALUE_X = 428                  # where the values start (20 cells of 10 pixels after the labels)
+NUMBER_END = 560               # the number column ends before the symbols and the DEALER/PLAYER words
+WORD_GAP = 10                  # pixels between two words; a narrow 1 stands 5 from its neighbour
+MISMATCH = 8                   # bits a glyph may differ from its template (anti-aliasing at other offsets)
+NO_AWARD = "-"
+
+
+def _top(row):
+    return ROW * (MENU_FIRST + row) + 2
+
+
+def glyphs(picture, top, left, right, threshold=128):
+    """The glyphs of one text line between x left and right: (x, columns as bit masks of lit pixels)."""
+    width, _, pixels = picture
+    cols = []
+    for x in range(left, right):
+        bits = 0
+        for dy in range(TEXT_HEIGHT):
+            i = ((top + dy) * width + x) * 3
+            if pixels[i] + pixels[i + 1] + pixels[i + 2] >= 3 * threshold:
+                bits |= 1 << dy
+        cols.append(bits)
+    out, x = [], 0
+    while x < len(cols):
+        if cols[x] == 0:
+            x += 1
+            continue
+        start = x
+        while x < len(cols) and cols[x] != 0:
+            x += 1
+        out.append((left + start, tuple(cols[start:x])))
+    return out
+
+
+def words(picture, top, left, right):
+    """The line's glyphs grouped into words."""
+    out = []
+    last_end = None
+    for x, cols in glyphs(picture, top, left, right):
+        if last_end is None or x - last_end >= WORD_GAP:
+            out.append([])
+        out[-1].append(cols)
+        last_end = x + len(cols)
+    return out
+
+
+def _distance(a, b):
+    best = None
+    for shift in (-1, 0, 1):
+        d = 0
+        for i in range(max(len(a), len(b)) + 1):
+            ca = a[i] if 0 <= i < len(a) else 0
+            j = i - shift
+            cb = b[j] if 0 <= j < len(b) else 0
+            d += bin(ca ^ cb).count("1")
+        best = d if best is None else min(best, d)
+    return best
+
+
+class DigitReader:
+    """Reads figures off a page by the templates it has learnt."""
+
+    def __init__(self, menu):
+        """menu: the LAST GAME menu's frame; its lines 1 to 9 end in the digits 1 to 9."""
+        self.templates = []
+        for k in range(1, 10):
+            line = glyphs(menu, _top(k), 228, 700)
+            assert len(line) >= 10, "the LAST GAME menu's line %d: %d glyphs" % (k, len(line))
+            self.templates.append((line[-1][1], str(k)))
+
+    def char(self, cols):
+        scored = sorted((_distance(cols, t), c) for t, c in self.templates)
+        return scored[0][1] if scored and scored[0][0] <= MISMATCH else "?"
+
+    def text(self, word):
+        return "".join(self.char(c) for c in word)
+
+    def learn_zero(self, picture, row, year):
+        """The first word of the row is a date whose year (four digits, the second one 0) is known."""
+        line = words(picture, _top(row), VALUE_X, 1280)
+        assert line and len(line[0]) >= 4, "no date on row %d" % row
+        digits = line[0][:4]
+        seen = "".join(self.char(digits[i]) if i != 1 else "0" for i in range(4))
+        assert year[1] == "0" and seen == year, "the date's year reads %s, the game's is %s" % (seen, year)
+        self.templates.append((digits[1], "0"))
+
+    def first(self, picture, row, right=NUMBER_END):
+        """The first word of a row's value, as the digits read ("?" for any other glyph); "" for none."""
+        line = words(picture, _top(row), VALUE_X, right)
+        return self.text(line[0]) if line else ""
+
+
+def entries(save, profile):
+    """The ten kept games, newest first, as the profile's entry fields."""
+    layout = profile.last_game
+    raw = backup.region(save, profile.block(backup.TITLE_LAST_GAME))
+    out = []
+    for g in range(10):
+        at = (layout.newest + g) * layout.entry_size
+        entry = raw[at:at + layout.entry_size]
+        out.append({name: _read(entry, field) for name, field in layout.fields.items()})
+    return out
+
+
+def kept_tries(entry):
+    """The kept double-up tries in the order they were played: (number, stake, result, bonus, banked)."""
+    tries = []
+    for record in entry["tries"]:
+        number, stake, result, bonus, banked = _unpack_try(record)
+        if number:
+            tries.append((number, stake, result, bonus, banked))
+    return list(reversed(tries))
+
+
+def _unpack_try(record):
+    """A try record's number (u16), stake, result, line bonus and banked amount (u32 each)."""
+    return struct.unpack_from("<HIIII", record, 0)
+
+
+def expected_main(entry):
+    """Row -> the first word each row of the main sub-page shows (Zephyr's layout)."""
+    tries = kept_tries(entry)
+    newest = _unpack_try(entry["tries"][0])[0]
+    rate = backup.RATES[entry["rate_index"]] if entry["rate_index"] < len(backup.RATES) else 0
+    if entry["lines"] == 0 or entry["bet"] == 0:
+        return {2: "", 3: "", 19: "", 20: ""}
+    # The game's own win before any double-up: the stake try 1 took, with what its HALF DOUBLE banked.
+    main_win = entry["win"] if newest == 0 else tries[0][1] + tries[0][4]
+    rows = {1: str(entry["game_no"]), 2: str(entry["lines"]), 3: str(entry["bet"]),
+            19: str(entry["lines"] * entry["bet"]), 20: str(entry["win"]), 21: str(entry["last_win"]),
+            22: str(entry["hand_pay"] // rate), 23: str(entry["credit_after"] // rate)}
+    if newest == 0 or tries[0][0] == 1:
+        rows[10] = str(main_win)
+    if newest:
+        rows.update({13: str(newest), 15: str(entry["win"])})
+        if tries[0][0] == 1:
+            rows[14] = str(main_win)
+    else:
+        rows.update({14: "", 15: ""})
+    return rows
+
+
+def expected_tries(entry, page):
+    """Row -> first word of double-up sub-page page (1 or 2)."""
+    tries = kept_tries(entry)
+    rows = {}
+    for b in range(4):
+        t = 4 * (page - 1) + b
+        if t >= len(tries):
+            rows.update({7 * b + 3: "", 7 * b + 4: "", 7 * b + 5: ""})
+            continue
+        number, stake, result, bonus, banked = tries[t]
+        rows.update({7 * b + 1: str(number), 7 * b + 3: str(stake), 7 * b + 4: str(result),
+                     7 * b + 5: str(banked)})
+    return rows
+
+
+def check_pages(cab, game, base, profile, keep=None):
+    """Walks LAST GAME DATA from the test menu's top page (the cursor on EXIT) and reads every
+    sub-page of the ten kept games against the backup. Returns the number of rows checked."""
+    def press(button, times=1):
+        for _ in range(times):
+            cab.press(button, 6)
+
+    def frame(name):
+        picture = save_frame(game, base)
+        if keep:
+            subprocess.run(["convert", base + "_0.dds", "-alpha", "off", os.path.join(keep, name + ".png")],
+                           check=True)
+        return picture
+
+    # The first press counts once the menu has drawn: a saved frame shows it has.
+    frame("top")
+    press(SEL5)
+    press(START)                   # SOFT METER
+    press(SEL5, 3)
+    press(START)                   # LAST GAME DATA
+    reader = DigitReader(frame("last_game_menu"))
+    games = entries(cab.save, profile)
+    checked = 0
+    for g, entry in enumerate(games):
+        press(SEL5)
+        press(START)               # the game's page, on its main sub-page
+        picture = frame("game%d_main" % g)
+        played = entry["lines"] != 0 and entry["bet"] != 0
+        if played and len(reader.templates) == 9:
+            reader.learn_zero(picture, 24, time.strftime("%Y", time.localtime(entry["time"])))
+        for row, want in sorted(expected_main(entry).items()):
+            seen = reader.first(picture, row)
+            assert seen == want, "game %d's main sub-page row %d reads %r, the backup gives %r" % (g, row, seen, want)
+            checked += 1
+        if played:
+            # Without the bonus feature's awards every reel row shows its dash.
+            awards = [reader.first(picture, 5 + b) for b in range(5)]
+            for b, seen in enumerate(awards):
+                assert seen in ("?", str(entry["awards"][b])), "game %d's reel %d award %r" % (g, b + 1, seen)
+        newest = _unpack_try(entry["tries"][0])[0]
+        pages = 1 if newest == 0 else 2 if newest <= 4 else 3
+        for p in range(1, pages):
+            press(SEL5)
+            picture = frame("game%d_tries%d" % (g, p))
+            for row, want in sorted(expected_tries(entry, p).items()):
+                seen = reader.first(picture, row)
+                assert seen == want, "game %d's try sub-page %d row %d reads %r, the backup gives %r" % (
+                    g, p, row, seen, want)
+                checked += 1
+        press(START)               # back to the menu, the cursor on this game's line
+    return checked
