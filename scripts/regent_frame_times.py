@@ -5,8 +5,9 @@ over normal games the computer players play out (the player passes), a won game 
 regent_frame_times.py --game G --ioboard I --panelboard P --touchpanel T --data D --backend null|gl
                       [--games N] [--shots DIR]
 
-With --shots the main screen is saved as PNG at the table in play, the exchange, a JOKER CHANCE deal and the
-game's messages. Prints the meter's summary (median and 99th percentile of update and draw per mode).
+With --shots the main screen is saved as PNG at the attract wait, through the attract cycle (the
+demonstration, the ranking), at bet reception, the table in play, a JOKER CHANCE deal, a play with a
+revolution, the exchange and the game's messages. The game's frames are the meter's "play" kind. Prints the meter's summary (median and 99th percentile of update and draw per mode).
 """
 import argparse
 import os
@@ -20,6 +21,9 @@ from e2e import SEL4, backup, frames, regent  # noqa: E402
 from e2e.regent import code, deal_text, share_rest  # noqa: E402
 
 R = e2e.REGENT
+QUADS = [code(suit, 8) for suit in range(4)] + [code(1, 5), code(2, 5), code(1, 6), code(2, 6), code(3, 6)]
+# Board polls into the attract wait (about one a frame) of the demonstration and of the ranking after it.
+DEMO_POLLS, RANKING_POLLS = 2000, 2600
 RUN_OF_NINE = [code(0, s) for s in range(5, 14)]
 RUN_OF_EIGHT = [code(0, s) for s in range(5, 13)] + [code(1, 5)]
 
@@ -51,15 +55,28 @@ def main():
         regent.first_start(p, R.title)
         p.start()
         p.turn_key_until(lambda: p.mode() == R.row("advertise"), "Regent's attract wait")
+        if args.shots:
+            # The demonstration and the ranking are no resume points (block 0 shows the attract wait):
+            # their pictures are taken by board polls.
+            shot("attract")
+            p.cp.polls(DEMO_POLLS)
+            shot("demo")
+            p.cp.polls(RANKING_POLLS - DEMO_POLLS)
+            shot("ranking")
         p.insert(500)
         play.set_bet(10, SEL4)
         shot("bet")
         try:
             for g in range(args.games):
-                play.start(deal_text(share_rest(RUN_OF_EIGHT), chance=1) if g == 0 else None)
+                play.start(deal_text(share_rest(QUADS), start=0, chance=1) if g == 0 else None)
                 if g == 0:
                     time.sleep(1.0)
                     shot("joker-chance-deal")
+                    # PLAY goes on being tapped until the turn takes it.
+                    quad = [i for i, c in enumerate(regent.hands(play.scenario())[0]) if regent.strength(c) == 8]
+                    play.play_cards(quad, "four nines")
+                    time.sleep(0.5)
+                    shot("revolution")
                 play.pass_until(lambda: len(play.scenario()["moves"]) >= 3 or p.mode() != R.row("play"), "plays")
                 shot("table-%d" % g)
                 play.pass_to_end()

@@ -44,6 +44,9 @@ FrameStats::Kind FrameStats::kindOf(const char* name)
     // A card title's reveal of its hands.
     if (std::strcmp(leaf, "_GameJudge") == 0)
         return Judge;
+    // A card title's game from the deal to its end (Regent's tricks with the computer players).
+    if (std::strcmp(leaf, "_GamePlaying") == 0)
+        return Play;
     if (std::strcmp(leaf, "_GameResult") == 0 || std::strncmp(leaf, "_Dup", 4) == 0)
         return Win;
     return Other;
@@ -88,7 +91,8 @@ void percentiles(const std::uint32_t* v, std::uint32_t n, std::uint32_t& median,
 
 std::string FrameStats::summary() const
 {
-    static const char* names[KindCount] = {"boot", "initialize", "loading", "spin", "win", "bonus", "judge", "other"};
+    static const char* names[KindCount] = {"boot",  "initialize", "loading", "spin", "win",
+                                           "bonus", "judge",      "play",    "other"};
     char line[256];
     std::string out;
     std::snprintf(line, sizeof line, "first_frame_us %llu first_frame_cpu_us %llu\n",

@@ -13,7 +13,7 @@ namespace app {
 class FrameStats {
 public:
     static constexpr std::uint32_t kSamples = 1800;
-    enum Kind : std::uint32_t { Boot, Initialize, Loading, Spin, Win, Bonus, Judge, Other, KindCount };
+    enum Kind : std::uint32_t { Boot, Initialize, Loading, Spin, Win, Bonus, Judge, Play, Other, KindCount };
 
     static Kind kindOf(const char* modeName);
 

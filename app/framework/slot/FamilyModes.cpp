@@ -336,7 +336,7 @@ void FamilyModeLogo::update()
     lampsOff();
     if (hit(slot_input::TouchAnywhere) || on(slot_input::ResetKey)) {
         title().stopLogo();
-        request(SlotMode::AdvertiseWait);
+        request(title().familyRow().logoTouchLeadsTo);
         step_.advance();
         return;
     }

@@ -148,6 +148,8 @@ struct FamilyRow {
     std::uint32_t msgPlayTo;    // "PLAY %d TO %d CREDITS" with "GAME OVER" and "INSERT MEDALS"
     std::uint32_t msgAttendant; // "PLEASE CALL ATTENDANT"
     std::uint32_t msgThankYou;  // "THANK YOU FOR PLAYING"
+    // Where a touch or the RESET KEY leaves the logo for (a card title goes straight to its bets).
+    SlotMode logoTouchLeadsTo = SlotMode::AdvertiseWait;
 };
 
 // A title as the family's modes (loading, warning, logo, the wait of a title that takes no

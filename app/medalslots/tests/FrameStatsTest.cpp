@@ -24,6 +24,7 @@ TEST(FrameStats, FilesModesByName)
         {"ModeZPR_DupSelect", app::FrameStats::Win},
         {"ModeZPR_BonusFeature", app::FrameStats::Bonus},
         {"ModeDCP_GameJudge", app::FrameStats::Judge},
+        {"ModeRGN_GamePlaying", app::FrameStats::Play},
         {"ModeMSC_FreeSpinFeature", app::FrameStats::Bonus},
         {"ModeNCT_BonusShotgun", app::FrameStats::Bonus},
         {"ModeNCT_Bonus12Balette", app::FrameStats::Bonus},

@@ -71,6 +71,8 @@ public:
     uint32_t debugLevel = 0;
     uint32_t forcedDeal = 0;
     uint32_t jokerChanceOverride = 0;
+    // Demonstrations shown since the program started: they alternate between the two fixed deals.
+    uint32_t demoRounds = 0;
 
 private:
     void build(uint32_t seed, uint32_t payoutChoice);

@@ -1,4 +1,4 @@
-// Regent's attract wait: the credit and coins lead to bet reception, the hand-pay request to the attendant.
+// Regent's attract wait: the credit and coins lead to bet reception, the hand-pay request to the attendant, a quiet half minute to the demonstration.
 #include "regent/RegentModes.h"
 
 namespace app {
@@ -11,6 +11,7 @@ bool ModeRGN_AdvertiseWait::load()
     lampsOff();
     betTexts();
     minBet_ = rgn().minBet();
+    counter_ = 0;
     return true;
 }
 
@@ -43,6 +44,8 @@ void ModeRGN_AdvertiseWait::update()
             cab().setLinesAndBet(1, min);
     }
     if (cab().advertiseServices()) {
+        // Nobody leaves for the demonstration from under the medal-bank screen.
+        counter_ = 0;
         finishFrame();
         return;
     }
@@ -55,6 +58,8 @@ void ModeRGN_AdvertiseWait::update()
             request(SlotMode::AttendantPay);
     } else if (hit(slot_input::Payout) && canPay && cab().creditHundredths() >= 100) {
         request(SlotMode::Payout);
+    } else if (++counter_ >= kDemoAfter) {
+        request(SlotMode::DemoSlotSpin);
     }
     finishFrame();
 }

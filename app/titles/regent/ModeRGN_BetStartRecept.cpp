@@ -6,6 +6,7 @@
 #include "cabinet/DemoSikomiManager.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "regent/GameLogicRGN.h"
+#include "regent/ObjectRGN_PayTable.h"
 #include "regent/RegentRecords.h"
 
 namespace app {
@@ -33,6 +34,19 @@ void ModeRGN_BetStartRecept::onStart()
     cab().clearBottomExtraDisplays();
     showLastWinPanel();
     cab().closeCoinExchange(true);
+    rgn().refreshObjects();
+    showPayTable(cab().betPerLine());
+}
+
+void ModeRGN_BetStartRecept::showPayTable(std::uint32_t bet)
+{
+    ObjectRGN_PayTable* table = rgn().objects().payTable();
+    if (table == nullptr)
+        return;
+    table->setAmounts(bet);
+    table->resetHighlight();
+    if (bet >= kHighPayBet)
+        table->showHighBet();
 }
 
 void ModeRGN_BetStartRecept::applyBet(std::uint32_t bet)
@@ -42,6 +56,7 @@ void ModeRGN_BetStartRecept::applyBet(std::uint32_t bet)
     cab().setGameWin(0);
     cab().setLastWin(0);
     cab().setBottomPanelOpen(false);
+    showPayTable(bet);
     rgn().playCue(bet < kHighPayBet ? kCueBet : kCueBetLarge);
 }
 

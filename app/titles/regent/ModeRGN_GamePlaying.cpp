@@ -9,6 +9,8 @@
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "regent/GameLogicRGN.h"
+#include "regent/ObjectRGN_PayTable.h"
+#include "regent/ObjectRGN_PlayMessage.h"
 #include "regent/RegentRecords.h"
 #include "regent/RegentTable.h"
 
@@ -21,7 +23,8 @@ constexpr std::uint32_t kCueChanceWin = 16, kCueCountUp = 8, kCueCountEnd = 9, k
                         kCueGameOver = 34;
 // Frames (30 a second) of the result displays.
 constexpr std::uint32_t kLostHold = 60, kFirstWinEnd = 136, kLevelUpEnd = 120, kFifthLevelEnd = 150,
-                        kCountUpStart = 120, kCountUpLength = 30, kPayHold = 90, kAutoPassFrames = 30;
+                        kCountUpStart = 120, kCountUpLength = 30, kPayHold = 90, kAutoPassFrames = 30,
+                        kNextWinShown = 130;
 } // namespace
 
 ModeRGN_GamePlaying::~ModeRGN_GamePlaying() = default;
@@ -71,11 +74,51 @@ void ModeRGN_GamePlaying::onStart()
     auto b = rgn().blocks();
     if (core != nullptr && b) {
         stage_.fill(&core->table());
+        stage_.showLevel(level_, jokers_);
         control_ = std::make_unique<ControlRGN_Playing>(*core, b->records.title.data()[rgn_common::PlaySpeed], &stage_);
     }
     lockSoftButtons();
     title().showMessage(rgn_message::GoodLuck);
     cab().clearBottomExtraDisplays();
+    rgn().refreshObjects();
+    if (ObjectRGN_PayTable* table = rgn().objects().payTable())
+        level_ > 0 ? table->highlightLevel(level_ - 1) : table->resetHighlight();
+}
+
+void ModeRGN_GamePlaying::showResult()
+{
+    ObjectRGN_PlayMessage* m = rgn().objects().playMessage();
+    if (m == nullptr)
+        return;
+    const std::uint32_t f = frames();
+    switch (step()) {
+    case 11:
+        if (f == 0)
+            m->showRegalNextWin(1, next_, withJoker());
+        break;
+    case 12:
+        if (f == 0)
+            m->showRegalCount(level_ + 1, 5 - (level_ + 1) % 5, withJoker());
+        break;
+    case 13:
+        if (f == 0)
+            m->showRegalReached(level_ + 1, withJoker());
+        else if (f == kNextWinShown)
+            m->showRegalNextWin(level_ + 1, afterNext_, withJoker());
+        break;
+    case 14:
+        if (f == 0) {
+            // The streak's count: the games won in a row, 30 after a win at level 29.
+            const std::uint32_t count = fullStreak_ ? rgn_common::kMaxLevel : level_;
+            m->showStreakResult(fullStreak_, count, win_);
+            if (auto b = rgn().blocks())
+                if (const std::uint32_t rank = b->records.title.rankOfLevel(count); rank != 0)
+                    m->showRankingSmall(fullStreak_, rank);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 bool ModeRGN_GamePlaying::cardInput(std::uint32_t& index) const
@@ -141,6 +184,7 @@ void ModeRGN_GamePlaying::nextStreakGame()
     core->beginScenario();
     clearRegentCurrentGame(b->records.lastGame, std::uint16_t(bet_));
     computeWins();
+    stage_.showLevel(level_, jokers_);
     if (b)
         control_ = std::make_unique<ControlRGN_Playing>(*core, c[rgn_common::PlaySpeed], &stage_);
     setStep(1);
@@ -148,6 +192,11 @@ void ModeRGN_GamePlaying::nextStreakGame()
 
 void ModeRGN_GamePlaying::end()
 {
+    if (ObjectRGN_PlayMessage* m = rgn().objects().playMessage()) {
+        if (m->winShown())
+            m->closeWin();
+        m->hideRankingSmall();
+    }
     if (win_ > 0)
         rgn().playCue(kCueWinShown);
     cab().setGameWin(win_);
@@ -219,8 +268,13 @@ void ModeRGN_GamePlaying::update()
         gameEnd();
         break;
     case 9:
-        if (hit(slot_input::Start) || hit(kAutoPlay))
+        if (hit(slot_input::Start) || hit(kAutoPlay)) {
+            if (ObjectRGN_PlayMessage* m = rgn().objects().playMessage(); m && m->winShown())
+                m->closeWin();
+            if (ObjectRGN_PayTable* table = rgn().objects().payTable())
+                table->advanceToLevel(std::min<std::uint32_t>(level_, 28));
             nextStreakGame();
+        }
         break;
     case 10:
         win_ = 0;
@@ -272,6 +326,7 @@ void ModeRGN_GamePlaying::update()
     }
     if (step() >= 1 && step() <= 8)
         ctl.update();
+    showResult();
     finishFrame();
 }
 

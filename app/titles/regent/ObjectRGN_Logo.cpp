@@ -47,6 +47,8 @@ void ObjectRGN_Logo::play()
     playing_ = 1;
 }
 
+bool ObjectRGN_Logo::ended() { return h_.has(0) && h_[0].isEnd(); }
+
 void ObjectRGN_Logo::stop()
 {
     h_[0].stop();

@@ -24,6 +24,8 @@ public:
     void play();
     void stop();
     bool playing() const { return playing_ != 0; }
+    // The one play has reached its last frame.
+    bool ended();
 
 private:
     RegentHandles h_;

@@ -22,15 +22,20 @@ public:
     bool release() override;
 
     static constexpr std::uint32_t kLevels = 30;
-    // The thirty amounts for a bet: (bet / 5) x the level pay of the core.
+    // The thirty amounts for a bet: (bet / 5) x the level pay of the core, shown at once.
     void setAmounts(std::uint32_t bet);
     std::uint32_t amount(std::uint32_t i) const { return i < kLevels ? amounts_[i] : 0; }
+    // The amount number i shows.
+    std::uint32_t shownAmount(std::uint32_t i) const { return std::uint32_t(numbers_.value(i)); }
     void resetHighlight();
     void highlightLevel(std::uint32_t level);
+    void advanceToLevel(std::uint32_t level);
+    void resetToStart();
     void showHighBet() { h_.play(0, 90); h_.play(1, 6); }
 
 private:
     RegentHandles h_;
+    RegentNumbers numbers_;
     std::uint32_t amounts_[kLevels] = {};
 };
 

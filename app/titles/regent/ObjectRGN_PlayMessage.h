@@ -26,14 +26,27 @@ public:
     void showSeatMessage(std::uint32_t seat) { if (seat >= 1 && seat <= 3) h_.playThenHide(0, seat + 3); }
     void showGameOver();
     void showCutIn(std::uint32_t seat, std::uint32_t kind, bool regal);
-    void showWinAmount(bool joker) { h_.play(4, joker ? 11 : 0); }
-    void showRegalCount(bool joker) { h_.play(4, joker ? 13 : 2); }
+    void showWinAmount(std::uint32_t amount, bool joker);
+    void showRegalCount(std::uint32_t count, std::uint32_t remaining, bool joker);
+    void showRegalReached(std::uint32_t count, bool joker);
+    void showRegalNextWin(std::uint32_t count, std::uint32_t amount, bool joker);
+    void showStreakResult(bool top, std::uint32_t count, std::uint32_t amount);
+    void showRankingSmall(bool top, std::uint32_t rank);
+    void hideRankingSmall();
+    bool winShown();
+    void showBetInfo(std::uint32_t k) { if (k < 3) h_.play(7, k, true); }
+    void showStartInfo() { h_.playThen(8, 0, 1); }
+    void hideStartInfo() { h_.playThenHide(8, 2); }
+    void flashJokerChanceTitle() { h_.playThenHide(14, 0); }
+    // The value number i (0..6) shows.
+    std::uint32_t shownNumber(std::size_t i) const { return numbers_.value(i); }
     void closeWin();
     void showJokerChanceTitle() { h_.playThen(14, 0, 1); }
     void showExchange(std::uint32_t kind, std::uint32_t given, std::uint32_t received);
 
 private:
     RegentHandles h_, cards_;
+    RegentNumbers numbers_;
 };
 
 } // namespace app

@@ -26,10 +26,13 @@ public:
     void hideBoard() { h_.playThenHide(0, 2); }
     void showBase(std::uint32_t style) { h_.playThen(1, style ? 3 : 0, style ? 4 : 1); }
     void hideBase(std::uint32_t style) { h_.playThenHide(1, style ? 5 : 2); }
-    void setRow(std::uint32_t row, std::uint32_t level);
+    // Row i: the picture of a level 2..30 and its count (at most 99999); anything else changes nothing.
+    void setRow(std::uint32_t row, std::uint32_t level, std::uint32_t count);
+    std::uint32_t shownCount(std::uint32_t row) const { return std::uint32_t(counts_.value(row)); }
 
 private:
     RegentHandles h_, pictures_;
+    RegentNumbers counts_;
     std::uint8_t shown_ = 0;
 };
 

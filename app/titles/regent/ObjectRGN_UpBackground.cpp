@@ -67,4 +67,10 @@ void ObjectRGN_UpBackground::leaveLevel()
         h_.playThen(kTop, 3 * ((b - 1) / 3) + 3, 0);
 }
 
+void ObjectRGN_UpBackground::setSpriteVisible(std::uint32_t sprite, bool on)
+{
+    if (sprite < 7)
+        h_[kSprite + sprite].setVisible(on);
+}
+
 } // namespace app

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "GameLib/MicaHandle.h"
+#include "basalt/Color32.h"
 #include "framework/screen/MicaAnimeControl.h"
+#include "framework/screen/ObjNumberMicaHandle.h"
 
 namespace app {
 
@@ -118,6 +120,69 @@ void RegentHandles::hide(std::size_t i)
 std::uint32_t RegentHandles::bank(std::size_t i) const
 {
     return i < controls_.size() ? controls_[i]->currentAnimation() : 0;
+}
+
+RegentNumbers::RegentNumbers() = default;
+RegentNumbers::~RegentNumbers() = default;
+
+void RegentNumbers::load(RegentSet set, const char* const* scenes, std::size_t count)
+{
+    numbers_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        numbers_.push_back(std::make_unique<ObjNumberMicaHandle>());
+        loadRegentMica(*numbers_.back(), set, scenes[i]);
+    }
+}
+
+void RegentNumbers::release() { numbers_.clear(); }
+
+bool RegentNumbers::ready() const
+{
+    for (const auto& n : numbers_)
+        if (!n->isReady())
+            return false;
+    return true;
+}
+
+void RegentNumbers::start()
+{
+    for (const auto& n : numbers_) {
+        n->setupFromScene();
+        n->setVisible(true);
+        n->setValueImmediate(0);
+    }
+}
+
+void RegentNumbers::place(std::size_t i, const glb::MicaHandle& host, std::int32_t cast)
+{
+    if (i >= numbers_.size())
+        return;
+    float m[12];
+    host.getCastMatrix(m, 0, cast);
+    numbers_[i]->setMatrix(m);
+    ore::Color32 colour;
+    host.getCastColor(colour, 0, cast);
+    numbers_[i]->setColor(colour);
+}
+
+void RegentNumbers::set(std::size_t i, std::uint32_t value)
+{
+    if (i < numbers_.size())
+        numbers_[i]->setValueImmediate(value);
+}
+
+std::uint32_t RegentNumbers::value(std::size_t i) const { return i < numbers_.size() ? numbers_[i]->targetValue() : 0; }
+
+void RegentNumbers::update()
+{
+    for (const auto& n : numbers_)
+        n->update();
+}
+
+void RegentNumbers::draw(std::size_t i, glb::SceneHandle* scene)
+{
+    if (i < numbers_.size())
+        numbers_[i]->draw(scene);
 }
 
 } // namespace app

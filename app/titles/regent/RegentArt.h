@@ -14,6 +14,7 @@ class SceneHandle;
 namespace app {
 
 class MicaAnimeControl;
+class ObjNumberMicaHandle;
 class RegentTable;
 
 // The sets under "./Data/design/JPN/RGN/mica/".
@@ -54,6 +55,31 @@ public:
 private:
     std::vector<std::unique_ptr<glb::MicaHandle>> handles_;
     std::vector<std::unique_ptr<MicaAnimeControl>> controls_;
+};
+
+// Number displays of one set, each riding on a cast (family 0) of a host handle: it takes the
+// cast's matrix and colour every frame, so it moves and fades with the picture it belongs to.
+class RegentNumbers {
+public:
+    RegentNumbers();
+    ~RegentNumbers();
+    RegentNumbers(const RegentNumbers&) = delete;
+    RegentNumbers& operator=(const RegentNumbers&) = delete;
+
+    void load(RegentSet set, const char* const* scenes, std::size_t count);
+    void release();
+    bool ready() const;
+    // Shown, at 0.
+    void start();
+    void place(std::size_t i, const glb::MicaHandle& host, std::int32_t cast);
+    void set(std::size_t i, std::uint32_t value);
+    std::uint32_t value(std::size_t i) const;
+    void update();
+    void draw(std::size_t i, glb::SceneHandle* scene);
+    std::size_t size() const { return numbers_.size(); }
+
+private:
+    std::vector<std::unique_ptr<ObjNumberMicaHandle>> numbers_;
 };
 
 // The card face of a code: the joker and anything above shows face 52.

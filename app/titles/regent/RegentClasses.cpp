@@ -52,9 +52,12 @@ public:
 };
 APP_GAME_TYPE(ModeRGN_GameRoot)
 
-// Modes (13): AdvertiseWait, BetStartRecept, GamePlaying and GameResult are the title's own
-// (RegentModes.h).
+// Modes (13): AdvertiseWait, DemoGamePlaying, Ranking, BetStartRecept, GamePlaying, GameResult and
+// Test are the title's own (RegentModes.h).
 APP_GAME_TYPE(ModeRGN_AdvertiseWait)
+APP_GAME_TYPE(ModeRGN_DemoGamePlaying)
+APP_GAME_TYPE(ModeRGN_Ranking)
+APP_GAME_TYPE(ModeRGN_Test)
 APP_GAME_TYPE(ModeRGN_BetStartRecept)
 APP_GAME_TYPE(ModeRGN_GamePlaying)
 APP_GAME_TYPE(ModeRGN_GameResult)
@@ -63,9 +66,6 @@ RGN_FAMILY_MODE(ModeRGN_Loading, FamilyModeLoading)
 RGN_FAMILY_MODE(ModeRGN_Logo, FamilyModeLogo)
 RGN_FAMILY_MODE(ModeRGN_Payout, FamilyModePayout)
 RGN_FAMILY_MODE(ModeRGN_Warning, FamilyModeWarning)
-APP_STAND_IN(ModeRGN_DemoGamePlaying, GameMode)
-APP_STAND_IN(ModeRGN_Ranking, GameMode)
-APP_STAND_IN(ModeRGN_Test, GameMode)
 
 // Scenes (3).
 APP_GAME_TYPE(SceneRGN_Main)

@@ -1,11 +1,14 @@
 // The play controller's stage over the program: cues by the title's table, the cards, characters and signs on the table scene.
 #include "regent/RegentLiveStage.h"
 
+#include <iterator>
+
 #include "regent/ObjectRGN_Background.h"
 #include "regent/ObjectRGN_Card.h"
 #include "regent/ObjectRGN_CharaFrame.h"
 #include "regent/ObjectRGN_CpuCard.h"
 #include "regent/ObjectRGN_PlayInfo.h"
+#include "regent/ObjectRGN_UpBackground.h"
 #include "regent/RegentTable.h"
 #include "regent/RegentTitle.h"
 
@@ -17,6 +20,50 @@ void RegentLiveStage::fill(RegentTable* table)
     objects_.fill();
     for (bool& r : raised_)
         r = false;
+    revolution_ = false;
+    for (bool& l : locked_)
+        l = false;
+}
+
+void RegentLiveStage::showLevel(std::uint32_t level, std::uint32_t jokers)
+{
+    // The display level: the first band the REGAL level is below.
+    constexpr std::uint32_t kBands[] = {6, 11, 16, 21, 26, 29, 30};
+    std::uint32_t shown = 0;
+    while (shown + 1 < std::size(kBands) && level >= kBands[shown])
+        ++shown;
+    if (ObjectRGN_Background* bg = objects_.background())
+        bg->setLevel(shown, jokers != 0);
+    if (ObjectRGN_UpBackground* up = objects_.upBackground()) {
+        up->showLevel(shown);
+        up->showRegalCount(level < 29 ? level : 29);
+    }
+}
+
+void RegentLiveStage::showTableSigns()
+{
+    const RegentPlayRecord& play = table_->playState();
+    const bool revolution = table_->revolution();
+    ObjectRGN_Background* bg = objects_.background();
+    ObjectRGN_UpBackground* up = objects_.upBackground();
+    if (revolution != revolution_) {
+        revolution_ = revolution;
+        if (bg)
+            revolution ? bg->enterRevolution() : bg->leaveRevolution();
+        if (up)
+            up->setSpriteVisible(3, revolution);
+    }
+    // A lock lasts until the trick closes; each newly locked suit shows its mark once.
+    const bool lock = table_->isLockActive();
+    for (std::uint32_t suit = 0; suit < 4; ++suit) {
+        const bool now = lock && play.lockSuits[suit] != 0;
+        if (now && !locked_[suit])
+            if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+                info->showLock(suit);
+        locked_[suit] = now;
+    }
+    if (up)
+        up->setSpriteVisible(2, lock);
 }
 
 void RegentLiveStage::playCue(std::uint32_t id) { title_.playCue(id); }
@@ -51,6 +98,7 @@ void RegentLiveStage::refreshTable()
         frames->showTurn(table_->playState().currentSeat);
     for (bool& r : raised_)
         r = false;
+    showTableSigns();
 }
 
 void RegentLiveStage::dealStarted()

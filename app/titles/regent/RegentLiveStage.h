@@ -24,12 +24,19 @@ public:
     void cardsOpened() override;
     void setPlayEnabled(bool on) override;
     void showSelection(const bool* selected, std::uint32_t count) override;
+    // The REGAL level of the game on the backgrounds, the joker's streak in the commentary's mood.
+    void showLevel(std::uint32_t level, std::uint32_t jokers);
 
 private:
+    void showTableSigns();
+
     RegentTitle& title_;
     RegentTable* table_ = nullptr;
     ObjectAccessRGN objects_;
     bool raised_[10] = {};
+    // What the backgrounds last showed of the table: the revolution and each suit's lock.
+    bool revolution_ = false;
+    bool locked_[4] = {};
 };
 
 } // namespace app

@@ -1,4 +1,4 @@
-// Regent's own modes over the family's mode base: the attract wait, bet reception, the game and its result.
+// Regent's own modes over the family's mode base: the attract wait, demonstration and ranking, bet reception, the game, its result and the title test.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@
 
 namespace app {
 
+class GameLogicRGN;
+class RegentTable;
+
 class RegentFlowMode : public FamilyFlowMode {
 public:
     RegentFlowMode(std::int32_t firstStep, std::uint32_t steps)
@@ -21,12 +24,20 @@ public:
 
 protected:
     RegentTitle& rgn() { return static_cast<RegentTitle&>(title()); }
+    // A mode the family's leaf ids do not name (the ranking), by class name; once per mode.
+    void requestRegent(const char* mode);
+    bool requestedRegent() const { return requestedRegent_; }
+
+private:
+    bool requestedRegent_ = false;
 };
 
 class ModeRGN_AdvertiseWait final : public RegentFlowMode {
     APP_GAME_CLASS(ModeRGN_AdvertiseWait)
 public:
     ModeRGN_AdvertiseWait() : RegentFlowMode(1, 2) {}
+    // Idle frames before the demonstration starts (30 s).
+    static constexpr std::uint32_t kDemoAfter = 1800;
     bool load() override;
     void onStart() override;
     void update() override;
@@ -45,6 +56,8 @@ public:
 
 private:
     void applyBet(std::uint32_t bet);
+    // The thirty amounts at the bet, the highlight at rest, the high-bet banner from 15 up.
+    void showPayTable(std::uint32_t bet);
     void startFirstGame();
     std::uint32_t minBet_ = 5;
 };
@@ -65,6 +78,9 @@ private:
     void nextStreakGame();
     void end();
     bool cardInput(std::uint32_t& index) const;
+    // The win displays of the pay table and the large messages; absent objects show nothing.
+    void showResult();
+    bool withJoker() const { return jokers_ != 0; }
 
     RegentLiveStage stage_;
     std::unique_ptr<ControlRGN_Playing> control_;
@@ -72,6 +88,56 @@ private:
     std::uint32_t win_ = 0, reached_ = 0, next_ = 0, afterNext_ = 0;
     bool fullStreak_ = false;
     bool bigWinStarted_ = false;
+};
+
+// The demonstration between games: a fixed deal played by the automatic player, the real game
+// restored from its scenario record when it ends or when someone comes to play.
+class ModeRGN_DemoGamePlaying final : public RegentFlowMode {
+    APP_GAME_CLASS(ModeRGN_DemoGamePlaying)
+public:
+    ModeRGN_DemoGamePlaying() : RegentFlowMode(1, 14), stage_(rgn()) {}
+    ~ModeRGN_DemoGamePlaying() override;
+    bool load() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    bool leave();
+    void restoreGame();
+
+    RegentLiveStage stage_;
+    std::unique_ptr<ControlRGN_Playing> control_;
+    std::uint32_t level_ = 0;
+};
+
+// The ranking board after a demonstration: the ten best streaks and their counts.
+class ModeRGN_Ranking final : public RegentFlowMode {
+    APP_GAME_CLASS(ModeRGN_Ranking)
+public:
+    ModeRGN_Ranking() : RegentFlowMode(1, 2) {}
+    bool unload() override;
+    void onStart() override;
+    void update() override;
+};
+
+// The title test of the test menu: a deal with every hand face up, on a core of its own so that
+// the game in play and its records stay as they are.
+class ModeRGN_Test final : public RegentFlowMode {
+    APP_GAME_CLASS(ModeRGN_Test)
+public:
+    ModeRGN_Test();
+    ~ModeRGN_Test() override;
+    void update() override;
+    // The mode's own table, for the frame's objects and for tests.
+    const RegentTable& table() const;
+    bool displaySwitch() const { return displaySwitch_; }
+
+private:
+    void analyse();
+
+    std::unique_ptr<GameLogicRGN> core_;
+    RegentLiveStage stage_;
+    bool dealt_ = false, displaySwitch_ = false;
 };
 
 class ModeRGN_GameResult final : public RegentFlowMode {

@@ -20,6 +20,7 @@
 #include "framework/screen/MessageObj.h"
 #include "framework/screen/ObjectButtomFrame.h"
 #include "regent/GameLogicRGN.h"
+#include "regent/ObjectRGN_Logo.h"
 #include "regent/RegentForcedDeal.h"
 
 namespace app {
@@ -37,7 +38,9 @@ static_assert(std::size(kModeNames) == std::size_t(SlotMode::Count));
 constexpr const char* kPlayScenes[] = {"SceneRGN_Main", "SceneButtomFrame", "SceneRGN_UpMain", nullptr};
 
 constexpr FamilyRow kRow = {.betText = 5, .msgPlayTo = rgn_message::PlayTo, .msgAttendant = rgn_message::Attendant,
-                            .msgThankYou = rgn_message::ThankYou};
+                            .msgThankYou = rgn_message::ThankYou, .logoTouchLeadsTo = SlotMode::BetStartRecept};
+// The logo sits on the upper logo scene: the logo mode must update it to see its end.
+constexpr const char* kAdvertScenes[] = {"SceneRGN_UpLogo", nullptr};
 
 constexpr const char* kCues[] = {
     "BGM_NORMAL",        "BGM_CHANCE",        "BGM_JOKER_CHANCE",       "BUTTON",
@@ -171,6 +174,33 @@ void RegentTitle::completeAttendantPay()
         c->completeAttendantPay();
 }
 
+const char* const* RegentTitle::advertScenes() const { return kAdvertScenes; }
+
+bool RegentTitle::playLogo()
+{
+    ObjectRGN_Logo* logo = objects_.logo();
+    if (logo == nullptr || !logo->isReady())
+        return false;
+    logo->play();
+    return true;
+}
+
+DisplayState RegentTitle::logoState()
+{
+    ObjectRGN_Logo* logo = objects_.logo();
+    if (logo == nullptr)
+        return DisplayState::Absent;
+    if (!logo->isReady())
+        return DisplayState::NotReady;
+    return logo->playing() && !logo->ended() ? DisplayState::Running : DisplayState::Ended;
+}
+
+void RegentTitle::stopLogo()
+{
+    if (ObjectRGN_Logo* logo = objects_.logo())
+        logo->stop();
+}
+
 void RegentTitle::playCue(std::uint32_t id)
 {
     if (id < std::size(kCues))
@@ -184,6 +214,12 @@ void RegentTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b
     MessageObj* message = frame ? frame->getMessage(0) : nullptr;
     if (message == nullptr || id >= rgn_message::Count)
         return;
+    // The title's two numbers are always MIN BET CREDITS and the maximum bet, whoever asks (the
+    // family's logo passes the cabinet's fixed bet range).
+    if (id == rgn_message::PlayTo || id == rgn_message::GameOverPlayTo) {
+        a = minBet();
+        b = kMaxBet;
+    }
     const MessageRow& row = kMessages[id];
     const std::uint32_t count = row.count < message->capacity() ? row.count : message->capacity();
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 
 #include "cabinet/SlotCabinetLive.h"
 #include "framework/slot/TitleFamily.h"
+#include "regent/ObjectAccessRGN.h"
 #include "regent/RegentRecords.h"
 
 namespace app {
@@ -39,6 +40,14 @@ public:
     void recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths) override;
     void completeAttendantPay() override;
     void showMessage(std::uint32_t id, std::uint32_t a = 0, std::uint32_t b = 0) override;
+    void refreshObjects() override { objects_.fill(); }
+    const char* const* advertScenes() const override;
+    bool playLogo() override;
+    DisplayState logoState() override;
+    void stopLogo() override;
+
+    // The live objects of the title's scenes, as the last refresh found them.
+    const ObjectAccessRGN& objects() const { return objects_; }
 
     // The program's Regent core with the title blocks attached; null without one.
     GameLogicRGN* core();
@@ -54,6 +63,7 @@ public:
 
 private:
     SlotCabinetLive cabinet_;
+    ObjectAccessRGN objects_;
 };
 
 // The cue name of a logical id of the title's cue table ("" past its end).

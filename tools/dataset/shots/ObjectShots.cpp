@@ -41,6 +41,9 @@
 #include "decapoker/ObjectDCP_HitEffect.h"
 #include "decapoker/ObjectDCP_HitList.h"
 #include "decapoker/ObjectDCP_UpBackground.h"
+#include "regent/ObjectRGN_PayTable.h"
+#include "regent/ObjectRGN_PlayMessage.h"
+#include "regent/ObjectRGN_Ranking.h"
 #include "zephyr/ObjectZPR_BackSmoke.h"
 #include "zephyr/ObjectZPR_BigBonusOdds.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
@@ -158,6 +161,50 @@ bool savePpm(const std::string& path, const jasper::CopyBuffer& buffer)
 }
 
 namespace {
+
+// Regent's numbered displays: the ranking board's ten rows, the pay table climbing to the top, the win
+// cut-in with each of its amounts and the small ranking. True for those objects.
+bool showRegentState(const std::string& name, app::GameObject& o, std::uint32_t frame)
+{
+    if (name == "ObjectRGN_Ranking") {
+        auto& board = as<app::ObjectRGN_Ranking>(o);
+        if (frame == 0) {
+            board.setShown(true);
+            for (std::uint32_t row = 0; row < 10; ++row)
+                board.setRow(row, 30 - 3 * row, 123456 / (row + 1));
+            board.showBoard();
+            board.showBase(0);
+        } else if (frame == 30) {
+            board.hideBase(0);
+            board.showBase(1);
+        }
+    } else if (name == "ObjectRGN_PayTable") {
+        auto& table = as<app::ObjectRGN_PayTable>(o);
+        if (frame == 0) {
+            table.showHighBet();
+            table.highlightLevel(29);
+        } else if (frame == 15) {
+            table.advanceToLevel(28);
+        } else if (frame == 30) {
+            table.resetToStart();
+        }
+    } else if (name == "ObjectRGN_PlayMessage") {
+        auto& m = as<app::ObjectRGN_PlayMessage>(o);
+        if (frame == 0) {
+            m.showRegalCount(12, 3, true);
+        } else if (frame == 10) {
+            m.showRegalNextWin(15, 123450, false);
+        } else if (frame == 20) {
+            m.closeWin();
+        } else if (frame == 25) {
+            m.showStreakResult(false, 12, 9876543);
+            m.showRankingSmall(false, 3);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
 
 // Zephyr's displays as its play shows them: the logo playing, the smoke rising and ending, an odds
 // panel of ten rows opened, lit and closed on both screens, a line win, a lit pay cell. True for
@@ -286,7 +333,7 @@ void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t 
             hooks.touch();
         return;
     }
-    if (showZephyrState(name, o, frame) || showDecaState(name, o, frame))
+    if (showZephyrState(name, o, frame) || showDecaState(name, o, frame) || showRegentState(name, o, frame))
         return;
     if (frame != 0)
         return;

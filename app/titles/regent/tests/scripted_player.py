@@ -143,6 +143,25 @@ def main():
         p.turn_key_until(lambda: p.mode() != ATTENDANT, "the attendant's key")
         p.wait_mode(ADVERTISE, "the attract wait after the hand pay")
         play.check("pay-out and hand pay")
+
+        # Between games: a quiet half minute starts the demonstration, which goes on to the ranking, the logo
+        # and the attract wait again (some 4,000 frames; none of them is a resume point, so block 0 shows the
+        # attract wait throughout). A medal in any of them leads to bet reception, and the demonstration's
+        # deal and plays never reach the money or the real game's scenario record. The rig's fastest frame
+        # pace for these waits, which are frames: nothing here waits on a lamp's short edges.
+        p.stop()
+        p.start(env={"MS_TEST_FRAME_SPEED": "8"})
+        p.wait_mode(ADVERTISE, "the attract wait at the fastest pace")
+        before, record = s_(), play.scenario()
+        for frames in (2200, 1800):  # into the first demonstration, then past the ranking into the next wait
+            p.cp.polls(frames)
+            assert p.mode() == ADVERTISE and play.scenario() == record, "the attract cycle touched the game"
+        p.insert(1)
+        p.wait_mode(BET_ROW, "bet reception from the attract cycle")
+        assert play.scenario() == record, "the demonstration left its deal in the real game's record"
+        s = s_()
+        assert s["credit"] == before["credit"] + 100 and s["medal_in"] == before["medal_in"] + 1, s
+        play.check("the demonstration, the ranking and the logo")
         p.stop()
     print("scripted player: every step conserved the money")
     return 0
