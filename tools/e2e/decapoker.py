@@ -21,6 +21,28 @@ FOUR_KIND_SPECIAL = {"NP": 0, "JB": 1, "2P": 2, "3K": 3, "ST": 4, "FL": 5, "FH":
                      "SF": 50, "RF": (250, 800), "SRF": (1250, 4000)}
 TABLES = (DEUCES_WILD, FOUR_KIND_SPECIAL)
 PREFIX = ("dw", "bp")
+DEUCES, FOUR_KIND = 0, 1
+
+# A first deal of no class whose five cards the forced draws below never use.
+JUNK_DEAL = [5, 20, 35, 50, 8]
+# Card codes: suit x 13 + rank, rank 0 the ace ... 12 the king; the deuces (1, 14, 27, 40) appear
+# only where a hand wants them. Each hand names its class in both schedules' terms.
+FOURS = [3, 16, 29]
+HANDS = {
+    "three fours": FOURS + [6, 23],
+    "nothing": [2, 17, 32, 47, 12],
+    "flush": [0, 2, 4, 6, 11],
+    "straight": [2, 16, 30, 44, 6],
+    "full house": FOURS + [9, 22],
+    "four fours": FOURS + [42, 12],
+}
+# Ten forced draws for DEUCES WILD and the classes they make: six of the ten hands win.
+DEUCES_GAME = (["three fours", "nothing", "flush", "nothing", "three fours", "straight", "nothing", "full house",
+                "nothing", "four fours"], ["3K", "NP", "FL", "NP", "3K", "ST", "NP", "FH", "NP", "4K"])
+
+
+def finals_of(game, hands=HANDS):
+    return [hands[h] for h in game[0]]
 
 
 def unpack(packed):

@@ -81,10 +81,16 @@ class SlotPlay:
         attendant, spin = p.row("attendant"), p.row("spin")
         end = time.monotonic() + cab.deadline
         spin_since = None
+        # After a cut block 0 names the spin from the first frame, but the warning and logo pages
+        # play first: a spin counts towards the big-win show only once the title takes input, or
+        # START held for a show that is not there starts the next game as the resumed one ends.
+        title_up = not after_cut
         while time.monotonic() < end:
             mode = cab.mode()
             up = cab.panel_up() if after_cut else not cab.forced_pending("main")
-            spin_since = (cab.cp.requests() if spin_since is None else spin_since) if mode == spin else None
+            title_up = title_up or up
+            counting = mode == spin and title_up
+            spin_since = (cab.cp.requests() if spin_since is None else spin_since) if counting else None
             if mode in p.rows(*p.resting) and up:
                 # Still at rest some polls later: the game's last frames have passed.
                 cab.cp.polls(15)

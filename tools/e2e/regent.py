@@ -83,6 +83,12 @@ def hands(scenario):
     return [sort_hand(h) for h in held]
 
 
+# Hands of the player for forced deals: a run of nine goes out in one play and wins; the weak
+# nine cannot beat a computer seat's lead.
+RUN_OF_NINE = [code(0, s) for s in range(5, 14)]  # 6 to A of one suit
+WEAK = [code(1, 5), code(2, 5), code(3, 5), code(1, 6), code(2, 6), code(3, 6), code(1, 7), code(2, 7), code(3, 7)]
+
+
 def deal_text(seats, start=None, chance=0):
     """The forced-deal file: four hands (the cards no seat names stay undealt), the seat that
     leads, whether the game is a JOKER CHANCE game."""

@@ -5,6 +5,8 @@
 
 #include "media/GameSound.h"
 #include "mosaicdepico/MscSounds.h"
+#include "mosaicdepico/ObjectMSC_PosePanel.h"
+#include "mosaicdepico/ObjectMSC_ReelFrame.h"
 
 namespace app {
 
@@ -21,6 +23,7 @@ void ControlMSC_PosePanel::startPose(std::int32_t kind, std::int32_t a, std::int
     cells_[1] = b;
     cellCount_ = 2;
     shuffle_ = 10;
+    objects_.findObjects();
     setStep(1);
 }
 
@@ -32,6 +35,7 @@ void ControlMSC_PosePanel::startTouch(std::int32_t a, std::int32_t b, std::int32
     cells_[1] = b;
     cells_[2] = c;
     cellCount_ = (a >= 0) + (b >= 0) + (c >= 0);
+    objects_.findObjects();
     setStep(7);
 }
 
@@ -49,6 +53,8 @@ void ControlMSC_PosePanel::finish()
         return;
     setStep(10);
     done_ = 1;
+    if (kind_ >= 0)
+        showPose(kind_ == 2 ? 4 : 0, false);
 }
 
 bool ControlMSC_PosePanel::isOver() const
@@ -57,32 +63,53 @@ bool ControlMSC_PosePanel::isOver() const
     return step_ == 9 && !waiting(0) && !waiting(1);
 }
 
+void ControlMSC_PosePanel::showPose(std::uint32_t pose, bool shuffle)
+{
+    ObjectMSC_PosePanel* panel = objects_.getPosePanel();
+    if (panel == nullptr)
+        return;
+    const auto a = std::uint32_t(cells_[0]), b = std::uint32_t(cells_[1]);
+    if (shuffle) {
+        panel->showPose(pose, a, b);
+        panel->setPairShuffle(true);
+    } else {
+        panel->showPoseStill(pose, a, b);
+    }
+}
+
 void ControlMSC_PosePanel::update()
 {
     const std::uint32_t n = frames_++;
     switch (step_) {
     case 1:
-        if (n == 0)
+        if (n == 0) {
+            showPose(0, true);
             playSound(msc_sound::SymbolExpand1);
+        }
         if (n + 1 >= 8)
             setStep(kind_ == 0 ? 6 : 2);
         break;
     case 2:
     case 3:
-        if (n == 0)
+        if (n == 0) {
+            showPose(std::uint32_t(step_ - 1), true);
             playSound(step_ == 2 ? msc_sound::SymbolExpand2 : msc_sound::SymbolExpand3);
+        }
         if (n + 1 >= 8)
             setStep(step_ + 1);
         break;
     case 4:
-        if (n == 0)
+        if (n == 0) {
+            showPose(3, true);
             playSound(msc_sound::SymbolExpand4);
+        }
         if (n + 1 >= kShuffleDelays[std::clamp(shuffle_, 0, 10)]) {
             frames_ = 1;
             if (--shuffle_ < 0) {
                 if (kind_ == 2) {
                     setStep(5);
                 } else {
+                    showPose(0, false);
                     playSound(msc_sound::SymbolExpand1);
                     setStep(6);
                 }
@@ -90,11 +117,22 @@ void ControlMSC_PosePanel::update()
         }
         break;
     case 5:
+        showPose(4, false);
+        if (ObjectMSC_ReelFrame* frame = objects_.getReelFrame()) {
+            frame->playCellStopEffect(cells_[0]);
+            frame->playCellStopEffect(cells_[1]);
+        }
         playSound(msc_sound::PicoPose);
         setStep(6);
         break;
     case 6:
     case 7:
+        if (n == 0)
+            if (ObjectMSC_PosePanel* panel = objects_.getPosePanel()) {
+                panel->setPairShuffle(false);
+                for (std::int32_t i = 0; i < (step_ == 6 ? 2 : 3); ++i)
+                    panel->showTouch(cells_[i]);
+            }
         if (n + 1 >= 5)
             setStep(8);
         break;
@@ -106,6 +144,11 @@ void ControlMSC_PosePanel::update()
             if (cells_[i] < 0)
                 continue;
             if (touched_[i] && !handled_[i]) {
+                if (ObjectMSC_PosePanel* panel = objects_.getPosePanel()) {
+                    panel->endTouch(cells_[i]);
+                    if (maracas_[i])
+                        panel->showMark(cells_[i]);
+                }
                 playSound(maracas_[i] ? msc_sound::Correct : msc_sound::Touch);
                 handled_[i] = 1;
             }
@@ -120,6 +163,10 @@ void ControlMSC_PosePanel::update()
             done_ = 1;
         break;
     case 10:
+        if (ObjectMSC_PosePanel* panel = objects_.getPosePanel()) {
+            panel->setPairShuffle(false);
+            panel->hideAll();
+        }
         done_ = 1;
         setStep(0);
         break;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "mosaicdepico/ObjectAccessMSC.h"
+
 namespace app {
 
 // Owned by the spin controller and ticked by it once a frame; its done flag moves the spin on.
@@ -19,6 +21,8 @@ public:
     std::int32_t step() const { return step_; }
 
 private:
+    // The panel as the steps show it: pose k over the two cells, the shuffle on or off.
+    void showPose(std::uint32_t pose, bool shuffle);
     void setStep(std::int32_t s)
     {
         step_ = s;
@@ -32,6 +36,7 @@ private:
     std::int32_t cellCount_ = 0;
     std::int32_t cells_[3] = {-1, -1, -1};
     std::uint8_t touched_[3] = {}, maracas_[3] = {}, handled_[3] = {};
+    ObjectAccessMSC objects_;
 };
 
 } // namespace app

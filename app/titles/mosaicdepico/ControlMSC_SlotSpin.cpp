@@ -9,6 +9,9 @@
 #include "media/GameSound.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/MscSounds.h"
+#include "mosaicdepico/ObjectMSC_Pico.h"
+#include "mosaicdepico/ObjectMSC_ReelFrame.h"
+#include "mosaicdepico/ObjectMSC_SlotSymbol.h"
 #include "mosaicdepico/SlotDataMosaicDePico.h"
 
 namespace app {
@@ -38,7 +41,34 @@ std::int32_t spiralPlace(std::int32_t cell)
 
 // ---- Spin -----------------------------------------------------------------------------------
 
-ControlMSC_SlotSpin::ControlMSC_SlotSpin(GameLogicMSC& core) : core_(core), engine_(core.mainEngine()) {}
+ControlMSC_SlotSpin::ControlMSC_SlotSpin(GameLogicMSC& core) : core_(core), engine_(core.mainEngine())
+{
+    objects_.findObjects();
+}
+
+bool ControlMSC_SlotSpin::reelsShownStopped() const
+{
+    const ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol();
+    if (symbols == nullptr)
+        return true;
+    for (std::int32_t c = 0; c < kCells; ++c)
+        if (!symbols->isReelStopped(c))
+            return false;
+    return true;
+}
+
+void ControlMSC_SlotSpin::startShownReels()
+{
+    if (ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol()) {
+        symbols->stopAllSymbolWins();
+        symbols->startAllReels();
+    }
+    if (ObjectMSC_ReelFrame* frame = objects_.getReelFrame()) {
+        frame->clearAllHighlights();
+        frame->stopWinLines();
+        frame->showSpinFrames();
+    }
+}
 
 bool ControlMSC_SlotSpin::reelsIdle() const
 {
@@ -57,8 +87,24 @@ std::int32_t ControlMSC_SlotSpin::stoppedMaracas() const
 
 void ControlMSC_SlotSpin::stopReel(std::int32_t cell)
 {
-    if (cell >= 0 && cell < kCells)
-        reelStopped_[cell] = 1;
+    if (cell < 0 || cell >= kCells)
+        return;
+    reelStopped_[cell] = 1;
+    // The reel on screen brakes onto its stop; reels put down together by START land at once.
+    if (ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol()) {
+        if (stopAll_)
+            symbols->placeReelStopped(engine_, cell);
+        else
+            symbols->stopReel(engine_, cell);
+    }
+    if (ObjectMSC_ReelFrame* frame = objects_.getReelFrame()) {
+        if (isMaracas(cell)) {
+            frame->loopCellScatter(cell);
+            frame->loopCellMaracas(cell);
+        } else {
+            frame->playCellStop(cell);
+        }
+    }
 }
 
 void ControlMSC_SlotSpin::stopNextInOrder()
@@ -106,10 +152,18 @@ void ControlMSC_SlotSpin::startMainSpin()
     const std::uint32_t v = pose.value;
     interval_ = 8;
     std::int32_t step = 5;
+    ObjectMSC_Pico* pico = objects_.getPico();
+    pico_ = PicoTimers{};
     if (v == 9 || v == 10 || v >= 14) {
+        if (pico != nullptr) {
+            pico->strikePoseSilently();
+            pico->showBalloon(2);
+        }
         playSound(msc_sound::PicoVoice);
         interval_ = 16;
     } else if (v >= 1 && v <= 8) {
+        if (pico != nullptr)
+            pico->announceSymbol(std::int32_t(v));
         playSound(msc_sound::SymbolInfo);
         step = 3;
     }
@@ -132,6 +186,10 @@ void ControlMSC_SlotSpin::startMainSpin()
         }
         poseActive_ = true;
         pose_.startTouch(cells[0], cells[1], cells[2]);
+        if (pico != nullptr) {
+            pico->strikePoseSilently();
+            pico->showBalloon(2);
+        }
         playSound(msc_sound::PicoVoice);
         step = 2;
     } else if (v >= 14 && v <= 16) {
@@ -144,6 +202,7 @@ void ControlMSC_SlotSpin::startMainSpin()
     step_ = step;
     nextStep_ = -1;
     frames_ = 0;
+    startShownReels();
 }
 
 void ControlMSC_SlotSpin::startFreeSpin(const std::uint8_t* linked)
@@ -168,6 +227,7 @@ void ControlMSC_SlotSpin::startFreeSpin(const std::uint8_t* linked)
     step_ = 7;
     nextStep_ = -1;
     frames_ = 0;
+    startShownReels();
 }
 
 void ControlMSC_SlotSpin::stopAll()
@@ -184,8 +244,13 @@ void ControlMSC_SlotSpin::stopAll()
         chooseStopSound(putNow);
         return;
     }
-    if (step_ == 6)
+    if (step_ == 6) {
         stopSound(msc_sound::ReachSpin);
+        pico_.maracas = 0;
+        pico_.strike = 1;
+        const bool pays = engine_.totalLineWin(1) + engine_.totalScatterWin(1) != 0;
+        (core_.isFeatureTriggered() ? pico_.hold : pays ? pico_.release : pico_.reaction) = 20;
+    }
     while (stopped_ < kCells) {
         putNow[order_[stopped_]] = true;
         stopReel(order_[stopped_++]);
@@ -246,16 +311,42 @@ void ControlMSC_SlotSpin::stopEffects()
         } else if (maracas == 2) {
             playSound(free_ ? msc_sound::MaracasStop3 : msc_sound::MaracasStop2);
             if (!free_ && stopped_ < kCells && !stopAll_) {
+                if (ObjectMSC_Pico* pico = objects_.getPico()) {
+                    pico->closeBalloon();
+                    pico->showBalloon(1);
+                }
                 stopSound(msc_sound::SpinBgm);
                 playSound(msc_sound::ReachSpin);
             }
         } else if (maracas >= 3) {
+            if (ObjectMSC_Pico* pico = objects_.getPico())
+                pico->closeBalloon();
             playSound(msc_sound::MaracasStop3);
         }
         seenMaracas_ = maracas;
     }
     seenStopped_ = stopped_;
     touchedNow_ = false;
+}
+
+void ControlMSC_SlotSpin::runPicoTimers()
+{
+    ObjectMSC_Pico* pico = objects_.getPico();
+    const auto fires = [](std::uint32_t& t) { return t != 0 && --t == 0; };
+    const bool maracas = fires(pico_.maracas), strike = fires(pico_.strike), hold = fires(pico_.hold);
+    const bool reaction = fires(pico_.reaction), release = fires(pico_.release);
+    if (pico == nullptr)
+        return;
+    if (maracas)
+        pico->playMaracas(poseActive_);
+    if (strike)
+        pico->strikePose();
+    if (hold)
+        pico->releasePoseAndHold();
+    if (reaction)
+        pico->playReaction();
+    if (release)
+        pico->releasePose();
 }
 
 void ControlMSC_SlotSpin::update()
@@ -295,6 +386,7 @@ void ControlMSC_SlotSpin::update()
             stopNextInOrder();
             if (secondMaracas_ != 0 && std::int32_t(stopped_) == secondMaracas_) {
                 interval_ = kReachInterval;
+                pico_.maracas = 20;
                 setStep(6);
             }
         }
@@ -306,6 +398,13 @@ void ControlMSC_SlotSpin::update()
             if ((n + 1) % kReachInterval == 0) {
                 stopNextInOrder();
                 frames_ = 0; // the 30 frames after the ninth count from its stop
+                pico_.strike = 25;
+                if (stopped_ < kCells)
+                    pico_.maracas = 40;
+                else if (core_.isFeatureTriggered())
+                    pico_.hold = 40;
+                else if (engine_.totalLineWin(1) + engine_.totalScatterWin(1) == 0)
+                    pico_.reaction = 40;
             }
         } else if (n + 1 >= kReachEnd) {
             setStep(0);
@@ -341,6 +440,7 @@ void ControlMSC_SlotSpin::update()
         pose_.finish();
         poseActive_ = false;
     }
+    runPicoTimers();
     pose_.update();
     stopEffects();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "mosaicdepico/ControlMSC_PosePanel.h"
+#include "mosaicdepico/ObjectAccessMSC.h"
 
 namespace app {
 
@@ -26,7 +27,8 @@ public:
     void startFreeSpin(const std::uint8_t* linked);
     void stopAll();
     void update();
-    bool isFinished() const { return step_ == 0 && reelsIdle(); }
+    // Over, and every reel on screen at its stop (a screen without the grid waits on nothing).
+    bool isFinished() const { return step_ == 0 && reelsIdle() && reelsShownStopped(); }
     bool isStopping() const { return stopped_ < kCells; }
 
     // What the tests and the screen read.
@@ -41,6 +43,8 @@ public:
 private:
     void setStep(std::int32_t s) { nextStep_ = s; }
     bool reelsIdle() const;
+    bool reelsShownStopped() const;
+    void startShownReels();
     void stopReel(std::int32_t cell);
     void stopNextInOrder();
     // Cell c showing a maracas now.
@@ -53,6 +57,7 @@ private:
     GameLogicMSC& core_;
     const SlotLogic& engine_;
     ControlMSC_PosePanel pose_;
+    ObjectAccessMSC objects_;
     std::int32_t step_ = 0, nextStep_ = -1;
     std::uint32_t frames_ = 0;
     std::uint32_t stopped_ = kCells; // reels stopped, as the order counts them
@@ -69,6 +74,11 @@ private:
     std::uint32_t poseCells_ = 0;
     std::uint32_t poseValue_ = 0;
     bool stopAll_ = false, allStopped_ = false, touchedNow_ = false, free_ = false;
+    // Pico's timers, counting down a frame at a time; each fires its move at 0 (0 is idle).
+    struct PicoTimers {
+        std::uint32_t maracas = 0, strike = 0, hold = 0, reaction = 0, release = 0;
+    } pico_;
+    void runPicoTimers();
 };
 
 } // namespace app

@@ -10,6 +10,12 @@
 #include "mosaicdepico/MscSounds.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
 #include "mosaicdepico/MscOperations.h"
+#include "mosaicdepico/ObjectMSC_Background.h"
+#include "mosaicdepico/ObjectMSC_FreeSpinFrame.h"
+#include "mosaicdepico/ObjectMSC_Message.h"
+#include "mosaicdepico/ObjectMSC_Pico.h"
+#include "mosaicdepico/ObjectMSC_ReelFrame.h"
+#include "mosaicdepico/ObjectMSC_SlotSymbol.h"
 #include "mosaicdepico/SlotDataMosaicDePico.h"
 
 namespace app {
@@ -53,8 +59,12 @@ void ModeMSC_FreeSpinFeature::onStart()
         return;
     spin_ = std::make_unique<ControlMSC_SlotSpin>(*core);
     core->setBet(b->common.getBet());
+    ObjectAccessMSC& o = msc().objects();
+    if (ObjectMSC_Background* back = o.getBackground())
+        back->setLineBets(cab().betPerLine());
     if (msc_ops::storedFreeSpins(b->title) == 0) {
         core->setFreeSpinsLeft(GameLogicMSC::kFirstFreeSpins);
+        placeReels(*core);
         step_.init(1, 17);
     } else {
         // Resumed after a power failure: the core was recomputed to the stored count.
@@ -63,6 +73,18 @@ void ModeMSC_FreeSpinFeature::onStart()
         spinsShown_ = core->freeSpinsLeft();
         if (spinsShown_ != 0)
             relinkCells(*core);
+        if (ObjectMSC_Background* back = o.getBackground())
+            back->showFreeSpinBackground();
+        if (ObjectMSC_FreeSpinFrame* frame = o.getFreeSpinFrame())
+            frame->showSpinWindow();
+        core->getLinkedFlags(linked_);
+        placeReels(*core);
+        forLinked([](ObjectAccessMSC& a, std::int32_t c) {
+            if (ObjectMSC_ReelFrame* f = a.getReelFrame())
+                f->loopCellRainbow(c);
+            if (ObjectMSC_SlotSymbol* sym = a.getSlotSymbol())
+                sym->setSlowStart(c);
+        });
         step_.init(5, 17);
     }
     title().showMessage(kMsgGoodLuck);
@@ -86,7 +108,12 @@ void ModeMSC_FreeSpinFeature::maracasPresentation(GameLogicMSC& core, std::uint3
         title().playSound(msc_sound::FreeSpinJingle);
     } else if (n == kRelink) {
         relinkCells(core);
+        placeReels(core);
+        title().clearWinDisplays();
+        if (ObjectMSC_Pico* pico = msc().objects().getPico())
+            pico->showBalloon(2);
     }
+    presentMaracas(n);
 }
 
 void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
@@ -105,12 +132,26 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
         }
         break;
     case 3: {
+        ObjectAccessMSC& o = msc().objects();
         if (n == 0) {
             spinsShown_ = winShown_ = 0;
             firstPresentation_ = true;
             startLamp_ = true;
             jump_ = 0;
+            if (ObjectMSC_Background* back = o.getBackground())
+                back->openFreeSpinBackground();
+            if (ObjectMSC_FreeSpinFrame* frame = o.getFreeSpinFrame())
+                frame->openSpinWindow();
         }
+        if (ObjectMSC_Message* message = o.getMessage()) {
+            if (n + jump_ == 10)
+                message->showFreeSpinMessage();
+            else if (n + jump_ == 130)
+                message->closeFreeSpinMessage();
+        }
+        if (n + jump_ == 30)
+            if (ObjectMSC_Pico* pico = o.getPico())
+                pico->closeBalloonOfKind(2);
         // START after 40 frames skips the feature's announcement to its last frames.
         if (n > 40 && n + jump_ < 129 && hit(slot_input::Start))
             jump_ = 129 - n;
@@ -122,18 +163,33 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
     }
     case 4:
         if (n % 10 == 0) {
+            ObjectAccessMSC& o = msc().objects();
             if (spinsToAdd_ != 0) {
                 ++spinsShown_;
                 --spinsToAdd_;
                 title().playSound(msc_sound::FreeSpinCountUp);
+                if (ObjectMSC_FreeSpinFrame* frame = o.getFreeSpinFrame())
+                    frame->playPlusOne();
             } else if (n >= 60) {
+                if (ObjectMSC_ReelFrame* f = o.getReelFrame())
+                    for (std::int32_t c = 0; c < 9; ++c)
+                        if (newMaracas_[c] != 0) {
+                            if (firstPresentation_)
+                                f->hideCellFreeSpinText(c);
+                            else
+                                f->hideCellFreeSpinAddText(c);
+                        }
+                if (ObjectMSC_FreeSpinFrame* frame = o.getFreeSpinFrame())
+                    frame->resetPlusOne();
                 firstPresentation_ = false;
                 setStep(5);
             }
         }
         break;
     case 5:
-        countShown_ = 0;
+        if (ObjectMSC_Pico* pico = msc().objects().getPico())
+            pico->playIdle();
+        countShown_ = anyShown_ = lineShown_ = 0;
         if (spinsShown_ != 0) {
             core.getLinkedFlags(linked_);
             if (auto b = MosaicDePicoSlotTitle::blocks())
@@ -155,17 +211,28 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
         spinUnits_ = e.totalLineWin(1) + e.totalScatterWin(1);
         spinWin_ = cab().betPerLine() * spinUnits_;
         newCount_ = std::uint32_t(core.markMaracas(newMaracas_));
+        forLinked([](ObjectAccessMSC& a, std::int32_t c) {
+            if (ObjectMSC_SlotSymbol* sym = a.getSlotSymbol())
+                sym->setSlowStart(c);
+        });
         spin_->startFreeSpin(linked_);
         startLamp_ = true;
         setStep(8);
         break;
     }
     case 8:
+        if (n == 8)
+            forLinked([](ObjectAccessMSC& a, std::int32_t c) {
+                if (ObjectMSC_ReelFrame* f = a.getReelFrame())
+                    f->endCellFreeSpinBase(c);
+            });
         if (startLamp_ && hit(slot_input::Start))
             spin_->stopAll();
         spin_->update();
-        if (spin_->isFinished())
+        if (spin_->isFinished()) {
+            title().clearWinDisplays();
             setStep(9);
+        }
         break;
     case 9:
         if (n == 15) {
@@ -174,6 +241,7 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
                 break;
             }
             title().playSound(spinUnits_ < 10 ? msc_sound::Win01 : msc_sound::Win03);
+            title().animateWinningCells();
         }
         if (spinWin_ != 0 && n >= (spinUnits_ < 10 ? 30u : 90u))
             setStep(10);
@@ -182,6 +250,12 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
         if (n == 0)
             title().playSound(msc_sound::FeatureCountUp);
         winShown_ = featureTotal_ + countShown_;
+        if (spinWin_ != 0) {
+            const SlotLogic& e = core.mainEngine();
+            const std::uint64_t bet = cab().betPerLine();
+            anyShown_ = std::uint32_t(std::uint64_t(countShown_) * bet * e.totalScatterWin(1) / spinWin_);
+            lineShown_ = std::uint32_t(std::uint64_t(countShown_) * bet * e.totalLineWin(1) / spinWin_);
+        }
         if (countUp(spinWin_)) {
             featureTotal_ += spinWin_;
             winShown_ = featureTotal_;
@@ -192,8 +266,10 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
         }
         break;
     case 11:
-        if (n + 1 >= 45)
+        if (n + 1 >= 45) {
+            title().clearWinDisplays();
             setStep(newCount_ != 0 ? 12 : 5);
+        }
         break;
     case 12:
         maracasPresentation(core, n == 0 ? 1 : n); // the new maracas were taken in step 7
@@ -201,6 +277,9 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
             setStep(13);
         break;
     case 13:
+        if (n == 30)
+            if (ObjectMSC_Pico* pico = msc().objects().getPico())
+                pico->closeBalloonOfKind(2);
         if (n >= 45) {
             spinsToAdd_ = newCount_;
             setStep(4);
@@ -246,7 +325,17 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
     case 16:
         if (step_.requested() < 0 && n == 0) {
             title().playSound(msc_sound::FreeSpinEndJingle);
+            ObjectAccessMSC& o = msc().objects();
+            if (ObjectMSC_Background* back = o.getBackground())
+                back->closeFreeSpinBackground();
+            if (ObjectMSC_FreeSpinFrame* frame = o.getFreeSpinFrame())
+                frame->closeSpinWindow();
+            if (ObjectMSC_ReelFrame* f = o.getReelFrame())
+                f->endAllRainbows();
             restoreMainResult(core);
+            placeReels(core);
+            if (ObjectMSC_SlotSymbol* sym = o.getSlotSymbol())
+                sym->clearSlowStarts();
             // The win and the next mode's row reach the backup in the same frame.
             cab().setGameWin(mainWin_ + featureTotal_);
             request(title().chooseAfterWinMode());
@@ -265,6 +354,7 @@ void ModeMSC_FreeSpinFeature::update()
         cab().setLamp(slot_input::LampStart, 1);
     if (GameLogicMSC* core = MosaicDePicoSlotTitle::core(); core != nullptr && spin_)
         steps(*core);
+    showCounters();
     finishFrame();
 }
 

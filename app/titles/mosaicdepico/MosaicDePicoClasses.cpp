@@ -6,8 +6,16 @@
 #include "framework/GameObject.h"
 #include "framework/GameScene.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
+#include "mosaicdepico/ObjectMSC_Background.h"
 #include "mosaicdepico/ObjectMSC_FrameParam.h"
+#include "mosaicdepico/ObjectMSC_FreeSpinFrame.h"
 #include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
+#include "mosaicdepico/ObjectMSC_Logo.h"
+#include "mosaicdepico/ObjectMSC_Message.h"
+#include "mosaicdepico/ObjectMSC_Pico.h"
+#include "mosaicdepico/ObjectMSC_PosePanel.h"
+#include "mosaicdepico/ObjectMSC_ReelFrame.h"
+#include "mosaicdepico/ObjectMSC_SlotSymbol.h"
 #include "mosaicdepico/SceneMSC_Main.h"
 #include "mosaicdepico/SceneMSC_UpMain.h"
 
@@ -41,19 +49,19 @@ APP_GAME_TYPE(SceneMSC_Main)
 APP_GAME_TYPE(SceneMSC_UpMain)
 
 // Objects (14).
-APP_STAND_IN(ObjectMSC_Background, GameObject)
+APP_GAME_TYPE(ObjectMSC_Background)
 APP_STAND_IN(ObjectMSC_DupPayTable, GameObject)
 APP_STAND_IN(ObjectMSC_DupTopFrame, GameObject)
 APP_GAME_TYPE(ObjectMSC_FrameParam)
-APP_STAND_IN(ObjectMSC_FreeSpinFrame, GameObject)
+APP_GAME_TYPE(ObjectMSC_FreeSpinFrame)
 APP_STAND_IN(ObjectMSC_HitList, GameObject)
 APP_GAME_TYPE(ObjectMSC_LastGameSymbol)
-APP_STAND_IN(ObjectMSC_Logo, GameObject)
-APP_STAND_IN(ObjectMSC_Message, GameObject)
+APP_GAME_TYPE(ObjectMSC_Logo)
+APP_GAME_TYPE(ObjectMSC_Message)
 APP_STAND_IN(ObjectMSC_PayTable, GameObject)
-APP_STAND_IN(ObjectMSC_Pico, GameObject)
-APP_STAND_IN(ObjectMSC_PosePanel, GameObject)
-APP_STAND_IN(ObjectMSC_ReelFrame, GameObject)
-APP_STAND_IN(ObjectMSC_SlotSymbol, GameObject)
+APP_GAME_TYPE(ObjectMSC_Pico)
+APP_GAME_TYPE(ObjectMSC_PosePanel)
+APP_GAME_TYPE(ObjectMSC_ReelFrame)
+APP_GAME_TYPE(ObjectMSC_SlotSymbol)
 
 } // namespace app

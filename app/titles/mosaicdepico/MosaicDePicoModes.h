@@ -59,11 +59,18 @@ private:
     void maracasPresentation(GameLogicMSC& core, std::uint32_t n);
     // One frame of a count-up towards target (START finishes it); true once it is complete.
     bool countUp(std::uint32_t target);
+    // The screen (ModeMSC_FreeSpinScreen.cpp): the grid back on the core's stops, the cells of the
+    // new maracas, the linked cells' rainbows and slow starts, the free-spin window's counters.
+    void placeReels(GameLogicMSC& core);
+    void presentMaracas(std::uint32_t n);
+    void forLinked(void (*act)(ObjectAccessMSC&, std::int32_t));
+    void showCounters();
 
     std::unique_ptr<ControlMSC_SlotSpin> spin_;
     bool startLamp_ = false;
     std::uint32_t spinsToAdd_ = 0, spinWin_ = 0, spinUnits_ = 0, spinsShown_ = 0, countShown_ = 0;
     std::uint32_t winShown_ = 0, featureTotal_ = 0, newCount_ = 0, mainWin_ = 0, jump_ = 0;
+    std::uint32_t anyShown_ = 0, lineShown_ = 0;
     std::uint8_t newMaracas_[9] = {}, linked_[9] = {};
     bool firstPresentation_ = false, bigWin_ = false;
 };

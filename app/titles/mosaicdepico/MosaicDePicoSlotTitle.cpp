@@ -178,7 +178,10 @@ bool MosaicDePicoSlotTitle::isReelStopDone()
     if (!spin_)
         return true;
     spin_->update();
-    return spin_->isFinished();
+    if (!spin_->isFinished())
+        return false;
+    showSpinWins();
+    return true;
 }
 
 void MosaicDePicoSlotTitle::endReelStop() { spin_.reset(); }

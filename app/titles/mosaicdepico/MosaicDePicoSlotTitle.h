@@ -56,10 +56,21 @@ public:
     void completeAttendantPay() override;
 
     void showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b) override;
-    void clearWinDisplays() override {}
+    void clearWinDisplays() override;
     void idleWinPresentation(bool reset) override;
     void playSound(std::uint32_t id) override;
     void stopSound(std::uint32_t id) override;
+
+    // The screen (MosaicDePicoSlotTitleDisplay.cpp).
+    bool playLogo() override;
+    DisplayState logoState() override;
+    void stopLogo() override;
+    void showReelsAtStops() override;
+    void restoreMainDisplay() override;
+    void animateWinningCells() override;
+    void showAppliedBet() override;
+    // A finished spin's wins: the paying cells lit and animated, the lines, the win meter.
+    void showSpinWins();
 
     // The running program's MosaicDePico core and blocks; null when it is not the built title.
     static GameLogicMSC* core();

@@ -22,7 +22,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
 from e2e import PAYOUT, SEL1, SEL2, START, backup, wait_for  # noqa: E402
-from e2e.decapoker import DecaPlay, final_hands, unpack  # noqa: E402
+from e2e.decapoker import (DEUCES, DEUCES_GAME, FOUR_KIND, JUNK_DEAL, DecaPlay, final_hands, finals_of,  # noqa: E402
+                           unpack)
 
 DEADLINE = 480.0
 SELECTED_TITLE = 98  # block 1's selected-title byte
@@ -31,21 +32,6 @@ ADVERTISE, ATTENDANT, BET, PLAYING, JUDGE = D.rows("advertise", "attendant", "be
 DUP_SELECT, DUP_PICK = D.rows("dup_select", "dup_pick")
 # The double-up's five cards, the dealer's first; the player picks the first of the four.
 DUP_DEALS = {"win": [1, 0, 13, 26, 39], "push": [5, 18, 31, 44, 2], "lose": [0, 1, 14, 27, 40]}
-DEUCES, FOUR_KIND = 0, 1
-
-# A first deal of no class whose five cards the forced draws below never use.
-JUNK_DEAL = [5, 20, 35, 50, 8]
-# Card codes: suit x 13 + rank, rank 0 the ace ... 12 the king; the deuces (1, 14, 27, 40) appear
-# only where a hand wants them. Each hand names its class in both schedules' terms.
-FOURS = [3, 16, 29]
-HANDS = {
-    "three fours": FOURS + [6, 23],
-    "nothing": [2, 17, 32, 47, 12],
-    "flush": [0, 2, 4, 6, 11],
-    "straight": [2, 16, 30, 44, 6],
-    "full house": FOURS + [9, 22],
-    "four fours": FOURS + [42, 12],
-}
 # With the jack of the first suit (code 10) held at position 1: the other four codes of each hand.
 # A forced draw names a card for every position, held ones too, and every card it names must still
 # be in the deck: the held position names the king of the last suit (51).
@@ -59,15 +45,9 @@ JACK_HANDS = {
     "flush": [51, 0, 2, 4, 6],
     "full house": [51, 23, 36, 3, 16],
 }
-DEUCES_GAME = (["three fours", "nothing", "flush", "nothing", "three fours", "straight", "nothing", "full house",
-                "nothing", "four fours"], ["3K", "NP", "FL", "NP", "3K", "ST", "NP", "FH", "NP", "4K"])
 FOUR_KIND_GAME = (["jacks", "nothing", "two pairs", "three jacks", "straight", "flush", "full house", "nothing",
                    "nothing", "nothing"], ["JB", "NP", "2P", "3K", "ST", "FL", "FH", "NP", "NP", "NP"])
 SEQUENTIAL_ROYAL = [0, 12, 11, 10, 9]  # ace, king, queen, jack, ten of one suit, in that order
-
-
-def finals_of(game, hands=HANDS):
-    return [hands[h] for h in game[0]]
 
 
 def stored_hands(s, schedule):

@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
 from e2e import PAYOUT, SEL4, START, backup, regent, wait_for  # noqa: E402
-from e2e.regent import code, deal_text, share_rest  # noqa: E402
+from e2e.regent import RUN_OF_NINE, WEAK, code, deal_text, share_rest  # noqa: E402
 
 DEADLINE = 480.0
 BET = 10
@@ -27,10 +27,8 @@ BET = 10
 R = e2e.REGENT
 ADVERTISE, ATTENDANT, BET_ROW, PLAY = R.rows("advertise", "attendant", "bet", "play")
 
-RUN_OF_NINE = [code(0, s) for s in range(5, 14)]           # 6 to A of one suit: one play
 RUN_OF_EIGHT = [code(0, s) for s in range(5, 13)] + [code(1, 5)]  # 6 to K and a loose 6
 QUADS = [code(suit, 8) for suit in range(4)] + [code(1, 5), code(2, 5), code(1, 6), code(2, 6), code(3, 6)]
-WEAK = [code(1, 5), code(2, 5), code(3, 5), code(1, 6), code(2, 6), code(3, 6), code(1, 7), code(2, 7), code(3, 7)]
 
 
 def power_cut(p, play, rng, what):

@@ -6,7 +6,9 @@ soft panel's layout puts them (the casts of "Lower_part" in the set's descriptio
 and apart, seven digits each, and no pixel there
 has the colour of the soft-button panel ("Upper_part") that is drawn after them. In the double-up
 choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract). Once DOUBLE UP is
-taken, no pixel over the double-up's three reels has the colour of its backdrop, dealer, meter or pay table.
+taken, no pixel over the double-up's three reels has the colour of its backdrop, dealer, meter or pay table,
+and the meter's amounts and the pay table's values (seven digits each, on the locators of the double-up's
+description) stand inside their panels, apart from each other.
 """
 import argparse
 import os
@@ -102,6 +104,60 @@ def button_labels(base):
     return labels
 
 
+# The double-up's amounts: the meter's four (Meter_01's locators 29 to 32, Num_01's digits) and the pay
+# table's seven (Paytable's locators 33 to 39, Num_02's digits); a digit run's right edge stands on its locator.
+DUP_AMOUNTS = (("Meter_01", range(29, 33), "Num_01"), ("Paytable", range(33, 40), "Num_02"))
+
+
+def cast_lines(block):
+    """Each cast's position, scale and pivot (left out: 0 0), by cast number."""
+    found = {}
+    number = r"(-?[\d.]+)"
+    line = r"^  cast (\d+) at %s %s scale %s %s(?: pivot %s %s)?" % ((number,) * 6)
+    for m in re.finditer(line, block, re.M):
+        values = [float(v) if v is not None else 0.0 for v in m.groups()[1:]]
+        found[int(m.group(1))] = values
+    return found
+
+
+def dup_amount_boxes():
+    """The panels' boxes and the digit runs' boxes (left, top, right, bottom), as the renderer places a
+    face: its corners less the pivot, scaled, moved to the cast's place; a child's place is in its
+    parent's scaled frame."""
+    with open(DUP_SET) as f:
+        text = f.read()
+    panels, runs = {}, []
+    for name, locators, digits in DUP_AMOUNTS:
+        block = scene(text, name)
+        size = [float(v) for v in re.search(r"^  face 0 image active size (\d+) (\d+)", block, re.M).groups()]
+        x, y, sx, sy, px, py = cast_lines(block)[0]
+        panels[name] = (x - px * sx, y - py * sy, x + (size[0] - px) * sx, y + (size[1] - py) * sy)
+        number = scene(text, digits)
+        width, height = [float(v) for v in re.search(r"^  face 0 image active size (\d+) (\d+)", number, re.M).groups()]
+        places = cast_lines(number)
+        left = min(dx - p for dx, _, _, _, p, _ in places.values())
+        right = max(dx - p + width for dx, _, _, _, p, _ in places.values())
+        for c in locators:
+            lx, ly = cast_lines(block)[c][:2]
+            ax, ay = x + lx * sx, y + ly * sy
+            runs.append(("%s %d" % (name, c), name, (ax + left * sx, ay, ax + right * sx, ay + height * sy)))
+    return panels, runs
+
+
+def check_dup_amounts():
+    panels, runs = dup_amount_boxes()
+    names = list(panels)
+    a, b = panels[names[0]], panels[names[1]]
+    assert not (a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]), "the meter and the pay table overlap"
+    for what, panel, box in runs:
+        p = panels[panel]
+        assert p[0] <= box[0] and box[2] <= p[2] and p[1] <= box[1] and box[3] <= p[3], \
+            "%s's digits %s stand outside their panel %s" % (what, box, p)
+        others = [o for o, _, b in runs
+                  if o != what and b[0] < box[2] and box[0] < b[2] and b[1] < box[3] and box[1] < b[3]]
+        assert not others, "%s's digits %s overlap %s" % (what, box, others)
+
+
 def dup_panel_colours():
     """The colours of the double-up's backdrop, dealer, meter and pay table pictures."""
     with open(DUP_SET) as f:
@@ -131,6 +187,7 @@ def main():
     for name in ("game", "ioboard", "panelboard", "data"):
         ap.add_argument("--" + name, required=True)
     args = ap.parse_args()
+    check_dup_amounts()
     boards = {"io": args.ioboard, "cp": args.panelboard}
     with e2e.Cabinet(args.game, args.data, "zephyr_layout_", boards, profile=Z, forced=True, backend="gl",
                      deadline=DEADLINE) as p:
@@ -158,7 +215,7 @@ def main():
                 keep_picture(base, what)
                 raise
     print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up,"
-          " its buttons named, its reels in sight")
+          " its buttons named, its reels in sight, its amounts apart inside their panels")
     return 0
 
 
