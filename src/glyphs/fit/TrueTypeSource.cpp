@@ -347,10 +347,9 @@ void TrueTypeSource::buildOutline(ContourList& outline, std::int32_t shift) cons
         } else {
             start = mid(point(first), point(last));
         }
-        std::int32_t position = 0;
         OutlineElement move = start;
         move.type = kMove;
-        outline.addElement(contour, position++, move);
+        outline.appendElement(move);
         bool closedByCurve = false;
         for (std::int32_t i = from; i <= to;) {
             const OutlineElement p = point(i);
@@ -373,12 +372,12 @@ void TrueTypeSource::buildOutline(ContourList& outline, std::int32_t shift) cons
                     ++i;
                 }
             }
-            outline.addElement(contour, position++, e);
+            outline.appendElement(e);
         }
         if (!closedByCurve) {
             OutlineElement close = start;
             close.type = kLine;
-            outline.addElement(contour, position++, close);
+            outline.appendElement(close);
         }
         first = last + 1;
     }
