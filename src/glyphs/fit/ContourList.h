@@ -22,17 +22,9 @@ public:
     // Index of the new empty contour, or -1 when 72 exist.
     std::int32_t addContour();
     std::int32_t addElement(std::int32_t contour, std::int32_t position, const OutlineElement& element);
-    // addElement at the end of the last contour, the decoders' case, inline:
-    // a call per element was a twentieth of a small glyph's render.
-    std::int32_t appendElement(const OutlineElement& element)
-    {
-        if (contours_ > 0 && total_ == store_->count() && store_->appendRecord(element)) {
-            ++lengths_[contours_ - 1];
-            ++total_;
-            return 0;
-        }
-        return addElement(contours_ - 1, lengths_[contours_ > 0 ? contours_ - 1 : 0], element);
-    }
+    // n elements at the end of the last contour, in one copy where the store
+    // has or can make room for them all, else one by one as addElement would.
+    std::int32_t appendElements(const OutlineElement* elements, std::int32_t n);
     std::int32_t removeElement(std::int32_t contour, std::int32_t position);
     std::int32_t removeContour(std::int32_t contour);
     std::int32_t copyFrom(const ContourList& source);
