@@ -119,8 +119,9 @@ void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std
     const auto divide = [](__m128i q) {
         return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(q, _mm_srli_epi32(q, 12)), _mm_set1_epi32(1)), 12);
     };
-    const auto eight = [&](std::int32_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + at));
+    // from: eight values; at: where their pixels start in the span.
+    const auto eight = [&](const std::uint16_t* from, std::int32_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const __m128i low = divide(_mm_madd_epi16(_mm_unpacklo_epi16(v, one), factors));
         const __m128i high = divide(_mm_madd_epi16(_mm_unpackhi_epi16(v, one), factors));
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
@@ -133,11 +134,22 @@ void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std
             hi = std::max(hi, at + 31 - __builtin_clz(ink));
         }
     };
-    for (; i + 8 <= count; i += 8)
-        eight(i);
-    // The rest as the last eight, overlapping: a byte written twice gets the same value.
-    if (i < count && count >= 8) {
-        eight(count - 8);
+    if (count < 8) {
+        // A short span, the most common at text sizes, as eight values with
+        // zeros past its end, which leave their pixels as they are: when the
+        // bitmap has the eight bytes.
+        if (out + 8 <= bitmap_ + std::int64_t(width_) * height_) {
+            std::uint16_t padded[8] = {};
+            std::memcpy(padded, values, std::size_t(count) * sizeof padded[0]);
+            eight(padded, 0);
+            return;
+        }
+    } else {
+        for (; i + 8 <= count; i += 8)
+            eight(values + i, i);
+        // The rest as the last eight, overlapping: a byte written twice gets the same value.
+        if (i < count)
+            eight(values + count - 8, count - 8);
         return;
     }
 #endif

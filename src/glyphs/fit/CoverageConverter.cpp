@@ -87,12 +87,7 @@ public:
                 x1 += embolden_->offset;
                 x2 += embolden_->offset;
             }
-            // A copy the compiler can keep in registers: the cells' stores
-            // could otherwise change the grid's fields for all it knows.
-            CellGrid grid = *grid_;
-            gridEdge(grid, x1, y1, x2, y2);
-            grid_->outside = grid.outside;
-            grid_->pieces = grid.pieces;
+            gridEdge(*grid_, x1, y1, x2, y2);
             return;
         }
         coverageEdge(x1, y1, x2, y2);
