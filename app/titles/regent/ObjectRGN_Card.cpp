@@ -22,7 +22,7 @@ constexpr Group kGroups[4] = {{366, 738, 1.0f}, {110, 420, 0.5f}, {510, 100, 0.5
 constexpr float kAngles[4] = {-0.1395556f, 0.4186667f, -0.4186667f, 0.1395556f};
 // Banks of "player_card".
 constexpr std::uint32_t kDealIn = 0, kRest = 1, kRaise = 2, kLower = 4, kStill = 6, kMark = 11, kMarkRaised = 9,
-                        kRaiseMarked = 13, kLowerMarked = 14;
+                        kRaiseMarked = 13, kLowerMarked = 14, kFlash = 16;
 
 const char* const* repeated(const char* scene, std::size_t n, std::vector<const char*>& out)
 {
@@ -164,6 +164,24 @@ void ObjectRGN_Card::revealHand()
     shown_ = 1;
     for (std::uint32_t i = 0; i < held_; ++i)
         hands_[0].play(i, kDealIn);
+}
+
+void ObjectRGN_Card::hideCardBacks()
+{
+    fx_.showStopped(kBacks, 0);
+    shown_ = 1;
+}
+
+void ObjectRGN_Card::flashCard(std::uint32_t slot)
+{
+    if (slot < kHand)
+        hands_[0].playThen(slot, kFlash, kRest);
+}
+
+void ObjectRGN_Card::setCardStill(std::uint32_t slot, bool still)
+{
+    if (slot < kHand)
+        hands_[0].showStopped(slot, still ? kStill : kRest);
 }
 
 void ObjectRGN_Card::resetHand()

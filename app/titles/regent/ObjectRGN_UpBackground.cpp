@@ -74,3 +74,16 @@ void ObjectRGN_UpBackground::setSpriteVisible(std::uint32_t sprite, bool on)
 }
 
 } // namespace app
+
+namespace app {
+
+void ObjectRGN_UpBackground::hideJokerZone()
+{
+    const std::uint32_t b = h_.bank(kJokerZone);
+    if (b >= 1 && b <= 3)
+        h_.playThen(kJokerZone, 3, 0);
+    else if (b == 4 || b == 5)
+        h_.playThen(kJokerZone, 5, 0);
+}
+
+} // namespace app

@@ -23,13 +23,16 @@ public:
 
     void showLevel(std::uint32_t level);
     void leaveLevel();
-    void showJokerZone() { h_.playThen(9, 1, 2); }
+    void showJokerZone() { h_.playThen(kJokerZone, 1, 2); }
+    void flashJokerZone() { h_.play(kJokerZone, 4); }
+    void hideJokerZone();
     // The REGAL level's count on its sprite (0..29).
     void showRegalCount(std::uint32_t count) { if (count < 30) h_.play(5, count); }
     // Drifting sprite 0..6 shown or hidden.
     void setSpriteVisible(std::uint32_t sprite, bool on);
 
 private:
+    static constexpr std::size_t kJokerZone = 9;
     RegentHandles h_;
     float x_[7] = {}, y_[7] = {};
 };
