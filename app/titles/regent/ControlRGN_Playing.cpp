@@ -173,6 +173,9 @@ void ControlRGN_Playing::tick()
             stage_.refreshTable();
             stage_.cardsOpened();
         }
+        if (f == marks_[1] && jokerShown_)
+            if (const std::int32_t joker = slotOf(kRegentJoker); joker >= 0)
+                stage_.setCardStill(std::uint32_t(joker));
         if (f == marks_[2]) {
             RegentTable& t = core_.table();
             RegentCpu& cpu = core_.cpu();
@@ -224,6 +227,8 @@ void ControlRGN_Playing::tick()
         if (f == 160) {
             skippable_ = false;
             stage_.refreshTable();
+            if (const std::int32_t slot = slotOf(received_); slot >= 0)
+                stage_.flashCard(std::uint32_t(slot));
             cue(cue::Chosen);
         }
         if (f == 168 && core_.table().playState().currentSeat == 0)
@@ -286,6 +291,15 @@ void ControlRGN_Playing::awardJoker()
     cue(cue::JokerInfo);
     cueCountdown_ = 28;
     stage_.showJokerAward();
+}
+
+std::int32_t ControlRGN_Playing::slotOf(std::uint8_t code) const
+{
+    const RegentHand& h = core_.table().hand(0);
+    for (std::uint32_t i = 0; i < h.count() && i < kCards; ++i)
+        if (h.entry(i)->code == code)
+            return std::int32_t(i);
+    return -1;
 }
 
 void ControlRGN_Playing::firstMove()
@@ -421,6 +435,9 @@ void ControlRGN_Playing::nextMove()
     cue(cue::PlayerTurn);
     clearSelection();
     refreshPlayable();
+    for (std::uint32_t i = 0; i < kCards && i < t.hand(0).count(); ++i)
+        if (!playable_[i])
+            stage_.setCardStill(i);
     stage_.showPlayerPose(3, level_ != 0);
     enter(0);
 }

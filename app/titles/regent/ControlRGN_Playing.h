@@ -38,6 +38,9 @@ public:
     virtual void markCard(std::uint32_t slot) { (void)slot; }
     virtual void showChanceMessage(std::uint32_t index, std::uint32_t slot) { (void)index, (void)slot; }
     virtual void closeChanceMessages() {}
+    // A card of the player's hand that cannot be chosen rests still; the card the exchange brought flashes.
+    virtual void setCardStill(std::uint32_t slot) { (void)slot; }
+    virtual void flashCard(std::uint32_t slot) { (void)slot; }
     // The round is a JOKER CHANCE round; the player won the joker (its effect).
     virtual void showJokerChance() {}
     virtual void showJokerAward() {}
@@ -120,6 +123,7 @@ private:
     void showHints();
     void awardJoker();
     void firstMove();
+    std::int32_t slotOf(std::uint8_t code) const;
 
     GameLogicRGN& core_;
     RegentStage fallback_;

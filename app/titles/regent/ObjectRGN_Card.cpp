@@ -89,6 +89,9 @@ void ObjectRGN_Card::onStart()
 void ObjectRGN_Card::update()
 {
     fx_[kHoldPos].getCastMatrix(hold_, 0, 1);
+    ore::Color32 holdColour;
+    fx_[kHoldPos].getCastColor(holdColour, 0, 1);
+    holdAlpha_ = holdColour.a;
     float jm[12];
     fx_[kJokerEffect].getCastMatrix(jm, 0, 2);
     joker_[0].setMatrix(jm);
@@ -109,15 +112,19 @@ void ObjectRGN_Card::draw(glb::SceneHandle* scene)
         for (std::uint32_t k = 0; k < kSlots; ++k) {
             glb::MicaHandle& h = table_[k];
             h.resetMatrix();
+            const std::uint8_t shade = grey_[k] ? 128 : 255;
             if (latest_[k]) {
                 // The latest play follows the hold-position motion (the cast matrix is 3x4 row-major:
-                // its translation is entries 3 and 7).
+                // its translation is entries 3 and 7, its scales 0 and 5) and takes its fade.
                 h.translate(slotX_[k] - 640.0f + hold_[3], slotY_[k] - 440.0f + hold_[7]);
+                h.rotate(slotAngle_[k]);
+                h.scale(hold_[0], hold_[5]);
+                h.setColor(ore::Color32(shade, shade, shade, holdAlpha_));
             } else {
                 h.translate(slotX_[k], slotY_[k]);
+                h.rotate(slotAngle_[k]);
+                h.setColor(ore::Color32(shade, shade, shade, 255));
             }
-            h.rotate(slotAngle_[k]);
-            h.setColor(grey_[k] ? ore::Color32(128, 128, 128, 255) : ore::Color32(255, 255, 255, 255));
             h.draw(scene);
         }
         for (std::uint32_t g = 0; g < kSeats; ++g) {

@@ -56,6 +56,7 @@ private:
     std::uint8_t raised_[kHand] = {}, marked_[kHand] = {};
     std::uint8_t visible_[kSeats] = {1, 0, 0, 0};
     float hold_[12] = {};
+    std::uint8_t holdAlpha_ = 255; // the latest play's fade, from the hold-position cast
     std::uint8_t shown_ = 1, debug_ = 0;
     std::uint32_t held_ = kHand; // the player's cards the table holds: the slots past them stay hidden
 };

@@ -134,6 +134,18 @@ void RegentLiveStage::markCard(std::uint32_t slot)
         cards->markCard(slot);
 }
 
+void RegentLiveStage::setCardStill(std::uint32_t slot)
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->setCardStill(slot, true);
+}
+
+void RegentLiveStage::flashCard(std::uint32_t slot)
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->flashCard(slot);
+}
+
 void RegentLiveStage::showChanceMessage(std::uint32_t index, std::uint32_t slot)
 {
     if (ObjectRGN_PlayMessage* m = objects_.playMessage())

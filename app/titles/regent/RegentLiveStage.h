@@ -29,6 +29,8 @@ public:
     void clearPasses() override;
     void showCardsLeft(std::uint32_t seat, std::uint32_t left) override;
     void markCard(std::uint32_t slot) override;
+    void setCardStill(std::uint32_t slot) override;
+    void flashCard(std::uint32_t slot) override;
     void showChanceMessage(std::uint32_t index, std::uint32_t slot) override;
     void closeChanceMessages() override;
     void showJokerChance() override;

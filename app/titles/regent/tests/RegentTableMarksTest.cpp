@@ -4,6 +4,7 @@
 #include "regent/ObjectRGN_CharaFrame.h"
 #include "regent/ObjectRGN_PlayInfo.h"
 #include "regent/ObjectRGN_PlayMessage.h"
+#include "regent/ObjectRGN_UpBackground.h"
 
 namespace {
 
@@ -97,6 +98,34 @@ TEST_F(RegentTableMarksTest, ChanceMessagesShowOverTheirSlotsAndCloseOnce)
     frames(m, 60);
     EXPECT_FALSE(m.chanceShown(0));
     EXPECT_FALSE(m.jokerChanceTitleShown());
+}
+
+// Each drifting sprite crosses to x = -1280 in 5 to 10 seconds (300 to 599 60ths), never past it,
+// then starts again off the right edge at 2560.
+TEST_F(RegentTableMarksTest, EveryDriftingSpriteCrossesWithinTenSecondsAndStartsAgainOffTheRight)
+{
+    useRegentSet("ue_gamen");
+    app::ObjectRGN_UpBackground up;
+    start(up);
+    float last[7];
+    bool wrapped[7] = {};
+    for (std::uint32_t i = 0; i < 7; ++i)
+        last[i] = up.spriteX(i);
+    for (int f = 0; f < 300; ++f) {
+        frames(up);
+        for (std::uint32_t i = 0; i < 7; ++i) {
+            const float x = up.spriteX(i);
+            EXPECT_GE(x, -1280.0f) << i;
+            if (x > last[i]) {
+                EXPECT_LE(last[i], -1250.0f) << "sprite " << i << " starts again only from the left edge";
+                EXPECT_GT(x, 2530.0f) << i; // at most two 60ths of the new way
+                wrapped[i] = true;
+            }
+            last[i] = x;
+        }
+    }
+    for (std::uint32_t i = 0; i < 7; ++i)
+        EXPECT_TRUE(wrapped[i]) << "sprite " << i;
 }
 
 } // namespace
