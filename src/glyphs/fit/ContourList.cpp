@@ -54,7 +54,8 @@ std::int32_t ContourList::appendElements(const OutlineElement* elements, std::in
         return 0;
     }
     for (std::int32_t i = 0; i < n; ++i)
-        if (const std::int32_t error = addElement(contours_ - 1, lengths_[contours_ > 0 ? contours_ - 1 : 0], elements[i]))
+        if (const std::int32_t error =
+                addElement(contours_ - 1, lengths_[contours_ > 0 ? contours_ - 1 : 0], elements[i]))
             return error;
     return 0;
 }

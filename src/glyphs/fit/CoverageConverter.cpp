@@ -102,7 +102,8 @@ public:
 private:
     // coverageEdge for a glyph-sized edge into the grid: the same cuts and
     // roundings, x at each row boundary x1 ± (2|dx|·dist + |dy|) / (2|dy|).
-    [[gnu::always_inline]] static void gridEdge(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    [[gnu::always_inline]] static void gridEdge(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                                std::int32_t y2)
     {
         if (y1 == y2)
             return;
@@ -152,8 +153,8 @@ private:
 
     // A vertical edge, the stem of most glyphs: one cell per row, in one
     // column, with nothing to divide.
-    [[gnu::always_inline]] static void gridColumn(CellGrid& grid, std::int32_t x, std::int32_t y1, std::int32_t y2, std::int32_t rowFirst,
-                           std::int32_t rowLast)
+    [[gnu::always_inline]] static void gridColumn(CellGrid& grid, std::int32_t x, std::int32_t y1, std::int32_t y2,
+                                                  std::int32_t rowFirst, std::int32_t rowLast)
     {
         const std::int32_t column = (x >> 6) - grid.left, f = x & 63;
         const std::int32_t low = std::min(rowFirst, rowLast) - grid.low, high = std::max(rowFirst, rowLast) - grid.low;
@@ -212,7 +213,8 @@ private:
     // A piece across several cells: y at each cell boundary
     // fa ± (2|d|·dist + |dx|) / (2|dx|).
     [[gnu::always_inline]] static void gridRowCells(CellGrid& grid, std::int32_t y, std::int32_t xa, std::int32_t fa,
-                                               std::int32_t xb, std::int32_t fb, std::int32_t cx, std::int32_t cxLast)
+                                                    std::int32_t xb, std::int32_t fb, std::int32_t cx,
+                                                    std::int32_t cxLast)
     {
         const std::int32_t d = fb - fa;
         const bool right = xb > xa;

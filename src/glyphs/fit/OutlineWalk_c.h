@@ -1,4 +1,4 @@
-// Private Part: the outline walk's body, for converters that inline their edge sink into it.
+// The outline walk's body, private to the library, for converters that inline their edge sink into it.
 #pragma once
 
 #include "glyphs/fit/ContourList.h"
