@@ -28,22 +28,35 @@ struct SlotSymbolLayout {
     float windowX, windowY, windowW, windowH;
 };
 
+// The reels of a title's window as the shared flow drives them (the double-up's reels).
+class SlotReelWindow : public GameObject {
+public:
+    virtual void buildReels(const SlotLogic& slot) = 0;
+    virtual void startAllReels() = 0;
+    // The reel lands on the slot's stop, showing the slot's window.
+    virtual void requestReelStop(const SlotLogic& slot, std::int32_t reel) = 0;
+    virtual void setReelStopSounds(const std::int32_t ids[5]) = 0; // -1: the reel lands quietly
+    virtual bool isReelIdle(std::int32_t reel) const = 0;
+    // Every symbol still on its first frame, win frames and effects off.
+    virtual void stillSymbols() = 0;
+};
+
 // Reel is the title's reel motion (SlotReelObj or a kind of it; instantiated in SlotSymbolWindow.cpp).
 // The title's symbol object derives from this, loads its own art through loadSetScene and adds its
 // effects; the window keeps what both titles draw alike.
 template <class Reel>
-class SlotSymbolWindow : public GameObject {
+class SlotSymbolWindow : public SlotReelWindow {
 public:
     static constexpr std::int32_t kReels = 5, kRows = 3, kCells = 20, kWindowCells = 15, kSymbols = 13;
 
     ~SlotSymbolWindow() override;
 
     // The reels over a slot's strips, each at rest on the slot's stop.
-    void buildReels(const SlotLogic& slot);
+    void buildReels(const SlotLogic& slot) override;
     void setReelResult(const SlotLogic& slot, std::int32_t reel);
-    void startAllReels();
+    void startAllReels() override;
     // A reel that does not exist is idle and stopped: nothing is left to wait for.
-    bool isReelIdle(std::int32_t reel) const;
+    bool isReelIdle(std::int32_t reel) const override;
     bool isReelStopped(std::int32_t reel) const;
     bool areAllReelsIdle() const;
     void startOverlayFade(float from, float to, float seconds);

@@ -39,7 +39,8 @@ public:
     void startAllReels() override { SlotSymbolWindow::startAllReels(); }
     bool isReelIdle(std::int32_t reel) const override { return SlotSymbolWindow::isReelIdle(reel); }
     bool isReelStopped(std::int32_t reel) const override { return SlotSymbolWindow::isReelStopped(reel); }
-    void setReelStopSounds(const std::int32_t ids[5]);
+    void setReelStopSounds(const std::int32_t ids[5]) override;
+    void stillSymbols() override { resetAllCells(); }
 
     void resetCell(std::int32_t cell);
     void resetAllCells() override;

@@ -34,8 +34,9 @@ public:
     bool release() override;
 
     using SlotSymbolWindow::isReelIdle;
-    void requestReelStop(const SlotLogic& slot, std::int32_t reel);
-    void setReelStopSounds(const std::int32_t ids[5]);
+    void requestReelStop(const SlotLogic& slot, std::int32_t reel) override;
+    void setReelStopSounds(const std::int32_t ids[5]) override;
+    void stillSymbols() override { resetSymbolAnimations(); }
     bool isReelShowingResult(const SlotLogic& slot, std::int32_t reel) const;
     void animateWinningCells(const SlotLogic& slot, std::int32_t lineCount);
     void showLineHitEffect(const SlotLogic& slot, std::int32_t line);
