@@ -86,7 +86,14 @@ void BitmapWriter::fillRun(std::uint8_t byte, std::int32_t count)
         mark(row_, first, last);
 }
 
-void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t count)
+void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t count) { putSpan<false>(values, count); }
+
+void BitmapWriter::putCoverageSpanPadded(const std::uint16_t* values, std::int32_t count)
+{
+    putSpan<true>(values, count);
+}
+
+template <bool padded> void BitmapWriter::putSpan(const std::uint16_t* values, std::int32_t count)
 {
     const std::int32_t start = column_;
     column_ = std::int32_t(std::int64_t(start) + count);
@@ -99,7 +106,12 @@ void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t cou
     if (first > last)
         return;
     std::int32_t lo = 0x7FFFFFFF, hi = -1;
-    scaleSpan(values + (first - start), bitmap_ + std::int64_t(row_) * width_ + first, last - first + 1, lo, hi);
+    // Clipped on the left, the values no longer start at a multiple of eight.
+    if (padded && first != start)
+        scaleSpan<false>(values + (first - start), bitmap_ + std::int64_t(row_) * width_ + first, last - first + 1, lo,
+                         hi);
+    else
+        scaleSpan<padded>(values + (first - start), bitmap_ + std::int64_t(row_) * width_ + first, last - first + 1, lo, hi);
     if (lo <= hi)
         mark(row_, first + lo, first + hi);
 }
@@ -109,6 +121,7 @@ void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t cou
 // at a time without a branch: a glyph's rows are mostly inside or outside
 // its strokes, and a branch per pixel mispredicts at every stroke edge.
 // lo and hi take the first and last pixel whose byte is not 0, the ink.
+template <bool padded>
 void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std::int32_t count, std::int32_t& lo,
                              std::int32_t& hi) const
 {
@@ -119,9 +132,13 @@ void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std
     const auto divide = [](__m128i q) {
         return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(q, _mm_srli_epi32(q, 12)), _mm_set1_epi32(1)), 12);
     };
-    // from: eight values; at: where their pixels start in the span.
-    const auto eight = [&](const std::uint16_t* from, std::int32_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // from: eight values; at: where their pixels start in the span; values
+    // from lane `used` on leave their pixels.
+    const auto eight = [&](const std::uint16_t* from, std::int32_t at, std::int32_t used = 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if constexpr (padded)
+            v = _mm_and_si128(v, _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(used)),
+                                                 _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
         const __m128i low = divide(_mm_madd_epi16(_mm_unpacklo_epi16(v, one), factors));
         const __m128i high = divide(_mm_madd_epi16(_mm_unpackhi_epi16(v, one), factors));
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
@@ -134,14 +151,30 @@ void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std
             hi = std::max(hi, at + 31 - __builtin_clz(ink));
         }
     };
-    if (count < 8) {
+    const std::uint8_t* const end = bitmap_ + std::int64_t(width_) * height_;
+    if constexpr (padded) {
+        // The last few as eight with the lanes past count masked: a copy of
+        // them would be read back whole before its stores had landed.
+        for (; i + 8 <= count; i += 8)
+            eight(values + i, i);
+        if (i == count)
+            return;
+        if (out + i + 8 <= end) {
+            eight(values + i, i, count - i);
+            return;
+        }
+        if (count >= 8) {
+            eight(values + count - 8, count - 8);
+            return;
+        }
+    } else if (count < 8) {
         // A short span, the most common at text sizes, as eight values with
         // zeros past its end, which leave their pixels as they are: when the
         // bitmap has the eight bytes.
-        if (out + 8 <= bitmap_ + std::int64_t(width_) * height_) {
-            std::uint16_t padded[8] = {};
-            std::memcpy(padded, values, std::size_t(count) * sizeof padded[0]);
-            eight(padded, 0);
+        if (out + 8 <= end) {
+            std::uint16_t eightValues[8] = {};
+            std::memcpy(eightValues, values, std::size_t(count) * sizeof eightValues[0]);
+            eight(eightValues, 0);
             return;
         }
     } else {

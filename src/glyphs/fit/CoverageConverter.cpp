@@ -515,18 +515,19 @@ void rowCoverage(const std::int32_t* cover, const std::int32_t* area, std::int32
 }
 
 #if defined(__SSE2__)
-// rowCoverage four cells at a time, in 32 bits: with fewer than 2^17 pieces
-// summed no sum nor 64 × C reaches 2^31 (each piece adds at most 64 to a
-// cover and 64 × 64 to an area). The last four may reach up to three cells
-// past the row, which the grid's layout keeps inside its storage (see
-// render); the values past n are not used.
+// rowCoverage eight cells at a time, four to a vector, in 32 bits: with
+// fewer than 2^17 pieces summed no sum nor 64 × C reaches 2^31 (each piece
+// adds at most 64 to a cover and 64 × 64 to an area). The last eight may
+// reach up to seven cells past the row, which the grid's layout keeps inside
+// its storage (see render); the values past n are not used. The eight values
+// go out in one store, which the writer's eight-value load then takes whole.
 constexpr std::uint32_t kNarrowPieces = 1u << 17;
 
 void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
 {
     __m128i running = _mm_setzero_si128(); // the cover before these four, in every lane
     const __m128i full = _mm_set1_epi32(4095);
-    for (std::int32_t x = 0; x < n; x += 4) {
+    const auto four = [&](std::int32_t x) {
         __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + x));
         c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
         c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
@@ -536,8 +537,12 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
         const __m128i sign = _mm_srai_epi32(v, 31);
         v = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
         const __m128i over = _mm_cmpgt_epi32(v, full);
-        v = _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(values + x), _mm_packs_epi32(v, v));
+        return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
+    };
+    for (std::int32_t x = 0; x < n; x += 8) {
+        const __m128i low = four(x);
+        const __m128i high = four(x + 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), _mm_packs_epi32(low, high));
     }
 }
 #endif
@@ -548,7 +553,7 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
 // cell stay unwritten.
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
-    std::uint16_t values[kBoxWidth + 4]; // rowCoverageNarrow writes up to a multiple of four
+    std::uint16_t values[kBoxWidth + 8]; // rowCoverageNarrow writes up to a multiple of eight
     for (std::int32_t y = 0; y < grid.rows; ++y) {
         if (grid.last[y] < grid.first[y])
             continue;
@@ -561,7 +566,7 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
 #endif
             rowCoverage(grid.cover + at, grid.area + at, n, values);
         writer.moveTo(grid.left + grid.first[y], grid.low + y);
-        writer.putCoverageSpan(values, n);
+        writer.putCoverageSpanPadded(values, n);
     }
 }
 
@@ -579,7 +584,7 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
     CellGrid grid;
     CellBox box;
     if (outlineCellBox(outline, slant_, embolden_ ? embolden_->offset : 0, box) &&
-        records_.reserve(box.width * box.rows + box.rows)) {
+        records_.reserve(box.width * box.rows + box.rows + 2)) {
         grid.left = box.left;
         grid.low = box.low;
         grid.width = box.width;
@@ -589,7 +594,8 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         grid.area = grid.cover + plane;
         std::fill(grid.cover, grid.cover + 2 * plane, 0);
         // The area plane ends in the rows' first and last cells, at least
-        // three each: a sweep reading four cells past a row stays inside.
+        // three each, and four spare cells: a sweep reading eight cells past
+        // a row stays inside.
         grid.first = grid.area + plane;
         grid.last = grid.first + grid.rows;
         std::fill(grid.first, grid.first + grid.rows, 32767);

@@ -42,6 +42,13 @@ public:
             advance(1);
         }
     }
+    // putCoverageSpan where values can be read up to the next multiple of
+    // eight past count (what is there is not used): a writer may then take
+    // them eight at a time without copying the last few.
+    virtual void putCoverageSpanPadded(const std::uint16_t* values, std::int32_t count)
+    {
+        putCoverageSpan(values, count);
+    }
 };
 
 } // namespace garnet::fit
