@@ -88,8 +88,10 @@ void BitmapWriter::fillRun(std::uint8_t byte, std::int32_t count)
 
 void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t count) { putSpan<false>(values, count); }
 
-void BitmapWriter::putCoverageSpanPadded(const std::uint16_t* values, std::int32_t count)
+void BitmapWriter::putCoverageSpanPadded(std::int32_t x, std::int32_t y, const std::uint16_t* values,
+                                         std::int32_t count)
 {
+    BitmapWriter::moveTo(x, y);
     putSpan<true>(values, count);
 }
 

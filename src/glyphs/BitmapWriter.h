@@ -25,7 +25,8 @@ public:
     void putCoverageRun(std::int32_t value, std::int32_t count) override;
     void setPixelRun(std::int32_t count) override;
     void putCoverageSpan(const std::uint16_t* values, std::int32_t count) override;
-    void putCoverageSpanPadded(const std::uint16_t* values, std::int32_t count) override;
+    void putCoverageSpanPadded(std::int32_t x, std::int32_t y, const std::uint16_t* values,
+                               std::int32_t count) override;
 
     std::int32_t max() const { return max_; }
     // Rows and columns that received a non-zero value (empty when top > bottom).

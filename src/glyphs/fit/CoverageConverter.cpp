@@ -565,8 +565,7 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
         else
 #endif
             rowCoverage(grid.cover + at, grid.area + at, n, values);
-        writer.moveTo(grid.left + grid.first[y], grid.low + y);
-        writer.putCoverageSpanPadded(values, n);
+        writer.putCoverageSpanPadded(grid.left + grid.first[y], grid.low + y, values, n);
     }
 }
 

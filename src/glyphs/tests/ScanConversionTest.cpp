@@ -303,8 +303,7 @@ TEST(ScanConversion, PaddedCoverageSpansIgnoreWhatFollows)
             std::copy(spanValues, spanValues + count, values);
             std::vector<std::uint8_t> bitmap(32, 9);
             BitmapWriter writer(bitmap.data(), 16, 2, 0, 0, 255, true);
-            writer.moveTo(start < 0 ? start : start % 16, start < 0 ? 0 : start / 16);
-            writer.putCoverageSpanPadded(values, count);
+            writer.putCoverageSpanPadded(start < 0 ? start : start % 16, start < 0 ? 0 : start / 16, values, count);
             for (int i = 0; i < 32; ++i) {
                 const int k = i - start;
                 const bool inside = k >= 0 && k < count && i / 16 == (start < 0 ? 0 : start / 16);
