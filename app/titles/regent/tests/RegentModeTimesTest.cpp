@@ -1,5 +1,6 @@
 // Regent's modes keep time in 60ths of a second on the cabinet's 30 frames: the attract wait, the ranking board, the demonstration's end and the result displays.
 #include "RegentDisplayTest.h"
+#include "RegentTableLayout.h"
 #include "../../zephyr/tests/ZephyrTempBackup.h"
 
 #include <set>
@@ -208,6 +209,36 @@ TEST_F(RegentModeTimesTest, TheResultDisplaysLastTheirSixtieths)
         }
         EXPECT_EQ(frame, c.frame);
     }
+}
+
+// With nothing that beats the table the player's turn passes by itself after 30 60ths: frame 14
+// of the turn, which begins two frames after the resumed game's first.
+TEST_F(RegentModeTimesTest, APlayerWhoCannotPlayPassesAfterHalfASecond)
+{
+    using app::regentCode;
+    // Singles 6 to A in two suits, no 2 and no joker: nothing beats seat 1's 2 of the first suit.
+    const std::vector<std::uint8_t> player = {regentCode(1, 5),  regentCode(2, 6),  regentCode(1, 7),
+                                              regentCode(1, 8),  regentCode(2, 9),  regentCode(1, 10),
+                                              regentCode(2, 11), regentCode(1, 12), regentCode(2, 13)};
+    const std::uint8_t two = regentCode(0, 14);
+    regent_test::lay(*core, player, 1, {two});
+    app::RegentTable& t = core->table();
+    ASSERT_TRUE(t.playCards(1, &two));
+    ASSERT_TRUE(t.pass());
+    ASSERT_TRUE(t.pass());
+    ASSERT_EQ(t.playState().currentSeat, 0u);
+    titleBlock()[app::rgn_common::Level] = 0;
+    app::ModeRGN_GamePlaying game;
+    ASSERT_TRUE(game.load());
+    game.onStart();
+    int passed = -1;
+    for (int f = 0; f < 200 && passed < 0; ++f) {
+        game.update();
+        if (t.playState().passes == 3)
+            passed = f;
+    }
+    EXPECT_EQ(passed, 2 + 14);
+    EXPECT_EQ(t.hand(0).count(), 9u) << "the player's cards stay";
 }
 
 // The finished demonstration stays 90 60ths (45 frames) before the real game comes back for the
