@@ -576,6 +576,8 @@ void ObjectDCP_Card::update()
 void ObjectDCP_Card::drawPlaced(glb::MicaHandle& h, const glb::MicaHandle& places, std::int32_t cast, float raise,
                                 glb::SceneHandle* scene)
 {
+    if (!h.isVisible())
+        return; // nothing to place: most marks and effects are hidden most of the time
     float m[12];
     places.getCastMatrix(m, 0, cast);
     if (raise != 0.0f)

@@ -17,6 +17,8 @@ using namespace deca_card;
 namespace {
 void placeHighAt(glb::MicaHandle& h, const glb::MicaHandle& places, std::int32_t cast, glb::SceneHandle* scene)
 {
+    if (!h.isVisible())
+        return; // nothing to place: most marks and effects are hidden most of the time
     float m[12];
     places.getCastMatrix(m, 0, cast);
     h.resetMatrix();

@@ -5,8 +5,8 @@ screenshots.py --game G --ioboard I --panelboard P --touchpanel T --data D --out
 
 Each picture is the main screen's frame the program saves on SIGUSR1 (MS_SAVE_FRAME), as OUT/<name>.png: the
 attract wait and the demonstration, the schedule choice, the bet, the deal, the holds, the judge with its
-banners and hit list, the table judged at the double-up offer, the double-up's pick, reveal and next offer, and the same judged
-table in 4 OF A KIND SPECIAL.
+banners and hit list and with a winning hand lifted onto the high layer, the table judged at the double-up
+offer, the double-up's pick, reveal and next offer, and the same judged table in 4 OF A KIND SPECIAL.
 The upper screen's pay tables are drawn into a target of their own, not this frame: scripts/screenshots saves
 them as object-ObjectDCP_UpBackground.png and object-ObjectDCP_UpBackgroundBP.png. Not a test: the pictures are
 for a person to look at.
@@ -87,6 +87,9 @@ def main():
         p.hold(START, lambda: p.mode() != PLAYING, "the draw")
         time.sleep(0.8)
         shoot("judge")
+        # The full house of hand 4 lifted onto the high layer while its win is announced.
+        time.sleep(0.7)
+        shoot("judge_lifted")
         p.wait_mode(DUP_SELECT, "the double-up offer")
         time.sleep(0.5)
         shoot("judged")
