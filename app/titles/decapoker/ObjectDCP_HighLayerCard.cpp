@@ -188,19 +188,28 @@ void ObjectDCP_HighLayerCard::hideMainHand()
 
 void ObjectDCP_HighLayerCard::update()
 {
+    // Most frames nothing is lifted: only shown handles are stepped, and every lift starts its own
+    // animations again.
+    const auto step = [](glb::MicaHandle& h) {
+        if (h.isVisible())
+            h.update();
+    };
     for (auto& c : large_)
-        c->update();
+        step(*c);
     for (auto& e : dealEffects_)
-        e->update();
-    for (auto& m : holdMarks_) {
-        m->applyCurrentTrack();
-        m->update();
-    }
-    for (auto& c : small_)
-        c->update();
+        step(*e);
+    for (auto& m : holdMarks_)
+        if (m->isVisible()) {
+            m->applyCurrentTrack();
+            m->update();
+        }
+    for (std::uint32_t h = 1; h < kHands; ++h)
+        if (frames_[h]->isVisible())
+            for (std::uint32_t p = 0; p < kCards; ++p)
+                step(card(h, p));
     for (auto& f : frames_)
-        f->update();
-    actionEffect_->update();
+        step(*f);
+    step(*actionEffect_);
 }
 
 void ObjectDCP_HighLayerCard::draw(glb::SceneHandle* scene)
