@@ -1,6 +1,7 @@
 // The card table's drive over the title's own cards: which card turns when, holds toggled, the draw, the high layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "decapoker/DecaCardView.h"
 #include "decapoker/DecaHandSet.h"
 #include "decapoker/DecaPokerModes.h"
+#include "decapoker/DecaPokerTitle.h"
 #include "decapoker/GameLogicDCP.h"
 #include "decapoker/ObjectDCP_Card.h"
 #include "decapoker/ObjectDCP_HighLayerCard.h"
@@ -21,6 +23,9 @@
 #include "framework/Factory.h"
 #include "framework/GameDTI.h"
 #include "framework/GameMode.h"
+#include "framework/GameObjectManager.h"
+#include "framework/Screen.h"
+#include "framework/SystemFlags.h"
 #include "framework/screen/MultiFrameMicaHandle.h"
 #include "framework/tests/ScreenFixture.h"
 #include "framework/tests/ScreenRecording.h"
@@ -274,6 +279,64 @@ TEST_F(DecaCardTableTest, TheHighLayerHoldsExactlyTheLiftedHands)
     high.showCardActionHand(1);
     EXPECT_TRUE(high.cardActionEffect().isVisible());
     EXPECT_EQ(screen_test::shownBy(high.handFrame(0)).anime, kFrameActionLady);
+}
+
+// The judge through the title's own steps: every hand announced in turn, the hands of tier 2 or more
+// (the two five-of-a-kinds here) lifted onto the high layer, the others not, each dropped again.
+TEST_F(DecaCardTableTest, TheJudgeLiftsExactlyTheHandsOfTierTwoOrMore)
+{
+    ASSERT_TRUE(app::createGameFactories());
+    app::SystemFlags::create()->init();
+    app::setScreenEnabled(0, true);
+    app::setCurrentScreen(0);
+    ASSERT_TRUE(app::createScreenManagers(0, nullptr));
+    app::GameObjectManager& objects = *app::objectManager();
+    for (const char* name : {"ObjectDCP_Card", "ObjectDCP_HighLayerCard"}) {
+        app::GameObject* o = objects.getOrCreate(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_TRUE(loadUntil([&] { return o->isReady(); })) << name;
+        o->onStart();
+    }
+    auto* high = dynamic_cast<app::ObjectDCP_HighLayerCard*>(objects.find("ObjectDCP_HighLayerCard"));
+    ASSERT_NE(high, nullptr);
+    // Three fours held; per hand its two drawn cards.
+    core->setSchedule(app::kDeucesWild);
+    deal(kDeal);
+    app::DecaHandSet& set = core->currentSet();
+    for (std::uint32_t p = 0; p < 3; ++p)
+        set.setHold(p);
+    const std::uint8_t drawn[10][2] = {{42, 12}, {1, 14}, {6, 23}, {9, 22}, {2, 6}, {42, 1}, {4, 17}, {43, 12},
+                                       {2, 23}, {9, 10}};
+    for (std::uint32_t h = 0; h < 10; ++h) {
+        const std::uint8_t finals[5] = {51, 49, 48, drawn[h][0], drawn[h][1]};
+        set.setForcedFinal(h, finals);
+    }
+    set.copyFirstHand();
+    set.setForcedFinalFlag(true);
+    set.drawHands();
+    std::vector<bool> winning;
+    for (std::uint32_t h = 0; h < 10; ++h)
+        winning.push_back(set.winTier(set.handClass(h)) >= 2);
+    EXPECT_EQ(std::count(winning.begin(), winning.end(), true), 2) << "hands 2 and 6 make five fours";
+
+    app::DecaPokerTitle title;
+    title.refreshObjects();
+    for (std::uint32_t h = 0; h < 10; ++h) {
+        title.announceHand(h);
+        frame(*high);
+        std::vector<bool> lifted;
+        for (std::uint32_t k = 0; k < 10; ++k)
+            lifted.push_back(high->isHandLifted(k));
+        std::vector<bool> expected(10, false);
+        expected[h] = winning[h];
+        EXPECT_EQ(lifted, expected) << "hand " << h;
+        title.dropHand(h);
+        EXPECT_FALSE(high->isHandLifted(h));
+    }
+    app::destroyScreenManagers(0);
+    app::destroyGameFactories();
+    app::SystemFlags::destroy();
+    app::setScreenEnabled(0, false);
 }
 
 // In DEUCES WILD the deuces show their wild faces; the double-up view reads the double-up hand.
