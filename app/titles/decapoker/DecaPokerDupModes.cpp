@@ -215,6 +215,7 @@ void DecaModeDupPlayerSelect::update()
     if (step() == 1) {
         lampsOff();
         if (frames() >= kPickShown) {
+            deca().showDoubleUpChoices();
             for (std::int32_t l = in::Select2; l <= in::Select5; ++l)
                 cab().setLamp(l, 1);
             setStep(2);

@@ -519,12 +519,17 @@ void DecaPokerTitle::showDoubleUpDeal()
         cards->resetTable();
         cards->showDoubleUpDeal(false);
         cards->showDealerCard();
-        cards->showDoubleUpChoices();
     }
     if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground()) {
         panel->showDealerFace(c->doubleUp().getDealerFace());
         panel->clearChoiceHighlight();
     }
+}
+
+void DecaPokerTitle::showDoubleUpChoices()
+{
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->showDoubleUpChoices();
 }
 
 void DecaPokerTitle::showLastDoubleUpDeal()

@@ -72,8 +72,10 @@ public:
     // The pick and the reveal after a power cut: the panel as the offer left it.
     void resumeDoubleUpPanel();
     void highlightDoubleUpChoice(bool half);
-    // The try's deal: the dealer's card face up with its mark and the four to choose from.
+    // The try's deal: the dealer's card face up with its mark, the four face down; then the four marked
+    // to choose from.
     void showDoubleUpDeal();
+    void showDoubleUpChoices();
     // The pick turned, then the three others, 2 frames apart.
     void revealDoubleUpPick();
     void revealDoubleUpOthers();
