@@ -204,7 +204,12 @@ bool ObjectDCP_Card::isHandDealt(std::uint32_t hand) const
     return hand < kHands && draws_[hand].state != CardDealSequencer::kRunning;
 }
 
-void ObjectDCP_Card::stopDeal() { dealState_ = kDealIdle, dealFrame_ = 0, dealCursor_ = 0; }
+void ObjectDCP_Card::stopDeal()
+{
+    dealState_ = kDealIdle;
+    dealFrame_ = 0;
+    dealCursor_ = 0;
+}
 
 void ObjectDCP_Card::updateDeal()
 {
