@@ -1,11 +1,13 @@
-"""The slot titles' LAST GAME pages as the end-to-end tests read them off the program's saved frames.
+"""The titles' LAST GAME pages as the end-to-end tests read them off the program's saved frames.
 
 The menu's text is drawn in a proportional outline font that tesseract misreads in runs of digits,
 so the figures are read by template: each glyph of a row (cut where a pixel column is dark) is
 matched against the glyphs of text this module knows: the digits 1 to 9 at the ends of the LAST
 GAME menu's lines "PREVIOUS GAME 1" to "PREVIOUS GAME 9", and 0 from the year of a stored game's
 date, which the backup gives. What each row must show is worked out here from the last-game
-entries read with struct (profiles.py), never from the program's code.
+entries read with struct (profiles.py), never from the program's code. The card titles' pages
+(decapoker.py) are read with two more readers: words by letters learnt from the page's own labels,
+and cards by their pictures.
 """
 import os
 import struct
@@ -179,54 +181,74 @@ def expected_tries(entry, page):
 def check_pages(cab, game, base, profile, keep=None):
     """Walks LAST GAME DATA from the test menu's top page (the cursor on EXIT) and reads every
     sub-page of the ten kept games against the backup. Returns the number of rows checked."""
-    def press(button, times=1):
-        for _ in range(times):
-            cab.press(button, 6)
-
-    def frame(name):
-        picture = save_frame(game, base)
-        if keep:
-            subprocess.run(["convert", base + "_0.dds", "-alpha", "off", os.path.join(keep, name + ".png")],
-                           check=True)
-        return picture
-
-    # The first press counts once the menu has drawn: a saved frame shows it has.
-    frame("top")
-    press(SEL5)
-    press(START)                   # SOFT METER
-    press(SEL5, 3)
-    press(START)                   # LAST GAME DATA
-    reader = DigitReader(frame("last_game_menu"))
+    walk = PageWalk(cab, game, base, keep)
+    reader = walk.reader
     games = entries(cab.save, profile)
     checked = 0
     for g, entry in enumerate(games):
-        press(SEL5)
-        press(START)               # the game's page, on its main sub-page
-        picture = frame("game%d_main" % g)
-        played = entry["lines"] != 0 and entry["bet"] != 0
-        if played and len(reader.templates) == 9:
-            reader.learn_zero(picture, 24, time.strftime("%Y", time.localtime(entry["time"])))
-        for row, want in sorted(expected_main(entry).items()):
-            seen = reader.first(picture, row)
-            assert seen == want, "game %d's main sub-page row %d reads %r, the backup gives %r" % (g, row, seen, want)
-            checked += 1
-        if played:
-            # Without the bonus feature's awards every reel row shows its dash.
-            awards = [reader.first(picture, 5 + b) for b in range(5)]
-            for b, seen in enumerate(awards):
-                assert seen in ("?", str(entry["awards"][b])), "game %d's reel %d award %r" % (g, b + 1, seen)
         newest = _unpack_try(entry["tries"][0])[0]
         pages = 1 if newest == 0 else 2 if newest <= 4 else 3
-        for p in range(1, pages):
-            press(SEL5)
-            picture = frame("game%d_tries%d" % (g, p))
+        for p, picture in enumerate(walk.pages(g, pages)):
+            if p == 0:
+                played = entry["lines"] != 0 and entry["bet"] != 0
+                if played and len(reader.templates) == 9:
+                    reader.learn_zero(picture, 24, time.strftime("%Y", time.localtime(entry["time"])))
+                for row, want in sorted(expected_main(entry).items()):
+                    seen = reader.first(picture, row)
+                    assert seen == want, "game %d's main sub-page row %d reads %r, the backup gives %r" % (
+                        g, row, seen, want)
+                    checked += 1
+                if played:
+                    # Without the bonus feature's awards every reel row shows its dash.
+                    awards = [reader.first(picture, 5 + b) for b in range(5)]
+                    for b, seen in enumerate(awards):
+                        assert seen in ("?", str(entry["awards"][b])), "game %d's reel %d award %r" % (g, b + 1, seen)
+                continue
             for row, want in sorted(expected_tries(entry, p).items()):
                 seen = reader.first(picture, row)
                 assert seen == want, "game %d's try sub-page %d row %d reads %r, the backup gives %r" % (
                     g, p, row, seen, want)
                 checked += 1
-        press(START)               # back to the menu, the cursor on this game's line
     return checked
+
+
+class PageWalk:
+    """LAST GAME DATA walked from the test menu's top page (the cursor on EXIT): games visited in
+    the order of their lines, each page's frame saved (and kept as PNG in keep)."""
+
+    def __init__(self, cab, game, base, keep=None):
+        self.cab, self.game, self.base, self.keep = cab, game, base, keep
+        self.frame("top")          # the first press counts once the menu has drawn
+        self.press(SEL5)
+        self.press(START)          # SOFT METER
+        self.press(SEL5, 3)
+        self.press(START)          # LAST GAME DATA
+        self.reader = DigitReader(self.frame("last_game_menu"))
+        self.line = -1             # the cursor's line: EXIT
+
+    def press(self, button, times=1):
+        for _ in range(times):
+            self.cab.press(button, 6)
+
+    def frame(self, name):
+        picture = save_frame(self.game, self.base)
+        if self.keep:
+            subprocess.run(["convert", self.base + "_0.dds", "-alpha", "off", os.path.join(self.keep, name + ".png")],
+                           check=True)
+        return picture
+
+    def pages(self, g, count):
+        """Opens game g's page and yields the frame of each of its first count sub-pages, then goes
+        back to the menu (the cursor on g's line)."""
+        assert g > self.line, "the games are visited in the order of their lines"
+        self.press(SEL5, g - self.line)
+        self.line = g
+        self.press(START)
+        for p in range(count):
+            if p:
+                self.press(SEL5)
+            yield self.frame("game%d_page%d" % (g, p))
+        self.press(START)
 
 
 # ---- The card titles' pages: words read by the page's own labels, cards by their pictures ----
@@ -323,8 +345,7 @@ class CardFaces:
 
     def check(self, picture, cards, where):
         """cards: (x, y, face) of each card the page must show."""
-        width, _, _ = picture
-        dx, w, dy, h = CARD_WINDOW
+        _, w, _, h = CARD_WINDOW
         for x, y, face in cards:
             cols, white = _card_picture(picture, x, y)
             inked = sum(bin(c).count("1") for c in cols)
@@ -343,42 +364,3 @@ class CardFaces:
         for x, y in places:
             _, white = _card_picture(picture, x, y)
             assert white == 0, "%s: a card shows at (%d, %d) where none was stored" % (where, x, y)
-
-
-class PageWalk:
-    """LAST GAME DATA walked from the test menu's top page (the cursor on EXIT): games visited in
-    the order of their lines, each page's frame saved (and kept as PNG in keep)."""
-
-    def __init__(self, cab, game, base, keep=None):
-        self.cab, self.game, self.base, self.keep = cab, game, base, keep
-        self.frame("top")          # the first press counts once the menu has drawn
-        self.press(SEL5)
-        self.press(START)          # SOFT METER
-        self.press(SEL5, 3)
-        self.press(START)          # LAST GAME DATA
-        self.reader = DigitReader(self.frame("last_game_menu"))
-        self.line = -1             # the cursor's line: EXIT
-
-    def press(self, button, times=1):
-        for _ in range(times):
-            self.cab.press(button, 6)
-
-    def frame(self, name):
-        picture = save_frame(self.game, self.base)
-        if self.keep:
-            subprocess.run(["convert", self.base + "_0.dds", "-alpha", "off", os.path.join(self.keep, name + ".png")],
-                           check=True)
-        return picture
-
-    def pages(self, g, count):
-        """Opens game g's page and yields the frame of each of its first count sub-pages, then goes
-        back to the menu."""
-        assert g > self.line, "the games are visited in the order of their lines"
-        self.press(SEL5, g - self.line)
-        self.line = g
-        self.press(START)
-        for p in range(count):
-            if p:
-                self.press(SEL5)
-            yield self.frame("game%d_page%d" % (g, p))
-        self.press(START)
