@@ -32,9 +32,10 @@ SELECTED_TITLE = 98  # block 1's selected-title byte
 D = e2e.DECA_POKER
 ADVERTISE, ATTENDANT, BET, PLAYING, JUDGE = D.rows("advertise", "attendant", "bet", "playing", "judge")
 DUP_SELECT, DUP_PICK, DUP_PLAY = D.rows("dup_select", "dup_pick", "dup_play")
-# A lose's reveal with credits banked: 75 frames to the result, then the count-up of what is
-# banked (50 steps of 3 frames) and the panel's closing; the cut falls in its first 150 frames.
-REVEAL_FRAMES = 150
+# A lose's reveal with 14 credits banked lasts some 105 frames: 75 to the result, then the
+# count-up of what is banked and the panel's closing. The cut falls before the result, where the
+# reveal still holds its try unsettled, with room for the frames a kill takes to land.
+REVEAL_FRAMES = 65
 # The double-up's five cards, the dealer's first; the player picks the first of the four.
 DUP_DEALS = {"win": [1, 0, 13, 26, 39], "push": [5, 18, 31, 44, 2], "lose": [0, 1, 14, 27, 40]}
 # With the jack of the first suit (code 10) held at position 1: the other four codes of each hand.
@@ -53,6 +54,8 @@ JACK_HANDS = {
 FOUR_KIND_GAME = (["jacks", "nothing", "two pairs", "three jacks", "straight", "flush", "full house", "nothing",
                    "nothing", "nothing"], ["JB", "NP", "2P", "3K", "ST", "FL", "FH", "NP", "NP", "NP"])
 SEQUENTIAL_ROYAL = [0, 12, 11, 10, 9]  # ace, king, queen, jack, ten of one suit, in that order
+# 6, 8, 10, Q and a deuce: no pair, straight or flush even with the deuce wild.
+WILD_JUNK_DEAL = [5, 20, 35, 50, 1]
 
 
 def stored_hands(s, schedule):
@@ -112,8 +115,8 @@ def main():
         assert stored_hands(s, DEUCES) == finals_of(DEUCES_GAME), "the forced draw as stored"
         play.check("DEUCES WILD at 1")
 
-        # A game without a win: the junk deal held on all ten hands.
-        before = play.deal(JUNK_DEAL, None)
+        # A game without a win: a junk deal with a deuce, the wild card, held on all ten hands.
+        before = play.deal(WILD_JUNK_DEAL, None)
         play.hold_and_draw(0b11111)
         s = play.settle()
         assert play.booked(before, s, DEUCES, 1, ["NP"] * 10) == 0
@@ -177,8 +180,8 @@ def main():
 
         # The double-up (DOUBLE UP GAME is on by default): a win, a HALF DOUBLE push and a lose,
         # with a power cut in each of its three modes: the win's pick, the later offer the push is
-        # taken at, and a seeded frame of the lose's reveal (before its result or in the count-up
-        # of what HALF DOUBLE banked); what the lose leaves banked is paid.
+        # taken at, and a seeded frame of the lose's reveal, which is played again and settled
+        # once; what the lose leaves banked is paid.
         before = play.deal(JUNK_DEAL, finals_of(DEUCES_GAME))
         play.hold_and_draw(0)
         p.wait_mode(DUP_SELECT, "the double-up offer")
@@ -202,7 +205,7 @@ def main():
                 p.cp.polls(rng.randrange(1, REVEAL_FRAMES))
                 p.kill()
                 cut = s_()
-                print("deca poker player: power cut in the reveal (mode row %d, %d tries settled)" % (
+                print("deca poker player: power cut in the reveal (mode row %d, try %d)" % (
                     cut["mode"], cut["dup_tries_common"]), flush=True)
                 p.start()
                 p.wait("the resumed title", lambda: p.mode() != 0)
