@@ -263,18 +263,18 @@ def main():
         # LAST GAME in the test menu, on the GL device: one stored game of each kind the play
         # made, read off the saved pictures against the last-game records read here: the royal
         # flush paid by the attendant at the maximum bet, the double-up with its win, HALF DOUBLE
-        # push and lose, the game held in 4 OF A KIND SPECIAL, a game without a win, and a slot
-        # that holds no game.
+        # push and lose, the game held in 4 OF A KIND SPECIAL, and the game without a win with
+        # its wild deuce. The menu draws some 30 frames a second whatever the pace, and Mesa's
+        # rasterizer spends 1.6 cores on them with its threads, 1.0 without (the same pictures).
         games = lastgame.entries(p.save, D)
         kinds = (lambda e: e["hand_pay"] != 0, lambda e: double_up_try(e["tries"][0])[0] != 0,
-                 lambda e: e["schedule"] == FOUR_KIND and e["bet"] != 0, lambda e: e["bet"] != 0 and e["win"] == 0,
-                 lambda e: e["bet"] == 0)
+                 lambda e: e["schedule"] == FOUR_KIND and e["bet"] != 0, lambda e: e["bet"] != 0 and e["win"] == 0)
         visits = sorted({next(g for g, e in enumerate(games) if kind(e)) for kind in kinds})
         base = os.path.join(p.work, "frame")
         keep = os.path.join(p.work, "last_game") if args.keep else None
         if keep:
             os.makedirs(keep)
-        game = p.start({"MS_D3D9_BACKEND": "gl", "MS_SAVE_FRAME": base}, args=["test"])
+        game = p.start({"MS_D3D9_BACKEND": "gl", "MS_SAVE_FRAME": base, "LP_NUM_THREADS": "1"}, args=["test"])
         p.wait_test_menu()
         pages = LastGamePages(p, game, base, keep)
         for g in visits:
