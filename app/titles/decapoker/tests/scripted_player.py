@@ -14,9 +14,7 @@ saved frames against the last-game records. The program runs unthrottled ("Adjus
 wait here is for a mode, a backup field or a count of board polls, never for a number of frames
 in wall time.
 """
-import argparse
 import os
-import random
 import struct
 import sys
 import time
@@ -75,17 +73,7 @@ def power_cut(p, play, where):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
-        ap.add_argument("--" + name, required=True)
-    ap.add_argument("--seed", type=int, default=None)
-    ap.add_argument("--keep", action="store_true")
-    args = ap.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
-    print("deca poker player: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
-    rng = random.Random(seed)
-
-    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+    args, rng, boards = e2e.player_setup("deca poker player")
     with e2e.Cabinet(args.game, args.data, "decapoker_player_", boards, profile=D, forced=True, deadline=DEADLINE,
                      conf={"AdjustFps": 0},
                      keep=args.keep) as p:
