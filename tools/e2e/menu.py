@@ -44,12 +44,8 @@ def _quick_wait(what, test, deadline=DEADLINE):
 
 def requests(board):
     """The count of the board's answered requests, asked for afresh."""
-    def shown():
-        return [l for l in board.lines() if l.startswith("requests ")]
-    before = len(shown())
-    board.send("show")
-    _quick_wait("the board's state", lambda: len(shown()) > before)
-    return int(shown()[-1].split()[1])
+    line = board.ask("show", "requests ", lambda what, test: _quick_wait(what, test))
+    return int(line.split()[1])
 
 
 def polls(board, n):
@@ -60,9 +56,9 @@ def polls(board, n):
 WIDTH, HEIGHT = 1280, 1024
 
 
-def read_dds(path, width=WIDTH, height=HEIGHT):
-    """The saved main screen (an uncompressed 32-bit DDS: a 128-byte head, then B, G, R, A rows from
-    the top) as (width, height, RGB bytes), or None while it is missing or partly written."""
+def _dds_bytes(path, width=WIDTH, height=HEIGHT):
+    """The saved main screen's file (an uncompressed 32-bit DDS: a 128-byte head, then B, G, R, A
+    rows from the top), or None while it is missing or partly written."""
     try:
         with open(path, "rb") as f:
             data = f.read()
@@ -71,10 +67,21 @@ def read_dds(path, width=WIDTH, height=HEIGHT):
     if len(data) != 128 + 4 * width * height or data[:4] != b"DDS " or \
             struct.unpack_from("<II", data, 12) != (height, width):
         return None
+    return data
+
+
+def _rgb(data, width=WIDTH, height=HEIGHT):
     src = memoryview(data)[128:]
     rgb = bytearray(3 * width * height)
     rgb[0::3], rgb[1::3], rgb[2::3] = src[2::4], src[1::4], src[0::4]
     return width, height, bytes(rgb)
+
+
+def read_dds(path, width=WIDTH, height=HEIGHT):
+    """The saved main screen as (width, height, RGB bytes), or None while it is missing or partly
+    written."""
+    data = _dds_bytes(path, width, height)
+    return None if data is None else _rgb(data, width, height)
 
 
 def save_picture(game, base):
@@ -92,13 +99,14 @@ def save_picture(game, base):
                 return False
         except OSError:
             return False
-        picture = read_dds(path)
-        if picture is not None and picture == seen.get("last"):
+        # The file's bytes are compared; only the picture that holds is turned into RGB.
+        data = _dds_bytes(path)
+        if data is not None and data == seen.get("last"):
             return True
-        seen["last"] = picture
+        seen["last"] = data
         return False
     _quick_wait("a saved frame", whole, 60.0)
-    return seen["last"]
+    return _rgb(seen["last"])
 
 
 def _inked(picture, row, left, right):

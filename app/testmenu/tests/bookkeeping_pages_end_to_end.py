@@ -18,7 +18,6 @@ import argparse
 import math
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
@@ -27,7 +26,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import e2e  # noqa: E402
 from e2e import SEL4, SEL5, START, backup  # noqa: E402
-from e2e.frames import save_frame  # noqa: E402
+from e2e.menu import save_picture  # noqa: E402
 
 import menu_text  # noqa: E402
 
@@ -217,12 +216,12 @@ class Pages:
     def read(self, game, base, name, value_x, allowed=NUMBERS, labels=True):
         """The page's text rows as (row, label, value): labels left of value_x read as text, values
         right of it; the cursor's arrow left out, empty rows dropped."""
-        save_frame(game, base)
-        png = base + ".png"
-        subprocess.run(["convert", base + "_0.dds", "-alpha", "off", png], check=True)
+        # The saved frame is read here and handed to tesseract as a plain PPM: no PNG is encoded
+        # and decoded again on every page, unless one is kept to be looked at.
+        picture = save_picture(game, base)
+        png = menu_text.write_ppm(picture, base + ".ppm")
         if self.keep:
-            shutil.copy(png, os.path.join(self.keep, name + ".png"))
-        picture = menu_text.read_picture(png)
+            subprocess.run(["convert", png, os.path.join(self.keep, name + ".png")], check=True)
         first = menu_text.FIRST_ROW
         if self.learning:
             values = menu_text.tesseract_rows(png, value_x, 1280, allowed)

@@ -14,19 +14,20 @@ FIRST_ROW, LAST_ROW, ROW = 10, 47, 18  # the menu's text rows: row r spans pixel
 INK = 100
 
 
-def read_picture(path):
-    """(width, height, RGB bytes) of a picture file."""
-    out = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "ppm:-"], capture_output=True, check=True)
-    fields = out.stdout.split(maxsplit=4)
-    return int(fields[1]), int(fields[2]), fields[4]
+def _columns(picture, row, left, right):
+    """Each pixel column of one text row between x left and right, top to bottom, as bytes: every
+    pixel's brightest channel. Whole lines are taken at a time: a page holds some 40 rows to read."""
+    width, _, pixels = picture
+    lines = []
+    for y in range(row * ROW, row * ROW + ROW):
+        line = pixels[(y * width + left) * 3:(y * width + right) * 3]
+        lines.append(bytes(map(max, line[0::3], line[1::3], line[2::3])))
+    return [bytes(c) for c in zip(*lines)]
 
 
 def lit_columns(picture, row, left, right):
     """Whether each column of one text row between x left and right holds ink."""
-    width, _, pixels = picture
-    top = row * ROW
-    return [any(max(pixels[((top + y) * width + x) * 3:((top + y) * width + x) * 3 + 3]) > INK for y in range(ROW))
-            for x in range(left, right)]
+    return [max(c) > INK for c in _columns(picture, row, left, right)]
 
 
 def value_start(picture, row, x):
@@ -46,23 +47,23 @@ def masked(picture, path, cuts):
     for row, x in cuts.items():
         for y in range(row * ROW, row * ROW + ROW):
             out[(y * width + x) * 3:(y * width + width) * 3] = bytes((width - x) * 3)
+    return write_ppm((width, height, out), path)
+
+
+def write_ppm(picture, path):
+    """Writes (width, height, RGB bytes) as a binary PPM, which tesseract and ImageMagick read as is."""
+    width, height, pixels = picture
     with open(path, "wb") as f:
-        f.write(b"P6 %d %d 255\n" % (width, height) + bytes(out))
+        f.write(b"P6 %d %d 255\n" % (width, height))
+        f.write(pixels)
     return path
 
 
 def glyphs(picture, row, left, right):
     """The glyphs of one text row between x left and right, left to right, each as bytes: its columns'
     brightness (the brightest channel), column by column."""
-    width, _, pixels = picture
-    top = row * ROW
-
-    def column(x):
-        return bytes(max(pixels[((top + y) * width + x) * 3:((top + y) * width + x) * 3 + 3]) for y in range(ROW))
-
     found, run = [], []
-    for x in range(left, right):
-        c = column(x)
+    for c in _columns(picture, row, left, right):
         if max(c) > INK:
             run.append(c)
         elif run:
