@@ -219,12 +219,12 @@ class Pages:
         # The saved frame is read here and handed to tesseract as a plain PPM: no PNG is encoded
         # and decoded again on every page, unless one is kept to be looked at.
         picture = save_picture(game, base)
-        png = menu_text.write_ppm(picture, base + ".ppm")
+        image = menu_text.write_ppm(picture, base + ".ppm")
         if self.keep:
-            subprocess.run(["convert", png, os.path.join(self.keep, name + ".png")], check=True)
+            subprocess.run(["convert", image, os.path.join(self.keep, name + ".png")], check=True)
         first = menu_text.FIRST_ROW
         if self.learning:
-            values = menu_text.tesseract_rows(png, value_x, 1280, allowed)
+            values = menu_text.tesseract_rows(image, value_x, 1280, allowed, picture)
             cuts = {first + i: value_x for i in range(len(values))}
         else:
             # A glyph that crosses value_x is the end of a long label.
@@ -232,7 +232,9 @@ class Pages:
             values = [self.reader.read(picture, r, x, 1280) for r, x in cuts.items()]
         n = len(values)
         if labels:
-            labels = menu_text.tesseract_rows(menu_text.masked(picture, base + "_labels.ppm", cuts), 0, 1280, LABELS)
+            left_of_cuts = menu_text.masked(picture, cuts)
+            labels = menu_text.tesseract_rows(menu_text.write_ppm(left_of_cuts, base + "_labels.ppm"), 0, 1280, LABELS,
+                                              left_of_cuts)
         else:
             labels = [""] * n
         rows = [(menu_text.FIRST_ROW + i, l.lstrip("-> "), v) for i, (l, v) in enumerate(zip(labels, values))]

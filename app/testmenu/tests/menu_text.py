@@ -39,15 +39,15 @@ def value_start(picture, row, x):
     return x
 
 
-def masked(picture, path, cuts):
-    """Writes the picture with each text row blacked out from its cut on (row -> x), for a reading of
-    what stands left of the cuts."""
+def masked(picture, cuts):
+    """The picture with each text row blacked out from its cut on (row -> x), for a reading of what
+    stands left of the cuts."""
     width, height, pixels = picture
     out = bytearray(pixels)
     for row, x in cuts.items():
         for y in range(row * ROW, row * ROW + ROW):
             out[(y * width + x) * 3:(y * width + width) * 3] = bytes((width - x) * 3)
-    return write_ppm((width, height, out), path)
+    return width, height, bytes(out)
 
 
 def write_ppm(picture, path):
@@ -112,21 +112,36 @@ class GlyphReader:
         return [self.read(picture, r, left, right) for r in range(FIRST_ROW, LAST_ROW)]
 
 
-def tesseract_rows(png, left, right, allowed=None):
+def _black(picture, row, left, right):
+    """Whether one text row is black, every pixel 0, between x left and right."""
+    width, _, pixels = picture
+    return not any(any(pixels[(y * width + left) * 3:(y * width + right) * 3]) for y in range(row * ROW, row * ROW + ROW))
+
+
+def tesseract_rows(png, left, right, allowed=None, picture=None):
     """What tesseract reads on each text row between x left and right: each row cut out on its own,
-    white on black made black on white and enlarged, read as one line (one tesseract run for all)."""
+    white on black made black on white and enlarged, read as one line (one tesseract run for all).
+    picture: the file's picture, when the caller has it; its rows that are black there read as ""
+    without tesseract (a page leaves half its rows empty, and each costs tesseract a line's time)."""
     tiles = "%s_%d" % (png, left)
     top, height = FIRST_ROW * ROW, (LAST_ROW - FIRST_ROW) * ROW
     subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (right - left, height, left, top), "+repage",
                     "-negate", "-resize", "250%", "-crop", "x45", "+repage", "-bordercolor", "white", "-border", "12",
                     tiles + "_%02d.png"], check=True)
+    read = [i for i in range(LAST_ROW - FIRST_ROW)
+            if picture is None or not _black(picture, FIRST_ROW + i, left, right)]
+    rows = [""] * (LAST_ROW - FIRST_ROW)
+    if not read:
+        return rows
     listing = tiles + ".txt"
     with open(listing, "w") as f:
-        f.write("".join("%s_%02d.png\n" % (tiles, i) for i in range(LAST_ROW - FIRST_ROW)))
+        f.write("".join("%s_%02d.png\n" % (tiles, i) for i in read))
     argv = ["tesseract", listing, "-", "--psm", "7"]
     if allowed:
         argv += ["-c", "tessedit_char_whitelist=" + allowed]
     # One thread: tesseract's threads cost more than they give on these small pictures.
     out = subprocess.run(argv, capture_output=True, text=True, check=True,
                          env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.split("\f")
-    return [" ".join(t.split()) for t in out[:LAST_ROW - FIRST_ROW]]
+    for i, text in zip(read, out):
+        rows[i] = " ".join(text.split())
+    return rows
