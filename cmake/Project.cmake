@@ -104,13 +104,12 @@ endfunction()
 # Seconds the longest tests take on a two-core machine, roughly. CTest starts tests in descending
 # COST: the longest begin at once instead of last, when the other core would run out of work.
 set(MS_TEST_COSTS
-  cabinet_all_titles 400 testmenu_bookkeeping_pages 350 medalbank_game_end_to_end 280
-  zephyr_scripted_player 150 cabinet_tests 100 PlumaReader_tests 80 regent_scripted_player 80
-  medalbank_tests 75 medalslots_end_to_end_all_boards 70 decapoker_scripted_player 65
-  zephyr_screen_layout 60 nocturne_scripted_player 60 framework_missing_data_files 55
-  medalslots_end_to_end 55 slotpayout_tests 45 PlumaReader_service 40
-  testmenu_network_test 40 medalslots_startup_screens 35 platform_tests 30
-  mosaicdepico_scripted_player 30 vaultlink_tests 25 testmenu_end_to_end 20 dataset_tests 15)
+  medalbank_game_end_to_end 280 cabinet_all_titles 270 testmenu_bookkeeping_pages 165
+  zephyr_scripted_player 145 framework_missing_data_files 100 PlumaReader_tests 80 medalbank_tests 75
+  cabinet_tests 65 zephyr_screen_layout 65 regent_scripted_player 60 nocturne_scripted_player 60
+  decapoker_scripted_player 60 medalslots_end_to_end 60 testmenu_network_test 55 slotpayout_tests 50
+  PlumaReader_service 35 platform_tests 30 medalslots_end_to_end_all_boards 30 vaultlink_tests 25
+  mosaicdepico_scripted_player 25 testmenu_end_to_end 20 dataset_tests 20 medalslots_startup_screens 15)
 
 # Gives the current folder's tests their cost from MS_TEST_COSTS (deferred to the folder's end,
 # when its add_test calls have all run).
