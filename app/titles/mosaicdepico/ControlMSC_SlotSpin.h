@@ -53,6 +53,10 @@ private:
     void touchPose();
     void stopEffects();
     void chooseStopSound(const bool* putNow);
+    void resetCellMarks();
+    void lightTouchedCell(std::int32_t cell);
+    void lightMaracas(std::int32_t cell);
+    void countAnyGroups();
 
     GameLogicMSC& core_;
     const SlotLogic& engine_;
@@ -68,6 +72,9 @@ private:
     std::uint32_t unlinked_ = 0;
     std::uint8_t reelStopped_[kCells] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     std::uint8_t linked_[kCells] = {};
+    std::uint8_t handled_[kCells] = {}; // its stop effect has played
+    std::uint8_t lit_[kCells] = {};     // a maracas lit up
+    std::uint32_t anyCounts_[7] = {};   // of each ANY group, as shown so far
     bool poseActive_ = false;
     std::int32_t zones_[3] = {-1, -1, -1};
     std::uint8_t touched_[3] = {};

@@ -160,6 +160,7 @@ bool MosaicDePicoSlotTitle::startReelStop()
     GameLogicMSC* c = core();
     if (c == nullptr)
         return false;
+    showPayTable();
     spin_ = std::make_unique<ControlMSC_SlotSpin>(*c);
     spin_->startMainSpin();
     return true;

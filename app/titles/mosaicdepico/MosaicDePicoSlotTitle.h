@@ -71,6 +71,8 @@ public:
     void showAppliedBet() override;
     // A finished spin's wins: the paying cells lit and animated, the lines, the win meter.
     void showSpinWins();
+    // Every pay times the current bet on the upper screen, nothing lit.
+    void showPayTable();
 
     // The running program's MosaicDePico core and blocks; null when it is not the built title.
     static GameLogicMSC* core();
