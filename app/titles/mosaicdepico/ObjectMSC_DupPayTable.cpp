@@ -8,7 +8,7 @@
 namespace app {
 
 namespace {
-constexpr std::uint32_t kOddsOddsOpening = 0, kOddsOddsRest = 1, kOddsOddsClosing = 10;
+constexpr std::uint32_t kOddsTableOpening = 0, kOddsTableRest = 1, kOddsTableClosing = 10;
 constexpr std::uint32_t kOddsPlacesOpening = 0, kOddsPlacesRest = 1, kOddsPlacesClosing = 2;
 constexpr std::int32_t kOddsTitleOpening = 0, kOddsTitleLoop = 1, kOddsTitleClosing = 2;
 constexpr std::int32_t kOddsFirstNumberCast = 3;
@@ -58,7 +58,7 @@ bool ObjectMSC_DupPayTable::release()
 
 void ObjectMSC_DupPayTable::onStart()
 {
-    oddsControl_.showStopped(kOddsOddsOpening, 0.0f);
+    oddsControl_.showStopped(kOddsTableOpening, 0.0f);
     placesControl_.showStopped(kOddsPlacesOpening, 0.0f);
     odds_->setVisible(false);
     places_->setVisible(false);
@@ -70,15 +70,15 @@ void ObjectMSC_DupPayTable::onStart()
 
 void ObjectMSC_DupPayTable::showOdds()
 {
-    oddsControl_.play(kOddsOddsRest, 0.0f, true, false);
+    oddsControl_.play(kOddsTableRest, 0.0f, true, false);
     placesControl_.showStopped(kOddsPlacesRest, 0.0f);
     places_->setVisible(true);
 }
 
 void ObjectMSC_DupPayTable::openOdds()
 {
-    oddsControl_.play(kOddsOddsOpening, 0.0f, false, false);
-    oddsControl_.playNext(kOddsOddsRest, true, false);
+    oddsControl_.play(kOddsTableOpening, 0.0f, false, false);
+    oddsControl_.playNext(kOddsTableRest, true, false);
     placesControl_.play(kOddsPlacesOpening, 0.0f, false, false);
     placesControl_.playNext(kOddsPlacesRest, false, false);
     title_->setVisible(true);
@@ -90,7 +90,7 @@ void ObjectMSC_DupPayTable::openOdds()
 
 void ObjectMSC_DupPayTable::closeOdds()
 {
-    oddsControl_.play(kOddsOddsClosing, 0.0f, false, true);
+    oddsControl_.play(kOddsTableClosing, 0.0f, false, true);
     placesControl_.play(kOddsPlacesClosing, 0.0f, false, true);
 }
 
@@ -114,6 +114,12 @@ void ObjectMSC_DupPayTable::setOddsValue(std::uint32_t row, std::uint32_t value)
 }
 
 bool ObjectMSC_DupPayTable::isOddsVisible() const { return odds_ && odds_->isVisible(); }
+bool ObjectMSC_DupPayTable::isSliding() const
+{
+    const std::uint32_t bank = oddsControl_.currentAnimation();
+    return odds_ && odds_->isVisible() && (bank == kOddsTableOpening || bank == kOddsTableClosing) && !odds_->isEnd();
+}
+
 std::int32_t ObjectMSC_DupPayTable::titleBank() const { return title_ ? title_->getAnime() : -1; }
 bool ObjectMSC_DupPayTable::isTitleEnded() const { return title_ && title_->isEnd(); }
 

@@ -41,6 +41,8 @@ public:
 
     std::uint32_t oddsBank() const { return oddsControl_.currentAnimation(); }
     bool isOddsVisible() const;
+    // Opening or closing: the double-up screen waits for it.
+    bool isSliding() const;
     std::int32_t titleBank() const;
     bool isTitleEnded() const;
     const ObjNumberMicaHandle* oddsNumber(std::uint32_t k) const { return k < kRows ? numbers_[k].get() : nullptr; }

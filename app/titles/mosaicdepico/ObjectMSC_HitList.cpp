@@ -125,6 +125,7 @@ bool ObjectMSC_HitList::append(std::uint32_t group)
 void ObjectMSC_HitList::playEffect(Row& row, std::uint32_t count)
 {
     const EffectOfCount e = kListEffectOfCount[count - kMinCount];
+    row.effect = std::int32_t(e.effect);
     glb::MicaHandle& fx = *row.effects[e.effect];
     fx.setVisible(true);
     fx.setAnime(std::int32_t(e.bank));
@@ -269,12 +270,10 @@ std::uint32_t ObjectMSC_HitList::shownCount(std::uint32_t group) const
 
 std::int32_t ObjectMSC_HitList::playingEffect(std::uint32_t group) const
 {
-    if (group >= kGroups)
+    if (group >= kGroups || rows_[group].effect < 0)
         return -1;
-    for (std::uint32_t e = 0; e < kEffects; ++e)
-        if (rows_[group].effects[e] && rows_[group].effects[e]->isVisible() && !rows_[group].effects[e]->isEnd())
-            return std::int32_t(e);
-    return -1;
+    const auto& fx = rows_[group].effects[rows_[group].effect];
+    return fx && fx->isVisible() ? rows_[group].effect : -1;
 }
 
 void ObjectMSC_HitList::update()

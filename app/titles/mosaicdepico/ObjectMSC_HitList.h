@@ -52,7 +52,8 @@ public:
     std::uint32_t labelBank(std::uint32_t group) const;
     // The count shown by a row's new-count layer (0 while it is hidden).
     std::uint32_t shownCount(std::uint32_t group) const;
-    // The new-count layer's appearance track last played (-1 none) and the effect last started (-1 none).
+    // The new-count layer's appearance track last played (-1 none) and the effect last started while it plays
+    // (-1 none).
     std::int32_t appearanceTrack(std::uint32_t group) const { return group < kGroups ? rows_[group].appearance : -1; }
     std::int32_t playingEffect(std::uint32_t group) const;
 
@@ -64,6 +65,7 @@ private:
         std::unique_ptr<glb::MicaHandle> effects[kEffects];
         std::uint32_t count = 0;
         std::int32_t appearance = -1;
+        std::int32_t effect = -1; // started last
     };
     bool append(std::uint32_t group);
     void showCountAtRest(Row& row, bool extraUpdate);
