@@ -38,6 +38,8 @@ public:
     std::uint32_t stopInterval() const { return interval_; }
     std::int32_t secondMaracasPosition() const { return secondMaracas_; }
     bool isReelStopped(std::int32_t cell) const { return cell >= 0 && cell < kCells && reelStopped_[cell] != 0; }
+    // Cells of ANY group g (0 to 6) among the stopped ones, a wild counting for every group.
+    std::uint32_t anyCount(std::uint32_t g) const { return g < 7 ? anyCounts_[g] : 0; }
     const ControlMSC_PosePanel& posePanel() const { return pose_; }
 
 private:

@@ -181,7 +181,8 @@ void MosaicDePicoSlotTitle::showDupDealerLoop() { playDupDealer(); }
 
 void MosaicDePicoSlotTitle::resetDupDealer()
 {
-    if (ObjectMSC_DupTopFrame* top = objects_.getDupTopFrame())
+    // The title at rest again; before the first try nothing of the double-up shows.
+    if (ObjectMSC_DupTopFrame* top = objects_.getDupTopFrame(); top != nullptr && top->isTitleVisible())
         top->showTopFrame();
 }
 

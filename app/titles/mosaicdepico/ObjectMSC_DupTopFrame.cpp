@@ -109,16 +109,18 @@ void ObjectMSC_DupTopFrame::showDupSymbol(std::int32_t symbol)
     titleControl_.playNext(std::uint32_t(20 - symbol), true, false);
 }
 
+// A panel changes its look only while the double-up shows it: the choice before the first try has none.
 void ObjectMSC_DupTopFrame::highlightPanel(std::uint32_t k)
 {
-    if (k < kPanels)
+    if (k < kPanels && panels_[k]->isVisible())
         playPanel(k, kTopPanelLit, true);
 }
 
 void ObjectMSC_DupTopFrame::resetPanels()
 {
     for (std::uint32_t k = 0; k < kPanels; ++k)
-        playPanel(k, kTopPanelRest, true);
+        if (panels_[k]->isVisible())
+            playPanel(k, kTopPanelRest, true);
 }
 
 void ObjectMSC_DupTopFrame::setPanelValue(std::uint32_t k, std::uint32_t value)
