@@ -88,9 +88,10 @@ def main():
         spin("pose", "pose", 2.5)
         play.settle()
         p.wait_mode(M.row("bet"), "bet reception")
-        # The second maracas lands somewhere in the shuffled order: two moments of the reach.
-        spin("feature", "reach", 2.0)
-        time.sleep(1.2)
+        # The forced feature game asks for a pose first; untouched it times out (80 frames a cell) and the
+        # reels stop, slowly once two maracas show: two moments of that reach.
+        spin("feature", "reach", 9.0)
+        time.sleep(1.5)
         shoot(p, base, out, "reach_later")
         p.wait_mode(M.row("free_spins"), "the free spins")
         time.sleep(6.0)
