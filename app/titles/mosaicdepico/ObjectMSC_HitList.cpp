@@ -278,7 +278,9 @@ std::int32_t ObjectMSC_HitList::playingEffect(std::uint32_t group) const
 
 void ObjectMSC_HitList::update()
 {
-    for (Row& r : rows_) {
+    // Only listed rows are drawn, and a row starts its animations afresh when it is listed again.
+    for (std::uint32_t k = 0; k < listed_; ++k) {
+        Row& r = rows_[order_[k]];
         r.control.update();
         r.label->update();
         for (auto& e : r.effects) {

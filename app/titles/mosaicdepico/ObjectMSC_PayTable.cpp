@@ -67,19 +67,14 @@ bool ObjectMSC_PayTable::isReady()
             return false;
     if (!anyTitle_ || !anyTitle_->isReady() || !lineTitle_ || !lineTitle_->isReady())
         return false;
-    for (auto& n : anyPays_)
-        if (!n || !n->isReady())
-            return false;
-    for (auto& n : linePays_)
-        if (!n || !n->isReady())
-            return false;
-    for (auto* group : {&fixedParts_[0], &pops_[0], &lineMarkers_[0]}) {
-        const std::size_t count = group == &fixedParts_[0] ? kFixedParts : group == &pops_[0] ? kPops : kLinePays;
-        for (std::size_t i = 0; i < count; ++i)
-            if (!group[i] || !group[i]->isReady())
+    const auto allReady = [](const auto& handles) {
+        for (const auto& h : handles)
+            if (!h || !h->isReady())
                 return false;
-    }
-    return true;
+        return true;
+    };
+    return allReady(anyPays_) && allReady(linePays_) && allReady(fixedParts_) && allReady(pops_) &&
+           allReady(lineMarkers_);
 }
 
 bool ObjectMSC_PayTable::release()
@@ -107,12 +102,13 @@ void ObjectMSC_PayTable::onStart()
     background_->selectTrack(0);
     background_->setTrackLoop(0, true);
     background_->playTrack(0);
-    for (auto* group : {&anyPays_[0], &linePays_[0]}) {
-        const std::size_t count = group == &anyPays_[0] ? kAnyPays : kLinePays;
-        for (std::size_t i = 0; i < count; ++i) {
-            group[i]->setupFromScene();
-            group[i]->setDigitCount(kTableDigits);
-        }
+    for (auto& n : anyPays_) {
+        n->setupFromScene();
+        n->setDigitCount(kTableDigits);
+    }
+    for (auto& n : linePays_) {
+        n->setupFromScene();
+        n->setDigitCount(kTableDigits);
     }
     for (auto& m : lineMarkers_) {
         m->setAnime(1);
@@ -225,9 +221,8 @@ void ObjectMSC_PayTable::showWins(const SlotLogic& logic, std::uint32_t bet)
             anyPays_[n]->playTrack(kTableDimTrack);
             anyDimmed_[n] = 1;
         }
-        for (auto& p : fixedParts_) {
+        for (auto& p : fixedParts_)
             playTitle(*p, 1, false);
-        }
         for (std::uint32_t j = 0; j < kLinePays; ++j)
             if (lineHit_[j] == 0) {
                 linePays_[j]->setTrackFrame(kTableDimTrack, 0.0f);
@@ -363,8 +358,10 @@ void ObjectMSC_PayTable::update()
     lineTitle_->update();
     for (auto& p : fixedParts_)
         p->update();
-    for (auto& p : pops_)
-        p->update();
+    // A free pop marker stands still and nothing rides on it.
+    for (std::uint32_t p = 0; p < kPops; ++p)
+        if (popOf_[p] >= 0)
+            pops_[p]->update();
     for (auto& m : lineMarkers_)
         m->update();
     for (auto& n : anyPays_) {

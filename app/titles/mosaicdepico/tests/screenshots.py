@@ -90,8 +90,8 @@ def main():
         p.wait_mode(M.row("bet"), "bet reception")
         # The forced feature game asks for a pose first; untouched it times out (80 frames a cell) and the
         # reels stop, slowly once two maracas show: two moments of that reach.
-        spin("feature", "reach", 9.0)
-        time.sleep(1.5)
+        spin("feature", "reach", 12.5)
+        time.sleep(2.0)
         shoot(p, base, out, "reach_later")
         p.wait_mode(M.row("free_spins"), "the free spins")
         time.sleep(6.0)
