@@ -20,6 +20,9 @@ namespace app {
 namespace {
 
 constexpr std::uint32_t kReachInterval = 50, kReachEnd = 30, kAnnounceWait = 70, kTouchFramesPerCell = 80;
+// A slow-started reel reaches full speed within about 100 frames; a reel that never does (not on screen)
+// must not hold the free spin for ever.
+constexpr std::uint32_t kLinkedSpinUpLimit = 300;
 
 bool triggered(std::int32_t input)
 {
@@ -255,6 +258,8 @@ void ControlMSC_SlotSpin::stopAll()
         const bool pays = engine_.totalLineWin(1) + engine_.totalScatterWin(1) != 0;
         (core_.isFeatureTriggered() ? pico_.hold : pays ? pico_.release : pico_.reaction) = 20;
     }
+    if (step_ == 7 && stoppedMaracas() > 0)
+        pico_.hold = 20;
     while (stopped_ < kCells) {
         putNow[order_[stopped_]] = true;
         stopReel(order_[stopped_++]);
@@ -495,7 +500,7 @@ void ControlMSC_SlotSpin::update()
         } else if (stopped_ < kCells) {
             // The linked cells land together once the first of them has spun up.
             ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol();
-            if (symbols != nullptr && !symbols->isReelAtFullSpeed(order_[stopped_]))
+            if (symbols != nullptr && !symbols->isReelAtFullSpeed(order_[stopped_]) && n < kLinkedSpinUpLimit)
                 break;
             bool putNow[kCells] = {};
             while (stopped_ < kCells) {
@@ -504,6 +509,9 @@ void ControlMSC_SlotSpin::update()
             }
             chooseStopSound(putNow);
             allStopped_ = true;
+            // Pico holds its pose over a maracas among the linked cells' landing.
+            if (stoppedMaracas() > 0)
+                pico_.hold = 20;
         } else if (nextStep_ < 0) {
             setStep(0);
         }
