@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime> // clock_gettime
+#include <iterator>
 #include <vector>
 
 namespace app {
@@ -37,7 +38,16 @@ FrameStats::Kind FrameStats::kindOf(const char* name)
         return Other;
     if (std::strcmp(leaf, "_SlotSpin") == 0)
         return Spin;
-    // Zephyr's bonus feature, Nocturne's bonus modes (intro, doors, the three games, result) and
+    struct LeafKind {
+        const char* leaf;
+        Kind kind;
+    };
+    static constexpr LeafKind kGames[] = {
+        {"_BonusShotgun", Shotgun}, {"_BonusMachinegun", Machinegun}, {"_Bonus12Balette", Balette}};
+    for (const LeafKind& g : kGames)
+        if (std::strcmp(leaf, g.leaf) == 0)
+            return g.kind;
+    // Zephyr's bonus feature, Nocturne's other bonus modes (intro, doors, result) and
     // MosaicDePico's free spins.
     if (std::strncmp(leaf, "_Bonus", 6) == 0 || std::strcmp(leaf, "_FreeSpinFeature") == 0)
         return Bonus;
@@ -91,8 +101,9 @@ void percentiles(const std::uint32_t* v, std::uint32_t n, std::uint32_t& median,
 
 std::string FrameStats::summary() const
 {
-    static const char* names[KindCount] = {"boot",  "initialize", "loading", "spin", "win",
-                                           "bonus", "judge",      "play",    "other"};
+    static const char* const names[] = {"boot",  "initialize", "loading", "spin",       "win",     "bonus",
+                                        "judge", "play",       "shotgun", "machinegun", "balette", "other"};
+    static_assert(std::size(names) == KindCount);
     char line[256];
     std::string out;
     std::snprintf(line, sizeof line, "first_frame_us %llu first_frame_cpu_us %llu\n",

@@ -13,7 +13,10 @@ namespace app {
 class FrameStats {
 public:
     static constexpr std::uint32_t kSamples = 1800;
-    enum Kind : std::uint32_t { Boot, Initialize, Loading, Spin, Win, Bonus, Judge, Play, Other, KindCount };
+    // Shotgun, Machinegun and Balette: Nocturne's three bonus games, each a figure of its own.
+    enum Kind : std::uint32_t {
+        Boot, Initialize, Loading, Spin, Win, Bonus, Judge, Play, Shotgun, Machinegun, Balette, Other, KindCount
+    };
 
     static Kind kindOf(const char* modeName);
 

@@ -43,7 +43,9 @@ private:
     bool bottomUp_;
     void mark(std::int32_t row, std::int32_t first, std::int32_t last);
     void fillRun(std::uint8_t byte, std::int32_t count);
-    void scaleSpan(const std::uint16_t* values, std::uint8_t* out, std::int32_t count) const;
+    // Inline in putCoverageSpan: its ink bounds then stay in registers.
+    [[gnu::always_inline]] inline void scaleSpan(const std::uint16_t* values, std::uint8_t* out, std::int32_t count,
+                                                 std::int32_t& lo, std::int32_t& hi) const;
 
     std::int32_t row_ = 0, column_ = 0;
     std::int32_t inkTop_ = 0x7FFFFFFF, inkBottom_ = -1, inkLeft_ = 0x7FFFFFFF, inkRight_ = -1;

@@ -136,6 +136,16 @@ std::vector<std::uint32_t> paintSheet(const SheetText& sheet)
         const CropText& c = sheet.crops[i];
         const std::uint32_t fill = c.colorGiven ? c.color : kPalette[i % (sizeof kPalette / sizeof kPalette[0])];
         const std::string text = c.label.empty() ? std::to_string(sheet.id) + ":" + std::to_string(c.id) : c.label;
+        if (c.shape == "frame") {
+            // A frame laid over another picture: a band in the colour along the edges, clear inside, no name.
+            const std::int32_t band = std::max<std::int32_t>(2, std::min(c.w, c.h) / 18);
+            canvas.box(c.x, c.y, c.w, c.h, 0x00000000u);
+            canvas.box(c.x, c.y, c.w, band, fill);
+            canvas.box(c.x, c.y + c.h - band, c.w, band, fill);
+            canvas.box(c.x, c.y, band, c.h, fill);
+            canvas.box(c.x + c.w - band, c.y, band, c.h, fill);
+            continue;
+        }
         if (!c.shape.empty()) {
             // The figure above, the name below, on a dark panel so the colour stands out.
             constexpr std::uint32_t panel = 0xFF202020u;

@@ -283,9 +283,9 @@ private:
                     return false;
                 c.colorGiven = true;
             } else if (k == "shape") {
-                static const char* const shapes[] = {"box", "circle", "diamond", "triangle", "star", "heart", "cross", "ring"};
+                static const char* const shapes[] = {"box", "circle", "diamond", "triangle", "star", "heart", "cross", "ring", "frame"};
                 if (!word(c.shape) || std::find(std::begin(shapes), std::end(shapes), c.shape) == std::end(shapes))
-                    return fail(what, "shape must be box, circle, diamond, triangle, star, heart, cross or ring");
+                    return fail(what, "shape must be box, circle, diamond, triangle, star, heart, cross, ring or frame");
             } else {
                 return fail(what, "unknown crop setting \"" + k + "\"");
             }

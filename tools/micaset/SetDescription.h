@@ -77,7 +77,8 @@ struct CropText {
     // coordinates when given as texture coordinates).
     std::int32_t x = 0, y = 0, w = 0, h = 0;
     std::string label;
-    std::string shape; // placeholder picture: empty for a plain panel, else a figure in the colour (a reel symbol)
+    std::string shape; // placeholder picture: empty for a plain panel, else a figure in the colour (a reel symbol),
+                       // or "frame": a border in the colour, clear inside
     std::uint32_t color = 0;
     bool colorGiven = false;
 };

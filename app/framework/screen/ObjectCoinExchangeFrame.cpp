@@ -362,9 +362,11 @@ void ObjectCoinExchangeFrame::draw(glb::SceneHandle* scene)
         _parts[kSymbols]->draw(scene);
         if (_bonusOn != 0)
             _parts[kSlot]->draw(scene);
+        // The numbers stand on the window's casts and keep their colour while it is hidden:
+        // drawn alone they would sit over the game on every title's main screen.
+        _coins->draw(scene);
+        _medals->draw(scene);
     }
-    _coins->draw(scene);
-    _medals->draw(scene);
 }
 
 bool ObjectCoinExchangeFrame::release()

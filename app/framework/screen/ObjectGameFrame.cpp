@@ -136,10 +136,12 @@ void ObjectGameFrame::onStart()
     }
     _balloons[0]->setVisible(false);
     _balloons[1]->setVisible(false);
-    // The warning window and the info balloon appear only when asked for; a freshly loaded
-    // animation is visible and would otherwise sit over the reels from the first frame.
+    // The warning window, the info balloon and the bet range appear only when asked for; a freshly
+    // loaded animation is visible and would otherwise sit over the game from the first frame (the bet
+    // range's numbers showing 0 until a range is set).
     _warningWindow->setVisible(false);
     _infoBalloon->setVisible(false);
+    hideBetRange();
     _upperPart->setAnime(0);
 }
 

@@ -1,5 +1,6 @@
 // The slot flow's double-up: the choice (double up, half double, collect), the pick and the reveal.
 #include "framework/screen/ControlCountUp.h"
+#include "framework/screen/SlotSymbolWindow.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "framework/slot/SlotFlowMode.h"
 
@@ -548,6 +549,41 @@ void SlotModeDupStopSpin::update()
         break;
     }
     finishFrame();
+}
+
+void SlotTitle::spinDupReels()
+{
+    SlotReelWindow* reels = dupReelWindow();
+    const SlotLogic* slot = dupReelSlot();
+    // The reels leave from where the last try left them and land on this try's stops.
+    if (reels && slot) {
+        restorePreviousDoubleUpReels();
+        reels->buildReels(*slot);
+    }
+    restoreDoubleUpReels();
+    if (reels == nullptr || slot == nullptr)
+        return;
+    reels->stillSymbols();
+    reels->startAllReels();
+    reels->setReelStopSounds(profile().dupStopSounds);
+}
+
+void SlotTitle::requestDupReelStop(std::uint32_t reel)
+{
+    SlotReelWindow* reels = dupReelWindow();
+    const SlotLogic* slot = dupReelSlot();
+    if (reels && slot)
+        reels->requestReelStop(*slot, std::int32_t(reel));
+}
+
+DisplayState SlotTitle::dupReelState(std::uint32_t reel)
+{
+    SlotReelWindow* reels = dupReelWindow();
+    if (reels == nullptr)
+        return DisplayState::Absent;
+    if (reels->state() != GameObject::kStarted)
+        return DisplayState::NotReady;
+    return reels->isReelIdle(std::int32_t(reel)) ? DisplayState::Ended : DisplayState::Running;
 }
 
 } // namespace app

@@ -8,6 +8,9 @@
 
 namespace app {
 
+class SlotLogic;
+class SlotReelWindow;
+
 // The demonstration counter of the titles that cycle through fixed demo games: kept for the whole
 // run, 2 at program start, stepped before each demo and back to 0 at 3, so the demos after a
 // start play entries 0, 1, 2, 0, ...
@@ -130,11 +133,17 @@ public:
     // from it at those stops, the slot on the current try's stops again, the symbols still, every
     // reel spinning, the stop sounds of the dealer's and the players' reels set. Without reels
     // the slot is only restored on the current try's stops.
-    virtual void spinDupReels() { restoreDoubleUpReels(); }
+    virtual void spinDupReels();
     // A reel's stop at the double-up slot's stop, and its state: Ended when it rests, Running
     // while it moves, Absent or NotReady without a ready symbol object (SlotDisplayWait.h).
-    virtual void requestDupReelStop(std::uint32_t /*reel*/) {}
-    virtual DisplayState dupReelState(std::uint32_t /*reel*/) { return DisplayState::Absent; }
+    virtual void requestDupReelStop(std::uint32_t reel);
+    virtual DisplayState dupReelState(std::uint32_t reel);
+    // What the three above drive: the title's reel window and its double-up slot (null: none,
+    // or no core), and the slot put back on the previous try's stops (restoreDoubleUpReels
+    // puts it on the current try's).
+    virtual SlotReelWindow* dupReelWindow() { return nullptr; }
+    virtual const SlotLogic* dupReelSlot() { return nullptr; }
+    virtual void restorePreviousDoubleUpReels() {}
 
     // Bet reception's screen: a look-up mark (the bottom frame's, or the game frame's of a
     // kind), both hidden with the help and game-setting panels closed, a game-frame soft

@@ -64,6 +64,8 @@ const SlotTitleProfile kZephyrProfile = {
     .dupWinCue = 39, .dupPushCue = 41, .dupLoseCue = 40, .dupCountCue = 32, .dupCountEndCue = 33,
     .dupRetryCue = kNoCue, .pickLampMode = 2,
     .dupLayout = {.dealer = 0, .picks = {1, 2, 3}, .fillers = {4}, .fillerCount = 1},
+    // The dealer's and the players' reels sound their stop; the filler (reel 4) lands quietly.
+    .dupStopSounds = {26, 26, 26, 26, -1},
 };
 
 // Nine single-cell reels, 3 x 3: the dealer in the centre, the picks on the bottom row.
@@ -103,6 +105,7 @@ const SlotTitleProfile kNocturneProfile = {
     .dupRetryCue = 17, .pickLampMode = 1,
     .dupLayout = {.dealer = 0, .picks = {1, 2, 3}, .fillers = {4}, .fillerCount = 1},
     .featureLeadFrames = 20,
+    .dupStopSounds = {122, 122, 122, 122, -1},
 };
 
 } // namespace app

@@ -64,6 +64,8 @@ struct SlotTitleProfile {
     // Frames the spin stays on a win that triggered the feature before it books the win and asks
     // for the feature's mode (both in one frame, so a power cut meanwhile replays the spin).
     std::uint32_t featureLeadFrames = 0;
+    // The double-up reels' stop sounds (-1: the reel lands quietly).
+    std::int32_t dupStopSounds[5] = {-1, -1, -1, -1, -1};
 };
 
 // Block 0's total bet of `bet` at `lines` under bet mode `betMode` (any line value outside 1 to

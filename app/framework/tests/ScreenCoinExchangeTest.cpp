@@ -14,6 +14,18 @@ namespace {
 
 using screen_test::shownBy;
 
+// Counts the shapes the objects hand to the scene in a draw.
+class CountingScene final : public glb::SceneHandle {
+public:
+    CountingScene() : glb::SceneHandle(16, 64, 16, 16) {}
+    void addShape(jasper::scene::element::Shape* shape) override
+    {
+        ++shapes;
+        glb::SceneHandle::addShape(shape);
+    }
+    int shapes = 0;
+};
+
 class ScreenCoinExchangeTest : public screen_test::ScreenTest {
 protected:
     void SetUp() override
@@ -64,6 +76,33 @@ TEST_F(ScreenCoinExchangeTest, NumbersAreLimitedToTheirDisplays)
     window.setCoinCount(7);
     frame();
     EXPECT_EQ(window.coinsNumber()->shownValue(), 7u);
+}
+
+TEST_F(ScreenCoinExchangeTest, TheNumbersAreDrawnOnlyWithTheirWindow)
+{
+    CountingScene counted;
+    auto shapes = [&] {
+        counted.shapes = 0;
+        window.update();
+        window.draw(&counted);
+        return counted.shapes;
+    };
+    auto showNumbers = [&](bool on) {
+        window.coinsNumber()->setVisible(on);
+        window.medalsNumber()->setVisible(on);
+    };
+    window.setCoinCount(5);
+    window.setMedals(50);
+    ASSERT_FALSE(window.window()->isVisible());
+    const int closed = shapes();
+    showNumbers(false);
+    EXPECT_EQ(shapes(), closed) << "the numbers are drawn without their window";
+    showNumbers(true);
+    window.setShown(true, true);
+    window.open();
+    const int open = shapes();
+    showNumbers(false);
+    EXPECT_LT(shapes(), open) << "the numbers are not drawn in their window";
 }
 
 TEST_F(ScreenCoinExchangeTest, OpenCloseAndTheTransferButton)

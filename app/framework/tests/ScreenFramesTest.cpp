@@ -379,8 +379,14 @@ TEST_F(ScreenFramesTest, GameFrameBalloonsBetRangeAndWarningWindow)
     EXPECT_FALSE(frame_.isBalloonShown(1));
     EXPECT_FALSE(frame_.isBalloonShown(2));
 
+    // No range until one is set: the panel and its numbers stay away.
+    EXPECT_FALSE(frame_.betRangePanel()->isVisible());
+    EXPECT_FALSE(frame_.betRangeNumber(0)->isVisible());
+    EXPECT_FALSE(frame_.betRangeNumber(1)->isVisible());
     frame_.showBetRange(1, 50);
     frame(frame_);
+    EXPECT_TRUE(frame_.betRangePanel()->isVisible());
+    EXPECT_TRUE(frame_.betRangeNumber(0)->isVisible());
     EXPECT_EQ(frame_.betRangeNumber(1)->shownValue(), 50u);
     // The minimum (1) sits on cast 7 of the panel, the maximum on cast 6.
     const float* m0 = frame_.betRangeNumber(0)->getPlayer()->getMatrix();

@@ -26,8 +26,11 @@ TEST(FrameStats, FilesModesByName)
         {"ModeDCP_GameJudge", app::FrameStats::Judge},
         {"ModeRGN_GamePlaying", app::FrameStats::Play},
         {"ModeMSC_FreeSpinFeature", app::FrameStats::Bonus},
-        {"ModeNCT_BonusShotgun", app::FrameStats::Bonus},
-        {"ModeNCT_Bonus12Balette", app::FrameStats::Bonus},
+        {"ModeNCT_BonusShotgun", app::FrameStats::Shotgun},
+        {"ModeNCT_BonusMachinegun", app::FrameStats::Machinegun},
+        {"ModeNCT_Bonus12Balette", app::FrameStats::Balette},
+        {"ModeNCT_BonusSelect", app::FrameStats::Bonus},
+        {"ModeNCT_BonusResult", app::FrameStats::Bonus},
         {"ModeZPR_Advertise", app::FrameStats::Other},
         {"_Loading", app::FrameStats::Other}, // a suffix alone names no title's mode
         {nullptr, app::FrameStats::Other},
@@ -54,6 +57,8 @@ TEST(FrameStats, SummaryGivesMedianAndP99PerKind)
               std::string::npos)
         << s;
     EXPECT_NE(s.find("bonus frames 0 "), std::string::npos);
+    for (const char* game : {"shotgun", "machinegun", "balette"})
+        EXPECT_NE(s.find(std::string("\n") + game + " frames 0 "), std::string::npos) << game;
 }
 
 // A frame blocked on the disk shows in the write-back's wall time, beside its CPU time.

@@ -52,16 +52,17 @@ protected:
 
     std::string path(const char* name) const { return dir_ + "/" + name; }
 
-    // The game's start-up: the driver and one 64-channel player with the fixture's banks.
-    void startGame(std::uint32_t channels = 64)
+    // The game's start-up: the driver and one 64-channel player with the fixture's banks, or with the
+    // base.xgs, base.xwb and base.xsb a test wrote into the folder.
+    void startGame(std::uint32_t channels = 64, const std::string& base = "test")
     {
         glb::XactDriver::Config config;
-        const std::string settings = path("test.xgs");
+        const std::string settings = path((base + ".xgs").c_str());
         config.globalSettingsPath = settings.c_str();
         ASSERT_TRUE(driver_.initialize(&config));
         ASSERT_TRUE(player_.initialize(&channels));
-        ASSERT_TRUE(player_.addWaveBank(path("test.xwb").c_str(), true));
-        ASSERT_TRUE(player_.loadSoundBank(path("test.xsb").c_str()));
+        ASSERT_TRUE(player_.addWaveBank(path((base + ".xwb").c_str()).c_str(), true));
+        ASSERT_TRUE(player_.loadSoundBank(path((base + ".xsb").c_str()).c_str()));
         glb::setSoundPlayerOf(0, &player_);
     }
 

@@ -112,12 +112,8 @@ void ModeNCT_Bonus12Balette::steps()
         setStep(5);
         break;
     case 5:
-        if (frames() > kHold) {
-            if (auto b = NocturneSlotTitle::blocks())
-                nocturne_ops::addBaletteTotal(*b);
-            title().stopSound(nct_sound::BaletteMusic);
-            endShootingGame();
-        }
+        if (frames() > kHold)
+            endShootingGame(nocturne_ops::addBaletteTotal, nct_sound::BaletteMusic);
         break;
     default:
         break;

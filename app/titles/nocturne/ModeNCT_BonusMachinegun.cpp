@@ -145,12 +145,8 @@ void ModeNCT_BonusMachinegun::steps()
         setStep(5);
         break;
     case 5:
-        if (frames() > kHold) {
-            if (auto b = NocturneSlotTitle::blocks())
-                nocturne_ops::addMachinegunTotal(*b);
-            title().stopSound(nct_sound::MachinegunMusic);
-            endShootingGame();
-        }
+        if (frames() > kHold)
+            endShootingGame(nocturne_ops::addMachinegunTotal, nct_sound::MachinegunMusic);
         break;
     default:
         break;

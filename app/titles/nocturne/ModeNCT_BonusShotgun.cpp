@@ -134,12 +134,8 @@ void ModeNCT_BonusShotgun::steps()
         }
         break;
     case 6:
-        if (frames() > kHold) {
-            if (auto b = NocturneSlotTitle::blocks())
-                nocturne_ops::addShotgunTotal(*b);
-            title().stopSound(nct_sound::ShotgunMusic);
-            endShootingGame();
-        }
+        if (frames() > kHold)
+            endShootingGame(nocturne_ops::addShotgunTotal, nct_sound::ShotgunMusic);
         break;
     default:
         break;

@@ -116,8 +116,11 @@ void NocturneBonusMode::hideGameDisplays()
         b->setVisible(false);
 }
 
-void NocturneBonusMode::endShootingGame()
+void NocturneBonusMode::endShootingGame(void (*addTotal)(const NocturneBlocks&), std::uint32_t music)
 {
+    if (auto b = NocturneSlotTitle::blocks())
+        addTotal(*b);
+    title().stopSound(music);
     std::uint8_t* c = common();
     if (c != nullptr && c[nct_common::ExtraCard] != 0 && c[nct_common::BonusIndex] < 2) {
         ++c[nct_common::BonusIndex];

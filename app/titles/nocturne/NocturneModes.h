@@ -11,6 +11,8 @@
 
 namespace app {
 
+struct NocturneBlocks;
+
 // The bonus modes' sounds (ids of the title's cue table) and touch zones.
 namespace nct_sound {
 constexpr std::uint32_t WinCountUp = 16, Value = 18, Ticket = 19, BaletteEnd = 25, Brake = 51, SelectMusic = 55,
@@ -83,7 +85,9 @@ protected:
     // Door or target d (0..2) of the three-way choice: its SELECT key or its touch zone.
     bool chose(std::int32_t d) const;
     // The game ends: with the extra card back to the doors for the next game, else the result.
-    void endShootingGame();
+    // A game's end: its total added (addTotal of the title's blocks), its music stopped and the next mode
+    // asked for in one frame, so a power cut finds both or neither.
+    void endShootingGame(void (*addTotal)(const NocturneBlocks&), std::uint32_t music);
     virtual void steps() = 0;
     // The button texts of SELECT 1 to 5 (null: the bet texts).
     const char* const* texts_ = nullptr;

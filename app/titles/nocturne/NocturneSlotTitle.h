@@ -85,9 +85,9 @@ public:
     void playDupFlash() override;
     void highlightDupLineBonusRow() override;
     void clearDupPayHighlights() override;
-    void spinDupReels() override;
-    void requestDupReelStop(std::uint32_t reel) override;
-    DisplayState dupReelState(std::uint32_t reel) override;
+    SlotReelWindow* dupReelWindow() override;
+    const SlotLogic* dupReelSlot() override;
+    void restorePreviousDoubleUpReels() override;
 
     // The running program's Nocturne core and blocks; null when Nocturne is not the built title
     // (or on a screen other than the main one, which shows and never books).

@@ -17,8 +17,6 @@ namespace {
 constexpr std::int32_t kDupReels = 5;
 // A double-up pay shown on the table: at most what a try can pay.
 constexpr std::uint64_t kMaxDupPayShown = 100000;
-// The dealer's and the players' reels sound their stop; the filler reel lands quietly.
-constexpr std::int32_t kDupStopSounds[kDupReels] = {122, 122, 122, 122, -1};
 constexpr float kEnterFade = 0.3f, kLeaveFade = 0.1f;
 } // namespace
 
@@ -206,42 +204,20 @@ void NocturneSlotTitle::clearDupPayHighlights()
         table->clearPayHighlights();
 }
 
-void NocturneSlotTitle::spinDupReels()
+SlotReelWindow* NocturneSlotTitle::dupReelWindow() { return objects_.slotSymbol(); }
+
+const SlotLogic* NocturneSlotTitle::dupReelSlot()
+{
+    GameLogicNCT* c = core();
+    return c ? &c->doubleUpSlot() : nullptr;
+}
+
+void NocturneSlotTitle::restorePreviousDoubleUpReels()
 {
     GameLogicNCT* c = core();
     auto b = blocks();
-    ObjectNCT_SlotSymbol* symbols = objects_.slotSymbol();
-    if (c == nullptr || !b)
-        return;
-    // The reels leave from where the last try left them and land on this try's stops.
-    if (symbols) {
+    if (c && b)
         c->restoreDoubleUpSpin(b->title.data() + nct_common::DupPrevStops);
-        symbols->buildReels(c->doubleUpSlot());
-    }
-    c->restoreDoubleUpSpin(b->title.data() + nct_common::DupStops);
-    if (symbols == nullptr)
-        return;
-    symbols->resetAllCells();
-    symbols->startAllReels();
-    symbols->setReelStopSounds(kDupStopSounds);
-}
-
-void NocturneSlotTitle::requestDupReelStop(std::uint32_t reel)
-{
-    ObjectNCT_SlotSymbol* symbols = objects_.slotSymbol();
-    GameLogicNCT* c = core();
-    if (symbols && c)
-        symbols->requestReelStop(c->doubleUpSlot(), std::int32_t(reel));
-}
-
-DisplayState NocturneSlotTitle::dupReelState(std::uint32_t reel)
-{
-    ObjectNCT_SlotSymbol* symbols = objects_.slotSymbol();
-    if (symbols == nullptr)
-        return DisplayState::Absent;
-    if (symbols->state() != GameObject::kStarted)
-        return DisplayState::NotReady;
-    return symbols->isReelIdle(std::int32_t(reel)) ? DisplayState::Ended : DisplayState::Running;
 }
 
 } // namespace app

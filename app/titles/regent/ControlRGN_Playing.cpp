@@ -74,6 +74,7 @@ void ControlRGN_Playing::enter(std::uint32_t state)
 {
     state_ = state;
     frame_ = 0;
+    entered_ = true;
     skippable_ = state == 6 || state == 8;
 }
 
@@ -91,6 +92,10 @@ void ControlRGN_Playing::startRound(std::uint32_t level, std::uint32_t jokers, s
         marks_[i] = jokerShown_ ? shown[i] : plain[i];
     clearSelection();
     core_.table().rebuildHands();
+    hinted_ = false;
+    stage_.resetMarks();
+    if (core_.isJokerChance())
+        stage_.showJokerChance();
     stage_.showPlayerPose(core_.table().playState().lastPlayer == 0 && level != 0 ? 1 : 0, level != 0);
     cue(level == 0 ? cue::BgmNormal : jokers != 0 ? 2 : 1);
     cue(cue::BetOk);
@@ -111,7 +116,15 @@ void ControlRGN_Playing::resumeRound(std::uint32_t level, std::uint32_t jokers, 
     jokerShown_ = level != 0 && jokers != 0;
     clearSelection();
     core_.table().rebuildHands();
+    hinted_ = false;
+    stage_.resetMarks();
     stage_.refreshTable();
+    // The marks the table still calls for: the seats down to their last card, the round's title.
+    for (std::uint32_t seat = 0; seat < RegentTable::kSeats; ++seat)
+        if (core_.table().handCount(seat) == 1)
+            stage_.showCardsLeft(seat, 1);
+    if (core_.isJokerChance() && !playerHoldsJoker())
+        stage_.showJokerChance();
     cue(level == 0 ? cue::BgmNormal : jokers != 0 ? 2 : 1);
     nextMove();
 }
@@ -124,6 +137,8 @@ void ControlRGN_Playing::update()
 
 void ControlRGN_Playing::tick()
 {
+    // A state entered during a tick begins at its frame 0 on the next one.
+    entered_ = false;
     const std::uint32_t f = frame_;
     switch (state_) {
     case 1:
@@ -139,20 +154,14 @@ void ControlRGN_Playing::tick()
             enter(4);
         break;
     case 3:
-        if (f == 0) {
-            jokerAwarded_ = true;
-            cue(cue::JokerInfo);
-            cueCountdown_ = 28;
-        }
+        if (f == 0)
+            awardJoker();
         if (f >= 10)
             enter(4);
         break;
     case 4:
-        if (f == 0 && !playerHoldsJoker() && core_.jokerChanceAward(1)) {
-            jokerAwarded_ = true;
-            cue(cue::JokerInfo);
-            cueCountdown_ = 28;
-        }
+        if (f == 0 && !playerHoldsJoker() && core_.jokerChanceAward(1))
+            awardJoker();
         if (f >= 1 && f <= 19) {
             if (f == 5 && jokerShown_)
                 cue(cue::JokerFall);
@@ -164,6 +173,9 @@ void ControlRGN_Playing::tick()
             stage_.refreshTable();
             stage_.cardsOpened();
         }
+        if (f == marks_[1] && jokerShown_)
+            if (const std::int32_t joker = slotOf(kRegentJoker); joker >= 0)
+                stage_.setCardStill(std::uint32_t(joker));
         if (f == marks_[2]) {
             RegentTable& t = core_.table();
             RegentCpu& cpu = core_.cpu();
@@ -172,16 +184,15 @@ void ControlRGN_Playing::tick()
         }
         break;
     case 5:
-        if (f == 0) {
-            RegentTable& t = core_.table();
-            core_.cpu().markSequences(t, t.hand(0), 0);
-            core_.cpu().markQuads(t, t.hand(0), 0);
-        }
+        if (f == 0)
+            showHints();
         if (f >= 30)
             enter(level_ == 0 ? 6 : 7);
         break;
     case 6: {
         const std::uint32_t starter = core_.table().playState().currentSeat;
+        if (f == 0)
+            stage_.showStartPlayer(starter, 0);
         if (f >= 60 && f <= 128 && f % 2 == 0)
             cue(cue::Roulette);
         if (f == 130) {
@@ -209,19 +220,21 @@ void ControlRGN_Playing::tick()
         }
         break;
     case 8:
-        if (f == 0)
+        if (f == 0) {
             stage_.showPlayerPose(1, level_ != 0);
+            stage_.showExchange(partner(), given_, received_);
+        }
         if (f == 160) {
             skippable_ = false;
             stage_.refreshTable();
+            if (const std::int32_t slot = slotOf(received_); slot >= 0)
+                stage_.flashCard(std::uint32_t(slot));
             cue(cue::Chosen);
         }
         if (f == 168 && core_.table().playState().currentSeat == 0)
             cue(cue::ChosenGood);
         if (f == 175) {
-            RegentTable& t = core_.table();
-            core_.cpu().markSequences(t, t.hand(0), 0);
-            core_.cpu().markQuads(t, t.hand(0), 0);
+            showHints();
             cue(cue::Stairway);
         }
         if (f > 239) {
@@ -236,25 +249,97 @@ void ControlRGN_Playing::tick()
     case kTrickClosed:
         if (eightDelay_ != 0 && f == eightDelay_)
             cue(cue::Eight);
-        if (jokerDelay_ != 0 && f == eightDelay_ + jokerDelay_)
+        if (jokerDelay_ != 0 && f == eightDelay_ + jokerDelay_) {
             cueCountdown_ = 28;
+            stage_.showJokerAward();
+        }
         if (f >= speedDelay_ + specialDelay_ + eightDelay_ + jokerDelay_) {
             nextMove();
             return;
         }
         break;
     case 14:
-        if (f >= 60)
+        if (f == 0)
+            stage_.showWarning(true);
+        if (f >= 60) {
+            stage_.showWarning(false);
             enter(0);
+        }
         break;
     default:
         break;
     }
-    ++frame_;
+    if (!entered_)
+        ++frame_;
     if (cueCountdown_ > 0 && --cueCountdown_ == 0) {
         cue(cue::JokerFree);
         cueCountdown_ = -1;
     }
+}
+
+void ControlRGN_Playing::played(std::uint32_t seat) { stage_.showCardsLeft(seat, core_.table().handCount(seat)); }
+
+void ControlRGN_Playing::passed(std::uint32_t seat)
+{
+    stage_.showPass(seat);
+    cue(cue::Pass);
+}
+
+void ControlRGN_Playing::awardJoker()
+{
+    jokerAwarded_ = true;
+    cue(cue::JokerInfo);
+    cueCountdown_ = 28;
+    stage_.showJokerAward();
+}
+
+std::int32_t ControlRGN_Playing::slotOf(std::uint8_t code) const
+{
+    const RegentHand& h = core_.table().hand(0);
+    for (std::uint32_t i = 0; i < h.count() && i < kCards; ++i)
+        if (h.entry(i)->code == code)
+            return std::int32_t(i);
+    return -1;
+}
+
+void ControlRGN_Playing::firstMove()
+{
+    if (!hinted_)
+        return;
+    hinted_ = false;
+    stage_.closeChanceMessages();
+}
+
+// The start hints: every playable card of a run is marked; the first card of each four- or
+// five-card group gets a chance message (two at most), the three slots after it skipped.
+void ControlRGN_Playing::showHints()
+{
+    RegentTable& t = core_.table();
+    RegentHand& hand = t.hand(0);
+    RegentCpu& cpu = core_.cpu();
+    const std::uint32_t n = hand.count() < kCards ? hand.count() : kCards;
+    std::uint8_t playable[kCards] = {};
+    cpu.markPlayableCards(t, hand, kCards, playable);
+    const auto marks = [&](bool quads, bool* out) {
+        for (std::uint32_t i = 0; i < n; ++i)
+            hand.entry(i)->mark = 0;
+        quads ? cpu.markQuads(t, hand, 0) : cpu.markSequences(t, hand, 0);
+        for (std::uint32_t i = 0; i < n; ++i)
+            out[i] = hand.entry(i)->mark != 0 && playable[i] != 0;
+    };
+    bool run[kCards] = {}, quad[kCards] = {};
+    marks(false, run);
+    marks(true, quad);
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (run[i])
+            stage_.markCard(i);
+    std::uint32_t index = 0;
+    for (std::uint32_t i = 0; i < n && index < 2; ++i)
+        if (quad[i]) {
+            stage_.showChanceMessage(index++, i);
+            hinted_ = true;
+            i += 3;
+        }
 }
 
 void ControlRGN_Playing::log()
@@ -267,7 +352,7 @@ bool ControlRGN_Playing::maybeRemark(std::uint32_t seat, std::uint32_t column, s
 {
     if (seat < 1 || seat > 3 || column >= 14)
         return false;
-    const bool fires = regentRng(core_.random(), 100) < kRemarkPercent[seat - 1][column];
+    const bool fires = regentRng(core_.random(), 100) < kRemarkPercent[seat - 1][column] || chatter_;
     if (fires)
         stage_.remark(seat, message);
     return fires;
@@ -286,7 +371,7 @@ void ControlRGN_Playing::nextMove()
             stage_.showPlayerPose(6, level_ != 0);
         } else {
             for (std::uint32_t seat = 1; seat <= 3; ++seat)
-                if (regentRng(core_.random(), 100) < 25)
+                if (regentRng(core_.random(), 100) < 25 || chatter_)
                     stage_.remark(seat, t.handCount(seat) > 3 ? 7 : 10);
             const bool milestone = level_ == 5 || level_ == 10 || level_ == 15 || level_ == 20 || level_ == 25;
             cue(level_ >= 29 ? cue::Win3 : milestone ? cue::Win2 : cue::Win1);
@@ -300,6 +385,7 @@ void ControlRGN_Playing::nextMove()
     if (t.anyOnTable() && t.isTrickOver()) {
         t.nextTrick();
         t.rebuildHands();
+        stage_.clearPasses();
         stage_.refreshTable();
         enter(kTrickClosed);
         const std::uint32_t closer = t.playState().currentSeat;
@@ -307,7 +393,7 @@ void ControlRGN_Playing::nextMove()
             maybeRemark(closer, 9, 9);
         if (closer == 0 && t.countTrickWinsInRow(0) >= 2)
             for (std::uint32_t seat = 1; seat <= 3; ++seat)
-                if (regentRng(core_.random(), 100) < 50)
+                if (regentRng(core_.random(), 100) < 50 || chatter_)
                     stage_.remark(seat, 12);
         return;
     }
@@ -318,7 +404,7 @@ void ControlRGN_Playing::nextMove()
         t.rebuildHands();
         stage_.refreshTable();
         if (n == 0) {
-            cue(cue::Pass);
+            passed(seat);
             enter(kCpuPass);
             maybeRemark(seat, 0, 4);
             return;
@@ -349,6 +435,9 @@ void ControlRGN_Playing::nextMove()
     cue(cue::PlayerTurn);
     clearSelection();
     refreshPlayable();
+    for (std::uint32_t i = 0; i < kCards && i < t.hand(0).count(); ++i)
+        if (!playable_[i])
+            stage_.setCardStill(i);
     stage_.showPlayerPose(3, level_ != 0);
     enter(0);
 }
@@ -357,6 +446,7 @@ void ControlRGN_Playing::afterPlay(std::uint32_t seat, std::uint32_t cardCount)
 {
     RegentTable& t = core_.table();
     specialDelay_ = eightDelay_ = jokerDelay_ = 0;
+    played(seat);
     if (seat == 0 && jokers_ == 0 && !jokerAwarded_) {
         bool award = false;
         if (cardCount == 4 || cardCount == 5) {
@@ -551,6 +641,7 @@ void ControlRGN_Playing::afterPlayerPlay(std::uint32_t cardCount)
     RegentTable& t = core_.table();
     t.rebuildHands();
     clearSelection();
+    firstMove();
     afterPlay(0, cardCount);
     enter(kPlayerPlay);
     stage_.showPlayerPose(5, level_ != 0);
@@ -582,6 +673,7 @@ void ControlRGN_Playing::playSelection()
         cue(cue::Refused);
         return;
     }
+    stage_.playerPlayed(true);
     afterPlayerPlay(n);
 }
 
@@ -599,7 +691,9 @@ void ControlRGN_Playing::passOrClear()
         return;
     core_.table().rebuildHands();
     stage_.refreshTable();
-    cue(cue::Pass);
+    stage_.playerPassed();
+    firstMove();
+    passed(0);
     enter(kPlayerPass);
 }
 
@@ -614,10 +708,13 @@ void ControlRGN_Playing::autoPlay()
     if (n == 0) {
         t.rebuildHands();
         stage_.refreshTable();
-        cue(cue::Pass);
+        stage_.playerPassed();
+        firstMove();
+        passed(0);
         enter(kPlayerPass);
         return;
     }
+    stage_.playerPlayed(false);
     afterPlayerPlay(n);
 }
 
@@ -674,8 +771,10 @@ void ControlRGN_Playing::skipAnimation()
 {
     if (!skippable_)
         return;
-    if (state_ == 6 && frame_ < 130)
+    if (state_ == 6 && frame_ < 130) {
         frame_ = 130;
+        stage_.showStartPlayer(core_.table().playState().currentSeat, 130);
+    }
     else if (state_ == 8 && frame_ < 160)
         frame_ = 160;
 }

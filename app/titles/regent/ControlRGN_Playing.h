@@ -26,6 +26,38 @@ public:
     virtual void setPlayEnabled(bool on) { (void)on; }
     // The player's selection changed: selected[i] for the cards of the sorted hand.
     virtual void showSelection(const bool* selected, std::uint32_t count) { (void)selected, (void)count; }
+    // A new round on the table: the last round's seat marks, hints and titles go.
+    virtual void resetMarks() {}
+    // A seat passed (its PASS mark); the trick closed (every PASS mark goes).
+    virtual void showPass(std::uint32_t seat) { (void)seat; }
+    virtual void clearPasses() {}
+    // A seat's play left it `left` cards.
+    virtual void showCardsLeft(std::uint32_t seat, std::uint32_t left) { (void)seat, (void)left; }
+    // The start hints: a card of a run of the player's hand, the chance message 0..1 over the
+    // first card of a four- or five-card group; closed when the player first moves.
+    virtual void markCard(std::uint32_t slot) { (void)slot; }
+    virtual void showChanceMessage(std::uint32_t index, std::uint32_t slot) { (void)index, (void)slot; }
+    virtual void closeChanceMessages() {}
+    // A card of the player's hand that cannot be chosen rests still; the card the exchange brought flashes.
+    virtual void setCardStill(std::uint32_t slot) { (void)slot; }
+    virtual void flashCard(std::uint32_t slot) { (void)slot; }
+    // The round is a JOKER CHANCE round; the player won the joker (its effect).
+    virtual void showJokerChance() {}
+    virtual void showJokerAward() {}
+    // The start player, from a frame of the announcement (130: the roulette cut short).
+    virtual void showStartPlayer(std::uint32_t seat, std::uint32_t frame) { (void)seat, (void)frame; }
+    // The exchange with the partner seat 1..3: the card given and the one received.
+    virtual void showExchange(std::uint32_t partner, std::uint8_t given, std::uint8_t received)
+    {
+        (void)partner, (void)given, (void)received;
+    }
+    // The player played (selection: from chosen cards, not the automatic play) or passed.
+    virtual void playerPlayed(bool selection) { (void)selection; }
+    virtual void playerPassed() {}
+    // The dead-card warning shown and taken down.
+    virtual void showWarning(bool on) { (void)on; }
+    // A computer seat won the game (the game mode shows it).
+    virtual void showGameOver(std::uint32_t seat) { (void)seat; }
 };
 
 class ControlRGN_Playing {
@@ -63,6 +95,8 @@ public:
     bool anySelected() const;
     bool noPlayPossible() const { return !anyPlayable_; }
     bool jokerAwarded() const { return jokerAwarded_; }
+    // Every remark fires (the debug chatter).
+    void setDebugChatter(bool on) { chatter_ = on; }
     std::uint32_t state() const { return state_; }
     bool selected(std::uint32_t i) const { return i < kCards && selected_[i]; }
     bool playable(std::uint32_t i) const { return i < kCards && playable_[i]; }
@@ -84,11 +118,18 @@ private:
     std::uint32_t partner() const { return startSeat_ >= 1 && startSeat_ <= 3 ? startSeat_ : 1; }
     bool playerHoldsJoker() const;
     void log();
+    void played(std::uint32_t seat);
+    void passed(std::uint32_t seat);
+    void showHints();
+    void awardJoker();
+    void firstMove();
+    std::int32_t slotOf(std::uint8_t code) const;
 
     GameLogicRGN& core_;
     RegentStage fallback_;
     RegentStage& stage_;
     std::uint32_t state_ = 0, frame_ = 0;
+    bool entered_ = false; // a state was entered during this tick
     bool selected_[kCards] = {}, playable_[kCards] = {};
     bool anyPlayable_ = true;
     std::uint32_t speedDelay_ = 10, specialDelay_ = 0, eightDelay_ = 0, jokerDelay_ = 0;
@@ -96,7 +137,8 @@ private:
     std::uint32_t startSeat_ = 1;
     std::uint8_t given_ = 0, received_ = 0;
     std::uint32_t level_ = 0, jokers_ = 0;
-    bool jokerAwarded_ = false, jokerShown_ = false, warned_ = false, logMoves_ = false;
+    bool jokerAwarded_ = false, jokerShown_ = false, warned_ = false, logMoves_ = false, chatter_ = false;
+    bool hinted_ = false; // chance messages up until the player's first move
     std::uint32_t cursor_ = 0, cursorCard_ = kCards;
     std::uint32_t marks_[3] = {30, 45, 60};
     std::int32_t cueCountdown_ = -1;

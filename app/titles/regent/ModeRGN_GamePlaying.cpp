@@ -147,6 +147,7 @@ void ModeRGN_GamePlaying::gameEnd()
     GameLogicRGN* core = rgn().core();
     const std::uint32_t winner = core ? core->table().playState().lastPlayer : 1;
     if (winner != 0) {
+        stage_.showGameOver(winner);
         rgn().playCue(kCueGameOver);
         if (level_ > 0) {
             win_ = reached_;

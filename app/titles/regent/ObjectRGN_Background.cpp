@@ -12,6 +12,8 @@ constexpr std::size_t kBg = 0, kKakumei = 4, kComment = 5, kZone = 6;
 // Frames (60ths) of one turn of each ring.
 constexpr std::uint32_t kRingPeriod[3] = {600, 900, 1800};
 
+constexpr std::uint32_t kNoBank = 99;
+
 bool inRange(std::uint32_t b, std::uint32_t lo, std::uint32_t hi) { return b >= lo && b <= hi; }
 } // namespace
 
@@ -30,10 +32,10 @@ void ObjectRGN_Background::onStart() { h_.showStopped(kBg, 0); }
 
 void ObjectRGN_Background::update()
 {
-    if (levelDelay_ != 0 && --levelDelay_ == 0)
+    if (regentCountDown(levelDelay_))
         applyLevel(pendingLevel_);
     for (std::uint32_t i = 0; i < 3; ++i)
-        rings_[i] = (rings_[i] + 1) % kRingPeriod[i];
+        rings_[i] = (rings_[i] + kRegentTicksPerFrame) % kRingPeriod[i];
     h_.update();
 }
 
@@ -152,6 +154,41 @@ void ObjectRGN_Background::commentRevolution()
         h_.play(kComment, 4, true);
     else if (b != 15)
         h_.playThen(kComment, 14, 15);
+}
+
+// The remark banks by mood; a bank of none of the four groups is left alone.
+void ObjectRGN_Background::comment(std::uint32_t normal, std::uint32_t revolution, std::uint32_t regal,
+                                   std::uint32_t regalRevolution)
+{
+    const std::uint32_t b = h_.bank(kComment);
+    std::uint32_t to = kNoBank;
+    if (b <= 2 || b == 7 || b == 13 || b == 20)
+        to = normal;
+    else if (b <= 6)
+        to = revolution;
+    else if (b <= 12 || b == 19)
+        to = regal;
+    else if (b <= 18)
+        to = regalRevolution;
+    if (to != kNoBank)
+        h_.play(kComment, to, true);
+}
+
+void ObjectRGN_Background::commentRemark1() { comment(1, 5, 10, 16); }
+void ObjectRGN_Background::commentRemark2() { comment(2, 6, 11, 17); }
+void ObjectRGN_Background::commentRemark3() { comment(kNoBank, kNoBank, 12, 18); }
+
+void ObjectRGN_Background::commentRemarkEnd()
+{
+    const std::uint32_t b = h_.bank(kComment);
+    if (b == 1 || b == 2 || b == 7 || b == 13 || b == 20)
+        h_.play(kComment, 0, true);
+    else if (b == 3 || b == 5 || b == 6)
+        h_.play(kComment, 4, true);
+    else if (b == 8 || (b >= 10 && b <= 12) || b == 19)
+        h_.play(kComment, 9, true);
+    else if (b == 14 || (b >= 16 && b <= 18))
+        h_.play(kComment, 15, true);
 }
 
 } // namespace app

@@ -22,7 +22,7 @@ constexpr Group kGroups[4] = {{366, 738, 1.0f}, {110, 420, 0.5f}, {510, 100, 0.5
 constexpr float kAngles[4] = {-0.1395556f, 0.4186667f, -0.4186667f, 0.1395556f};
 // Banks of "player_card".
 constexpr std::uint32_t kDealIn = 0, kRest = 1, kRaise = 2, kLower = 4, kStill = 6, kMark = 11, kMarkRaised = 9,
-                        kRaiseMarked = 13, kLowerMarked = 14;
+                        kRaiseMarked = 13, kLowerMarked = 14, kFlash = 16;
 
 const char* const* repeated(const char* scene, std::size_t n, std::vector<const char*>& out)
 {
@@ -89,6 +89,9 @@ void ObjectRGN_Card::onStart()
 void ObjectRGN_Card::update()
 {
     fx_[kHoldPos].getCastMatrix(hold_, 0, 1);
+    ore::Color32 holdColour;
+    fx_[kHoldPos].getCastColor(holdColour, 0, 1);
+    holdAlpha_ = holdColour.a;
     float jm[12];
     fx_[kJokerEffect].getCastMatrix(jm, 0, 2);
     joker_[0].setMatrix(jm);
@@ -109,15 +112,19 @@ void ObjectRGN_Card::draw(glb::SceneHandle* scene)
         for (std::uint32_t k = 0; k < kSlots; ++k) {
             glb::MicaHandle& h = table_[k];
             h.resetMatrix();
+            const std::uint8_t shade = grey_[k] ? 128 : 255;
             if (latest_[k]) {
                 // The latest play follows the hold-position motion (the cast matrix is 3x4 row-major:
-                // its translation is entries 3 and 7).
+                // its translation is entries 3 and 7, its scales 0 and 5) and takes its fade.
                 h.translate(slotX_[k] - 640.0f + hold_[3], slotY_[k] - 440.0f + hold_[7]);
+                h.rotate(slotAngle_[k]);
+                h.scale(hold_[0], hold_[5]);
+                h.setColor(ore::Color32(shade, shade, shade, holdAlpha_));
             } else {
                 h.translate(slotX_[k], slotY_[k]);
+                h.rotate(slotAngle_[k]);
+                h.setColor(ore::Color32(shade, shade, shade, 255));
             }
-            h.rotate(slotAngle_[k]);
-            h.setColor(grey_[k] ? ore::Color32(128, 128, 128, 255) : ore::Color32(255, 255, 255, 255));
             h.draw(scene);
         }
         for (std::uint32_t g = 0; g < kSeats; ++g) {
@@ -164,6 +171,24 @@ void ObjectRGN_Card::revealHand()
     shown_ = 1;
     for (std::uint32_t i = 0; i < held_; ++i)
         hands_[0].play(i, kDealIn);
+}
+
+void ObjectRGN_Card::hideCardBacks()
+{
+    fx_.showStopped(kBacks, 0);
+    shown_ = 1;
+}
+
+void ObjectRGN_Card::flashCard(std::uint32_t slot)
+{
+    if (slot < kHand)
+        hands_[0].playThen(slot, kFlash, kRest);
+}
+
+void ObjectRGN_Card::setCardStill(std::uint32_t slot, bool still)
+{
+    if (slot < kHand)
+        hands_[0].showStopped(slot, still ? kStill : kRest);
 }
 
 void ObjectRGN_Card::resetHand()

@@ -26,12 +26,19 @@ public:
     static constexpr std::uint32_t kSlots = 40, kHand = 10, kSeats = 4;
     void showCardBacks();
     void revealHand();
+    void hideCardBacks();
     void resetHand();
     void raiseCard(std::uint32_t slot);
     void lowerCard(std::uint32_t slot);
     void disableCard(std::uint32_t slot) { playSlot(slot, 5); }
     void enableCard(std::uint32_t slot) { playSlot(slot, 7); }
     void markCard(std::uint32_t slot);
+    void playOutCard(std::uint32_t slot) { playSlot(slot, slot < kHand && marked_[slot] ? 15 : 8); }
+    // The card received in the exchange.
+    void flashCard(std::uint32_t slot);
+    // A card that cannot be chosen rests on its still bank.
+    void setCardStill(std::uint32_t slot, bool still);
+    bool marked(std::uint32_t slot) const { return slot < kHand && marked_[slot] != 0; }
     void playJokerEffect() { fx_.playThenHide(1, 0); }
     void playHoldPosition(std::uint32_t seat) { if (seat < kSeats) fx_.play(6, seat); }
     void setCardsShown(bool on) { shown_ = on ? 1 : 0; }
@@ -49,6 +56,7 @@ private:
     std::uint8_t raised_[kHand] = {}, marked_[kHand] = {};
     std::uint8_t visible_[kSeats] = {1, 0, 0, 0};
     float hold_[12] = {};
+    std::uint8_t holdAlpha_ = 255; // the latest play's fade, from the hold-position cast
     std::uint8_t shown_ = 1, debug_ = 0;
     std::uint32_t held_ = kHand; // the player's cards the table holds: the slots past them stay hidden
 };

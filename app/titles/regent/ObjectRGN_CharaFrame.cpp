@@ -8,8 +8,8 @@ namespace app {
 namespace {
 constexpr const char* kScenes[] = {"player_effect", "player_chara", "cpu1_kao", "cpu2_kao", "cpu3_kao",
                                    "playerwaku",    "cpu1",         "cpu2",     "cpu3"};
-constexpr std::size_t kEffect = 0, kChara = 1, kFace = 2, kPlayerFrame = 5, kFrame = 6;
-constexpr std::uint32_t kFaceFrames = 60;
+// A face's reaction lasts a second (in 60ths).
+constexpr std::uint32_t kFaceTicks = 60;
 constexpr std::uint32_t kNone = 99;
 // Poses 0..11: the character's bank and the effect's (kNone: none) without and with a REGAL streak.
 struct Pose {
@@ -43,7 +43,7 @@ void ObjectRGN_CharaFrame::onStart() { resetFrames(); }
 void ObjectRGN_CharaFrame::update()
 {
     for (std::uint32_t k = 0; k < 3; ++k)
-        if (faceTimers_[k] != 0 && --faceTimers_[k] == 0)
+        if (regentCountDown(faceTimers_[k]))
             h_.showStopped(kFace + k, 0);
     h_.update();
 }
@@ -60,9 +60,40 @@ void ObjectRGN_CharaFrame::resetFrames()
 {
     h_.showStopped(kPlayerFrame, 0);
     for (std::size_t k = 0; k < 3; ++k) {
+        glb::MicaHandle& frame = h_[kFrame + k];
+        frame.setAnime(0);
+        frame.stop();
+        frame.setFrame(0.0f);
+    }
+    h_.showStopped(kPlayerFrame, 0);
+    for (std::size_t k = 0; k < 3; ++k) {
         h_.showStopped(kFrame + k, 0);
         h_.showStopped(kFace + k, 0);
+        faceTimers_[k] = 0;
     }
+}
+
+void ObjectRGN_CharaFrame::restFrames()
+{
+    h_.showStopped(kPlayerFrame, 0);
+    restOtherFrames(0);
+}
+
+void ObjectRGN_CharaFrame::restOtherFrames(std::uint32_t seat)
+{
+    if (seat > 3)
+        return;
+    for (std::uint32_t s = 1; s <= 3; ++s)
+        if (s != seat)
+            h_.playThen(kFrame + s - 1, 1, 3);
+}
+
+void ObjectRGN_CharaFrame::showOpponentBack(std::uint32_t seat)
+{
+    if (seat < 1 || seat > 3)
+        return;
+    h_.playThen(kFrame + seat - 1, 6, 3);
+    h_.play(kFace + seat - 1, 0);
 }
 
 void ObjectRGN_CharaFrame::showTurn(std::uint32_t seat)
@@ -88,7 +119,7 @@ void ObjectRGN_CharaFrame::showOpponentFace(std::uint32_t opponent, std::uint32_
     if (opponent >= 3 || bank > 15)
         return;
     h_.play(kFace + opponent, bank);
-    faceTimers_[opponent] = bank == 8 ? 0 : kFaceFrames;
+    faceTimers_[opponent] = bank == 8 ? 0 : kFaceTicks;
 }
 
 void ObjectRGN_CharaFrame::showPlayerChara(bool regal, std::uint32_t kind)

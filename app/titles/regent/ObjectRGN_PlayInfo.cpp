@@ -13,10 +13,10 @@ constexpr const char* kScenes[] = {"pass_pos",    "remainder_pos", "sibari_spade
 constexpr const char* kSeatScenes[] = {"pass",      "pass",      "pass",      "pass",
                                        "remainder", "remainder", "remainder", "remainder",
                                        "last_card", "last_card", "last_card", "last_card"};
-constexpr std::size_t kPassPos = 0, kRemainderPos = 1, kSecondButton = 7, kSpeech = 8, kTv = 11, kArrow = 12,
-                      kWarning = 13, kJokerGet = 14;
+constexpr std::size_t kPassPos = 0, kRemainderPos = 1, kCaption = 6, kTv = 11, kWarning = 13;
 constexpr std::size_t kPass = 0, kRemainder = 4, kLastCard = 8;
-constexpr std::uint32_t kSpeechFrames = 60;
+// A remark stays up a second (in 60ths).
+constexpr std::uint32_t kSpeechTicks = 60;
 } // namespace
 
 ObjectRGN_PlayInfo::ObjectRGN_PlayInfo() = default;
@@ -35,7 +35,7 @@ void ObjectRGN_PlayInfo::onStart() { reset(); }
 void ObjectRGN_PlayInfo::update()
 {
     for (std::uint32_t k = 0; k < 3; ++k)
-        if (speech_[k] != 0 && --speech_[k] == 0)
+        if (regentCountDown(speech_[k]))
             h_.showStopped(kSpeech + k, 0);
     h_.update();
     seats_.update();
@@ -77,6 +77,9 @@ void ObjectRGN_PlayInfo::reset()
     }
     h_[kSecondButton].setVisible(true);
     warning_ = 0;
+    caption_ = 0;
+    for (std::uint32_t& t : speech_)
+        t = 0;
 }
 
 void ObjectRGN_PlayInfo::showPass(std::uint32_t seat)
@@ -93,18 +96,59 @@ void ObjectRGN_PlayInfo::clearPasses()
     }
 }
 
+void ObjectRGN_PlayInfo::showRemainder(std::uint32_t seat, std::uint32_t count)
+{
+    if (seat >= 1 && seat <= 3 && count >= 1 && count <= 9)
+        seats_.playThenHide(kRemainder + seat, count - 1);
+}
+
 void ObjectRGN_PlayInfo::showLastCard(std::uint32_t seat)
 {
     if (seat < 4)
         seats_.play(kLastCard + seat, 0);
 }
 
-void ObjectRGN_PlayInfo::showStartPlayer(std::uint32_t seat)
+void ObjectRGN_PlayInfo::hideLastCards()
+{
+    for (std::size_t s = 0; s < 4; ++s)
+        seats_.hide(kLastCard + s);
+}
+
+void ObjectRGN_PlayInfo::showStartPlayerAt(std::uint32_t seat, std::uint32_t frame)
 {
     if (seat >= 4)
         return;
-    h_.playThenHide(kTv, seat);
-    h_.playThen(kArrow, seat, seat + 4);
+    h_.playThenHide(kTv, seat, float(frame));
+    h_.playThen(kArrow, seat, seat + 4, float(frame));
+}
+
+void ObjectRGN_PlayInfo::hideArrow()
+{
+    h_.showStopped(kArrow, 0);
+    h_.hide(kArrow);
+}
+
+void ObjectRGN_PlayInfo::caption(std::uint32_t bank, std::uint32_t then)
+{
+    h_.playThen(kCaption, bank, then);
+    caption_ = bank / 2;
+}
+
+bool ObjectRGN_PlayInfo::passShown(std::uint32_t seat) const
+{
+    return seat < 4 && seats_[kPass + seat].isVisible();
+}
+
+bool ObjectRGN_PlayInfo::lastCardShown(std::uint32_t seat) const
+{
+    return seat < 4 && seats_[kLastCard + seat].isVisible();
+}
+
+std::int32_t ObjectRGN_PlayInfo::remainderShown(std::uint32_t seat) const
+{
+    if (seat < 1 || seat > 3 || !seats_[kRemainder + seat].isVisible())
+        return -1;
+    return std::int32_t(seats_.bank(kRemainder + seat));
 }
 
 void ObjectRGN_PlayInfo::showSpeech(std::uint32_t opponent, std::uint32_t line)
@@ -112,7 +156,7 @@ void ObjectRGN_PlayInfo::showSpeech(std::uint32_t opponent, std::uint32_t line)
     if (opponent >= 3 || line > 13)
         return;
     h_.play(kSpeech + opponent, line);
-    speech_[opponent] = kSpeechFrames;
+    speech_[opponent] = kSpeechTicks;
 }
 
 void ObjectRGN_PlayInfo::showWarning(std::uint32_t kind)

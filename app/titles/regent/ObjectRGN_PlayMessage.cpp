@@ -15,6 +15,7 @@ constexpr const char* kMessageScenes[] = {"message",     "game_over",           
 constexpr const char* kCardScenes[] = {"exchange_cut_in", "exchange_card_pos", "exchange_message", "change_message",
                                        "joker_chance_title"};
 constexpr const char* kExchangeCards[] = {"player_card", "player_card"};
+constexpr const char* kChanceScenes[] = {"chance_message", "chance_message"};
 constexpr std::size_t kRegalEffect = 5, kTopEffect = 6, kBetInfo = 7, kRankingSmall = 9;
 // The value numbers: scene, host handle and host cast (family 0).
 struct NumberPlace {
@@ -46,6 +47,7 @@ bool ObjectRGN_PlayMessage::load()
     }
     h_.load(sets, scenes, 15);
     cards_.load(RegentSet::Card, kExchangeCards, 2, false);
+    chance_.load(RegentSet::Card, kChanceScenes, 2);
     const char* numbers[std::size(kNumbers)];
     for (std::size_t i = 0; i < std::size(kNumbers); ++i)
         numbers[i] = kNumbers[i].scene;
@@ -53,7 +55,7 @@ bool ObjectRGN_PlayMessage::load()
     return true;
 }
 
-bool ObjectRGN_PlayMessage::isReady() { return h_.ready() && cards_.ready() && numbers_.ready(); }
+bool ObjectRGN_PlayMessage::isReady() { return h_.ready() && cards_.ready() && chance_.ready() && numbers_.ready(); }
 
 void ObjectRGN_PlayMessage::onStart()
 {
@@ -63,6 +65,7 @@ void ObjectRGN_PlayMessage::onStart()
         cards_[i].stop();
         cards_[i].setFrame(0.0f);
         cards_[i].setCastPattern(0, 2, std::int32_t(i));
+        chance_.hide(i);
     }
     numbers_.start();
 }
@@ -78,6 +81,7 @@ void ObjectRGN_PlayMessage::update()
         numbers_.place(i, h_[kNumbers[i].host], kNumbers[i].cast);
     h_.update();
     cards_.update();
+    chance_.update();
     numbers_.update();
 }
 
@@ -94,11 +98,13 @@ void ObjectRGN_PlayMessage::draw(glb::SceneHandle* scene)
         h_[i].draw(scene);
     if (h_[kExchangeCut].isVisible())
         cards_.draw(scene);
+    chance_.draw(scene);
 }
 bool ObjectRGN_PlayMessage::release()
 {
     h_.release();
     cards_.release();
+    chance_.release();
     numbers_.release();
     return true;
 }
@@ -143,6 +149,35 @@ void ObjectRGN_PlayMessage::showExchange(std::uint32_t kind, std::uint32_t given
     h_.playThenHide(kChangeMessage, 2);
     cards_[0].setCastPattern(0, 2, regentCardFace(given));
     cards_[1].setCastPattern(0, 2, regentCardFace(received));
+}
+
+void ObjectRGN_PlayMessage::hideExchange()
+{
+    for (std::size_t i : {kExchangeCut, kExchangePos, kExchangeMessage, kChangeMessage}) {
+        h_.showStopped(i, h_.bank(i));
+        h_.hide(i);
+    }
+}
+
+void ObjectRGN_PlayMessage::showChanceMessage(std::uint32_t index, std::uint32_t slot)
+{
+    if (index >= 2 || slot >= 10)
+        return;
+    // Over the card: the player's hand slots are 64 apart from 366 on the hand's line.
+    glb::MicaHandle& m = chance_[index];
+    m.resetMatrix();
+    m.translate(366.0f + 64.0f * float(slot), 738.0f);
+    chance_.playThen(index, 0, 1);
+}
+
+bool ObjectRGN_PlayMessage::chanceShown(std::uint32_t index) const { return index < 2 && chance_[index].isVisible(); }
+bool ObjectRGN_PlayMessage::jokerChanceTitleShown() const { return h_[14].isVisible(); }
+
+void ObjectRGN_PlayMessage::closeChanceMessages()
+{
+    for (std::size_t i = 0; i < 2; ++i)
+        if (chance_[i].isVisible() && chance_.bank(i) <= 1)
+            chance_.playThenHide(i, 2);
 }
 
 void ObjectRGN_PlayMessage::showWinAmount(std::uint32_t amount, bool joker)

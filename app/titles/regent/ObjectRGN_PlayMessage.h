@@ -43,9 +43,15 @@ public:
     void closeWin();
     void showJokerChanceTitle() { h_.playThen(14, 0, 1); }
     void showExchange(std::uint32_t kind, std::uint32_t given, std::uint32_t received);
+    void hideExchange();
+    // Chance message 0..1 over the player's hand slot 0..9.
+    void showChanceMessage(std::uint32_t index, std::uint32_t slot);
+    void closeChanceMessages();
+    bool chanceShown(std::uint32_t index) const;
+    bool jokerChanceTitleShown() const;
 
 private:
-    RegentHandles h_, cards_;
+    RegentHandles h_, cards_, chance_;
     RegentNumbers numbers_;
 };
 

@@ -5,6 +5,8 @@
 
 #include "framework/GameDTI.h"
 #include "framework/GameObject.h"
+#include "framework/Random.h"
+#include "framework/screen/MoveCalc.h"
 #include "regent/RegentArt.h"
 
 namespace app {
@@ -23,14 +25,22 @@ public:
 
     void showLevel(std::uint32_t level);
     void leaveLevel();
-    void showJokerZone() { h_.playThen(9, 1, 2); }
+    void showJokerZone() { h_.playThen(kJokerZone, 1, 2); }
+    void flashJokerZone() { h_.play(kJokerZone, 4); }
+    void hideJokerZone();
     // The REGAL level's count on its sprite (0..29).
     void showRegalCount(std::uint32_t count) { if (count < 30) h_.play(5, count); }
     // Drifting sprite 0..6 shown or hidden.
     void setSpriteVisible(std::uint32_t sprite, bool on);
+    // Where drifting sprite 0..6 is drawn.
+    float spriteX(std::uint32_t sprite) const { return sprite < 7 ? x_[sprite] : 0.0f; }
 
 private:
+    static constexpr std::size_t kJokerZone = 9;
+    void tick();
     RegentHandles h_;
+    Random random_;
+    MoveCalc moves_[7];
     float x_[7] = {}, y_[7] = {};
 };
 

@@ -91,17 +91,17 @@ void RegentHandles::play(std::size_t i, std::uint32_t bank, bool loop)
         controls_[i]->play(bank, 0.0f, loop, false);
 }
 
-void RegentHandles::playThenHide(std::size_t i, std::uint32_t bank)
+void RegentHandles::playThenHide(std::size_t i, std::uint32_t bank, float from)
 {
     if (i < controls_.size())
-        controls_[i]->play(bank, 0.0f, false, true);
+        controls_[i]->play(bank, from, false, true);
 }
 
-void RegentHandles::playThen(std::size_t i, std::uint32_t bank, std::uint32_t next)
+void RegentHandles::playThen(std::size_t i, std::uint32_t bank, std::uint32_t next, float from)
 {
     if (i >= controls_.size())
         return;
-    controls_[i]->play(bank, 0.0f, false, false);
+    controls_[i]->play(bank, from, false, false);
     controls_[i]->playNext(next, true, false);
 }
 

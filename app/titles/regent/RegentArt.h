@@ -41,13 +41,15 @@ public:
     void draw(glb::SceneHandle* scene);
     std::size_t size() const { return handles_.size(); }
     glb::MicaHandle& operator[](std::size_t i) { return *handles_[i]; }
+    const glb::MicaHandle& operator[](std::size_t i) const { return *handles_[i]; }
     MicaAnimeControl& control(std::size_t i) { return *controls_[i]; }
     bool has(std::size_t i) const { return i < handles_.size(); }
 
     // The vocabulary of the objects' Parts, on handle i (ignored past the end).
     void play(std::size_t i, std::uint32_t bank, bool loop = false);
-    void playThenHide(std::size_t i, std::uint32_t bank);
-    void playThen(std::size_t i, std::uint32_t bank, std::uint32_t next); // then next looping
+    // from: the bank's first frame (a presentation joined late, the roulette cut short).
+    void playThenHide(std::size_t i, std::uint32_t bank, float from = 0.0f);
+    void playThen(std::size_t i, std::uint32_t bank, std::uint32_t next, float from = 0.0f); // then next looping
     void showStopped(std::size_t i, std::uint32_t bank);
     void hide(std::size_t i);
     std::uint32_t bank(std::size_t i) const;
@@ -81,6 +83,18 @@ public:
 private:
     std::vector<std::unique_ptr<ObjNumberMicaHandle>> numbers_;
 };
+
+// Regent's objects count in 60ths of a second, as its controller does: one cabinet frame is two.
+constexpr std::uint32_t kRegentTicksPerFrame = 2;
+
+// One frame off a countdown in 60ths; true on the frame it reaches 0 (never for one already at 0).
+inline bool regentCountDown(std::uint32_t& ticks)
+{
+    if (ticks == 0)
+        return false;
+    ticks = ticks > kRegentTicksPerFrame ? ticks - kRegentTicksPerFrame : 0;
+    return ticks == 0;
+}
 
 // The card face of a code: the joker and anything above shows face 52.
 std::int32_t regentCardFace(std::uint32_t code);

@@ -8,6 +8,7 @@
 #include "regent/ObjectRGN_CharaFrame.h"
 #include "regent/ObjectRGN_CpuCard.h"
 #include "regent/ObjectRGN_PlayInfo.h"
+#include "regent/ObjectRGN_PlayMessage.h"
 #include "regent/ObjectRGN_UpBackground.h"
 #include "regent/RegentTable.h"
 #include "regent/RegentTitle.h"
@@ -82,6 +83,156 @@ void RegentLiveStage::showPlayerPose(std::uint32_t pose, bool regal)
 {
     if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
         frames->showPlayerChara(regal, pose);
+}
+
+void RegentLiveStage::resetMarks()
+{
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo()) {
+        info->clearPasses();
+        info->hideLastCards();
+        info->hideArrow();
+        info->hideWarning();
+    }
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage()) {
+        m->closeChanceMessages();
+        m->hideExchange();
+    }
+    if (jokerChance_) {
+        jokerChance_ = false;
+        if (ObjectRGN_UpBackground* up = objects_.upBackground())
+            up->hideJokerZone();
+    }
+}
+
+void RegentLiveStage::showPass(std::uint32_t seat)
+{
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->showPass(seat);
+}
+
+void RegentLiveStage::clearPasses()
+{
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->clearPasses();
+}
+
+void RegentLiveStage::showCardsLeft(std::uint32_t seat, std::uint32_t left)
+{
+    ObjectRGN_PlayInfo* info = objects_.playInfo();
+    if (info == nullptr)
+        return;
+    // The computer seats' hands are face down: their count shows after each play.
+    if (seat != 0)
+        info->showRemainder(seat, left);
+    if (left == 1)
+        info->showLastCard(seat);
+}
+
+void RegentLiveStage::markCard(std::uint32_t slot)
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->markCard(slot);
+}
+
+void RegentLiveStage::setCardStill(std::uint32_t slot)
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->setCardStill(slot, true);
+}
+
+void RegentLiveStage::flashCard(std::uint32_t slot)
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->flashCard(slot);
+}
+
+void RegentLiveStage::showChanceMessage(std::uint32_t index, std::uint32_t slot)
+{
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage())
+        m->showChanceMessage(index, slot);
+}
+
+void RegentLiveStage::closeChanceMessages()
+{
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage())
+        m->closeChanceMessages();
+}
+
+void RegentLiveStage::showJokerChance()
+{
+    jokerChance_ = true;
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage())
+        m->showJokerChanceTitle();
+    if (ObjectRGN_UpBackground* up = objects_.upBackground())
+        up->showJokerZone();
+}
+
+void RegentLiveStage::showJokerAward()
+{
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->showJokerGet();
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->playJokerEffect();
+    if (!jokerChance_)
+        return;
+    // The round's title leaves with the joker it promised.
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage())
+        m->flashJokerChanceTitle();
+    if (ObjectRGN_UpBackground* up = objects_.upBackground())
+        up->flashJokerZone();
+}
+
+void RegentLiveStage::showStartPlayer(std::uint32_t seat, std::uint32_t frame)
+{
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->showStartPlayerAt(seat, frame);
+}
+
+void RegentLiveStage::showExchange(std::uint32_t partner, std::uint8_t given, std::uint8_t received)
+{
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage())
+        m->showExchange(partner >= 1 && partner <= 3 ? partner - 1 : 0, given, received);
+}
+
+void RegentLiveStage::playerPlayed(bool selection)
+{
+    ObjectRGN_PlayInfo* info = objects_.playInfo();
+    if (info) {
+        info->pressButtonA();
+        if (selection)
+            info->pressSecondButtonB();
+    }
+    if (ObjectRGN_Background* bg = objects_.background())
+        bg->pressButtonA();
+}
+
+void RegentLiveStage::playerPassed()
+{
+    ObjectRGN_PlayInfo* info = objects_.playInfo();
+    // The pass press follows the caption it leaves: B from the idle or pass caption, C from play.
+    const bool fromPlay = info != nullptr && info->lastCaption() == 1;
+    if (info) {
+        info->pressSecondButtonA();
+        fromPlay ? info->pressButtonC() : info->pressButtonB();
+    }
+    if (ObjectRGN_Background* bg = objects_.background())
+        fromPlay ? bg->pressButtonC() : bg->pressButtonB();
+}
+
+void RegentLiveStage::showWarning(bool on)
+{
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        on ? info->showWarning(0) : info->hideWarning();
+}
+
+void RegentLiveStage::showGameOver(std::uint32_t seat)
+{
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage()) {
+        m->showSeatMessage(seat);
+        m->showGameOver();
+    }
+    if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
+        frames->showOpponentDone(seat);
 }
 
 void RegentLiveStage::refreshTable()

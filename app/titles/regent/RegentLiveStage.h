@@ -24,6 +24,23 @@ public:
     void cardsOpened() override;
     void setPlayEnabled(bool on) override;
     void showSelection(const bool* selected, std::uint32_t count) override;
+    void resetMarks() override;
+    void showPass(std::uint32_t seat) override;
+    void clearPasses() override;
+    void showCardsLeft(std::uint32_t seat, std::uint32_t left) override;
+    void markCard(std::uint32_t slot) override;
+    void setCardStill(std::uint32_t slot) override;
+    void flashCard(std::uint32_t slot) override;
+    void showChanceMessage(std::uint32_t index, std::uint32_t slot) override;
+    void closeChanceMessages() override;
+    void showJokerChance() override;
+    void showJokerAward() override;
+    void showStartPlayer(std::uint32_t seat, std::uint32_t frame) override;
+    void showExchange(std::uint32_t partner, std::uint8_t given, std::uint8_t received) override;
+    void playerPlayed(bool selection) override;
+    void playerPassed() override;
+    void showWarning(bool on) override;
+    void showGameOver(std::uint32_t seat) override;
     // The REGAL level of the game on the backgrounds, the joker's streak in the commentary's mood.
     void showLevel(std::uint32_t level, std::uint32_t jokers);
 
@@ -37,6 +54,7 @@ private:
     // What the backgrounds last showed of the table: the revolution and each suit's lock.
     bool revolution_ = false;
     bool locked_[4] = {};
+    bool jokerChance_ = false;
 };
 
 } // namespace app

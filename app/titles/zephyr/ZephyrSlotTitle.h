@@ -85,9 +85,9 @@ public:
     void playDupFlash() override;
     void highlightDupLineBonusRow() override;
     void clearDupPayHighlights() override;
-    void spinDupReels() override;
-    void requestDupReelStop(std::uint32_t reel) override;
-    DisplayState dupReelState(std::uint32_t reel) override;
+    SlotReelWindow* dupReelWindow() override;
+    const SlotLogic* dupReelSlot() override;
+    void restorePreviousDoubleUpReels() override;
     // Bet reception's look-up marks, flashes and setting refresh (ZephyrSlotTitleBetScreen.cpp).
     void showLookUpMark(bool gameFrame, std::uint32_t kind) override;
     void hideLookUpMarks() override;

@@ -22,8 +22,6 @@ namespace {
 constexpr std::int32_t kReels = 5;
 // A double-up pay shown on the table: at most what a try can pay.
 constexpr std::uint64_t kMaxDupPayShown = 100000;
-// The players' reels sound their stop; the dealer's filler (reel 4) lands quietly.
-constexpr std::int32_t kDupStopSounds[kReels] = {26, 26, 26, 26, -1};
 } // namespace
 
 void ZephyrSlotTitle::driveDupScreen(DupScreen step)
@@ -240,42 +238,20 @@ void ZephyrSlotTitle::clearDupPayHighlights()
         table->clearDupPayHighlights();
 }
 
-void ZephyrSlotTitle::spinDupReels()
+SlotReelWindow* ZephyrSlotTitle::dupReelWindow() { return objects_.slotSymbol(); }
+
+const SlotLogic* ZephyrSlotTitle::dupReelSlot()
+{
+    GameLogicZPR* c = core();
+    return c ? &c->doubleUpSlot() : nullptr;
+}
+
+void ZephyrSlotTitle::restorePreviousDoubleUpReels()
 {
     GameLogicZPR* c = core();
     auto b = blocks();
-    ObjectZPR_SlotSymbol* symbols = objects_.slotSymbol();
-    if (c == nullptr || !b)
-        return;
-    // The reels leave from where the last try left them and land on this try's stops.
-    if (symbols) {
+    if (c && b)
         zephyr_ops::restoreDoubleUpSpin(*c, b->title.data() + zpr_common::DupPrevStops);
-        symbols->buildReels(c->doubleUpSlot());
-    }
-    zephyr_ops::restoreDoubleUpSpin(*c, b->title.data() + zpr_common::DupStops);
-    if (symbols == nullptr)
-        return;
-    symbols->resetSymbolAnimations();
-    symbols->startAllReels();
-    symbols->setReelStopSounds(kDupStopSounds);
-}
-
-void ZephyrSlotTitle::requestDupReelStop(std::uint32_t reel)
-{
-    ObjectZPR_SlotSymbol* symbols = objects_.slotSymbol();
-    GameLogicZPR* c = core();
-    if (symbols && c)
-        symbols->requestReelStop(c->doubleUpSlot(), std::int32_t(reel));
-}
-
-DisplayState ZephyrSlotTitle::dupReelState(std::uint32_t reel)
-{
-    ObjectZPR_SlotSymbol* symbols = objects_.slotSymbol();
-    if (symbols == nullptr)
-        return DisplayState::Absent;
-    if (symbols->state() != GameObject::kStarted)
-        return DisplayState::NotReady;
-    return symbols->isReelIdle(std::int32_t(reel)) ? DisplayState::Ended : DisplayState::Running;
 }
 
 } // namespace app

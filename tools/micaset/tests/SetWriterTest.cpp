@@ -1,4 +1,5 @@
 // The set writer: description errors with their lines, computed links, and every record field reaching the loaded records.
+#include "PlaceholderSheet.h"
 #include "SetDescription.h"
 #include "SetWriter.h"
 
@@ -60,6 +61,22 @@ TEST(SetDescriptionTest, AFaceOnItsFirstPatternsCropIsTaken)
                          "face 0 image sheet 0 crop 1 patterns 1:20 1:0\nface 1 text\n",
                          set, error))
         << error;
+}
+
+TEST(SetDescriptionTest, AFrameIsItsColourOnTheEdgesAndClearInside)
+{
+    SetText set;
+    std::string error;
+    ASSERT_TRUE(parseSet("sheet 0 64 64\ncrop 0 4 4 36 36 color FF2040E0 shape frame\n", set, error)) << error;
+    const std::vector<std::uint32_t> px = paintSheet(set.sheets.at(0));
+    auto at = [&](int x, int y) { return px[std::size_t(y) * 64 + x]; };
+    struct Case {
+        int x, y;
+        std::uint32_t colour;
+    } cases[] = {{4, 4, 0xFF2040E0u},   {39, 39, 0xFF2040E0u}, {5, 22, 0xFF2040E0u}, {22, 38, 0xFF2040E0u},
+                 {22, 22, 0x00000000u}, {10, 30, 0x00000000u}, {2, 2, set.sheets[0].background}};
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
 TEST(SetDescriptionTest, LinksFollowTheParentsUnlessGiven)

@@ -1,5 +1,6 @@
 // Nocturne's bonus modes over a live backup: an addition to a bonus total comes with the next mode's request, a resumed hit keeps its extra card.
 #include "../../zephyr/tests/ZephyrTempBackup.h"
+#include "NocturneSoundFixture.h"
 
 #include <cstring>
 #include <set>
@@ -145,6 +146,62 @@ TEST_F(NocturneBonusModesTest, BaletteEndsOnItsEndTargetWithTheTotal)
     ASSERT_GT(runToRequest(mode, c::BaletteTotal), 0);
     EXPECT_EQ(total(c::BaletteTotal), 150u);
     EXPECT_STREQ(mode.requestedMode(), "ModeNCT_BonusResult");
+}
+
+// The same modes with the title's cues reaching a sound player.
+class NocturneBonusCuesTest : public nocturne_test::NocturneSoundTest {
+protected:
+    void SetUp() override
+    {
+        NocturneSoundTest::SetUp();
+        ASSERT_TRUE(backup.open());
+        app::setCurrentScreen(0);
+        app::setModeCabinet(&panel);
+    }
+    void TearDown() override
+    {
+        app::setModeCabinet(nullptr);
+        NocturneSoundTest::TearDown();
+    }
+    // Frames of the mode with one key pressed on the first.
+    void press(app::GameMode& mode, std::int32_t key, int frames)
+    {
+        panel.triggered = {key};
+        mode.update();
+        panel.triggered.clear();
+        for (int i = 1; i < frames; ++i)
+            mode.update();
+    }
+
+    zephyr_test::TempBackup backup{"nocturne_bonus_cues_"};
+    Panel panel;
+};
+
+TEST_F(NocturneBonusCuesTest, MachinegunPlaysItsMusicShotsMonitorsUnlockAndCardInOrder)
+{
+    std::uint8_t* t = app::SystemContext::instance()->backup()->getBlock(
+        app::titleBlockIndex(app::TitleNCT, app::TitleBlockCommon))->data();
+    const std::uint8_t digits[3] = {1, 7, 5};
+    std::memcpy(t + c::MachinegunDigits, digits, 3);
+    t[c::MachinegunExtra + 1] = 1; // the tens carry the extra card
+    t[c::MachinegunUnlock] = 1;   // the ones open the hundreds
+    app::ModeNCT_BonusMachinegun mode;
+    mode.load();
+    mode.onStart();
+    mode.update(); // step 1: the music
+    press(mode, app::slot_input::Select4, 200); // the ones: shot, monitor, the left zombie
+    press(mode, app::slot_input::Select3, 200); // the tens: shot, monitor, the card
+    press(mode, app::slot_input::Select2, 200); // the hundreds: shot, monitor
+    for (int i = 0; i < 100 && mode.requestedMode() == nullptr; ++i)
+        mode.update();
+    ASSERT_STREQ(mode.requestedMode(), "ModeNCT_BonusSelect");
+    namespace s = app::nct_sound;
+    EXPECT_EQ(startedCues(), cuesOf({s::MachinegunMusic, s::RightDie, s::Monitor, s::LeftAppear, s::MiddleDie,
+                                     s::Monitor, s::Ticket, s::LeftDie, s::Monitor}));
+    EXPECT_EQ(cuesOf({s::MachinegunMusic, s::Monitor}), (std::vector<std::string>{"b2_bgm", "bs2_monitor"}));
+    for (int i = 0; i < 10; ++i)
+        frame(); // past the music's release
+    EXPECT_FALSE(isPlaying(s::MachinegunMusic)) << "the music stops with the game";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Nocturne's reel strip motion and spin event: where the reels land, what the window shows meanwhile,
 // when each reel is asked to stop, the bonus chain's sounds and sparkles, START's skip.
+#include "NocturneSoundFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -224,6 +226,18 @@ TEST(NocturneSlotSpinEvent, SkipLandsTheStoppingReelsAtOnceAndTheRestTwoFramesAp
     EXPECT_EQ(run.reels.requestedAt[4], skippedAt + 4);
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(run.spin.stopSoundOf(r), 122);
+}
+
+using NocturneSpinCues = nocturne_test::NocturneSoundTest;
+
+TEST_F(NocturneSpinCues, TheStopCuesReachThePlayerInStopOrderThroughTheTitlesTable)
+{
+    const bool chain[5] = {true, true, true, true, true};
+    SpinRun run(chain);
+    run.runUntilDone();
+    ASSERT_EQ(run.spin.state(), 3u);
+    EXPECT_EQ(startedCues(), cuesOf({20, 20, 20, 20, 24}));
+    EXPECT_EQ(cuesOf({20, 24}), (std::vector<std::string>{"B1_smart_1", "B1_smart_5"}));
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 
 frame_times.py --game G --ioboard I --panelboard P --touchpanel T --data D --backend null|gl [--rounds N]
 
-Plays N rounds of a lost spin and a won spin (collected), then one bonus through its three games (the
-doors, Shotgun, 12 Balette, Machinegun and the result: the meter's "bonus" kind) with MS_FRAME_STATS set,
-stops the program and prints the meter's summary. Not a test: the numbers depend on the machine.
+Plays N rounds of a lost spin and a won spin (collected), then one bonus through its three games with
+MS_FRAME_STATS set, stops the program and prints the meter's summary: the games are the meter's "shotgun",
+"machinegun" and "balette" kinds, the transition, the doors and the result its "bonus" kind. Not a test: the numbers depend on the machine.
 """
 import argparse
 import os

@@ -5,8 +5,8 @@ screenshots.py --game G --ioboard I --panelboard P --touchpanel T --data D --out
 
 With MS_SAVE_FRAME set, SIGUSR1 makes the program write its next main-screen frame as "<MS_SAVE_FRAME>_0.dds";
 each is converted to OUT/<name>.png with ImageMagick. The program runs at the cabinet's own pace, so a
-picture taken a wall time after a mode is entered shows that moment of its animation: the bet screen, a
-spin in motion, a ways win framed; the bonus's transition, the doors, the Shotgun intro and its reveal,
+picture taken a wall time after a mode is entered shows that moment of its animation: the attract wait,
+the bet screen, a spin in motion, a ways win framed; the bonus's transition, the doors, the Shotgun intro and its reveal,
 12 Balette before and after its shots, Machinegun's monitors and the result; the double-up pick and its
 reveal (taken before the bonus). Not a test: the pictures are for a person to look at.
 """
@@ -83,6 +83,8 @@ def main():
         p.set_setting(98, N.title)
         p.start()
         p.turn_key_until(lambda: p.mode() == N.row("advertise"), "Nocturne's attract wait")
+        time.sleep(1.5)
+        shot("attract")
         p.insert(1000)
         p.wait_mode(N.row("bet"), "bet reception")
         p.hold(SEL4, lambda: p.s()["bet"] == 1, "BET 1")

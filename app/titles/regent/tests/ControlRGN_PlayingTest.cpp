@@ -1,7 +1,9 @@
 // Regent's play controller on laid-out tables: selection cycling, the one-play hand, the joker awards, the exchange, the move pace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "regent/ControlRGN_Playing.h"
@@ -28,6 +30,54 @@ public:
     }
     std::vector<std::uint32_t> cues;
 };
+
+// Every call the table's objects get, in order, as short words.
+class StageLog : public app::RegentStage {
+public:
+    void remark(std::uint32_t seat, std::uint32_t message) override { add("remark", seat, message); }
+    void resetMarks() override { add("reset"); }
+    void showPass(std::uint32_t seat) override { add("pass", seat); }
+    void clearPasses() override { add("clearPasses"); }
+    void showCardsLeft(std::uint32_t seat, std::uint32_t left) override { add("left", seat, left); }
+    void markCard(std::uint32_t slot) override { add("mark", slot); }
+    void showChanceMessage(std::uint32_t index, std::uint32_t slot) override { add("chance", index, slot); }
+    void closeChanceMessages() override { add("closeChance"); }
+    void showJokerChance() override { add("jokerChance"); }
+    void showJokerAward() override { add("jokerAward"); }
+    void showStartPlayer(std::uint32_t seat, std::uint32_t frame) override { add("startPlayer", seat, frame); }
+    void playerPlayed(bool selection) override { add("played", selection); }
+    void playerPassed() override { add("passed"); }
+    void showWarning(bool on) override { add("warning", on); }
+    std::vector<std::string> calls;
+
+private:
+    void add(const char* what, int a = -1, int b = -1)
+    {
+        std::string c = what;
+        for (int v : {a, b})
+            if (v >= 0)
+                c += " " + std::to_string(v);
+        calls.push_back(c);
+    }
+};
+
+// True when `want` occurs in `calls` in this order (other calls may come between).
+bool inOrder(const std::vector<std::string>& calls, const std::vector<std::string>& want)
+{
+    std::size_t i = 0;
+    for (const std::string& c : calls)
+        if (i < want.size() && c == want[i])
+            ++i;
+    return i == want.size();
+}
+
+std::string joined(const std::vector<std::string>& calls)
+{
+    std::string out;
+    for (const std::string& c : calls)
+        out += c + "; ";
+    return out;
+}
 
 // Seat 0 gets `player`, seat 1 `first`, the rest of the deck goes round seats 1..3; `start` leads.
 void lay(app::GameLogicRGN& core, const std::vector<std::uint8_t>& player, std::uint32_t start,
@@ -201,6 +251,73 @@ TEST(ControlRGNPlaying, SpeedChoiceSetsTheComputerMovePace)
         return frames;
     };
     EXPECT_LT(framesToPlayer(2), framesToPlayer(0));
+}
+
+// One scripted trick: the four nines get the chance message at the deal; played, they close it,
+// leave two cards, draw every computer's remark and the joker; the three computers pass (each
+// PASS mark), the trick closes (the marks go); the player leads again, down to the last card.
+TEST(ControlRGNPlaying, ATrickDrivesTheMarksChanceMessageAndRemarksInOrder)
+{
+    app::GameLogicRGN core(5, 3);
+    std::vector<std::uint8_t> hand;
+    for (std::uint32_t suit = 0; suit < 4; ++suit)
+        hand.push_back(regentCode(suit, 8));
+    hand.push_back(regentCode(0, 5));
+    hand.push_back(regentCode(1, 7));
+    lay(core, hand, 0);
+    StageLog stage;
+    ControlRGN_Playing c(core, 2, &stage);
+    c.startRound(0, 0, 0, false);
+    runToPlayer(c);
+    // Hand order: 6, 8, then the four nines at slots 2..5.
+    for (std::uint32_t i = 2; i < 6; ++i)
+        c.toggleCard(i);
+    c.playSelection();
+    runToPlayer(c);
+    ASSERT_EQ(core.table().playState().currentSeat, 0u) << joined(stage.calls);
+    c.toggleCard(0);
+    c.playSelection();
+    if (c.state() == 14) { // the dead-card warning the first time: a second try plays
+        runToPlayer(c);
+        c.playSelection();
+    }
+    EXPECT_TRUE(inOrder(stage.calls, {"reset", "chance 0 2", "startPlayer 0 0", "played 1", "closeChance", "left 0 2",
+                                      "remark 1 13", "remark 2 13", "remark 3 13", "jokerAward", "pass 1", "pass 2",
+                                      "pass 3", "clearPasses", "left 0 1"}))
+        << joined(stage.calls);
+    // The chance message is closed once, by the first move.
+    EXPECT_EQ(std::count(stage.calls.begin(), stage.calls.end(), "closeChance"), 1) << joined(stage.calls);
+}
+
+TEST(ControlRGNPlaying, AJokerChanceRoundShowsItsTitleUntilTheDealAwardsTheJoker)
+{
+    app::GameLogicRGN core(9, 3);
+    app::RegentForcedDeal forced;
+    ASSERT_TRUE(app::parseRegentForcedDeal("chance 1\nstart 1\n", forced));
+    app::dealForcedRound(core, &forced);
+    lay(core, runOfNine(), 1);
+    StageLog stage;
+    ControlRGN_Playing c(core, 1, &stage);
+    c.startRound(0, 0, 1, false);
+    c.update();
+    EXPECT_TRUE(inOrder(stage.calls, {"reset", "jokerChance", "jokerAward"})) << joined(stage.calls);
+}
+
+// With the debug chatter every remark fires: a computer's pass draws column 0's message 4.
+TEST(ControlRGNPlaying, TheDebugChatterMakesEveryRemarkFire)
+{
+    app::GameLogicRGN core(21, 3);
+    lay(core, runOfNine(), 1);
+    StageLog stage;
+    ControlRGN_Playing c(core, 2, &stage);
+    c.setDebugChatter(true);
+    c.resumeRound(0, 0, 1, 0, 0, false);
+    runToPlayer(c);
+    bool passRemark = false;
+    for (std::size_t i = 0; i + 1 < stage.calls.size(); ++i)
+        passRemark = passRemark || (stage.calls[i].rfind("pass ", 0) == 0 &&
+                                    stage.calls[i + 1] == "remark " + stage.calls[i].substr(5) + " 4");
+    EXPECT_TRUE(passRemark) << joined(stage.calls);
 }
 
 TEST(ControlRGNPlaying, AForcedDealTextThatRepeatsACardForcesNothing)

@@ -10,9 +10,7 @@ its own. Power cuts (SIGKILL) fall at seeded random moments of a game in mid-tri
 game must hold the same deal and continue the same logged plays:
 credit + paid + hand pay = medals in - bets + wins.
 """
-import argparse
 import os
-import random
 import sys
 import time
 
@@ -50,17 +48,7 @@ def power_cut(p, play, rng, what):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
-        ap.add_argument("--" + name, required=True)
-    ap.add_argument("--seed", type=int, default=None)
-    ap.add_argument("--keep", action="store_true")
-    args = ap.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
-    print("scripted player: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
-    rng = random.Random(seed)
-
-    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+    args, rng, boards = e2e.player_setup()
     with e2e.Cabinet(args.game, args.data, "regent_player_", boards, profile=R, forced=True, deadline=DEADLINE,
                      keep=args.keep) as p:
         play = regent.RegentPlay(p, "scripted player")
@@ -151,6 +139,15 @@ def main():
         p.start(env={"MS_TEST_FRAME_SPEED": "8"})
         p.wait_mode(ADVERTISE, "the attract wait at the fastest pace")
         before, record = s_(), play.scenario()
+        # A power cut in the demonstration (its deal on the table, the real game only in the record) comes
+        # back to the attract wait with the real game; the whole cycle then runs again.
+        p.cp.polls(2200)
+        assert p.mode() == ADVERTISE and play.scenario() == record, "the demonstration touched the game"
+        p.kill()
+        print("scripted player: power cut in the demonstration", flush=True)
+        p.start(env={"MS_TEST_FRAME_SPEED": "8"})
+        p.wait_mode(ADVERTISE, "the attract wait after the cut")
+        assert p.mode() == ADVERTISE and play.scenario() == record and s_()["credit"] == before["credit"]
         for frames in (2200, 1800):  # into the first demonstration, then past the ranking into the next wait
             p.cp.polls(frames)
             assert p.mode() == ADVERTISE and play.scenario() == record, "the attract cycle touched the game"

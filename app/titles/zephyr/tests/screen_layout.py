@@ -8,7 +8,8 @@ has the colour of the soft-button panel ("Upper_part") that is drawn after them.
 choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract). Once DOUBLE UP is
 taken, no pixel over the double-up's three reels has the colour of its backdrop, dealer, meter or pay table,
 and the meter's amounts and the pay table's values (seven digits each, on the locators of the double-up's
-description) stand inside their panels, apart from each other.
+description) stand inside their panels, apart from each other, and the meter's and the pay table's pictures
+stand in the boxes the description gives them.
 """
 import argparse
 import os
@@ -182,6 +183,34 @@ def check_reels_clear(picture):
         assert covered == 0, "%d pixels of colour %s over the double-up's reels" % (covered, colour.hex())
 
 
+# How far a panel picture's colour may stand in from its box: the placeholder's border, one texel of its
+# 96 x 32 crop stretched over the face (at most 6 pixels here), well below a slide's last step (30).
+PANEL_INSET = 8
+
+
+def check_dup_panels(picture):
+    """The meter's and the pay table's pictures stand where the set puts their casts, as the amounts do:
+    each one's colour fills its box up to the placeholder's border."""
+    panels, _ = dup_amount_boxes()
+    width, height, pixels = picture
+    colours = dict(zip(("DOUBLE UP", "DEALER", "METER", "PAYTABLE"), dup_panel_colours()))
+    for name, label in (("Meter_01", "METER"), ("Paytable", "PAYTABLE")):
+        box = [int(round(v)) for v in panels[name]]
+        colour = colours[label]
+        xs, ys = [], []
+        for y in range(max(0, box[1] - 60), min(height, box[3] + 60)):
+            row = pixels[y * width * 3:(y + 1) * width * 3]
+            for x in range(max(0, box[0] - 60), min(width, box[2] + 60)):
+                if row[x * 3:x * 3 + 3] == colour:
+                    xs.append(x)
+                    ys.append(y)
+        assert xs, "%s: no pixel of its picture near its box %s" % (name, box)
+        drawn = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+        assert all(0 <= d <= PANEL_INSET for d in (drawn[0] - box[0], drawn[1] - box[1], box[2] - drawn[2],
+                                                   box[3] - drawn[3])), \
+            "%s's picture %s stands away from its box %s" % (name, drawn, box)
+
+
 def main():
     ap = argparse.ArgumentParser()
     for name in ("game", "ioboard", "panelboard", "data"):
@@ -208,6 +237,7 @@ def main():
                 check_bottom_frame(picture)
                 if mode == DUP_PICK:
                     check_reels_clear(picture)
+                    check_dup_panels(picture)
                 if mode == DUP_SELECT:
                     labels = button_labels(base)
                     assert labels == ["DOUBLE UP", "HALF DOUBLE", "COLLECT"], "the soft buttons read %r" % labels
@@ -215,7 +245,7 @@ def main():
                 keep_picture(base, what)
                 raise
     print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up,"
-          " its buttons named, its reels in sight, its amounts apart inside their panels")
+          " its buttons named, its reels in sight, its amounts apart inside their panels, its panels in their boxes")
     return 0
 
 

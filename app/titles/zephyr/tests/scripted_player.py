@@ -8,9 +8,7 @@ copies are read back with struct, independently of the program's code. Power cut
 random moments of games, from a logged seed, must conserve the money:
 credit + paid + hand pay = medals in - bets + wins.
 """
-import argparse
 import os
-import random
 import sys
 import time
 
@@ -29,17 +27,7 @@ RESTING = Z.rows(*Z.resting)
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
-        ap.add_argument("--" + name, required=True)
-    ap.add_argument("--seed", type=int, default=None)
-    ap.add_argument("--keep", action="store_true")
-    args = ap.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
-    print("scripted player: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
-    rng = random.Random(seed)
-
-    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+    args, rng, boards = e2e.player_setup()
     # No picture is looked at: the null graphics device.
     with e2e.Cabinet(args.game, args.data, "zephyr_player_", boards, profile=Z, forced=True, deadline=DEADLINE,
                      keep=args.keep) as p:
