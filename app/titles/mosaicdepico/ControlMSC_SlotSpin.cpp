@@ -9,6 +9,7 @@
 #include "media/GameSound.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/MscSounds.h"
+#include "mosaicdepico/ObjectMSC_HitList.h"
 #include "mosaicdepico/ObjectMSC_Pico.h"
 #include "mosaicdepico/ObjectMSC_ReelFrame.h"
 #include "mosaicdepico/ObjectMSC_SlotSymbol.h"
@@ -19,6 +20,9 @@ namespace app {
 namespace {
 
 constexpr std::uint32_t kReachInterval = 50, kReachEnd = 30, kAnnounceWait = 70, kTouchFramesPerCell = 80;
+// A slow-started reel reaches full speed within about 100 frames; a reel that never does (not on screen)
+// must not hold the free spin for ever.
+constexpr std::uint32_t kLinkedSpinUpLimit = 300;
 
 bool triggered(std::int32_t input)
 {
@@ -97,14 +101,6 @@ void ControlMSC_SlotSpin::stopReel(std::int32_t cell)
         else
             symbols->stopReel(engine_, cell);
     }
-    if (ObjectMSC_ReelFrame* frame = objects_.getReelFrame()) {
-        if (isMaracas(cell)) {
-            frame->loopCellScatter(cell);
-            frame->loopCellMaracas(cell);
-        } else {
-            frame->playCellStop(cell);
-        }
-    }
 }
 
 void ControlMSC_SlotSpin::stopNextInOrder()
@@ -137,6 +133,15 @@ void ControlMSC_SlotSpin::chooseStopSound(const bool* putNow)
         playSound(msc_sound::WildStop);
     else if (last >= 0)
         playSound(msc_sound::Stop);
+}
+
+void ControlMSC_SlotSpin::resetCellMarks()
+{
+    std::fill(handled_, handled_ + kCells, 0);
+    std::fill(lit_, lit_ + kCells, 0);
+    std::fill(anyCounts_, anyCounts_ + ObjectMSC_HitList::kGroups, 0);
+    if (ObjectMSC_HitList* list = objects_.getHitList())
+        list->clearList();
 }
 
 void ControlMSC_SlotSpin::startMainSpin()
@@ -173,6 +178,7 @@ void ControlMSC_SlotSpin::startMainSpin()
     std::fill(reelStopped_, reelStopped_ + kCells, 0);
     std::fill(linked_, linked_ + kCells, 0);
     stopped_ = seenStopped_ = seenMaracas_ = 0;
+    resetCellMarks();
     poseActive_ = stopAll_ = allStopped_ = touchedNow_ = free_ = false;
     std::fill(zones_, zones_ + 3, -1);
     std::fill(touched_, touched_ + 3, 0);
@@ -221,6 +227,7 @@ void ControlMSC_SlotSpin::startFreeSpin(const std::uint8_t* linked)
     interval_ = 16;
     std::fill(reelStopped_, reelStopped_ + kCells, 0);
     stopped_ = seenStopped_ = seenMaracas_ = 0;
+    resetCellMarks();
     poseActive_ = stopAll_ = allStopped_ = touchedNow_ = false;
     secondMaracas_ = 0;
     poseCells_ = 0;
@@ -251,6 +258,8 @@ void ControlMSC_SlotSpin::stopAll()
         const bool pays = engine_.totalLineWin(1) + engine_.totalScatterWin(1) != 0;
         (core_.isFeatureTriggered() ? pico_.hold : pays ? pico_.release : pico_.reaction) = 20;
     }
+    if (step_ == 7 && stoppedMaracas() > 0)
+        pico_.hold = 20;
     while (stopped_ < kCells) {
         putNow[order_[stopped_]] = true;
         stopReel(order_[stopped_++]);
@@ -290,6 +299,7 @@ void ControlMSC_SlotSpin::touchPose()
             stopReel(cell);
             ++stopped_;
             chooseStopSound(putNow);
+            lightTouchedCell(cell);
         }
     }
     if (stopped_ >= kCells) {
@@ -302,9 +312,52 @@ void ControlMSC_SlotSpin::touchPose()
     setStep(free_ ? 7 : stoppedMaracas() >= 2 ? 6 : 5);
 }
 
+void ControlMSC_SlotSpin::lightTouchedCell(std::int32_t cell)
+{
+    handled_[cell] = 1;
+    if (ObjectMSC_ReelFrame* frame = objects_.getReelFrame())
+        frame->playCellStop(cell);
+    if (isMaracas(cell))
+        lightMaracas(cell);
+}
+
+void ControlMSC_SlotSpin::lightMaracas(std::int32_t cell)
+{
+    if (lit_[cell])
+        return;
+    lit_[cell] = 1;
+    if (ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol())
+        symbols->playSymbolWin(cell);
+    if (ObjectMSC_ReelFrame* frame = objects_.getReelFrame()) {
+        frame->loopCellScatter(cell);
+        frame->loopCellMaracas(cell);
+    }
+}
+
 void ControlMSC_SlotSpin::stopEffects()
 {
+    ObjectMSC_ReelFrame* frame = objects_.getReelFrame();
     const std::uint32_t maracas = std::uint32_t(stoppedMaracas());
+    if (stopped_ != seenStopped_ && stopped_ > 0 && !touchedNow_ && frame != nullptr) {
+        if (stopAll_) {
+            for (std::int32_t c = 0; c < kCells; ++c)
+                if (reelStopped_[c] && !handled_[c]) {
+                    frame->playCellStop(c);
+                    handled_[c] = 1;
+                }
+        } else {
+            const std::int32_t cell = order_[std::min<std::uint32_t>(stopped_, kCells) - 1];
+            // In the reach the next cell to stop is announced as this one lands.
+            if (step_ == 6 && maracas >= 2) {
+                if (stopped_ < kCells)
+                    frame->playCellAnticipation(order_[stopped_]);
+                frame->playCellStopEffect(cell);
+            } else {
+                frame->playCellStop(cell);
+            }
+            handled_[cell] = 1;
+        }
+    }
     if (maracas != seenMaracas_) {
         if (maracas == 1) {
             playSound(free_ ? msc_sound::MaracasStop3 : msc_sound::MaracasStop);
@@ -323,10 +376,40 @@ void ControlMSC_SlotSpin::stopEffects()
                 pico->closeBalloon();
             playSound(msc_sound::MaracasStop3);
         }
+        // The main game lights its maracas from the second on (both at once), the free spins each as it lands.
+        const std::uint32_t from = free_ ? 1 : 2;
+        for (std::int32_t c = 0; c < kCells; ++c)
+            if (reelStopped_[c] && isMaracas(c) && maracas >= from)
+                lightMaracas(c);
         seenMaracas_ = maracas;
     }
+    countAnyGroups();
     seenStopped_ = stopped_;
     touchedNow_ = false;
+}
+
+void ControlMSC_SlotSpin::countAnyGroups()
+{
+    std::uint32_t counts[ObjectMSC_HitList::kGroups] = {};
+    for (std::int32_t c = 0; c < kCells; ++c) {
+        if (!reelStopped_[c])
+            continue;
+        const std::uint32_t s = engine_.cellSymbol(c);
+        if (s == mosaic::kWild) {
+            for (std::uint32_t& n : counts)
+                ++n;
+        } else if (const std::int32_t g = ObjectMSC_HitList::groupOfSymbol(std::int32_t(s)); g >= 0) {
+            ++counts[g];
+        }
+    }
+    ObjectMSC_HitList* list = objects_.getHitList();
+    for (std::uint32_t g = 0; g < ObjectMSC_HitList::kGroups; ++g) {
+        // The two high groups pay from three cells, the others from four.
+        const std::uint32_t least = g < 2 ? 3 : 4;
+        if (counts[g] >= least && counts[g] != anyCounts_[g] && list != nullptr)
+            list->countUpRow(g, counts[g]);
+        anyCounts_[g] = counts[g];
+    }
 }
 
 void ControlMSC_SlotSpin::runPicoTimers()
@@ -415,6 +498,10 @@ void ControlMSC_SlotSpin::update()
             if ((n + 1) % interval_ == 0)
                 stopNextInOrder();
         } else if (stopped_ < kCells) {
+            // The linked cells land together once the first of them has spun up.
+            ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol();
+            if (symbols != nullptr && !symbols->isReelAtFullSpeed(order_[stopped_]) && n < kLinkedSpinUpLimit)
+                break;
             bool putNow[kCells] = {};
             while (stopped_ < kCells) {
                 putNow[order_[stopped_]] = true;
@@ -422,6 +509,9 @@ void ControlMSC_SlotSpin::update()
             }
             chooseStopSound(putNow);
             allStopped_ = true;
+            // Pico holds its pose over a maracas among the linked cells' landing.
+            if (stoppedMaracas() > 0)
+                pico_.hold = 20;
         } else if (nextStep_ < 0) {
             setStep(0);
         }

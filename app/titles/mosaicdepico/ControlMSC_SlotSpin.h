@@ -38,6 +38,8 @@ public:
     std::uint32_t stopInterval() const { return interval_; }
     std::int32_t secondMaracasPosition() const { return secondMaracas_; }
     bool isReelStopped(std::int32_t cell) const { return cell >= 0 && cell < kCells && reelStopped_[cell] != 0; }
+    // Cells of ANY group g (0 to 6) among the stopped ones, a wild counting for every group.
+    std::uint32_t anyCount(std::uint32_t g) const { return g < 7 ? anyCounts_[g] : 0; }
     const ControlMSC_PosePanel& posePanel() const { return pose_; }
 
 private:
@@ -53,6 +55,10 @@ private:
     void touchPose();
     void stopEffects();
     void chooseStopSound(const bool* putNow);
+    void resetCellMarks();
+    void lightTouchedCell(std::int32_t cell);
+    void lightMaracas(std::int32_t cell);
+    void countAnyGroups();
 
     GameLogicMSC& core_;
     const SlotLogic& engine_;
@@ -68,6 +74,9 @@ private:
     std::uint32_t unlinked_ = 0;
     std::uint8_t reelStopped_[kCells] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     std::uint8_t linked_[kCells] = {};
+    std::uint8_t handled_[kCells] = {}; // its stop effect has played
+    std::uint8_t lit_[kCells] = {};     // a maracas lit up
+    std::uint32_t anyCounts_[7] = {};   // of each ANY group, as shown so far
     bool poseActive_ = false;
     std::int32_t zones_[3] = {-1, -1, -1};
     std::uint8_t touched_[3] = {};

@@ -7,11 +7,15 @@
 #include "framework/GameScene.h"
 #include "mosaicdepico/MosaicDePicoModes.h"
 #include "mosaicdepico/ObjectMSC_Background.h"
+#include "mosaicdepico/ObjectMSC_DupPayTable.h"
+#include "mosaicdepico/ObjectMSC_DupTopFrame.h"
 #include "mosaicdepico/ObjectMSC_FrameParam.h"
 #include "mosaicdepico/ObjectMSC_FreeSpinFrame.h"
+#include "mosaicdepico/ObjectMSC_HitList.h"
 #include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
 #include "mosaicdepico/ObjectMSC_Logo.h"
 #include "mosaicdepico/ObjectMSC_Message.h"
+#include "mosaicdepico/ObjectMSC_PayTable.h"
 #include "mosaicdepico/ObjectMSC_Pico.h"
 #include "mosaicdepico/ObjectMSC_PosePanel.h"
 #include "mosaicdepico/ObjectMSC_ReelFrame.h"
@@ -50,15 +54,15 @@ APP_GAME_TYPE(SceneMSC_UpMain)
 
 // Objects (14).
 APP_GAME_TYPE(ObjectMSC_Background)
-APP_STAND_IN(ObjectMSC_DupPayTable, GameObject)
-APP_STAND_IN(ObjectMSC_DupTopFrame, GameObject)
+APP_GAME_TYPE(ObjectMSC_DupPayTable)
+APP_GAME_TYPE(ObjectMSC_DupTopFrame)
 APP_GAME_TYPE(ObjectMSC_FrameParam)
 APP_GAME_TYPE(ObjectMSC_FreeSpinFrame)
-APP_STAND_IN(ObjectMSC_HitList, GameObject)
+APP_GAME_TYPE(ObjectMSC_HitList)
 APP_GAME_TYPE(ObjectMSC_LastGameSymbol)
 APP_GAME_TYPE(ObjectMSC_Logo)
 APP_GAME_TYPE(ObjectMSC_Message)
-APP_STAND_IN(ObjectMSC_PayTable, GameObject)
+APP_GAME_TYPE(ObjectMSC_PayTable)
 APP_GAME_TYPE(ObjectMSC_Pico)
 APP_GAME_TYPE(ObjectMSC_PosePanel)
 APP_GAME_TYPE(ObjectMSC_ReelFrame)

@@ -46,13 +46,14 @@ BackupUserAppli* backup()
     return s ? s->backup() : nullptr;
 }
 
-std::uint32_t commonU32(std::uint32_t offset)
+
+} // namespace
+
+std::uint32_t MosaicDePicoSlotTitle::commonU32(std::uint32_t offset)
 {
     auto b = MosaicDePicoSlotTitle::blocks();
     return b ? le::get32(b->title.data() + offset) : 0;
 }
-
-} // namespace
 
 MosaicDePicoSlotTitle::MosaicDePicoSlotTitle() : cabinet_(TitleMSC) {}
 MosaicDePicoSlotTitle::~MosaicDePicoSlotTitle() = default;
@@ -160,6 +161,7 @@ bool MosaicDePicoSlotTitle::startReelStop()
     GameLogicMSC* c = core();
     if (c == nullptr)
         return false;
+    showPayTable();
     spin_ = std::make_unique<ControlMSC_SlotSpin>(*c);
     spin_->startMainSpin();
     return true;

@@ -11,6 +11,7 @@ namespace app {
 
 class ControlMSC_SlotSpin;
 class GameLogicMSC;
+class SlotLogic;
 struct MosaicBlocks;
 
 class MosaicDePicoSlotTitle final : public SlotTitle {
@@ -49,6 +50,25 @@ public:
     void settleDoubleUpRound() override;
     void restoreDoubleUpReels() override;
 
+    // The double-up screen (MosaicDePicoSlotTitleDupScreen.cpp).
+    void driveDupScreen(DupScreen step) override;
+    void showDupView(DupView view) override;
+    DisplayState dupSlideState() override;
+    void showDupMeters() override;
+    void playDupDealer() override;
+    void showDupDealerLoop() override;
+    void resetDupDealer() override;
+    void setDupMeter(std::uint32_t amount, std::uint32_t value) override;
+    void showDupMeterWin(std::uint32_t k) override;
+    void stopDupMeterWin() override;
+    void playDupPickMarker(std::uint8_t pick) override;
+    void playDupFlash() override;
+    void highlightDupLineBonusRow() override;
+    void clearDupPayHighlights() override;
+    void spinDupReels() override;
+    void requestDupReelStop(std::uint32_t reel) override;
+    DisplayState dupReelState(std::uint32_t reel) override;
+
     void recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths) override;
     void recordFeatureMeters() override;
     void recordDoubleUpMeters() override;
@@ -71,6 +91,8 @@ public:
     void showAppliedBet() override;
     // A finished spin's wins: the paying cells lit and animated, the lines, the win meter.
     void showSpinWins();
+    // Every pay times the current bet on the upper screen, nothing lit.
+    void showPayTable();
 
     // The running program's MosaicDePico core and blocks; null when it is not the built title.
     static GameLogicMSC* core();
@@ -79,6 +101,12 @@ public:
     ControlMSC_SlotSpin* spinControl() { return spin_.get(); }
 
 private:
+    // The grid at an engine's stops, still; the double-up layout shows only the dealer and the players' row.
+    void showGridOf(const SlotLogic& engine, bool doubleUp);
+    void showDupStanding();
+    // A u32 of the title's Common block (0 without one).
+    static std::uint32_t commonU32(std::uint32_t offset);
+
     SlotCabinetLive cabinet_;
     ObjectAccessMSC objects_;
     std::unique_ptr<ControlMSC_SlotSpin> spin_;

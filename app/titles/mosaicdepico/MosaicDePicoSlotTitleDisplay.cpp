@@ -4,7 +4,9 @@
 #include "framework/SlotLogic.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/ObjectMSC_Background.h"
+#include "mosaicdepico/ObjectMSC_HitList.h"
 #include "mosaicdepico/ObjectMSC_Logo.h"
+#include "mosaicdepico/ObjectMSC_PayTable.h"
 #include "mosaicdepico/ObjectMSC_ReelFrame.h"
 #include "mosaicdepico/ObjectMSC_SlotSymbol.h"
 
@@ -53,6 +55,27 @@ void MosaicDePicoSlotTitle::restoreMainDisplay()
         back->setLineBets(cabinet_.betPerLine());
     }
     showReelsAtStops();
+    showPayTable();
+    // Nothing of the list is stored: the shown game's counts come back at rest.
+    GameLogicMSC* c = core();
+    ObjectMSC_HitList* list = objects_.getHitList();
+    if (c == nullptr || list == nullptr)
+        return;
+    list->clearList();
+    const SlotLogic& e = c->mainEngine();
+    for (std::int32_t g = 0; g < std::int32_t(ObjectMSC_HitList::kGroups) && g < e.scatterGroupCount(); ++g)
+        if (e.scatterWin(g, 1) != 0)
+            list->setRowCount(std::uint32_t(g), std::uint32_t(e.scatterCount(g)));
+}
+
+void MosaicDePicoSlotTitle::showPayTable()
+{
+    GameLogicMSC* c = core();
+    ObjectMSC_PayTable* table = objects_.getPayTable();
+    if (c == nullptr || table == nullptr)
+        return;
+    table->setPayValues(c->mainEngine(), cabinet_.betPerLine());
+    table->resetDisplay();
 }
 
 void MosaicDePicoSlotTitle::clearWinDisplays()
@@ -68,6 +91,8 @@ void MosaicDePicoSlotTitle::clearWinDisplays()
         back->setMeterValue0(0);
         back->setMeterValue1(0);
     }
+    if (ObjectMSC_PayTable* table = objects_.getPayTable())
+        table->resetDisplay();
 }
 
 void MosaicDePicoSlotTitle::animateWinningCells()
@@ -79,12 +104,18 @@ void MosaicDePicoSlotTitle::animateWinningCells()
         symbols->playWinSymbols(c->mainEngine());
     if (ObjectMSC_ReelFrame* frame = objects_.getReelFrame())
         frame->showWins(c->mainEngine());
+    const SlotLogic& e = c->mainEngine();
+    if (ObjectMSC_PayTable* table = objects_.getPayTable())
+        table->showWins(e, cabinet_.betPerLine());
+    if (ObjectMSC_HitList* list = objects_.getHitList(); list != nullptr && e.totalScatterWin(1) != 0)
+        list->flashAllRows();
 }
 
 void MosaicDePicoSlotTitle::showAppliedBet()
 {
     if (ObjectMSC_Background* back = objects_.getBackground())
         back->setLineBets(cabinet_.betPerLine());
+    showPayTable();
 }
 
 void MosaicDePicoSlotTitle::showSpinWins()

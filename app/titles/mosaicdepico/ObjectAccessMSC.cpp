@@ -11,6 +11,10 @@
 #include "mosaicdepico/ObjectMSC_PosePanel.h"
 #include "mosaicdepico/ObjectMSC_ReelFrame.h"
 #include "mosaicdepico/ObjectMSC_SlotSymbol.h"
+#include "mosaicdepico/ObjectMSC_HitList.h"
+#include "mosaicdepico/ObjectMSC_PayTable.h"
+#include "mosaicdepico/ObjectMSC_DupTopFrame.h"
+#include "mosaicdepico/ObjectMSC_DupPayTable.h"
 
 namespace app {
 
@@ -27,6 +31,10 @@ void ObjectAccessMSC::findObjects()
     lookUp(o, "ObjectMSC_PosePanel", posePanel_);
     lookUp(o, "ObjectMSC_Pico", pico_);
     lookUp(o, "ObjectMSC_Message", message_);
+    lookUp(o, "ObjectMSC_HitList", hitList_);
+    lookUp(o, "ObjectMSC_PayTable", payTable_);
+    lookUp(o, "ObjectMSC_DupTopFrame", dupTopFrame_);
+    lookUp(o, "ObjectMSC_DupPayTable", dupPayTable_);
 }
 
 } // namespace app

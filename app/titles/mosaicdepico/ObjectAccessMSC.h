@@ -13,6 +13,10 @@ class ObjectMSC_FreeSpinFrame;
 class ObjectMSC_PosePanel;
 class ObjectMSC_Pico;
 class ObjectMSC_Message;
+class ObjectMSC_HitList;
+class ObjectMSC_PayTable;
+class ObjectMSC_DupTopFrame;
+class ObjectMSC_DupPayTable;
 
 // Creates nothing and owns nothing: an entry is null while no live object of its name and class
 // exists on the current screen. Refresh it (findObjects) whenever the scenes may have changed.
@@ -35,6 +39,10 @@ public:
     ObjectMSC_PosePanel* getPosePanel() const { return posePanel_; }
     ObjectMSC_Pico* getPico() const { return pico_; }
     ObjectMSC_Message* getMessage() const { return message_; }
+    ObjectMSC_HitList* getHitList() const { return hitList_; }
+    ObjectMSC_PayTable* getPayTable() const { return payTable_; }
+    ObjectMSC_DupTopFrame* getDupTopFrame() const { return dupTopFrame_; }
+    ObjectMSC_DupPayTable* getDupPayTable() const { return dupPayTable_; }
 
 private:
     // ORDER DIRECTORY: the title's entries, after the cabinet's, in the order findObjects fills them.
@@ -46,6 +54,10 @@ private:
     ObjectMSC_PosePanel* posePanel_ = nullptr;
     ObjectMSC_Pico* pico_ = nullptr;
     ObjectMSC_Message* message_ = nullptr;
+    ObjectMSC_HitList* hitList_ = nullptr;
+    ObjectMSC_PayTable* payTable_ = nullptr;
+    ObjectMSC_DupTopFrame* dupTopFrame_ = nullptr;
+    ObjectMSC_DupPayTable* dupPayTable_ = nullptr;
 };
 
 } // namespace app

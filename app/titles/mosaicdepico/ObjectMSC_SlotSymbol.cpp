@@ -20,6 +20,9 @@ constexpr const char* kSymbolScenes[ObjectMSC_SlotSymbol::kSymbols] = {
     "symbol_blank", "symbol_l05", "symbol_l04", "symbol_l03", "symbol_l02",
     "symbol_l01",   "symbol_h02", "symbol_h01", "symbol_wild", "symbol_mara"};
 constexpr std::int32_t kCellPitch = 236, kWindow = 200;
+// Window r is drawn r + 1 times into the one mask, each pass adding 1, so it holds stencil value r + 1
+// and reel r tests for that value alone: a symbol leaving its window does not show in its neighbour's.
+constexpr std::int32_t kMaskQuads = ObjectMSC_SlotSymbol::kCells * (ObjectMSC_SlotSymbol::kCells + 1) / 2;
 constexpr float kStopDeceleration = 4.0f, kFramesPerSecond = 30.0f;
 // The double-up shows only the dealer's centre cell and the three cells of the players' row.
 constexpr std::uint8_t kDoubleUpCells[ObjectMSC_SlotSymbol::kCells] = {0, 0, 0, 0, 1, 0, 1, 1, 1};
@@ -51,7 +54,7 @@ bool ObjectMSC_SlotSymbol::load()
                 set[s] = std::make_unique<glb::MicaHandle>();
                 loadMscMica(*set[s], MscSet::Main, kSymbolScenes[s]);
             }
-    mask_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(kCells));
+    mask_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(kMaskQuads));
     overlay_ = std::make_unique<glb::SpriteHandle>(false, std::uint32_t(2 * kCells));
     overlay_->setBlendEnable(true);
     fade_ = MoveCalc{};
@@ -73,13 +76,14 @@ bool ObjectMSC_SlotSymbol::isReady()
 
 void ObjectMSC_SlotSymbol::onStart()
 {
-    // The symbols draw only inside the nine windows.
+    // Each reel's symbols draw only inside its own window.
     setupReelWindowMask(*mask_);
-    for (auto& reel : symbols_)
-        for (auto& set : reel)
+    for (std::int32_t r = 0; r < kCells; ++r)
+        for (auto& set : symbols_[r])
             for (auto& h : set) {
                 rest(*h);
                 stencilInsideReelWindow(*h);
+                h->setStencilRef(std::uint32_t(r + 1));
             }
 }
 
@@ -305,8 +309,9 @@ void ObjectMSC_SlotSymbol::draw(glb::SceneHandle* scene)
 {
     drawn_.clear();
     for (std::int32_t r = 0; r < kCells; ++r)
-        mask_->putRect(float(131 + kCellPitch * column(r)), float(142 + kCellPitch * row(r)), float(kWindow),
-                       float(kWindow), ore::Color32(255, 255, 255, 255));
+        for (std::int32_t pass = 0; pass <= r; ++pass)
+            mask_->putRect(float(131 + kCellPitch * column(r)), float(142 + kCellPitch * row(r)), float(kWindow),
+                           float(kWindow), ore::Color32(255, 255, 255, 255));
     mask_->flush(scene);
     float fade = 0.0f;
     fade_.getValue(fade);

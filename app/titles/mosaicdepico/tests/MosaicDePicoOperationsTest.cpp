@@ -274,4 +274,42 @@ TEST(MosaicDePicoSpinControl, AFreeSpinStopsTheLinkedCellsTogetherAfterTheOthers
     EXPECT_TRUE(spin.isReelStopped(0) && spin.isReelStopped(4) && spin.isReelStopped(8));
 }
 
+TEST(MosaicDePicoSpinControl, TheAnyCountsGrowAsCellsStopWithAWildInEveryGroup)
+{
+    GameLogicMSC core(3, 3);
+    SlotLogic& e = core.mainEngine();
+    // H1 H1 WILD / L5 H1 L1 / BLANK L5 MARACAS
+    const std::uint32_t cells[9] = {7, 7, 8, 1, 7, 5, 0, 1, 9};
+    for (int c = 0; c < 9; ++c)
+        e.setForcedStop(c, e.findStopForSymbol(c, cells[c], 0));
+    e.setStopForced(true);
+    core.mainSpin();
+    e.setStopForced(false);
+    MscPose pose = core.getPose();
+    pose.value = 9; // the spiral: 0, 1, 2, 5, 8, 7, 6, 3, 4
+    core.setPose(pose);
+    ControlMSC_SlotSpin spin(core);
+    spin.startMainSpin();
+    // After each stop of the spiral: H1, L1 and L5 so far.
+    struct Seen {
+        std::uint32_t stopped, h1, l1, l5;
+    };
+    std::vector<Seen> seen;
+    std::uint32_t last = 0;
+    for (int n = 0; n < 5000 && !spin.isFinished(); ++n) {
+        spin.update();
+        if (spin.reelsStopped() != last) {
+            last = spin.reelsStopped();
+            seen.push_back({last, spin.anyCount(0), spin.anyCount(2), spin.anyCount(6)});
+        }
+    }
+    const std::vector<std::vector<std::uint32_t>> expected = {
+        {1, 1, 0, 0}, {2, 2, 0, 0}, {3, 3, 1, 1}, {4, 3, 2, 1}, {5, 3, 2, 1},
+        {6, 3, 2, 2}, {7, 3, 2, 2}, {8, 3, 2, 3}, {9, 4, 2, 3}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ((std::vector<std::uint32_t>{seen[i].stopped, seen[i].h1, seen[i].l1, seen[i].l5}), expected[i]) << i;
+    EXPECT_EQ(spin.anyCount(1), 1u) << "no H2: only the wild";
+}
+
 } // namespace

@@ -5,8 +5,8 @@ screenshots.py --game G --ioboard I --panelboard P --touchpanel T --data D --out
 
 With MS_SAVE_FRAME set, SIGUSR1 makes the program write its next main-screen frame as "<MS_SAVE_FRAME>_0.dds";
 each is converted to OUT/<name>.png with ImageMagick: the attract wait, bet reception, a spin stopping in
-its spiral, a line win, an ANY win, the free spins, the pose game and the double-up. Not a test: the
-pictures are for a person to look at.
+its spiral, a line win, the double-up on its own reels, an ANY win with its hit list, the pose game, a reach on
+two maracas and the free spins. Not a test: the pictures are for a person to look at.
 """
 import argparse
 import os
@@ -88,7 +88,11 @@ def main():
         spin("pose", "pose", 2.5)
         play.settle()
         p.wait_mode(M.row("bet"), "bet reception")
-        spin("plus", "plus_spin", 1.0)
+        # The forced feature game asks for a pose first; untouched it times out (80 frames a cell) and the
+        # reels stop, slowly once two maracas show: two moments of that reach.
+        spin("feature", "reach", 12.5)
+        time.sleep(2.0)
+        shoot(p, base, out, "reach_later")
         p.wait_mode(M.row("free_spins"), "the free spins")
         time.sleep(6.0)
         shoot(p, base, out, "free_spins")
