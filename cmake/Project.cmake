@@ -101,6 +101,28 @@ function(ms_library)
   endif()
 endfunction()
 
+# Seconds the longest tests take on a two-core machine, roughly. CTest starts tests in descending
+# COST: the longest begin at once instead of last, when the other core would run out of work.
+set(MS_TEST_COSTS
+  medalbank_game_end_to_end 280 cabinet_all_titles 270 testmenu_bookkeeping_pages 165
+  zephyr_scripted_player 145 framework_missing_data_files 100 PlumaReader_tests 80 medalbank_tests 75
+  cabinet_tests 65 zephyr_screen_layout 65 regent_scripted_player 60 nocturne_scripted_player 60
+  decapoker_scripted_player 60 medalslots_end_to_end 60 testmenu_network_test 55 slotpayout_tests 50
+  PlumaReader_service 35 platform_tests 30 medalslots_end_to_end_all_boards 30 vaultlink_tests 25
+  mosaicdepico_scripted_player 25 testmenu_end_to_end 20 dataset_tests 20 medalslots_startup_screens 15)
+
+# Gives the current folder's tests their cost from MS_TEST_COSTS (deferred to the folder's end,
+# when its add_test calls have all run).
+function(_ms_test_costs)
+  set(costs ${MS_TEST_COSTS})
+  while(costs)
+    list(POP_FRONT costs test seconds)
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES COST ${seconds})
+    endif()
+  endwhile()
+endfunction()
+
 # ms_tests([NAME n] DEPS ...): tests/*.cpp of the current folder become
 # <folder>_tests, registered with CTest under that name.
 function(ms_tests)
@@ -108,6 +130,7 @@ function(ms_tests)
   if(NOT MS_BUILD_TESTS)
     return()
   endif()
+  cmake_language(DEFER CALL _ms_test_costs)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(NOT A_NAME)
     set(A_NAME ${folder}_tests)

@@ -23,7 +23,7 @@ from e2e.regent import code, deal_text, share_rest  # noqa: E402
 R = e2e.REGENT
 QUADS = [code(suit, 8) for suit in range(4)] + [code(1, 5), code(2, 5), code(1, 6), code(2, 6), code(3, 6)]
 # Board polls into the attract wait (about one a frame) of the demonstration and of the ranking after it.
-DEMO_POLLS, RANKING_POLLS = 2000, 2600
+DEMO_POLLS, RANKING_POLLS = 1100, 1600
 RUN_OF_NINE = [code(0, s) for s in range(5, 14)]
 RUN_OF_EIGHT = [code(0, s) for s in range(5, 13)] + [code(1, 5)]
 

@@ -1,6 +1,7 @@
 // The rasterizer's pixel writers over its 8-bit glyph bitmap, rows top-down or bottom-up.
 #include "glyphs/BitmapWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -85,7 +86,16 @@ void BitmapWriter::fillRun(std::uint8_t byte, std::int32_t count)
         mark(row_, first, last);
 }
 
-void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t count)
+void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t count) { putSpan<false>(values, count); }
+
+void BitmapWriter::putCoverageSpanPadded(std::int32_t x, std::int32_t y, const std::uint16_t* values,
+                                         std::int32_t count)
+{
+    BitmapWriter::moveTo(x, y);
+    putSpan<true>(values, count);
+}
+
+template <bool padded> void BitmapWriter::putSpan(const std::uint16_t* values, std::int32_t count)
 {
     const std::int32_t start = column_;
     column_ = std::int32_t(std::int64_t(start) + count);
@@ -97,26 +107,25 @@ void BitmapWriter::putCoverageSpan(const std::uint16_t* values, std::int32_t cou
     const std::int32_t last = std::int32_t(end > width_ ? width_ : end) - 1;
     if (first > last)
         return;
-    const std::uint16_t* in = values + (first - start);
-    const std::int32_t n = last - first + 1;
-    scaleSpan(in, bitmap_ + std::int64_t(row_) * width_ + first, n);
-    // Ink is where a written byte is not 0: value × max ≥ 2048.
-    std::int32_t lo = 0;
-    while (lo < n && std::int32_t(in[lo]) * max_ < 2048)
-        ++lo;
-    if (lo == n)
-        return;
-    std::int32_t hi = n - 1;
-    while (std::int32_t(in[hi]) * max_ < 2048)
-        --hi;
-    mark(row_, first + lo, first + hi);
+    std::int32_t lo = 0x7FFFFFFF, hi = -1;
+    // Clipped on the left, the values no longer start at a multiple of eight.
+    if (padded && first != start)
+        scaleSpan<false>(values + (first - start), bitmap_ + std::int64_t(row_) * width_ + first, last - first + 1, lo,
+                         hi);
+    else
+        scaleSpan<padded>(values + (first - start), bitmap_ + std::int64_t(row_) * width_ + first, last - first + 1, lo, hi);
+    if (lo <= hi)
+        mark(row_, first + lo, first + hi);
 }
 
 // (value × max + 2047) / 4095 per pixel, the division as (q + (q >> 12) + 1) >> 12,
 // which is exact up to 4095 × 255 + 2047; a 0 leaves its pixel. Eight pixels
 // at a time without a branch: a glyph's rows are mostly inside or outside
 // its strokes, and a branch per pixel mispredicts at every stroke edge.
-void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std::int32_t count) const
+// lo and hi take the first and last pixel whose byte is not 0, the ink.
+template <bool padded>
+void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std::int32_t count, std::int32_t& lo,
+                             std::int32_t& hi) const
 {
     std::int32_t i = 0;
 #if defined(__SSE2__)
@@ -125,8 +134,13 @@ void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std
     const auto divide = [](__m128i q) {
         return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(q, _mm_srli_epi32(q, 12)), _mm_set1_epi32(1)), 12);
     };
-    const auto eight = [&](std::int32_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + at));
+    // from: eight values; at: where their pixels start in the span; values
+    // from lane `used` on leave their pixels.
+    const auto eight = [&](const std::uint16_t* from, std::int32_t at, std::int32_t used = 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if constexpr (padded)
+            v = _mm_and_si128(v, _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(used)),
+                                                 _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
         const __m128i low = divide(_mm_madd_epi16(_mm_unpacklo_epi16(v, one), factors));
         const __m128i high = divide(_mm_madd_epi16(_mm_unpackhi_epi16(v, one), factors));
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
@@ -134,18 +148,54 @@ void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std
         const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + at));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),
                          _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, bytes)));
+        if (const unsigned ink = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) & 0xFFu) {
+            lo = std::min(lo, at + __builtin_ctz(ink));
+            hi = std::max(hi, at + 31 - __builtin_clz(ink));
+        }
     };
-    for (; i + 8 <= count; i += 8)
-        eight(i);
-    // The rest as the last eight, overlapping: a byte written twice gets the same value.
-    if (i < count && count >= 8) {
-        eight(count - 8);
+    const std::uint8_t* const end = bitmap_ + std::int64_t(width_) * height_;
+    if constexpr (padded) {
+        // The last few as eight with the lanes past count masked: a copy of
+        // them would be read back whole before its stores had landed.
+        for (; i + 8 <= count; i += 8)
+            eight(values + i, i);
+        if (i == count)
+            return;
+        if (out + i + 8 <= end) {
+            eight(values + i, i, count - i);
+            return;
+        }
+        if (count >= 8) {
+            eight(values + count - 8, count - 8);
+            return;
+        }
+    } else if (count < 8) {
+        // A short span, the most common at text sizes, as eight values with
+        // zeros past its end, which leave their pixels as they are: when the
+        // bitmap has the eight bytes.
+        if (out + 8 <= end) {
+            std::uint16_t eightValues[8] = {};
+            std::memcpy(eightValues, values, std::size_t(count) * sizeof eightValues[0]);
+            eight(eightValues, 0);
+            return;
+        }
+    } else {
+        for (; i + 8 <= count; i += 8)
+            eight(values + i, i);
+        // The rest as the last eight, overlapping: a byte written twice gets the same value.
+        if (i < count)
+            eight(values + count - 8, count - 8);
         return;
     }
 #endif
     for (; i < count; ++i)
-        if (values[i] != 0)
+        if (values[i] != 0) {
             out[i] = std::uint8_t((values[i] * max_ + 2047) / 4095);
+            if (out[i] != 0) {
+                lo = std::min(lo, i);
+                hi = std::max(hi, i);
+            }
+        }
 }
 
 } // namespace garnet::fit

@@ -25,6 +25,8 @@ public:
     void putCoverageRun(std::int32_t value, std::int32_t count) override;
     void setPixelRun(std::int32_t count) override;
     void putCoverageSpan(const std::uint16_t* values, std::int32_t count) override;
+    void putCoverageSpanPadded(std::int32_t x, std::int32_t y, const std::uint16_t* values,
+                               std::int32_t count) override;
 
     std::int32_t max() const { return max_; }
     // Rows and columns that received a non-zero value (empty when top > bottom).
@@ -43,7 +45,12 @@ private:
     bool bottomUp_;
     void mark(std::int32_t row, std::int32_t first, std::int32_t last);
     void fillRun(std::uint8_t byte, std::int32_t count);
-    void scaleSpan(const std::uint16_t* values, std::uint8_t* out, std::int32_t count) const;
+    // Inline in putCoverageSpan: its ink bounds then stay in registers.
+    // padded: values readable to the next multiple of eight.
+    template <bool padded>
+    [[gnu::always_inline]] inline void scaleSpan(const std::uint16_t* values, std::uint8_t* out, std::int32_t count,
+                                                 std::int32_t& lo, std::int32_t& hi) const;
+    template <bool padded> void putSpan(const std::uint16_t* values, std::int32_t count);
 
     std::int32_t row_ = 0, column_ = 0;
     std::int32_t inkTop_ = 0x7FFFFFFF, inkBottom_ = -1, inkLeft_ = 0x7FFFFFFF, inkRight_ = -1;

@@ -188,8 +188,22 @@ bool Rasterizer::renderChar(std::uint16_t code, bool embolden, std::int32_t slan
 
 void Rasterizer::clearBitmap()
 {
-    for (std::int32_t r = dirtyTop_; r <= dirtyBottom_; ++r)
-        std::memset(bitmap_ + std::int64_t(r) * width_ + dirtyLeft_, 0, std::size_t(dirtyRight_ - dirtyLeft_ + 1));
+    if (dirtyTop_ > dirtyBottom_) {
+        dirtyTop_ = 0;
+        dirtyBottom_ = -1;
+        return;
+    }
+    // Outside the box every byte is already 0: a small box's rows go in one
+    // fill from its first byte to its last, not a call a row.
+    const std::int64_t first = std::int64_t(dirtyTop_) * width_ + dirtyLeft_;
+    const std::int64_t end = std::int64_t(dirtyBottom_) * width_ + dirtyRight_ + 1;
+    constexpr std::int64_t kOneFill = 8192;
+    if (end - first <= kOneFill)
+        std::memset(bitmap_ + first, 0, std::size_t(end - first));
+    else
+        for (std::int32_t r = dirtyTop_; r <= dirtyBottom_; ++r)
+            std::memset(bitmap_ + std::int64_t(r) * width_ + dirtyLeft_, 0,
+                        std::size_t(dirtyRight_ - dirtyLeft_ + 1));
     dirtyTop_ = 0;
     dirtyBottom_ = -1;
 }

@@ -2,9 +2,10 @@
 back from the backup with the packed-card layout (five six-bit codes, card i in bits 6i..6i+5)
 written out here, apart from the program's code."""
 import re
+import struct
 import time
 
-from . import money, touch
+from . import backup, lastgame, money, touch
 from .rig import SEL1, SEL4, SEL5, START
 
 # Touch rectangles of the lower screen (left, top, right, bottom): the schedule choice's button and
@@ -177,3 +178,157 @@ class DecaPlay:
         assert (lg["lines"], lg["bet"], lg["schedule"], lg["win"]) == (10, bet, schedule, win), lg
         assert lg["first"] == s[pre + "_first"] and lg["finals"] == s[pre + "_finals"], "record 0's hands"
         return win
+
+
+# ---- The LAST GAME page, read off the screen against the last-game records ----
+#
+# Where the page places its cards (their centres), as the operator's screen shows them: the first
+# deal in a row, the ten final hands in four rows (hand 1 alone at the bottom), the double-up
+# deals one row per try; every card named in its top left corner.
+FIRST_DEAL_AT = [(760 + 20 * i, 240) for i in range(5)]
+HAND_AT = [(910, 520), (760, 460), (910, 460), (1060, 460), (760, 400), (910, 400), (1060, 400), (760, 340),
+           (910, 340), (1060, 340)]
+WILD_DEUCES = (1, 14, 27, 40)  # DEUCES WILD shows these as its wild card
+SCHEDULES = ("DEUCES WILD", "4 OF A KIND SPECIAL")
+MAIN_LABELS = {0: "MAIN GAME", 1: "GAME NO.", 2: "SELECT GAME", 3: "BET", 4: "WIN", 12: "DOUBLE UP GAME",
+               13: "TRY COUNT", 17: "RESULT", 18: "CREDIT RATE", 19: "TOTAL BET", 21: "PAID", 22: "AT. PAID",
+               23: "CREDIT", 24: "DATE & TIME"}
+TRY_LABELS = {1: "TRY NO.", 2: "TYPE", 5: "COLLECTED"}
+RESULTS = ("LOSE", "PUSH", "WIN")
+NO_DATA = "NO DATA"
+VALUES_END = 740  # the main page's values end left of its cards
+TRY_CARDS = 580   # a try's type ends left of its cards
+CAPTION_GAP = 20  # DEALER and PLAYER stand at least two spaces apart; their letters do not
+
+
+def double_up_try(record):
+    """A double-up try of the game record: number, stake before, result, kept credits, HALF
+    DOUBLE flag, chosen position and the five cards (the dealer's first)."""
+    number, stake, result, _, kept, half, chosen, deal = struct.unpack("<HIIIIBBI", record)
+    return number, stake, result, kept, half, chosen, unpack(deal)
+
+
+def judge(cards, chosen):
+    """0 lose, 1 push, 2 win: the chosen card's face against the dealer's, the ace highest."""
+    d, p = cards[0] % 13, cards[chosen] % 13
+    if p == d:
+        return 1
+    if d == 0:
+        return 0
+    return 2 if p == 0 or p > d else 0
+
+
+def _medals(h):
+    return "%d?%02d" % (h // 100, h % 100)  # "148.00": the point reads as no digit
+
+
+class LastGamePages:
+    """Deca poker's LAST GAME pages checked against the records read here: the main page's
+    figures, schedule and cards, each try's figures, type, captions, result and cards, the booking
+    rows; words are read by the letters the labels teach, cards by their pictures (CardFaces)."""
+
+    def __init__(self, cab, game, base, keep=None):
+        self.walk = lastgame.PageWalk(cab, game, base, keep)
+        self.digits = self.walk.reader
+        self.words = lastgame.WordReader(self.digits)
+        self.cards = lastgame.CardFaces()
+        self.entries = lastgame.entries(cab.save, cab.profile)
+        self.rows = 0
+
+    def _is(self, where, seen, want):
+        assert seen == want, "%s reads %r, the backup gives %r" % (where, seen, want)
+        self.rows += 1
+
+    def _number(self, picture, where, row, want):
+        self._is("%s row %d" % (where, row), self.digits.first(picture, row), want)
+
+    def _words(self, picture, where, row, want, **at):
+        self._is("%s row %d" % (where, row), self.words.read(picture, row, want, **at), want.replace(" ", ""))
+
+    def check(self, g):
+        """Every sub-page of stored game g (0 the newest)."""
+        e = self.entries[g]
+        tries = [double_up_try(t) for t in e["tries"]]
+        newest = tries[0][0]
+        pages = 1 if newest == 0 else 2 if newest <= 4 else 3
+        for p, picture in enumerate(self.walk.pages(g, pages)):
+            where = "game %d's page %d" % (g, p + 1)
+            self._is(where + " title", lastgame.last_glyphs(self.digits, picture, lastgame.TITLE_ROW, 3),
+                     "%d?%d" % (p + 1, pages))
+            if p == 0:
+                self._main(picture, where, e, tries)
+            else:
+                self._tries(picture, where, tries, p)
+
+    def _main(self, picture, where, e, tries):
+        played = e["bet"] != 0
+        newest = tries[0][0]
+        # Letters are learnt from the white labels of sections with data (the others are grey).
+        for row, label in MAIN_LABELS.items():
+            if (newest != 0) if 12 <= row <= 16 else played:
+                self.words.learn(picture, row, label)
+        if not played:
+            for row in (1, 18):
+                self._words(picture, where, row, NO_DATA, right=VALUES_END, grey=True)
+            for row in (3, 4, 19, 20, 21, 22, 23):
+                self._number(picture, where, row, "")
+            self.cards.check_empty(picture, FIRST_DEAL_AT + HAND_AT, where)
+        else:
+            if "0" not in [c for _, c in self.digits.templates]:
+                self.digits.learn_zero(picture, 24, time.strftime("%Y", time.localtime(e["time"])))
+            rate = backup.RATES[e["rate_index"]]
+            oldest = [t for t in tries if t[0] == 1]
+            # The win that entered the double-up: what its first try staked and banked.
+            main_win = oldest[0][1] + oldest[0][3] if oldest else e["win"]
+            for row, want in ((1, e["game_no"]), (3, e["lines"] * e["bet"]), (4, main_win), (19, 10 * e["bet"]),
+                              (20, e["win"]), (21, e["last_win"]), (22, e["hand_pay"] // rate),
+                              (23, e["credit_after"] // rate)):
+                self._number(picture, where, row, str(want))
+            self._words(picture, where, 2, SCHEDULES[e["schedule"]], right=VALUES_END)
+            self._is("%s row 18" % where, self.digits.first(picture, 18), "1?%d" % (100 // rate))
+            for row, h in ((22, e["hand_pay"]), (23, e["credit_after"])):
+                self._is("%s row %d's medals" % (where, row),
+                         self.digits.text(lastgame.words(picture, lastgame._top(row), lastgame.VALUE_X, 760)[2]),
+                         _medals(h))
+            wild = e["schedule"] == DEUCES
+
+            def face(code):
+                return "wild" if wild and code in WILD_DEUCES else code
+            cards = [(x, y, face(c)) for (x, y), c in zip(FIRST_DEAL_AT, unpack(e["first"]))]
+            for (x, y), hand in zip(HAND_AT, e["finals"]):
+                cards += [(x + 20 * k, y, face(c)) for k, c in enumerate(unpack(hand))]
+            self.cards.check(picture, cards, where)
+        if newest == 0:
+            self._words(picture, where, 13, NO_DATA, right=VALUES_END, grey=True)
+        else:
+            for row, want in ((13, newest), (14, main_win if played else 0), (15, e["win"])):
+                self._number(picture, where, row, str(want))
+
+    def _tries(self, picture, where, tries, page):
+        shown = min(tries[0][0], 8)
+        for j in range(4):
+            first, n = 7 * j, 4 * (page - 1) + j + 1
+            at = (600, 240 + 126 * j)
+            places = [(at[0] + 80 * i, at[1]) for i in range(5)]
+            t = tries[shown - n] if n <= shown else None
+            if t is None or t[0] == 0:
+                self._words(picture, where, first + 1, NO_DATA, right=TRY_CARDS, grey=True)
+                self.cards.check_empty(picture, places, where)
+                continue
+            self.words.learn(picture, first, "DOUBLE UP GAME")
+            for row, label in TRY_LABELS.items():
+                self.words.learn(picture, first + row, label)
+            number, stake, result, kept, half, chosen, cards = t
+            self._is("%s row %d" % (where, first), lastgame.last_glyphs(
+                self.digits, picture, first, 3, right=lastgame.VALUE_X), "%d?%d" % (n, shown))
+            for row, want in ((1, number), (3, stake), (4, result), (5, kept)):
+                self._number(picture, where, first + row, str(want))
+            self._words(picture, where, first + 2, "HALF DOUBLE" if half else "DOUBLE UP", right=TRY_CARDS)
+            self._words(picture, where, first + 4, "RESULT? " + RESULTS[judge(cards, chosen)],
+                        left=lastgame.NUMBER_END)
+            # The captions stand under the dealer's card and the chosen one, 80 pixels a card apart.
+            self._words(picture, where, first + 3, "DEALER PLAYER", left=lastgame.NUMBER_END)
+            starts = [x for x, _ in lastgame.glyphs(picture, lastgame._top(first + 3), lastgame.NUMBER_END, 1280)]
+            lefts = [x for i, x in enumerate(starts) if i == 0 or x - starts[i - 1] > CAPTION_GAP]
+            self._is("%s row %d's captions" % (where, first + 3), [x - lefts[0] for x in lefts], [0, 80 * chosen])
+            self.cards.check(picture, [(px, py, c) for (px, py), c in zip(places, cards)], where)

@@ -1,11 +1,13 @@
-"""The slot titles' LAST GAME pages as the end-to-end tests read them off the program's saved frames.
+"""The titles' LAST GAME pages as the end-to-end tests read them off the program's saved frames.
 
 The menu's text is drawn in a proportional outline font that tesseract misreads in runs of digits,
 so the figures are read by template: each glyph of a row (cut where a pixel column is dark) is
 matched against the glyphs of text this module knows: the digits 1 to 9 at the ends of the LAST
 GAME menu's lines "PREVIOUS GAME 1" to "PREVIOUS GAME 9", and 0 from the year of a stored game's
 date, which the backup gives. What each row must show is worked out here from the last-game
-entries read with struct (profiles.py), never from the program's code.
+entries read with struct (profiles.py), never from the program's code. The card titles' pages
+(decapoker.py) are read with two more readers: words by letters learnt from the page's own labels,
+and cards by their pictures.
 """
 import os
 import struct
@@ -53,11 +55,11 @@ def glyphs(picture, top, left, right, threshold=128):
     return out
 
 
-def words(picture, top, left, right):
-    """The line's glyphs grouped into words."""
+def words(picture, top, left, right, threshold=128):
+    """The line's glyphs grouped into words (threshold 64 reads a grey line as a white one)."""
     out = []
     last_end = None
-    for x, cols in glyphs(picture, top, left, right):
+    for x, cols in glyphs(picture, top, left, right, threshold):
         if last_end is None or x - last_end >= WORD_GAP:
             out.append([])
         out[-1].append(cols)
@@ -179,51 +181,186 @@ def expected_tries(entry, page):
 def check_pages(cab, game, base, profile, keep=None):
     """Walks LAST GAME DATA from the test menu's top page (the cursor on EXIT) and reads every
     sub-page of the ten kept games against the backup. Returns the number of rows checked."""
-    def press(button, times=1):
-        for _ in range(times):
-            cab.press(button, 6)
-
-    def frame(name):
-        picture = save_frame(game, base)
-        if keep:
-            subprocess.run(["convert", base + "_0.dds", "-alpha", "off", os.path.join(keep, name + ".png")],
-                           check=True)
-        return picture
-
-    # The first press counts once the menu has drawn: a saved frame shows it has.
-    frame("top")
-    press(SEL5)
-    press(START)                   # SOFT METER
-    press(SEL5, 3)
-    press(START)                   # LAST GAME DATA
-    reader = DigitReader(frame("last_game_menu"))
+    walk = PageWalk(cab, game, base, keep)
+    reader = walk.reader
     games = entries(cab.save, profile)
     checked = 0
     for g, entry in enumerate(games):
-        press(SEL5)
-        press(START)               # the game's page, on its main sub-page
-        picture = frame("game%d_main" % g)
-        played = entry["lines"] != 0 and entry["bet"] != 0
-        if played and len(reader.templates) == 9:
-            reader.learn_zero(picture, 24, time.strftime("%Y", time.localtime(entry["time"])))
-        for row, want in sorted(expected_main(entry).items()):
-            seen = reader.first(picture, row)
-            assert seen == want, "game %d's main sub-page row %d reads %r, the backup gives %r" % (g, row, seen, want)
-            checked += 1
-        if played:
-            # Without the bonus feature's awards every reel row shows its dash.
-            awards = [reader.first(picture, 5 + b) for b in range(5)]
-            for b, seen in enumerate(awards):
-                assert seen in ("?", str(entry["awards"][b])), "game %d's reel %d award %r" % (g, b + 1, seen)
         newest = _unpack_try(entry["tries"][0])[0]
         pages = 1 if newest == 0 else 2 if newest <= 4 else 3
-        for p in range(1, pages):
-            press(SEL5)
-            picture = frame("game%d_tries%d" % (g, p))
+        for p, picture in enumerate(walk.pages(g, pages)):
+            if p == 0:
+                played = entry["lines"] != 0 and entry["bet"] != 0
+                if played and len(reader.templates) == 9:
+                    reader.learn_zero(picture, 24, time.strftime("%Y", time.localtime(entry["time"])))
+                for row, want in sorted(expected_main(entry).items()):
+                    seen = reader.first(picture, row)
+                    assert seen == want, "game %d's main sub-page row %d reads %r, the backup gives %r" % (
+                        g, row, seen, want)
+                    checked += 1
+                if played:
+                    # Without the bonus feature's awards every reel row shows its dash.
+                    awards = [reader.first(picture, 5 + b) for b in range(5)]
+                    for b, seen in enumerate(awards):
+                        assert seen in ("?", str(entry["awards"][b])), "game %d's reel %d award %r" % (g, b + 1, seen)
+                continue
             for row, want in sorted(expected_tries(entry, p).items()):
                 seen = reader.first(picture, row)
                 assert seen == want, "game %d's try sub-page %d row %d reads %r, the backup gives %r" % (
                     g, p, row, seen, want)
                 checked += 1
-        press(START)               # back to the menu, the cursor on this game's line
     return checked
+
+
+class PageWalk:
+    """LAST GAME DATA walked from the test menu's top page (the cursor on EXIT): games visited in
+    the order of their lines, each page's frame saved (and kept as PNG in keep)."""
+
+    def __init__(self, cab, game, base, keep=None):
+        self.cab, self.game, self.base, self.keep = cab, game, base, keep
+        self.frame("top")          # the first press counts once the menu has drawn
+        self.press(SEL5)
+        self.press(START)          # SOFT METER
+        self.press(SEL5, 3)
+        self.press(START)          # LAST GAME DATA
+        self.reader = DigitReader(self.frame("last_game_menu"))
+        self.line = -1             # the cursor's line: EXIT
+
+    def press(self, button, times=1):
+        for _ in range(times):
+            self.cab.press(button, 6)
+
+    def frame(self, name):
+        picture = save_frame(self.game, self.base)
+        if self.keep:
+            subprocess.run(["convert", self.base + "_0.dds", "-alpha", "off", os.path.join(self.keep, name + ".png")],
+                           check=True)
+        return picture
+
+    def pages(self, g, count):
+        """Opens game g's page and yields the frame of each of its first count sub-pages, then goes
+        back to the menu (the cursor on g's line)."""
+        assert g > self.line, "the games are visited in the order of their lines"
+        self.press(SEL5, g - self.line)
+        self.line = g
+        self.press(START)
+        for p in range(count):
+            if p:
+                self.press(SEL5)
+            yield self.frame("game%d_page%d" % (g, p))
+        self.press(START)
+
+
+# ---- The card titles' pages: words read by the page's own labels, cards by their pictures ----
+
+LABEL_X = 228                  # where the labels start
+TITLE_ROW = -2                 # the page's title line, two rows above its first line
+
+
+def last_glyphs(reader, picture, row, count, left=LABEL_X, right=1280):
+    """The digits of a line's last count glyphs ("1/3" reads "1?3")."""
+    return reader.text([cols for _, cols in glyphs(picture, _top(row), left, right)][-count:])
+
+
+class WordReader:
+    """Reads words by letters learnt from the labels a page shows: a label's text is known, so each
+    glyph of a label word teaches its letter (a word whose glyphs touch, and so count short, teaches
+    none). Digits come from the digit reader's templates."""
+
+    def __init__(self, digits):
+        self.digits, self.letters = digits, {}
+
+    def learn(self, picture, row, text, left=LABEL_X, right=VALUE_X):
+        for word, cols in zip(text.split(), words(picture, _top(row), left, right)):
+            if len(cols) == len(word):
+                for ch, glyph in zip(word, cols):
+                    self.letters.setdefault(ch, glyph)
+
+    def _char(self, cols, want):
+        """The glyph as the templates of want's kind read it; want itself when no template can say."""
+        if want.isdigit():
+            return self.digits.char(cols)
+        if want not in self.letters:
+            return want
+        scored = sorted((_distance(cols, t), c) for c, t in self.letters.items())
+        return scored[0][1] if scored[0][0] <= MISMATCH else "?"
+
+    def read(self, picture, row, want, left=VALUE_X, right=1280, grey=False):
+        """The row's glyphs between left and right read as the letters of want are spelt (spaces
+        left out); a letter no label taught reads as it is wanted. Two letters drawn touching make
+        one glyph wider than any letter, taken as the two wanted. A glyph too many reads "#"."""
+        line = [cols for _, cols in glyphs(picture, _top(row), left, right, 64 if grey else 128)]
+        chars = want.replace(" ", "")
+        widest = max((len(t) for t in self.letters.values()), default=0)
+        out, k = [], 0
+        for cols in line:
+            if k >= len(chars):
+                out.append("#")
+                break
+            seen = self._char(cols, chars[k])
+            if seen != chars[k] and k + 1 < len(chars) and widest and len(cols) > widest + 2:
+                seen, k = chars[k:k + 2], k + 1
+            out.append(seen)
+            k += 1
+        return "".join(out)
+
+
+CARD_WINDOW = (-11, 20, -15, 11)  # a card's name from its centre: x offset, width, y offset, height
+# A name is drawn alike to the pixel at every place (the places lie on whole pixels); two faces
+# differ in 7 pixels or more (the 2 and the 3 of a suit).
+CARD_MISMATCH = 2
+
+
+def _pixels_apart(a, b):
+    return sum(bin(x ^ y).count("1") for x, y in zip(a, b))
+
+
+def _card_picture(picture, x, y):
+    """The name window of the card centred at (x, y): its dark pixels by column, and how many of
+    its pixels are the card's white."""
+    width, _, pixels = picture
+    dx, w, dy, h = CARD_WINDOW
+    cols, white = [], 0
+    for cx in range(x + dx, x + dx + w):
+        bits = 0
+        for r in range(h):
+            i = ((y + dy + r) * width + cx) * 3
+            v = pixels[i] + pixels[i + 1] + pixels[i + 2]
+            if v < 3 * 128:
+                bits |= 1 << r
+            elif v > 3 * 200:
+                white += 1
+        cols.append(bits)
+    return tuple(cols), white
+
+
+class CardFaces:
+    """The cards of the LAST GAME pages told apart by their pictures: the first place a face is
+    seen teaches its picture, every later place of that face must show it again, and no two faces
+    look alike; so every card shows the face the backup names, the same face the same way on every
+    page. A place with no card must show none."""
+
+    def __init__(self):
+        self.faces = {}
+
+    def check(self, picture, cards, where):
+        """cards: (x, y, face) of each card the page must show."""
+        _, w, _, h = CARD_WINDOW
+        for x, y, face in cards:
+            cols, white = _card_picture(picture, x, y)
+            inked = sum(bin(c).count("1") for c in cols)
+            assert white >= w * h // 2 and inked >= 4, "%s: no card shows at (%d, %d), face %r" % (where, x, y, face)
+            if face in self.faces:
+                d = _pixels_apart(cols, self.faces[face])
+                assert d <= CARD_MISMATCH, "%s: the card at (%d, %d) is not face %r (%d pixels off)" % (
+                    where, x, y, face, d)
+                continue
+            for other, seen in self.faces.items():
+                assert _pixels_apart(cols, seen) > CARD_MISMATCH, "%s: face %r at (%d, %d) looks like face %r" % (
+                    where, face, x, y, other)
+            self.faces[face] = cols
+
+    def check_empty(self, picture, places, where):
+        for x, y in places:
+            _, white = _card_picture(picture, x, y)
+            assert white == 0, "%s: a card shows at (%d, %d) where none was stored" % (where, x, y)

@@ -44,12 +44,8 @@ def _quick_wait(what, test, deadline=DEADLINE):
 
 def requests(board):
     """The count of the board's answered requests, asked for afresh."""
-    def shown():
-        return [l for l in board.lines() if l.startswith("requests ")]
-    before = len(shown())
-    board.send("show")
-    _quick_wait("the board's state", lambda: len(shown()) > before)
-    return int(shown()[-1].split()[1])
+    line = board.ask("show", "requests ", lambda what, test: _quick_wait(what, test))
+    return int(line.split()[1])
 
 
 def polls(board, n):
@@ -60,9 +56,9 @@ def polls(board, n):
 WIDTH, HEIGHT = 1280, 1024
 
 
-def read_dds(path, width=WIDTH, height=HEIGHT):
-    """The saved main screen (an uncompressed 32-bit DDS: a 128-byte head, then B, G, R, A rows from
-    the top) as (width, height, RGB bytes), or None while it is missing or partly written."""
+def _dds_bytes(path, width=WIDTH, height=HEIGHT):
+    """The saved main screen's file (an uncompressed 32-bit DDS: a 128-byte head, then B, G, R, A
+    rows from the top), or None while it is missing or partly written."""
     try:
         with open(path, "rb") as f:
             data = f.read()
@@ -71,15 +67,31 @@ def read_dds(path, width=WIDTH, height=HEIGHT):
     if len(data) != 128 + 4 * width * height or data[:4] != b"DDS " or \
             struct.unpack_from("<II", data, 12) != (height, width):
         return None
+    return data
+
+
+def _rgb(data, width=WIDTH, height=HEIGHT):
     src = memoryview(data)[128:]
     rgb = bytearray(3 * width * height)
     rgb[0::3], rgb[1::3], rgb[2::3] = src[2::4], src[1::4], src[0::4]
     return width, height, bytes(rgb)
 
 
+def read_dds(path, width=WIDTH, height=HEIGHT):
+    """The saved main screen as (width, height, RGB bytes), or None while it is missing or partly
+    written."""
+    data = _dds_bytes(path, width, height)
+    return None if data is None else _rgb(data, width, height)
+
+
 def save_picture(game, base):
     """Asks the program for its main screen and waits until the picture is written whole (read
-    twice alike)."""
+    twice alike); (width, height, RGB bytes)."""
+    return _rgb(_save_dds(game, base))
+
+
+def _save_dds(game, base):
+    """save_picture's saved file as it is (B, G, R, A from byte 128)."""
     path = base + "_0.dds"
     if os.path.exists(path):
         os.remove(path)
@@ -92,21 +104,25 @@ def save_picture(game, base):
                 return False
         except OSError:
             return False
-        picture = read_dds(path)
-        if picture is not None and picture == seen.get("last"):
+        # The file's bytes as they are: the callers turn into RGB only what they read.
+        data = _dds_bytes(path)
+        if data is not None and data == seen.get("last"):
             return True
-        seen["last"] = picture
+        seen["last"] = data
         return False
     _quick_wait("a saved frame", whole, 60.0)
     return seen["last"]
 
 
-def _inked(picture, row, left, right):
-    width, _, pixels = picture
+def _inked(dds, row, left, right):
+    """Whether a colour of a pixel on the text row between x left and right is brighter than INK,
+    read in the saved file itself: a look at the menu reads some hundred short runs of pixels, and
+    turning the whole picture into RGB first would cost more than all of them."""
     for y in range(row * ROW, row * ROW + ROW):
-        line = pixels[(y * width + left) * 3:(y * width + right) * 3]
-        if max(line) > INK:
-            return True
+        start, end = 128 + 4 * (y * WIDTH + left), 128 + 4 * (y * WIDTH + right)
+        for colour in range(3):  # B, G, R; never A
+            if max(dds[start + colour:end:4]) > INK:
+                return True
     return False
 
 
@@ -133,11 +149,11 @@ class TestMenu:
 
     def look(self):
         """What a press changes: the arrow's row, which rows hold labels and which messages."""
-        picture = self.picture()
+        dds = _save_dds(self.game, self.base)
         rows = range(FIRST_ROW - 1, LAST_ROW)
-        arrow = [r for r in rows if _inked(picture, r, *ARROW)]
-        labels = tuple(_inked(picture, r, *LABELS) for r in rows)
-        messages = tuple(_inked(picture, r, *MESSAGES) for r in rows)
+        arrow = [r for r in rows if _inked(dds, r, *ARROW)]
+        labels = tuple(_inked(dds, r, *LABELS) for r in rows)
+        messages = tuple(_inked(dds, r, *MESSAGES) for r in rows)
         return tuple(arrow), labels, messages
 
     def _hold(self, button):
@@ -199,8 +215,9 @@ class TestMenu:
     def _press_value(self, button):
         """A press that changes the value on the cursor's row, not the cursor: checked on the value."""
         def value():
-            width, _, pixels = picture = self.picture()
-            row = [r for r in range(FIRST_ROW, LAST_ROW) if _inked(picture, r, *ARROW)][0]
+            dds = _save_dds(self.game, self.base)
+            width, _, pixels = _rgb(dds)
+            row = [r for r in range(FIRST_ROW, LAST_ROW) if _inked(dds, r, *ARROW)][0]
             rows = range(row * ROW, row * ROW + ROW)
             return b"".join(pixels[(y * width + 480) * 3:(y * width + 900) * 3] for y in rows)
         before = value()

@@ -234,6 +234,8 @@ DECA_POKER = Profile(
         "number": (0, "<Q"), "number2": (8, "<Q"), "lines": (16, "B"), "bet": (17, "B"), "schedule": (19, "B"),
         "first": (20, "<I"), "holds": (24, "B"), "finals": (28, "<I", 10),
         "win": (260, "<I"), "last_win": (264, "<I"), "credit_after": (272, "<I"), "rate_index": (284, "<I"),
+        # What the LAST GAME page shows besides (tools/e2e/decapoker.py): the tries, newest first.
+        "game_no": (8, "<Q"), "tries": (68, "24s", 8), "hand_pay": (268, "<I"), "time": (276, "<Q"),
     }),
     modes={"logo": 74, "advertise": 77, "attendant": 78, "bet": 79, "playing": 80, "judge": 81, "dup_select": 82,
            "dup_pick": 83, "dup_play": 84, "ride_select": 85, "ride_playing": 86, "result": 87, "payout": 88,

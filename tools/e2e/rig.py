@@ -43,9 +43,16 @@ PORTS = {"io": (1, "IOBoardComPort"), "cp": (2, "CPBoardComPort"), "tp": (3, "To
 TRANSIENT = (OSError, struct.error, IndexError, ValueError, KeyError)
 
 
+# A condition is looked at again after a pause that starts short and doubles up to the longest: most
+# waits (a board's answer, a few polls) end within milliseconds, and a long one still costs a look
+# every 50 ms at most.
+FIRST_PAUSE, LONGEST_PAUSE = 0.002, 0.05
+
+
 def poll(test, seconds):
     """True once test() holds, False when `seconds` pass first."""
     end = time.monotonic() + seconds
+    pause = FIRST_PAUSE
     while True:
         try:
             if test():
@@ -54,7 +61,8 @@ def poll(test, seconds):
             pass
         if time.monotonic() >= end:
             return False
-        time.sleep(0.05)
+        time.sleep(pause)
+        pause = min(2 * pause, LONGEST_PAUSE)
 
 
 def wait_for(what, test, deadline=DEADLINE):
@@ -138,12 +146,22 @@ class Board:
 
     def show(self, prefix="requests ", command="show"):
         """The board's state line, asked for afresh."""
-        def shown():
-            return [l for l in self.lines() if l.startswith(prefix)]
-        before = len(shown())
+        return self.ask(command, prefix, lambda what, test: wait_for(what, test, self.deadline))
+
+    def ask(self, command, prefix, wait):
+        """The first line starting with prefix that the board prints after the command, awaited with
+        wait(what, test). Only the lines printed since are looked at: a long run's log holds
+        thousands of earlier answers."""
+        since = len(self.lines())
         self.send(command)
-        wait_for("the board's state", lambda: len(shown()) > before, self.deadline)
-        return shown()[-1]
+        found = []
+
+        def answered():
+            lines = self.lines()
+            found[:] = [l for l in lines[since:] if l.startswith(prefix)]
+            return bool(found)
+        wait("the board's state", answered)
+        return found[-1]
 
     def requests(self):
         """The count of requests the board has answered: the program's polls."""

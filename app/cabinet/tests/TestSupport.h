@@ -380,11 +380,14 @@ private:
 
 inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
 {
+    // Block reads: the power-loss tests read the save files after every cut, and test code is
+    // built unoptimised, where a byte at a time costs most of their run.
     std::vector<std::uint8_t> bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF)
-            bytes.push_back(std::uint8_t(c));
+        std::uint8_t block[16384];
+        std::size_t n;
+        while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+            bytes.insert(bytes.end(), block, block + n);
         std::fclose(f);
     }
     return bytes;

@@ -516,6 +516,40 @@ TEST(SlotPayoutMode, ACreditBelowOneMedalReturnsAfterThirtyFrames)
     EXPECT_LE(frames, 15u + 30u + 3u);
 }
 
+// The hopper pays whole medals only. The part of a medal below it stays in the credit, booked
+// nowhere by the pay-out: the frame that ends the pay-out after the last medal finds it there,
+// and a rest that goes to the attendant takes it with the whole medals.
+TEST(SlotPayoutMode, ThePartOfAMedalStaysInTheCreditAfterTheLastMedal)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t creditH, paid, handPay, creditAfter;
+        SlotMode next;
+    } cases[] = {
+        {"within the hopper size", 1040, 10, 0, 40, SlotMode::AdvertiseWait},
+        {"the rest above the size to the attendant", 10140, 100, 140, 0, SlotMode::AttendantPay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::FamilyModePayout> run;
+        run.money.creditH = c.creditH;
+        run.begin();
+        std::uint32_t lastMedalFrame = 0, frames = 0;
+        for (; frames < 2000 && run.mode->lastRequest() == SlotMode::Count; ++frames) {
+            const std::uint32_t before = run.money.paid;
+            run.until(1);
+            if (run.money.paid != before)
+                lastMedalFrame = frames;
+        }
+        EXPECT_EQ(run.mode->lastRequest(), c.next);
+        EXPECT_EQ(run.money.paid, c.paid);
+        EXPECT_EQ(run.money.handPay, c.handPay);
+        EXPECT_EQ(run.money.creditH, c.creditAfter);
+        // No frame of waiting after the last medal: the hopper's stop is seen the frame after it.
+        EXPECT_LE(frames, lastMedalFrame + 2);
+    }
+}
+
 // A hopper that stands with medals left must end the pay-out also with PAYOUT INTERRUPT 0:
 // at once after the error page (the I/O board's hopper error) closed over the mode, and at
 // the latest after 900 frames without it. The unpaid medals stay in the credit.

@@ -264,14 +264,14 @@ def pay_out(cab):
     cab.wait_mode(p.row("bet"), "bet reception")
     medals = before["credit"] // 100
     cab.hold(PAYOUT, lambda: cab.s()["medal_out"] > before["medal_out"], "the pay-out's start")
-    # What is left below one medal the pay-out books to the house, or leaves for the credit clear.
+    # Only whole medals leave; the part of a medal stays in the credit for the credit clear.
     cab.wait("the credit paid out", lambda: cab.s()["medal_out"] == before["medal_out"] + medals
              and cab.credit() in (0, before["credit"] % 100))
     # The pay-out keeps the attract wait as its resume point: its last frames pass first.
     cab.cp.polls(45)
     cab.wait_mode(resting, "the title at rest after the pay-out")
     if cab.credit():
-        # The pay-out may still be booking the rest to the house as the clear is asked for.
+        # The credit clear books the part of a medal left in the credit.
         cab.io.set_input(RESET_KEY, True)
         cab.hold(PAYOUT, lambda: cab.mode() == p.row("attendant") or cab.credit() == 0, "the credit clear")
         cab.io.set_input(RESET_KEY, False)

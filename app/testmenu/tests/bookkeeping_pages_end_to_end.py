@@ -18,7 +18,6 @@ import argparse
 import math
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
@@ -27,7 +26,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import e2e  # noqa: E402
 from e2e import SEL4, SEL5, START, backup  # noqa: E402
-from e2e.frames import save_frame  # noqa: E402
+from e2e.menu import save_picture  # noqa: E402
 
 import menu_text  # noqa: E402
 
@@ -217,15 +216,15 @@ class Pages:
     def read(self, game, base, name, value_x, allowed=NUMBERS, labels=True):
         """The page's text rows as (row, label, value): labels left of value_x read as text, values
         right of it; the cursor's arrow left out, empty rows dropped."""
-        save_frame(game, base)
-        png = base + ".png"
-        subprocess.run(["convert", base + "_0.dds", "-alpha", "off", png], check=True)
+        # The saved frame is read here and handed to tesseract as a plain PPM: no PNG is encoded
+        # and decoded again on every page, unless one is kept to be looked at.
+        picture = save_picture(game, base)
+        image = menu_text.write_ppm(picture, base + ".ppm")
         if self.keep:
-            shutil.copy(png, os.path.join(self.keep, name + ".png"))
-        picture = menu_text.read_picture(png)
+            subprocess.run(["convert", image, os.path.join(self.keep, name + ".png")], check=True)
         first = menu_text.FIRST_ROW
         if self.learning:
-            values = menu_text.tesseract_rows(png, value_x, 1280, allowed)
+            values = menu_text.tesseract_rows(image, value_x, 1280, allowed, picture)
             cuts = {first + i: value_x for i in range(len(values))}
         else:
             # A glyph that crosses value_x is the end of a long label.
@@ -233,7 +232,9 @@ class Pages:
             values = [self.reader.read(picture, r, x, 1280) for r, x in cuts.items()]
         n = len(values)
         if labels:
-            labels = menu_text.tesseract_rows(menu_text.masked(picture, base + "_labels.ppm", cuts), 0, 1280, LABELS)
+            left_of_cuts = menu_text.masked(picture, cuts)
+            labels = menu_text.tesseract_rows(menu_text.write_ppm(left_of_cuts, base + "_labels.ppm"), 0, 1280, LABELS,
+                                              left_of_cuts)
         else:
             labels = [""] * n
         rows = [(menu_text.FIRST_ROW + i, l.lstrip("-> "), v) for i, (l, v) in enumerate(zip(labels, values))]

@@ -14,19 +14,20 @@ FIRST_ROW, LAST_ROW, ROW = 10, 47, 18  # the menu's text rows: row r spans pixel
 INK = 100
 
 
-def read_picture(path):
-    """(width, height, RGB bytes) of a picture file."""
-    out = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "ppm:-"], capture_output=True, check=True)
-    fields = out.stdout.split(maxsplit=4)
-    return int(fields[1]), int(fields[2]), fields[4]
+def _columns(picture, row, left, right):
+    """Each pixel column of one text row between x left and right, top to bottom, as bytes: every
+    pixel's brightest channel. Whole lines are taken at a time: a page holds some 40 rows to read."""
+    width, _, pixels = picture
+    lines = []
+    for y in range(row * ROW, row * ROW + ROW):
+        line = pixels[(y * width + left) * 3:(y * width + right) * 3]
+        lines.append(bytes(map(max, line[0::3], line[1::3], line[2::3])))
+    return [bytes(c) for c in zip(*lines)]
 
 
 def lit_columns(picture, row, left, right):
     """Whether each column of one text row between x left and right holds ink."""
-    width, _, pixels = picture
-    top = row * ROW
-    return [any(max(pixels[((top + y) * width + x) * 3:((top + y) * width + x) * 3 + 3]) > INK for y in range(ROW))
-            for x in range(left, right)]
+    return [max(c) > INK for c in _columns(picture, row, left, right)]
 
 
 def value_start(picture, row, x):
@@ -38,31 +39,31 @@ def value_start(picture, row, x):
     return x
 
 
-def masked(picture, path, cuts):
-    """Writes the picture with each text row blacked out from its cut on (row -> x), for a reading of
-    what stands left of the cuts."""
+def masked(picture, cuts):
+    """The picture with each text row blacked out from its cut on (row -> x), for a reading of what
+    stands left of the cuts."""
     width, height, pixels = picture
     out = bytearray(pixels)
     for row, x in cuts.items():
         for y in range(row * ROW, row * ROW + ROW):
             out[(y * width + x) * 3:(y * width + width) * 3] = bytes((width - x) * 3)
+    return width, height, bytes(out)
+
+
+def write_ppm(picture, path):
+    """Writes (width, height, RGB bytes) as a binary PPM, which tesseract and ImageMagick read as is."""
+    width, height, pixels = picture
     with open(path, "wb") as f:
-        f.write(b"P6 %d %d 255\n" % (width, height) + bytes(out))
+        f.write(b"P6 %d %d 255\n" % (width, height))
+        f.write(pixels)
     return path
 
 
 def glyphs(picture, row, left, right):
     """The glyphs of one text row between x left and right, left to right, each as bytes: its columns'
     brightness (the brightest channel), column by column."""
-    width, _, pixels = picture
-    top = row * ROW
-
-    def column(x):
-        return bytes(max(pixels[((top + y) * width + x) * 3:((top + y) * width + x) * 3 + 3]) for y in range(ROW))
-
     found, run = [], []
-    for x in range(left, right):
-        c = column(x)
+    for c in _columns(picture, row, left, right):
         if max(c) > INK:
             run.append(c)
         elif run:
@@ -111,21 +112,36 @@ class GlyphReader:
         return [self.read(picture, r, left, right) for r in range(FIRST_ROW, LAST_ROW)]
 
 
-def tesseract_rows(png, left, right, allowed=None):
+def _black(picture, row, left, right):
+    """Whether one text row is black, every pixel 0, between x left and right."""
+    width, _, pixels = picture
+    return not any(any(pixels[(y * width + left) * 3:(y * width + right) * 3]) for y in range(row * ROW, row * ROW + ROW))
+
+
+def tesseract_rows(png, left, right, allowed=None, picture=None):
     """What tesseract reads on each text row between x left and right: each row cut out on its own,
-    white on black made black on white and enlarged, read as one line (one tesseract run for all)."""
+    white on black made black on white and enlarged, read as one line (one tesseract run for all).
+    picture: the file's picture, when the caller has it; its rows that are black there read as ""
+    without tesseract (a page leaves half its rows empty, and each costs tesseract a line's time)."""
     tiles = "%s_%d" % (png, left)
     top, height = FIRST_ROW * ROW, (LAST_ROW - FIRST_ROW) * ROW
     subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (right - left, height, left, top), "+repage",
                     "-negate", "-resize", "250%", "-crop", "x45", "+repage", "-bordercolor", "white", "-border", "12",
                     tiles + "_%02d.png"], check=True)
+    read = [i for i in range(LAST_ROW - FIRST_ROW)
+            if picture is None or not _black(picture, FIRST_ROW + i, left, right)]
+    rows = [""] * (LAST_ROW - FIRST_ROW)
+    if not read:
+        return rows
     listing = tiles + ".txt"
     with open(listing, "w") as f:
-        f.write("".join("%s_%02d.png\n" % (tiles, i) for i in range(LAST_ROW - FIRST_ROW)))
+        f.write("".join("%s_%02d.png\n" % (tiles, i) for i in read))
     argv = ["tesseract", listing, "-", "--psm", "7"]
     if allowed:
         argv += ["-c", "tessedit_char_whitelist=" + allowed]
     # One thread: tesseract's threads cost more than they give on these small pictures.
     out = subprocess.run(argv, capture_output=True, text=True, check=True,
                          env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.split("\f")
-    return [" ".join(t.split()) for t in out[:LAST_ROW - FIRST_ROW]]
+    for i, text in zip(read, out):
+        rows[i] = " ".join(text.split())
+    return rows

@@ -7,10 +7,10 @@ namespace app::deca_ids {
 
 // Title sound ids (the cue-name table of the title).
 enum Sound : std::uint32_t {
-    kCancel = 3, kDoublePush = 5, kCountUp = 10, kCountUpEnd = 11, kCardDecide = 13, kCardDeal = 14, kButton = 18,
+    kCancel = 3, kDoublePush = 5, kCountUp = 10, kCountUpEnd = 11, kCardOpen = 12, kCardDecide = 13, kCardDeal = 14, kButton = 18,
     kBgmNormal = 17, kFix = 20, kDoubleStage = 22, kDoubleLose = 23, kDoubleWin = 24, kBgmDoubleUp = 25, kCardActionShort = 26, kCardActionLong = 27,
-    kDealtWinLow = 29, kDealtWinHigh = 30, kHold = 31, kWinFirst = 32, kWinHighFirst = 42, kFanfareTier3 = 53,
-    kFanfareTier4 = 54, kMelodyFirst = 56
+    kDealtWait = 28, kDealtWinLow = 29, kDealtWinHigh = 30, kHold = 31, kWinFirst = 32, kWinHighFirst = 42, kFanfareTier3 = 53,
+    kFanfareTier4 = 54, kCardExchange = 55, kMelodyFirst = 56
 };
 // Messages of the title's table.
 enum Message : std::uint32_t {

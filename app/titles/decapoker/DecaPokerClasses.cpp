@@ -6,6 +6,7 @@
 #include "decapoker/ObjectDCP_Background.h"
 #include "decapoker/ObjectDCP_BetBox.h"
 #include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_HighLayerCard.h"
 #include "decapoker/ObjectDCP_HitEffect.h"
 #include "decapoker/ObjectDCP_HitList.h"
 #include "decapoker/ObjectDCP_Logo.h"
@@ -52,6 +53,7 @@ class ModeDCP_Loading final : public DecaMode<FamilyModeLoading> { APP_GAME_CLAS
 class ModeDCP_Logo final : public DecaMode<FamilyModeLogo> { APP_GAME_CLASS(ModeDCP_Logo) };
 class ModeDCP_Payout final : public DecaMode<FamilyModePayout> { APP_GAME_CLASS(ModeDCP_Payout) };
 class ModeDCP_Warning final : public DecaMode<FamilyModeWarning> { APP_GAME_CLASS(ModeDCP_Warning) };
+class ModeDCP_Test final : public DecaMode<DecaModeTest> { APP_GAME_CLASS(ModeDCP_Test) };
 // clang-format on
 class ModeDCP_GameRoot final : public FamilyModeRoot {
     APP_GAME_CLASS(ModeDCP_GameRoot)
@@ -73,7 +75,7 @@ APP_GAME_TYPE(ModeDCP_GameRoot)
 APP_GAME_TYPE(ModeDCP_Loading)
 APP_GAME_TYPE(ModeDCP_Logo)
 APP_GAME_TYPE(ModeDCP_Payout)
-APP_STAND_IN(ModeDCP_Test, GameMode)
+APP_GAME_TYPE(ModeDCP_Test)
 APP_GAME_TYPE(ModeDCP_Warning)
 
 // Scenes (5).
@@ -87,7 +89,7 @@ APP_GAME_TYPE(SceneDCP_UpMain)
 APP_GAME_TYPE(ObjectDCP_Background)
 APP_GAME_TYPE(ObjectDCP_BetBox)
 APP_GAME_TYPE(ObjectDCP_Card)
-APP_STAND_IN(ObjectDCP_HighLayerCard, GameObject)
+APP_GAME_TYPE(ObjectDCP_HighLayerCard)
 APP_GAME_TYPE(ObjectDCP_HighLayerHitEffect)
 APP_GAME_TYPE(ObjectDCP_HighLayerHitEffectBP)
 APP_GAME_TYPE(ObjectDCP_HighLayerHitList)

@@ -16,7 +16,7 @@ constexpr std::int32_t kSoftDouble = 33, kSoftHalf = 34, kSoftCollect = 35, kFir
 constexpr std::uint32_t kCountSteps = 50, kCountInterval = 3;
 // Frames of the reveal: the result shown, then settled (WIN 15, PUSH 20; a LOSE shows at 5 and
 // closes at 75).
-constexpr std::uint32_t kWinSettle = 15, kPushSettle = 20, kLoseShown = 5, kLoseClose = 75;
+constexpr std::uint32_t kWinSettle = 15, kPushSettle = 20, kLoseShown = 5, kLoseOthers = 15, kLoseClose = 75;
 constexpr std::uint32_t kPickShown = 4;
 
 void startCount(ControlCountUp& count, std::uint32_t target)
@@ -196,7 +196,7 @@ void DecaModeDupPlayerSelect::onStart()
 {
     title().showMessage(kSelectCard);
     deca().resumeDoubleUpPanel();
-    deca().showDoubleUpDeal(false);
+    deca().showDoubleUpDeal();
     cab().setSoftButtonsShown(true);
     for (const std::uint32_t b : {8u, 9u, 10u})
         cab().setSoftButtonEnabled(b, false);
@@ -215,6 +215,7 @@ void DecaModeDupPlayerSelect::update()
     if (step() == 1) {
         lampsOff();
         if (frames() >= kPickShown) {
+            deca().showDoubleUpChoices();
             for (std::int32_t l = in::Select2; l <= in::Select5; ++l)
                 cab().setLamp(l, 1);
             setStep(2);
@@ -265,7 +266,7 @@ void DecaModeDupGamePlaying::update()
         break;
     case 2: {
         const std::uint32_t judge = t.judgeDoubleUp();
-        t.showDoubleUpDeal(true);
+        t.revealDoubleUpPick();
         t.showDoubleUpResult(judge);
         setStep(judge == 2 ? 3 : judge == 1 ? 4 : 5);
         break;
@@ -274,6 +275,8 @@ void DecaModeDupGamePlaying::update()
         if (frames() == 0) {
             title().showMessage(kWinner);
             t.playSound(kDoubleWin);
+        } else if (frames() == 1) {
+            t.revealDoubleUpOthers();
         }
         if (frames() >= kWinSettle) {
             t.settleDoubleUpTry();
@@ -284,6 +287,8 @@ void DecaModeDupGamePlaying::update()
         if (frames() == 0) {
             title().showMessage(kPush);
             t.playSound(kDoublePush);
+        } else if (frames() == 1) {
+            t.revealDoubleUpOthers();
         }
         if (frames() >= kPushSettle) {
             t.settleDoubleUpTry();
@@ -294,6 +299,8 @@ void DecaModeDupGamePlaying::update()
         if (frames() == kLoseShown) {
             title().showMessage(kGameOver);
             t.playSound(kDoubleLose);
+        } else if (frames() == kLoseOthers) {
+            t.revealDoubleUpOthers();
         }
         if (frames() >= kLoseClose) {
             if (t.dupBanked() > 0) {

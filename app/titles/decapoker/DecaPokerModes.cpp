@@ -13,6 +13,8 @@
 #include "decapoker/DecaPokerRecords.h"
 #include "decapoker/DecaPokerTitle.h"
 #include "decapoker/GameLogicDCP.h"
+#include "framework/GameEventManager.h"
+#include "framework/Screen.h"
 #include "framework/slot/SlotDisplayWait.h"
 
 namespace app {
@@ -113,13 +115,51 @@ void DecaFlowMode::announceFirstHand()
     GameLogicDCP* core = DecaPokerTitle::core();
     if (core == nullptr)
         return;
-    std::uint32_t marks[5];
+    std::uint32_t marks[5] = {};
     const std::uint32_t cls = core->currentSet().handResult(0, marks);
+    if (cls == 0)
+        std::memset(marks, 0, sizeof marks);
+    deca().showDealtCards(marks);
     if (cls == 0)
         return;
     deca().showDealtClass();
     const std::uint32_t low = core->schedule() == kDeucesWild ? 3 : 5;
     deca().playSound(cls < low ? kDealtWinLow : kDealtWinHigh);
+}
+
+bool DecaFlowMode::drawStep(std::uint32_t hand, std::uint32_t speed)
+{
+    if (!drawing_) {
+        drawShown_ = deca().drawHand(hand, speed == 2);
+        drawing_ = true;
+        drawFrames_ = 0;
+        return false;
+    }
+    ++drawFrames_;
+    if (drawShown_ ? !deca().isHandDealt(hand) : drawFrames_ < kRevealFrames[speed < 3 ? speed : 1])
+        return false;
+    drawing_ = false;
+    return true;
+}
+
+std::uint32_t DecaFlowMode::announce(std::uint32_t hand)
+{
+    GameLogicDCP* core = DecaPokerTitle::core();
+    if (core == nullptr)
+        return 0;
+    DecaHandSet& set = core->currentSet();
+    const std::uint32_t tier = set.winTier(set.handClass(hand));
+    if (tier >= 4)
+        deca().playSound(kFanfareTier4);
+    else if (tier == 3)
+        deca().playSound(kFanfareTier3);
+    else if (tier == 2)
+        deca().playSound(kWinHighFirst + hand);
+    else if (tier == 1)
+        deca().playSound(kWinFirst + hand);
+    deca().playSound(kMelodyFirst + hand);
+    deca().announceHand(hand);
+    return tier;
 }
 
 // ---- The attract wait -----------------------------------------------------------------------
@@ -321,11 +361,12 @@ void DecaModeGamePlaying::update()
     case 1:
         if (core != nullptr)
             core->currentSet().refreshHint();
+        dealShown_ = deca().dealTable(dealSpeed());
         deca().playSound(kCardDeal);
         setStep(2);
         break;
     case 2:
-        if (frames() > (kDealWait[dealSpeed()] + 2) * 5) {
+        if ((!dealShown_ || deca().isHandDealt(0)) && frames() > (kDealWait[dealSpeed()] + 2) * 5) {
             announceFirstHand();
             for (std::int32_t l = in::Select1; l <= in::Select5; ++l)
                 cab().setLamp(l, 1);
@@ -371,27 +412,15 @@ void DecaModeGameJudge::onStart()
     lockSoftButtons();
     title().showMessage(kGoodLuck);
     showTable(false);
+    deca().showDrawTable(dealSpeed());
+    drawing_ = false;
 }
 
 bool DecaModeGameJudge::reveal()
 {
-    GameLogicDCP* core = DecaPokerTitle::core();
-    if (core == nullptr)
-        return false;
-    DecaHandSet& set = core->currentSet();
-    const std::uint32_t tier = set.winTier(set.handClass(hand_));
-    if (tier >= 4)
-        deca().playSound(kFanfareTier4);
-    else if (tier == 3)
-        deca().playSound(kFanfareTier3);
-    else if (tier == 2)
-        deca().playSound(kWinHighFirst + hand_);
-    else if (tier == 1)
-        deca().playSound(kWinFirst + hand_);
-    deca().playSound(kMelodyFirst + hand_);
-    deca().revealHand(hand_);
-    tier_ = tier;
-    return tier >= 2;
+    tier_ = announce(hand_);
+    lifted_ = hand_;
+    return tier_ >= 2;
 }
 
 void DecaModeGameJudge::update()
@@ -403,7 +432,6 @@ void DecaModeGameJudge::update()
     const bool dupSkip = cab().doubleUpOn() && (hit(in::Select1) || hit(in::Select2));
     switch (step()) {
     case 1:
-        counter_ = 0;
         setStep(2);
         break;
     case 2:
@@ -411,8 +439,7 @@ void DecaModeGameJudge::update()
             setStep(5);
             break;
         }
-        if (++counter_ >= kRevealFrames[dealSpeed()]) {
-            counter_ = 0;
+        if (drawStep(hand_, dealSpeed())) {
             const bool shown = reveal();
             ++hand_;
             if (shown)
@@ -423,17 +450,18 @@ void DecaModeGameJudge::update()
         break;
     case 4:
         if (frames() >= tierWait(tier_) || (frames() >= kSkipFrom && hit(in::Start))) {
-            counter_ = 0;
+            deca().dropHand(lifted_);
             setStep(hand_ >= DecaHandSet::kHands ? 6 : 2);
         }
         break;
     case 5: {
         bool shown = false;
         while (hand_ < DecaHandSet::kHands && !shown) {
+            deca().drawHand(hand_, true);
             shown = reveal();
             ++hand_;
         }
-        counter_ = 0;
+        drawing_ = false;
         setStep(shown ? 4 : 6);
         break;
     }
@@ -530,6 +558,8 @@ void DecaModeGameResult::update()
         }
         GameLogicDCP* core = DecaPokerTitle::core();
         const std::uint32_t level = core != nullptr ? core->currentSet().getCardActionLevel() : 0;
+        if (level == 1 || level == 2)
+            deca().showCardAction(level);
         if (level == 1) {
             deca().playSound(kCardActionShort);
             setStep(2);
@@ -550,6 +580,7 @@ void DecaModeGameResult::update()
             setStep(4);
         break;
     case 4:
+        deca().endCardAction();
         setStep(5);
         break;
     case 5:
@@ -560,6 +591,24 @@ void DecaModeGameResult::update()
         break;
     }
     finishFrame();
+}
+
+// ---- The test mode -------------------------------------------------------------------------
+
+bool DecaModeTest::load()
+{
+    setOperationMode(true);
+    lampsOff();
+    betTexts();
+    return true;
+}
+
+void DecaModeTest::update()
+{
+    if (GameEventManager* events = eventManager())
+        events->updateAll();
+    updateScenes();
+    step_.advance();
 }
 
 // ---- The demonstration ----------------------------------------------------------------------
@@ -585,6 +634,9 @@ void DecaModeDemo::onStart()
     title().playLogo();
     showTable(false);
     deca().showAtBet(deca_ops::kMaxBetPerHand);
+    // The demonstration deals at speed 0.
+    dealShown_ = deca().dealTable(0);
+    drawing_ = false;
 }
 
 void DecaModeDemo::endDemo()
@@ -635,8 +687,7 @@ void DecaModeDemo::update()
     const DemoGame& demo = kDemo[core->schedule()];
     switch (step()) {
     case 1:
-        // The demonstration deals at speed 0.
-        if (frames() > (kDealWait[0] + 2) * 5) {
+        if ((!dealShown_ || deca().isHandDealt(0)) && frames() > (kDealWait[0] + 2) * 5) {
             announceFirstHand();
             setStep(2);
         }
@@ -659,25 +710,25 @@ void DecaModeDemo::update()
         break;
     case 3:
         hand_ = 0;
-        counter_ = 0;
+        drawing_ = false;
+        deca().showDrawTable(0);
         setStep(5);
         break;
     case 5:
-        if (++counter_ >= kRevealFrames[0]) {
-            counter_ = 0;
-            const std::uint32_t tier = set.winTier(set.handClass(hand_));
-            deca().playSound(kMelodyFirst + hand_);
-            deca().revealHand(hand_);
+        if (drawStep(hand_, 0)) {
+            tier_ = announce(hand_);
             ++hand_;
-            if (tier >= 2)
+            if (tier_ >= 2)
                 setStep(6);
             else if (hand_ >= DecaHandSet::kHands)
                 setStep(4);
         }
         break;
     case 6:
-        if (frames() >= 50)
+        if (frames() >= 50) {
+            deca().dropHand(hand_ - 1);
             setStep(hand_ >= DecaHandSet::kHands ? 4 : 5);
+        }
         break;
     case 4:
         setStep(7);

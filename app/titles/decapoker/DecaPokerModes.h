@@ -28,10 +28,18 @@ protected:
     // it open. False once the choice is closed.
     bool updateScheduleChoice();
     void showTable(bool revealed = true);
-    // Hand 1's dealt result: its win sound when it makes a class.
+    // Hand 1's dealt result: its win sound and marks when it makes a class.
     void announceFirstHand();
+    // One frame of the reveal of a hand: its draw started, then waited on (the nominal frames of the
+    // deal speed without a card table); true on the frame it has turned.
+    bool drawStep(std::uint32_t hand, std::uint32_t speed);
+    // A turned hand announced with its tier's sounds; its tier.
+    std::uint32_t announce(std::uint32_t hand);
 
     std::uint32_t choiceFrames_ = 0;
+    bool drawing_ = false, drawShown_ = false;
+    std::uint32_t drawFrames_ = 0;
+    bool dealShown_ = false; // the deal of hand 1 is on the card table
 };
 
 class DecaModeAdvertiseWait : public DecaFlowMode {
@@ -76,11 +84,12 @@ public:
     void update() override;
 
 private:
-    // Reveals hand `hand_` with its sounds; true when it is a hand whose effect is waited on.
+    // Announces hand `hand_`; true when it is a hand whose effect is waited on.
     bool reveal();
     std::uint32_t win_ = 0;
     std::uint32_t hand_ = 0;
-    std::uint32_t tier_ = 0; // the tier of the hand whose effect is shown
+    std::uint32_t tier_ = 0;   // the tier of the hand whose effect is shown
+    std::uint32_t lifted_ = 0; // the hand on the high layer while it is
     ControlCountUp count_;
 };
 
@@ -100,8 +109,19 @@ public:
 
 private:
     void endDemo();
-    std::uint32_t hand_ = 0;
+    std::uint32_t hand_ = 0, tier_ = 0;
     std::uint32_t holdIndex_ = 0;
+};
+
+// The title's test mode: loaded as the logo mode (lamps off, the bet texts), then the framework test
+// mode's frame over the scenes of its own, of which it has none: the screen stays as it was drawn.
+class DecaModeTest : public DecaFlowMode {
+public:
+    explicit DecaModeTest(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 4) {}
+    bool load() override;
+    void onStart() override {}
+    void update() override;
+    void draw() override { drawScenes(); }
 };
 
 // The double-up (DecaPokerDupModes.cpp): the offer, the player's pick, the reveal. Every change of

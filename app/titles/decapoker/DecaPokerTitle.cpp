@@ -21,6 +21,7 @@
 #include "decapoker/ObjectDCP_Background.h"
 #include "decapoker/ObjectDCP_BetBox.h"
 #include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_HighLayerCard.h"
 #include "decapoker/ObjectDCP_HitEffect.h"
 #include "decapoker/ObjectDCP_HitList.h"
 #include "decapoker/ObjectDCP_Logo.h"
@@ -191,17 +192,77 @@ void DecaPokerTitle::stopLogo()
         logo->stopLogo();
 }
 
-void DecaPokerTitle::revealHand(std::uint32_t hand)
+bool DecaPokerTitle::dealTable(std::uint32_t speed)
 {
-    if (ObjectDCP_Card* cards = objects_.card())
-        cards->revealHand(hand);
+    ObjectDCP_Card* cards = objects_.card();
+    if (cards == nullptr || !cards->isReady())
+        return false;
+    cards->setDealSpeed(speed);
+    cards->resetTable();
+    GameLogicDCP* c = core();
+    if (c != nullptr && c->currentSet().hintFlag() && c->currentSet().hintPosition() >= 0)
+        cards->startDealWithLastCard(std::uint32_t(c->currentSet().hintPosition()));
+    else
+        cards->startDeal();
+    return true;
+}
+
+bool DecaPokerTitle::isHandDealt(std::uint32_t hand)
+{
+    ObjectDCP_Card* cards = objects_.card();
+    return cards == nullptr || cards->isHandDealt(hand);
+}
+
+void DecaPokerTitle::showDealtCards(const std::uint32_t marks[5])
+{
+    if (ObjectDCP_Card* cards = objects_.card()) {
+        cards->showDealEffects(marks);
+        cards->setRaiseHeld(true);
+    }
+}
+
+void DecaPokerTitle::showDrawTable(std::uint32_t speed)
+{
+    if (ObjectDCP_Card* cards = objects_.card()) {
+        cards->setDealSpeed(speed);
+        cards->hideDealEffects();
+        cards->turnUnheldDown();
+        cards->showHoldMarks();
+    }
+}
+
+bool DecaPokerTitle::drawHand(std::uint32_t hand, bool now)
+{
+    ObjectDCP_Card* cards = objects_.card();
+    if (cards == nullptr || !cards->isReady())
+        return false;
+    now ? cards->revealHandNow(hand) : cards->startHandDraw(hand);
+    return true;
+}
+
+void DecaPokerTitle::announceHand(std::uint32_t hand)
+{
     GameLogicDCP* c = core();
     if (c == nullptr)
         return;
     const std::uint32_t s = c->schedule();
-    const std::uint32_t cls = c->currentSet().handClass(hand);
+    DecaHandSet& set = c->currentSet();
+    const std::uint32_t cls = set.handClass(hand);
+    const std::uint32_t tier = set.winTier(cls);
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->showHandResult(hand, tier);
     if (BaseObj_HitEffect* banners = objects_.banners(s))
         banners->showHandClass(hand, cls);
+    if (tier >= 2) {
+        if (ObjectDCP_HighLayerCard* high = objects_.highLayerCard())
+            high->showWinningHand(hand, tier);
+        if (BaseObj_HitEffect* banners = objects_.highBanners(s)) {
+            banners->setBetPerHand(cabinet_.betPerLine());
+            banners->showHandClass(hand, cls);
+        }
+        if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox(); box != nullptr && hand == 0)
+            box->setHandBetVisible(true);
+    }
     if (cls == 0)
         return;
     if (BaseObj_HitList* hits = objects_.hits(s))
@@ -210,6 +271,61 @@ void DecaPokerTitle::revealHand(std::uint32_t hand)
         table->showHit(cls);
         table->setBlink(true);
     }
+}
+
+void DecaPokerTitle::dropHand(std::uint32_t hand)
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    if (ObjectDCP_HighLayerCard* high = objects_.highLayerCard())
+        high->hideHand(hand, 0);
+    if (BaseObj_HitEffect* banners = objects_.highBanners(c->schedule())) {
+        banners->clearHandClass(hand);
+        banners->setHandVisible(false, hand);
+    }
+    if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox(); box != nullptr && hand == 0)
+        box->setHandBetVisible(false);
+}
+
+void DecaPokerTitle::showCardAction(std::uint32_t level)
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr || level == 0)
+        return;
+    const std::uint32_t s = c->schedule();
+    DecaHandSet& set = c->currentSet();
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->playCardActionEffect(level - 1);
+    if (ObjectDCP_HighLayerCard* high = objects_.highLayerCard())
+        high->showCardActionHand(level - 1);
+    if (BaseObj_HitEffect* banners = objects_.highBanners(s)) {
+        banners->setBetPerHand(cabinet_.betPerLine());
+        banners->setHandVisible(true, 0);
+        banners->showHandClassStatic(0, set.handClass(0));
+    }
+    if (BaseObj_HitList* hits = objects_.highHits(s)) {
+        hits->setListVisible(true);
+        for (std::uint32_t h = 0; h < DecaHandSet::kHands; ++h)
+            hits->addHitStatic(set.handClass(h));
+    }
+    if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox())
+        box->setHandBetVisible(true);
+}
+
+void DecaPokerTitle::endCardAction()
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    if (ObjectDCP_HighLayerCard* high = objects_.highLayerCard())
+        high->hideMainHand();
+    if (BaseObj_HitEffect* banners = objects_.highBanners(c->schedule()))
+        banners->clearHandClassNow(0);
+    if (BaseObj_HitList* hits = objects_.highHits(c->schedule()))
+        hits->clearHits();
+    if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox())
+        box->setHandBetVisible(false);
 }
 
 void DecaPokerTitle::showDealtClass()
@@ -305,9 +421,18 @@ void DecaPokerTitle::showJudged(bool judged)
 
 void DecaPokerTitle::showTable(bool revealed)
 {
-    if (ObjectDCP_Card* cards = objects_.card())
-        cards->showHands(revealed);
     GameLogicDCP* c = core();
+    const bool judged = revealed && isDrawn();
+    if (ObjectDCP_Card* cards = objects_.card()) {
+        cards->stopDeal();
+        cards->hideDealEffects();
+        cards->showAllHands(revealed);
+        // A judged game shows its big wins' frames at rest.
+        for (std::uint32_t h = 0; h < DecaHandSet::kHands && c != nullptr; ++h) {
+            DecaHandSet& set = c->currentSet();
+            cards->restoreHandResult(h, judged ? set.winTier(set.handClass(h)) : 0);
+        }
+    }
     if (ObjectDCP_Background* bg = objects_.background()) {
         bg->setBackgroundVisible(true);
         if (c != nullptr)
@@ -320,7 +445,28 @@ void DecaPokerTitle::showTable(bool revealed)
     }
     if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox())
         box->setBetValue(bet);
-    showJudged(revealed && isDrawn());
+    showJudged(judged);
+    clearHighLayer();
+}
+
+void DecaPokerTitle::clearHighLayer()
+{
+    if (ObjectDCP_HighLayerCard* high = objects_.highLayerCard()) {
+        for (std::uint32_t h = 0; h < DecaHandSet::kHands; ++h)
+            high->hideHand(h, 0);
+        high->hideMainHand();
+    }
+    for (std::uint32_t s = 0; s < kScheduleCount; ++s) {
+        if (BaseObj_HitEffect* banners = objects_.highBanners(s)) {
+            for (std::uint32_t h = 0; h < DecaHandSet::kHands; ++h)
+                banners->clearHandClassNow(h);
+            banners->setAllVisible(false);
+        }
+        if (BaseObj_HitList* hits = objects_.highHits(s))
+            hits->resetCounts();
+    }
+    if (ObjectDCP_PlayerHandBetBox* box = objects_.playerHandBetBox())
+        box->setHandBetVisible(false);
 }
 
 void DecaPokerTitle::openDoubleUpPanel(bool first)
@@ -346,7 +492,7 @@ void DecaPokerTitle::openDoubleUpPanel(bool first)
         box->setBetBoxVisible(false);
     // After a try its cards stay on the table until the next is dealt.
     if (dupTries() > 0)
-        showDoubleUpDeal(true);
+        showLastDoubleUpDeal();
 }
 
 void DecaPokerTitle::resumeDoubleUpPanel()
@@ -362,18 +508,62 @@ void DecaPokerTitle::highlightDoubleUpChoice(bool half)
         panel->highlightChoice(half ? 1 : 0);
 }
 
-void DecaPokerTitle::showDoubleUpDeal(bool revealed)
+void DecaPokerTitle::showDoubleUpDeal()
 {
     GameLogicDCP* c = core();
     if (c == nullptr)
         return;
-    if (ObjectDCP_Card* cards = objects_.card())
-        cards->showDoubleUp(revealed);
+    if (ObjectDCP_Card* cards = objects_.card()) {
+        if (!cards->isDoubleUpView())
+            cards->enterDoubleUpView();
+        cards->resetTable();
+        cards->showDoubleUpDeal(false);
+        cards->showDealerCard();
+    }
     if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground()) {
         panel->showDealerFace(c->doubleUp().getDealerFace());
-        if (!revealed)
-            panel->clearChoiceHighlight();
+        panel->clearChoiceHighlight();
     }
+}
+
+void DecaPokerTitle::showDoubleUpChoices()
+{
+    if (ObjectDCP_Card* cards = objects_.card())
+        cards->showDoubleUpChoices();
+}
+
+void DecaPokerTitle::showLastDoubleUpDeal()
+{
+    GameLogicDCP* c = core();
+    if (c == nullptr)
+        return;
+    if (ObjectDCP_Card* cards = objects_.card()) {
+        cards->setDoubleUpView(true);
+        cards->showDoubleUpDeal(true);
+    }
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground())
+        panel->showDealerFace(c->doubleUp().getDealerFace());
+}
+
+void DecaPokerTitle::revealDoubleUpPick()
+{
+    GameLogicDCP* c = core();
+    ObjectDCP_Card* cards = objects_.card();
+    if (c == nullptr || cards == nullptr)
+        return;
+    if (!cards->isDoubleUpView()) {
+        // A reveal resumed after a power cut: the dealer's card and the pick as they stood.
+        cards->enterDoubleUpView();
+        cards->showDoubleUpDeal(false);
+    }
+    cards->revealChosenCard(c->doubleUp().chosen());
+}
+
+void DecaPokerTitle::revealDoubleUpOthers()
+{
+    GameLogicDCP* c = core();
+    if (ObjectDCP_Card* cards = objects_.card(); c != nullptr && cards != nullptr)
+        cards->revealOtherCards(c->doubleUp().chosen());
 }
 
 void DecaPokerTitle::showDoubleUpResult(std::uint32_t judged)
@@ -389,6 +579,8 @@ void DecaPokerTitle::closeDoubleUpPanel()
     if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground())
         if (panel->isShown() && !panel->isClosing())
             panel->openPanel(0);
+    if (ObjectDCP_Card* cards = objects_.card(); cards != nullptr && cards->isDoubleUpView())
+        cards->leaveDoubleUpView();
     showTable();
 }
 
@@ -447,6 +639,10 @@ void DecaPokerTitle::commitDraw()
     const std::string text = takeForcedOutcome("draw");
     const bool isForced = !text.empty() && deca_ops::parseCodes(text.c_str(), &forced[0][0], 50);
     hideDealtClass();
+    if (ObjectDCP_Card* cards = objects_.card()) {
+        cards->hideDealEffects();
+        cards->setRaiseHeld(false);
+    }
     deca_ops::commitDraw(*c, *b, isForced ? forced : nullptr);
 }
 
@@ -475,7 +671,7 @@ void DecaPokerTitle::toggleHold(std::uint32_t position)
     playSound(held ? 31 : 16);
     hideDealtClass();
     if (ObjectDCP_Card* cards = objects_.card())
-        cards->setHeld(position, held);
+        held ? cards->holdCard(position) : cards->releaseCard(position);
 }
 
 bool DecaPokerTitle::recordGameEnd(bool attendant, std::uint32_t win)

@@ -40,8 +40,25 @@ public:
     // The table: the background in the band of the recent payout, the bet boxes at the bet, the
     // cards (hands 2 to 10 face up when revealed).
     void showTable(bool revealed = true);
-    // A hand turned face up in the judge: its banner, its class in the hit list and lit in the pay table.
-    void revealHand(std::uint32_t hand);
+    // The deal of hand 1 at a deal speed (0..2), its hint card turned last when the hand set has one;
+    // false when the card table is absent or not ready (the modes then wait the nominal frames).
+    bool dealTable(std::uint32_t speed);
+    bool isHandDealt(std::uint32_t hand);
+    // Hand 1's dealt win marked on its cards; the held small cards raised until the draw.
+    void showDealtCards(const std::uint32_t marks[5]);
+    // The judge's table: the unheld cards of hand 1 turned down, the holds marked as drawn.
+    void showDrawTable(std::uint32_t speed);
+    // A hand's unheld cards turned card by card (all at once with `now`); false as dealTable.
+    bool drawHand(std::uint32_t hand, bool now);
+    // A hand turned face up in the judge: its win frame, its banner, its class in the hit list and lit in
+    // the pay table; a hand of tier 2 or more lifted onto the high layer with its banner (and hand 1's bet
+    // box) until dropHand.
+    void announceHand(std::uint32_t hand);
+    void dropHand(std::uint32_t hand);
+    // The card action at the end of a game (level 1 or 2): hand 1 lifted with its class and the game's
+    // hit list on the high layer, until endCardAction.
+    void showCardAction(std::uint32_t level);
+    void endCardAction();
     // The banners' wins and both pay tables at a bet per hand (the demonstration's is the maximum).
     void showAtBet(std::uint32_t bet);
     // Hand 1's dealt class over it, until a hold changes or the draw.
@@ -55,7 +72,13 @@ public:
     // The pick and the reveal after a power cut: the panel as the offer left it.
     void resumeDoubleUpPanel();
     void highlightDoubleUpChoice(bool half);
-    void showDoubleUpDeal(bool revealed);
+    // The try's deal: the dealer's card face up with its mark, the four face down; then the four marked
+    // to choose from.
+    void showDoubleUpDeal();
+    void showDoubleUpChoices();
+    // The pick turned, then the three others, 2 frames apart.
+    void revealDoubleUpPick();
+    void revealDoubleUpOthers();
     void showDoubleUpResult(std::uint32_t judged);
     void closeDoubleUpPanel();
     // The schedule choice's panel: opened, a schedule chosen (0, 1), or closed.
@@ -103,6 +126,10 @@ private:
     // Every schedule's banners, list and table at the bet, only the one in play shown; judged: the game's
     // classes shown at rest.
     void showJudged(bool judged);
+    // Nothing lifted: the high layer's hands, banners, list and hand 1's bet box hidden.
+    void clearHighLayer();
+    // After a try: all five cards face up, the dealer's and the pick marked.
+    void showLastDoubleUpDeal();
 
     SlotCabinetLive cabinet_;
     ObjectAccessDCP objects_;

@@ -1,9 +1,9 @@
 // Deca poker's LAST GAME page: the first deal and the ten final hands, the win judged again, up to eight tries and the booking.
 #include "decapoker/OPM_DCP_LastGame.h"
 
-#include "cabinet/BackupCommon.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/LittleEndian.h"
+#include "decapoker/DecaPokerOperations.h"
 #include "decapoker/DecaPokerRecords.h"
 #include "decapoker/DoubleUpHand.h"
 #include "decapoker/GameLogicDCP.h"
@@ -120,13 +120,13 @@ void OPM_DCP_LastGame::fillMain()
         setValue(1, opmText(710));
     } else {
         // Judged as the game judged it: the stored hands restored into the schedule's hand set
-        // and scored with its pay table at the maximum-bet column when the bet was the maximum.
-        BackupUserAppli* backup = cabinet().backup();
-        const std::uint32_t maxBet = backup && backup->common() ? backup->common()->getMaxBet() : 0;
+        // and scored with its pay table at the maximum-bet column when the bet was the title's
+        // maximum. Block 0's maximum is set only once the title has loaded, which a start in the
+        // test menu never does, so the title's own is taken.
         GameLogicDCP core(0, std::uint32_t(payoutChoice()), 100, betPerHand);
         core.setSchedule(schedule);
         restoreHands(core.handSet(schedule), e + dcp_entry::Cards, true);
-        win = core.judgeWin(betPerHand, maxBet);
+        win = core.judgeWin(betPerHand, deca_ops::kMaxBetPerHand);
         setValue(1, lastGameNumber(le::get64(e + dcp_entry::GameNumber2)));
         setValue(2, schedule == 0 ? "DEUCES WILD" : "4 OF A KIND SPECIAL");
         setValue(3, lastGameNumber(std::uint64_t(e[dcp_entry::Hands]) * betPerHand));

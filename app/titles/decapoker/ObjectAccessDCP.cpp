@@ -6,6 +6,7 @@
 #include "decapoker/ObjectDCP_Background.h"
 #include "decapoker/ObjectDCP_BetBox.h"
 #include "decapoker/ObjectDCP_Card.h"
+#include "decapoker/ObjectDCP_HighLayerCard.h"
 #include "decapoker/ObjectDCP_Logo.h"
 #include "decapoker/ObjectDCP_SelectSubGame.h"
 #include "decapoker/ObjectDCP_HitEffect.h"
@@ -24,12 +25,17 @@ void ObjectAccessDCP::findObjects()
     lookUp(o, "ObjectDCP_BetBox", betBox_);
     lookUp(o, "ObjectDCP_PlayerHandBetBox", playerHandBetBox_);
     lookUp(o, "ObjectDCP_Card", card_);
+    lookUp(o, "ObjectDCP_HighLayerCard", highLayerCard_);
     lookUp(o, "ObjectDCP_SelectSubGame", selectSubGame_);
     lookUp(o, "ObjectDCP_Logo", logo_);
     lookUp(o, "ObjectDCP_HitEffect", hitEffect_);
     lookUp(o, "ObjectDCP_HitEffectBP", hitEffectBP_);
+    lookUp(o, "ObjectDCP_HighLayerHitEffect", highHitEffect_);
+    lookUp(o, "ObjectDCP_HighLayerHitEffectBP", highHitEffectBP_);
     lookUp(o, "ObjectDCP_HitList", hitList_);
     lookUp(o, "ObjectDCP_HitListBP", hitListBP_);
+    lookUp(o, "ObjectDCP_HighLayerHitList", highHitList_);
+    lookUp(o, "ObjectDCP_HighLayerHitListBP", highHitListBP_);
     lookUp(o, "ObjectDCP_UpBackground", upBackground_);
     lookUp(o, "ObjectDCP_UpBackgroundBP", upBackgroundBP_);
     lookUp(o, "ObjectDCP_StdDupBackground", stdDupBackground_);
@@ -54,6 +60,20 @@ DecaUpPayTable* ObjectAccessDCP::payTable(std::uint32_t schedule) const
     if (schedule == 0)
         return upBackground_;
     return schedule == 1 ? upBackgroundBP_ : nullptr;
+}
+
+BaseObj_HitEffect* ObjectAccessDCP::highBanners(std::uint32_t schedule) const
+{
+    if (schedule == 0)
+        return highHitEffect_ ? &highHitEffect_->banners() : nullptr;
+    return schedule == 1 && highHitEffectBP_ ? &highHitEffectBP_->banners() : nullptr;
+}
+
+BaseObj_HitList* ObjectAccessDCP::highHits(std::uint32_t schedule) const
+{
+    if (schedule == 0)
+        return highHitList_ ? &highHitList_->list() : nullptr;
+    return schedule == 1 && highHitListBP_ ? &highHitListBP_->list() : nullptr;
 }
 
 } // namespace app

@@ -11,6 +11,11 @@ class GameObject;
 class ObjectDCP_Background;
 class ObjectDCP_BetBox;
 class ObjectDCP_Card;
+class ObjectDCP_HighLayerCard;
+class ObjectDCP_HighLayerHitEffect;
+class ObjectDCP_HighLayerHitEffectBP;
+class ObjectDCP_HighLayerHitList;
+class ObjectDCP_HighLayerHitListBP;
 class ObjectDCP_Logo;
 class ObjectDCP_PlayerHandBetBox;
 class ObjectDCP_SelectSubGame;
@@ -25,8 +30,7 @@ class BaseObj_HitList;
 class DecaUpPayTable;
 class ObjectDCP_StdDupBackground;
 
-// ORDER DIRECTORY: the entries in their look-up order. The title's objects still standing in for
-// their classes (the high layer's cards, banners and lists) have no entry yet.
+// ORDER DIRECTORY: the entries in their look-up order.
 class ObjectAccessDCP : public ObjectAccessCabinet {
 public:
     void findObjects();
@@ -35,6 +39,7 @@ public:
     ObjectDCP_BetBox* betBox() const { return betBox_; }
     ObjectDCP_PlayerHandBetBox* playerHandBetBox() const { return playerHandBetBox_; }
     ObjectDCP_Card* card() const { return card_; }
+    ObjectDCP_HighLayerCard* highLayerCard() const { return highLayerCard_; }
     ObjectDCP_SelectSubGame* selectSubGame() const { return selectSubGame_; }
     ObjectDCP_Logo* logo() const { return logo_; }
     ObjectDCP_HitEffect* hitEffect() const { return hitEffect_; }
@@ -48,12 +53,20 @@ public:
     BaseObj_HitEffect* banners(std::uint32_t schedule) const;
     BaseObj_HitList* hits(std::uint32_t schedule) const;
     DecaUpPayTable* payTable(std::uint32_t schedule) const;
+    // The same on the high layer, over a lifted hand.
+    BaseObj_HitEffect* highBanners(std::uint32_t schedule) const;
+    BaseObj_HitList* highHits(std::uint32_t schedule) const;
 
 private:
     ObjectDCP_Background* background_ = nullptr;
     ObjectDCP_BetBox* betBox_ = nullptr;
     ObjectDCP_PlayerHandBetBox* playerHandBetBox_ = nullptr;
     ObjectDCP_Card* card_ = nullptr;
+    ObjectDCP_HighLayerCard* highLayerCard_ = nullptr;
+    ObjectDCP_HighLayerHitEffect* highHitEffect_ = nullptr;
+    ObjectDCP_HighLayerHitEffectBP* highHitEffectBP_ = nullptr;
+    ObjectDCP_HighLayerHitList* highHitList_ = nullptr;
+    ObjectDCP_HighLayerHitListBP* highHitListBP_ = nullptr;
     ObjectDCP_SelectSubGame* selectSubGame_ = nullptr;
     ObjectDCP_Logo* logo_ = nullptr;
     ObjectDCP_HitEffect* hitEffect_ = nullptr;

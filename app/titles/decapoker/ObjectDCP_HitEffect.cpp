@@ -298,9 +298,6 @@ void BaseObj_HitEffect::draw(glb::SceneHandle* scene)
         }
 }
 
-DecaHitEffectObject::DecaHitEffectObject(std::unique_ptr<BaseObj_HitEffect> body) : body_(std::move(body)) {}
-DecaHitEffectObject::~DecaHitEffectObject() = default;
-
 ObjectDCP_HitEffect::ObjectDCP_HitEffect() : DecaHitEffectObject(std::make_unique<BaseObj_HitEffect>()) {}
 ObjectDCP_HitEffectBP::ObjectDCP_HitEffectBP() : DecaHitEffectObject(std::make_unique<BaseObj_HitEffectBP>()) {}
 ObjectDCP_HighLayerHitEffect::ObjectDCP_HighLayerHitEffect()

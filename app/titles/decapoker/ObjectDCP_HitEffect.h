@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "decapoker/DecaBodyObject.h"
 #include "framework/GameDTI.h"
 #include "framework/GameObject.h"
 #include "framework/screen/MicaAnimeControl.h"
@@ -81,22 +82,12 @@ public:
 };
 
 // The game objects own one body each and forward to it: the table's and the high layer's, per schedule.
-class DecaHitEffectObject : public GameObject {
+class DecaHitEffectObject : public DecaBodyObject<BaseObj_HitEffect> {
 public:
-    ~DecaHitEffectObject() override;
-    bool load() override { return body_->load(); }
-    bool isReady() override { return body_->isReady(); }
-    void onStart() override { body_->onStart(); }
-    void update() override { body_->update(); }
-    void draw(glb::SceneHandle* scene) override { body_->draw(scene); }
-    bool release() override { return body_->release(); }
-    BaseObj_HitEffect& banners() { return *body_; }
+    BaseObj_HitEffect& banners() { return body(); }
 
 protected:
-    explicit DecaHitEffectObject(std::unique_ptr<BaseObj_HitEffect> body);
-
-private:
-    std::unique_ptr<BaseObj_HitEffect> body_;
+    using DecaBodyObject::DecaBodyObject;
 };
 
 class ObjectDCP_HitEffect final : public DecaHitEffectObject {

@@ -254,9 +254,6 @@ void BaseObj_HitList::draw(glb::SceneHandle* scene)
     }
 }
 
-DecaHitListObject::DecaHitListObject(std::unique_ptr<BaseObj_HitList> body) : body_(std::move(body)) {}
-DecaHitListObject::~DecaHitListObject() = default;
-
 ObjectDCP_HitList::ObjectDCP_HitList() : DecaHitListObject(std::make_unique<BaseObj_HitList>()) {}
 ObjectDCP_HitListBP::ObjectDCP_HitListBP() : DecaHitListObject(std::make_unique<BaseObj_HitListBP>()) {}
 ObjectDCP_HighLayerHitList::ObjectDCP_HighLayerHitList() : DecaHitListObject(std::make_unique<BaseObj_HitList>()) {}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "decapoker/DecaBodyObject.h"
 #include "framework/GameDTI.h"
 #include "framework/GameObject.h"
 #include "framework/screen/MicaAnimeControl.h"
@@ -70,22 +71,12 @@ public:
     BaseObj_HitListBP();
 };
 
-class DecaHitListObject : public GameObject {
+class DecaHitListObject : public DecaBodyObject<BaseObj_HitList> {
 public:
-    ~DecaHitListObject() override;
-    bool load() override { return body_->load(); }
-    bool isReady() override { return body_->isReady(); }
-    void onStart() override { body_->onStart(); }
-    void update() override { body_->update(); }
-    void draw(glb::SceneHandle* scene) override { body_->draw(scene); }
-    bool release() override { return body_->release(); }
-    BaseObj_HitList& list() { return *body_; }
+    BaseObj_HitList& list() { return body(); }
 
 protected:
-    explicit DecaHitListObject(std::unique_ptr<BaseObj_HitList> body);
-
-private:
-    std::unique_ptr<BaseObj_HitList> body_;
+    using DecaBodyObject::DecaBodyObject;
 };
 
 class ObjectDCP_HitList final : public DecaHitListObject {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "regent/RegentArt.h"
+
 namespace app {
 
 class GameLogicRGN;
@@ -63,7 +65,7 @@ public:
 class ControlRGN_Playing {
 public:
     // Frame counts are 60ths of a second; the cabinet's frame is two of them (update runs two).
-    static constexpr std::uint32_t kTicksPerFrame = 2;
+    static constexpr std::uint32_t kTicksPerFrame = kRegentTicksPerFrame;
     static constexpr std::uint32_t kCards = 10;
 
     // speedChoice: the common block's play speed 0..2.

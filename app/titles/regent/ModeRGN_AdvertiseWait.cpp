@@ -58,7 +58,7 @@ void ModeRGN_AdvertiseWait::update()
             request(SlotMode::AttendantPay);
     } else if (hit(slot_input::Payout) && canPay && cab().creditHundredths() >= 100) {
         request(SlotMode::Payout);
-    } else if (++counter_ >= kDemoAfter) {
+    } else if (countTicksTo(kDemoAfter)) {
         request(SlotMode::DemoSlotSpin);
     }
     finishFrame();

@@ -7,7 +7,7 @@
 namespace app {
 
 namespace {
-// Frames (30 a second) the finished demonstration stays before the ranking.
+// 60ths the finished demonstration stays before the ranking.
 constexpr std::uint32_t kEndHold = 90;
 } // namespace
 
@@ -104,7 +104,7 @@ void ModeRGN_DemoGamePlaying::update()
         setStep(7);
         break;
     case 7:
-        if (frames() >= kEndHold)
+        if (ticks() >= kEndHold)
             setStep(13);
         break;
     case 13:

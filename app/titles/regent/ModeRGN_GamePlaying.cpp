@@ -21,10 +21,11 @@ namespace {
 constexpr std::int32_t kCardInput = 181, kPlay = 191, kPass = 192, kAutoPlay = 163;
 constexpr std::uint32_t kCueChanceWin = 16, kCueCountUp = 8, kCueCountEnd = 9, kCueWinShown = 10,
                         kCueGameOver = 34;
-// Frames (30 a second) of the result displays.
-constexpr std::uint32_t kLostHold = 60, kFirstWinEnd = 136, kLevelUpEnd = 120, kFifthLevelEnd = 150,
-                        kCountUpStart = 120, kCountUpLength = 30, kPayHold = 90, kAutoPassFrames = 30,
-                        kNextWinShown = 130;
+// 60ths of the result displays and of the player's forced pass. The count-up's own length is a
+// second, as it always ran.
+constexpr std::uint32_t kLostHold = 60, kChanceWinCue = 30, kFirstWinEnd = 136, kLevelUpEnd = 120,
+                        kFifthLevelEnd = 150, kCountUpStart = 120, kCountUpLength = 60, kPayHold = 90,
+                        kAutoPass = 30, kNextWinShown = 130;
 } // namespace
 
 ModeRGN_GamePlaying::~ModeRGN_GamePlaying() = default;
@@ -103,7 +104,7 @@ void ModeRGN_GamePlaying::showResult()
     case 13:
         if (f == 0)
             m->showRegalReached(level_ + 1, withJoker());
-        else if (f == kNextWinShown)
+        else if (atTick(kNextWinShown))
             m->showRegalNextWin(level_ + 1, afterNext_, withJoker());
         break;
     case 14:
@@ -135,7 +136,7 @@ void ModeRGN_GamePlaying::lamps()
 {
     lampsOff();
     const std::int32_t s = step();
-    const bool on = s == 5 || s == 9 || (s == 14 && frames() >= kCountUpStart) || (control_ && control_->skippable());
+    const bool on = s == 5 || s == 9 || (s == 14 && ticks() >= kCountUpStart) || (control_ && control_->skippable());
     if (on)
         cab().setLamp(slot_input::LampStart, 1);
     if (s == 15)
@@ -253,7 +254,7 @@ void ModeRGN_GamePlaying::update()
             ctl.passOrClear();
         else if (hit(kAutoPlay))
             ctl.autoPlay();
-        else if (ctl.noPlayPossible() && f % kAutoPassFrames == kAutoPassFrames - 1)
+        else if (ctl.noPlayPossible() && everyTicks(kAutoPass))
             ctl.passOrClear();
         if (!ctl.idle() || ctl.finished())
             setStep(6);
@@ -279,29 +280,29 @@ void ModeRGN_GamePlaying::update()
         break;
     case 10:
         win_ = 0;
-        if (f >= kLostHold)
+        if (ticks() >= kLostHold)
             setStep(17);
         break;
     case 11:
     case 12:
     case 13:
-        if (f == 30)
+        if (atTick(kChanceWinCue))
             rgn().playCue(kCueChanceWin);
-        if (f >= (step() == 11 ? kFirstWinEnd : step() == 12 ? kLevelUpEnd : kFifthLevelEnd))
+        if (ticks() >= (step() == 11 ? kFirstWinEnd : step() == 12 ? kLevelUpEnd : kFifthLevelEnd))
             setStep(9);
         break;
     case 14:
         if (f == 0)
             title().showMessage(rgn_message::Congratulations);
-        if (f == kCountUpStart)
+        if (atTick(kCountUpStart))
             rgn().playCue(kCueCountUp);
-        if (f >= kCountUpStart + kCountUpLength || (f >= kCountUpStart && hit(slot_input::Start))) {
+        if (ticks() >= kCountUpStart + kCountUpLength || (ticks() >= kCountUpStart && hit(slot_input::Start))) {
             rgn().playCue(kCueCountEnd);
             setStep(15);
         }
         break;
     case 15:
-        if (f >= kPayHold || hit(slot_input::Start)) {
+        if (ticks() >= kPayHold || hit(slot_input::Start)) {
             if (fullStreak_) {
                 cab().startBigWinShow(win_);
                 bigWinStarted_ = cab().bigWinState() != DisplayState::Absent;
@@ -312,6 +313,7 @@ void ModeRGN_GamePlaying::update()
         }
         break;
     case 16:
+        // The cabinet's big-win screen, whose nominal length is in the cabinet's frames.
         if (hit(slot_input::Start) || hit(slot_input::Select1) || hit(slot_input::Select2) ||
             isDisplayWaitOver(bigWinStarted_ ? cab().bigWinState() : DisplayState::Absent, f,
                               slot_timing::BigWinShow)) {

@@ -7,7 +7,7 @@
 namespace app {
 
 namespace {
-// Frames (30 a second) of the board's course: the first base leaves, the second comes, both leave, the end.
+// 60ths of the board's course: the first base leaves, the second comes, both leave, the end.
 constexpr std::uint32_t kFirstBaseOut = 240, kSecondBaseIn = 275, kBoardOut = 635, kEnd = 670;
 } // namespace
 
@@ -41,9 +41,8 @@ void ModeRGN_Ranking::update()
         return;
     }
     ObjectRGN_Ranking* board = rgn().objects().ranking();
-    const std::uint32_t f = frames();
     if (board != nullptr) {
-        if (f == 0) {
+        if (frames() == 0) {
             board->setShown(true);
             if (auto b = rgn().blocks())
                 for (std::uint32_t i = 0; i < rgn_common::kRanks; ++i) {
@@ -54,16 +53,16 @@ void ModeRGN_Ranking::update()
                 }
             board->showBoard();
             board->showBase(0);
-        } else if (f == kFirstBaseOut) {
+        } else if (atTick(kFirstBaseOut)) {
             board->hideBase(0);
-        } else if (f == kSecondBaseIn) {
+        } else if (atTick(kSecondBaseIn)) {
             board->showBase(1);
-        } else if (f == kBoardOut) {
+        } else if (atTick(kBoardOut)) {
             board->hideBoard();
             board->hideBase(1);
         }
     }
-    if (f >= kEnd)
+    if (ticks() >= kEnd)
         request(SlotMode::Logo);
     finishFrame();
 }

@@ -29,6 +29,9 @@ public:
     // Row i: the picture of a level 2..30 and its count (at most 99999); anything else changes nothing.
     void setRow(std::uint32_t row, std::uint32_t level, std::uint32_t count);
     std::uint32_t shownCount(std::uint32_t row) const { return std::uint32_t(counts_.value(row)); }
+    // The banks the board and its base were last set to.
+    std::uint32_t boardBank() const { return h_.bank(0); }
+    std::uint32_t baseBank() const { return h_.bank(1); }
 
 private:
     RegentHandles h_, pictures_;

@@ -84,7 +84,7 @@ private:
     std::vector<std::unique_ptr<ObjNumberMicaHandle>> numbers_;
 };
 
-// Regent's objects count in 60ths of a second, as its controller does: one cabinet frame is two.
+// Regent's modes, controller and objects count in 60ths of a second: one cabinet frame is two.
 constexpr std::uint32_t kRegentTicksPerFrame = 2;
 
 // One frame off a countdown in 60ths; true on the frame it reaches 0 (never for one already at 0).

@@ -7,6 +7,7 @@
 #include "framework/GameDTI.h"
 #include "framework/slot/FamilyModes.h"
 #include "regent/ControlRGN_Playing.h"
+#include "regent/RegentArt.h"
 #include "regent/RegentLiveStage.h"
 #include "regent/RegentTitle.h"
 
@@ -24,6 +25,23 @@ public:
 
 protected:
     RegentTitle& rgn() { return static_cast<RegentTitle&>(title()); }
+    // Regent's modes count their durations in 60ths of a second, as its controller and objects
+    // do; a cabinet frame (30 a second) is two of them. The 60ths the current step has lasted
+    // when this frame begins.
+    std::uint32_t ticks() const { return frames() * kRegentTicksPerFrame; }
+    // The one frame of the step on which its 60ths reach t (an odd t falls on the frame after).
+    bool atTick(std::uint32_t t) const { return ticks() >= t && ticks() - t < kRegentTicksPerFrame; }
+    // The frames on which the step's 60ths, this frame's two included, pass a multiple of period.
+    bool everyTicks(std::uint32_t period) const
+    {
+        return (ticks() + kRegentTicksPerFrame) / period != ticks() / period;
+    }
+    // This frame on the mode's own counter of 60ths; true once it has reached t.
+    bool countTicksTo(std::uint32_t t)
+    {
+        counter_ += kRegentTicksPerFrame;
+        return counter_ >= t;
+    }
     // A mode the family's leaf ids do not name (the ranking), by class name; once per mode.
     void requestRegent(const char* mode);
     bool requestedRegent() const { return requestedRegent_; }
@@ -36,7 +54,7 @@ class ModeRGN_AdvertiseWait final : public RegentFlowMode {
     APP_GAME_CLASS(ModeRGN_AdvertiseWait)
 public:
     ModeRGN_AdvertiseWait() : RegentFlowMode(1, 2) {}
-    // Idle frames before the demonstration starts (30 s).
+    // Idle 60ths before the demonstration starts (30 s).
     static constexpr std::uint32_t kDemoAfter = 1800;
     bool load() override;
     void onStart() override;

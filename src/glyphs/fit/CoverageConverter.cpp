@@ -3,6 +3,7 @@
 
 #include "glyphs/fit/ContourList.h"
 #include "glyphs/fit/FitArray.h"
+#include "glyphs/fit/OutlineWalk_c.h"
 #include "glyphs/fit/PixelWriter.h"
 #include "glyphs/fit/RadixExchangeSort.h"
 #include "glyphs/fit/ScanRecords.h"
@@ -65,16 +66,18 @@ std::int64_t roundOnce(std::int64_t a, std::int64_t d)
     return q + (a >= 0 ? (2 * r >= d) : (2 * r > d));
 }
 
-class CellSink final : public EdgeSink {
+// Called by the walk directly, not through EdgeSink: a chord is a few
+// cells' work, and a call through the table cost a fifth of it.
+class CellSink final {
 public:
     CellSink(FitArray& records, const EmboldenRecord* embolden, CellGrid* grid)
         : records_(records), embolden_(embolden), grid_(grid)
     {
     }
 
-    void beginContour() override { open_ = false; }
+    void beginContour() { open_ = false; }
 
-    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool) override
+    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool)
     {
         // The grid's box keeps every coordinate inside 16-bit pixels; edges
         // shorter than 256 pixels each way then cut and sum in 32 bits.
@@ -84,18 +87,13 @@ public:
                 x1 += embolden_->offset;
                 x2 += embolden_->offset;
             }
-            // A copy the compiler can keep in registers: the cells' stores
-            // could otherwise change the grid's fields for all it knows.
-            CellGrid grid = *grid_;
-            gridEdge(grid, x1, y1, x2, y2);
-            grid_->outside = grid.outside;
-            grid_->pieces = grid.pieces;
+            gridEdge(*grid_, x1, y1, x2, y2);
             return;
         }
         coverageEdge(x1, y1, x2, y2);
     }
 
-    bool endContour() override
+    bool endContour()
     {
         appendCell();
         return records_.error() == 0;
@@ -104,33 +102,35 @@ public:
 private:
     // coverageEdge for a glyph-sized edge into the grid: the same cuts and
     // roundings, x at each row boundary x1 ± (2|dx|·dist + |dy|) / (2|dy|).
-    static void gridEdge(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    [[gnu::always_inline]] static void gridEdge(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                                std::int32_t y2)
     {
         if (y1 == y2)
             return;
+        // The rows' and cells' sides in flags, not branches: the direction of
+        // a glyph's chords follows no pattern a predictor could learn.
         const bool up = y2 > y1;
-        const std::int32_t rowFirst = up ? y1 >> 6 : (y1 - 1) >> 6;
-        const std::int32_t rowLast = up ? (y2 - 1) >> 6 : y2 >> 6;
-        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
+        const std::int32_t rowFirst = (y1 - !up) >> 6, rowLast = (y2 - up) >> 6;
         const bool leftward = x2 < x1;
         const std::uint32_t adx = std::uint32_t(leftward ? x1 - x2 : x2 - x1);
         if (adx == 0) {
             gridColumn(grid, x1, y1, y2, rowFirst, rowLast);
             return;
         }
+        if (rowFirst == rowLast) {
+            gridRow(grid, rowFirst, x1, y1 - rowFirst * 64, x2, y2 - rowFirst * 64);
+            return;
+        }
+        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
         // The x of each row boundary crossed: q the quotient, r its remainder.
-        std::uint32_t q = 0, r = 0, sq = 0, sr = 0, den = 1;
-        if (rowFirst != rowLast) {
-            const std::uint32_t ady = std::uint32_t(up ? y2 - y1 : y1 - y2);
-            const std::int32_t boundary = up ? (rowFirst + 1) * 64 : rowFirst * 64;
-            den = 2 * ady;
-            const std::uint32_t num = 2 * adx * std::uint32_t(up ? boundary - y1 : y1 - boundary) + ady;
-            q = num / den;
-            r = num % den;
-            if (rowLast - rowFirst > 1 || rowFirst - rowLast > 1) {
-                sq = 128 * adx / den;
-                sr = 128 * adx % den;
-            }
+        const std::uint32_t ady = std::uint32_t(up ? y2 - y1 : y1 - y2);
+        const std::int32_t boundary = (rowFirst + up) * 64;
+        const std::uint32_t den = 2 * ady;
+        const std::uint32_t num = 2 * adx * std::uint32_t(up ? boundary - y1 : y1 - boundary) + ady;
+        std::uint32_t q = num / den, r = num % den, sq = 0, sr = 0;
+        if (rowLast - rowFirst > 1 || rowFirst - rowLast > 1) {
+            sq = 128 * adx / den;
+            sr = 128 * adx % den;
         }
         std::int32_t xa = x1, fa = y1 - rowFirst * 64;
         for (std::int32_t row = rowFirst;; row += step) {
@@ -153,8 +153,8 @@ private:
 
     // A vertical edge, the stem of most glyphs: one cell per row, in one
     // column, with nothing to divide.
-    static void gridColumn(CellGrid& grid, std::int32_t x, std::int32_t y1, std::int32_t y2, std::int32_t rowFirst,
-                           std::int32_t rowLast)
+    [[gnu::always_inline]] static void gridColumn(CellGrid& grid, std::int32_t x, std::int32_t y1, std::int32_t y2,
+                                                  std::int32_t rowFirst, std::int32_t rowLast)
     {
         const std::int32_t column = (x >> 6) - grid.left, f = x & 63;
         const std::int32_t low = std::min(rowFirst, rowLast) - grid.low, high = std::max(rowFirst, rowLast) - grid.low;
@@ -181,18 +181,43 @@ private:
         }
     }
 
-    // coverageRow for a glyph-sized piece into the grid: y at each cell
-    // boundary fa ± (2|d|·dist + |dx|) / (2|dx|).
-    static void gridRow(CellGrid& grid, std::int32_t row, std::int32_t xa, std::int32_t fa, std::int32_t xb,
-                        std::int32_t fb)
+    // coverageRow for a glyph-sized piece into the grid. Most pieces of a
+    // small glyph stay in one cell, which is summed here inline.
+    [[gnu::always_inline]] static void gridRow(CellGrid& grid, std::int32_t row, std::int32_t xa, std::int32_t fa,
+                                               std::int32_t xb, std::int32_t fb)
     {
         const std::int32_t d = fb - fa;
         if (d == 0)
             return;
         const std::int32_t y = row - grid.low;
+        // A piece that runs left from exactly a boundary starts in the cell
+        // to its left, one that runs right ends in the cell left of its end.
+        const std::int32_t cx = (xa - (xb < xa)) >> 6, cxLast = (xb - (xb > xa)) >> 6;
+        if (cx != cxLast) {
+            gridRowCells(grid, y, xa, fa, xb, fb, cx, cxLast);
+            return;
+        }
+        const std::int32_t column = cx - grid.left;
+        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || std::uint32_t(column) >= std::uint32_t(grid.width)) {
+            grid.outside = true;
+            return;
+        }
+        const std::int64_t at = std::int64_t(y) * grid.width + column;
+        const std::int32_t left = cx * 64;
+        grid.cover[at] += d;
+        grid.area[at] += ((xa - left) + (xb - left)) * d >> 1;
+        ++grid.pieces;
+        reach(grid, y, column, column);
+    }
+
+    // A piece across several cells: y at each cell boundary
+    // fa ± (2|d|·dist + |dx|) / (2|dx|).
+    [[gnu::always_inline]] static void gridRowCells(CellGrid& grid, std::int32_t y, std::int32_t xa, std::int32_t fa,
+                                                    std::int32_t xb, std::int32_t fb, std::int32_t cx,
+                                                    std::int32_t cxLast)
+    {
+        const std::int32_t d = fb - fa;
         const bool right = xb > xa;
-        const std::int32_t cx = right || xa == xb ? xa >> 6 : (xa - 1) >> 6;
-        const std::int32_t cxLast = right ? (xb - 1) >> 6 : xb >> 6;
         const std::int32_t from = std::min(cx, cxLast) - grid.left, to = std::max(cx, cxLast) - grid.left;
         if (std::uint32_t(y) >= std::uint32_t(grid.rows) || from < 0 || to >= grid.width) {
             grid.outside = true;
@@ -202,13 +227,6 @@ private:
         std::int32_t* cover = grid.cover + base;
         std::int32_t* area = grid.area + base;
         ++grid.pieces;
-        if (cx == cxLast) {
-            const std::int32_t left = cx * 64;
-            cover[cx] += d;
-            area[cx] += xa == xb ? (xa - left) * d : ((xa - left) + (xb - left)) * d >> 1;
-            reach(grid, y, from, from);
-            return;
-        }
         const std::uint32_t adx = std::uint32_t(right ? xb - xa : xa - xb), ad = std::uint32_t(d < 0 ? -d : d);
         const std::int32_t boundary = right ? (cx + 1) * 64 : cx * 64;
         const std::uint32_t den = 2 * adx;
@@ -418,14 +436,14 @@ std::uint32_t keyOf(const CellRecord& r) { return recordKey(r.y, r.x); }
 
 // The coverage walk: every curve split once, then a piece is a chord once its
 // ends are less than a pixel and a half apart each way.
-void walkCoverage(const ContourList& outline, EdgeSink& sink, PixelBounds* bounds, const SlantShift* slant)
+void walkCoverage(const ContourList& outline, CellSink& sink, PixelBounds* bounds, const SlantShift* slant)
 {
     WalkOptions options;
     options.flatLimit = 96;
     options.splitOnce = true;
     options.slant = slant;
     options.bounds = bounds;
-    walkOutline(outline, sink, options);
+    walkOutlineWith(outline, sink, options);
 }
 
 // Cells by row, then by column. A glyph spans few rows and each row holds few
@@ -497,18 +515,19 @@ void rowCoverage(const std::int32_t* cover, const std::int32_t* area, std::int32
 }
 
 #if defined(__SSE2__)
-// rowCoverage four cells at a time, in 32 bits: with fewer than 2^17 pieces
-// summed no sum nor 64 × C reaches 2^31 (each piece adds at most 64 to a
-// cover and 64 × 64 to an area). The last four may reach up to three cells
-// past the row, which the grid's layout keeps inside its storage (see
-// render); the values past n are not used.
+// rowCoverage eight cells at a time, four to a vector, in 32 bits: with
+// fewer than 2^17 pieces summed no sum nor 64 × C reaches 2^31 (each piece
+// adds at most 64 to a cover and 64 × 64 to an area). The last eight may
+// reach up to seven cells past the row, which the grid's layout keeps inside
+// its storage (see render); the values past n are not used. The eight values
+// go out in one store, which the writer's eight-value load then takes whole.
 constexpr std::uint32_t kNarrowPieces = 1u << 17;
 
 void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
 {
     __m128i running = _mm_setzero_si128(); // the cover before these four, in every lane
     const __m128i full = _mm_set1_epi32(4095);
-    for (std::int32_t x = 0; x < n; x += 4) {
+    const auto four = [&](std::int32_t x) {
         __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + x));
         c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
         c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
@@ -518,8 +537,12 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
         const __m128i sign = _mm_srai_epi32(v, 31);
         v = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
         const __m128i over = _mm_cmpgt_epi32(v, full);
-        v = _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(values + x), _mm_packs_epi32(v, v));
+        return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
+    };
+    for (std::int32_t x = 0; x < n; x += 8) {
+        const __m128i low = four(x);
+        const __m128i high = four(x + 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), _mm_packs_epi32(low, high));
     }
 }
 #endif
@@ -530,7 +553,7 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
 // cell stay unwritten.
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
-    std::uint16_t values[kBoxWidth + 4]; // rowCoverageNarrow writes up to a multiple of four
+    std::uint16_t values[kBoxWidth + 8]; // rowCoverageNarrow writes up to a multiple of eight
     for (std::int32_t y = 0; y < grid.rows; ++y) {
         if (grid.last[y] < grid.first[y])
             continue;
@@ -542,8 +565,7 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
         else
 #endif
             rowCoverage(grid.cover + at, grid.area + at, n, values);
-        writer.moveTo(grid.left + grid.first[y], grid.low + y);
-        writer.putCoverageSpan(values, n);
+        writer.putCoverageSpanPadded(grid.left + grid.first[y], grid.low + y, values, n);
     }
 }
 
@@ -561,7 +583,7 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
     CellGrid grid;
     CellBox box;
     if (outlineCellBox(outline, slant_, embolden_ ? embolden_->offset : 0, box) &&
-        records_.reserve(box.width * box.rows + box.rows)) {
+        records_.reserve(box.width * box.rows + box.rows + 2)) {
         grid.left = box.left;
         grid.low = box.low;
         grid.width = box.width;
@@ -571,7 +593,8 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         grid.area = grid.cover + plane;
         std::fill(grid.cover, grid.cover + 2 * plane, 0);
         // The area plane ends in the rows' first and last cells, at least
-        // three each: a sweep reading four cells past a row stays inside.
+        // three each, and four spare cells: a sweep reading eight cells past
+        // a row stays inside.
         grid.first = grid.area + plane;
         grid.last = grid.first + grid.rows;
         std::fill(grid.first, grid.first + grid.rows, 32767);

@@ -42,6 +42,9 @@ public:
         }
         return insert(count_, &source);
     }
+    // n elements at the end in one copy; false, with nothing appended and no
+    // error noted for a fixed array, when there is no room for them all.
+    bool appendAll(const void* source, std::int32_t n);
     std::int32_t removeAt(std::int32_t index);
     void clear() { count_ = 0; }
     // Room for n elements without changing the count; false when it cannot grow.

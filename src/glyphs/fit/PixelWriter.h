@@ -42,6 +42,16 @@ public:
             advance(1);
         }
     }
+    // moveTo(x, y), then putCoverageSpan where values can be read up to the
+    // next multiple of eight past count (what is there is not used): a writer
+    // may then take them eight at a time without copying the last few. One
+    // call a row for a sweep.
+    virtual void putCoverageSpanPadded(std::int32_t x, std::int32_t y, const std::uint16_t* values,
+                                       std::int32_t count)
+    {
+        moveTo(x, y);
+        putCoverageSpan(values, count);
+    }
 };
 
 } // namespace garnet::fit

@@ -30,6 +30,34 @@ struct Reader {
     }
 };
 
+// Elements gathered on the stack and handed to the outline a run at a time:
+// stored one by one into the outline's store, each store could change the
+// outline's counts for all the compiler knows, and it reloaded them.
+class ElementRun {
+public:
+    explicit ElementRun(ContourList& outline) : outline_(outline) {}
+    ElementRun(const ElementRun&) = delete;
+    ElementRun& operator=(const ElementRun&) = delete;
+    void add(const OutlineElement& e)
+    {
+        if (count_ == kSize)
+            flush();
+        run_[count_++] = e;
+    }
+    void flush()
+    {
+        if (count_ > 0)
+            outline_.appendElements(run_, count_);
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::int32_t kSize = 64;
+    ContourList& outline_;
+    OutlineElement run_[kSize];
+    std::int32_t count_ = 0;
+};
+
 } // namespace
 
 TrueTypeSource::TrueTypeSource()
@@ -324,6 +352,7 @@ std::int32_t TrueTypeSource::parseGlyph(const std::uint8_t* record, std::uint32_
 void TrueTypeSource::buildOutline(ContourList& outline, std::int32_t shift) const
 {
     std::int32_t first = 0;
+    ElementRun run(outline);
     for (std::int32_t c = 0; c < contours_; ++c) {
         const std::int32_t last = endBuffer_[c];
         const std::int32_t contour = outline.addContour();
@@ -347,10 +376,9 @@ void TrueTypeSource::buildOutline(ContourList& outline, std::int32_t shift) cons
         } else {
             start = mid(point(first), point(last));
         }
-        std::int32_t position = 0;
         OutlineElement move = start;
         move.type = kMove;
-        outline.addElement(contour, position++, move);
+        run.add(move);
         bool closedByCurve = false;
         for (std::int32_t i = from; i <= to;) {
             const OutlineElement p = point(i);
@@ -373,13 +401,14 @@ void TrueTypeSource::buildOutline(ContourList& outline, std::int32_t shift) cons
                     ++i;
                 }
             }
-            outline.addElement(contour, position++, e);
+            run.add(e);
         }
         if (!closedByCurve) {
             OutlineElement close = start;
             close.type = kLine;
-            outline.addElement(contour, position++, close);
+            run.add(close);
         }
+        run.flush(); // the next contour's elements follow these
         first = last + 1;
     }
 }

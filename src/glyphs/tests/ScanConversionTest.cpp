@@ -262,6 +262,57 @@ TEST(ScanConversion, CoverageSpanScalesEveryValue)
     }
 }
 
+// Spans shorter than eight pixels, in the middle of the bitmap and ending at
+// its last byte: the same bytes as the scaling of each value, the pixels
+// around them kept, and the ink from the first to the last non-zero byte.
+TEST(ScanConversion, ShortCoverageSpansKeepTheirNeighbours)
+{
+    const std::uint16_t values[7] = {0, 2047, 2048, 4095, 0, 16, 3000};
+    for (int count = 1; count <= 7; ++count)
+        for (int start : {5, 32 - count}) {
+            std::vector<std::uint8_t> bitmap(32, 9);
+            BitmapWriter writer(bitmap.data(), 16, 2, 0, 0, 255, true);
+            writer.moveTo(start % 16, start / 16);
+            writer.putCoverageSpan(values, count);
+            int inkFirst = -1, inkLast = -1;
+            for (int i = 0; i < 32; ++i) {
+                const int k = i - start;
+                const bool inside = k >= 0 && k < count;
+                const int expected = !inside || values[k] == 0 ? 9 : (values[k] * 255 + 2047) / 4095;
+                ASSERT_EQ(bitmap[i], expected) << "count " << count << " start " << start << " byte " << i;
+                if (inside && values[k] != 0 && expected != 0) {
+                    inkFirst = inkFirst < 0 ? i % 16 : inkFirst;
+                    inkLast = i % 16;
+                }
+            }
+            EXPECT_EQ(writer.inkLeft(), inkFirst < 0 ? 0x7FFFFFFF : inkFirst) << "count " << count;
+            EXPECT_EQ(writer.inkRight(), inkLast) << "count " << count;
+        }
+}
+
+// The padded entry reads values up to the next multiple of eight: what lies
+// past the span (here full coverage) changes no pixel, whether the span is
+// short, longer than eight, clipped on the left or at the row's end.
+TEST(ScanConversion, PaddedCoverageSpansIgnoreWhatFollows)
+{
+    const std::uint16_t spanValues[12] = {0, 2047, 2048, 4095, 0, 16, 3000, 1, 4094, 0, 700, 2};
+    for (int count = 1; count <= 12; ++count)
+        for (int start : {5, 32 - count, -3}) {
+            std::uint16_t values[16];
+            std::fill(values, values + 16, std::uint16_t(4095));
+            std::copy(spanValues, spanValues + count, values);
+            std::vector<std::uint8_t> bitmap(32, 9);
+            BitmapWriter writer(bitmap.data(), 16, 2, 0, 0, 255, true);
+            writer.putCoverageSpanPadded(start < 0 ? start : start % 16, start < 0 ? 0 : start / 16, values, count);
+            for (int i = 0; i < 32; ++i) {
+                const int k = i - start;
+                const bool inside = k >= 0 && k < count && i / 16 == (start < 0 ? 0 : start / 16);
+                const int expected = !inside || values[k] == 0 ? 9 : (values[k] * 255 + 2047) / 4095;
+                ASSERT_EQ(bitmap[i], expected) << "count " << count << " start " << start << " byte " << i;
+            }
+        }
+}
+
 // A whole-pixel square drawn through the render entry's names of both paths.
 TEST(ScanConversion, BothPathsByTheRenderEntrysNames)
 {

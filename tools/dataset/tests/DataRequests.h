@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +27,14 @@ inline std::filesystem::path dataPath(const std::string& gamePath)
 
 inline bool readWhole(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    // One block read: test code is built unoptimised, where a byte-by-byte stream iterator over the
+    // data set's files costs minutes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    bytes.resize(std::size_t(in.tellg()));
+    in.seekg(0);
+    return bool(in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())));
 }
 
 // Serves the handle layer's reads from the data set at once and keeps every path asked for. Code that loads
@@ -81,7 +84,9 @@ inline std::vector<std::pair<std::string, std::string>> programSources(const std
                 path.find("/tests/") != std::string::npos || path.find("/fuzz/") != std::string::npos)
                 continue;
             std::ifstream in(entry.path());
-            files.emplace_back(path, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            std::ostringstream text;
+            text << in.rdbuf();
+            files.emplace_back(path, std::move(text).str());
         }
     }
     return files;

@@ -13,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 import e2e  # noqa: E402
-from e2e import backup, money  # noqa: E402
+from e2e import backup, menu, money  # noqa: E402
 
 BLOCK_SIZE = 4096
 
@@ -150,6 +150,35 @@ class ProcessEnd(unittest.TestCase):
             board = e2e.Board(["sleep", "600"], os.path.join(folder, "relay.log"), quit=None)
             board.close()
             self.assertEqual(board.proc.returncode, -signal.SIGTERM)
+
+
+class MenuLook(unittest.TestCase):
+    """The test-menu walk's look at a saved frame, on a DDS made here byte by byte: B, G, R, A from
+    byte 128, rows from the top."""
+
+    def dds(self, lit):
+        """A black, opaque frame with the pixels of `lit` ((x, y) -> (b, g, r, a)) set."""
+        width, height = menu.WIDTH, menu.HEIGHT
+        pixels = bytearray(b"\0\0\0\xff" * (width * height))
+        for (x, y), bgra in lit.items():
+            pixels[4 * (y * width + x):4 * (y * width + x) + 4] = bytes(bgra)
+        head = bytearray(128)
+        head[:4] = b"DDS "
+        struct.pack_into("<II", head, 12, height, width)
+        return bytes(head) + bytes(pixels)
+
+    def test_ink_is_any_colour_above_the_threshold_never_alpha(self):
+        row, ink = 20, menu.INK
+        y = row * menu.ROW + 17  # the row's last pixel line
+        cases = [((0, 0, ink + 1, 255), True), ((ink + 1, 0, 0, 255), True), ((0, ink + 1, 0, 255), True),
+                 ((ink, ink, ink, 255), False), ((0, 0, 0, 255), False)]
+        for bgra, inked in cases:
+            frame = self.dds({(300, y): bgra})
+            self.assertEqual(menu._inked(frame, row, 245, 420), inked, bgra)
+            self.assertFalse(menu._inked(frame, row + 1, 245, 420), "the next row")
+            self.assertFalse(menu._inked(frame, row, 301, 420), "right of the pixel")
+            width, _, rgb = menu._rgb(frame)
+            self.assertEqual(rgb[3 * (y * width + 300):3 * (y * width + 300) + 3], bytes(bgra[2::-1]))
 
 
 if __name__ == "__main__":

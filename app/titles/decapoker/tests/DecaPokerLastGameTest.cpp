@@ -88,6 +88,41 @@ TEST(DecaPokerLastGame, TheHandsAreJudgedAsTheGameJudgedThem)
     EXPECT_FALSE(cab.errors()->isTestActive(ErrorBackupDataBad));
 }
 
+// Opened from a start in the test menu, block 0 has no maximum bet yet (the title sets it as it
+// loads): a game bet at the title's maximum still counts its royal classes in the maximum-bet column.
+TEST(DecaPokerLastGame, ARoyalAtTheMaximumBetCountsAtTheHigherRateBeforeTheTitleHasLoaded)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t bet, first[5];
+        std::uint32_t perCredit;
+    } cases[] = {
+        {"sequential royal at the maximum", 5, {0, 12, 11, 10, 9}, 4000},
+        {"sequential royal below it", 4, {0, 12, 11, 10, 9}, 1250},
+        {"natural royal at the maximum", 5, {9, 0, 11, 12, 10}, 800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCabinet cab("dcp-lastgame-maxbet");
+        HostFixture fx(cab);
+        ASSERT_EQ(cab.backup()->common()->getMaxBet(), 0u);
+        std::uint8_t finals[10][5];
+        for (auto& h : finals)
+            std::memcpy(h, c.first, 5);
+        std::uint8_t fields[48];
+        hands(fields, c.first, finals);
+        fields[4] = 0x1F; // every card held
+        std::uint8_t* e = entry(cab, 1);
+        e[dcp_entry::Hands] = 10;
+        e[dcp_entry::BetPerHand] = c.bet;
+        e[dcp_entry::Schedule] = 0;
+        std::memcpy(e + dcp_entry::Cards, fields, 48);
+        OPM_DCP_LastGame page(cab, 0);
+        page.onEnter();
+        EXPECT_EQ(page.rowValue(4), number(10ull * c.bet * c.perCredit));
+    }
+}
+
 // The page judges the chosen card that the try stored; a position outside the four cards is a
 // damaged record, never replaced by what the hand in play has chosen.
 TEST(DecaPokerLastGame, TriesOldestFirstAndAStoredChoiceOutsideOneToFourShowsNoData)

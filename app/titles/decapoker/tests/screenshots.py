@@ -5,8 +5,8 @@ screenshots.py --game G --ioboard I --panelboard P --touchpanel T --data D --out
 
 Each picture is the main screen's frame the program saves on SIGUSR1 (MS_SAVE_FRAME), as OUT/<name>.png: the
 attract wait and the demonstration, the schedule choice, the bet, the deal, the holds, the judge with its
-banners and hit list, the table judged at the double-up offer, the double-up's pick, reveal and next offer, and the same judged
-table in 4 OF A KIND SPECIAL.
+banners and hit list and with a winning hand lifted onto the high layer, the table judged at the double-up
+offer, the double-up's pick, reveal and next offer, and the same judged table in 4 OF A KIND SPECIAL.
 The upper screen's pay tables are drawn into a target of their own, not this frame: scripts/screenshots saves
 them as object-ObjectDCP_UpBackground.png and object-ObjectDCP_UpBackgroundBP.png. Not a test: the pictures are
 for a person to look at.
@@ -25,10 +25,14 @@ from e2e.decapoker import CHOICE, DecaPlay  # noqa: E402
 D = e2e.DECA_POKER
 ADVERTISE, BET, PLAYING, JUDGE, DUP_SELECT, DUP_PICK = D.rows("advertise", "bet", "playing", "judge", "dup_select",
                                                               "dup_pick")
-# A deal that holds three fours, and per hand the codes its draw brings: six of the ten hands win.
+# A deal that holds three fours, and per hand its forced draw: a code for every position, each still in the
+# deck (the three held places name cards the deal left, 51, 49 and 48; the fourth and fifth are drawn). Every
+# hand wins, hands 4 and 7 with five fours (a four and a deuce, or two deuces), which the judge lifts onto the
+# high layer while it announces them.
 DEAL = [3, 16, 29, 50, 8]
-FINALS = [[3, 16, 29, 6, 23], [2, 17, 32, 47, 12], [0, 2, 4, 6, 11], [2, 17, 32, 47, 12], [3, 16, 29, 42, 12],
-          [2, 16, 30, 44, 6], [2, 17, 32, 47, 12], [3, 16, 29, 9, 22], [2, 17, 32, 47, 12], [3, 16, 29, 42, 12]]
+HELD = [51, 49, 48]
+FINALS = [HELD + drawn for drawn in ([42, 12], [6, 23], [1, 9], [1, 14], [2, 23], [4, 17], [42, 1], [9, 22],
+                                     [43, 12], [2, 6])]
 
 
 def main():
@@ -85,8 +89,10 @@ def main():
         time.sleep(0.5)
         shoot("holds")
         p.hold(START, lambda: p.mode() != PLAYING, "the draw")
-        time.sleep(0.8)
+        time.sleep(1.0)
         shoot("judge")
+        time.sleep(2.5)
+        shoot("judge_lifted")
         p.wait_mode(DUP_SELECT, "the double-up offer")
         time.sleep(0.5)
         shoot("judged")

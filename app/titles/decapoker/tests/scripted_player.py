@@ -8,28 +8,32 @@ drawn into its unheld positions), so the classes of the ten hands are known here
 they pay is computed from the pay tables written out in tools/e2e/decapoker.py. After every step
 the backup files are read with struct: credit + paid + hand pay = medals in - bets + wins, both
 copies alike, the meters and the last-game record. Power cuts (SIGKILL) at seeded random moments
-of the deal and the judge, and in the double-up's pick and offer, must resume the same hands and
-stakes and book each game once. The program runs unthrottled ("AdjustFps" 0): every wait here is
-for a mode or a backup field, never for a number of frames.
+of the deal and the judge, and in the double-up's pick, offer and reveal, must resume the same
+hands and stakes and book each game once. At the end the test menu's LAST GAME pages are read off
+saved frames against the last-game records. The program runs unthrottled ("AdjustFps" 0): every
+wait here is for a mode, a backup field or a count of board polls, never for a number of frames
+in wall time.
 """
-import argparse
 import os
-import random
 import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import PAYOUT, SEL1, SEL2, START, backup, wait_for  # noqa: E402
-from e2e.decapoker import (DEUCES, DEUCES_GAME, FOUR_KIND, JUNK_DEAL, DecaPlay, final_hands, finals_of,  # noqa: E402
-                           unpack)
+from e2e import PAYOUT, SEL1, SEL2, START, backup, lastgame, wait_for  # noqa: E402
+from e2e.decapoker import (DEUCES, DEUCES_GAME, FOUR_KIND, JUNK_DEAL, DecaPlay, LastGamePages, double_up_try,  # noqa: E402
+                           final_hands, finals_of, unpack)
 
 DEADLINE = 480.0
 SELECTED_TITLE = 98  # block 1's selected-title byte
 D = e2e.DECA_POKER
 ADVERTISE, ATTENDANT, BET, PLAYING, JUDGE = D.rows("advertise", "attendant", "bet", "playing", "judge")
-DUP_SELECT, DUP_PICK = D.rows("dup_select", "dup_pick")
+DUP_SELECT, DUP_PICK, DUP_PLAY = D.rows("dup_select", "dup_pick", "dup_play")
+# A lose's reveal with 14 credits banked lasts some 105 frames: 75 to the result, then the
+# count-up of what is banked and the panel's closing. The cut falls before the result, where the
+# reveal still holds its try unsettled, with room for the frames a kill takes to land.
+REVEAL_FRAMES = 65
 # The double-up's five cards, the dealer's first; the player picks the first of the four.
 DUP_DEALS = {"win": [1, 0, 13, 26, 39], "push": [5, 18, 31, 44, 2], "lose": [0, 1, 14, 27, 40]}
 # With the jack of the first suit (code 10) held at position 1: the other four codes of each hand.
@@ -48,6 +52,8 @@ JACK_HANDS = {
 FOUR_KIND_GAME = (["jacks", "nothing", "two pairs", "three jacks", "straight", "flush", "full house", "nothing",
                    "nothing", "nothing"], ["JB", "NP", "2P", "3K", "ST", "FL", "FH", "NP", "NP", "NP"])
 SEQUENTIAL_ROYAL = [0, 12, 11, 10, 9]  # ace, king, queen, jack, ten of one suit, in that order
+# 6, 8, 10, Q and a deuce: no pair, straight or flush even with the deuce wild.
+WILD_JUNK_DEAL = [5, 20, 35, 50, 1]
 
 
 def stored_hands(s, schedule):
@@ -67,17 +73,7 @@ def power_cut(p, play, where):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
-        ap.add_argument("--" + name, required=True)
-    ap.add_argument("--seed", type=int, default=None)
-    ap.add_argument("--keep", action="store_true")
-    args = ap.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
-    print("deca poker player: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
-    rng = random.Random(seed)
-
-    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+    args, rng, boards = e2e.player_setup("deca poker player")
     with e2e.Cabinet(args.game, args.data, "decapoker_player_", boards, profile=D, forced=True, deadline=DEADLINE,
                      conf={"AdjustFps": 0},
                      keep=args.keep) as p:
@@ -107,8 +103,8 @@ def main():
         assert stored_hands(s, DEUCES) == finals_of(DEUCES_GAME), "the forced draw as stored"
         play.check("DEUCES WILD at 1")
 
-        # A game without a win: the junk deal held on all ten hands.
-        before = play.deal(JUNK_DEAL, None)
+        # A game without a win: a junk deal with a deuce, the wild card, held on all ten hands.
+        before = play.deal(WILD_JUNK_DEAL, None)
         play.hold_and_draw(0b11111)
         s = play.settle()
         assert play.booked(before, s, DEUCES, 1, ["NP"] * 10) == 0
@@ -171,13 +167,15 @@ def main():
             play.check("after a power cut in the %s" % phase)
 
         # The double-up (DOUBLE UP GAME is on by default): a win, a HALF DOUBLE push and a lose,
-        # with power cuts in the pick and at a later offer; what the lose leaves banked is paid.
+        # with a power cut in each of its three modes: the win's pick, the later offer the push is
+        # taken at, and a seeded frame of the lose's reveal, which is played again and settled
+        # once; what the lose leaves banked is paid.
         before = play.deal(JUNK_DEAL, finals_of(DEUCES_GAME))
         play.hold_and_draw(0)
         p.wait_mode(DUP_SELECT, "the double-up offer")
         assert s_()["dup_stake"] == 14 and s_()["dup_tries_common"] == 0
         tries = []
-        for kind, button, cut_in in (("win", SEL1, DUP_PICK), ("push", SEL2, None), ("lose", SEL1, DUP_SELECT)):
+        for kind, button, cut_in in (("win", SEL1, DUP_PICK), ("push", SEL2, DUP_SELECT), ("lose", SEL1, DUP_PLAY)):
             stake = s_()["dup_stake"]
             if cut_in == DUP_SELECT:
                 power_cut(p, play, "the double-up offer")
@@ -191,11 +189,20 @@ def main():
             played = stake // 2 if button == SEL2 else stake
             expect = {"win": 2 * played, "push": played, "lose": 0}[kind]
             tries.append((len(tries) + 1, played, expect, 1 if button == SEL2 else 0))
+            if cut_in == DUP_PLAY:
+                p.cp.polls(rng.randrange(1, REVEAL_FRAMES))
+                p.kill()
+                cut = s_()
+                print("deca poker player: power cut in the reveal (mode row %d, try %d)" % (
+                    cut["mode"], cut["dup_tries_common"]), flush=True)
+                p.start()
+                p.wait("the resumed title", lambda: p.mode() != 0)
+                assert p.mode() == cut["mode"], (cut["mode"], p.mode())
             if kind != "lose":
                 wait_for("the try settled", lambda: p.mode() == DUP_SELECT and s_()["dup_tries_common"] == len(tries),
                          DEADLINE)
                 assert s_()["dup_stake"] == expect, (kind, s_()["dup_stake"], expect)
-        s = play.settle()
+        s = play.settle(after_cut=True)
         banked = 28 - 28 // 2  # the HALF DOUBLE of the 28 the win made
         assert s["total_win"] - before["total_win"] == banked * s["rate"], (s["total_win"] - before["total_win"])
         assert s["dw_win"] - before["dw_win"] == 14, "the schedule's meter keeps the win before the double-up"
@@ -240,6 +247,28 @@ def main():
         p.wait_mode(ADVERTISE, "the attract wait after the hand pay")
         play.check("pay-out and hand pay", game=False)
         p.stop()
+
+        # LAST GAME in the test menu, on the GL device: one stored game of each kind the play
+        # made, read off the saved pictures against the last-game records read here: the royal
+        # flush paid by the attendant at the maximum bet, the double-up with its win, HALF DOUBLE
+        # push and lose, the game held in 4 OF A KIND SPECIAL, and the game without a win with
+        # its wild deuce. The menu draws some 30 frames a second whatever the pace, and Mesa's
+        # rasterizer spends 1.6 cores on them with its threads, 1.0 without (the same pictures).
+        games = lastgame.entries(p.save, D)
+        kinds = (lambda e: e["hand_pay"] != 0, lambda e: double_up_try(e["tries"][0])[0] != 0,
+                 lambda e: e["schedule"] == FOUR_KIND and e["bet"] != 0, lambda e: e["bet"] != 0 and e["win"] == 0)
+        visits = sorted({next(g for g, e in enumerate(games) if kind(e)) for kind in kinds})
+        base = os.path.join(p.work, "frame")
+        keep = os.path.join(p.work, "last_game") if args.keep else None
+        if keep:
+            os.makedirs(keep)
+        game = p.start({"MS_D3D9_BACKEND": "gl", "MS_SAVE_FRAME": base, "LP_NUM_THREADS": "1"}, args=["test"])
+        p.wait_test_menu()
+        pages = LastGamePages(p, game, base, keep)
+        for g in visits:
+            pages.check(g)
+        p.stop()
+        play.check("LAST GAME's games %s: %d rows and cards read off the screen" % (visits, pages.rows), game=False)
     print("deca poker player: every step conserved the money")
     return 0
 

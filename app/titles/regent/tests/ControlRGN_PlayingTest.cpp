@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "RegentTableLayout.h"
+
 #include "regent/ControlRGN_Playing.h"
 #include "regent/GameLogicRGN.h"
 #include "regent/RegentForcedDeal.h"
@@ -16,6 +18,7 @@ namespace {
 
 using app::ControlRGN_Playing;
 using app::regentCode;
+using regent_test::lay;
 
 // Remembers the cues, so that a test can ask what was sounded.
 class CueLog : public app::RegentStage {
@@ -77,32 +80,6 @@ std::string joined(const std::vector<std::string>& calls)
     for (const std::string& c : calls)
         out += c + "; ";
     return out;
-}
-
-// Seat 0 gets `player`, seat 1 `first`, the rest of the deck goes round seats 1..3; `start` leads.
-void lay(app::GameLogicRGN& core, const std::vector<std::uint8_t>& player, std::uint32_t start,
-         const std::vector<std::uint8_t>& first = {})
-{
-    app::RegentTable& t = core.table();
-    t.reset();
-    t.clearCards();
-    std::set<std::uint8_t> mine(player.begin(), player.end());
-    for (std::uint8_t c : player)
-        t.giveCard(0, c);
-    for (std::uint8_t c : first) {
-        t.giveCard(1, c);
-        mine.insert(c);
-    }
-    std::uint32_t seat = 1;
-    for (std::uint8_t code = 0; code <= app::kRegentJoker; ++code) {
-        const bool inDeck = code == app::kRegentJoker || (code % 13 != 2 && code % 13 != 3 && code % 13 != 4);
-        if (!inDeck || mine.count(code))
-            continue;
-        t.giveCard(seat, code);
-        seat = seat == 3 ? 1 : seat + 1;
-    }
-    t.setCurrentPlayer(start);
-    t.rebuildHands();
 }
 
 // Frames until the player may act (or the game is over), bounded.

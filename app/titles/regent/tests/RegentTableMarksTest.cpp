@@ -1,5 +1,5 @@
 // Regent's seat marks, speech bubbles, faces and chance messages over the title's own sets: what shows, and for how long.
-#include "../../zephyr/tests/ZephyrScreenFixture.h"
+#include "RegentDisplayTest.h"
 
 #include "regent/ObjectRGN_CharaFrame.h"
 #include "regent/ObjectRGN_PlayInfo.h"
@@ -8,17 +8,7 @@
 
 namespace {
 
-class RegentTableMarksTest : public zephyr_test::DisplayTest {
-protected:
-    void useRegentSet(const std::string& name)
-    {
-        std::ifstream in(std::string(MS_SOURCE_DIR) + "/app/titles/regent/data/" + name + ".mset");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_FALSE(text.str().empty()) << name;
-        ASSERT_TRUE(files.addSet(text.str())) << name;
-    }
-};
+using RegentTableMarksTest = regent_test::DisplayTest;
 
 // A remark and a face last 60ths of a second: one second is 30 cabinet frames, not 60.
 TEST_F(RegentTableMarksTest, ARemarkAndItsFaceLastOneSecond)

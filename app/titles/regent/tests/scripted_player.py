@@ -130,9 +130,9 @@ def main():
         p.wait_mode(ADVERTISE, "the attract wait after the hand pay")
         play.check("pay-out and hand pay")
 
-        # Between games: a quiet half minute starts the demonstration, which goes on to the ranking, the logo
-        # and the attract wait again (some 4,000 frames; none of them is a resume point, so block 0 shows the
-        # attract wait throughout). A medal in any of them leads to bet reception, and the demonstration's
+        # Between games: a quiet half minute (900 frames) starts the demonstration (some 500), which goes on
+        # to the ranking (335), the logo and the attract wait again (some 2,000 frames; none of them is a
+        # resume point, so block 0 shows the attract wait throughout). A medal in any of them leads to bet reception, and the demonstration's
         # deal and plays never reach the money or the real game's scenario record. The rig's fastest frame
         # pace for these waits, which are frames: nothing here waits on a lamp's short edges.
         p.stop()
@@ -141,14 +141,14 @@ def main():
         before, record = s_(), play.scenario()
         # A power cut in the demonstration (its deal on the table, the real game only in the record) comes
         # back to the attract wait with the real game; the whole cycle then runs again.
-        p.cp.polls(2200)
+        p.cp.polls(1300)  # 400 frames into the demonstration
         assert p.mode() == ADVERTISE and play.scenario() == record, "the demonstration touched the game"
         p.kill()
         print("scripted player: power cut in the demonstration", flush=True)
         p.start(env={"MS_TEST_FRAME_SPEED": "8"})
         p.wait_mode(ADVERTISE, "the attract wait after the cut")
         assert p.mode() == ADVERTISE and play.scenario() == record and s_()["credit"] == before["credit"]
-        for frames in (2200, 1800):  # into the first demonstration, then past the ranking into the next wait
+        for frames in (1300, 900):  # into the first demonstration, then past the ranking into the next wait
             p.cp.polls(frames)
             assert p.mode() == ADVERTISE and play.scenario() == record, "the attract cycle touched the game"
         p.insert(1)
