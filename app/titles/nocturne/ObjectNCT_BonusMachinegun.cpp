@@ -204,7 +204,9 @@ void ObjectNCT_BonusMachinegun::update()
     background_->update();
     title_->update();
     for (std::int32_t m = 0; m < kMonitors; ++m) {
-        monitors_[m]->applyAllTracks();
+        // Only the monitor's own track: the shot's loop goes on under a revealed digit and, applied
+        // after it, would put the static back once the digit's animation ends.
+        monitors_[m]->applyCurrentTrack();
         monitors_[m]->update();
         zombies_[m]->applyAllTracks();
         zombies_[m]->update();

@@ -1,12 +1,10 @@
 // The digit pictures of every set keep their shape where a face draws them, so that a player can read the money.
-#include "SetDescription.h"
+#include "SetDescriptions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,33 +12,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> descriptions()
-{
-    std::vector<fs::path> out;
-    const fs::path root(MS_SOURCE_DIR);
-    for (const fs::path& base : {root / "app", root / "tools" / "dataset" / "sets"})
-        for (const auto& entry : fs::recursive_directory_iterator(base))
-            if (entry.path().extension() == ".mset")
-                out.push_back(entry.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // A placeholder picture prints its label as large as the crop allows; a face
 // of another shape stretches it. A single character (a digit, the minus) is
 // unreadable once one direction is squeezed half again as much as the other.
 TEST(DigitShapes, EveryDigitFaceDrawsItsPictureNearItsOwnShape)
 {
-    const std::vector<fs::path> files = descriptions();
+    const std::vector<fs::path> files = dataset_test::setDescriptions();
     ASSERT_FALSE(files.empty());
     int digitFaces = 0;
     for (const fs::path& file : files) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
         micaset::SetText set;
         std::string error;
-        ASSERT_TRUE(micaset::parseSet(text.str(), set, error)) << file << ": " << error;
+        ASSERT_TRUE(dataset_test::readSetDescription(file, set, error)) << file << ": " << error;
         for (const auto& scene : set.scenes)
             for (const auto& family : scene.families)
                 for (const auto& face : family.faces) {

@@ -10,6 +10,7 @@
 #include "nocturne/ObjectNCT_BonusSelect.h"
 #include "nocturne/ObjectNCT_BonusShotgun.h"
 #include "nocturne/ObjectNCT_BonusShotgunIntro.h"
+#include "SetDescription.h"
 
 namespace {
 
@@ -22,6 +23,43 @@ protected:
         text << in.rdbuf();
         ASSERT_FALSE(text.str().empty()) << name;
         ASSERT_TRUE(files.addSet(text.str())) << name;
+    }
+
+    // The label of the crop a handle's cast draws this frame, found by its texture coordinates in the set's
+    // own description; empty when the cast draws nothing.
+    static std::string drawnLabel(const glb::MicaHandle& handle, const std::string& setName, std::int32_t cast)
+    {
+        std::ifstream in(std::string(MS_SOURCE_DIR) + "/app/titles/nocturne/data/" + setName + ".mset");
+        std::stringstream text;
+        text << in.rdbuf();
+        micaset::SetText set;
+        std::string error;
+        const glb::MicaPlayer* player = handle.getPlayer();
+        if (!micaset::parseSet(text.str(), set, error) || player == nullptr || !player->isVisible())
+            return "";
+        for (std::int32_t i = 0; i < player->getDrawRecordCount(); ++i) {
+            const auto& r = player->getDrawRecords()[i];
+            if (r.castIndex != cast || r.valid == 0 || r.visible == 0)
+                continue;
+            const auto& sheet = set.sheets.at(0);
+            const float x = (r.u0 + r.u1) / 2 * float(sheet.width), y = (r.v0 + r.v1) / 2 * float(sheet.height);
+            for (const auto& crop : sheet.crops)
+                if (x > float(crop.x) && x < float(crop.x + crop.w) && y > float(crop.y) && y < float(crop.y + crop.h))
+                    return crop.label;
+        }
+        return "";
+    }
+
+    // The width of the quad a handle's cast draws this frame.
+    static float drawnWidth(const glb::MicaHandle& handle, std::int32_t cast)
+    {
+        const glb::MicaPlayer* player = handle.getPlayer();
+        for (std::int32_t i = 0; player != nullptr && i < player->getDrawRecordCount(); ++i) {
+            const auto& r = player->getDrawRecords()[i];
+            if (r.castIndex == cast)
+                return r.corners[1].x - r.corners[0].x;
+        }
+        return 0.0f;
     }
 };
 
@@ -97,6 +135,38 @@ TEST_F(NocturneBonusDisplaysTest, MachinegunAndShotgunRefuseAFourthTarget)
     EXPECT_EQ(shotgun.number(1)->shownValue(), 200u);
     EXPECT_TRUE(shotgun.card(2)->isVisible());
     EXPECT_FALSE(shotgun.card(1)->isVisible());
+}
+
+TEST_F(NocturneBonusDisplaysTest, MachinegunMonitorsKeepTheirRevealedDigits)
+{
+    useNocturneSet("Bonus_02");
+    app::ObjectNCT_BonusMachinegun gun;
+    start(gun);
+    gun.setVisible(true);
+    frames(gun);
+    for (int m = 0; m < 3; ++m)
+        EXPECT_EQ(drawnLabel(*gun.monitor(m), "Bonus_02", 0), "MONITOR") << "monitor " << m << " waits";
+    // Shot, revealed, then long past the digit's own animation and the shot's loop: the digit stays.
+    const std::uint32_t digits[3] = {2, 7, 5};
+    for (int m : {2, 1, 0}) {
+        gun.shoot(m);
+        frames(gun, 25);
+        gun.reveal(m, digits[m], false, m == 2);
+        frames(gun, 45);
+    }
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(drawnLabel(*gun.monitor(m), "Bonus_02", 0), std::to_string(digits[m])) << "monitor " << m;
+        EXPECT_FLOAT_EQ(drawnWidth(*gun.monitor(m), 0), 240.0f) << "monitor " << m << "'s digit at its full size";
+    }
+    // A resumed game shows the digits at once.
+    app::ObjectNCT_BonusMachinegun resumed;
+    start(resumed);
+    resumed.setVisible(true);
+    for (int m = 0; m < 3; ++m)
+        resumed.restore(m, digits[m], false, false);
+    frames(resumed, 40);
+    for (int m = 0; m < 3; ++m)
+        EXPECT_EQ(drawnLabel(*resumed.monitor(m), "Bonus_02", 0), std::to_string(digits[m])) << "resumed monitor " << m;
 }
 
 TEST_F(NocturneBonusDisplaysTest, ResultAwardBlinksEightFramesOnEightOffAndMarksThePaidGames)

@@ -13,33 +13,12 @@
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
+#include "framework/tests/KeyPanel.h"
 #include "nocturne/NocturneModes.h"
 
 namespace {
 
 namespace c = app::nct_common;
-
-// The panel: the keys and zones a test presses this frame.
-struct Panel final : app::ModeCabinet {
-    std::set<std::int32_t> triggered;
-    bool isInputOn(std::int32_t) override { return false; }
-    bool isInputTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
-    void allLampsOn() override {}
-    void allLampsOff() override {}
-    void setButtonTextBytes(std::uint32_t, std::size_t, const std::uint8_t*) override {}
-    app::ErrorManager* errors() override { return nullptr; }
-    void setBackupWriteEnabled(bool) override {}
-    void inhibitSelectors() override {}
-    void stopPayout() override {}
-    void playErrorCueRepeating() override {}
-    void stopErrorCue() override {}
-    bool isAttendantPayPending() override { return false; }
-    void completeAttendantPay() override {}
-    void updateSelectorLockouts() override {}
-    void recordTroubleReset() override {}
-    void resendButtonTexts() override {}
-    void setExitAfterTestMenu() override {}
-};
 
 class NocturneBonusModesTest : public ::testing::Test {
 protected:
@@ -83,7 +62,7 @@ protected:
     }
 
     zephyr_test::TempBackup backup{"nocturne_bonus_modes_"};
-    Panel panel;
+    fwtest::KeyPanel panel;
 };
 
 TEST_F(NocturneBonusModesTest, ResumedShotgunAddsItsPickOnceWithTheRequest)
@@ -174,7 +153,7 @@ protected:
     }
 
     zephyr_test::TempBackup backup{"nocturne_bonus_cues_"};
-    Panel panel;
+    fwtest::KeyPanel panel;
 };
 
 TEST_F(NocturneBonusCuesTest, MachinegunPlaysItsMusicShotsMonitorsUnlockAndCardInOrder)

@@ -12,6 +12,7 @@ reveal (taken before the bonus). Not a test: the pictures are for a person to lo
 """
 import argparse
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -51,6 +52,12 @@ def door(p, name, shot):
         shot(name)
     free = [d for d in range(3) if not p.s()["doors"][d]]
     p.hold(CHOICE_KEYS[free[0]], lambda: p.mode() != SELECT, "a door chosen")
+
+
+def lamp_lit(p, lamp):
+    """Whether the control panel's lamp is lit as the board shows it now (PAYOUT, SELECT 1..5, START)."""
+    m = re.search(r"lamps((?: [01])+)", p.cp.show())
+    return m is not None and m.group(1).split()[lamp] == "1"
 
 
 def balette_shot(p, target):
@@ -150,7 +157,11 @@ def main():
         time.sleep(1.0)
         shot("machinegun")
         p.hold(SEL4, lambda: p.s()["mg_mask"] & 1, "a monitor shot")
-        time.sleep(5.2)
+        # The panel goes dark while a shot plays out and lights the monitors left (the tens: SELECT 3) at the
+        # next aim, 30 frames after the digit: by then the digit's own animation has ended, so the picture shows
+        # what the monitor keeps.
+        p.wait("the shot playing out", lambda: not lamp_lit(p, e2e.SEL3))
+        p.wait("the next aim", lambda: lamp_lit(p, e2e.SEL3))
         shot("machinegun_reveal")
         while p.mode() == MACHINEGUN:
             s = p.s()

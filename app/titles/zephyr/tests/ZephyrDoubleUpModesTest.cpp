@@ -24,6 +24,7 @@
 #include "framework/TitleLogic.h"
 #include "framework/screen/MultiFrameMicaHandle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
+#include "framework/tests/KeyPanel.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_DupBackground.h"
 #include "zephyr/ObjectZPR_DupPayTable.h"
@@ -33,28 +34,6 @@
 #include "zephyr/ZephyrSlotTitle.h"
 
 namespace {
-
-// The panel: the keys a test presses this frame.
-struct Panel final : app::ModeCabinet {
-    std::set<std::int32_t> triggered;
-    bool isInputOn(std::int32_t) override { return false; }
-    bool isInputTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
-    void allLampsOn() override {}
-    void allLampsOff() override {}
-    void setButtonTextBytes(std::uint32_t, std::size_t, const std::uint8_t*) override {}
-    app::ErrorManager* errors() override { return nullptr; }
-    void setBackupWriteEnabled(bool) override {}
-    void inhibitSelectors() override {}
-    void stopPayout() override {}
-    void playErrorCueRepeating() override {}
-    void stopErrorCue() override {}
-    bool isAttendantPayPending() override { return false; }
-    void completeAttendantPay() override {}
-    void updateSelectorLockouts() override {}
-    void recordTroubleReset() override {}
-    void resendButtonTexts() override {}
-    void setExitAfterTestMenu() override {}
-};
 
 struct ZephyrContext final : app::GameLogicContext {
     std::uint8_t selectedGame() const override { return app::kGameZephyr; }
@@ -167,7 +146,7 @@ protected:
         return false;
     }
 
-    Panel panel;
+    fwtest::KeyPanel panel;
     zephyr_test::TempBackup backup{"zephyr-dup-"};
     app::BackupMemory* common = nullptr;
     ZephyrContext logicContext;
