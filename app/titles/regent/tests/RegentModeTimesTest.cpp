@@ -2,6 +2,7 @@
 #include "RegentDisplayTest.h"
 #include "RegentTableLayout.h"
 #include "../../zephyr/tests/ZephyrTempBackup.h"
+#include "framework/tests/KeyPanel.h"
 
 #include <set>
 #include <vector>
@@ -23,27 +24,7 @@
 
 namespace {
 
-// The panel: the keys a test presses this frame.
-struct Panel final : app::ModeCabinet {
-    std::set<std::int32_t> triggered;
-    bool isInputOn(std::int32_t) override { return false; }
-    bool isInputTriggered(std::int32_t i) override { return triggered.count(i) != 0; }
-    void allLampsOn() override {}
-    void allLampsOff() override {}
-    void setButtonTextBytes(std::uint32_t, std::size_t, const std::uint8_t*) override {}
-    app::ErrorManager* errors() override { return nullptr; }
-    void setBackupWriteEnabled(bool) override {}
-    void inhibitSelectors() override {}
-    void stopPayout() override {}
-    void playErrorCueRepeating() override {}
-    void stopErrorCue() override {}
-    bool isAttendantPayPending() override { return false; }
-    void completeAttendantPay() override {}
-    void updateSelectorLockouts() override {}
-    void recordTroubleReset() override {}
-    void resendButtonTexts() override {}
-    void setExitAfterTestMenu() override {}
-};
+using Panel = fwtest::KeyPanel;
 
 struct RegentContext final : app::GameLogicContext {
     std::uint8_t selectedGame() const override { return app::kGameRegent; }
