@@ -173,12 +173,24 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
     }
     groupsBySymbol_[64] = static_cast<int32_t>(groupList_.size());
     payingGroupBySymbol_.assign(64, -1);
+    runBest_.clear();
     for (int32_t start : starts) {
         bool pays = false;
         for (int32_t r = start; r < runGroups_[start].end; ++r)
             pays = pays || rows[r].pay != 0;
         if (!pays)
             continue;
+        runGroups_[start].bestByRun = static_cast<int32_t>(runBest_.size());
+        for (int32_t run = 0; run <= kMaxRun; ++run) {
+            int32_t best = -1;
+            for (int32_t r = start; r < runGroups_[start].end; ++r) {
+                if (rows[r].count > static_cast<uint32_t>(run) || rows[r].pay == 0)
+                    continue;
+                if (best < 0 || rows[r].pay > rows[best].pay)
+                    best = r;
+            }
+            runBest_.push_back(best);
+        }
         for (uint32_t symbol = 0; symbol < 64; ++symbol)
             if ((paySets_[start].mask >> symbol) & 1u) {
                 int32_t& g = payingGroupBySymbol_[symbol];
@@ -679,6 +691,10 @@ void SlotLogic::findWaysShapes() const
             waysCells_.insert(waysCells_.end(), reelCells.begin(), reelCells.end());
         }
         shape.reelStart.push_back(static_cast<int32_t>(waysCells_.size()));
+        shape.linesFrom.assign(static_cast<std::size_t>(reelCount_) + 1, 1);
+        for (int32_t r = reelCount_ - 1; r >= 0; --r)
+            shape.linesFrom[static_cast<std::size_t>(r)] =
+                shape.linesFrom[static_cast<std::size_t>(r) + 1] * static_cast<int64_t>(cells[static_cast<std::size_t>(r)].size());
     }
 }
 
@@ -696,6 +712,8 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
         return false;
     const WaysShape& shape = waysShapes_[static_cast<std::size_t>(lastReel)];
     const int32_t* start = shape.reelStart.data();
+    const int64_t* linesFrom = shape.linesFrom.data();
+    const int32_t reels = reelCount_;
 
     // The lists a line can start: a first cell whose symbol more than one
     // paying list holds would need the lines' comparison.
@@ -710,58 +728,43 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
             groups[groupCount++] = g;
     }
 
-    const int32_t reels = reelCount_;
     for (int32_t k = 0; k < groupCount; ++k) {
         const int32_t g = groups[k];
         const uint64_t mask = paySets_[static_cast<std::size_t>(g)].mask;
-        int64_t matching[65];
-        int64_t all[65];
-        for (int32_t r = 0; r < reels; ++r) {
+        const int32_t* best = runBest_.data() + runGroups_[static_cast<std::size_t>(g)].bestByRun;
+        const auto matching = [&](int32_t r) {
             int64_t n = 0;
             for (int32_t i = start[r]; i < start[r + 1]; ++i) {
                 const uint32_t s = window_[static_cast<std::size_t>(waysCells_[static_cast<std::size_t>(i)])];
                 n += s < 64 ? static_cast<int64_t>((mask >> s) & 1u) : 0;
             }
-            matching[r] = n;
-            all[r] = start[r + 1] - start[r];
-        }
-        // atLeast[k]: the lines whose run is k or longer.
-        int64_t atLeast[66];
-        int64_t suffix[66];
-        suffix[reels] = 1;
-        for (int32_t r = reels - 1; r >= 0; --r)
-            suffix[r] = suffix[r + 1] * all[r];
-        int64_t prefix = 1;
-        for (int32_t run = 0; run <= reels; ++run) {
-            atLeast[run] = prefix * suffix[run];
-            if (run < reels)
-                prefix *= matching[run];
-        }
-        atLeast[reels + 1] = 0;
-        const RunGroup& group = runGroups_[static_cast<std::size_t>(g)];
-        for (int32_t run = 1; run <= reels; ++run) {
-            const int64_t lines = atLeast[run] - atLeast[run + 1];
-            if (lines == 0)
-                continue;
-            // The best value wins, the earliest row among equals.
-            int32_t best = -1;
-            for (int32_t r = g; r < group.end; ++r) {
-                const SlotPayRow& row = payTable_[r];
-                if (row.count > static_cast<uint32_t>(run) || row.pay == 0)
-                    continue;
-                if (best < 0 || row.pay > payTable_[best].pay)
-                    best = r;
+            return n;
+        };
+        // The lines whose first `run` cells show the list are the product of
+        // those reels' matching cells and of every cell of the reels after;
+        // the lines of a run of exactly `run` are those less the ones of the
+        // next run.
+        int64_t prefix = matching(0);
+        int64_t atLeast = prefix * linesFrom[1];
+        for (int32_t run = 1; run <= reels && atLeast != 0; ++run) {
+            int64_t longer = 0;
+            if (run < reels) {
+                prefix *= matching(run);
+                longer = prefix * linesFrom[run + 1];
             }
-            if (best >= 0) {
-                hits[best] += static_cast<uint32_t>(lines);
-                pays[best] += static_cast<uint32_t>(lines) * payTable_[best].pay;
+            const int64_t lines = atLeast - longer;
+            const int32_t row = run <= kMaxRun ? best[run] : best[kMaxRun];
+            if (lines != 0 && row >= 0) {
+                hits[row] += static_cast<uint32_t>(lines);
+                pays[row] += static_cast<uint32_t>(lines) * payTable_[row].pay;
             }
+            atLeast = longer;
         }
     }
     return true;
 }
 
-uint32_t SlotLogic::finishWays(int32_t lastReel, uint32_t bet, uint32_t* hits, const uint32_t* pays, uint8_t* won,
+uint32_t SlotLogic::finishWays(int32_t lastReel, uint32_t bet, const uint32_t* hits, const uint32_t* pays, uint8_t* won,
                                uint32_t* ways, uint32_t* longest) const
 {
     const int32_t reported = std::max(0, std::min(kWaysSymbols, symbolCount_));
@@ -785,59 +788,51 @@ uint32_t SlotLogic::finishWays(int32_t lastReel, uint32_t bet, uint32_t* hits, c
             return -1;
         return list[1];
     };
+    const bool report = won != nullptr || ways != nullptr || longest != nullptr;
     auto markRow = [&](int32_t r) {
-        const int64_t s = payingSymbol(r);
+        const int64_t s = report ? payingSymbol(r) : -1;
         if (s < 0)
             return;
         flag[static_cast<std::size_t>(s)] = 1;
         maxCount[static_cast<std::size_t>(s)] = std::max(maxCount[static_cast<std::size_t>(s)], payTable_[r].count);
     };
 
+    // Each short run repeats over the free reels to its right. The divisors
+    // are those of five reels of three rows.
+    auto divisorOf = [lastReel](uint32_t rowCount) -> uint32_t {
+        if (rowCount == 3 && lastReel == 4)
+            return 9;
+        if ((rowCount == 3 && lastReel == 3) || (rowCount == 4 && lastReel == 4))
+            return 3;
+        return 1;
+    };
     // A symbol pays only its longest run: the shorter rows of the same list
-    // that follow a row with ways are dropped.
+    // that follow a row with ways are dropped (and only marked).
+    uint32_t total = 0;
     for (int32_t r = 0; r < payRowCount_; ++r) {
         if (hits[r] == 0)
             continue;
         markRow(r);
+        const uint32_t divisor = divisorOf(payTable_[r].count);
+        const uint32_t count = hits[r] / divisor;
+        const int64_t s = report ? payingSymbol(r) : -1;
+        if (s >= 0)
+            symbolWays[static_cast<std::size_t>(s)] = count;
+        if (count != 0)
+            total += pays[r] / divisor;
         while (r + 1 < payRowCount_ && payTable_[r + 1].symbols == payTable_[r].symbols &&
                payTable_[r + 1].count < payTable_[r].count) {
-            hits[r + 1] = 0;
             markRow(r + 1);
             ++r;
         }
     }
 
-    uint32_t total = 0;
-    for (int32_t r = 0; r < payRowCount_; ++r) {
-        if (hits[r] == 0)
-            continue;
-        uint32_t count = hits[r];
-        uint32_t pay = pays[r];
-        // Each short run repeats over the free reels to its right. The
-        // divisors are those of five reels of three rows.
-        const uint32_t rowCount = payTable_[r].count;
-        uint32_t divisor = 1;
-        if (rowCount == 3 && lastReel == 4)
-            divisor = 9;
-        else if ((rowCount == 3 && lastReel == 3) || (rowCount == 4 && lastReel == 4))
-            divisor = 3;
-        count /= divisor;
-        pay /= divisor;
-        const int64_t s = payingSymbol(r);
-        if (s >= 0)
-            symbolWays[static_cast<std::size_t>(s)] = count;
-        if (count != 0)
-            total += pay;
-    }
-
-    for (int32_t s = 0; s < reported; ++s) {
-        if (won)
-            won[s] = flag[static_cast<std::size_t>(s)];
-        if (ways)
-            ways[s] = symbolWays[static_cast<std::size_t>(s)];
-        if (longest)
-            longest[s] = maxCount[static_cast<std::size_t>(s)];
-    }
+    if (won)
+        std::copy_n(flag.data(), reported, won);
+    if (ways)
+        std::copy_n(symbolWays.data(), reported, ways);
+    if (longest)
+        std::copy_n(maxCount.data(), reported, longest);
     return total * bet;
 }
 

@@ -124,7 +124,7 @@ private:
     int64_t waysCombinations(int32_t lastReel) const;
     void tallyWaysFromLines(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
     bool tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
-    uint32_t finishWays(int32_t lastReel, uint32_t bet, uint32_t* hits, const uint32_t* pays, uint8_t* won,
+    uint32_t finishWays(int32_t lastReel, uint32_t bet, const uint32_t* hits, const uint32_t* pays, uint8_t* won,
                         uint32_t* ways, uint32_t* longest) const;
     void findWaysShapes() const;
     uint32_t lineMultiplier(const uint32_t* lineSymbols, int32_t n) const;
@@ -155,8 +155,13 @@ private:
     struct RunGroup {
         int32_t end = 0;
         uint32_t minCount = 0;
+        int32_t bestByRun = -1;  // offset into runBest_ of a paying run start
     };
     std::vector<RunGroup> runGroups_;
+    // Per paying run start and run length 0..kMaxRun: the row a line of exactly
+    // that run pays (the best value, the earliest row among equals), or -1.
+    static constexpr int32_t kMaxRun = 64;
+    std::vector<int32_t> runBest_;
     std::vector<int32_t> groupsBySymbol_;  // 65 offsets into groupList_, by first symbol
     std::vector<int32_t> groupList_;       // run starts whose list holds that symbol
     std::vector<int32_t> emptyRunGroups_;  // run starts with a count of 0
@@ -172,6 +177,7 @@ private:
     struct WaysShape {
         bool countable = false;
         std::vector<int32_t> reelStart;
+        std::vector<int64_t> linesFrom;  // per reel r: the product of the cell counts of reels r.. (one past: 1)
     };
     mutable std::vector<WaysShape> waysShapes_;
     mutable std::vector<int32_t> waysCells_;

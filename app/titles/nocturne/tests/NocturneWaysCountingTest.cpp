@@ -20,6 +20,7 @@ TEST(NocturneWays, CountedWaysAreTheScoredLinesWays)
                 const uint32_t counted = slot.evaluateWays(last, 2, won, ways, longest);
                 ASSERT_EQ(counted, slot.evaluateWaysFromLines(last, 2, wonLines, waysLines, longestLines))
                     << "set " << set << " spin " << spin << " last reel " << last;
+                ASSERT_EQ(counted, slot.evaluateWays(last, 2)) << "the total alone, without the report";
                 for (int s = 0; s < 12; ++s) {
                     ASSERT_EQ(won[s], wonLines[s]);
                     ASSERT_EQ(ways[s], waysLines[s]);
