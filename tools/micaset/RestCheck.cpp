@@ -1,5 +1,7 @@
-// Finds slides that never reach their last key: a track played once stops on frame end - 1.
+// Finds tracks that never reach their last key: a bank played once stops on frame end - 1.
 #include "RestCheck.h"
+
+#include <cstdio>
 
 namespace micaset {
 
@@ -8,7 +10,12 @@ namespace {
 // A bank of end 0 plays 300 frames.
 constexpr std::int32_t kDefaultEnd = 300;
 
-bool isPosition(const std::string& track) { return track == "trans_x" || track == "trans_y"; }
+bool isColour(const std::string& track) { return track == "material" || track.rfind("vertex", 0) == 0; }
+
+bool sameValue(const std::string& track, const KeyText& a, const KeyText& b)
+{
+    return isColour(track) ? a.color == b.color : a.value == b.value;
+}
 
 std::string number(double v)
 {
@@ -17,6 +24,15 @@ std::string number(double v)
     if (!s.empty() && s.back() == '.')
         s.pop_back();
     return s;
+}
+
+std::string valueText(const std::string& track, const KeyText& key)
+{
+    if (!isColour(track))
+        return number(key.value);
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", unsigned(key.color));
+    return text;
 }
 
 } // namespace
@@ -30,17 +46,24 @@ std::vector<std::string> findShortRests(const SetText& set)
             const std::int32_t last = (bank.endFrame > 0 ? bank.endFrame : kDefaultEnd) - 1;
             for (const MotionText& motion : bank.motions) {
                 for (const TrackText& track : motion.tracks) {
-                    if (track.loop || !isPosition(track.name) || track.keys.size() < 2)
+                    // A looping track wraps back to its first key; a single key holds on every frame.
+                    if (track.loop || track.keys.size() < 2 || track.keys.back().frame <= last)
                         continue;
+                    // The frame end - 1 lies in the segment of the last key at or before it (before the
+                    // first key it shows the first). It shows the last key's value only when every key
+                    // from there on holds that value: otherwise it is still on its way, or held short.
+                    std::size_t from = 0;
+                    while (from + 1 < track.keys.size() && track.keys[from + 1].frame <= last)
+                        ++from;
                     const KeyText& end = track.keys.back();
-                    const KeyText& before = track.keys[track.keys.size() - 2];
-                    // Between the two keys every frame played moves toward the last value, so the
-                    // frame end - 1 shows it only if the two are equal.
-                    if (end.frame <= last || end.value == before.value)
+                    bool reaches = true;
+                    for (std::size_t k = from; k + 1 < track.keys.size(); ++k)
+                        reaches = reaches && sameValue(track.name, track.keys[k], end);
+                    if (reaches)
                         continue;
                     found.push_back("scene \"" + scene.name + "\" bank " + std::to_string(b) + ": cast " +
                                     std::to_string(motion.id) + "'s " + track.name + " is keyed to " +
-                                    number(end.value) + " on frame " + std::to_string(end.frame) +
+                                    valueText(track.name, end) + " on frame " + std::to_string(end.frame) +
                                     ", past the last frame the bank plays (" + std::to_string(last) + ")");
                 }
             }

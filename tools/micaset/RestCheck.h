@@ -1,4 +1,4 @@
-// Finds slides that never reach their last key: a track played once stops on frame end - 1.
+// Finds tracks that never reach their last key: a bank played once stops on frame end - 1.
 #pragma once
 
 #include "SetDescription.h"
@@ -8,9 +8,10 @@
 
 namespace micaset {
 
-// One line per position track, played once (no loop), whose last key lies past the last frame its
-// bank plays and holds a value that frame does not show. The set cannot say which bank the game plays
-// next, or whether it holds this one, so each such key is a picture left short of its place.
+// One line per track played once (no loop) whose last key lies past the last frame its bank plays and
+// holds a value that frame does not show. Every track of a motion (place, turn, size, colours, hide,
+// pattern, user words) is read at that one frame and rests there. The set cannot say which bank the
+// game plays next, or whether it holds this one, so each such key is a picture left short of its pose.
 std::vector<std::string> findShortRests(const SetText& set);
 
 } // namespace micaset

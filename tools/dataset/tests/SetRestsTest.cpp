@@ -1,4 +1,5 @@
-// No slide of any set rests short of its place: every one-shot position key is one its bank plays.
+// No picture of any set rests short of its pose: every one-shot key (place, turn, size, colour, hide, pattern)
+// is one its bank plays.
 #include "RestCheck.h"
 #include "SetDescriptions.h"
 
@@ -6,7 +7,7 @@
 
 namespace {
 
-TEST(SetRests, EverySlideReachesItsLastKey)
+TEST(SetRests, EveryTrackReachesItsLastKey)
 {
     const auto files = dataset_test::setDescriptions();
     ASSERT_FALSE(files.empty());

@@ -1,4 +1,4 @@
-// The short-rest check: which one-shot position keys the check reports, and which it leaves alone.
+// The short-rest check: which one-shot keys the check reports, and which it leaves alone.
 #include "RestCheck.h"
 #include "SetDescription.h"
 
@@ -16,7 +16,7 @@ std::vector<std::string> check(const std::string& banks)
     return findShortRests(set);
 }
 
-TEST(RestCheckTest, ReportsOnlyAPositionKeyPastTheLastFramePlayed)
+TEST(RestCheckTest, ReportsAKeyPastTheLastFramePlayedThatItDoesNotShow)
 {
     struct Case {
         const char* banks;
@@ -35,9 +35,23 @@ TEST(RestCheckTest, ReportsOnlyAPositionKeyPastTheLastFramePlayed)
         // A bank of end 0 plays 300 frames.
         {"bank end 0\nmotion 0\ntrack trans_y\nkey 0 0\nkey 299 10\n", 0},
         {"bank end 0\nmotion 0\ntrack trans_y\nkey 0 0\nkey 300 10\n", 1},
-        // Only positions: a fade or a zoom a frame short leaves the picture in its place.
-        {"bank end 20\nmotion 0\ntrack material\nkey 0 00FFFFFF\nkey 20 FFFFFFFF\n", 0},
-        {"bank end 20\nmotion 0\ntrack scale_x\nkey 0 0\nkey 20 1\n", 0},
+        // Every track rests on that frame: a fade, a zoom, a turn, a corner colour, a hide keyed on the end.
+        {"bank end 20\nmotion 0\ntrack material\nkey 0 00FFFFFF\nkey 20 FFFFFFFF\n", 1},
+        {"bank end 20\nmotion 0\ntrack material\nkey 0 00FFFFFF\nkey 19 FFFFFFFF\n", 0},
+        {"bank end 20\nmotion 0\ntrack scale_x\nkey 0 0\nkey 20 1\n", 1},
+        {"bank end 20\nmotion 0\ntrack scale_y\nkey 0 1.4\nkey 19 1\n", 0},
+        {"bank end 30\nmotion 0\ntrack rotate\nkey 0 -8\nkey 15 8\nkey 30 0\n", 1},
+        {"bank end 8\nmotion 0\ntrack vertex2\nkey 0 FFFFFFFF\nkey 8 FF808080\n", 1},
+        {"bank end 30\nmotion 0\ntrack hide\nkey 0 0 constant\nkey 30 1 constant\n", 1},
+        // A pulse played once rests where it started only on its last key.
+        {"bank end 12\nmotion 0\ntrack scale_x\nkey 0 1\nkey 6 1.2\nkey 12 1\n", 1},
+        {"bank end 12\nmotion 0\ntrack scale_x\nkey 0 1\nkey 6 1.2\nkey 11 1\n", 0},
+        // Colours compare as colours: a steady colour keyed on the end is no fade.
+        {"bank end 20\nmotion 0\ntrack material\nkey 0 FFFFFFFF\nkey 10 FFFFFFFF\nkey 20 FFFFFFFF\n", 0},
+        // Two keys past the end that agree: the frame played is still on the way to them.
+        {"bank end 20\nmotion 0\ntrack scale_x\nkey 0 0\nkey 25 1\nkey 30 1\n", 1},
+        // A looping fade wraps back to its start.
+        {"bank end 20\nmotion 0\ntrack material loop\nkey 0 FFFFFFFF\nkey 10 80FFFFFF\nkey 20 FFFFFFFF\n", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(check(c.banks).size(), c.reports) << c.banks;
@@ -49,6 +63,10 @@ TEST(RestCheckTest, TheReportNamesTheSceneBankCastTrackAndFrames)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], "scene \"panel\" bank 1: cast 0's trans_y is keyed to 95.5 on frame 20, past the last frame"
                         " the bank plays (19)");
+    const auto fade = check("bank end 8\nmotion 0\ntrack material\nkey 0 FFFFFFFF\nkey 8 00FFFFFF\n");
+    ASSERT_EQ(fade.size(), 1u);
+    EXPECT_EQ(fade[0], "scene \"panel\" bank 0: cast 0's material is keyed to 00FFFFFF on frame 8, past the last frame"
+                       " the bank plays (7)");
 }
 
 } // namespace

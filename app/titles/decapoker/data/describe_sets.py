@@ -91,8 +91,9 @@ def scene(name, faces, casts, banks, comment=None):
     return "\n".join(out)
 
 
-def fade(frames, start, end):
-    return ("material", False, [(0, start), (frames, end)])
+def fade(end, start, finish):
+    """A fade over a bank of end frames, played once: it stops on frame end - 1, so the fade ends there."""
+    return ("material", False, [(0, start), (end - 1, finish)])
 
 
 def shown(casts):
@@ -164,7 +165,7 @@ def banners(s):
                 casts.append(cast(c, 1, 0, 0, parent=0))
         every = range(locator_cast + 1)
         appear = {c: [fade(8, "00FFFFFF", "FFFFFFFF")] for c in every}
-        appear[0] += [("scale_x", False, [(0, 1.4), (8, 1)]), ("scale_y", False, [(0, 1.4), (8, 1)])]
+        appear[0] += [("scale_x", False, [(0, 1.4), (7, 1)]), ("scale_y", False, [(0, 1.4), (7, 1)])]
         hold = {c: [("material", True, [(0, "FFFFFFFF")])] for c in every}
         leave = {c: [fade(8, "FFFFFFFF", "00FFFFFF")] for c in every}
         return scene(file, faces, casts, [bank(8, appear), bank(60, hold), bank(8, leave)])
@@ -199,18 +200,20 @@ def hit_list(s):
         every = range(4)
         banks = [bank(8, {c: [fade(8, "00FFFFFF", "FFFFFFFF")] for c in every}),
                  bank(30, {c: [("material", True, [(0, "FFFFFFFF")])] for c in every}),
-                 bank(10, {c: [("material", False, [(0, "FFFFE060"), (10, "FFFFFFFF")])] for c in every}),
+                 bank(10, {c: [("material", False, [(0, "FFFFE060"), (9, "FFFFFFFF")])] for c in every}),
                  bank(30, {c: [] for c in every}), bank(30, {c: [] for c in every}),
                  bank(8, {c: [fade(8, "FFFFFFFF", "00FFFFFF")] for c in every})]
         parts.append(scene("list_yaku_%02d" % (i + 1), faces, casts, banks))
     faces = [face(0, (32, 24), counts)]
     casts = [cast(0, 0, 0, 0, pivot=(16, 12))]
-    pulse = lambda peak: [("scale_x", False, [(0, peak), (10, 1)]), ("scale_y", False, [(0, peak), (10, 1)])]
+    pulse = lambda peak, frames: [("scale_x", False, [(0, peak), (frames, 1)]),
+                                  ("scale_y", False, [(0, peak), (frames, 1)])]
+    # The count's own pulses fill their banks of 10, ending on frame 9, the last one played.
     parts.append(scene(s["count"], faces, casts,
-                       [bank(10, shown([0]))] + [bank(10, {0: pulse(p)}) for p in (1.3, 1.6, 2.0)]
+                       [bank(10, shown([0]))] + [bank(10, {0: pulse(p, 9)}) for p in (1.3, 1.6, 2.0)]
                        + [bank(11, {0: [("pattern", False, [(k, k) for k in range(11)])]})]))
     parts.append(scene("count_effect", [face(0, (48, 24), effects)], [cast(0, 0, -44, 0, pivot=(24, 12))],
-                       [bank(20, {0: [("hide", False, [(0, 0)]), ("pattern", False, [(0, k)])] + pulse(1.8)})
+                       [bank(20, {0: [("hide", False, [(0, 0)]), ("pattern", False, [(0, k)])] + pulse(1.8, 10)})
                         for k in range(4)]))
     places = {}
     for k, c in enumerate(s["slots"]):
@@ -294,7 +297,7 @@ def pay_table(s):
                            [bank(22, blink), bank(30, {0: [("material", True, [(0, "FFFFFFFF")])]})]))
     highs = top - s["high"] + 1
     parts.append(scene("win_card_effect", [face(0, (1200, 150), [glow])], [cast(0, 0, 640, 200, pivot=(600, 75))],
-                       [bank(30, {0: [fade(30, "FFFFFFFF", "00FFFFFF"), ("scale_y", False, [(0, 1), (30, 1.3)])]})
+                       [bank(30, {0: [fade(30, "FFFFFFFF", "00FFFFFF"), ("scale_y", False, [(0, 1), (29, 1.3)])]})
                         for _ in range(highs)]))
     parts.append(scene("small_card", [face(0, None, []), face(1, (50, 70), cards)],
                        [cast(0, 0, 0, 0), cast(1, 1, 0, 0, pivot=(25, 35))], [bank(30, {0: [], 1: []})]))
@@ -356,7 +359,7 @@ def double_up():
     parts.append(scene("Message", [face(0, (768, 64), messages)], [cast(0, 0, 640, 440, pivot=(384, 32))], banks))
     parts.append(scene("Double_Up_Title", [face(0, (512, 80), [title])], [cast(0, 0, 640, 40, pivot=(256, 40))],
                        [bank(8, {0: appear(0)}), bank(30, {0: still(0)}),
-                        bank(10, {0: [("scale_x", False, [(0, 1.2), (10, 1)]), ("scale_y", False, [(0, 1.2), (10, 1)])]})]))
+                        bank(10, {0: [("scale_x", False, [(0, 1.2), (9, 1)]), ("scale_y", False, [(0, 1.2), (9, 1)])]})]))
     parts.append(number_scene("Num_c_00", 7, (28, 40), 2, d0))
     return name, "\n\n".join(parts) + "\n"
 
