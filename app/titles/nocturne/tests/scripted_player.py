@@ -10,9 +10,7 @@ are read back with struct, independently of the program's code. Power cuts (SIGK
 number of board polls into every bonus mode must conserve the money and add no bonus total twice:
 credit + paid + hand pay = medals in - bets + wins.
 """
-import argparse
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
@@ -41,17 +39,8 @@ def totals_from_draws(s):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
-        ap.add_argument("--" + name, required=True)
-    ap.add_argument("--seed", type=int, default=None)
-    ap.add_argument("--keep", action="store_true")
-    args = ap.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
-    print("nocturne player: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
-    rng = random.Random(seed)
+    args, rng, boards = e2e.player_setup("nocturne player")
 
-    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
     with e2e.Cabinet(args.game, args.data, "nocturne_player_", boards, profile=N, forced=True, deadline=DEADLINE,
                      conf={"AdjustFps": 0}, keep=args.keep) as p:
         play = e2e.SlotPlay(p, "nocturne player")
