@@ -13,9 +13,7 @@ players play each title in depth; this one shows they live together on one cabin
 The pages' figures are read by their glyphs, learnt first from known figures written into Zephyr's
 blocks of the fresh backup, which are put back as they were before any play.
 """
-import argparse
 import os
-import random
 import sys
 import time
 
@@ -284,16 +282,7 @@ def pay_out(cab):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
-        ap.add_argument("--" + name, required=True)
-    ap.add_argument("--seed", type=int, default=None)
-    ap.add_argument("--keep", action="store_true")
-    args = ap.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
-    print("all titles: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
-    rng = random.Random(seed)
-    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
+    args, rng, boards = e2e.player_setup("all titles")
     with e2e.Cabinet(args.game, args.data, "all_titles_", boards, profile=e2e.ZEPHYR, forced=True,
                      keep=args.keep, frame_speed=FRAME_SPEED) as cab:
         base = os.path.join(cab.work, "frame")

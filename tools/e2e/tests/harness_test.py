@@ -13,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 import e2e  # noqa: E402
-from e2e import backup, menu, money  # noqa: E402
+from e2e import backup, menu, money, nocturne  # noqa: E402
 
 BLOCK_SIZE = 4096
 
@@ -179,6 +179,112 @@ class MenuLook(unittest.TestCase):
             self.assertFalse(menu._inked(frame, row, 301, 420), "right of the pixel")
             width, _, rgb = menu._rgb(frame)
             self.assertEqual(rgb[3 * (y * width + 300):3 * (y * width + 300) + 3], bytes(bgra[2::-1]))
+
+
+class BonusResultGame:
+    """Nocturne's bonus result as the board polls see it, one step a poll: it goes on by itself
+    after `lasts` polls into the double-up choice, where START collects and starts the next game;
+    or, with a big-win show, it goes on only `after` a START and then into the game's result."""
+
+    DUP_SELECT, SPIN, GAME_RESULT = 39, 30, 31
+
+    def __init__(self, lasts=None, after=90):
+        self.mode, self.lasts, self.after = nocturne.RESULT, lasts, after
+        self.polls, self.held, self.was_held = 0, False, False
+        self.starts = []  # the mode each START press reached
+        self.taken_at = None
+
+    def poll(self):
+        self.polls += 1
+        if self.held and not self.was_held:
+            self.starts.append(self.mode)
+            if self.mode == nocturne.RESULT and self.lasts is None and self.taken_at is None:
+                self.taken_at = self.polls
+            elif self.mode == self.DUP_SELECT:
+                self.mode = self.SPIN
+        self.was_held = self.held
+        if self.mode == nocturne.RESULT:
+            if self.lasts is not None and self.polls >= self.lasts:
+                self.mode = self.DUP_SELECT
+            elif self.taken_at is not None and self.polls >= self.taken_at + self.after:
+                self.mode = self.GAME_RESULT
+
+
+class BonusResultCabinet:
+    """What BonusPlay asks of the rig, over a BonusResultGame and a save folder holding the title's
+    setting block (DOUBLE UP TRY LIMIT choice 0, 5000 credits)."""
+
+    def __init__(self, folder, game):
+        self.save, self.game = folder, game
+        setting = bytearray(64)
+        for copy in (0, 1):
+            path = os.path.join(folder, "sram_%03d.bin" % (2 * e2e.NOCTURNE.block(backup.TITLE_SETTING) + copy))
+            with open(path, "wb") as f:
+                f.write(setting)
+        self.cp = self
+
+    def mode(self):
+        return self.game.mode
+
+    def s(self):
+        return {}
+
+    def requests(self):
+        self.game.poll()
+        return self.game.polls
+
+    def polls(self, n):
+        for _ in range(n):
+            self.game.poll()
+
+    def send(self, line):
+        word, button = line.split()
+        assert button == str(e2e.START), line
+        self.game.held = word == "press"
+
+    def press(self, button, polls=3):
+        self.send("press %d" % button)
+        self.polls(polls)
+        self.send("release %d" % button)
+        self.polls(polls)
+
+    def hold(self, button, taken, what, polls=60):
+        """The rig's hold, without its pauses: pressed until taken, made again after `polls` polls."""
+        def held():
+            start = self.game.polls
+            while not taken() and self.requests() < start + polls:
+                pass
+            self.send("release %d" % button)
+            self.polls(3)
+            return taken()
+        self.wait(what, lambda: self.send("press %d" % button) or held())
+
+    def wait(self, what, test):
+        for _ in range(100000):
+            if test():
+                return
+        raise AssertionError("timed out waiting for " + what)
+
+
+class NocturneBonusResult(unittest.TestCase):
+    """START hurries the bonus result, but one that goes on by itself may be gone by the time a
+    press arrives, and START in the double-up choice after it starts an unforced game."""
+
+    def play(self, game):
+        with tempfile.TemporaryDirectory() as folder:
+            nocturne.BonusPlay(BonusResultCabinet(folder, game)).play()
+
+    def test_a_result_that_goes_on_by_itself_gets_no_start(self):
+        for lasts in (1, 200, 3000):
+            game = BonusResultGame(lasts=lasts)
+            self.play(game)
+            self.assertEqual((game.mode, game.starts), (BonusResultGame.DUP_SELECT, []), lasts)
+
+    def test_a_big_win_show_gets_start_and_only_in_the_result(self):
+        game = BonusResultGame()
+        self.play(game)
+        self.assertEqual(game.mode, BonusResultGame.GAME_RESULT)
+        self.assertEqual(game.starts, [nocturne.RESULT])
 
 
 if __name__ == "__main__":

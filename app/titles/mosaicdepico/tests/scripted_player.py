@@ -10,9 +10,7 @@ Power cuts (SIGKILL) at seeded random moments of the free spins and of the pose 
 the money and book the started game once (that a cut anywhere in the feature resumes the same game
 is held exactly by the operations' tests).
 """
-import argparse
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
@@ -29,17 +27,8 @@ ATTENDANT, ADVERTISE, BET, SPIN, FREE_SPINS, DUP_SELECT = M.rows(
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
-        ap.add_argument("--" + name, required=True)
-    ap.add_argument("--seed", type=int, default=None)
-    ap.add_argument("--keep", action="store_true")
-    args = ap.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
-    print("scripted player: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
-    rng = random.Random(seed)
+    args, rng, boards = e2e.player_setup()
 
-    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
     # The program runs unthrottled ("AdjustFps" 0): its frame-counted presentations take what the
     # machine gives them, and the power cuts fall at seeded numbers of board polls.
     with e2e.Cabinet(args.game, args.data, "mosaicdepico_player_", boards, profile=M, forced=True,

@@ -10,9 +10,7 @@ are read back with struct, independently of the program's code. Power cuts (SIGK
 number of board polls into every bonus mode must conserve the money and add no bonus total twice:
 credit + paid + hand pay = medals in - bets + wins.
 """
-import argparse
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
@@ -22,7 +20,7 @@ from e2e import PAYOUT, SEL4, backup, nocturne, wait_for  # noqa: E402
 DEADLINE = 240.0
 SELECTED_TITLE = 98  # block 1's selected-title byte
 N = e2e.NOCTURNE
-ATTENDANT, ADVERTISE, BET = N.rows("attendant", "advertise", "bet")
+ATTENDANT, ADVERTISE, BET, SPIN = N.rows("attendant", "advertise", "bet", "spin")
 ZEPHYR_WAIT = e2e.ZEPHYR.row("advertise")
 SHOTGUN_VALUES = ((300, 400, 500, 600, 700), (150, 160, 170, 180, 200), (50, 60, 75, 80, 100))
 BALETTE_VALUES = (15, 20, 30, 40, 50, 60, 75, 100, 200, 50)
@@ -41,17 +39,8 @@ def totals_from_draws(s):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
-        ap.add_argument("--" + name, required=True)
-    ap.add_argument("--seed", type=int, default=None)
-    ap.add_argument("--keep", action="store_true")
-    args = ap.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
-    print("nocturne player: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
-    rng = random.Random(seed)
+    args, rng, boards = e2e.player_setup("nocturne player")
 
-    boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
     with e2e.Cabinet(args.game, args.data, "nocturne_player_", boards, profile=N, forced=True, deadline=DEADLINE,
                      conf={"AdjustFps": 0}, keep=args.keep) as p:
         play = e2e.SlotPlay(p, "nocturne player")
@@ -122,7 +111,8 @@ def main():
         # three games are played. The power is cut at seeded polls into every bonus mode: around
         # each total's addition and the next mode's request, which reach the backup together.
         def cut(mode):
-            totals = (s_()["shotgun_total"], s_()["mg_total"], s_()["balette_total"])
+            s = s_()  # the three totals of one reading, as they stood together
+            totals = (s["shotgun_total"], s["mg_total"], s["balette_total"])
             p.cp.polls(rng.randrange(1, 200))
             cut_and_resume("bonus mode row %d" % mode)
             s = s_()
@@ -135,6 +125,7 @@ def main():
         bonus = nocturne.BonusPlay(p, cut=cut)
         bonus.play()
         s = s_()
+        assert s["mode"] != SPIN, "a key pressed in the bonus started the next game: %r" % s
         assert [m for m in GAME_ROWS if m in bonus.played] == list(GAME_ROWS), bonus.played
         assert s["bonus_index"] == 2 and s["doors"] == [1, 1, 1], s
         assert (s["shotgun_total"], s["mg_total"], s["balette_total"]) == totals_from_draws(s), s
