@@ -268,7 +268,10 @@ std::vector<std::uint32_t> paintSheet(const SheetText& sheet, const std::vector<
         }
         const std::uint32_t ink = luminance(fill) > 140 ? 0xFF000000u : 0xFFFFFFFFu;
         canvas.box(c.x, c.y, c.w, c.h, fill);
-        canvas.outline(c.x, c.y, c.w, c.h, ink);
+        // A clear crop (a number's blank place) shows nothing but its label: an outline would draw a box
+        // where the number leaves a gap.
+        if ((fill >> 24) != 0)
+            canvas.outline(c.x, c.y, c.w, c.h, ink);
         const std::int32_t lx = c.x + (c.labelBoxGiven ? c.labelX : 0), ly = c.y + (c.labelBoxGiven ? c.labelY : 0);
         const std::int32_t lw = c.labelBoxGiven ? c.labelW : c.w, lh = c.labelBoxGiven ? c.labelH : c.h;
         const std::vector<Stretch> none;

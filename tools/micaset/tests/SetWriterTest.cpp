@@ -138,6 +138,17 @@ TEST(SetDescriptionTest, ALabelReadsInShapeOnTheFacesThatDrawIt)
     EXPECT_GT(boxed.height(), 16);
 }
 
+TEST(SetDescriptionTest, AClearBlankCropPaintsNothing)
+{
+    SetText set;
+    std::string error;
+    ASSERT_TRUE(parseSet("sheet 0 32 32\ncrop 0 4 0 24 32 label \" \" color 00000000\n", set, error)) << error;
+    const std::vector<std::uint32_t> px = paintSheet(set.sheets.at(0));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 4; x < 28; ++x)
+            ASSERT_EQ(px[std::size_t(y) * 32 + std::size_t(x)], 0x00000000u) << x << "," << y;
+}
+
 TEST(SetDescriptionTest, LinksFollowTheParentsUnlessGiven)
 {
     SetText set;
