@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace micaset {
 
@@ -18,6 +19,107 @@ constexpr std::uint32_t kPalette[] = {0xFFC0392Bu, 0xFF2980B9u, 0xFF27AE60u, 0xF
 std::uint32_t luminance(std::uint32_t c)
 {
     return (((c >> 16) & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + (c & 0xFF) * 114) / 1000;
+}
+
+// How a label is printed: its lines and the size of a font pixel, across and down.
+struct LabelFit {
+    bool found = false;
+    std::int32_t scaleX = 1, scaleY = 1;
+    std::vector<std::string> lines;
+};
+
+// A face may stretch a picture one way more than the other; a label whose letters come out more than
+// half again as tall or as wide as the font draws them no longer reads.
+constexpr double kMostDistortion = 1.5;
+
+// How far out of the font's shape the letters come where they are drawn (1: in shape); on a picture no
+// face draws, as the sheet holds them.
+double distortion(std::int32_t scaleX, std::int32_t scaleY, const std::vector<Stretch>& drawnAt)
+{
+    double worst = drawnAt.empty() ? double(std::max(scaleX, scaleY)) / std::min(scaleX, scaleY) : 1.0;
+    for (const Stretch& s : drawnAt) {
+        const double r = (scaleY * s.y) / (scaleX * s.x);
+        worst = std::max(worst, std::max(r, 1.0 / r));
+    }
+    return worst;
+}
+
+// The words on as few lines as hold them at most `width` characters each; the text as one line when a
+// word alone is longer.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        std::string line;
+        while (at < text.size()) {
+            const std::size_t end = std::min(text.find(' ', at), text.size());
+            const std::string word = text.substr(at, end - at);
+            if (!line.empty() && line.size() + 1 + word.size() > width)
+                break;
+            line += (line.empty() ? "" : " ") + word;
+            at = end;
+            while (at < text.size() && text[at] == ' ')
+                ++at;
+        }
+        if (line.size() > width)
+            return {text};
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The largest print of the label that fits the box (a 2 pixel margin) and reads in shape on every face
+// that draws it: one line at one scale both ways if that does, else across lines, else at scales that
+// undo the faces' stretch. Without such a print the fit is not found.
+LabelFit fitLabel(const std::string& text, std::int32_t w, std::int32_t h, const std::vector<Stretch>& drawnAt)
+{
+    const std::int32_t roomX = w - 4, roomY = h - 4;
+    std::vector<std::vector<std::string>> layouts{{text}};
+    for (std::size_t width = text.size(); width-- > 1;) {
+        std::vector<std::string> lines = wrapped(text, width);
+        if (lines.size() > 1 && lines != layouts.back())
+            layouts.push_back(std::move(lines));
+    }
+    auto fits = [&](const std::vector<std::string>& lines, std::int32_t sx, std::int32_t sy) {
+        std::size_t longest = 0;
+        for (const std::string& l : lines)
+            longest = std::max(longest, l.size());
+        return 8 * sx * std::int32_t(longest) <= roomX && 16 * sy * std::int32_t(lines.size()) <= roomY;
+    };
+    LabelFit best;
+    double bestHeight = 0, bestDistortion = 0;
+    // First as the label always was (one line, the same scale both ways), then across lines, then out of
+    // the font's own shape to undo a face's stretch.
+    for (int pass = 0; pass < 3; ++pass) {
+        const bool evenOnly = pass < 2;
+        for (std::size_t n = 0; n < (pass == 0 ? 1 : layouts.size()); ++n)
+            for (std::int32_t sy = 1; sy <= 8; ++sy)
+                for (std::int32_t sx = 1; sx <= 8; ++sx) {
+                    const std::vector<std::string>& lines = layouts[n];
+                    if ((evenOnly && sx != sy) || !fits(lines, sx, sy))
+                        continue;
+                    const double d = distortion(sx, sy, drawnAt);
+                    if (d > kMostDistortion + 1e-9)
+                        continue;
+                    // The letters' height where they are drawn smallest, then the least out of shape.
+                    double height = 16.0 * sy;
+                    for (const Stretch& s : drawnAt)
+                        height = std::min(height, 16.0 * sy * s.y);
+                    if (!best.found || height > bestHeight + 1e-9 ||
+                        (height > bestHeight - 1e-9 && d < bestDistortion - 1e-9)) {
+                        best = {true, sx, sy, lines};
+                        bestHeight = height;
+                        bestDistortion = d;
+                    }
+                }
+        if (best.found)
+            break;
+    }
+    return best;
 }
 
 class Canvas {
@@ -41,36 +143,43 @@ public:
         for (std::int32_t j = 0; j < h; ++j)
             set(x, y + j, c), set(x + w - 1, y + j, c);
     }
-    // The debug font's 8x16 glyphs at an integer scale, clipped to the box they label.
+    // The debug font's 8x16 glyphs, each pixel scaleX wide and scaleY high, clipped to the box they label.
     void label(std::int32_t x, std::int32_t y, std::int32_t right, std::int32_t bottom, const std::string& text,
-               std::uint32_t c, std::int32_t scale = 1)
+               std::uint32_t c, std::int32_t scaleX = 1, std::int32_t scaleY = 1)
     {
         for (std::size_t k = 0; k < text.size(); ++k) {
             const unsigned ch = static_cast<unsigned char>(text[k]);
             if (ch < 32 || ch >= 160)
                 continue;
             const unsigned g = ch - 32;
-            const std::int32_t gx = x + std::int32_t(k) * 8 * scale;
-            for (std::int32_t row = 0; row < 16 * scale; ++row) {
-                const std::uint8_t bits = jasper::option::kDebugFontBitmap[(g / 32) * 512 + (row / scale) * 32 + g % 32];
-                for (std::int32_t b = 0; b < 8 * scale; ++b)
-                    if ((bits >> (b / scale)) & 1)
+            const std::int32_t gx = x + std::int32_t(k) * 8 * scaleX;
+            for (std::int32_t row = 0; row < 16 * scaleY; ++row) {
+                const std::uint8_t bits = jasper::option::kDebugFontBitmap[(g / 32) * 512 + (row / scaleY) * 32 + g % 32];
+                for (std::int32_t b = 0; b < 8 * scaleX; ++b)
+                    if ((bits >> (b / scaleX)) & 1)
                         if (gx + b < right && y + row < bottom)
                             set(gx + b, y + row, c);
             }
         }
     }
-    // The label as large as the box takes (up to 8 times the font), centred in the box; without room for
-    // it at the plain size it starts at the box's top left corner.
-    void fittedLabel(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::string& text,
-                     std::uint32_t c)
+    // The label's lines centred in the box at the fit's scales; without a fit it is printed at the plain
+    // size, from the box's left or top edge on the way it does not fit, cut off where the box ends.
+    void fittedLabel(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const LabelFit& fit,
+                     const std::string& text, std::uint32_t c)
     {
-        const std::int32_t n = std::max<std::int32_t>(1, std::int32_t(text.size()));
-        const std::int32_t scale = std::clamp(std::min((w - 4) / (8 * n), (h - 4) / 16), 1, 8);
-        const std::int32_t tw = 8 * scale * n, th = 16 * scale;
-        const std::int32_t lx = tw + 4 <= w ? x + (w - tw) / 2 : x + 2;
-        const std::int32_t ly = th + 4 <= h ? y + (h - th) / 2 : y + 2;
-        label(lx, ly, x + w - 1, y + h - 1, text, c, scale);
+        if (!fit.found) {
+            const std::int32_t tw = 8 * std::int32_t(text.size());
+            label(tw + 4 <= w ? x + (w - tw) / 2 : x + 2, 20 <= h ? y + (h - 16) / 2 : y + 2, x + w - 1, y + h - 1,
+                  text, c);
+            return;
+        }
+        const std::int32_t lineHeight = 16 * fit.scaleY, th = lineHeight * std::int32_t(fit.lines.size());
+        std::int32_t ly = y + (h - th) / 2;
+        for (const std::string& line : fit.lines) {
+            const std::int32_t tw = 8 * fit.scaleX * std::int32_t(line.size());
+            label(x + (w - tw) / 2, ly, x + w - 1, y + h - 1, line, c, fit.scaleX, fit.scaleY);
+            ly += lineHeight;
+        }
     }
     // A filled figure inside the box (a reel symbol's placeholder).
     void figure(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::string& shape,
@@ -129,7 +238,7 @@ private:
 
 } // namespace
 
-std::vector<std::uint32_t> paintSheet(const SheetText& sheet)
+std::vector<std::uint32_t> paintSheet(const SheetText& sheet, const std::vector<std::vector<Stretch>>& drawnAt)
 {
     Canvas canvas(sheet.width, sheet.height, sheet.background);
     for (std::size_t i = 0; i < sheet.crops.size(); ++i) {
@@ -153,15 +262,59 @@ std::vector<std::uint32_t> paintSheet(const SheetText& sheet)
             canvas.box(c.x, c.y, c.w, c.h, panel);
             canvas.figure(c.x + 2, c.y + 2, c.w - 4, c.h - nameHeight - 4, c.shape, fill);
             canvas.outline(c.x, c.y, c.w, c.h, fill);
-            canvas.fittedLabel(c.x, c.y + c.h - nameHeight - 2, c.w, nameHeight, text, 0xFFFFFFFFu);
+            canvas.fittedLabel(c.x, c.y + c.h - nameHeight - 2, c.w, nameHeight, fitLabel(text, c.w, nameHeight, {}),
+                               text, 0xFFFFFFFFu);
             continue;
         }
         const std::uint32_t ink = luminance(fill) > 140 ? 0xFF000000u : 0xFFFFFFFFu;
         canvas.box(c.x, c.y, c.w, c.h, fill);
-        canvas.outline(c.x, c.y, c.w, c.h, ink);
-        canvas.fittedLabel(c.x, c.y, c.w, c.h, text, ink);
+        // A clear crop (a number's blank place) shows nothing but its label: an outline would draw a box
+        // where the number leaves a gap.
+        if ((fill >> 24) != 0)
+            canvas.outline(c.x, c.y, c.w, c.h, ink);
+        const std::int32_t lx = c.x + (c.labelBoxGiven ? c.labelX : 0), ly = c.y + (c.labelBoxGiven ? c.labelY : 0);
+        const std::int32_t lw = c.labelBoxGiven ? c.labelW : c.w, lh = c.labelBoxGiven ? c.labelH : c.h;
+        const std::vector<Stretch> none;
+        const std::vector<Stretch>& at = i < drawnAt.size() ? drawnAt[i] : none;
+        const LabelFit fit = fitLabel(text, lw, lh, at);
+        if (fit.found || at.empty())
+            canvas.fittedLabel(lx, ly, lw, lh, fit, text, ink);
     }
     return canvas.take();
+}
+
+std::vector<std::vector<Stretch>> faceStretches(const SetText& set, std::size_t sheetIndex)
+{
+    std::vector<std::vector<Stretch>> out;
+    if (sheetIndex >= set.sheets.size())
+        return out;
+    const SheetText& sheet = set.sheets[sheetIndex];
+    out.resize(sheet.crops.size());
+    auto drawn = [&](std::size_t crop, const FaceText& f) {
+        const CropText& c = sheet.crops[crop];
+        if (c.w > 0 && c.h > 0)
+            out[crop].push_back({double(f.width) / c.w, double(f.height) / c.h});
+    };
+    for (const SceneText& scene : set.scenes)
+        for (const FamilyText& family : scene.families)
+            for (const FaceText& f : family.faces) {
+                if (f.castType != 2 || f.width <= 0 || f.height <= 0)
+                    continue;
+                if (f.patterns.empty()) {
+                    if (f.texIndex == std::int32_t(sheetIndex) && f.cropIndex >= 0 &&
+                        std::size_t(f.cropIndex) < sheet.crops.size())
+                        drawn(std::size_t(f.cropIndex), f);
+                    continue;
+                }
+                for (const auto& [sheetId, cropId] : f.patterns) {
+                    if (sheetId != sheet.id)
+                        continue;
+                    for (std::size_t k = 0; k < sheet.crops.size(); ++k)
+                        if (sheet.crops[k].id == cropId)
+                            drawn(k, f);
+                }
+            }
+    return out;
 }
 
 std::vector<std::uint8_t> encodeDds(const std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height)

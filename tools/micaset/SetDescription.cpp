@@ -282,6 +282,14 @@ private:
                 if (!color(c.color, what, "color"))
                     return false;
                 c.colorGiven = true;
+            } else if (k == "labelbox") {
+                if (!integer(c.labelX, what, "label box x") || !integer(c.labelY, what, "label box y") ||
+                    !integer(c.labelW, what, "label box width") || !integer(c.labelH, what, "label box height"))
+                    return false;
+                if (c.labelX < 0 || c.labelY < 0 || c.labelW <= 0 || c.labelH <= 0 || c.labelX + c.labelW > c.w ||
+                    c.labelY + c.labelH > c.h)
+                    return fail(what, "the label box must lie inside the crop");
+                c.labelBoxGiven = true;
             } else if (k == "shape") {
                 static const char* const shapes[] = {"box", "circle", "diamond", "triangle", "star", "heart", "cross", "ring", "frame"};
                 if (!word(c.shape) || std::find(std::begin(shapes), std::end(shapes), c.shape) == std::end(shapes))

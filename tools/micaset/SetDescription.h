@@ -81,6 +81,10 @@ struct CropText {
                        // or "frame": a border in the colour, clear inside
     std::uint32_t color = 0;
     bool colorGiven = false;
+    // The part of the crop its label is fitted in (pixels from the crop's top left corner), where the
+    // game draws something of its own on the rest; the whole crop unless given.
+    std::int32_t labelX = 0, labelY = 0, labelW = 0, labelH = 0;
+    bool labelBoxGiven = false;
 };
 
 struct SheetText {

@@ -200,7 +200,7 @@ std::vector<std::uint8_t> modelBytes(const SetText& set)
     db->_texture.resize(n);
     for (s32 i = 0; i < n; ++i) {
         const SheetText& s = set.sheets[std::size_t(i)];
-        std::vector<std::uint8_t> dds = encodeDds(paintSheet(s), s.width, s.height);
+        std::vector<std::uint8_t> dds = encodeDds(paintSheet(s, faceStretches(set, std::size_t(i))), s.width, s.height);
         const std::string name = s.name.empty() ? "sheet" + std::to_string(i) : s.name;
         auto* image = add<topaz::Image>(w, db->_image, i);
         image->_name = name.c_str();

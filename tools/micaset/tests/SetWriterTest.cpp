@@ -44,6 +44,7 @@ TEST(SetDescriptionTest, ErrorsNameTheirLine)
         {"sheet 1 64 64\ncrop 0 0 0 8 8\ncrop 20 8 0 8 8\nscene s\nfamily\n"
          "face 0 image sheet 0 crop 0 patterns 1:20\n",
          "6: face crop position 0 is crop 1:0, not its first pattern 1:20"},
+        {"sheet 0 64 64\ncrop 0 0 0 32 16 labelbox 8 0 32 16\n", "2: the label box must lie inside the crop"},
     };
     for (const Case& c : cases) {
         SetText set;
@@ -77,6 +78,75 @@ TEST(SetDescriptionTest, AFrameIsItsColourOnTheEdgesAndClearInside)
                  {22, 22, 0x00000000u}, {10, 30, 0x00000000u}, {2, 2, set.sheets[0].background}};
     for (const Case& c : cases)
         EXPECT_EQ(at(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+// The box around a crop's ink (its label's pixels: neither the fill nor the outline), in sheet pixels;
+// empty (right < left) without ink.
+struct Ink {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+Ink inkOf(const std::string& description)
+{
+    SetText set;
+    std::string error;
+    EXPECT_TRUE(parseSet(description, set, error)) << error;
+    const SheetText& sheet = set.sheets.at(0);
+    const CropText& c = sheet.crops.at(0);
+    const std::vector<std::uint32_t> px = paintSheet(sheet, faceStretches(set, 0));
+    Ink ink;
+    for (int y = c.y + 1; y < c.y + c.h - 1; ++y)
+        for (int x = c.x + 1; x < c.x + c.w - 1; ++x)
+            if (px[std::size_t(y) * std::size_t(sheet.width) + std::size_t(x)] != c.color)
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+    return ink;
+}
+
+// A label on a crop a face stretches out of shape: printed so that its letters keep their shape where the
+// face draws them, across lines when one does not hold it, and left off where no print of it fits.
+TEST(SetDescriptionTest, ALabelReadsInShapeOnTheFacesThatDrawIt)
+{
+    const std::string sheet = "sheet 0 128 64\ncrop 0 0 0 96 32 label \"";
+    const std::string face = "\" color FF204060\nscene s\nfamily\nface 0 image size ";
+    // Undrawn or drawn in its own shape: one line, as large as fits.
+    for (const char* size : {"96 32", "192 64"}) {
+        const Ink ink = inkOf(sheet + "HELP" + face + size + " sheet 0 crop 0\n");
+        EXPECT_LE(ink.height(), 16) << size;
+        EXPECT_GT(ink.width(), 20) << size;
+        EXPECT_LE(ink.width(), 32) << size;
+    }
+    // A square face draws the wide crop two and a half times taller than wide: the letters are printed
+    // twice as wide as the font's, so they come out 1.25 times as tall as wide on the face.
+    const Ink square = inkOf(sheet + "HELP" + face + "80 80 sheet 0 crop 0\n");
+    EXPECT_GT(square.width(), 32);
+    EXPECT_LE(square.height(), 16);
+    // A whole row of the screen from the crop: no print of the letters fits the crop in shape.
+    for (const char* size : {"1280 120", "1280 80", "160 8"}) {
+        const Ink ink = inkOf(sheet + "UPPER PART" + face + size + " sheet 0 crop 0\n");
+        EXPECT_LT(ink.right, ink.left) << size << ": ink from " << ink.left << "," << ink.top;
+    }
+    // Too long for one line: a line a word.
+    const Ink lines = inkOf("sheet 0 128 64\ncrop 0 0 0 80 40 label \"BUTTON EFFECT\" color FF204060\n");
+    EXPECT_GT(lines.height(), 16);
+    EXPECT_LE(lines.width(), 6 * 8);
+    // A label box keeps the label off the rest of the crop, where the game draws a digit.
+    const Ink boxed = inkOf("sheet 0 128 64\ncrop 0 0 0 128 48 label \"BET\" color FF204060 labelbox 4 0 68 48\n");
+    EXPECT_GE(boxed.left, 4);
+    EXPECT_LT(boxed.right, 72);
+    EXPECT_GT(boxed.height(), 16);
+}
+
+TEST(SetDescriptionTest, AClearBlankCropPaintsNothing)
+{
+    SetText set;
+    std::string error;
+    ASSERT_TRUE(parseSet("sheet 0 32 32\ncrop 0 4 0 24 32 label \" \" color 00000000\n", set, error)) << error;
+    const std::vector<std::uint32_t> px = paintSheet(set.sheets.at(0));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 4; x < 28; ++x)
+            ASSERT_EQ(px[std::size_t(y) * 32 + std::size_t(x)], 0x00000000u) << x << "," << y;
 }
 
 TEST(SetDescriptionTest, LinksFollowTheParentsUnlessGiven)
