@@ -231,6 +231,22 @@ private:
         const std::int32_t boundary = right ? (cx + 1) * 64 : cx * 64;
         const std::uint32_t den = 2 * adx;
         const std::uint32_t num = 2 * ad * std::uint32_t(right ? boundary - xa : xa - boundary) + adx;
+        if (to - from == 1) {
+            // Two cells, almost every piece that leaves its cell: the one
+            // crossing without the stepping loop.
+            const std::uint32_t q = num / den;
+            const std::int32_t nf = d < 0 ? fa - std::int32_t(q) : fa + std::int32_t(q);
+            const std::int32_t piece = nf - fa, piece2 = fb - nf;
+            const std::int32_t inner = right ? 64 : 0; // x of the crossing in the first cell
+            cover[cx] += piece;
+            area[cx] += ((xa - cx * 64) + inner) * piece >> 1;
+            cover[cxLast] += piece2;
+            area[cxLast] += ((64 - inner) + (xb - cxLast * 64)) * piece2 >> 1;
+            // The cells that get some height: one of the two may get none.
+            const std::int32_t a = piece != 0 ? cx : cxLast, b = piece2 != 0 ? cxLast : cx;
+            reach(grid, y, std::min(a, b) - grid.left, std::max(a, b) - grid.left);
+            return;
+        }
         std::uint32_t q = num / den, r = num % den, sq = 0, sr = 0;
         if (to - from > 1) {
             sq = 128 * ad / den;
