@@ -2,6 +2,7 @@
 #include "glyphs/fit/CoverageConverter.h"
 
 #include "glyphs/fit/ContourList.h"
+#include "glyphs/fit/CoverageScale_c.h"
 #include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/OutlineWalk_c.h"
 #include "glyphs/fit/PixelWriter.h"
@@ -127,11 +128,16 @@ private:
         const std::int32_t boundary = (rowFirst + up) * 64;
         const std::uint32_t den = 2 * ady;
         const std::uint32_t num = 2 * adx * std::uint32_t(up ? boundary - y1 : y1 - boundary) + ady;
-        std::uint32_t q = num / den, r = num % den, sq = 0, sr = 0;
-        if (rowLast - rowFirst > 1 || rowFirst - rowLast > 1) {
-            sq = 128 * adx / den;
-            sr = 128 * adx % den;
+        if (rowLast - rowFirst == step) {
+            // Two rows, most chords that leave their row: one crossing.
+            const std::uint32_t q = num / den;
+            const std::int32_t xb = leftward ? x1 - std::int32_t(q) : x1 + std::int32_t(q);
+            gridRow(grid, rowFirst, x1, y1 - rowFirst * 64, xb, 64 - entry);
+            gridRow(grid, rowLast, xb, entry, x2, y2 - rowLast * 64);
+            return;
         }
+        std::uint32_t q = num / den, r = num % den;
+        const std::uint32_t sq = 128 * adx / den, sr = 128 * adx % den;
         std::int32_t xa = x1, fa = y1 - rowFirst * 64;
         for (std::int32_t row = rowFirst;; row += step) {
             if (row == rowLast) {
@@ -539,26 +545,57 @@ void rowCoverage(const std::int32_t* cover, const std::int32_t* area, std::int32
 // go out in one store, which the writer's eight-value load then takes whole.
 constexpr std::uint32_t kNarrowPieces = 1u << 17;
 
+// Four cells' coverage from the cover before them in every lane of running,
+// which then holds the cover after them.
+[[gnu::always_inline]] inline __m128i coverageFour(const std::int32_t* cover, const std::int32_t* area, __m128i& running)
+{
+    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover));
+    c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
+    c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
+    c = _mm_add_epi32(c, running);
+    running = _mm_shuffle_epi32(c, 0xFF);
+    __m128i v = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(area)), _mm_slli_epi32(c, 6));
+    const __m128i sign = _mm_srai_epi32(v, 31);
+    v = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
+    const __m128i full = _mm_set1_epi32(4095);
+    const __m128i over = _mm_cmpgt_epi32(v, full);
+    return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
+}
+
 void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
 {
     __m128i running = _mm_setzero_si128(); // the cover before these four, in every lane
-    const __m128i full = _mm_set1_epi32(4095);
-    const auto four = [&](std::int32_t x) {
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + x));
-        c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
-        c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
-        c = _mm_add_epi32(c, running);
-        running = _mm_shuffle_epi32(c, 0xFF);
-        __m128i v = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(area + x)), _mm_slli_epi32(c, 6));
-        const __m128i sign = _mm_srai_epi32(v, 31);
-        v = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
-        const __m128i over = _mm_cmpgt_epi32(v, full);
-        return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
-    };
     for (std::int32_t x = 0; x < n; x += 8) {
-        const __m128i low = four(x);
-        const __m128i high = four(x + 4);
+        const __m128i low = coverageFour(cover + x, area + x, running);
+        const __m128i high = coverageFour(cover + x + 4, area + x + 4, running);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), _mm_packs_epi32(low, high));
+    }
+}
+
+// rowCoverageNarrow scaled straight into a row of bytes, as the writer's
+// padded span would write it: eight at a time, the lanes past n keeping
+// their bytes, which the caller has checked lie inside the rows. lo and hi
+// take the first and last byte of the row made non-zero.
+[[gnu::always_inline]] inline void rowBytesNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n,
+                                                  std::uint8_t* out, std::int32_t max, std::int32_t& lo,
+                                                  std::int32_t& hi)
+{
+    const __m128i zero = _mm_setzero_si128(), lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    __m128i running = zero;
+    for (std::int32_t x = 0; x < n; x += 8) {
+        const __m128i low = coverageFour(cover + x, area + x, running);
+        const __m128i high = coverageFour(cover + x + 4, area + x + 4, running);
+        const __m128i used = _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(n - x < 8 ? n - x : 8)), lanes);
+        const __m128i v = _mm_and_si128(_mm_packs_epi32(low, high), used);
+        const __m128i bytes = scaleCoverageEight(v, max);
+        const __m128i keep = _mm_packs_epi16(_mm_cmpeq_epi16(v, zero), zero);
+        const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, bytes)));
+        if (const unsigned ink = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) & 0xFFu) {
+            lo = std::min(lo, x + __builtin_ctz(ink));
+            hi = std::max(hi, x + 31 - __builtin_clz(ink));
+        }
     }
 }
 #endif
@@ -570,12 +607,37 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
     std::uint16_t values[kBoxWidth + 8]; // rowCoverageNarrow writes up to a multiple of eight
+#if defined(__SSE2__)
+    // Rows that lie whole inside the writer's byte rows are scaled into them
+    // here, with no values between and no call a row.
+    ByteRows rows;
+    const bool direct = grid.pieces < kNarrowPieces && writer.byteRows(rows);
+    const std::uint8_t* const end = rows.bytes + std::int64_t(rows.width) * rows.height;
+    std::int32_t top = 0x7FFFFFFF, bottom = -1, left = 0x7FFFFFFF, right = -1;
+#endif
     for (std::int32_t y = 0; y < grid.rows; ++y) {
         if (grid.last[y] < grid.first[y])
             continue;
         const std::int64_t at = std::int64_t(y) * grid.width + grid.first[y];
         const std::int32_t n = grid.last[y] - grid.first[y] + 1;
 #if defined(__SSE2__)
+        if (direct) {
+            const std::int32_t row = rows.row(grid.low + y), column = rows.column(grid.left + grid.first[y]);
+            if (row < 0 || row >= rows.height)
+                continue; // the writer drops it
+            std::uint8_t* out = rows.bytes + std::int64_t(row) * rows.width + column;
+            if (column >= 0 && column + n <= rows.width && out + ((n + 7) & ~7) <= end) {
+                std::int32_t lo = 0x7FFFFFFF, hi = -1;
+                rowBytesNarrow(grid.cover + at, grid.area + at, n, out, rows.max, lo, hi);
+                if (lo <= hi) {
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                    left = std::min(left, column + lo);
+                    right = std::max(right, column + hi);
+                }
+                continue;
+            }
+        }
         if (grid.pieces < kNarrowPieces)
             rowCoverageNarrow(grid.cover + at, grid.area + at, n, values);
         else
@@ -583,6 +645,10 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
             rowCoverage(grid.cover + at, grid.area + at, n, values);
         writer.putCoverageSpanPadded(grid.left + grid.first[y], grid.low + y, values, n);
     }
+#if defined(__SSE2__)
+    if (top <= bottom)
+        writer.addInk(top, bottom, left, right);
+#endif
 }
 
 } // namespace
