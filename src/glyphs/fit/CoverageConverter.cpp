@@ -100,7 +100,6 @@ public:
         return records_.error() == 0;
     }
 
-private:
     // coverageEdge for a glyph-sized edge into the grid: the same cuts and
     // roundings, x at each row boundary x1 ± (2|dx|·dist + |dy|) / (2|dy|).
     [[gnu::always_inline]] static void gridEdge(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -288,11 +287,13 @@ private:
             reach(grid, y, hitFirst - grid.left, hitLast - grid.left);
     }
 
-    static void reach(CellGrid& grid, std::int32_t y, std::int32_t from, std::int32_t to)
+    [[gnu::always_inline]] static void reach(CellGrid& grid, std::int32_t y, std::int32_t from, std::int32_t to)
     {
         grid.first[y] = std::min(grid.first[y], from);
         grid.last[y] = std::max(grid.last[y], to);
     }
+
+private:
 
     // One edge cut at the row boundaries into row pieces.
     void coverageEdge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -454,11 +455,33 @@ private:
     std::int64_t cellX_ = 0, cellY_ = 0, cover_ = 0, area_ = 0;
 };
 
+// The sink of a box less than 256 pixels each way: every edge in it (its
+// points lie in the box) is short enough to cut in 32 bits.
+class GridSink final {
+public:
+    GridSink(CellGrid& grid, const EmboldenRecord* embolden) : grid_(grid), embolden_(embolden) {}
+
+    void beginContour() {}
+    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool)
+    {
+        if (embolden_ && y1 < y2) {
+            x1 += embolden_->offset;
+            x2 += embolden_->offset;
+        }
+        CellSink::gridEdge(grid_, x1, y1, x2, y2);
+    }
+    bool endContour() { return true; }
+
+private:
+    CellGrid& grid_;
+    const EmboldenRecord* embolden_;
+};
+
 std::uint32_t keyOf(const CellRecord& r) { return recordKey(r.y, r.x); }
 
 // The coverage walk: every curve split once, then a piece is a chord once its
 // ends are less than a pixel and a half apart each way.
-void walkCoverage(const ContourList& outline, CellSink& sink, PixelBounds* bounds, const SlantShift* slant)
+template <class Sink> void walkCoverage(const ContourList& outline, Sink& sink, PixelBounds* bounds, const SlantShift* slant)
 {
     WalkOptions options;
     options.flatLimit = 96;
@@ -681,8 +704,15 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         grid.last = grid.first + grid.rows;
         std::fill(grid.first, grid.first + grid.rows, 32767);
         std::fill(grid.last, grid.last + grid.rows, -32768);
-        CellSink sink(records_, embolden_, &grid);
-        walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
+        // Its edges' lengths each way are less than its size.
+        constexpr std::int32_t kNarrowCells = 256;
+        if (grid.width <= kNarrowCells && grid.rows <= kNarrowCells) {
+            GridSink sink(grid, embolden_);
+            walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
+        } else {
+            CellSink sink(records_, embolden_, &grid);
+            walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
+        }
         if (!grid.outside) {
             gridded_ = true;
             grid_ = grid;
