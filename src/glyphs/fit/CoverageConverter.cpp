@@ -568,8 +568,10 @@ void rowCoverage(const std::int32_t* cover, const std::int32_t* area, std::int32
 // go out in one store, which the writer's eight-value load then takes whole.
 constexpr std::uint32_t kNarrowPieces = 1u << 17;
 
-// Four cells' coverage from the cover before them in every lane of running,
-// which then holds the cover after them.
+// Four cells' |area - 64 × cover| from the cover before them in every lane
+// of running, which then holds the cover after them. The caller packs two
+// fours into eight 16-bit lanes, which saturates, and clamps them to 4095
+// there in one step.
 [[gnu::always_inline]] inline __m128i coverageFour(const std::int32_t* cover, const std::int32_t* area, __m128i& running)
 {
     __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover));
@@ -579,20 +581,22 @@ constexpr std::uint32_t kNarrowPieces = 1u << 17;
     running = _mm_shuffle_epi32(c, 0xFF);
     __m128i v = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(area)), _mm_slli_epi32(c, 6));
     const __m128i sign = _mm_srai_epi32(v, 31);
-    v = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
-    const __m128i full = _mm_set1_epi32(4095);
-    const __m128i over = _mm_cmpgt_epi32(v, full);
-    return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
+    return _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
+}
+
+// Eight cells' coverage, 0 to 4095, in 16-bit lanes.
+[[gnu::always_inline]] inline __m128i coverageEight(const std::int32_t* cover, const std::int32_t* area, __m128i& running)
+{
+    const __m128i low = coverageFour(cover, area, running);
+    const __m128i high = coverageFour(cover + 4, area + 4, running);
+    return _mm_min_epi16(_mm_packs_epi32(low, high), _mm_set1_epi16(4095));
 }
 
 void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
 {
-    __m128i running = _mm_setzero_si128(); // the cover before these four, in every lane
-    for (std::int32_t x = 0; x < n; x += 8) {
-        const __m128i low = coverageFour(cover + x, area + x, running);
-        const __m128i high = coverageFour(cover + x + 4, area + x + 4, running);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), _mm_packs_epi32(low, high));
-    }
+    __m128i running = _mm_setzero_si128(); // the cover before these eight, in every lane
+    for (std::int32_t x = 0; x < n; x += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), coverageEight(cover + x, area + x, running));
 }
 
 // rowCoverageNarrow scaled straight into a row of bytes, as the writer's
@@ -605,20 +609,26 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
 {
     const __m128i zero = _mm_setzero_si128(), lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
     __m128i running = zero;
+    std::uint64_t ink = 0; // the first 64 bytes' non-zero ones, gathered for one scan a row
     for (std::int32_t x = 0; x < n; x += 8) {
-        const __m128i low = coverageFour(cover + x, area + x, running);
-        const __m128i high = coverageFour(cover + x + 4, area + x + 4, running);
         const __m128i used = _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(n - x < 8 ? n - x : 8)), lanes);
-        const __m128i v = _mm_and_si128(_mm_packs_epi32(low, high), used);
+        const __m128i v = _mm_and_si128(coverageEight(cover + x, area + x, running), used);
         const __m128i bytes = scaleCoverageEight(v, max);
         const __m128i keep = _mm_packs_epi16(_mm_cmpeq_epi16(v, zero), zero);
         const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
                          _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, bytes)));
-        if (const unsigned ink = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) & 0xFFu) {
-            lo = std::min(lo, x + __builtin_ctz(ink));
-            hi = std::max(hi, x + 31 - __builtin_clz(ink));
+        const unsigned eight = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) & 0xFFu;
+        if (x < 64) {
+            ink |= std::uint64_t(eight) << x;
+        } else if (eight != 0) {
+            lo = std::min(lo, x + __builtin_ctz(eight));
+            hi = std::max(hi, x + 31 - __builtin_clz(eight));
         }
+    }
+    if (ink != 0) {
+        lo = std::min(lo, __builtin_ctzll(ink));
+        hi = std::max(hi, 63 - __builtin_clzll(ink));
     }
 }
 #endif
