@@ -603,17 +603,17 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
 // padded span would write it: eight at a time, the lanes past n keeping
 // their bytes, which the caller has checked lie inside the rows. lo and hi
 // take the first and last byte of the row made non-zero.
+template <bool kMax255>
 [[gnu::always_inline]] inline void rowBytesNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n,
                                                   std::uint8_t* out, std::int32_t max, std::int32_t& lo,
                                                   std::int32_t& hi)
 {
-    const __m128i zero = _mm_setzero_si128(), lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i zero = _mm_setzero_si128();
     __m128i running = zero;
     std::uint64_t ink = 0; // the first 64 bytes' non-zero ones, gathered for one scan a row
-    for (std::int32_t x = 0; x < n; x += 8) {
-        const __m128i used = _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(n - x < 8 ? n - x : 8)), lanes);
-        const __m128i v = _mm_and_si128(coverageEight(cover + x, area + x, running), used);
-        const __m128i bytes = scaleCoverageEight(v, max);
+    // v: eight values of which those past the span are 0, which keep their bytes.
+    const auto store = [&](std::int32_t x, __m128i v) {
+        const __m128i bytes = scaleCoverageEight(v, kMax255 ? 255 : max);
         const __m128i keep = _mm_packs_epi16(_mm_cmpeq_epi16(v, zero), zero);
         const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
@@ -625,6 +625,13 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
             lo = std::min(lo, x + __builtin_ctz(eight));
             hi = std::max(hi, x + 31 - __builtin_clz(eight));
         }
+    };
+    std::int32_t x = 0;
+    for (; x + 8 <= n; x += 8)
+        store(x, coverageEight(cover + x, area + x, running));
+    if (x < n) {
+        const __m128i used = _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(n - x)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+        store(x, _mm_and_si128(coverageEight(cover + x, area + x, running), used));
     }
     if (ink != 0) {
         lo = std::min(lo, __builtin_ctzll(ink));
@@ -661,7 +668,10 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
             std::uint8_t* out = rows.bytes + std::int64_t(row) * rows.width + column;
             if (column >= 0 && column + n <= rows.width && out + ((n + 7) & ~7) <= end) {
                 std::int32_t lo = 0x7FFFFFFF, hi = -1;
-                rowBytesNarrow(grid.cover + at, grid.area + at, n, out, rows.max, lo, hi);
+                if (rows.max == 255)
+                    rowBytesNarrow<true>(grid.cover + at, grid.area + at, n, out, rows.max, lo, hi);
+                else
+                    rowBytesNarrow<false>(grid.cover + at, grid.area + at, n, out, rows.max, lo, hi);
                 if (lo <= hi) {
                     top = std::min(top, row);
                     bottom = std::max(bottom, row);
