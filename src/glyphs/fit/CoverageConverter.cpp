@@ -167,23 +167,36 @@ public:
             grid.outside = true;
             return;
         }
-        const bool up = y2 > y1;
-        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
-        std::int32_t y = rowFirst - grid.low, fa = y1 - rowFirst * 64;
-        for (;;) {
-            const bool last = y == rowLast - grid.low;
-            const std::int32_t d = (last ? y2 - rowLast * 64 : 64 - entry) - fa;
-            const std::int64_t at = std::int64_t(y) * grid.width + column;
-            grid.cover[at] += d;
-            grid.area[at] += f * d;
-            grid.first[y] = std::min(grid.first[y], column);
-            grid.last[y] = std::max(grid.last[y], column);
-            ++grid.pieces;
-            if (last)
-                return;
-            y += step;
-            fa = entry;
+        // The rows bottom to top whichever way the edge runs (the sums do not
+        // depend on their order): each gets the height of the edge inside it,
+        // signed by its direction, a whole row's between the first and last.
+        const std::int32_t sign = y2 > y1 ? 1 : -1;
+        std::int32_t* cover = grid.cover + std::int64_t(low) * grid.width + column;
+        std::int32_t* area = grid.area + std::int64_t(low) * grid.width + column;
+        const std::int32_t width = grid.width;
+        grid.pieces += std::uint32_t(high - low + 1);
+        if (low == high) {
+            const std::int32_t d = y2 - y1;
+            *cover += d;
+            *area += f * d;
+            reach(grid, low, column, column);
+            return;
         }
+        const std::int32_t d0 = sign * ((low + grid.low + 1) * 64 - std::min(y1, y2));
+        const std::int32_t dn = sign * (std::max(y1, y2) - (high + grid.low) * 64);
+        *cover += d0;
+        *area += f * d0;
+        const std::int32_t whole = 64 * sign, wholeArea = f * whole;
+        for (std::int32_t y = low + 1; y < high; ++y) {
+            cover += width;
+            area += width;
+            *cover += whole;
+            *area += wholeArea;
+        }
+        cover[width] += dn;
+        area[width] += f * dn;
+        for (std::int32_t y = low; y <= high; ++y)
+            reach(grid, y, column, column);
     }
 
     // coverageRow for a glyph-sized piece into the grid. Most pieces of a
