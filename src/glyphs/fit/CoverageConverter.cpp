@@ -657,6 +657,47 @@ template <bool kMax255>
 // the value a cell with neither cover nor area would, as a gap between
 // sorted records is filled. Rows with no cell and pixels past a row's last
 // cell stay unwritten.
+#if defined(__SSE2__)
+// The grid's box maps whole into the byte rows, with no sum wrapping in 16
+// bits, and every row's last eight bytes lie inside them: the rows are
+// swept into the bytes with a step a row and no check.
+template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows& rows, PixelWriter& writer)
+{
+    const std::int32_t yFirst = rows.originY + grid.low, yLast = yFirst + grid.rows - 1;
+    const std::int32_t xFirst = rows.originX + grid.left, xLast = xFirst + grid.width - 1;
+    if (yFirst < -32768 || yLast > 32767 || xFirst < -32768 || xLast > 32767)
+        return false;
+    const std::int32_t rowFirst = rows.row(grid.low), rowLast = rows.row(grid.low + grid.rows - 1);
+    const std::int32_t column = xFirst;
+    const std::int32_t lowest = std::min(rowFirst, rowLast), highest = std::max(rowFirst, rowLast);
+    if (lowest < 0 || highest >= rows.height || column < 0 || xLast >= rows.width ||
+        std::int64_t(highest) * rows.width + xLast + 8 > std::int64_t(rows.width) * rows.height)
+        return false;
+    const std::int64_t step = rows.bottomUp ? rows.width : -std::int64_t(rows.width);
+    std::uint8_t* out = rows.bytes + std::int64_t(rowFirst) * rows.width + column;
+    const std::int32_t* cover = grid.cover;
+    const std::int32_t* area = grid.area;
+    std::int32_t top = 0x7FFFFFFF, bottom = -1, left = 0x7FFFFFFF, right = -1;
+    for (std::int32_t y = 0; y < grid.rows; ++y, out += step, cover += grid.width, area += grid.width) {
+        const std::int32_t first = grid.first[y], n = grid.last[y] - first + 1;
+        if (n <= 0)
+            continue;
+        std::int32_t lo = 0x7FFFFFFF, hi = -1;
+        rowBytesNarrow<kMax255>(cover + first, area + first, n, out + first, rows.max, lo, hi);
+        if (lo <= hi) {
+            const std::int32_t row = rowFirst + (rows.bottomUp ? y : -y);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+            left = std::min(left, column + first + lo);
+            right = std::max(right, column + first + hi);
+        }
+    }
+    if (top <= bottom)
+        writer.addInk(top, bottom, left, right);
+    return true;
+}
+#endif
+
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
     std::uint16_t values[kBoxWidth + 8]; // rowCoverageNarrow writes up to a multiple of eight
@@ -665,6 +706,8 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
     // here, with no values between and no call a row.
     ByteRows rows;
     const bool direct = grid.pieces < kNarrowPieces && writer.byteRows(rows);
+    if (direct && (rows.max == 255 ? sweepCellsInto<true>(grid, rows, writer) : sweepCellsInto<false>(grid, rows, writer)))
+        return;
     const std::uint8_t* const end = rows.bytes + std::int64_t(rows.width) * rows.height;
     std::int32_t top = 0x7FFFFFFF, bottom = -1, left = 0x7FFFFFFF, right = -1;
 #endif
