@@ -163,7 +163,7 @@ public:
     {
         const std::int32_t column = (x >> 6) - grid.left, f = x & 63;
         const std::int32_t low = std::min(rowFirst, rowLast) - grid.low, high = std::max(rowFirst, rowLast) - grid.low;
-        if (column < 0 || column >= grid.width || low < 0 || high >= grid.rows) {
+        if (column < 0 || column >= grid.width - 1 || low < 0 || high >= grid.rows) {
             grid.outside = true;
             return;
         }
@@ -171,30 +171,29 @@ public:
         // depend on their order): each gets the height of the edge inside it,
         // signed by its direction, a whole row's between the first and last.
         const std::int32_t sign = y2 > y1 ? 1 : -1;
-        std::int32_t* cover = grid.cover + std::int64_t(low) * grid.width + column;
-        std::int32_t* area = grid.area + std::int64_t(low) * grid.width + column;
+        std::int32_t* at = grid.sums + std::int64_t(low) * grid.width + column;
         const std::int32_t width = grid.width;
         grid.pieces += std::uint32_t(high - low + 1);
+        // A piece of height d: area f × d, so (f - 64) × d here and -f × d right of it.
         if (low == high) {
             const std::int32_t d = y2 - y1;
-            *cover += d;
-            *area += f * d;
+            at[0] += (f - 64) * d;
+            at[1] -= f * d;
             reach(grid, low, column, column);
             return;
         }
         const std::int32_t d0 = sign * ((low + grid.low + 1) * 64 - std::min(y1, y2));
         const std::int32_t dn = sign * (std::max(y1, y2) - (high + grid.low) * 64);
-        *cover += d0;
-        *area += f * d0;
-        const std::int32_t whole = 64 * sign, wholeArea = f * whole;
+        at[0] += (f - 64) * d0;
+        at[1] -= f * d0;
+        const std::int32_t here = (f - 64) * 64 * sign, right = f * 64 * sign;
         for (std::int32_t y = low + 1; y < high; ++y) {
-            cover += width;
-            area += width;
-            *cover += whole;
-            *area += wholeArea;
+            at += width;
+            at[0] += here;
+            at[1] -= right;
         }
-        cover[width] += dn;
-        area[width] += f * dn;
+        at[width] += (f - 64) * dn;
+        at[width + 1] -= f * dn;
         for (std::int32_t y = low; y <= high; ++y)
             reach(grid, y, column, column);
     }
@@ -216,14 +215,15 @@ public:
             return;
         }
         const std::int32_t column = cx - grid.left;
-        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || std::uint32_t(column) >= std::uint32_t(grid.width)) {
+        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || std::uint32_t(column) >= std::uint32_t(grid.width - 1)) {
             grid.outside = true;
             return;
         }
-        const std::int64_t at = std::int64_t(y) * grid.width + column;
+        std::int32_t* const at = grid.sums + std::int64_t(y) * grid.width + column;
         const std::int32_t left = cx * 64;
-        grid.cover[at] += d;
-        grid.area[at] += ((xa - left) + (xb - left)) * d >> 1;
+        const std::int32_t area = ((xa - left) + (xb - left)) * d >> 1;
+        at[0] += area - 64 * d;
+        at[1] -= area;
         ++grid.pieces;
         reach(grid, y, column, column);
     }
@@ -237,13 +237,11 @@ public:
         const std::int32_t d = fb - fa;
         const bool right = xb > xa;
         const std::int32_t from = std::min(cx, cxLast) - grid.left, to = std::max(cx, cxLast) - grid.left;
-        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || from < 0 || to >= grid.width) {
+        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || from < 0 || to >= grid.width - 1) {
             grid.outside = true;
             return;
         }
-        const std::int64_t base = std::int64_t(y) * grid.width - grid.left;
-        std::int32_t* cover = grid.cover + base;
-        std::int32_t* area = grid.area + base;
+        std::int32_t* const sums = grid.sums + std::int64_t(y) * grid.width - grid.left;
         ++grid.pieces;
         const std::uint32_t adx = std::uint32_t(right ? xb - xa : xa - xb), ad = std::uint32_t(d < 0 ? -d : d);
         const std::int32_t boundary = right ? (cx + 1) * 64 : cx * 64;
@@ -256,10 +254,15 @@ public:
             const std::int32_t nf = d < 0 ? fa - std::int32_t(q) : fa + std::int32_t(q);
             const std::int32_t piece = nf - fa, piece2 = fb - nf;
             const std::int32_t inner = right ? 64 : 0; // x of the crossing in the first cell
-            cover[cx] += piece;
-            area[cx] += ((xa - cx * 64) + inner) * piece >> 1;
-            cover[cxLast] += piece2;
-            area[cxLast] += ((64 - inner) + (xb - cxLast * 64)) * piece2 >> 1;
+            const std::int32_t area = ((xa - cx * 64) + inner) * piece >> 1;
+            const std::int32_t area2 = ((64 - inner) + (xb - cxLast * 64)) * piece2 >> 1;
+            // The left cell's sums, the right cell's, and what the right one passes on.
+            const std::int32_t leftArea = right ? area : area2, leftCover = right ? piece : piece2;
+            const std::int32_t rightArea = right ? area2 : area, rightCover = right ? piece2 : piece;
+            std::int32_t* const at = sums + std::min(cx, cxLast);
+            at[0] += leftArea - 64 * leftCover;
+            at[1] += rightArea - 64 * rightCover - leftArea;
+            at[2] -= rightArea;
             // The cells that get some height: one of the two may get none.
             const std::int32_t a = piece != 0 ? cx : cxLast, b = piece2 != 0 ? cxLast : cx;
             reach(grid, y, std::min(a, b) - grid.left, std::max(a, b) - grid.left);
@@ -279,8 +282,9 @@ public:
             const std::int32_t nf = last ? fb : d < 0 ? fa - std::int32_t(q) : fa + std::int32_t(q);
             const std::int32_t nx = last ? xb - c * 64 : 64 - entry;
             const std::int32_t piece = nf - f;
-            cover[c] += piece;
-            area[c] += (x + nx) * piece >> 1;
+            const std::int32_t area = (x + nx) * piece >> 1;
+            sums[c] += area - 64 * piece;
+            sums[c + 1] -= area;
             if (piece != 0) {
                 hitFirst = std::min(hitFirst, c);
                 hitLast = std::max(hitLast, c);
@@ -416,12 +420,13 @@ private:
     {
         if (grid_ != nullptr) {
             const std::int64_t x = cx - grid_->left, y = cy - grid_->low;
-            if (x < 0 || x >= grid_->width || y < 0 || y >= grid_->rows) {
+            if (x < 0 || x >= grid_->width - 1 || y < 0 || y >= grid_->rows) {
                 grid_->outside = true;
                 return;
             }
-            grid_->cover[y * grid_->width + x] += std::int32_t(cover);
-            grid_->area[y * grid_->width + x] += std::int32_t(area);
+            std::int32_t* const at = grid_->sums + y * grid_->width + x;
+            at[0] += std::int32_t(area) - 64 * std::int32_t(cover);
+            at[1] -= std::int32_t(area);
             ++grid_->pieces;
             if (cover != 0 || area != 0) {
                 grid_->first[y] = std::min<std::int32_t>(grid_->first[y], std::int32_t(x));
@@ -560,56 +565,56 @@ const CellRecord* sortAll(ScanConverter& converter, FitArray& records)
     return static_cast<const CellRecord*>(records.at(0));
 }
 
-// One row's coverage, 0 to 4095: the running cover's 64 × C against each cell's area.
-void rowCoverage(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
+// With fewer than 2^17 pieces summed no running sum reaches 2^31 (each piece
+// adds at most 64 × 64 to a cell's area and 64 to its cover), and the grid
+// sums in 32 bits; a glyph with more is recorded cell by cell instead.
+constexpr std::uint32_t kNarrowPieces = 1u << 17;
+
+#if !defined(__SSE2__)
+// One row's coverage, 0 to 4095: the magnitude of its running sum.
+void rowCoverage(const std::int32_t* sums, std::int32_t n, std::uint16_t* values)
 {
-    std::int64_t running = 0;
+    std::int32_t running = 0;
     for (std::int32_t x = 0; x < n; ++x) {
-        running += cover[x];
-        std::int64_t v = area[x] - 64 * running;
-        v = v < 0 ? -v : v;
+        running += sums[x];
+        const std::int32_t v = running < 0 ? -running : running;
         values[x] = std::uint16_t(v >= 4096 ? 4095 : v);
     }
 }
-
-#if defined(__SSE2__)
-// rowCoverage eight cells at a time, four to a vector, in 32 bits: with
-// fewer than 2^17 pieces summed no sum nor 64 × C reaches 2^31 (each piece
-// adds at most 64 to a cover and 64 × 64 to an area). The last eight may
+#else
+// rowCoverage eight cells at a time, four to a vector. The last eight may
 // reach up to seven cells past the row, which the grid's layout keeps inside
 // its storage (see render); the values past n are not used. The eight values
 // go out in one store, which the writer's eight-value load then takes whole.
-constexpr std::uint32_t kNarrowPieces = 1u << 17;
 
-// Four cells' |area - 64 × cover| from the cover before them in every lane
-// of running, which then holds the cover after them. The caller packs two
-// fours into eight 16-bit lanes, which saturates, and clamps them to 4095
-// there in one step.
-[[gnu::always_inline]] inline __m128i coverageFour(const std::int32_t* cover, const std::int32_t* area, __m128i& running)
+// Four cells' magnitudes from the sum before them in every lane of running,
+// which then holds the sum after them. The caller packs two fours into
+// eight 16-bit lanes, which saturates, and clamps them to 4095 there in one
+// step.
+[[gnu::always_inline]] inline __m128i coverageFour(const std::int32_t* sums, __m128i& running)
 {
-    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover));
-    c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
-    c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
-    c = _mm_add_epi32(c, running);
-    running = _mm_shuffle_epi32(c, 0xFF);
-    __m128i v = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(area)), _mm_slli_epi32(c, 6));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    v = _mm_add_epi32(v, running);
+    running = _mm_shuffle_epi32(v, 0xFF);
     const __m128i sign = _mm_srai_epi32(v, 31);
     return _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
 }
 
 // Eight cells' coverage, 0 to 4095, in 16-bit lanes.
-[[gnu::always_inline]] inline __m128i coverageEight(const std::int32_t* cover, const std::int32_t* area, __m128i& running)
+[[gnu::always_inline]] inline __m128i coverageEight(const std::int32_t* sums, __m128i& running)
 {
-    const __m128i low = coverageFour(cover, area, running);
-    const __m128i high = coverageFour(cover + 4, area + 4, running);
+    const __m128i low = coverageFour(sums, running);
+    const __m128i high = coverageFour(sums + 4, running);
     return _mm_min_epi16(_mm_packs_epi32(low, high), _mm_set1_epi16(4095));
 }
 
-void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
+void rowCoverageNarrow(const std::int32_t* sums, std::int32_t n, std::uint16_t* values)
 {
-    __m128i running = _mm_setzero_si128(); // the cover before these eight, in every lane
+    __m128i running = _mm_setzero_si128(); // the sum before these eight, in every lane
     for (std::int32_t x = 0; x < n; x += 8)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), coverageEight(cover + x, area + x, running));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), coverageEight(sums + x, running));
 }
 
 // rowCoverageNarrow scaled straight into a row of bytes, as the writer's
@@ -617,9 +622,8 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
 // their bytes, which the caller has checked lie inside the rows. lo and hi
 // take the first and last byte of the row made non-zero.
 template <bool kMax255>
-[[gnu::always_inline]] inline void rowBytesNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n,
-                                                  std::uint8_t* out, std::int32_t max, std::int32_t& lo,
-                                                  std::int32_t& hi)
+[[gnu::always_inline]] inline void rowBytesNarrow(const std::int32_t* sums, std::int32_t n, std::uint8_t* out,
+                                                  std::int32_t max, std::int32_t& lo, std::int32_t& hi)
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i running = zero;
@@ -641,23 +645,17 @@ template <bool kMax255>
     };
     std::int32_t x = 0;
     for (; x + 8 <= n; x += 8)
-        store(x, coverageEight(cover + x, area + x, running));
+        store(x, coverageEight(sums + x, running));
     if (x < n) {
         const __m128i used = _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(n - x)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-        store(x, _mm_and_si128(coverageEight(cover + x, area + x, running), used));
+        store(x, _mm_and_si128(coverageEight(sums + x, running), used));
     }
     if (ink != 0) {
         lo = std::min(lo, __builtin_ctzll(ink));
         hi = std::max(hi, 63 - __builtin_clzll(ink));
     }
 }
-#endif
 
-// Each row from its first cell to its last: a pixel between two cells takes
-// the value a cell with neither cover nor area would, as a gap between
-// sorted records is filled. Rows with no cell and pixels past a row's last
-// cell stay unwritten.
-#if defined(__SSE2__)
 // The grid's box maps whole into the byte rows, with no sum wrapping in 16
 // bits, and every row's last eight bytes lie inside them: the rows are
 // swept into the bytes with a step a row and no check.
@@ -675,15 +673,14 @@ template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows
         return false;
     const std::int64_t step = rows.bottomUp ? rows.width : -std::int64_t(rows.width);
     std::uint8_t* out = rows.bytes + std::int64_t(rowFirst) * rows.width + column;
-    const std::int32_t* cover = grid.cover;
-    const std::int32_t* area = grid.area;
+    const std::int32_t* sums = grid.sums;
     std::int32_t top = 0x7FFFFFFF, bottom = -1, left = 0x7FFFFFFF, right = -1;
-    for (std::int32_t y = 0; y < grid.rows; ++y, out += step, cover += grid.width, area += grid.width) {
+    for (std::int32_t y = 0; y < grid.rows; ++y, out += step, sums += grid.width) {
         const std::int32_t first = grid.first[y], n = grid.last[y] - first + 1;
         if (n <= 0)
             continue;
         std::int32_t lo = 0x7FFFFFFF, hi = -1;
-        rowBytesNarrow<kMax255>(cover + first, area + first, n, out + first, rows.max, lo, hi);
+        rowBytesNarrow<kMax255>(sums + first, n, out + first, rows.max, lo, hi);
         if (lo <= hi) {
             const std::int32_t row = rowFirst + (rows.bottomUp ? y : -y);
             top = std::min(top, row);
@@ -698,6 +695,10 @@ template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows
 }
 #endif
 
+// Each row from its first cell to its last: a pixel between two cells takes
+// the value a cell with neither cover nor area would, as a gap between
+// sorted records is filled. Rows with no cell and pixels past a row's last
+// cell stay unwritten.
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
     std::uint16_t values[kBoxWidth + 8]; // rowCoverageNarrow writes up to a multiple of eight
@@ -705,7 +706,7 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
     // Rows that lie whole inside the writer's byte rows are scaled into them
     // here, with no values between and no call a row.
     ByteRows rows;
-    const bool direct = grid.pieces < kNarrowPieces && writer.byteRows(rows);
+    const bool direct = writer.byteRows(rows);
     if (direct && (rows.max == 255 ? sweepCellsInto<true>(grid, rows, writer) : sweepCellsInto<false>(grid, rows, writer)))
         return;
     const std::uint8_t* const end = rows.bytes + std::int64_t(rows.width) * rows.height;
@@ -714,7 +715,7 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
     for (std::int32_t y = 0; y < grid.rows; ++y) {
         if (grid.last[y] < grid.first[y])
             continue;
-        const std::int64_t at = std::int64_t(y) * grid.width + grid.first[y];
+        const std::int32_t* const sums = grid.sums + std::int64_t(y) * grid.width + grid.first[y];
         const std::int32_t n = grid.last[y] - grid.first[y] + 1;
 #if defined(__SSE2__)
         if (direct) {
@@ -725,9 +726,9 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
             if (column >= 0 && column + n <= rows.width && out + ((n + 7) & ~7) <= end) {
                 std::int32_t lo = 0x7FFFFFFF, hi = -1;
                 if (rows.max == 255)
-                    rowBytesNarrow<true>(grid.cover + at, grid.area + at, n, out, rows.max, lo, hi);
+                    rowBytesNarrow<true>(sums, n, out, rows.max, lo, hi);
                 else
-                    rowBytesNarrow<false>(grid.cover + at, grid.area + at, n, out, rows.max, lo, hi);
+                    rowBytesNarrow<false>(sums, n, out, rows.max, lo, hi);
                 if (lo <= hi) {
                     top = std::min(top, row);
                     bottom = std::max(bottom, row);
@@ -737,11 +738,10 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
                 continue;
             }
         }
-        if (grid.pieces < kNarrowPieces)
-            rowCoverageNarrow(grid.cover + at, grid.area + at, n, values);
-        else
+        rowCoverageNarrow(sums, n, values);
+#else
+        rowCoverage(sums, n, values);
 #endif
-            rowCoverage(grid.cover + at, grid.area + at, n, values);
         writer.putCoverageSpanPadded(grid.left + grid.first[y], grid.low + y, values, n);
     }
 #if defined(__SSE2__)
@@ -770,13 +770,11 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         grid.width = box.width;
         grid.rows = box.rows;
         const std::int64_t plane = std::int64_t(grid.width) * grid.rows;
-        grid.cover = static_cast<std::int32_t*>(records_.at(0));
-        grid.area = grid.cover + plane;
-        std::fill(grid.cover, grid.cover + 2 * plane, 0);
-        // The area plane ends in the rows' first and last cells, at least
-        // three each, and four spare cells: a sweep reading eight cells past
-        // a row stays inside.
-        grid.first = grid.area + plane;
+        grid.sums = static_cast<std::int32_t*>(records_.at(0));
+        std::fill(grid.sums, grid.sums + plane, 0);
+        // The plane ends in the rows' first and last cells, at least three
+        // each: a sweep reading eight cells past a row stays inside.
+        grid.first = grid.sums + plane;
         grid.last = grid.first + grid.rows;
         std::fill(grid.first, grid.first + grid.rows, 32767);
         std::fill(grid.last, grid.last + grid.rows, -32768);
@@ -789,7 +787,7 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
             CellSink sink(records_, embolden_, &grid);
             walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
         }
-        if (!grid.outside) {
+        if (!grid.outside && grid.pieces < kNarrowPieces) {
             gridded_ = true;
             grid_ = grid;
             if (bounds)
