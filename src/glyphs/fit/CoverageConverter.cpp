@@ -480,7 +480,17 @@ public:
     GridSink(CellGrid& grid, const EmboldenRecord* embolden) : grid_(grid), embolden_(embolden) {}
 
     void beginContour() {}
-    void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool)
+    // A horizontal chord adds nothing, and is dropped in the walk before the
+    // call: the cuts' set-up costs more than it.
+    [[gnu::always_inline]] void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool)
+    {
+        if (y1 != y2)
+            cut(x1, y1, x2, y2);
+    }
+    bool endContour() { return true; }
+
+private:
+    [[gnu::noinline]] void cut(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
         if (embolden_ && y1 < y2) {
             x1 += embolden_->offset;
@@ -488,9 +498,7 @@ public:
         }
         CellSink::gridEdge(grid_, x1, y1, x2, y2);
     }
-    bool endContour() { return true; }
 
-private:
     CellGrid& grid_;
     const EmboldenRecord* embolden_;
 };
