@@ -135,6 +135,17 @@ public:
             gridRow(grid, rowLast, xb, entry, x2, y2 - rowLast * 64);
             return;
         }
+        gridRows(grid, x1, y1, x2, y2, rowFirst, rowLast, adx, num, den);
+    }
+
+    // gridEdge's chords across three rows or more, out of line: the few
+    // there are would cost every chord the registers they need.
+    [[gnu::noinline]] static void gridRows(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                           std::int32_t y2, std::int32_t rowFirst, std::int32_t rowLast,
+                                           std::uint32_t adx, std::uint32_t num, std::uint32_t den)
+    {
+        const bool up = y2 > y1, leftward = x2 < x1;
+        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
         std::uint32_t q = num / den, r = num % den;
         const std::uint32_t sq = 128 * adx / den, sr = 128 * adx % den;
         std::int32_t xa = x1, fa = y1 - rowFirst * 64;
@@ -268,11 +279,18 @@ public:
             reach(grid, y, std::min(a, b) - grid.left, std::max(a, b) - grid.left);
             return;
         }
-        std::uint32_t q = num / den, r = num % den, sq = 0, sr = 0;
-        if (to - from > 1) {
-            sq = 128 * ad / den;
-            sr = 128 * ad % den;
-        }
+        gridCells(grid, y, sums, xa, fa, xb, fb, cx, cxLast, ad, num, den);
+    }
+
+    // gridRowCells' pieces across three cells or more, out of line.
+    [[gnu::noinline]] static void gridCells(CellGrid& grid, std::int32_t y, std::int32_t* sums, std::int32_t xa,
+                                            std::int32_t fa, std::int32_t xb, std::int32_t fb, std::int32_t cx,
+                                            std::int32_t cxLast, std::uint32_t ad, std::uint32_t num, std::uint32_t den)
+    {
+        const std::int32_t d = fb - fa;
+        const bool right = xb > xa;
+        std::uint32_t q = num / den, r = num % den;
+        const std::uint32_t sq = 128 * ad / den, sr = 128 * ad % den;
         const std::int32_t step = right ? 1 : -1, entry = right ? 0 : 64;
         std::int32_t x = xa - cx * 64, f = fa; // x from the current cell's left edge
         // The cells that get some height: a shallow piece leaves some with none.
