@@ -178,15 +178,17 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
     }
     if (coordinateBytes > in.left)
         return kFitBadData;
+    // The flags' coordinate bytes are all there: read on without a check each.
+    const std::uint8_t* at = in.p;
     std::int32_t v = 0;
     for (std::int32_t i = base; i < total; ++i) {
         const std::uint8_t f = pointBuffer_[i].flags;
         if (f & 2) {
-            in.take(1, bytes);
-            v = wrapAdd(v, (f & 16) ? bytes[0] : -bytes[0]);
+            v = wrapAdd(v, (f & 16) ? at[0] : -at[0]);
+            at += 1;
         } else if (!(f & 16)) {
-            in.take(2, bytes);
-            v = wrapAdd(v, i16At(bytes));
+            v = wrapAdd(v, i16At(at));
+            at += 2;
         }
         pointBuffer_[i].x = wrapShl(v, 6);
     }
@@ -194,11 +196,11 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
     for (std::int32_t i = base; i < total; ++i) {
         const std::uint8_t f = pointBuffer_[i].flags;
         if (f & 4) {
-            in.take(1, bytes);
-            v = wrapAdd(v, (f & 32) ? bytes[0] : -bytes[0]);
+            v = wrapAdd(v, (f & 32) ? at[0] : -at[0]);
+            at += 1;
         } else if (!(f & 32)) {
-            in.take(2, bytes);
-            v = wrapAdd(v, i16At(bytes));
+            v = wrapAdd(v, i16At(at));
+            at += 2;
         }
         pointBuffer_[i].y = wrapShl(v, 6);
     }
