@@ -190,7 +190,7 @@ public:
             const std::int32_t d = y2 - y1;
             at[0] += (f - 64) * d;
             at[1] -= f * d;
-            reach(grid, low, column, column);
+            reach(grid, low, column);
             return;
         }
         const std::int32_t d0 = sign * ((low + grid.low + 1) * 64 - std::min(y1, y2));
@@ -206,7 +206,7 @@ public:
         at[width] += (f - 64) * dn;
         at[width + 1] -= f * dn;
         for (std::int32_t y = low; y <= high; ++y)
-            reach(grid, y, column, column);
+            reach(grid, y, column);
     }
 
     // coverageRow for a glyph-sized piece into the grid. Most pieces of a
@@ -236,7 +236,7 @@ public:
         at[0] += area - 64 * d;
         at[1] -= area;
         ++grid.pieces;
-        reach(grid, y, column, column);
+        reach(grid, y, column);
     }
 
     // A piece across several cells: y at each cell boundary
@@ -274,9 +274,9 @@ public:
             at[0] += leftArea - 64 * leftCover;
             at[1] += rightArea - 64 * rightCover - leftArea;
             at[2] -= rightArea;
-            // The cells that get some height: one of the two may get none.
+            // The last cell that gets some height: one of the two may get none.
             const std::int32_t a = piece != 0 ? cx : cxLast, b = piece2 != 0 ? cxLast : cx;
-            reach(grid, y, std::min(a, b) - grid.left, std::max(a, b) - grid.left);
+            reach(grid, y, std::max(a, b) - grid.left);
             return;
         }
         gridCells(grid, y, sums, xa, fa, xb, fb, cx, cxLast, ad, num, den);
@@ -293,8 +293,8 @@ public:
         const std::uint32_t sq = 128 * ad / den, sr = 128 * ad % den;
         const std::int32_t step = right ? 1 : -1, entry = right ? 0 : 64;
         std::int32_t x = xa - cx * 64, f = fa; // x from the current cell's left edge
-        // The cells that get some height: a shallow piece leaves some with none.
-        std::int32_t hitFirst = 0x7FFFFFFF, hitLast = -0x7FFFFFFF;
+        // The last cell that gets some height: a shallow piece leaves some with none.
+        std::int32_t hitLast = -0x7FFFFFFF;
         for (std::int32_t c = cx;; c += step) {
             const bool last = c == cxLast;
             const std::int32_t nf = last ? fb : d < 0 ? fa - std::int32_t(q) : fa + std::int32_t(q);
@@ -303,10 +303,8 @@ public:
             const std::int32_t area = (x + nx) * piece >> 1;
             sums[c] += area - 64 * piece;
             sums[c + 1] -= area;
-            if (piece != 0) {
-                hitFirst = std::min(hitFirst, c);
+            if (piece != 0)
                 hitLast = std::max(hitLast, c);
-            }
             if (last)
                 break;
             x = entry;
@@ -318,13 +316,14 @@ public:
                 ++q;
             }
         }
-        if (hitFirst <= hitLast)
-            reach(grid, y, hitFirst - grid.left, hitLast - grid.left);
+        if (hitLast != -0x7FFFFFFF)
+            reach(grid, y, hitLast - grid.left);
     }
 
-    [[gnu::always_inline]] static void reach(CellGrid& grid, std::int32_t y, std::int32_t from, std::int32_t to)
+    // Only a row's last cell is kept: the sweep finds its first sum that is
+    // not 0, and every cell before that has coverage 0.
+    [[gnu::always_inline]] static void reach(CellGrid& grid, std::int32_t y, std::int32_t to)
     {
-        grid.first[y] = std::min(grid.first[y], from);
         grid.last[y] = std::max(grid.last[y], to);
     }
 
@@ -447,7 +446,6 @@ private:
             at[1] -= std::int32_t(area);
             ++grid_->pieces;
             if (cover != 0 || area != 0) {
-                grid_->first[y] = std::min<std::int32_t>(grid_->first[y], std::int32_t(x));
                 grid_->last[y] = std::max<std::int32_t>(grid_->last[y], std::int32_t(x));
             }
             return;
@@ -596,6 +594,28 @@ const CellRecord* sortAll(ScanConverter& converter, FitArray& records)
 // sums in 32 bits; a glyph with more is recorded cell by cell instead.
 constexpr std::uint32_t kNarrowPieces = 1u << 17;
 
+// The first cell of a row whose sum is not 0, or one past last: every cell
+// before it has a running sum of 0, coverage 0, which leaves its pixel, as
+// the cells before the first one a piece reached do. It may read three
+// cells past last, which the grid's layout keeps inside its storage.
+std::int32_t firstSum(const std::int32_t* row, std::int32_t last)
+{
+    std::int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x <= last; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const unsigned zero = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_setzero_si128())));
+        if (zero != 0xFFFFu)
+            return std::min(x + __builtin_ctz(~zero) / 4, last + 1);
+    }
+    return last + 1;
+#else
+    while (x <= last && row[x] == 0)
+        ++x;
+    return x;
+#endif
+}
+
 #if !defined(__SSE2__)
 // One row's coverage, 0 to 4095: the magnitude of its running sum.
 void rowCoverage(const std::int32_t* sums, std::int32_t n, std::uint16_t* values)
@@ -702,7 +722,9 @@ template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows
     const std::int32_t* sums = grid.sums;
     std::int32_t top = 0x7FFFFFFF, bottom = -1, left = 0x7FFFFFFF, right = -1;
     for (std::int32_t y = 0; y < grid.rows; ++y, out += step, sums += grid.width) {
-        const std::int32_t first = grid.first[y], n = grid.last[y] - first + 1;
+        if (grid.last[y] < 0)
+            continue;
+        const std::int32_t first = firstSum(sums, grid.last[y]), n = grid.last[y] - first + 1;
         if (n <= 0)
             continue;
         std::int32_t lo = 0x7FFFFFFF, hi = -1;
@@ -739,13 +761,16 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
     std::int32_t top = 0x7FFFFFFF, bottom = -1, left = 0x7FFFFFFF, right = -1;
 #endif
     for (std::int32_t y = 0; y < grid.rows; ++y) {
-        if (grid.last[y] < grid.first[y])
+        if (grid.last[y] < 0)
             continue;
-        const std::int32_t* const sums = grid.sums + std::int64_t(y) * grid.width + grid.first[y];
-        const std::int32_t n = grid.last[y] - grid.first[y] + 1;
+        const std::int32_t first = firstSum(grid.sums + std::int64_t(y) * grid.width, grid.last[y]);
+        const std::int32_t* const sums = grid.sums + std::int64_t(y) * grid.width + first;
+        const std::int32_t n = grid.last[y] - first + 1;
+        if (n <= 0)
+            continue;
 #if defined(__SSE2__)
         if (direct) {
-            const std::int32_t row = rows.row(grid.low + y), column = rows.column(grid.left + grid.first[y]);
+            const std::int32_t row = rows.row(grid.low + y), column = rows.column(grid.left + first);
             if (row < 0 || row >= rows.height)
                 continue; // the writer drops it
             std::uint8_t* out = rows.bytes + std::int64_t(row) * rows.width + column;
@@ -768,7 +793,7 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
 #else
         rowCoverage(sums, n, values);
 #endif
-        writer.putCoverageSpanPadded(grid.left + grid.first[y], grid.low + y, values, n);
+        writer.putCoverageSpanPadded(grid.left + first, grid.low + y, values, n);
     }
 #if defined(__SSE2__)
     if (top <= bottom)
@@ -798,11 +823,10 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         const std::int64_t plane = std::int64_t(grid.width) * grid.rows;
         grid.sums = static_cast<std::int32_t*>(records_.at(0));
         std::fill(grid.sums, grid.sums + plane, 0);
-        // The plane ends in the rows' first and last cells, at least three
-        // each: a sweep reading eight cells past a row stays inside.
-        grid.first = grid.sums + plane;
-        grid.last = grid.first + grid.rows;
-        std::fill(grid.first, grid.first + grid.rows, 32767);
+        // The plane ends in the rows' last cells, at least three, and the
+        // records' spare room: a sweep reading eight cells past a row stays
+        // inside.
+        grid.last = grid.sums + plane;
         std::fill(grid.last, grid.last + grid.rows, -32768);
         // Its edges' lengths each way are less than its size.
         constexpr std::int32_t kNarrowCells = 256;

@@ -17,11 +17,10 @@ struct EmboldenRecord;
 // by row: a cell's cover c and area a add a - 64c to it and -a to the cell
 // on its right, so that a row's running sum is each cell's area less 64
 // times the cover up to it, the cell's coverage before its magnitude. And
-// each row's first and last cell that received any.
+// each row's last cell that received any.
 struct CellGrid {
     std::int32_t* sums = nullptr;
     std::int32_t left = 0, low = 0, width = 0, rows = 0;
-    std::int32_t* first = nullptr;
     std::int32_t* last = nullptr;
     bool outside = false; // a cell fell outside the box: the records are needed
     std::uint32_t pieces = 0; // row pieces summed, which bounds every sum
