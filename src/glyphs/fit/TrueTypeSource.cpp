@@ -163,12 +163,15 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
         if (!in.take(1, bytes))
             return kFitBadData;
         const std::uint8_t flag = bytes[0];
-        std::int32_t repeat = 1;
-        if (flag & 8) {
-            if (!in.take(1, bytes))
-                return kFitBadData;
-            repeat += bytes[0];
+        if (!(flag & 8)) {
+            // Most flags stand for one point: no repeat loop for them.
+            pointBuffer_[i++].flags = flag;
+            coordinateBytes += std::uint32_t(coordinateBytes_[flag & 63]);
+            continue;
         }
+        if (!in.take(1, bytes))
+            return kFitBadData;
+        std::int32_t repeat = 1 + bytes[0];
         if (i + repeat > total)
             return kFitBadData; // repeats past the last point
         for (; repeat > 0; --repeat, ++i) {
