@@ -6,6 +6,8 @@
 #include "glyphs/fit/Runtime.h"
 #include "glyphs/fit/WideMath.h"
 
+#include <new>
+
 namespace garnet::fit {
 namespace {
 
@@ -42,19 +44,21 @@ public:
     {
         if (count_ == kSize)
             flush();
-        run_[count_++] = e;
+        new (run_ + sizeof(OutlineElement) * std::size_t(count_++)) OutlineElement(e);
     }
     void flush()
     {
         if (count_ > 0)
-            outline_.appendElements(run_, count_);
+            outline_.appendElements(std::launder(reinterpret_cast<const OutlineElement*>(run_)), count_);
         count_ = 0;
     }
 
 private:
     static constexpr std::int32_t kSize = 64;
     ContourList& outline_;
-    OutlineElement run_[kSize];
+    // Raw room, not elements: their initialisers would fill all of it at
+    // every glyph, which cost more than the elements written.
+    alignas(OutlineElement) unsigned char run_[kSize * sizeof(OutlineElement)];
     std::int32_t count_ = 0;
 };
 
