@@ -49,6 +49,10 @@ TEST(EngineStream, ReadsClampAtTheEndAndWindowsMustFit)
     tellStream(s, at);
     EXPECT_EQ(at, 3);
     EXPECT_EQ(seekStream(s, 11), kFitEndOfData);
+    // In place only what a seek and a read would give whole, window applied.
+    EXPECT_EQ(viewStream(s, 2, 8), data.data() + 102);
+    EXPECT_EQ(viewStream(s, 2, 9), nullptr);
+    EXPECT_EQ(viewStream(s, -1, 1), nullptr);
     n = 10;
     EXPECT_EQ(readStream(s, n, buf), kFitEndOfData); // 7 left in the window
     EXPECT_EQ(n, 7);
