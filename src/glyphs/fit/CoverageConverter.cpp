@@ -598,7 +598,7 @@ constexpr std::uint32_t kNarrowPieces = 1u << 17;
 // before it has a running sum of 0, coverage 0, which leaves its pixel, as
 // the cells before the first one a piece reached do. It may read three
 // cells past last, which the grid's layout keeps inside its storage.
-std::int32_t firstSum(const std::int32_t* row, std::int32_t last)
+[[gnu::always_inline]] inline std::int32_t firstSum(const std::int32_t* row, std::int32_t last)
 {
     std::int32_t x = 0;
 #if defined(__SSE2__)
