@@ -1,4 +1,6 @@
 // Scan conversion against exact geometry: squares at fractional offsets, circles, crossings and sweep cases.
+#include "PlainWriter.h"
+
 #include "glyphs/BitmapWriter.h"
 #include "glyphs/fit/ContourList.h"
 #include "glyphs/fit/FitArray.h"
@@ -313,35 +315,10 @@ TEST(ScanConversion, PaddedCoverageSpansIgnoreWhatFollows)
         }
 }
 
-namespace {
-
-// A bitmap writer seen only through the span calls: the sweep cannot write
-// its bytes itself and hands every row over as values.
-class SpansOnly final : public PixelWriter {
-public:
-    explicit SpansOnly(BitmapWriter& to) : to_(to) {}
-    void moveTo(std::int32_t x, std::int32_t y) override { to_.moveTo(x, y); }
-    void advance(std::int32_t n) override { to_.advance(n); }
-    void putCoverage(std::int32_t v) override { to_.putCoverage(v); }
-    void setPixel() override { to_.setPixel(); }
-    bool isPixelSet() override { return true; }
-    void putCoverageRun(std::int32_t v, std::int32_t n) override { to_.putCoverageRun(v, n); }
-    void putCoverageSpan(const std::uint16_t* values, std::int32_t n) override { to_.putCoverageSpan(values, n); }
-    void putCoverageSpanPadded(std::int32_t x, std::int32_t y, const std::uint16_t* values, std::int32_t n) override
-    {
-        to_.putCoverageSpanPadded(x, y, values, n);
-    }
-
-private:
-    BitmapWriter& to_;
-};
-
-} // namespace
-
 // The coverage sweep writing a bitmap writer's bytes itself gives the bytes
-// and ink box the writer's own spans give, for a shape inside the bitmap,
+// and ink box the writer's own pixel calls give, for a shape inside the bitmap,
 // clipped on each side or outside it, top-down and bottom-up, 8- and 4-bit.
-TEST(ScanConversion, SweepIntoTheBitmapMatchesTheWritersSpans)
+TEST(ScanConversion, SweepIntoTheBitmapMatchesTheWritersPixelCalls)
 {
     ContourList outline;
     addPolygon(outline, {{0.3, 0.2}, {13.7, 2.1}, {11.2, 9.8}, {5.5, 6.4}, {1.1, 11.6}});
@@ -352,7 +329,7 @@ TEST(ScanConversion, SweepIntoTheBitmapMatchesTheWritersSpans)
                 std::vector<std::uint8_t> direct(24 * 20, 0), spans(24 * 20, 0);
                 BitmapWriter a(direct.data(), 24, 20, std::int16_t(ox), std::int16_t(oy), max, bottomUp);
                 BitmapWriter b(spans.data(), 24, 20, std::int16_t(ox), std::int16_t(oy), max, bottomUp);
-                SpansOnly viaSpans(b);
+                testwriters::PlainWriter viaSpans(b);
                 FitArray records;
                 records.init(8, 64, 64, true);
                 ASSERT_EQ(renderOutline(outline, records, a, 9, nullptr, nullptr), 0);
