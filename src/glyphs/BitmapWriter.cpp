@@ -1,12 +1,10 @@
 // The rasterizer's pixel writers over its 8-bit glyph bitmap, rows top-down or bottom-up.
 #include "glyphs/BitmapWriter.h"
 
+#include "glyphs/fit/CoverageScale_c.h"
+
 #include <algorithm>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h> // the span scaling
-#endif
 
 namespace garnet::fit {
 
@@ -27,9 +25,30 @@ BitmapWriter BitmapWriter::topDown(std::uint8_t* bitmap, std::int32_t height, st
 
 void BitmapWriter::moveTo(std::int32_t x, std::int32_t y)
 {
-    const std::int16_t sy = std::int16_t(originY_ + y), sx = std::int16_t(originX_ + x);
-    row_ = bottomUp_ ? sy : height_ - sy;
-    column_ = sx;
+    ByteRows rows;
+    byteRows(rows);
+    row_ = rows.row(y);
+    column_ = rows.column(x);
+}
+
+bool BitmapWriter::byteRows(ByteRows& rows) const
+{
+    rows.bytes = bitmap_;
+    rows.width = width_;
+    rows.height = height_;
+    rows.originX = originX_;
+    rows.originY = originY_;
+    rows.max = max_;
+    rows.bottomUp = bottomUp_;
+    return true;
+}
+
+void BitmapWriter::addInk(std::int32_t top, std::int32_t bottom, std::int32_t left, std::int32_t right)
+{
+    inkTop_ = top < inkTop_ ? top : inkTop_;
+    inkBottom_ = bottom > inkBottom_ ? bottom : inkBottom_;
+    inkLeft_ = left < inkLeft_ ? left : inkLeft_;
+    inkRight_ = right > inkRight_ ? right : inkRight_;
 }
 
 std::uint8_t* BitmapWriter::at()
@@ -118,10 +137,10 @@ template <bool padded> void BitmapWriter::putSpan(const std::uint16_t* values, s
         mark(row_, first + lo, first + hi);
 }
 
-// (value × max + 2047) / 4095 per pixel, the division as (q + (q >> 12) + 1) >> 12,
-// which is exact up to 4095 × 255 + 2047; a 0 leaves its pixel. Eight pixels
-// at a time without a branch: a glyph's rows are mostly inside or outside
-// its strokes, and a branch per pixel mispredicts at every stroke edge.
+// (value × max + 2047) / 4095 per pixel (scaleCoverageEight); a 0 leaves its
+// pixel. Eight pixels at a time without a branch: a glyph's rows are mostly
+// inside or outside its strokes, and a branch per pixel mispredicts at every
+// stroke edge.
 // lo and hi take the first and last pixel whose byte is not 0, the ink.
 template <bool padded>
 void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std::int32_t count, std::int32_t& lo,
@@ -129,11 +148,7 @@ void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std
 {
     std::int32_t i = 0;
 #if defined(__SSE2__)
-    const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
-    const __m128i factors = _mm_set1_epi32(std::int32_t(std::uint32_t(2047) << 16 | std::uint32_t(max_)));
-    const auto divide = [](__m128i q) {
-        return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(q, _mm_srli_epi32(q, 12)), _mm_set1_epi32(1)), 12);
-    };
+    const __m128i zero = _mm_setzero_si128();
     // from: eight values; at: where their pixels start in the span; values
     // from lane `used` on leave their pixels.
     const auto eight = [&](const std::uint16_t* from, std::int32_t at, std::int32_t used = 8) {
@@ -141,9 +156,7 @@ void BitmapWriter::scaleSpan(const std::uint16_t* values, std::uint8_t* out, std
         if constexpr (padded)
             v = _mm_and_si128(v, _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(used)),
                                                  _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
-        const __m128i low = divide(_mm_madd_epi16(_mm_unpacklo_epi16(v, one), factors));
-        const __m128i high = divide(_mm_madd_epi16(_mm_unpackhi_epi16(v, one), factors));
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
+        const __m128i bytes = scaleCoverageEight(v, max_);
         const __m128i keep = _mm_packs_epi16(_mm_cmpeq_epi16(v, zero), zero);
         const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + at));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),

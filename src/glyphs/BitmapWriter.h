@@ -27,6 +27,8 @@ public:
     void putCoverageSpan(const std::uint16_t* values, std::int32_t count) override;
     void putCoverageSpanPadded(std::int32_t x, std::int32_t y, const std::uint16_t* values,
                                std::int32_t count) override;
+    bool byteRows(ByteRows& rows) const override;
+    void addInk(std::int32_t top, std::int32_t bottom, std::int32_t left, std::int32_t right) override;
 
     std::int32_t max() const { return max_; }
     // Rows and columns that received a non-zero value (empty when top > bottom).

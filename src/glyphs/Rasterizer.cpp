@@ -25,14 +25,13 @@ namespace {
 bool withinReach(const ContourList& outline, std::int32_t limit)
 {
     auto near = [limit](std::int32_t v) { return v > -limit && v < limit; };
-    for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
-        const OutlineElement* e = outline.contourElements(c);
-        for (std::int32_t i = 0; i < outline.contourLength(c); ++i, ++e) {
-            if (!near(e->x) || !near(e->y))
-                return false;
-            if (e->type != kMove && e->type != kLine && (!near(e->c1x) || !near(e->c1y) || !near(e->c2x) || !near(e->c2y)))
-                return false;
-        }
+    // The contours lie one after another in the store.
+    const OutlineElement* e = outline.contourElements(0);
+    for (const OutlineElement* end = e + outline.totalElements(); e != end; ++e) {
+        if (!near(e->x) || !near(e->y))
+            return false;
+        if (e->type != kMove && e->type != kLine && (!near(e->c1x) || !near(e->c1y) || !near(e->c2x) || !near(e->c2y)))
+            return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include "glyphs/fit/CoverageConverter.h"
 
 #include "glyphs/fit/ContourList.h"
+#include "glyphs/fit/CoverageScale_c.h"
 #include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/OutlineWalk_c.h"
 #include "glyphs/fit/PixelWriter.h"
@@ -99,7 +100,6 @@ public:
         return records_.error() == 0;
     }
 
-private:
     // coverageEdge for a glyph-sized edge into the grid: the same cuts and
     // roundings, x at each row boundary x1 ± (2|dx|·dist + |dy|) / (2|dy|).
     [[gnu::always_inline]] static void gridEdge(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -127,11 +127,27 @@ private:
         const std::int32_t boundary = (rowFirst + up) * 64;
         const std::uint32_t den = 2 * ady;
         const std::uint32_t num = 2 * adx * std::uint32_t(up ? boundary - y1 : y1 - boundary) + ady;
-        std::uint32_t q = num / den, r = num % den, sq = 0, sr = 0;
-        if (rowLast - rowFirst > 1 || rowFirst - rowLast > 1) {
-            sq = 128 * adx / den;
-            sr = 128 * adx % den;
+        if (rowLast - rowFirst == step) {
+            // Two rows, most chords that leave their row: one crossing.
+            const std::uint32_t q = num / den;
+            const std::int32_t xb = leftward ? x1 - std::int32_t(q) : x1 + std::int32_t(q);
+            gridRow(grid, rowFirst, x1, y1 - rowFirst * 64, xb, 64 - entry);
+            gridRow(grid, rowLast, xb, entry, x2, y2 - rowLast * 64);
+            return;
         }
+        gridRows(grid, x1, y1, x2, y2, rowFirst, rowLast, adx, num, den);
+    }
+
+    // gridEdge's chords across three rows or more, out of line: the few
+    // there are would cost every chord the registers they need.
+    [[gnu::noinline]] static void gridRows(CellGrid& grid, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                           std::int32_t y2, std::int32_t rowFirst, std::int32_t rowLast,
+                                           std::uint32_t adx, std::uint32_t num, std::uint32_t den)
+    {
+        const bool up = y2 > y1, leftward = x2 < x1;
+        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
+        std::uint32_t q = num / den, r = num % den;
+        const std::uint32_t sq = 128 * adx / den, sr = 128 * adx % den;
         std::int32_t xa = x1, fa = y1 - rowFirst * 64;
         for (std::int32_t row = rowFirst;; row += step) {
             if (row == rowLast) {
@@ -158,27 +174,39 @@ private:
     {
         const std::int32_t column = (x >> 6) - grid.left, f = x & 63;
         const std::int32_t low = std::min(rowFirst, rowLast) - grid.low, high = std::max(rowFirst, rowLast) - grid.low;
-        if (column < 0 || column >= grid.width || low < 0 || high >= grid.rows) {
+        if (column < 0 || column >= grid.width - 1 || low < 0 || high >= grid.rows) {
             grid.outside = true;
             return;
         }
-        const bool up = y2 > y1;
-        const std::int32_t step = up ? 1 : -1, entry = up ? 0 : 64;
-        std::int32_t y = rowFirst - grid.low, fa = y1 - rowFirst * 64;
-        for (;;) {
-            const bool last = y == rowLast - grid.low;
-            const std::int32_t d = (last ? y2 - rowLast * 64 : 64 - entry) - fa;
-            const std::int64_t at = std::int64_t(y) * grid.width + column;
-            grid.cover[at] += d;
-            grid.area[at] += f * d;
-            grid.first[y] = std::min(grid.first[y], column);
-            grid.last[y] = std::max(grid.last[y], column);
-            ++grid.pieces;
-            if (last)
-                return;
-            y += step;
-            fa = entry;
+        // The rows bottom to top whichever way the edge runs (the sums do not
+        // depend on their order): each gets the height of the edge inside it,
+        // signed by its direction, a whole row's between the first and last.
+        const std::int32_t sign = y2 > y1 ? 1 : -1;
+        std::int32_t* at = grid.sums + std::int64_t(low) * grid.width + column;
+        const std::int32_t width = grid.width;
+        grid.pieces += std::uint32_t(high - low + 1);
+        // A piece of height d: area f × d, so (f - 64) × d here and -f × d right of it.
+        if (low == high) {
+            const std::int32_t d = y2 - y1;
+            at[0] += (f - 64) * d;
+            at[1] -= f * d;
+            reach(grid, low, column);
+            return;
         }
+        const std::int32_t d0 = sign * ((low + grid.low + 1) * 64 - std::min(y1, y2));
+        const std::int32_t dn = sign * (std::max(y1, y2) - (high + grid.low) * 64);
+        at[0] += (f - 64) * d0;
+        at[1] -= f * d0;
+        const std::int32_t here = (f - 64) * 64 * sign, right = f * 64 * sign;
+        for (std::int32_t y = low + 1; y < high; ++y) {
+            at += width;
+            at[0] += here;
+            at[1] -= right;
+        }
+        at[width] += (f - 64) * dn;
+        at[width + 1] -= f * dn;
+        for (std::int32_t y = low; y <= high; ++y)
+            reach(grid, y, column);
     }
 
     // coverageRow for a glyph-sized piece into the grid. Most pieces of a
@@ -198,16 +226,17 @@ private:
             return;
         }
         const std::int32_t column = cx - grid.left;
-        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || std::uint32_t(column) >= std::uint32_t(grid.width)) {
+        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || std::uint32_t(column) >= std::uint32_t(grid.width - 1)) {
             grid.outside = true;
             return;
         }
-        const std::int64_t at = std::int64_t(y) * grid.width + column;
+        std::int32_t* const at = grid.sums + std::int64_t(y) * grid.width + column;
         const std::int32_t left = cx * 64;
-        grid.cover[at] += d;
-        grid.area[at] += ((xa - left) + (xb - left)) * d >> 1;
+        const std::int32_t area = ((xa - left) + (xb - left)) * d >> 1;
+        at[0] += area - 64 * d;
+        at[1] -= area;
         ++grid.pieces;
-        reach(grid, y, column, column);
+        reach(grid, y, column);
     }
 
     // A piece across several cells: y at each cell boundary
@@ -219,38 +248,63 @@ private:
         const std::int32_t d = fb - fa;
         const bool right = xb > xa;
         const std::int32_t from = std::min(cx, cxLast) - grid.left, to = std::max(cx, cxLast) - grid.left;
-        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || from < 0 || to >= grid.width) {
+        if (std::uint32_t(y) >= std::uint32_t(grid.rows) || from < 0 || to >= grid.width - 1) {
             grid.outside = true;
             return;
         }
-        const std::int64_t base = std::int64_t(y) * grid.width - grid.left;
-        std::int32_t* cover = grid.cover + base;
-        std::int32_t* area = grid.area + base;
+        std::int32_t* const sums = grid.sums + std::int64_t(y) * grid.width - grid.left;
         ++grid.pieces;
         const std::uint32_t adx = std::uint32_t(right ? xb - xa : xa - xb), ad = std::uint32_t(d < 0 ? -d : d);
         const std::int32_t boundary = right ? (cx + 1) * 64 : cx * 64;
         const std::uint32_t den = 2 * adx;
         const std::uint32_t num = 2 * ad * std::uint32_t(right ? boundary - xa : xa - boundary) + adx;
-        std::uint32_t q = num / den, r = num % den, sq = 0, sr = 0;
-        if (to - from > 1) {
-            sq = 128 * ad / den;
-            sr = 128 * ad % den;
+        if (to - from == 1) {
+            // Two cells, almost every piece that leaves its cell: the one
+            // crossing without the stepping loop.
+            const std::uint32_t q = num / den;
+            const std::int32_t nf = d < 0 ? fa - std::int32_t(q) : fa + std::int32_t(q);
+            const std::int32_t piece = nf - fa, piece2 = fb - nf;
+            const std::int32_t inner = right ? 64 : 0; // x of the crossing in the first cell
+            const std::int32_t area = ((xa - cx * 64) + inner) * piece >> 1;
+            const std::int32_t area2 = ((64 - inner) + (xb - cxLast * 64)) * piece2 >> 1;
+            // The left cell's sums, the right cell's, and what the right one passes on.
+            const std::int32_t leftArea = right ? area : area2, leftCover = right ? piece : piece2;
+            const std::int32_t rightArea = right ? area2 : area, rightCover = right ? piece2 : piece;
+            std::int32_t* const at = sums + std::min(cx, cxLast);
+            at[0] += leftArea - 64 * leftCover;
+            at[1] += rightArea - 64 * rightCover - leftArea;
+            at[2] -= rightArea;
+            // The last cell that gets some height: one of the two may get none.
+            const std::int32_t a = piece != 0 ? cx : cxLast, b = piece2 != 0 ? cxLast : cx;
+            reach(grid, y, std::max(a, b) - grid.left);
+            return;
         }
+        gridCells(grid, y, sums, xa, fa, xb, fb, cx, cxLast, ad, num, den);
+    }
+
+    // gridRowCells' pieces across three cells or more, out of line.
+    [[gnu::noinline]] static void gridCells(CellGrid& grid, std::int32_t y, std::int32_t* sums, std::int32_t xa,
+                                            std::int32_t fa, std::int32_t xb, std::int32_t fb, std::int32_t cx,
+                                            std::int32_t cxLast, std::uint32_t ad, std::uint32_t num, std::uint32_t den)
+    {
+        const std::int32_t d = fb - fa;
+        const bool right = xb > xa;
+        std::uint32_t q = num / den, r = num % den;
+        const std::uint32_t sq = 128 * ad / den, sr = 128 * ad % den;
         const std::int32_t step = right ? 1 : -1, entry = right ? 0 : 64;
         std::int32_t x = xa - cx * 64, f = fa; // x from the current cell's left edge
-        // The cells that get some height: a shallow piece leaves some with none.
-        std::int32_t hitFirst = 0x7FFFFFFF, hitLast = -0x7FFFFFFF;
+        // The last cell that gets some height: a shallow piece leaves some with none.
+        std::int32_t hitLast = -0x7FFFFFFF;
         for (std::int32_t c = cx;; c += step) {
             const bool last = c == cxLast;
             const std::int32_t nf = last ? fb : d < 0 ? fa - std::int32_t(q) : fa + std::int32_t(q);
             const std::int32_t nx = last ? xb - c * 64 : 64 - entry;
             const std::int32_t piece = nf - f;
-            cover[c] += piece;
-            area[c] += (x + nx) * piece >> 1;
-            if (piece != 0) {
-                hitFirst = std::min(hitFirst, c);
+            const std::int32_t area = (x + nx) * piece >> 1;
+            sums[c] += area - 64 * piece;
+            sums[c + 1] -= area;
+            if (piece != 0)
                 hitLast = std::max(hitLast, c);
-            }
             if (last)
                 break;
             x = entry;
@@ -262,15 +316,18 @@ private:
                 ++q;
             }
         }
-        if (hitFirst <= hitLast)
-            reach(grid, y, hitFirst - grid.left, hitLast - grid.left);
+        if (hitLast != -0x7FFFFFFF)
+            reach(grid, y, hitLast - grid.left);
     }
 
-    static void reach(CellGrid& grid, std::int32_t y, std::int32_t from, std::int32_t to)
+    // Only a row's last cell is kept: the sweep finds its first sum that is
+    // not 0, and every cell before that has coverage 0.
+    [[gnu::always_inline]] static void reach(CellGrid& grid, std::int32_t y, std::int32_t to)
     {
-        grid.first[y] = std::min(grid.first[y], from);
         grid.last[y] = std::max(grid.last[y], to);
     }
+
+private:
 
     // One edge cut at the row boundaries into row pieces.
     void coverageEdge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -380,15 +437,15 @@ private:
     {
         if (grid_ != nullptr) {
             const std::int64_t x = cx - grid_->left, y = cy - grid_->low;
-            if (x < 0 || x >= grid_->width || y < 0 || y >= grid_->rows) {
+            if (x < 0 || x >= grid_->width - 1 || y < 0 || y >= grid_->rows) {
                 grid_->outside = true;
                 return;
             }
-            grid_->cover[y * grid_->width + x] += std::int32_t(cover);
-            grid_->area[y * grid_->width + x] += std::int32_t(area);
+            std::int32_t* const at = grid_->sums + y * grid_->width + x;
+            at[0] += std::int32_t(area) - 64 * std::int32_t(cover);
+            at[1] -= std::int32_t(area);
             ++grid_->pieces;
             if (cover != 0 || area != 0) {
-                grid_->first[y] = std::min<std::int32_t>(grid_->first[y], std::int32_t(x));
                 grid_->last[y] = std::max<std::int32_t>(grid_->last[y], std::int32_t(x));
             }
             return;
@@ -432,11 +489,41 @@ private:
     std::int64_t cellX_ = 0, cellY_ = 0, cover_ = 0, area_ = 0;
 };
 
+// The sink of a box less than 256 pixels each way: every edge in it (its
+// points lie in the box) is short enough to cut in 32 bits.
+class GridSink final {
+public:
+    GridSink(CellGrid& grid, const EmboldenRecord* embolden) : grid_(grid), embolden_(embolden) {}
+
+    void beginContour() {}
+    // A horizontal chord adds nothing, and is dropped in the walk before the
+    // call: the cuts' set-up costs more than it.
+    [[gnu::always_inline]] void edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool)
+    {
+        if (y1 != y2)
+            cut(x1, y1, x2, y2);
+    }
+    bool endContour() { return true; }
+
+private:
+    [[gnu::noinline]] void cut(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
+        if (embolden_ && y1 < y2) {
+            x1 += embolden_->offset;
+            x2 += embolden_->offset;
+        }
+        CellSink::gridEdge(grid_, x1, y1, x2, y2);
+    }
+
+    CellGrid& grid_;
+    const EmboldenRecord* embolden_;
+};
+
 std::uint32_t keyOf(const CellRecord& r) { return recordKey(r.y, r.x); }
 
 // The coverage walk: every curve split once, then a piece is a chord once its
 // ends are less than a pixel and a half apart each way.
-void walkCoverage(const ContourList& outline, CellSink& sink, PixelBounds* bounds, const SlantShift* slant)
+template <class Sink> void walkCoverage(const ContourList& outline, Sink& sink, PixelBounds* bounds, const SlantShift* slant)
 {
     WalkOptions options;
     options.flatLimit = 96;
@@ -502,48 +589,157 @@ const CellRecord* sortAll(ScanConverter& converter, FitArray& records)
     return static_cast<const CellRecord*>(records.at(0));
 }
 
-// One row's coverage, 0 to 4095: the running cover's 64 × C against each cell's area.
-void rowCoverage(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
+// With fewer than 2^17 pieces summed no running sum reaches 2^31 (each piece
+// adds at most 64 × 64 to a cell's area and 64 to its cover), and the grid
+// sums in 32 bits; a glyph with more is recorded cell by cell instead.
+constexpr std::uint32_t kNarrowPieces = 1u << 17;
+
+// The first cell of a row whose sum is not 0, or one past last: every cell
+// before it has a running sum of 0, coverage 0, which leaves its pixel, as
+// the cells before the first one a piece reached do. It may read three
+// cells past last, which the grid's layout keeps inside its storage.
+[[gnu::always_inline]] inline std::int32_t firstSum(const std::int32_t* row, std::int32_t last)
 {
-    std::int64_t running = 0;
+    std::int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x <= last; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const unsigned zero = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_setzero_si128())));
+        if (zero != 0xFFFFu)
+            return std::min(x + __builtin_ctz(~zero) / 4, last + 1);
+    }
+    return last + 1;
+#else
+    while (x <= last && row[x] == 0)
+        ++x;
+    return x;
+#endif
+}
+
+#if !defined(__SSE2__)
+// One row's coverage, 0 to 4095: the magnitude of its running sum.
+void rowCoverage(const std::int32_t* sums, std::int32_t n, std::uint16_t* values)
+{
+    std::int32_t running = 0;
     for (std::int32_t x = 0; x < n; ++x) {
-        running += cover[x];
-        std::int64_t v = area[x] - 64 * running;
-        v = v < 0 ? -v : v;
+        running += sums[x];
+        const std::int32_t v = running < 0 ? -running : running;
         values[x] = std::uint16_t(v >= 4096 ? 4095 : v);
     }
 }
-
-#if defined(__SSE2__)
-// rowCoverage eight cells at a time, four to a vector, in 32 bits: with
-// fewer than 2^17 pieces summed no sum nor 64 × C reaches 2^31 (each piece
-// adds at most 64 to a cover and 64 × 64 to an area). The last eight may
+#else
+// rowCoverage eight cells at a time, four to a vector. The last eight may
 // reach up to seven cells past the row, which the grid's layout keeps inside
 // its storage (see render); the values past n are not used. The eight values
 // go out in one store, which the writer's eight-value load then takes whole.
-constexpr std::uint32_t kNarrowPieces = 1u << 17;
 
-void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std::int32_t n, std::uint16_t* values)
+// Four cells' magnitudes from the sum before them in every lane of running,
+// which then holds the sum after them. The caller packs two fours into
+// eight 16-bit lanes, which saturates, and clamps them to 4095 there in one
+// step.
+[[gnu::always_inline]] inline __m128i coverageFour(const std::int32_t* sums, __m128i& running)
 {
-    __m128i running = _mm_setzero_si128(); // the cover before these four, in every lane
-    const __m128i full = _mm_set1_epi32(4095);
-    const auto four = [&](std::int32_t x) {
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + x));
-        c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
-        c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
-        c = _mm_add_epi32(c, running);
-        running = _mm_shuffle_epi32(c, 0xFF);
-        __m128i v = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(area + x)), _mm_slli_epi32(c, 6));
-        const __m128i sign = _mm_srai_epi32(v, 31);
-        v = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
-        const __m128i over = _mm_cmpgt_epi32(v, full);
-        return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, full));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    v = _mm_add_epi32(v, running);
+    running = _mm_shuffle_epi32(v, 0xFF);
+    const __m128i sign = _mm_srai_epi32(v, 31);
+    return _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
+}
+
+// Eight cells' coverage, 0 to 4095, in 16-bit lanes.
+[[gnu::always_inline]] inline __m128i coverageEight(const std::int32_t* sums, __m128i& running)
+{
+    const __m128i low = coverageFour(sums, running);
+    const __m128i high = coverageFour(sums + 4, running);
+    return _mm_min_epi16(_mm_packs_epi32(low, high), _mm_set1_epi16(4095));
+}
+
+void rowCoverageNarrow(const std::int32_t* sums, std::int32_t n, std::uint16_t* values)
+{
+    __m128i running = _mm_setzero_si128(); // the sum before these eight, in every lane
+    for (std::int32_t x = 0; x < n; x += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), coverageEight(sums + x, running));
+}
+
+// rowCoverageNarrow scaled straight into a row of bytes, as the writer's
+// padded span would write it: eight at a time, the lanes past n keeping
+// their bytes, which the caller has checked lie inside the rows. lo and hi
+// take the first and last byte of the row made non-zero.
+template <bool kMax255>
+[[gnu::always_inline]] inline void rowBytesNarrow(const std::int32_t* sums, std::int32_t n, std::uint8_t* out,
+                                                  std::int32_t max, std::int32_t& lo, std::int32_t& hi)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i running = zero;
+    std::uint64_t ink = 0; // the first 64 bytes' non-zero ones, gathered for one scan a row
+    // v: eight values of which those past the span are 0, which keep their bytes.
+    const auto store = [&](std::int32_t x, __m128i v) {
+        const __m128i bytes = scaleCoverageEight(v, kMax255 ? 255 : max);
+        const __m128i keep = _mm_packs_epi16(_mm_cmpeq_epi16(v, zero), zero);
+        const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, bytes)));
+        const unsigned eight = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) & 0xFFu;
+        if (x < 64) {
+            ink |= std::uint64_t(eight) << x;
+        } else if (eight != 0) {
+            lo = std::min(lo, x + __builtin_ctz(eight));
+            hi = std::max(hi, x + 31 - __builtin_clz(eight));
+        }
     };
-    for (std::int32_t x = 0; x < n; x += 8) {
-        const __m128i low = four(x);
-        const __m128i high = four(x + 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), _mm_packs_epi32(low, high));
+    std::int32_t x = 0;
+    for (; x + 8 <= n; x += 8)
+        store(x, coverageEight(sums + x, running));
+    if (x < n) {
+        const __m128i used = _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(n - x)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+        store(x, _mm_and_si128(coverageEight(sums + x, running), used));
     }
+    if (ink != 0) {
+        lo = std::min(lo, __builtin_ctzll(ink));
+        hi = std::max(hi, 63 - __builtin_clzll(ink));
+    }
+}
+
+// The grid's box maps whole into the byte rows, with no sum wrapping in 16
+// bits, and every row's last eight bytes lie inside them: the rows are
+// swept into the bytes with a step a row and no check.
+template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows& rows, PixelWriter& writer)
+{
+    const std::int32_t yFirst = rows.originY + grid.low, yLast = yFirst + grid.rows - 1;
+    const std::int32_t xFirst = rows.originX + grid.left, xLast = xFirst + grid.width - 1;
+    if (yFirst < -32768 || yLast > 32767 || xFirst < -32768 || xLast > 32767)
+        return false;
+    const std::int32_t rowFirst = rows.row(grid.low), rowLast = rows.row(grid.low + grid.rows - 1);
+    const std::int32_t column = xFirst;
+    const std::int32_t lowest = std::min(rowFirst, rowLast), highest = std::max(rowFirst, rowLast);
+    if (lowest < 0 || highest >= rows.height || column < 0 || xLast >= rows.width ||
+        std::int64_t(highest) * rows.width + xLast + 8 > std::int64_t(rows.width) * rows.height)
+        return false;
+    const std::int64_t step = rows.bottomUp ? rows.width : -std::int64_t(rows.width);
+    std::uint8_t* out = rows.bytes + std::int64_t(rowFirst) * rows.width + column;
+    const std::int32_t* sums = grid.sums;
+    std::int32_t top = 0x7FFFFFFF, bottom = -1, left = 0x7FFFFFFF, right = -1;
+    for (std::int32_t y = 0; y < grid.rows; ++y, out += step, sums += grid.width) {
+        if (grid.last[y] < 0)
+            continue;
+        const std::int32_t first = firstSum(sums, grid.last[y]), n = grid.last[y] - first + 1;
+        if (n <= 0)
+            continue;
+        std::int32_t lo = 0x7FFFFFFF, hi = -1;
+        rowBytesNarrow<kMax255>(sums + first, n, out + first, rows.max, lo, hi);
+        if (lo <= hi) {
+            const std::int32_t row = rowFirst + (rows.bottomUp ? y : -y);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+            left = std::min(left, column + first + lo);
+            right = std::max(right, column + first + hi);
+        }
+    }
+    if (top <= bottom)
+        writer.addInk(top, bottom, left, right);
+    return true;
 }
 #endif
 
@@ -554,19 +750,55 @@ void rowCoverageNarrow(const std::int32_t* cover, const std::int32_t* area, std:
 void sweepCells(const CellGrid& grid, PixelWriter& writer)
 {
     std::uint16_t values[kBoxWidth + 8]; // rowCoverageNarrow writes up to a multiple of eight
-    for (std::int32_t y = 0; y < grid.rows; ++y) {
-        if (grid.last[y] < grid.first[y])
-            continue;
-        const std::int64_t at = std::int64_t(y) * grid.width + grid.first[y];
-        const std::int32_t n = grid.last[y] - grid.first[y] + 1;
 #if defined(__SSE2__)
-        if (grid.pieces < kNarrowPieces)
-            rowCoverageNarrow(grid.cover + at, grid.area + at, n, values);
-        else
+    // Rows that lie whole inside the writer's byte rows are scaled into them
+    // here, with no values between and no call a row.
+    ByteRows rows;
+    const bool direct = writer.byteRows(rows);
+    if (direct && (rows.max == 255 ? sweepCellsInto<true>(grid, rows, writer) : sweepCellsInto<false>(grid, rows, writer)))
+        return;
+    const std::uint8_t* const end = rows.bytes + std::int64_t(rows.width) * rows.height;
+    std::int32_t top = 0x7FFFFFFF, bottom = -1, left = 0x7FFFFFFF, right = -1;
 #endif
-            rowCoverage(grid.cover + at, grid.area + at, n, values);
-        writer.putCoverageSpanPadded(grid.left + grid.first[y], grid.low + y, values, n);
+    for (std::int32_t y = 0; y < grid.rows; ++y) {
+        if (grid.last[y] < 0)
+            continue;
+        const std::int32_t first = firstSum(grid.sums + std::int64_t(y) * grid.width, grid.last[y]);
+        const std::int32_t* const sums = grid.sums + std::int64_t(y) * grid.width + first;
+        const std::int32_t n = grid.last[y] - first + 1;
+        if (n <= 0)
+            continue;
+#if defined(__SSE2__)
+        if (direct) {
+            const std::int32_t row = rows.row(grid.low + y), column = rows.column(grid.left + first);
+            if (row < 0 || row >= rows.height)
+                continue; // the writer drops it
+            std::uint8_t* out = rows.bytes + std::int64_t(row) * rows.width + column;
+            if (column >= 0 && column + n <= rows.width && out + ((n + 7) & ~7) <= end) {
+                std::int32_t lo = 0x7FFFFFFF, hi = -1;
+                if (rows.max == 255)
+                    rowBytesNarrow<true>(sums, n, out, rows.max, lo, hi);
+                else
+                    rowBytesNarrow<false>(sums, n, out, rows.max, lo, hi);
+                if (lo <= hi) {
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                    left = std::min(left, column + lo);
+                    right = std::max(right, column + hi);
+                }
+                continue;
+            }
+        }
+        rowCoverageNarrow(sums, n, values);
+#else
+        rowCoverage(sums, n, values);
+#endif
+        writer.putCoverageSpanPadded(grid.left + first, grid.low + y, values, n);
     }
+#if defined(__SSE2__)
+    if (top <= bottom)
+        writer.addInk(top, bottom, left, right);
+#endif
 }
 
 } // namespace
@@ -589,19 +821,23 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         grid.width = box.width;
         grid.rows = box.rows;
         const std::int64_t plane = std::int64_t(grid.width) * grid.rows;
-        grid.cover = static_cast<std::int32_t*>(records_.at(0));
-        grid.area = grid.cover + plane;
-        std::fill(grid.cover, grid.cover + 2 * plane, 0);
-        // The area plane ends in the rows' first and last cells, at least
-        // three each, and four spare cells: a sweep reading eight cells past
-        // a row stays inside.
-        grid.first = grid.area + plane;
-        grid.last = grid.first + grid.rows;
-        std::fill(grid.first, grid.first + grid.rows, 32767);
+        grid.sums = static_cast<std::int32_t*>(records_.at(0));
+        std::fill(grid.sums, grid.sums + plane, 0);
+        // The plane ends in the rows' last cells, at least three, and the
+        // records' spare room: a sweep reading eight cells past a row stays
+        // inside.
+        grid.last = grid.sums + plane;
         std::fill(grid.last, grid.last + grid.rows, -32768);
-        CellSink sink(records_, embolden_, &grid);
-        walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
-        if (!grid.outside) {
+        // Its edges' lengths each way are less than its size.
+        constexpr std::int32_t kNarrowCells = 256;
+        if (grid.width <= kNarrowCells && grid.rows <= kNarrowCells) {
+            GridSink sink(grid, embolden_);
+            walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
+        } else {
+            CellSink sink(records_, embolden_, &grid);
+            walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
+        }
+        if (!grid.outside && grid.pieces < kNarrowPieces) {
             gridded_ = true;
             grid_ = grid;
             if (bounds)

@@ -13,13 +13,14 @@ class FitArray;
 class PixelWriter;
 struct EmboldenRecord;
 
-// Where a glyph's cells are summed when its box is known: cover and area per
-// cell of the box, and each row's first and last cell that received any.
+// Where a glyph's cells are summed when its box is known, in one plane row
+// by row: a cell's cover c and area a add a - 64c to it and -a to the cell
+// on its right, so that a row's running sum is each cell's area less 64
+// times the cover up to it, the cell's coverage before its magnitude. And
+// each row's last cell that received any.
 struct CellGrid {
-    std::int32_t* cover = nullptr; // one plane per sum, row by row
-    std::int32_t* area = nullptr;
+    std::int32_t* sums = nullptr;
     std::int32_t left = 0, low = 0, width = 0, rows = 0;
-    std::int32_t* first = nullptr;
     std::int32_t* last = nullptr;
     bool outside = false; // a cell fell outside the box: the records are needed
     std::uint32_t pieces = 0; // row pieces summed, which bounds every sum

@@ -188,6 +188,17 @@ void setWindow(FitStream& stream, std::int32_t start, std::int32_t length)
     stream.windowEnd = std::int32_t(end);
 }
 
+const std::uint8_t* viewStream(const FitStream& stream, std::int32_t position, std::int32_t count)
+{
+    const std::uint8_t* const block = stream.block();
+    if (!block || stream.sizeStale || position < 0 || count < 0)
+        return nullptr;
+    const std::int64_t base = stream.windowStart >= 0 ? stream.windowStart : 0;
+    if (base + position + count > limitOf(stream))
+        return nullptr;
+    return block + base + position;
+}
+
 std::int32_t readExact(FitStream& stream, void* buffer, std::int32_t count)
 {
     std::int32_t n = count;

@@ -21,6 +21,8 @@ public:
     virtual std::int32_t write(std::int32_t& count, const void* buffer) = 0;
     virtual std::int32_t tell(std::int32_t& position) const = 0;
     virtual std::int32_t refreshSize(std::int32_t& size) = 0;
+    // The whole block, for a stream over one in memory; null for others.
+    virtual const std::uint8_t* block() const { return nullptr; }
 
     std::int32_t size = 0;
     std::int32_t windowStart = -1;
@@ -42,6 +44,7 @@ public:
     std::int32_t write(std::int32_t& count, const void* buffer) override;
     std::int32_t tell(std::int32_t& position) const override;
     std::int32_t refreshSize(std::int32_t& out) override;
+    const std::uint8_t* block() const override { return data; }
 
     std::uint8_t* data = nullptr;
     std::int32_t position = 0;
@@ -58,6 +61,10 @@ std::int32_t writeStream(FitStream& stream, std::int32_t& count, const void* buf
 std::int32_t tellStream(FitStream& stream, std::int32_t& position);
 std::int32_t streamSize(FitStream& stream, std::int32_t& size);
 void setWindow(FitStream& stream, std::int32_t start, std::int32_t length);
+
+// The count bytes from position, as seekStream and readStream would give them,
+// in place: null unless the stream is a block in memory and holds them all.
+const std::uint8_t* viewStream(const FitStream& stream, std::int32_t position, std::int32_t count);
 
 // Reads exactly count bytes (a short read is -39).
 std::int32_t readExact(FitStream& stream, void* buffer, std::int32_t count);

@@ -65,6 +65,26 @@ std::uint32_t GlyphSource::readGlyph(std::uint16_t glyph, std::uint8_t* buffer)
     return result;
 }
 
+const std::uint8_t* GlyphSource::glyphBytes(std::uint16_t glyph, std::uint32_t& length)
+{
+    length = 0;
+    const Location* page = pages_[glyph >> 8];
+    if (!page || page[glyph & 0xFF].length == 0)
+        return nullptr;
+    const Location where = page[glyph & 0xFF];
+    // A font in memory is decoded where it lies: a copy of each glyph was a
+    // tenth of a small glyph's decoding.
+    if (stream_ && where.length <= std::uint32_t(largest_) && where.offset <= 0x7FFFFFFF)
+        if (const std::uint8_t* bytes = viewStream(*stream_, std::int32_t(where.offset), std::int32_t(where.length))) {
+            length = where.length;
+            return bytes;
+        }
+    if (ensureGlyphBuffer() != 0)
+        return nullptr;
+    length = readGlyph(glyph, glyphBuffer_);
+    return glyphBuffer_;
+}
+
 std::int32_t GlyphSource::decodeGlyph(std::uint16_t, const std::uint8_t*, std::uint32_t, HintData*, ContourList&)
 {
     return 0;
@@ -78,10 +98,11 @@ std::int32_t GlyphSource::loadGlyph(std::uint16_t glyph, HintData* hints, Contou
         return 1;
     if (ensureGlyphBuffer() != 0)
         return kFitNoMemory;
-    const std::uint32_t length = readGlyph(glyph, glyphBuffer_);
+    std::uint32_t length = 0;
+    const std::uint8_t* bytes = glyphBytes(glyph, length);
     if (length == 0)
         return 0;
-    return decodeGlyph(glyph, glyphBuffer_, length, hints, outline);
+    return decodeGlyph(glyph, bytes, length, hints, outline);
 }
 
 } // namespace garnet::fit

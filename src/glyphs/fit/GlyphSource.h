@@ -24,6 +24,9 @@ public:
     std::int32_t ensureGlyphBuffer();
     // The glyph's registered length, or the bytes read into buffer when given.
     std::uint32_t readGlyph(std::uint16_t glyph, std::uint8_t* buffer);
+    // The glyph's bytes and their count (0: none): in place where the
+    // stream is a block in memory, else read into the glyph buffer.
+    const std::uint8_t* glyphBytes(std::uint16_t glyph, std::uint32_t& length);
 
     virtual std::int32_t decodeGlyph(std::uint16_t glyph, const std::uint8_t* bytes, std::uint32_t length,
                                      HintData* hints, ContourList& outline);

@@ -35,15 +35,14 @@ bool outlineCellBox(const ContourList& outline, const SlantShift* slant, std::in
         y0 = y < y0 ? y : y0;
         y1 = y > y1 ? y : y1;
     };
-    for (std::int32_t c = 0; c < outline.contourCount(); ++c) {
-        const OutlineElement* e = outline.contourElements(c);
-        for (std::int32_t i = 0; i < outline.contourLength(c); ++i, ++e) {
-            take(e->x, e->y);
-            if (e->type == kQuadratic || e->type == kCubic)
-                take(e->c1x, e->c1y);
-            if (e->type == kCubic)
-                take(e->c2x, e->c2y);
-        }
+    // The contours lie one after another in the store.
+    const OutlineElement* e = outline.contourElements(0);
+    for (const OutlineElement* end = e + outline.totalElements(); e != end; ++e) {
+        take(e->x, e->y);
+        if (e->type == kQuadratic || e->type == kCubic)
+            take(e->c1x, e->c1y);
+        if (e->type == kCubic)
+            take(e->c2x, e->c2y);
     }
     if (slant) {
         const std::int64_t a = slant->offset(std::int32_t(y0)), b = slant->offset(std::int32_t(y1));

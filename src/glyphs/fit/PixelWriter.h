@@ -5,6 +5,25 @@
 
 namespace garnet::fit {
 
+// The 8-bit rows under a writer: a sweep may scale coverage into them
+// itself, byte for byte as putCoverageSpan would (a 0 leaving its pixel),
+// and then hand the rows and columns it inked to addInk.
+struct ByteRows {
+    std::uint8_t* bytes = nullptr;
+    std::int32_t width = 0, height = 0; // bytes a row, rows
+    std::int16_t originX = 0, originY = 0;
+    std::int32_t max = 255;
+    bool bottomUp = false;
+    // The row and column of engine pixel (x, y), as moveTo places it: the
+    // sum wraps in 16 bits, and a row or column outside the bytes drops.
+    std::int32_t row(std::int32_t y) const
+    {
+        const std::int16_t sy = std::int16_t(originY + y);
+        return bottomUp ? sy : height - sy;
+    }
+    std::int32_t column(std::int32_t x) const { return std::int16_t(originX + x); }
+};
+
 class PixelWriter {
 public:
     virtual ~PixelWriter() = default;
@@ -52,6 +71,10 @@ public:
         moveTo(x, y);
         putCoverageSpan(values, count);
     }
+    // False when the writer has no such rows.
+    virtual bool byteRows(ByteRows&) const { return false; }
+    // Rows and columns of the byte rows that a sweep gave non-zero bytes.
+    virtual void addInk(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 };
 
 } // namespace garnet::fit

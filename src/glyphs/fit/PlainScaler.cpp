@@ -15,26 +15,11 @@ std::int32_t scaleOutline(ContourList& source, ContourList* destination, std::in
     }
     if (upem <= 0)
         upem = 1;
-    // v × size / upem truncated, in 64 bits: 26.6 font units of large fonts
-    // times the size overflow 32 bits. The quotient comes from a multiply by
-    // the reciprocal, off by at most one, and the remainder puts it right:
-    // a division per coordinate was a fifth of a small glyph's decoding.
-    const double reciprocal = 1.0 / double(upem);
-    auto scale = [upem, reciprocal](std::int32_t v, std::int32_t size) {
-        const std::int64_t a = std::int64_t(v) * size;
-        std::int64_t q = std::int64_t(double(a) * reciprocal);
-        const std::int64_t r = a - q * upem;
-        if (a >= 0)
-            q += r >= upem ? 1 : r < 0 ? -1 : 0;
-        else
-            q += r <= -upem ? -1 : r > 0 ? 1 : 0;
-        return std::int32_t(q);
-    };
-    auto sx = [&](std::int32_t v) { return scale(v, sizeX); };
-    auto sy = [&](std::int32_t v) { return scale(v, sizeY); };
-    for (std::int32_t c = 0; c < out->contourCount(); ++c) {
-        OutlineElement* e = out->contourElements(c);
-        for (std::int32_t i = 0; i < out->contourLength(c); ++i, ++e) {
+    // The contours lie one after another in the store: one pass over all.
+    OutlineElement* const first = out->contourElements(0);
+    const std::int32_t count = out->totalElements();
+    const auto scaleAll = [first, count](auto sx, auto sy) {
+        for (OutlineElement *e = first, *end = first + count; e != end; ++e) {
             e->x = sx(e->x);
             e->y = sy(e->y);
             if (e->type == kQuadratic || e->type == kCubic) {
@@ -46,7 +31,40 @@ std::int32_t scaleOutline(ContourList& source, ContourList* destination, std::in
                 e->c2y = sy(e->c2y);
             }
         }
+    };
+    constexpr std::int32_t kSmall = 1 << 15;
+    if (upem < kSmall && sizeX >= -kSmall && sizeX <= kSmall && sizeY >= -kSmall && sizeY <= kSmall) {
+        // v × size / upem truncated toward zero, as a multiply: with
+        // |v × size| ≤ 2^46 and upem < 2^15, |a| × ceil(2^62 / upem) >> 62 is
+        // floor(|a| / upem) exactly (the rounding up adds less than
+        // 2^46 × 2^15 / 2^62 / upem, under the gap of 1 / upem to the next
+        // whole quotient). A division per coordinate was a fifth of a small
+        // glyph's decoding.
+        const std::uint64_t magic = ((std::uint64_t(1) << 62) + std::uint64_t(upem) - 1) / std::uint64_t(upem);
+        const auto scale = [magic](std::int32_t v, std::int32_t size) {
+            const std::int64_t a = std::int64_t(v) * size;
+            const std::uint64_t negative = std::uint64_t(a >> 63);
+            const std::uint64_t magnitude = (std::uint64_t(a) ^ negative) - negative;
+            const std::uint64_t q = std::uint64_t((static_cast<unsigned __int128>(magnitude) * magic) >> 62);
+            return std::int32_t(std::int64_t((q ^ negative) - negative));
+        };
+        scaleAll([&](std::int32_t v) { return scale(v, sizeX); }, [&](std::int32_t v) { return scale(v, sizeY); });
+        return 0;
     }
+    // Larger sizes: the quotient from a multiply by the reciprocal, off by at
+    // most one, and the remainder puts it right.
+    const double reciprocal = 1.0 / double(upem);
+    auto scale = [upem, reciprocal](std::int32_t v, std::int32_t size) {
+        const std::int64_t a = std::int64_t(v) * size;
+        std::int64_t q = std::int64_t(double(a) * reciprocal);
+        const std::int64_t r = a - q * upem;
+        if (a >= 0)
+            q += r >= upem ? 1 : r < 0 ? -1 : 0;
+        else
+            q += r <= -upem ? -1 : r > 0 ? 1 : 0;
+        return std::int32_t(q);
+    };
+    scaleAll([&](std::int32_t v) { return scale(v, sizeX); }, [&](std::int32_t v) { return scale(v, sizeY); });
     return 0;
 }
 

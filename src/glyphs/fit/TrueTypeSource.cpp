@@ -6,6 +6,8 @@
 #include "glyphs/fit/Runtime.h"
 #include "glyphs/fit/WideMath.h"
 
+#include <new>
+
 namespace garnet::fit {
 namespace {
 
@@ -42,19 +44,21 @@ public:
     {
         if (count_ == kSize)
             flush();
-        run_[count_++] = e;
+        new (run_ + sizeof(OutlineElement) * std::size_t(count_++)) OutlineElement(e);
     }
     void flush()
     {
         if (count_ > 0)
-            outline_.appendElements(run_, count_);
+            outline_.appendElements(std::launder(reinterpret_cast<const OutlineElement*>(run_)), count_);
         count_ = 0;
     }
 
 private:
     static constexpr std::int32_t kSize = 64;
     ContourList& outline_;
-    OutlineElement run_[kSize];
+    // Raw room, not elements: their initialisers would fill all of it at
+    // every glyph, which cost more than the elements written.
+    alignas(OutlineElement) unsigned char run_[kSize * sizeof(OutlineElement)];
     std::int32_t count_ = 0;
 };
 
@@ -163,12 +167,15 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
         if (!in.take(1, bytes))
             return kFitBadData;
         const std::uint8_t flag = bytes[0];
-        std::int32_t repeat = 1;
-        if (flag & 8) {
-            if (!in.take(1, bytes))
-                return kFitBadData;
-            repeat += bytes[0];
+        if (!(flag & 8)) {
+            // Most flags stand for one point: no repeat loop for them.
+            pointBuffer_[i++].flags = flag;
+            coordinateBytes += std::uint32_t(coordinateBytes_[flag & 63]);
+            continue;
         }
+        if (!in.take(1, bytes))
+            return kFitBadData;
+        std::int32_t repeat = 1 + bytes[0];
         if (i + repeat > total)
             return kFitBadData; // repeats past the last point
         for (; repeat > 0; --repeat, ++i) {
@@ -178,15 +185,17 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
     }
     if (coordinateBytes > in.left)
         return kFitBadData;
+    // The flags' coordinate bytes are all there: read on without a check each.
+    const std::uint8_t* at = in.p;
     std::int32_t v = 0;
     for (std::int32_t i = base; i < total; ++i) {
         const std::uint8_t f = pointBuffer_[i].flags;
         if (f & 2) {
-            in.take(1, bytes);
-            v = wrapAdd(v, (f & 16) ? bytes[0] : -bytes[0]);
+            v = wrapAdd(v, (f & 16) ? at[0] : -at[0]);
+            at += 1;
         } else if (!(f & 16)) {
-            in.take(2, bytes);
-            v = wrapAdd(v, i16At(bytes));
+            v = wrapAdd(v, i16At(at));
+            at += 2;
         }
         pointBuffer_[i].x = wrapShl(v, 6);
     }
@@ -194,11 +203,11 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
     for (std::int32_t i = base; i < total; ++i) {
         const std::uint8_t f = pointBuffer_[i].flags;
         if (f & 4) {
-            in.take(1, bytes);
-            v = wrapAdd(v, (f & 32) ? bytes[0] : -bytes[0]);
+            v = wrapAdd(v, (f & 32) ? at[0] : -at[0]);
+            at += 1;
         } else if (!(f & 32)) {
-            in.take(2, bytes);
-            v = wrapAdd(v, i16At(bytes));
+            v = wrapAdd(v, i16At(at));
+            at += 2;
         }
         pointBuffer_[i].y = wrapShl(v, 6);
     }

@@ -5,12 +5,14 @@
 #include "glyphs/fit/FitArray.h"
 #include "glyphs/fit/FitStream.h"
 #include "glyphs/fit/FitTypes.h"
+#include "glyphs/fit/GlyphScaler.h"
 #include "glyphs/fit/HintData.h"
 #include "glyphs/fit/Runtime.h"
 #include "glyphs/fit/WideMath.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -47,6 +49,10 @@ TEST(EngineStream, ReadsClampAtTheEndAndWindowsMustFit)
     tellStream(s, at);
     EXPECT_EQ(at, 3);
     EXPECT_EQ(seekStream(s, 11), kFitEndOfData);
+    // In place only what a seek and a read would give whole, window applied.
+    EXPECT_EQ(viewStream(s, 2, 8), data.data() + 102);
+    EXPECT_EQ(viewStream(s, 2, 9), nullptr);
+    EXPECT_EQ(viewStream(s, -1, 1), nullptr);
     n = 10;
     EXPECT_EQ(readStream(s, n, buf), kFitEndOfData); // 7 left in the window
     EXPECT_EQ(n, 7);
@@ -157,6 +163,44 @@ TEST(EngineOutline, ContourAndStemLimits)
     EXPECT_EQ(h2.stem(1, 0).position, 640);
     EXPECT_EQ(h2.findStem({768, -128}, 1), 0); // the same stem from its other edge
     EXPECT_EQ(h2.findStem({768, 128}, 1), -1);
+}
+
+// v × size / upem truncated toward zero for every coordinate the element
+// type uses, at the extremes of each factor, whether the quotient comes
+// from the multiply (sizes to 2^15) or from the reciprocal (larger ones).
+TEST(EngineOutline, ScalingTruncatesTowardZero)
+{
+    const std::int32_t values[] = {0, 1, -1, 999, -999, 1000, -1000, 1001, -1001, 12345678, -12345678,
+                                   INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
+    struct Case { std::int32_t sizeX, sizeY, upem; };
+    const Case cases[] = {{24, 16, 1000}, {4096, 1, 2048}, {32768, -32768, 32767}, {-7, 3, 1}, {7, 7, 0},
+                          {40000, -70000, 1000}, {1, 1, 65535}};
+    for (const Case& c : cases) {
+        ContourList outline;
+        const std::int32_t contour = outline.addContour();
+        for (std::int32_t v : values)
+            ASSERT_EQ(outline.addElement(contour, 99, {kCubic, v, -v / 2, v, v, -v / 3, v}), 0);
+        ASSERT_EQ(outline.addElement(outline.addContour(), 0, {kQuadratic, 5, 6, INT_MIN, INT_MAX, 77, 88}), 0);
+        ASSERT_EQ(scaleOutline(outline, nullptr, c.sizeX, c.sizeY, c.upem), 0);
+        const std::int64_t upem = c.upem > 0 ? c.upem : 1;
+        auto sx = [&](std::int32_t v) { return std::int32_t(std::int64_t(v) * c.sizeX / upem); };
+        auto sy = [&](std::int32_t v) { return std::int32_t(std::int64_t(v) * c.sizeY / upem); };
+        const OutlineElement* e = outline.contourElements(0);
+        for (std::int32_t v : values) {
+            EXPECT_EQ(e->x, sx(v)) << v << " × " << c.sizeX << " / " << c.upem;
+            EXPECT_EQ(e->y, sy(-v / 2));
+            EXPECT_EQ(e->c1x, sx(v));
+            EXPECT_EQ(e->c1y, sy(v));
+            EXPECT_EQ(e->c2x, sx(-v / 3));
+            EXPECT_EQ(e->c2y, sy(v));
+            ++e;
+        }
+        const OutlineElement* q = outline.contourElements(1);
+        EXPECT_EQ(q->c1x, sx(INT_MIN));
+        EXPECT_EQ(q->c1y, sy(INT_MAX));
+        EXPECT_EQ(q->c2x, 77); // a quadratic has no second control point
+        EXPECT_EQ(q->c2y, 88);
+    }
 }
 
 TEST(EngineCodeMap, RangesMergeAndLookUp)

@@ -1,4 +1,5 @@
 // Rendered glyphs against FreeType's unhinted rendering of the same fonts: coverage, bilevel, advance and ink box.
+#include "PlainWriter.h"
 #include "TestFonts.h"
 
 #include "glyphs/BitmapWriter.h"
@@ -169,21 +170,6 @@ void renderAgainstFreeType(const char* path, const std::vector<std::uint16_t>& c
                 mono ? "mono" : "coverage", worstMean, mono ? "misplaced" : "flipped", worstDiffering);
 }
 
-// The bridge's writer with the sweep told that it reads its pixels back:
-// the mono render then keeps its crossing records and sweeps them in full.
-class ReadingWriter final : public PixelWriter {
-public:
-    explicit ReadingWriter(BitmapWriter& to) : to_(to) {}
-    void moveTo(std::int32_t x, std::int32_t y) override { to_.moveTo(x, y); }
-    void advance(std::int32_t n) override { to_.advance(n); }
-    void putCoverage(std::int32_t v) override { to_.putCoverage(v); }
-    void setPixel() override { to_.setPixel(); }
-    bool isPixelSet() override { return to_.isPixelSet(); }
-
-private:
-    BitmapWriter& to_;
-};
-
 // Every glyph of a set, plain, slanted and emboldened, through the row-run
 // grid and through the crossing records; the two bitmaps must be equal.
 void monoPathsAgree(const char* path, const std::vector<std::uint16_t>& codes)
@@ -218,7 +204,7 @@ void monoPathsAgree(const char* path, const std::vector<std::uint16_t>& codes)
                 std::fill(full.begin(), full.end(), 0);
                 BitmapWriter a(grid.data(), kSide, kSide, 40, 40, 255, true);
                 BitmapWriter b(full.data(), kSide, kSide, 40, 40, 255, true);
-                ReadingWriter reading(b);
+                testwriters::PlainWriter reading(b);
                 ASSERT_EQ(renderOutline(outline, records, a, 1, s, e), 0);
                 ASSERT_EQ(renderOutline(outline, records, reading, 1, s, e), 0);
                 ASSERT_EQ(grid, full) << path << " " << ppem << "px U+" << std::hex << code << " style " << style;

@@ -1,4 +1,6 @@
 // Scan conversion against exact geometry: squares at fractional offsets, circles, crossings and sweep cases.
+#include "PlainWriter.h"
+
 #include "glyphs/BitmapWriter.h"
 #include "glyphs/fit/ContourList.h"
 #include "glyphs/fit/FitArray.h"
@@ -311,6 +313,33 @@ TEST(ScanConversion, PaddedCoverageSpansIgnoreWhatFollows)
                 ASSERT_EQ(bitmap[i], expected) << "count " << count << " start " << start << " byte " << i;
             }
         }
+}
+
+// The coverage sweep writing a bitmap writer's bytes itself gives the bytes
+// and ink box the writer's own pixel calls give, for a shape inside the bitmap,
+// clipped on each side or outside it, top-down and bottom-up, 8- and 4-bit.
+TEST(ScanConversion, SweepIntoTheBitmapMatchesTheWritersPixelCalls)
+{
+    ContourList outline;
+    addPolygon(outline, {{0.3, 0.2}, {13.7, 2.1}, {11.2, 9.8}, {5.5, 6.4}, {1.1, 11.6}});
+    const std::pair<int, int> origins[] = {{4, 3}, {8, 5}, {-6, 3}, {14, 3}, {4, -7}, {4, 12}, {-20, 3}, {4, 40}};
+    for (const auto& [ox, oy] : origins)
+        for (bool bottomUp : {false, true})
+            for (int max : {255, 15}) {
+                std::vector<std::uint8_t> direct(24 * 20, 0), spans(24 * 20, 0);
+                BitmapWriter a(direct.data(), 24, 20, std::int16_t(ox), std::int16_t(oy), max, bottomUp);
+                BitmapWriter b(spans.data(), 24, 20, std::int16_t(ox), std::int16_t(oy), max, bottomUp);
+                testwriters::PlainWriter viaSpans(b);
+                FitArray records;
+                records.init(8, 64, 64, true);
+                ASSERT_EQ(renderOutline(outline, records, a, 9, nullptr, nullptr), 0);
+                ASSERT_EQ(renderOutline(outline, records, viaSpans, 9, nullptr, nullptr), 0);
+                EXPECT_EQ(direct, spans) << "origin " << ox << "," << oy << " bottom-up " << bottomUp << " max " << max;
+                EXPECT_EQ(a.inkTop(), b.inkTop());
+                EXPECT_EQ(a.inkBottom(), b.inkBottom());
+                EXPECT_EQ(a.inkLeft(), b.inkLeft());
+                EXPECT_EQ(a.inkRight(), b.inkRight());
+            }
 }
 
 // A whole-pixel square drawn through the render entry's names of both paths.
