@@ -64,6 +64,49 @@ void drawBatches(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTextu
     d->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
+void drawSameState(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTexture9* const textures[4], int count, bool texChange)
+{
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
+    auto* v = static_cast<Vertex*>(p);
+    v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
+    v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
+    v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
+    v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
+    vb->Unlock();
+    for (int i = 0; i < count; ++i) {
+        d->SetTexture(0, textures[texChange ? i % 4 : 0]);
+        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    }
+    d->EndScene();
+    d->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+void drawOwnBuffers(IDirect3DDevice9* d, const std::vector<IDirect3DVertexBuffer9*>& vbs, IDirect3DTexture9* const textures[4], bool upload)
+{
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    d->SetTexture(0, textures[0]);
+    for (IDirect3DVertexBuffer9* vb : vbs) {
+        if (upload) {
+            void* p = nullptr;
+            vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
+            auto* v = static_cast<Vertex*>(p);
+            v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
+            v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
+            v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
+            v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
+            vb->Unlock();
+        }
+        d->SetStreamSource(0, vb, 0, sizeof(Vertex));
+        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    }
+    d->EndScene();
+    d->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
 void drawSpriteFrame(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTexture9* const textures[4], int sprites)
 {
     d->BeginScene();
@@ -146,15 +189,42 @@ void drawSprites(benchmark::State& state, d3d9::Backend backend)
     d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 
     const int sprites = int(state.range(0));
-    const bool batches = state.range(1) != 0;
+    const int mode = int(state.range(1));
+    std::vector<IDirect3DVertexBuffer9*> vbs;
+    if (mode >= 4)
+        for (int i = 0; i < sprites; ++i) {
+            IDirect3DVertexBuffer9* b = nullptr;
+            d->CreateVertexBuffer(4 * sizeof(Vertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &b, nullptr);
+            void* p = nullptr;
+            b->Lock(0, 0, &p, D3DLOCK_DISCARD);
+            auto* v = static_cast<Vertex*>(p);
+            v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
+            v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
+            v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
+            v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
+            b->Unlock();
+            vbs.push_back(b);
+        }
+    auto frame = [&] {
+        switch (mode) {
+        case 0: drawSpriteFrame(d, vb, textures, sprites); break;
+        case 1: drawBatches(d, vb, textures, sprites); break;
+        case 2: drawSameState(d, vb, textures, sprites, false); break;
+        case 3: drawSameState(d, vb, textures, sprites, true); break;
+        case 4: drawOwnBuffers(d, vbs, textures, true); break;
+        case 5: drawOwnBuffers(d, vbs, textures, false); break;
+        }
+    };
     // The first frame makes the rasteriser compile its shader variants: not timed.
-    batches ? drawBatches(d, vb, textures, sprites) : drawSpriteFrame(d, vb, textures, sprites);
+    frame();
     for (auto _ : state)
-        batches ? drawBatches(d, vb, textures, sprites) : drawSpriteFrame(d, vb, textures, sprites);
+        frame();
     state.SetItemsProcessed(state.iterations() * sprites);
 
     d->SetTexture(0, nullptr);
     d->SetStreamSource(0, nullptr, 0, 0);
+    for (IDirect3DVertexBuffer9* b : vbs)
+        b->Release();
     d->SetVertexDeclaration(nullptr);
     d->SetVertexShader(nullptr);
     d->SetPixelShader(nullptr);
@@ -175,4 +245,4 @@ void BM_SpriteFrameGL(benchmark::State& state) { drawSprites(state, d3d9::Backen
 } // namespace
 
 BENCHMARK(BM_SpriteFrameNull)->Args({32, 0})->Args({128, 0})->Args({128, 1});
-BENCHMARK(BM_SpriteFrameGL)->Args({32, 0})->Args({128, 0})->Args({128, 1})->UseRealTime();
+BENCHMARK(BM_SpriteFrameGL)->Args({32, 0})->Args({128, 0})->Args({128, 1})->Args({128, 2})->Args({128, 3})->Args({1, 2})->Args({128, 4})->Args({128, 5})->UseRealTime();

@@ -11,11 +11,13 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list> // AppliedStates groups
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "DeviceBase_c.h"
@@ -125,6 +127,9 @@ constexpr AttributeFormat kDeclTypeToGl[] = {
 };
 static_assert(std::size(kDeclTypeToGl) == D3DDECLTYPE_UNUSED);
 
+constexpr UINT kDeclTypeBytes[] = {4, 8, 12, 16, 4, 4, 4, 8, 4, 4, 8, 4, 8, 4, 4, 4, 8};
+static_assert(std::size(kDeclTypeBytes) == D3DDECLTYPE_UNUSED);
+
 void colourOf(D3DCOLOR c, float out[4])
 {
     out[0] = float((c >> 16) & 0xFF) / 255.0f;
@@ -197,6 +202,7 @@ public:
         glDeleteFramebuffers(1, &_readFbo);
         glDeleteFramebuffers(1, &_auxFbo);
         glDeleteBuffers(1, &_ring);
+        glDeleteBuffers(1, &_vertexRing);
         glDeleteSamplers(GLsizei(kSamplerSlots), _samplers);
         glDeleteVertexArrays(1, &_vao);
         SDL_GL_DeleteContext(_context);
@@ -235,6 +241,10 @@ public:
         writeUniforms(1, pixelConstants, sizeof pixelConstants);
         const float noFixup[8] = {};
         writeUniforms(2, noFixup, sizeof noFixup);
+        glGenBuffers(1, &_vertexRing);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, _vertexRing);
+        glBufferData(GL_COPY_WRITE_BUFFER, kVertexRingBytes, nullptr, GL_STREAM_DRAW);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
         glGenSamplers(GLsizei(kSamplerSlots), _samplers);
         for (unsigned slot = 0; slot < kSamplerSlots; ++slot)
             glBindSampler(slot, _samplers[slot]);
@@ -376,11 +386,27 @@ public:
     {
         if (name != 0 && _context != nullptr)
             glDeleteBuffers(1, &name);
+        _vertexStores.erase(name); // its name may come back for another buffer
         name = 0;
-        _attributesValid = false; // its name may come back for another buffer
+        _attributesValid = false;
     }
 
-    void uploadBuffer(unsigned name, bool, const std::uint8_t* bytes, UINT length, UINT offset, UINT size) override
+    // A vertex buffer's new contents stay in its memory copy until a draw reads
+    // them: most draws take their vertices from the vertex ring (see
+    // placeVertices), the others have the buffer's own storage brought up to
+    // date first (see currentBuffer).
+    void uploadBuffer(unsigned name, bool index, const std::uint8_t* bytes, UINT length, UINT offset, UINT size) override
+    {
+        if (!index) {
+            VertexStore& v = _vertexStores[name];
+            v.stale = true;
+            v.generation = 0;
+            return;
+        }
+        writeBuffer(name, bytes, length, offset, size);
+    }
+
+    void writeBuffer(unsigned name, const std::uint8_t* bytes, UINT length, UINT offset, UINT size)
     {
         // The vertex array keeps the element-array binding, so use the copy target.
         glBindBuffer(GL_COPY_WRITE_BUFFER, name);
@@ -500,8 +526,17 @@ public:
         applyRenderStates();
         applyTexturesAndSamplers();
         uploadConstants();
-        bindAttributes();
         GLenum mode = lookup(kPrimitiveToGl, type);
+        if (!indexed) {
+            const RingPlace place = placeVertices(first, count);
+            if (place.stream >= 0) {
+                bindAttributes(place.stream);
+                glDrawArrays(mode, place.vertex, GLsizei(count));
+                checkGl("draw");
+                return;
+            }
+        }
+        bindAttributes(-1);
         if (indexed) {
             bool wide = indices->format == D3DFMT_INDEX32;
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->glName);
@@ -954,14 +989,96 @@ private:
         _ringHead = offset + size;
     }
 
+    // Where a draw's vertices were copied in the vertex ring; stream -1: they
+    // were not, the draw reads the buffers themselves.
+    struct RingPlace {
+        int stream = -1;
+        GLint vertex = 0;
+    };
+
+    // A draw's vertices from one stream are copied to a fresh range of the
+    // vertex ring, mapped without waiting like the uniform ring, and drawn from
+    // there. Every such draw reads the same buffer at the same offset, so the
+    // vertex array stays as it is between draws of one declaration and stride:
+    // rebinding it and replacing each buffer's storage at every change cost the
+    // software rasteriser more than the draw. Indexed draws, draws from several
+    // streams and large ranges read the buffers themselves.
+    RingPlace placeVertices(UINT first, UINT count)
+    {
+        const std::vector<D3DVERTEXELEMENT9>& elements = declaration->elements;
+        if (elements.empty() || count == 0)
+            return {};
+        const WORD streamIndex = elements.front().Stream;
+        UINT vertexBytes = 0;
+        for (const D3DVERTEXELEMENT9& e : elements) {
+            if (e.Stream != streamIndex || e.Type >= D3DDECLTYPE_UNUSED)
+                return {};
+            vertexBytes = std::max(vertexBytes, UINT(e.Offset) + kDeclTypeBytes[e.Type]);
+        }
+        if (streamIndex >= kMaxStreams)
+            return {};
+        const StreamBinding& stream = streams[streamIndex];
+        const VertexBufferImpl* buffer = stream.buffer;
+        const std::uint64_t stride = stream.stride;
+        if (buffer == nullptr || buffer->glName == 0 || stride == 0)
+            return {};
+        const std::uint64_t begin = stream.offset + std::uint64_t(first) * stride;
+        const std::uint64_t end = begin + std::uint64_t(count - 1) * stride + vertexBytes;
+        if (end > buffer->bytes.size() || end - begin > std::uint64_t(kVertexRingBytes / 4))
+            return {};
+        VertexStore& v = _vertexStores[buffer->glName];
+        if (v.generation == _vertexRingGeneration && v.stride == stride && begin >= v.begin && end <= v.end &&
+            (begin - v.begin) % stride == 0)
+            return {int(streamIndex), GLint((std::uint64_t(v.offset) + (begin - v.begin)) / stride)};
+        const GLsizeiptr size = GLsizeiptr(end - begin);
+        GLintptr offset = GLintptr((std::uint64_t(_vertexRingHead) + stride - 1) / stride * stride);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, _vertexRing);
+        if (offset + size > kVertexRingBytes) {
+            // Fresh storage: the queued draws keep the old one. Every range
+            // placed in it is gone with it.
+            glBufferData(GL_COPY_WRITE_BUFFER, kVertexRingBytes, nullptr, GL_STREAM_DRAW);
+            ++_vertexRingGeneration;
+            offset = 0;
+        }
+        void* range = glMapBufferRange(GL_COPY_WRITE_BUFFER, offset, size,
+                                       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (range == nullptr) {
+            glBufferSubData(GL_COPY_WRITE_BUFFER, offset, size, buffer->bytes.data() + begin);
+        } else {
+            std::memcpy(range, buffer->bytes.data() + begin, std::size_t(size));
+            glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+        }
+        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        _vertexRingHead = offset + size;
+        v.generation = _vertexRingGeneration;
+        v.offset = offset;
+        v.begin = begin;
+        v.end = end;
+        v.stride = stride;
+        return {int(streamIndex), GLint(std::uint64_t(offset) / stride)};
+    }
+
+    // A buffer's own storage, brought up to date with its memory copy.
+    GLuint currentBuffer(const VertexBufferImpl& buffer)
+    {
+        auto found = _vertexStores.find(buffer.glName);
+        if (found != _vertexStores.end() && found->second.stale) {
+            found->second.stale = false;
+            const UINT length = UINT(buffer.bytes.size());
+            writeBuffer(buffer.glName, buffer.bytes.data(), length, 0, length);
+        }
+        return buffer.glName;
+    }
+
     // The vertex array's attribute set follows from the declaration and the
-    // streams it reads; the same ones as at the last draw set nothing.
+    // streams it reads (ringStream: the one read from the vertex ring); the
+    // same ones as at the last draw set nothing.
     struct AppliedStream {
         GLuint buffer;
         UINT offset, stride;
     };
 
-    void bindAttributes()
+    void bindAttributes(int ringStream)
     {
         const std::vector<D3DVERTEXELEMENT9>& elements = declaration->elements;
         AppliedStream now[kMaxStreams] = {};
@@ -969,7 +1086,10 @@ private:
             if (e.Stream >= kMaxStreams)
                 continue;
             const StreamBinding& s = streams[e.Stream];
-            now[e.Stream] = {s.buffer ? s.buffer->glName : 0u, s.offset, s.stride};
+            if (int(e.Stream) == ringStream)
+                now[e.Stream] = {_vertexRing, 0u, s.stride};
+            else
+                now[e.Stream] = {s.buffer ? currentBuffer(*s.buffer) : 0u, s.offset, s.stride};
         }
         if (_attributesValid && elements.size() == _appliedElements.size() &&
             std::memcmp(elements.data(), _appliedElements.data(), elements.size() * sizeof(D3DVERTEXELEMENT9)) == 0 &&
@@ -978,31 +1098,51 @@ private:
         _appliedElements.assign(elements.begin(), elements.end());
         std::memcpy(_appliedStreams, now, sizeof now);
         _attributesValid = true;
-        bool used[16] = {};
+        std::uint32_t used = 0;
         for (const D3DVERTEXELEMENT9& e : elements) {
             int location = attributeLocation(e.Usage, e.UsageIndex);
-            const StreamBinding& stream = streams[e.Stream];
-            if (location < 0 || stream.buffer == nullptr)
+            if (location < 0 || e.Stream >= kMaxStreams || now[e.Stream].buffer == 0)
                 continue;
             const AttributeFormat& f = kDeclTypeToGl[e.Type];
-            glBindBuffer(GL_ARRAY_BUFFER, stream.buffer->glName);
+            const AppliedStream& stream = now[e.Stream];
+            glBindBuffer(GL_ARRAY_BUFFER, stream.buffer);
             glVertexAttribPointer(GLuint(location), f.size, f.type, f.normalized, GLsizei(stream.stride),
                                   reinterpret_cast<void*>(std::uintptr_t(stream.offset + e.Offset)));
-            glEnableVertexAttribArray(GLuint(location));
-            used[location] = true;
+            used |= 1u << location;
         }
+        // Only the locations that change between used and unused are switched;
+        // an unused one reads (0, 0, 0, 1).
         for (GLuint location = 0; location < 16; ++location) {
-            if (!used[location]) {
+            const std::uint32_t bit = 1u << location;
+            if ((used & bit) != 0 && (_enabledLocations & bit) == 0) {
+                glEnableVertexAttribArray(location);
+            } else if ((used & bit) == 0 && (_enabledLocations & bit) != 0) {
                 glDisableVertexAttribArray(location);
                 glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
             }
         }
+        _enabledLocations = used;
     }
 
     HWND _focus;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     GLuint _vao = 0, _drawFbo = 0, _readFbo = 0, _auxFbo = 0;
+    // Room for a few frames of sprites before the vertex ring needs fresh storage.
+    static constexpr GLsizeiptr kVertexRingBytes = GLsizeiptr(4) << 20;
+    GLuint _vertexRing = 0;
+    GLintptr _vertexRingHead = 0;
+    std::uint64_t _vertexRingGeneration = 1;
+    // Per vertex buffer (by name): its memory copy newer than its storage, and
+    // the range last copied to the vertex ring (generation 0: none).
+    struct VertexStore {
+        bool stale = false;
+        std::uint64_t generation = 0;
+        GLintptr offset = 0;
+        std::uint64_t begin = 0, end = 0, stride = 0;
+    };
+    std::unordered_map<GLuint, VertexStore> _vertexStores;
+    std::uint32_t _enabledLocations = 0; // bit n: attribute location n reads an array
     // Room for a few hundred blocks before the ring needs fresh storage.
     static constexpr GLsizeiptr kRingBytes = GLsizeiptr(1) << 20;
     GLuint _ring = 0; // the uniform ring; also the generic uniform buffer binding

@@ -493,6 +493,51 @@ TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
              t.vb->Unlock();
          },
          0x00FF00u, 0xFF0000u},
+        {"rewritten, then drawn indexed (from the buffer's own storage)",
+         [](TwoDraws& t) {
+             void* p = nullptr;
+             t.vb->Lock(0, 0, &p, 0);
+             TwoDraws::writeQuad(static_cast<TwoDraws::Vertex*>(p), 0.0f);
+             t.vb->Unlock();
+             IDirect3DIndexBuffer9* ib = nullptr;
+             t.d->CreateIndexBuffer(4 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr);
+             void* q = nullptr;
+             ib->Lock(0, 0, &q, 0);
+             const WORD strip[4] = {0, 1, 2, 3};
+             std::memcpy(q, strip, sizeof strip);
+             ib->Unlock();
+             t.d->SetIndices(ib);
+             t.d->SetTexture(0, t.red);
+             t.d->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 0, 4, 0, 2);
+             t.d->SetIndices(nullptr);
+             ib->Release();
+             t.d->SetRenderState(D3DRS_COLORWRITEENABLE, 0); // the last draw shows nothing
+         },
+         0x00FF00u, 0xFF0000u},
+        {"enough rewritten vertices to go round the vertex ring, then the first buffer again",
+         [](TwoDraws& t) {
+             // A long strip out of sight, rewritten before each draw: each draw copies it to
+             // the ring afresh, and a few of them fill it. The quad's buffer, copied there
+             // before and unchanged since, must be copied again into the fresh storage.
+             constexpr UINT kStrip = 40000;
+             IDirect3DVertexBuffer9* strip = nullptr;
+             t.d->CreateVertexBuffer(kStrip * sizeof(TwoDraws::Vertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0,
+                                     D3DPOOL_DEFAULT, &strip, nullptr);
+             t.d->SetStreamSource(0, strip, 0, sizeof(TwoDraws::Vertex));
+             for (int i = 0; i < 8; ++i) {
+                 void* p = nullptr;
+                 strip->Lock(0, 0, &p, D3DLOCK_DISCARD);
+                 auto* v = static_cast<TwoDraws::Vertex*>(p);
+                 for (UINT k = 0; k < kStrip; ++k)
+                     v[k] = {3.0f + float(k % 2), float(k % 3), 0.5f, 1, 0, 0};
+                 strip->Unlock();
+                 t.d->SetTexture(0, t.green);
+                 t.d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, kStrip - 2);
+             }
+             t.d->SetStreamSource(0, t.vb, 0, sizeof(TwoDraws::Vertex));
+             strip->Release();
+         },
+         0xFF0000u, 0xFF0000u},
         {"another stream of the same layout",
          [](TwoDraws& t) {
              IDirect3DVertexBuffer9* other = t.quadBuffer(0.0f);
