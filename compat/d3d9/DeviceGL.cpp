@@ -17,7 +17,6 @@
 #include <initializer_list> // AppliedStates groups
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "DeviceBase_c.h"
@@ -386,23 +385,22 @@ public:
     {
         if (name != 0 && _context != nullptr)
             glDeleteBuffers(1, &name);
-        _vertexStores.erase(name); // its name may come back for another buffer
         name = 0;
-        _attributesValid = false;
+        _attributesValid = false; // its name may come back for another buffer
     }
 
     // A vertex buffer's new contents stay in its memory copy until a draw reads
     // them: most draws take their vertices from the vertex ring (see
     // placeVertices), the others have the buffer's own storage brought up to
     // date first (see currentBuffer).
-    void uploadBuffer(unsigned name, bool index, const std::uint8_t* bytes, UINT length, UINT offset, UINT size) override
+    void uploadVertexBuffer(VertexBufferImpl& b, UINT, UINT) override
     {
-        if (!index) {
-            VertexStore& v = _vertexStores[name];
-            v.stale = true;
-            v.generation = 0;
-            return;
-        }
+        b.storageStale = true;
+        b.ringCopy.generation = 0;
+    }
+
+    void uploadBuffer(unsigned name, bool, const std::uint8_t* bytes, UINT length, UINT offset, UINT size) override
+    {
         writeBuffer(name, bytes, length, offset, size);
     }
 
@@ -1018,7 +1016,7 @@ private:
         if (streamIndex >= kMaxStreams)
             return {};
         const StreamBinding& stream = streams[streamIndex];
-        const VertexBufferImpl* buffer = stream.buffer;
+        VertexBufferImpl* buffer = stream.buffer;
         const std::uint64_t stride = stream.stride;
         if (buffer == nullptr || buffer->glName == 0 || stride == 0)
             return {};
@@ -1026,7 +1024,7 @@ private:
         const std::uint64_t end = begin + std::uint64_t(count - 1) * stride + vertexBytes;
         if (end > buffer->bytes.size() || end - begin > std::uint64_t(kVertexRingBytes / 4))
             return {};
-        VertexStore& v = _vertexStores[buffer->glName];
+        VertexBufferImpl::RingCopy& v = buffer->ringCopy;
         if (v.generation == _vertexRingGeneration && v.stride == stride && begin >= v.begin && end <= v.end &&
             (begin - v.begin) % stride == 0)
             return {int(streamIndex), GLint((std::uint64_t(v.offset) + (begin - v.begin)) / stride)};
@@ -1059,11 +1057,10 @@ private:
     }
 
     // A buffer's own storage, brought up to date with its memory copy.
-    GLuint currentBuffer(const VertexBufferImpl& buffer)
+    GLuint currentBuffer(VertexBufferImpl& buffer)
     {
-        auto found = _vertexStores.find(buffer.glName);
-        if (found != _vertexStores.end() && found->second.stale) {
-            found->second.stale = false;
+        if (buffer.storageStale) {
+            buffer.storageStale = false;
             const UINT length = UINT(buffer.bytes.size());
             writeBuffer(buffer.glName, buffer.bytes.data(), length, 0, length);
         }
@@ -1133,15 +1130,6 @@ private:
     GLuint _vertexRing = 0;
     GLintptr _vertexRingHead = 0;
     std::uint64_t _vertexRingGeneration = 1;
-    // Per vertex buffer (by name): its memory copy newer than its storage, and
-    // the range last copied to the vertex ring (generation 0: none).
-    struct VertexStore {
-        bool stale = false;
-        std::uint64_t generation = 0;
-        GLintptr offset = 0;
-        std::uint64_t begin = 0, end = 0, stride = 0;
-    };
-    std::unordered_map<GLuint, VertexStore> _vertexStores;
     std::uint32_t _enabledLocations = 0; // bit n: attribute location n reads an array
     // Room for a few hundred blocks before the ring needs fresh storage.
     static constexpr GLsizeiptr kRingBytes = GLsizeiptr(1) << 20;
