@@ -64,10 +64,9 @@ void drawBatches(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTextu
     d->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-void drawSameState(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTexture9* const textures[4], int count, bool texChange)
+// The small quad every other case draws, written into the buffer's first four vertices.
+void writeSmallQuad(IDirect3DVertexBuffer9* vb)
 {
-    d->BeginScene();
-    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     void* p = nullptr;
     vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
     auto* v = static_cast<Vertex*>(p);
@@ -76,30 +75,34 @@ void drawSameState(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTex
     v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
     v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
     vb->Unlock();
+}
+
+// The same quad drawn count times with nothing changed between the draws but,
+// with perDraw, the texture: what a draw costs alone and with a texture change.
+void drawOneState(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTexture9* const textures[4], int count,
+                  bool texturePerDraw)
+{
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    writeSmallQuad(vb);
     for (int i = 0; i < count; ++i) {
-        d->SetTexture(0, textures[texChange ? i % 4 : 0]);
+        d->SetTexture(0, textures[texturePerDraw ? i % 4 : 0]);
         d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
     }
     d->EndScene();
     d->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-void drawOwnBuffers(IDirect3DDevice9* d, const std::vector<IDirect3DVertexBuffer9*>& vbs, IDirect3DTexture9* const textures[4], bool upload)
+// As the 2D animation players draw: each its own buffer, rewritten every frame
+// and drawn once, one texture for all.
+void drawOwnBuffers(IDirect3DDevice9* d, const std::vector<IDirect3DVertexBuffer9*>& vbs,
+                    IDirect3DTexture9* const textures[4])
 {
     d->BeginScene();
     d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     d->SetTexture(0, textures[0]);
     for (IDirect3DVertexBuffer9* vb : vbs) {
-        if (upload) {
-            void* p = nullptr;
-            vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
-            auto* v = static_cast<Vertex*>(p);
-            v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
-            v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
-            v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
-            v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
-            vb->Unlock();
-        }
+        writeSmallQuad(vb);
         d->SetStreamSource(0, vb, 0, sizeof(Vertex));
         d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
     }
@@ -130,9 +133,10 @@ void drawSpriteFrame(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DT
     d->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-// A screen of sprites as the 2D animation player draws them: per sprite a new
-// matrix and its quad written into one dynamic buffer, one texture of a few
-// (second argument 0), or the 2D path's batches (1).
+// A screen of sprites (first argument) drawn one of five ways (second): per
+// sprite a new matrix and its quad written into one dynamic buffer, one texture
+// of a few (0); the 2D path's batches (1); one quad again and again (2), with a
+// texture change per draw (3); each sprite from its own rewritten buffer (4).
 void drawSprites(benchmark::State& state, d3d9::Backend backend)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -191,28 +195,19 @@ void drawSprites(benchmark::State& state, d3d9::Backend backend)
     const int sprites = int(state.range(0));
     const int mode = int(state.range(1));
     std::vector<IDirect3DVertexBuffer9*> vbs;
-    if (mode >= 4)
-        for (int i = 0; i < sprites; ++i) {
-            IDirect3DVertexBuffer9* b = nullptr;
-            d->CreateVertexBuffer(4 * sizeof(Vertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &b, nullptr);
-            void* p = nullptr;
-            b->Lock(0, 0, &p, D3DLOCK_DISCARD);
-            auto* v = static_cast<Vertex*>(p);
-            v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
-            v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
-            v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
-            v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
-            b->Unlock();
-            vbs.push_back(b);
-        }
+    for (int i = 0; mode == 4 && i < sprites; ++i) {
+        IDirect3DVertexBuffer9* b = nullptr;
+        d->CreateVertexBuffer(4 * sizeof(Vertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &b,
+                              nullptr);
+        vbs.push_back(b);
+    }
     auto frame = [&] {
         switch (mode) {
         case 0: drawSpriteFrame(d, vb, textures, sprites); break;
         case 1: drawBatches(d, vb, textures, sprites); break;
-        case 2: drawSameState(d, vb, textures, sprites, false); break;
-        case 3: drawSameState(d, vb, textures, sprites, true); break;
-        case 4: drawOwnBuffers(d, vbs, textures, true); break;
-        case 5: drawOwnBuffers(d, vbs, textures, false); break;
+        case 2: drawOneState(d, vb, textures, sprites, false); break;
+        case 3: drawOneState(d, vb, textures, sprites, true); break;
+        default: drawOwnBuffers(d, vbs, textures); break;
         }
     };
     // The first frame makes the rasteriser compile its shader variants: not timed.
@@ -244,5 +239,6 @@ void BM_SpriteFrameGL(benchmark::State& state) { drawSprites(state, d3d9::Backen
 
 } // namespace
 
-BENCHMARK(BM_SpriteFrameNull)->Args({32, 0})->Args({128, 0})->Args({128, 1});
-BENCHMARK(BM_SpriteFrameGL)->Args({32, 0})->Args({128, 0})->Args({128, 1})->Args({128, 2})->Args({128, 3})->Args({1, 2})->Args({128, 4})->Args({128, 5})->UseRealTime();
+BENCHMARK(BM_SpriteFrameNull)->Args({32, 0})->Args({128, 0})->Args({128, 1})->Args({128, 4});
+BENCHMARK(BM_SpriteFrameGL)->Args({32, 0})->Args({128, 0})->Args({128, 1})->Args({1, 2})->Args({128, 2})->Args({128, 3})->Args({128, 4})
+    ->UseRealTime();
