@@ -194,6 +194,7 @@ public:
         if (_context == nullptr)
             return;
         makeCurrent();
+        submitPending();
         releaseBindings();
         for (auto& entry : _programs)
             glDeleteProgram(entry.second);
@@ -258,6 +259,7 @@ public:
 
     bool realizeTexture(TextureStorage& s) override
     {
+        submitPending();
         GLFormat f = glFormatOf(s.format);
         if (f.internal == 0)
             return false;
@@ -287,6 +289,7 @@ public:
 
     void releaseTexture(TextureStorage& s) override
     {
+        submitPending();
         if (s.glName != 0 && _context != nullptr) {
             glDeleteTextures(1, &s.glName);
             forgetTextureBindings();
@@ -296,6 +299,7 @@ public:
 
     void uploadLevel(TextureStorage& s, UINT face, UINT level) override
     {
+        submitPending();
         if (s.glName == 0)
             return;
         GLFormat f = glFormatOf(s.format);
@@ -331,6 +335,7 @@ public:
 
     void generateMips(TextureStorage& s) override
     {
+        submitPending();
         if (s.glName == 0)
             return;
         GLenum target = s.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
@@ -344,6 +349,7 @@ public:
 
     bool realizeSurface(SurfaceImpl& s) override
     {
+        submitPending();
         if (s.desc.Pool == D3DPOOL_SYSTEMMEM)
             return true;
         GLFormat f = glFormatOf(s.desc.Format);
@@ -363,6 +369,7 @@ public:
 
     void releaseSurface(SurfaceImpl& s) override
     {
+        submitPending();
         if (s.glRenderbuffer != 0 && _context != nullptr)
             glDeleteRenderbuffers(1, &s.glRenderbuffer);
         s.glRenderbuffer = 0;
@@ -373,6 +380,7 @@ public:
 
     bool realizeBuffer(unsigned& name, bool index, UINT length) override
     {
+        submitPending();
         GLenum target = index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
         glGenBuffers(1, &name);
         glBindBuffer(target, name);
@@ -383,6 +391,7 @@ public:
 
     void releaseBuffer(unsigned& name) override
     {
+        submitPending();
         if (name != 0 && _context != nullptr)
             glDeleteBuffers(1, &name);
         name = 0;
@@ -401,6 +410,7 @@ public:
 
     void uploadBuffer(unsigned name, bool, const std::uint8_t* bytes, UINT length, UINT offset, UINT size) override
     {
+        submitPending();
         writeBuffer(name, bytes, length, offset, size);
     }
 
@@ -457,6 +467,7 @@ public:
 
     void releaseShader(unsigned& name) override
     {
+        submitPending();
         if (name != 0 && _context != nullptr) {
             for (auto it = _programs.begin(); it != _programs.end();) {
                 if (it->first.first == name || it->first.second == name) {
@@ -477,6 +488,7 @@ public:
 
     void clearTargets(DWORD flags, D3DCOLOR color, float z, DWORD stencil) override
     {
+        submitPending();
         if (!bindTargets())
             return;
         _statesValid = false; // scissor and write masks
@@ -518,6 +530,7 @@ public:
         if (program == 0)
             return;
         if (_usedProgram != program) {
+            submitPending();
             glUseProgram(program);
             _usedProgram = program;
         }
@@ -529,11 +542,21 @@ public:
             const RingPlace place = placeVertices(first, count);
             if (place.stream >= 0) {
                 bindAttributes(place.stream);
+                if (_pending.count != 0 && _pending.mode == mode && _pending.first + _pending.count == place.vertex) {
+                    _pending.count += GLsizei(count);
+                    return;
+                }
+                submitPending();
+                if (mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS) {
+                    _pending = {mode, place.vertex, GLsizei(count)};
+                    return;
+                }
                 glDrawArrays(mode, place.vertex, GLsizei(count));
                 checkGl("draw");
                 return;
             }
         }
+        submitPending();
         bindAttributes(-1);
         if (indexed) {
             bool wide = indices->format == D3DFMT_INDEX32;
@@ -548,6 +571,7 @@ public:
 
     void present() override
     {
+        submitPending();
         for (std::size_t i = 0; i < backBuffers.size(); ++i) {
             SDL_Window* window = win32::sdlWindowOf(chains[i].hDeviceWindow);
             if (window == nullptr)
@@ -572,6 +596,7 @@ public:
 
     bool readBack(SurfaceImpl& source, LevelStore& dest) override
     {
+        submitPending();
         GLFormat f = glFormatOf(source.desc.Format);
         if (f.compressed || f.internal == 0)
             return false;
@@ -591,6 +616,7 @@ public:
     bool stretch(SurfaceImpl& source, const RECT& s, SurfaceImpl& dest, const RECT& d,
                  D3DTEXTUREFILTERTYPE filter) override
     {
+        submitPending();
         bool depth = isDepthFormat(source.desc.Format);
         if (depth != isDepthFormat(dest.desc.Format))
             return false;
@@ -612,18 +638,21 @@ public:
 
     bool realizeQuery(QueryImpl& q) override
     {
+        submitPending();
         if (q.type == D3DQUERYTYPE_OCCLUSION)
             glGenQueries(1, &q.glName);
         return true;
     }
     void releaseQuery(QueryImpl& q) override
     {
+        submitPending();
         if (q.glName != 0 && _context != nullptr)
             glDeleteQueries(1, &q.glName);
         q.glName = 0;
     }
     void issueQuery(QueryImpl& q, DWORD flags) override
     {
+        submitPending();
         if (q.glName == 0)
             return;
         if (flags & D3DISSUE_BEGIN)
@@ -633,6 +662,7 @@ public:
     }
     HRESULT queryResult(QueryImpl& q, DWORD* result, bool flush) override
     {
+        submitPending();
         *result = 0;
         if (q.glName == 0) {
             if (flush)
@@ -707,6 +737,7 @@ private:
             same = renderTargets[i] == _boundColours[i];
         if (same)
             return _targetsComplete;
+        submitPending();
         glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
         GLenum buffers[4] = {GL_NONE, GL_NONE, GL_NONE, GL_NONE};
         for (int i = 0; i < 4; ++i) {
@@ -736,6 +767,7 @@ private:
         auto found = _programs.find(key);
         if (found != _programs.end())
             return found->second;
+        submitPending();
         GLuint program = glCreateProgram();
         glAttachShader(program, vs);
         glAttachShader(program, ps);
@@ -802,6 +834,7 @@ private:
         if (_statesValid && !depthStencilChanged && !viewportChanged && !scissorChanged &&
             std::memcmp(_applied.rs, renderStates, sizeof renderStates) == 0)
             return;
+        submitPending();
         const DWORD* rs = renderStates;
         auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
         if (changed({D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_SEPARATEALPHABLENDENABLE,
@@ -895,6 +928,7 @@ private:
             GLuint name = t ? t->storage.glName : 0;
             const bool cube = target == GL_TEXTURE_CUBE_MAP;
             if (_boundTextures[slot] != name || _boundCube[slot] != cube) {
+                submitPending();
                 if (_activeUnit != slot) {
                     glActiveTexture(GL_TEXTURE0 + slot);
                     _activeUnit = slot;
@@ -912,6 +946,7 @@ private:
             const DWORD* ss = samplerStates[slot];
             if (_samplerValid[slot] && std::memcmp(_appliedSamplers[slot], ss, sizeof _appliedSamplers[slot]) == 0)
                 continue;
+            submitPending();
             std::memcpy(_appliedSamplers[slot], ss, sizeof _appliedSamplers[slot]);
             _samplerValid[slot] = true;
             GLuint sampler = _samplers[slot];
@@ -955,6 +990,7 @@ private:
     // fresh storage, in place of one block's storage per draw.
     void writeUniforms(int block, const void* data, GLsizeiptr size)
     {
+        submitPending();
         if (alignedRingHead() + size > kRingBytes) {
             glBufferData(GL_UNIFORM_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
             _ringHead = 0;
@@ -985,6 +1021,27 @@ private:
         }
         glBindBufferRange(GL_UNIFORM_BUFFER, GLuint(block), _ring, offset, size);
         _ringHead = offset + size;
+    }
+
+    // A list draw from the vertex ring waits for the next one: when nothing
+    // changed in between and its vertices follow in the ring, the two are one
+    // draw. The 2D players draw each number, and many shapes, from their own
+    // buffer with the same state as the one before: a screen of them is a
+    // single draw for the software rasteriser. Anything that changes GL state
+    // or reads or writes a target submits the waiting draw first.
+    struct PendingDraw {
+        GLenum mode = GL_TRIANGLES;
+        GLint first = 0;
+        GLsizei count = 0; // 0: none waiting
+    };
+
+    void submitPending()
+    {
+        if (_pending.count == 0)
+            return;
+        glDrawArrays(_pending.mode, _pending.first, _pending.count);
+        _pending.count = 0;
+        checkGl("draw");
     }
 
     // Where a draw's vertices were copied in the vertex ring; stream -1: they
@@ -1034,6 +1091,7 @@ private:
         if (offset + size > kVertexRingBytes) {
             // Fresh storage: the queued draws keep the old one. Every range
             // placed in it is gone with it.
+            submitPending();
             glBufferData(GL_COPY_WRITE_BUFFER, kVertexRingBytes, nullptr, GL_STREAM_DRAW);
             ++_vertexRingGeneration;
             offset = 0;
@@ -1092,6 +1150,7 @@ private:
             std::memcmp(elements.data(), _appliedElements.data(), elements.size() * sizeof(D3DVERTEXELEMENT9)) == 0 &&
             std::memcmp(now, _appliedStreams, sizeof now) == 0)
             return;
+        submitPending();
         _appliedElements.assign(elements.begin(), elements.end());
         std::memcpy(_appliedStreams, now, sizeof now);
         _attributesValid = true;
@@ -1154,6 +1213,7 @@ private:
     std::vector<D3DVERTEXELEMENT9> _appliedElements;
     AppliedStream _appliedStreams[kMaxStreams] = {};
     bool _attributesValid = false;
+    PendingDraw _pending;
 };
 
 } // namespace
