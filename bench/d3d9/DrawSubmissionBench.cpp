@@ -94,7 +94,7 @@ void drawOneState(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DText
 }
 
 // As the 2D animation players draw: each its own buffer, rewritten every frame
-// and drawn once, one texture for all.
+// and drawn once as a triangle list, one texture for all.
 void drawOwnBuffers(IDirect3DDevice9* d, const std::vector<IDirect3DVertexBuffer9*>& vbs,
                     IDirect3DTexture9* const textures[4])
 {
@@ -102,9 +102,18 @@ void drawOwnBuffers(IDirect3DDevice9* d, const std::vector<IDirect3DVertexBuffer
     d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     d->SetTexture(0, textures[0]);
     for (IDirect3DVertexBuffer9* vb : vbs) {
-        writeSmallQuad(vb);
+        void* p = nullptr;
+        vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
+        auto* v = static_cast<Vertex*>(p);
+        v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
+        v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
+        v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
+        v[3] = v[1];
+        v[4] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
+        v[5] = v[2];
+        vb->Unlock();
         d->SetStreamSource(0, vb, 0, sizeof(Vertex));
-        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
     }
     d->EndScene();
     d->Present(nullptr, nullptr, nullptr, nullptr);
@@ -197,7 +206,7 @@ void drawSprites(benchmark::State& state, d3d9::Backend backend)
     std::vector<IDirect3DVertexBuffer9*> vbs;
     for (int i = 0; mode == 4 && i < sprites; ++i) {
         IDirect3DVertexBuffer9* b = nullptr;
-        d->CreateVertexBuffer(4 * sizeof(Vertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &b,
+        d->CreateVertexBuffer(6 * sizeof(Vertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &b,
                               nullptr);
         vbs.push_back(b);
     }

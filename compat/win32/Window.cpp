@@ -2,6 +2,7 @@
 #include "win32/Window.h"
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,7 +71,12 @@ private:
     // frame. A value set outside is kept; a graphics card's driver ignores it.
     static void limitSoftwareRasteriserThreads()
     {
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        // The processors this process may run on (fewer than the machine's under taskset).
+        cpu_set_t allowed;
+        unsigned processors = std::thread::hardware_concurrency();
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            processors = unsigned(CPU_COUNT(&allowed));
+        const unsigned threads = std::clamp(processors, 1u, 4u);
         setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
     }
 };
