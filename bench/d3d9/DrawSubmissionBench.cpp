@@ -37,34 +37,7 @@ struct Vertex {
     float x, y, z, w, u, v;
 };
 
-// A frame of the 2D path's batches as the scene graph submits them: per batch
-// its material sets the same camera matrix again, its texture, and every third
-// batch switches between alpha and additive blending; the quads were placed on
-// the processor, so one buffer holds them all.
-void drawBatches(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTexture9* const textures[4], int count)
-{
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    d->BeginScene();
-    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    void* p = nullptr;
-    vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
-    auto* v = static_cast<Vertex*>(p);
-    v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
-    v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
-    v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
-    v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
-    vb->Unlock();
-    for (int i = 0; i < count; ++i) {
-        d->SetVertexShaderConstantF(0, identity, 4);
-        d->SetRenderState(D3DRS_DESTBLEND, i / 3 % 2 ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
-        d->SetTexture(0, textures[i % 4]);
-        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-    }
-    d->EndScene();
-    d->Present(nullptr, nullptr, nullptr, nullptr);
-}
-
-// The small quad every other case draws, written into the buffer's first four vertices.
+// The small quad most cases draw, written into the buffer's first four vertices.
 void writeSmallQuad(IDirect3DVertexBuffer9* vb)
 {
     void* p = nullptr;
@@ -75,6 +48,26 @@ void writeSmallQuad(IDirect3DVertexBuffer9* vb)
     v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
     v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
     vb->Unlock();
+}
+
+// A frame of the 2D path's batches as the scene graph submits them: per batch
+// its material sets the same camera matrix again, its texture, and every third
+// batch switches between alpha and additive blending; the quads were placed on
+// the processor, so one buffer holds them all.
+void drawBatches(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTexture9* const textures[4], int count)
+{
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    writeSmallQuad(vb);
+    for (int i = 0; i < count; ++i) {
+        d->SetVertexShaderConstantF(0, identity, 4);
+        d->SetRenderState(D3DRS_DESTBLEND, i / 3 % 2 ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
+        d->SetTexture(0, textures[i % 4]);
+        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    }
+    d->EndScene();
+    d->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
 // The same quad drawn count times with nothing changed between the draws but,
