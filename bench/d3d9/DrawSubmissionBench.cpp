@@ -37,8 +37,9 @@ struct Vertex {
     float x, y, z, w, u, v;
 };
 
-// The small quad most cases draw, written into the buffer's first four vertices.
-void writeSmallQuad(IDirect3DVertexBuffer9* vb)
+// The small quad the cases draw, written into the buffer's first four vertices
+// as a strip, or six as a list.
+void writeSmallQuad(IDirect3DVertexBuffer9* vb, bool list = false)
 {
     void* p = nullptr;
     vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
@@ -47,6 +48,11 @@ void writeSmallQuad(IDirect3DVertexBuffer9* vb)
     v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
     v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
     v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
+    if (list) {
+        v[4] = v[3];
+        v[3] = v[1];
+        v[5] = v[2];
+    }
     vb->Unlock();
 }
 
@@ -95,16 +101,7 @@ void drawOwnBuffers(IDirect3DDevice9* d, const std::vector<IDirect3DVertexBuffer
     d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     d->SetTexture(0, textures[0]);
     for (IDirect3DVertexBuffer9* vb : vbs) {
-        void* p = nullptr;
-        vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
-        auto* v = static_cast<Vertex*>(p);
-        v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
-        v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
-        v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
-        v[3] = v[1];
-        v[4] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
-        v[5] = v[2];
-        vb->Unlock();
+        writeSmallQuad(vb, true);
         d->SetStreamSource(0, vb, 0, sizeof(Vertex));
         d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
     }
