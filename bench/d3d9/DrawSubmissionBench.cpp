@@ -37,6 +37,25 @@ struct Vertex {
     float x, y, z, w, u, v;
 };
 
+// The small quad the cases draw, written into the buffer's first four vertices
+// as a strip, or six as a list.
+void writeSmallQuad(IDirect3DVertexBuffer9* vb, bool list = false)
+{
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
+    auto* v = static_cast<Vertex*>(p);
+    v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
+    v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
+    v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
+    v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
+    if (list) {
+        v[4] = v[3];
+        v[3] = v[1];
+        v[5] = v[2];
+    }
+    vb->Unlock();
+}
+
 // A frame of the 2D path's batches as the scene graph submits them: per batch
 // its material sets the same camera matrix again, its texture, and every third
 // batch switches between alpha and additive blending; the quads were placed on
@@ -46,19 +65,45 @@ void drawBatches(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTextu
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     d->BeginScene();
     d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    void* p = nullptr;
-    vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
-    auto* v = static_cast<Vertex*>(p);
-    v[0] = {-0.1f, 0.1f, 0.5f, 1, 0, 0};
-    v[1] = {0.1f, 0.1f, 0.5f, 1, 1, 0};
-    v[2] = {-0.1f, -0.1f, 0.5f, 1, 0, 1};
-    v[3] = {0.1f, -0.1f, 0.5f, 1, 1, 1};
-    vb->Unlock();
+    writeSmallQuad(vb);
     for (int i = 0; i < count; ++i) {
         d->SetVertexShaderConstantF(0, identity, 4);
         d->SetRenderState(D3DRS_DESTBLEND, i / 3 % 2 ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
         d->SetTexture(0, textures[i % 4]);
         d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    }
+    d->EndScene();
+    d->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+// The same quad drawn count times with nothing changed between the draws but,
+// with perDraw, the texture: what a draw costs alone and with a texture change.
+void drawOneState(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DTexture9* const textures[4], int count,
+                  bool texturePerDraw)
+{
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    writeSmallQuad(vb);
+    for (int i = 0; i < count; ++i) {
+        d->SetTexture(0, textures[texturePerDraw ? i % 4 : 0]);
+        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    }
+    d->EndScene();
+    d->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+// As the 2D animation players draw: each its own buffer, rewritten every frame
+// and drawn once as a triangle list, one texture for all.
+void drawOwnBuffers(IDirect3DDevice9* d, const std::vector<IDirect3DVertexBuffer9*>& vbs,
+                    IDirect3DTexture9* const textures[4])
+{
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    d->SetTexture(0, textures[0]);
+    for (IDirect3DVertexBuffer9* vb : vbs) {
+        writeSmallQuad(vb, true);
+        d->SetStreamSource(0, vb, 0, sizeof(Vertex));
+        d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
     }
     d->EndScene();
     d->Present(nullptr, nullptr, nullptr, nullptr);
@@ -87,9 +132,10 @@ void drawSpriteFrame(IDirect3DDevice9* d, IDirect3DVertexBuffer9* vb, IDirect3DT
     d->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-// A screen of sprites as the 2D animation player draws them: per sprite a new
-// matrix and its quad written into one dynamic buffer, one texture of a few
-// (second argument 0), or the 2D path's batches (1).
+// A screen of sprites (first argument) drawn one of five ways (second): per
+// sprite a new matrix and its quad written into one dynamic buffer, one texture
+// of a few (0); the 2D path's batches (1); one quad again and again (2), with a
+// texture change per draw (3); each sprite from its own rewritten buffer (4).
 void drawSprites(benchmark::State& state, d3d9::Backend backend)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -146,15 +192,33 @@ void drawSprites(benchmark::State& state, d3d9::Backend backend)
     d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 
     const int sprites = int(state.range(0));
-    const bool batches = state.range(1) != 0;
+    const int mode = int(state.range(1));
+    std::vector<IDirect3DVertexBuffer9*> vbs;
+    for (int i = 0; mode == 4 && i < sprites; ++i) {
+        IDirect3DVertexBuffer9* b = nullptr;
+        d->CreateVertexBuffer(6 * sizeof(Vertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &b,
+                              nullptr);
+        vbs.push_back(b);
+    }
+    auto frame = [&] {
+        switch (mode) {
+        case 0: drawSpriteFrame(d, vb, textures, sprites); break;
+        case 1: drawBatches(d, vb, textures, sprites); break;
+        case 2: drawOneState(d, vb, textures, sprites, false); break;
+        case 3: drawOneState(d, vb, textures, sprites, true); break;
+        default: drawOwnBuffers(d, vbs, textures); break;
+        }
+    };
     // The first frame makes the rasteriser compile its shader variants: not timed.
-    batches ? drawBatches(d, vb, textures, sprites) : drawSpriteFrame(d, vb, textures, sprites);
+    frame();
     for (auto _ : state)
-        batches ? drawBatches(d, vb, textures, sprites) : drawSpriteFrame(d, vb, textures, sprites);
+        frame();
     state.SetItemsProcessed(state.iterations() * sprites);
 
     d->SetTexture(0, nullptr);
     d->SetStreamSource(0, nullptr, 0, 0);
+    for (IDirect3DVertexBuffer9* b : vbs)
+        b->Release();
     d->SetVertexDeclaration(nullptr);
     d->SetVertexShader(nullptr);
     d->SetPixelShader(nullptr);
@@ -174,5 +238,6 @@ void BM_SpriteFrameGL(benchmark::State& state) { drawSprites(state, d3d9::Backen
 
 } // namespace
 
-BENCHMARK(BM_SpriteFrameNull)->Args({32, 0})->Args({128, 0})->Args({128, 1});
-BENCHMARK(BM_SpriteFrameGL)->Args({32, 0})->Args({128, 0})->Args({128, 1})->UseRealTime();
+BENCHMARK(BM_SpriteFrameNull)->Args({32, 0})->Args({128, 0})->Args({128, 1})->Args({128, 4});
+BENCHMARK(BM_SpriteFrameGL)->Args({32, 0})->Args({128, 0})->Args({128, 1})->Args({1, 2})->Args({128, 2})->Args({128, 3})->Args({128, 4})
+    ->UseRealTime();

@@ -103,6 +103,10 @@ public:
                               UINT /*offset*/, UINT /*size*/)
     {
     }
+    virtual void uploadVertexBuffer(VertexBufferImpl& b, UINT offset, UINT size)
+    {
+        uploadBuffer(b.glName, false, b.bytes.data(), UINT(b.bytes.size()), offset, size);
+    }
     virtual bool compileShader(ShaderKind, const std::string& /*glsl*/, const std::string& /*output*/,
                                unsigned& /*glName*/) { return true; }
     virtual void releaseShader(unsigned& /*glName*/) {}

@@ -11,6 +11,7 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list> // AppliedStates groups
@@ -125,6 +126,9 @@ constexpr AttributeFormat kDeclTypeToGl[] = {
 };
 static_assert(std::size(kDeclTypeToGl) == D3DDECLTYPE_UNUSED);
 
+constexpr UINT kDeclTypeBytes[] = {4, 8, 12, 16, 4, 4, 4, 8, 4, 4, 8, 4, 8, 4, 4, 4, 8};
+static_assert(std::size(kDeclTypeBytes) == D3DDECLTYPE_UNUSED);
+
 void colourOf(D3DCOLOR c, float out[4])
 {
     out[0] = float((c >> 16) & 0xFF) / 255.0f;
@@ -190,6 +194,7 @@ public:
         if (_context == nullptr)
             return;
         makeCurrent();
+        submitPending();
         releaseBindings();
         for (auto& entry : _programs)
             glDeleteProgram(entry.second);
@@ -197,6 +202,7 @@ public:
         glDeleteFramebuffers(1, &_readFbo);
         glDeleteFramebuffers(1, &_auxFbo);
         glDeleteBuffers(1, &_ring);
+        glDeleteBuffers(1, &_vertexRing);
         glDeleteSamplers(GLsizei(kSamplerSlots), _samplers);
         glDeleteVertexArrays(1, &_vao);
         SDL_GL_DeleteContext(_context);
@@ -235,6 +241,10 @@ public:
         writeUniforms(1, pixelConstants, sizeof pixelConstants);
         const float noFixup[8] = {};
         writeUniforms(2, noFixup, sizeof noFixup);
+        glGenBuffers(1, &_vertexRing);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, _vertexRing);
+        glBufferData(GL_COPY_WRITE_BUFFER, kVertexRingBytes, nullptr, GL_STREAM_DRAW);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
         glGenSamplers(GLsizei(kSamplerSlots), _samplers);
         for (unsigned slot = 0; slot < kSamplerSlots; ++slot)
             glBindSampler(slot, _samplers[slot]);
@@ -249,6 +259,7 @@ public:
 
     bool realizeTexture(TextureStorage& s) override
     {
+        submitPending();
         GLFormat f = glFormatOf(s.format);
         if (f.internal == 0)
             return false;
@@ -278,6 +289,7 @@ public:
 
     void releaseTexture(TextureStorage& s) override
     {
+        submitPending();
         if (s.glName != 0 && _context != nullptr) {
             glDeleteTextures(1, &s.glName);
             forgetTextureBindings();
@@ -287,6 +299,7 @@ public:
 
     void uploadLevel(TextureStorage& s, UINT face, UINT level) override
     {
+        submitPending();
         if (s.glName == 0)
             return;
         GLFormat f = glFormatOf(s.format);
@@ -322,6 +335,7 @@ public:
 
     void generateMips(TextureStorage& s) override
     {
+        submitPending();
         if (s.glName == 0)
             return;
         GLenum target = s.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
@@ -335,6 +349,7 @@ public:
 
     bool realizeSurface(SurfaceImpl& s) override
     {
+        submitPending();
         if (s.desc.Pool == D3DPOOL_SYSTEMMEM)
             return true;
         GLFormat f = glFormatOf(s.desc.Format);
@@ -354,6 +369,7 @@ public:
 
     void releaseSurface(SurfaceImpl& s) override
     {
+        submitPending();
         if (s.glRenderbuffer != 0 && _context != nullptr)
             glDeleteRenderbuffers(1, &s.glRenderbuffer);
         s.glRenderbuffer = 0;
@@ -364,6 +380,7 @@ public:
 
     bool realizeBuffer(unsigned& name, bool index, UINT length) override
     {
+        submitPending();
         GLenum target = index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
         glGenBuffers(1, &name);
         glBindBuffer(target, name);
@@ -374,13 +391,30 @@ public:
 
     void releaseBuffer(unsigned& name) override
     {
+        submitPending();
         if (name != 0 && _context != nullptr)
             glDeleteBuffers(1, &name);
         name = 0;
         _attributesValid = false; // its name may come back for another buffer
     }
 
+    // A vertex buffer's new contents stay in its memory copy until a draw reads
+    // them: most draws take their vertices from the vertex ring (see
+    // placeVertices), the others have the buffer's own storage brought up to
+    // date first (see currentBuffer).
+    void uploadVertexBuffer(VertexBufferImpl& b, UINT, UINT) override
+    {
+        b.storageStale = true;
+        b.ringCopy.generation = 0;
+    }
+
     void uploadBuffer(unsigned name, bool, const std::uint8_t* bytes, UINT length, UINT offset, UINT size) override
+    {
+        submitPending();
+        writeBuffer(name, bytes, length, offset, size);
+    }
+
+    void writeBuffer(unsigned name, const std::uint8_t* bytes, UINT length, UINT offset, UINT size)
     {
         // The vertex array keeps the element-array binding, so use the copy target.
         glBindBuffer(GL_COPY_WRITE_BUFFER, name);
@@ -433,6 +467,7 @@ public:
 
     void releaseShader(unsigned& name) override
     {
+        submitPending();
         if (name != 0 && _context != nullptr) {
             for (auto it = _programs.begin(); it != _programs.end();) {
                 if (it->first.first == name || it->first.second == name) {
@@ -453,6 +488,7 @@ public:
 
     void clearTargets(DWORD flags, D3DCOLOR color, float z, DWORD stencil) override
     {
+        submitPending();
         if (!bindTargets())
             return;
         _statesValid = false; // scissor and write masks
@@ -494,14 +530,34 @@ public:
         if (program == 0)
             return;
         if (_usedProgram != program) {
+            submitPending();
             glUseProgram(program);
             _usedProgram = program;
         }
         applyRenderStates();
         applyTexturesAndSamplers();
         uploadConstants();
-        bindAttributes();
         GLenum mode = lookup(kPrimitiveToGl, type);
+        if (!indexed) {
+            const RingPlace place = placeVertices(first, count);
+            if (place.stream >= 0) {
+                bindAttributes(place.stream);
+                if (_pending.count != 0 && _pending.mode == mode && _pending.first + _pending.count == place.vertex) {
+                    _pending.count += GLsizei(count);
+                    return;
+                }
+                submitPending();
+                if (mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS) {
+                    _pending = {mode, place.vertex, GLsizei(count)};
+                    return;
+                }
+                glDrawArrays(mode, place.vertex, GLsizei(count));
+                checkGl("draw");
+                return;
+            }
+        }
+        submitPending();
+        bindAttributes(-1);
         if (indexed) {
             bool wide = indices->format == D3DFMT_INDEX32;
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->glName);
@@ -515,6 +571,7 @@ public:
 
     void present() override
     {
+        submitPending();
         for (std::size_t i = 0; i < backBuffers.size(); ++i) {
             SDL_Window* window = win32::sdlWindowOf(chains[i].hDeviceWindow);
             if (window == nullptr)
@@ -539,6 +596,7 @@ public:
 
     bool readBack(SurfaceImpl& source, LevelStore& dest) override
     {
+        submitPending();
         GLFormat f = glFormatOf(source.desc.Format);
         if (f.compressed || f.internal == 0)
             return false;
@@ -558,6 +616,7 @@ public:
     bool stretch(SurfaceImpl& source, const RECT& s, SurfaceImpl& dest, const RECT& d,
                  D3DTEXTUREFILTERTYPE filter) override
     {
+        submitPending();
         bool depth = isDepthFormat(source.desc.Format);
         if (depth != isDepthFormat(dest.desc.Format))
             return false;
@@ -579,18 +638,21 @@ public:
 
     bool realizeQuery(QueryImpl& q) override
     {
+        submitPending();
         if (q.type == D3DQUERYTYPE_OCCLUSION)
             glGenQueries(1, &q.glName);
         return true;
     }
     void releaseQuery(QueryImpl& q) override
     {
+        submitPending();
         if (q.glName != 0 && _context != nullptr)
             glDeleteQueries(1, &q.glName);
         q.glName = 0;
     }
     void issueQuery(QueryImpl& q, DWORD flags) override
     {
+        submitPending();
         if (q.glName == 0)
             return;
         if (flags & D3DISSUE_BEGIN)
@@ -600,6 +662,7 @@ public:
     }
     HRESULT queryResult(QueryImpl& q, DWORD* result, bool flush) override
     {
+        submitPending();
         *result = 0;
         if (q.glName == 0) {
             if (flush)
@@ -674,6 +737,7 @@ private:
             same = renderTargets[i] == _boundColours[i];
         if (same)
             return _targetsComplete;
+        submitPending();
         glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
         GLenum buffers[4] = {GL_NONE, GL_NONE, GL_NONE, GL_NONE};
         for (int i = 0; i < 4; ++i) {
@@ -703,6 +767,7 @@ private:
         auto found = _programs.find(key);
         if (found != _programs.end())
             return found->second;
+        submitPending();
         GLuint program = glCreateProgram();
         glAttachShader(program, vs);
         glAttachShader(program, ps);
@@ -769,6 +834,7 @@ private:
         if (_statesValid && !depthStencilChanged && !viewportChanged && !scissorChanged &&
             std::memcmp(_applied.rs, renderStates, sizeof renderStates) == 0)
             return;
+        submitPending();
         const DWORD* rs = renderStates;
         auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
         if (changed({D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_SEPARATEALPHABLENDENABLE,
@@ -862,6 +928,7 @@ private:
             GLuint name = t ? t->storage.glName : 0;
             const bool cube = target == GL_TEXTURE_CUBE_MAP;
             if (_boundTextures[slot] != name || _boundCube[slot] != cube) {
+                submitPending();
                 if (_activeUnit != slot) {
                     glActiveTexture(GL_TEXTURE0 + slot);
                     _activeUnit = slot;
@@ -879,6 +946,7 @@ private:
             const DWORD* ss = samplerStates[slot];
             if (_samplerValid[slot] && std::memcmp(_appliedSamplers[slot], ss, sizeof _appliedSamplers[slot]) == 0)
                 continue;
+            submitPending();
             std::memcpy(_appliedSamplers[slot], ss, sizeof _appliedSamplers[slot]);
             _samplerValid[slot] = true;
             GLuint sampler = _samplers[slot];
@@ -922,6 +990,7 @@ private:
     // fresh storage, in place of one block's storage per draw.
     void writeUniforms(int block, const void* data, GLsizeiptr size)
     {
+        submitPending();
         if (alignedRingHead() + size > kRingBytes) {
             glBufferData(GL_UNIFORM_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
             _ringHead = 0;
@@ -954,14 +1023,117 @@ private:
         _ringHead = offset + size;
     }
 
+    // A list draw from the vertex ring waits for the next one: when nothing
+    // changed in between and its vertices follow in the ring, the two are one
+    // draw. The 2D players draw each number, and many shapes, from their own
+    // buffer with the same state as the one before: a screen of them is a
+    // single draw for the software rasteriser. Anything that changes GL state
+    // or reads or writes a target submits the waiting draw first.
+    struct PendingDraw {
+        GLenum mode = GL_TRIANGLES;
+        GLint first = 0;
+        GLsizei count = 0; // 0: none waiting
+    };
+
+    void submitPending()
+    {
+        if (_pending.count == 0)
+            return;
+        glDrawArrays(_pending.mode, _pending.first, _pending.count);
+        _pending.count = 0;
+        checkGl("draw");
+    }
+
+    // Where a draw's vertices were copied in the vertex ring; stream -1: they
+    // were not, the draw reads the buffers themselves.
+    struct RingPlace {
+        int stream = -1;
+        GLint vertex = 0;
+    };
+
+    // A draw's vertices from one stream are copied to a fresh range of the
+    // vertex ring, mapped without waiting like the uniform ring, and drawn from
+    // there. Every such draw reads the same buffer at the same offset, so the
+    // vertex array stays as it is between draws of one declaration and stride:
+    // rebinding it and replacing each buffer's storage at every change cost the
+    // software rasteriser more than the draw. Indexed draws, draws from several
+    // streams and large ranges read the buffers themselves.
+    RingPlace placeVertices(UINT first, UINT count)
+    {
+        const std::vector<D3DVERTEXELEMENT9>& elements = declaration->elements;
+        if (elements.empty() || count == 0)
+            return {};
+        const WORD streamIndex = elements.front().Stream;
+        UINT vertexBytes = 0;
+        for (const D3DVERTEXELEMENT9& e : elements) {
+            if (e.Stream != streamIndex || e.Type >= D3DDECLTYPE_UNUSED)
+                return {};
+            vertexBytes = std::max(vertexBytes, UINT(e.Offset) + kDeclTypeBytes[e.Type]);
+        }
+        if (streamIndex >= kMaxStreams)
+            return {};
+        const StreamBinding& stream = streams[streamIndex];
+        VertexBufferImpl* buffer = stream.buffer;
+        const std::uint64_t stride = stream.stride;
+        if (buffer == nullptr || buffer->glName == 0 || stride == 0)
+            return {};
+        const std::uint64_t begin = stream.offset + std::uint64_t(first) * stride;
+        const std::uint64_t end = begin + std::uint64_t(count - 1) * stride + vertexBytes;
+        if (end > buffer->bytes.size() || end - begin > std::uint64_t(kVertexRingBytes / 4))
+            return {};
+        VertexBufferImpl::RingCopy& v = buffer->ringCopy;
+        if (v.generation == _vertexRingGeneration && v.stride == stride && begin >= v.begin && end <= v.end &&
+            (begin - v.begin) % stride == 0)
+            return {int(streamIndex), GLint((std::uint64_t(v.offset) + (begin - v.begin)) / stride)};
+        const GLsizeiptr size = GLsizeiptr(end - begin);
+        GLintptr offset = GLintptr((std::uint64_t(_vertexRingHead) + stride - 1) / stride * stride);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, _vertexRing);
+        if (offset + size > kVertexRingBytes) {
+            // Fresh storage: the queued draws keep the old one. Every range
+            // placed in it is gone with it.
+            submitPending();
+            glBufferData(GL_COPY_WRITE_BUFFER, kVertexRingBytes, nullptr, GL_STREAM_DRAW);
+            ++_vertexRingGeneration;
+            offset = 0;
+        }
+        void* range = glMapBufferRange(GL_COPY_WRITE_BUFFER, offset, size,
+                                       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (range == nullptr) {
+            glBufferSubData(GL_COPY_WRITE_BUFFER, offset, size, buffer->bytes.data() + begin);
+        } else {
+            std::memcpy(range, buffer->bytes.data() + begin, std::size_t(size));
+            glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+        }
+        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        _vertexRingHead = offset + size;
+        v.generation = _vertexRingGeneration;
+        v.offset = offset;
+        v.begin = begin;
+        v.end = end;
+        v.stride = stride;
+        return {int(streamIndex), GLint(std::uint64_t(offset) / stride)};
+    }
+
+    // A buffer's own storage, brought up to date with its memory copy.
+    GLuint currentBuffer(VertexBufferImpl& buffer)
+    {
+        if (buffer.storageStale) {
+            buffer.storageStale = false;
+            const UINT length = UINT(buffer.bytes.size());
+            writeBuffer(buffer.glName, buffer.bytes.data(), length, 0, length);
+        }
+        return buffer.glName;
+    }
+
     // The vertex array's attribute set follows from the declaration and the
-    // streams it reads; the same ones as at the last draw set nothing.
+    // streams it reads (ringStream: the one read from the vertex ring); the
+    // same ones as at the last draw set nothing.
     struct AppliedStream {
         GLuint buffer;
         UINT offset, stride;
     };
 
-    void bindAttributes()
+    void bindAttributes(int ringStream)
     {
         const std::vector<D3DVERTEXELEMENT9>& elements = declaration->elements;
         AppliedStream now[kMaxStreams] = {};
@@ -969,40 +1141,55 @@ private:
             if (e.Stream >= kMaxStreams)
                 continue;
             const StreamBinding& s = streams[e.Stream];
-            now[e.Stream] = {s.buffer ? s.buffer->glName : 0u, s.offset, s.stride};
+            if (int(e.Stream) == ringStream)
+                now[e.Stream] = {_vertexRing, 0u, s.stride};
+            else
+                now[e.Stream] = {s.buffer ? currentBuffer(*s.buffer) : 0u, s.offset, s.stride};
         }
         if (_attributesValid && elements.size() == _appliedElements.size() &&
             std::memcmp(elements.data(), _appliedElements.data(), elements.size() * sizeof(D3DVERTEXELEMENT9)) == 0 &&
             std::memcmp(now, _appliedStreams, sizeof now) == 0)
             return;
+        submitPending();
         _appliedElements.assign(elements.begin(), elements.end());
         std::memcpy(_appliedStreams, now, sizeof now);
         _attributesValid = true;
-        bool used[16] = {};
+        std::uint32_t used = 0;
         for (const D3DVERTEXELEMENT9& e : elements) {
             int location = attributeLocation(e.Usage, e.UsageIndex);
-            const StreamBinding& stream = streams[e.Stream];
-            if (location < 0 || stream.buffer == nullptr)
+            if (location < 0 || e.Stream >= kMaxStreams || now[e.Stream].buffer == 0)
                 continue;
             const AttributeFormat& f = kDeclTypeToGl[e.Type];
-            glBindBuffer(GL_ARRAY_BUFFER, stream.buffer->glName);
+            const AppliedStream& stream = now[e.Stream];
+            glBindBuffer(GL_ARRAY_BUFFER, stream.buffer);
             glVertexAttribPointer(GLuint(location), f.size, f.type, f.normalized, GLsizei(stream.stride),
                                   reinterpret_cast<void*>(std::uintptr_t(stream.offset + e.Offset)));
-            glEnableVertexAttribArray(GLuint(location));
-            used[location] = true;
+            used |= 1u << location;
         }
+        // Only the locations that change between used and unused are switched;
+        // an unused one reads (0, 0, 0, 1).
         for (GLuint location = 0; location < 16; ++location) {
-            if (!used[location]) {
+            const std::uint32_t bit = 1u << location;
+            if ((used & bit) != 0 && (_enabledLocations & bit) == 0) {
+                glEnableVertexAttribArray(location);
+            } else if ((used & bit) == 0 && (_enabledLocations & bit) != 0) {
                 glDisableVertexAttribArray(location);
                 glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
             }
         }
+        _enabledLocations = used;
     }
 
     HWND _focus;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     GLuint _vao = 0, _drawFbo = 0, _readFbo = 0, _auxFbo = 0;
+    // Room for a few frames of sprites before the vertex ring needs fresh storage.
+    static constexpr GLsizeiptr kVertexRingBytes = GLsizeiptr(4) << 20;
+    GLuint _vertexRing = 0;
+    GLintptr _vertexRingHead = 0;
+    std::uint64_t _vertexRingGeneration = 1;
+    std::uint32_t _enabledLocations = 0; // bit n: attribute location n reads an array
     // Room for a few hundred blocks before the ring needs fresh storage.
     static constexpr GLsizeiptr kRingBytes = GLsizeiptr(1) << 20;
     GLuint _ring = 0; // the uniform ring; also the generic uniform buffer binding
@@ -1026,6 +1213,7 @@ private:
     std::vector<D3DVERTEXELEMENT9> _appliedElements;
     AppliedStream _appliedStreams[kMaxStreams] = {};
     bool _attributesValid = false;
+    PendingDraw _pending;
 };
 
 } // namespace

@@ -254,7 +254,7 @@ HRESULT VertexBufferImpl::Unlock()
     if (!locked)
         return D3DERR_INVALIDCALL;
     locked = false;
-    device->uploadBuffer(glName, false, bytes.data(), UINT(bytes.size()), lockOffset, lockSize);
+    device->uploadVertexBuffer(*this, lockOffset, lockSize);
     return D3D_OK;
 }
 

@@ -195,6 +195,14 @@ public:
     UINT lockOffset = 0, lockSize = 0;
     bool locked = false;
     unsigned glName = 0;
+    // The OpenGL backend's: glName's storage older than the bytes, and the
+    // range of the bytes last copied to its vertex ring (generation 0: none).
+    bool storageStale = false;
+    struct RingCopy {
+        std::uint64_t generation = 0;
+        std::int64_t offset = 0;
+        std::uint64_t begin = 0, end = 0, stride = 0;
+    } ringCopy;
 };
 
 class IndexBufferImpl final : public RefObject<IDirect3DIndexBuffer9> {

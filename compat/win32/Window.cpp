@@ -2,13 +2,17 @@
 #include "win32/Window.h"
 
 #include <SDL.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "win32/Time.h"
 
@@ -48,6 +52,7 @@ public:
     {
         if (!videoTried) {
             videoTried = true;
+            limitSoftwareRasteriserThreads();
             video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
             if (!video)
                 std::fprintf(stderr, "[win32] no display: %s\n", SDL_GetError());
@@ -57,6 +62,23 @@ public:
 
 private:
     WindowSystem() = default;
+
+    // Without a graphics card, OpenGL is Mesa's software rasteriser, which starts
+    // one thread per processor and wakes every one of them at each flush (each
+    // render target change and each swap) from the frame thread: on a machine
+    // of many processors the wake-ups cost the frame thread more than the draws
+    // of a 2D frame. Four threads rasterise the screens in a fraction of a
+    // frame. A value set outside is kept; a graphics card's driver ignores it.
+    static void limitSoftwareRasteriserThreads()
+    {
+        // The processors this process may run on (fewer than the machine's under taskset).
+        cpu_set_t allowed;
+        unsigned processors = std::thread::hardware_concurrency();
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            processors = unsigned(CPU_COUNT(&allowed));
+        const unsigned threads = std::clamp(processors, 1u, 4u);
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+    }
 };
 
 WindowObject* toWindow(HWND handle)

@@ -493,6 +493,51 @@ TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
              t.vb->Unlock();
          },
          0x00FF00u, 0xFF0000u},
+        {"rewritten, then drawn indexed (from the buffer's own storage)",
+         [](TwoDraws& t) {
+             void* p = nullptr;
+             t.vb->Lock(0, 0, &p, 0);
+             TwoDraws::writeQuad(static_cast<TwoDraws::Vertex*>(p), 0.0f);
+             t.vb->Unlock();
+             IDirect3DIndexBuffer9* ib = nullptr;
+             t.d->CreateIndexBuffer(4 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr);
+             void* q = nullptr;
+             ib->Lock(0, 0, &q, 0);
+             const WORD strip[4] = {0, 1, 2, 3};
+             std::memcpy(q, strip, sizeof strip);
+             ib->Unlock();
+             t.d->SetIndices(ib);
+             t.d->SetTexture(0, t.red);
+             t.d->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 0, 4, 0, 2);
+             t.d->SetIndices(nullptr);
+             ib->Release();
+             t.d->SetRenderState(D3DRS_COLORWRITEENABLE, 0); // the last draw shows nothing
+         },
+         0x00FF00u, 0xFF0000u},
+        {"enough rewritten vertices to go round the vertex ring, then the first buffer again",
+         [](TwoDraws& t) {
+             // A long strip out of sight, rewritten before each draw: each draw copies it to
+             // the ring afresh, and a few of them fill it. The quad's buffer, copied there
+             // before and unchanged since, must be copied again into the fresh storage.
+             constexpr UINT kStrip = 40000;
+             IDirect3DVertexBuffer9* strip = nullptr;
+             t.d->CreateVertexBuffer(kStrip * sizeof(TwoDraws::Vertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0,
+                                     D3DPOOL_DEFAULT, &strip, nullptr);
+             t.d->SetStreamSource(0, strip, 0, sizeof(TwoDraws::Vertex));
+             for (int i = 0; i < 8; ++i) {
+                 void* p = nullptr;
+                 strip->Lock(0, 0, &p, D3DLOCK_DISCARD);
+                 auto* v = static_cast<TwoDraws::Vertex*>(p);
+                 for (UINT k = 0; k < kStrip; ++k)
+                     v[k] = {3.0f + float(k % 2), float(k % 3), 0.5f, 1, 0, 0};
+                 strip->Unlock();
+                 t.d->SetTexture(0, t.green);
+                 t.d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, kStrip - 2);
+             }
+             t.d->SetStreamSource(0, t.vb, 0, sizeof(TwoDraws::Vertex));
+             strip->Release();
+         },
+         0xFF0000u, 0xFF0000u},
         {"another stream of the same layout",
          [](TwoDraws& t) {
              IDirect3DVertexBuffer9* other = t.quadBuffer(0.0f);
@@ -624,6 +669,74 @@ TEST(D3D9GL, EveryStateChangeBetweenTwoDrawsReachesThePicture)
         std::vector<std::uint32_t> px = readBackBuffer(t.d, 64, 48);
         EXPECT_EQ(px[24 * 64 + 10] & 0x00FFFFFFu, c.left);
         EXPECT_EQ(px[24 * 64 + 50] & 0x00FFFFFFu, c.right);
+    }
+}
+
+// Triangle lists that follow one another in the vertex ring with nothing
+// changed between them are drawn as one: each half of the target from its own
+// buffer. Whatever happens between two of them must still come between.
+TEST(D3D9GL, ListDrawsDrawnAsOneKeepWhatCameBetweenThem)
+{
+    struct Case {
+        const char* between;
+        void (*apply)(TwoDraws&);
+        std::uint32_t left, right; // at (10, 24) and (50, 24)
+    };
+    const Case cases[] = {
+        {"nothing", [](TwoDraws&) {}, 0x00FF00u, 0x00FF00u},
+        {"the texture rewritten",
+         [](TwoDraws& t) {
+             D3DLOCKED_RECT lr{};
+             t.green->LockRect(0, &lr, nullptr, 0);
+             *static_cast<std::uint32_t*>(lr.pBits) = 0xFFFF0000u;
+             t.green->UnlockRect(0);
+         },
+         0x00FF00u, 0xFF0000u},
+        {"a clear of the target",
+         [](TwoDraws& t) { t.d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0); }, 0x0000FFu, 0x00FF00u},
+        {"the first buffer rewritten", [](TwoDraws& t) {
+             void* p = nullptr;
+             t.vb->Lock(0, 0, &p, 0);
+             std::memset(p, 0, TwoDraws::kVertices * sizeof(TwoDraws::Vertex));
+             t.vb->Unlock();
+         },
+         0x00FF00u, 0x00FF00u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        Fixture f(d3d9::Backend::GL, false, 64, 48);
+        if (f.device == nullptr)
+            MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
+        TwoDraws t(f.device);
+        IDirect3DVertexBuffer9* halves[2] = {t.vb, nullptr};
+        t.d->CreateVertexBuffer(TwoDraws::kVertices * sizeof(TwoDraws::Vertex), D3DUSAGE_WRITEONLY, 0,
+                                D3DPOOL_MANAGED, &halves[1], nullptr);
+        for (int h = 0; h < 2; ++h) {
+            void* p = nullptr;
+            halves[h]->Lock(0, 0, &p, 0);
+            auto* v = static_cast<TwoDraws::Vertex*>(p);
+            const float l = h == 0 ? -1.0f : 0.0f, r = l + 1.0f;
+            v[0] = {l, 1, 0.5f, 1, 0, 0};
+            v[1] = {r, 1, 0.5f, 1, 1, 0};
+            v[2] = {l, -1, 0.5f, 1, 0, 1};
+            v[3] = {r, 1, 0.5f, 1, 1, 0};
+            v[4] = {r, -1, 0.5f, 1, 1, 1};
+            v[5] = {l, -1, 0.5f, 1, 0, 1};
+            halves[h]->Unlock();
+        }
+        ASSERT_EQ(t.d->BeginScene(), D3D_OK);
+        t.d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        t.d->SetTexture(0, t.green);
+        t.d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
+        c.apply(t);
+        t.d->SetStreamSource(0, halves[1], 0, sizeof(TwoDraws::Vertex));
+        t.d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
+        t.d->EndScene();
+        std::vector<std::uint32_t> px = readBackBuffer(t.d, 64, 48);
+        EXPECT_EQ(px[24 * 64 + 10] & 0x00FFFFFFu, c.left);
+        EXPECT_EQ(px[24 * 64 + 50] & 0x00FFFFFFu, c.right);
+        t.d->SetStreamSource(0, t.vb, 0, sizeof(TwoDraws::Vertex));
+        halves[1]->Release();
     }
 }
 
