@@ -493,6 +493,9 @@ private:
 // points lie in the box) is short enough to cut in 32 bits.
 class GridSink final {
 public:
+    // The box's coordinates are 16-bit pixels in 26.6: two of them add up in 32 bits.
+    static constexpr bool kNarrowPoints = true;
+
     GridSink(CellGrid& grid, const EmboldenRecord* embolden) : grid_(grid), embolden_(embolden) {}
 
     void beginContour() {}

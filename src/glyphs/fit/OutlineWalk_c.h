@@ -5,6 +5,10 @@
 #include "glyphs/fit/OutlineWalk.h"
 #include "glyphs/fit/StyleObjects.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h> // a narrow walk's points, x and y side by side
+#endif
+
 namespace garnet::fit::walk {
 
 constexpr int kDepth = 5; // at most 32 chords per curve
@@ -17,6 +21,17 @@ struct Point {
 inline Point mid(Point a, Point b)
 {
     return {std::int32_t((std::int64_t(a.x) + b.x) >> 1), std::int32_t((std::int64_t(a.y) + b.y) >> 1)};
+}
+
+// A sink whose outlines lie in a box of 16-bit pixels says so with a
+// static kNarrowPoints: two of its coordinates then add up in 32 bits, and
+// its curves are split two coordinates at a time.
+template <class Sink> constexpr bool narrowPoints()
+{
+    if constexpr (requires { Sink::kNarrowPoints; })
+        return Sink::kNarrowPoints;
+    else
+        return false;
 }
 
 // The state of one walk, on the caller's stack: the sink and options, the
@@ -84,6 +99,53 @@ public:
         }
     }
 
+#if defined(__SSE2__)
+    // quadratic for narrow points, the same splits and chords: the start in
+    // the low half of a register, the control and the end side by side in
+    // another, so that one add and shift find both first midpoints.
+    void quadraticNarrow(Point p0, Point p1, Point p2, bool& first)
+    {
+        struct Pending {
+            __m128i controlEnd;
+            int level;
+        };
+        Pending stack[kDepth];
+        int pending = 0;
+        __m128i start = _mm_setr_epi32(p0.x, p0.y, 0, 0);
+        __m128i controlEnd = _mm_setr_epi32(p1.x, p1.y, p2.x, p2.y);
+        const __m128i limit = _mm_set1_epi32(flatLimit_);
+        for (int level = 0;;) {
+            const __m128i end = _mm_shuffle_epi32(controlEnd, 0xEE);
+            if (level == kDepth || (flatNarrow(start, end, limit) && !(splitOnce_ && level == 0))) {
+                line({_mm_cvtsi128_si32(start), _mm_cvtsi128_si32(_mm_shuffle_epi32(start, 0x55))},
+                     {_mm_cvtsi128_si32(end), _mm_cvtsi128_si32(_mm_shuffle_epi32(end, 0x55))}, first);
+                first = false;
+                if (pending == 0)
+                    return;
+                --pending;
+                start = end;
+                controlEnd = stack[pending].controlEnd;
+                level = stack[pending].level;
+                continue;
+            }
+            // a = mid(start, control) and b = mid(control, end) in one, then m = mid(a, b).
+            const __m128i ab = _mm_srai_epi32(_mm_add_epi32(_mm_unpacklo_epi64(start, controlEnd), controlEnd), 1);
+            const __m128i m = _mm_srai_epi32(_mm_add_epi32(ab, _mm_shuffle_epi32(ab, 0x4E)), 1);
+            stack[pending++] = {_mm_unpackhi_epi64(ab, controlEnd), level + 1};
+            controlEnd = _mm_unpacklo_epi64(ab, m);
+            ++level;
+        }
+    }
+
+    // flat for the low halves of two registers.
+    static bool flatNarrow(__m128i a, __m128i b, __m128i limit)
+    {
+        const __m128i d = _mm_sub_epi32(a, b), sign = _mm_srai_epi32(d, 31);
+        const __m128i distance = _mm_sub_epi32(_mm_xor_si128(d, sign), sign);
+        return (_mm_movemask_epi8(_mm_cmplt_epi32(distance, limit)) & 0xFF) == 0xFF;
+    }
+#endif
+
     void cubic(Point p0, Point p1, Point p2, Point p3, bool& first)
     {
         struct Pending {
@@ -144,8 +206,16 @@ template <class Sink> void walkOutlineWith(const ContourList& outline, Sink& sin
             bool first = true;
             if (e->type == kLine)
                 walker.line(current, to, true);
-            else if (e->type == kQuadratic)
+            else if (e->type == kQuadratic) {
+#if defined(__SSE2__)
+                if constexpr (walk::narrowPoints<Sink>()) {
+                    walker.quadraticNarrow(current, {e->c1x, e->c1y}, to, first);
+                    current = to;
+                    continue;
+                }
+#endif
                 walker.quadratic(current, {e->c1x, e->c1y}, to, first);
+            }
             else if (e->type == kCubic)
                 walker.cubic(current, {e->c1x, e->c1y}, {e->c2x, e->c2y}, to, first);
             current = to;
