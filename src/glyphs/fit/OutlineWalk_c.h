@@ -38,7 +38,8 @@ template <class Sink> constexpr bool narrowPoints()
 // pixel box (empty when the walk starts, as initScanState leaves it) and the
 // subdivision, at most kDepth levels deep. The options are copied: the
 // sink's stores could otherwise change them for all the compiler knows.
-template <class Sink> class ScanState {
+// A plain walk has neither slant nor bounds, and its chords skip both tests.
+template <class Sink, bool kPlain = false> class ScanState {
 public:
     ScanState(Sink& sink, const WalkOptions& options)
         : sink_(sink), flatLimit_(options.flatLimit), splitOnce_(options.splitOnce), slant_(options.slant),
@@ -49,11 +50,11 @@ public:
     void line(Point a, Point b, bool first)
     {
         std::int32_t x1 = a.x, x2 = b.x;
-        if (slant_) {
+        if (!kPlain && slant_) {
             x1 += slant_->offset(a.y);
             x2 += slant_->offset(b.y);
         }
-        if (bounds_) {
+        if (!kPlain && bounds_) {
             bounds_->addToBounds(x1, a.y);
             bounds_->addToBounds(x2, b.y);
         }
@@ -191,10 +192,11 @@ private:
 
 namespace garnet::fit {
 
-// walkOutline with the sink's calls resolved at compile time.
-template <class Sink> void walkOutlineWith(const ContourList& outline, Sink& sink, const WalkOptions& options)
+namespace walk {
+
+template <class Sink, bool kPlain> void walkContours(const ContourList& outline, Sink& sink, const WalkOptions& options)
 {
-    walk::ScanState<Sink> walker(sink, options);
+    ScanState<Sink, kPlain> walker(sink, options);
     const std::int32_t contours = outline.contourCount();
     const OutlineElement* e = outline.contourElements(0);
     for (std::int32_t c = 0; c < contours; ++c) {
@@ -215,14 +217,28 @@ template <class Sink> void walkOutlineWith(const ContourList& outline, Sink& sin
                 }
 #endif
                 walker.quadratic(current, {e->c1x, e->c1y}, to, first);
-            }
-            else if (e->type == kCubic)
+            } else if (e->type == kCubic) {
                 walker.cubic(current, {e->c1x, e->c1y}, {e->c2x, e->c2y}, to, first);
+            }
             current = to;
         }
         if (!sink.endContour())
             return;
     }
+}
+
+} // namespace walk
+
+// walkOutline with the sink's calls resolved at compile time.
+template <class Sink> void walkOutlineWith(const ContourList& outline, Sink& sink, const WalkOptions& options)
+{
+    if constexpr (walk::narrowPoints<Sink>()) {
+        if (!options.slant && !options.bounds) {
+            walk::walkContours<Sink, true>(outline, sink, options);
+            return;
+        }
+    }
+    walk::walkContours<Sink, false>(outline, sink, options);
 }
 
 } // namespace garnet::fit
