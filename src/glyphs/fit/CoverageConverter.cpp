@@ -668,11 +668,12 @@ void rowCoverageNarrow(const std::int32_t* sums, std::int32_t n, std::uint16_t* 
 
 // rowCoverageNarrow scaled straight into a row of bytes, as the writer's
 // padded span would write it: eight at a time, the lanes past n keeping
-// their bytes, which the caller has checked lie inside the rows. lo and hi
-// take the first and last byte of the row made non-zero.
+// their bytes, which the caller has checked lie inside the rows. The
+// result has a bit for each of the first 64 bytes made non-zero; lo and hi
+// take the first and last byte past those made non-zero.
 template <bool kMax255>
-[[gnu::always_inline]] inline void rowBytesNarrow(const std::int32_t* sums, std::int32_t n, std::uint8_t* out,
-                                                  std::int32_t max, std::int32_t& lo, std::int32_t& hi)
+[[gnu::always_inline]] inline std::uint64_t rowBytesNarrow(const std::int32_t* sums, std::int32_t n, std::uint8_t* out,
+                                                           std::int32_t max, std::int32_t& lo, std::int32_t& hi)
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i running = zero;
@@ -699,6 +700,12 @@ template <bool kMax255>
         const __m128i used = _mm_cmpgt_epi16(_mm_set1_epi16(std::int16_t(n - x)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
         store(x, _mm_and_si128(coverageEight(sums + x, running), used));
     }
+    return ink;
+}
+
+// The bytes rowBytesNarrow made non-zero, as lo and hi, from its result.
+inline void inkSpan(std::uint64_t ink, std::int32_t& lo, std::int32_t& hi)
+{
     if (ink != 0) {
         lo = std::min(lo, __builtin_ctzll(ink));
         hi = std::max(hi, 63 - __builtin_clzll(ink));
@@ -707,8 +714,10 @@ template <bool kMax255>
 
 // The grid's box maps whole into the byte rows, with no sum wrapping in 16
 // bits, and every row's last eight bytes lie inside them: the rows are
-// swept into the bytes with a step a row and no check.
-template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows& rows, PixelWriter& writer)
+// swept into the bytes with a step a row and no check. A box of at most
+// 64 columns keeps its ink by column in one word, its rows by their ends.
+template <bool kMax255, bool kNarrowBox>
+bool sweepCellsInto(const CellGrid& grid, const ByteRows& rows, PixelWriter& writer)
 {
     const std::int32_t yFirst = rows.originY + grid.low, yLast = yFirst + grid.rows - 1;
     const std::int32_t xFirst = rows.originX + grid.left, xLast = xFirst + grid.width - 1;
@@ -724,6 +733,8 @@ template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows
     std::uint8_t* out = rows.bytes + std::int64_t(rowFirst) * rows.width + column;
     const std::int32_t* sums = grid.sums;
     std::int32_t top = 0x7FFFFFFF, bottom = -1, left = 0x7FFFFFFF, right = -1;
+    std::uint64_t columns = 0;
+    std::int32_t inkFirst = -1, inkLast = -1;
     for (std::int32_t y = 0; y < grid.rows; ++y, out += step, sums += grid.width) {
         if (grid.last[y] < 0)
             continue;
@@ -731,7 +742,17 @@ template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows
         if (n <= 0)
             continue;
         std::int32_t lo = 0x7FFFFFFF, hi = -1;
-        rowBytesNarrow<kMax255>(sums + first, n, out + first, rows.max, lo, hi);
+        const std::uint64_t ink = rowBytesNarrow<kMax255>(sums + first, n, out + first, rows.max, lo, hi);
+        if (kNarrowBox) {
+            // Every byte lies in the first 64: the rows' bits gathered by column, the rows by their ends.
+            if (ink != 0) {
+                columns |= ink << first;
+                inkFirst = inkFirst < 0 ? y : inkFirst;
+                inkLast = y;
+            }
+            continue;
+        }
+        inkSpan(ink, lo, hi);
         if (lo <= hi) {
             const std::int32_t row = rowFirst + (rows.bottomUp ? y : -y);
             top = std::min(top, row);
@@ -740,9 +761,23 @@ template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows
             right = std::max(right, column + first + hi);
         }
     }
+    if (kNarrowBox && columns != 0) {
+        const std::int32_t a = rowFirst + (rows.bottomUp ? inkFirst : -inkFirst);
+        const std::int32_t b = rowFirst + (rows.bottomUp ? inkLast : -inkLast);
+        top = std::min(a, b);
+        bottom = std::max(a, b);
+        left = column + __builtin_ctzll(columns);
+        right = column + 63 - __builtin_clzll(columns);
+    }
     if (top <= bottom)
         writer.addInk(top, bottom, left, right);
     return true;
+}
+
+template <bool kMax255> bool sweepCellsInto(const CellGrid& grid, const ByteRows& rows, PixelWriter& writer)
+{
+    return grid.width <= 64 ? sweepCellsInto<kMax255, true>(grid, rows, writer)
+                            : sweepCellsInto<kMax255, false>(grid, rows, writer);
 }
 #endif
 
@@ -779,10 +814,9 @@ void sweepCells(const CellGrid& grid, PixelWriter& writer)
             std::uint8_t* out = rows.bytes + std::int64_t(row) * rows.width + column;
             if (column >= 0 && column + n <= rows.width && out + ((n + 7) & ~7) <= end) {
                 std::int32_t lo = 0x7FFFFFFF, hi = -1;
-                if (rows.max == 255)
-                    rowBytesNarrow<true>(sums, n, out, rows.max, lo, hi);
-                else
-                    rowBytesNarrow<false>(sums, n, out, rows.max, lo, hi);
+                inkSpan(rows.max == 255 ? rowBytesNarrow<true>(sums, n, out, rows.max, lo, hi)
+                                        : rowBytesNarrow<false>(sums, n, out, rows.max, lo, hi),
+                        lo, hi);
                 if (lo <= hi) {
                     top = std::min(top, row);
                     bottom = std::max(bottom, row);
