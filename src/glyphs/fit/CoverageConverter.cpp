@@ -490,8 +490,9 @@ private:
 };
 
 // The sink of a box less than 256 pixels each way: every edge in it (its
-// points lie in the box) is short enough to cut in 32 bits.
-class GridSink final {
+// points lie in the box) is short enough to cut in 32 bits. Emboldening is
+// known when the walk is made, not asked at each chord.
+template <bool kEmbolden> class GridSink final {
 public:
     // The box's coordinates are 16-bit pixels in 26.6: two of them add up in 32 bits.
     static constexpr bool kNarrowPoints = true;
@@ -511,7 +512,7 @@ public:
 private:
     [[gnu::noinline]] void cut(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
-        if (embolden_ && y1 < y2) {
+        if (kEmbolden && y1 < y2) {
             x1 += embolden_->offset;
             x2 += embolden_->offset;
         }
@@ -868,8 +869,13 @@ std::int32_t CoverageConverter::render(const ContourList& outline, PixelBounds* 
         // Its edges' lengths each way are less than its size.
         constexpr std::int32_t kNarrowCells = 256;
         if (grid.width <= kNarrowCells && grid.rows <= kNarrowCells) {
-            GridSink sink(grid, embolden_);
-            walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
+            if (embolden_) {
+                GridSink<true> sink(grid, embolden_);
+                walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
+            } else {
+                GridSink<false> sink(grid, embolden_);
+                walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
+            }
         } else {
             CellSink sink(records_, embolden_, &grid);
             walkCoverage(outline, sink, bounds ? &reached : nullptr, slant_);
