@@ -162,6 +162,10 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
     const std::uint8_t* instructions = nullptr;
     if (!in.take(2, bytes) || !in.take(u16At(bytes), instructions))
         return kFitBadData;
+    // Locals: a flag stored through a byte pointer may alias any member,
+    // and the compiler reloaded the buffer and the table after each.
+    GlyphPoint* const points = pointBuffer_;
+    const std::int32_t* const lengths = coordinateBytes_;
     std::uint32_t coordinateBytes = 0;
     for (std::int32_t i = base; i < total;) {
         if (!in.take(1, bytes))
@@ -169,8 +173,8 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
         const std::uint8_t flag = bytes[0];
         if (!(flag & 8)) {
             // Most flags stand for one point: no repeat loop for them.
-            pointBuffer_[i++].flags = flag;
-            coordinateBytes += std::uint32_t(coordinateBytes_[flag & 63]);
+            points[i++].flags = flag;
+            coordinateBytes += std::uint32_t(lengths[flag & 63]);
             continue;
         }
         if (!in.take(1, bytes))
@@ -179,8 +183,8 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
         if (i + repeat > total)
             return kFitBadData; // repeats past the last point
         for (; repeat > 0; --repeat, ++i) {
-            pointBuffer_[i].flags = flag;
-            coordinateBytes += std::uint32_t(coordinateBytes_[flag & 63]);
+            points[i].flags = flag;
+            coordinateBytes += std::uint32_t(lengths[flag & 63]);
         }
     }
     if (coordinateBytes > in.left)
@@ -189,7 +193,7 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
     const std::uint8_t* at = in.p;
     std::int32_t v = 0;
     for (std::int32_t i = base; i < total; ++i) {
-        const std::uint8_t f = pointBuffer_[i].flags;
+        const std::uint8_t f = points[i].flags;
         if (f & 2) {
             v = wrapAdd(v, (f & 16) ? at[0] : -at[0]);
             at += 1;
@@ -197,11 +201,11 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
             v = wrapAdd(v, i16At(at));
             at += 2;
         }
-        pointBuffer_[i].x = wrapShl(v, 6);
+        points[i].x = wrapShl(v, 6);
     }
     v = 0;
     for (std::int32_t i = base; i < total; ++i) {
-        const std::uint8_t f = pointBuffer_[i].flags;
+        const std::uint8_t f = points[i].flags;
         if (f & 4) {
             v = wrapAdd(v, (f & 32) ? at[0] : -at[0]);
             at += 1;
@@ -209,7 +213,7 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
             v = wrapAdd(v, i16At(at));
             at += 2;
         }
-        pointBuffer_[i].y = wrapShl(v, 6);
+        points[i].y = wrapShl(v, 6);
     }
     contours_ += contours;
     points_ = total;
