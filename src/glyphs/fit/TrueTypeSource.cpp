@@ -6,8 +6,6 @@
 #include "glyphs/fit/Runtime.h"
 #include "glyphs/fit/WideMath.h"
 
-#include <new>
-
 namespace garnet::fit {
 namespace {
 
@@ -30,36 +28,6 @@ struct Reader {
         left -= n;
         return true;
     }
-};
-
-// Elements gathered on the stack and handed to the outline a run at a time:
-// stored one by one into the outline's store, each store could change the
-// outline's counts for all the compiler knows, and it reloaded them.
-class ElementRun {
-public:
-    explicit ElementRun(ContourList& outline) : outline_(outline) {}
-    ElementRun(const ElementRun&) = delete;
-    ElementRun& operator=(const ElementRun&) = delete;
-    void add(const OutlineElement& e)
-    {
-        if (count_ == kSize)
-            flush();
-        new (run_ + sizeof(OutlineElement) * std::size_t(count_++)) OutlineElement(e);
-    }
-    void flush()
-    {
-        if (count_ > 0)
-            outline_.appendElements(std::launder(reinterpret_cast<const OutlineElement*>(run_)), count_);
-        count_ = 0;
-    }
-
-private:
-    static constexpr std::int32_t kSize = 64;
-    ContourList& outline_;
-    // Raw room, not elements: their initialisers would fill all of it at
-    // every glyph, which cost more than the elements written.
-    alignas(OutlineElement) unsigned char run_[kSize * sizeof(OutlineElement)];
-    std::int32_t count_ = 0;
 };
 
 } // namespace
@@ -364,64 +332,62 @@ std::int32_t TrueTypeSource::parseGlyph(const std::uint8_t* record, std::uint32_
 
 void TrueTypeSource::buildOutline(ContourList& outline, std::int32_t shift) const
 {
+    // A contour of n points makes at most n + 2 elements with its move and
+    // closing line: room for all is taken at once and the elements written
+    // in place, not gathered on the stack and copied after.
+    OutlineElement* out = outline.appendRoom(points_ + 2 * contours_);
+    if (!out)
+        return;
+    const GlyphPoint* const points = pointBuffer_;
     std::int32_t first = 0;
-    ElementRun run(outline);
     for (std::int32_t c = 0; c < contours_; ++c) {
         const std::int32_t last = endBuffer_[c];
-        const std::int32_t contour = outline.addContour();
-        if (contour < 0)
+        if (outline.addContour() < 0)
             return;
-        auto point = [&](std::int32_t i) {
-            return OutlineElement{kLine, wrapAdd(pointBuffer_[i].x, shift), pointBuffer_[i].y, 0, 0, 0, 0};
-        };
-        auto on = [&](std::int32_t i) { return (pointBuffer_[i].flags & 1) != 0; };
-        auto mid = [](const OutlineElement& p, const OutlineElement& q) {
-            return OutlineElement{kLine, std::int32_t((std::int64_t(p.x) + q.x) >> 1), std::int32_t((std::int64_t(p.y) + q.y) >> 1), 0, 0, 0, 0};
-        };
-        OutlineElement start;
+        OutlineElement* const contourStart = out;
+        auto x = [&](std::int32_t i) { return wrapAdd(points[i].x, shift); };
+        auto y = [&](std::int32_t i) { return points[i].y; };
+        auto on = [&](std::int32_t i) { return (points[i].flags & 1) != 0; };
+        auto mid = [](std::int32_t a, std::int32_t b) { return std::int32_t((std::int64_t(a) + b) >> 1); };
+        std::int32_t startX, startY;
         std::int32_t from = first, to = last;
         if (on(first)) {
-            start = point(first);
+            startX = x(first);
+            startY = y(first);
             from = first + 1;
         } else if (on(last)) {
-            start = point(last);
+            startX = x(last);
+            startY = y(last);
             to = last - 1;
         } else {
-            start = mid(point(first), point(last));
+            startX = mid(x(first), x(last));
+            startY = mid(y(first), y(last));
         }
-        OutlineElement move = start;
-        move.type = kMove;
-        run.add(move);
+        *out++ = {kMove, startX, startY, 0, 0, 0, 0};
         bool closedByCurve = false;
         for (std::int32_t i = from; i <= to;) {
-            const OutlineElement p = point(i);
-            OutlineElement e = p;
+            const std::int32_t px = x(i), py = y(i);
             if (on(i)) {
-                e.type = kLine;
+                *out++ = {kLine, px, py, 0, 0, 0, 0};
                 ++i;
             } else if (i == to) {
-                e = {kQuadratic, start.x, start.y, p.x, p.y, 0, 0};
+                *out++ = {kQuadratic, startX, startY, px, py, 0, 0};
                 closedByCurve = true;
                 ++i;
             } else {
-                const OutlineElement q = point(i + 1);
+                const std::int32_t qx = x(i + 1), qy = y(i + 1);
                 if (on(i + 1)) {
-                    e = {kQuadratic, q.x, q.y, p.x, p.y, 0, 0};
+                    *out++ = {kQuadratic, qx, qy, px, py, 0, 0};
                     i += 2;
                 } else {
-                    const OutlineElement m = mid(p, q);
-                    e = {kQuadratic, m.x, m.y, p.x, p.y, 0, 0};
+                    *out++ = {kQuadratic, mid(px, qx), mid(py, qy), px, py, 0, 0};
                     ++i;
                 }
             }
-            run.add(e);
         }
-        if (!closedByCurve) {
-            OutlineElement close = start;
-            close.type = kLine;
-            run.add(close);
-        }
-        run.flush(); // the next contour's elements follow these
+        if (!closedByCurve)
+            *out++ = {kLine, startX, startY, 0, 0, 0, 0};
+        outline.appendWritten(std::int32_t(out - contourStart));
         first = last + 1;
     }
 }
