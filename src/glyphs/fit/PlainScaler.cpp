@@ -47,14 +47,15 @@ std::int32_t scaleOutline(ContourList& source, ContourList* destination, std::in
         }
     };
     constexpr std::int32_t kSmall = 1 << 15;
-    if (upem < kSmall && sizeX >= -kSmall && sizeX <= kSmall && sizeY >= -kSmall && sizeY <= kSmall) {
+    if (upem > 1 && upem < kSmall && sizeX >= -kSmall && sizeX <= kSmall && sizeY >= -kSmall && sizeY <= kSmall) {
         // v × size / upem truncated toward zero, as a multiply: with
-        // |v × size| ≤ 2^46 and upem < 2^15, |a| × ceil(2^62 / upem) >> 62 is
-        // floor(|a| / upem) exactly (the rounding up adds less than
-        // 2^46 × 2^15 / 2^62 / upem, under the gap of 1 / upem to the next
-        // whole quotient). A division per coordinate was a fifth of a small
-        // glyph's decoding.
-        const std::uint64_t magic = ((std::uint64_t(1) << 62) + std::uint64_t(upem) - 1) / std::uint64_t(upem);
+        // |v × size| ≤ 2^46 and 1 < upem < 2^15, the high half of
+        // |a| × ceil(2^64 / upem) is floor(|a| / upem) exactly (the rounding
+        // up adds less than 2^46 × 2^15 / 2^64 / upem, under the gap of
+        // 1 / upem to the next whole quotient). A division per coordinate was
+        // a fifth of a small glyph's decoding, and a quotient shifted out
+        // across both halves of the product cost a slow double shift.
+        const std::uint64_t magic = ~std::uint64_t(0) / std::uint64_t(upem) + 1;
         // The quotients' magnitudes ORed together bound the results' while
         // under 2^31 (above, a result wraps): a reach test over them costs an
         // OR a coordinate, where a pass of its own was a fortieth of a glyph.
@@ -63,7 +64,7 @@ std::int32_t scaleOutline(ContourList& source, ContourList* destination, std::in
             const std::int64_t a = std::int64_t(v) * size;
             const std::uint64_t negative = std::uint64_t(a >> 63);
             const std::uint64_t magnitude = (std::uint64_t(a) ^ negative) - negative;
-            const std::uint64_t q = std::uint64_t((static_cast<unsigned __int128>(magnitude) * magic) >> 62);
+            const std::uint64_t q = std::uint64_t((static_cast<unsigned __int128>(magnitude) * magic) >> 64);
             bits |= q;
             return std::int32_t(std::int64_t((q ^ negative) - negative));
         };
