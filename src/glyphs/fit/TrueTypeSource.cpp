@@ -6,6 +6,8 @@
 #include "glyphs/fit/Runtime.h"
 #include "glyphs/fit/WideMath.h"
 
+#include <array>
+
 namespace garnet::fit {
 namespace {
 
@@ -14,6 +16,19 @@ std::int16_t i16At(const std::uint8_t* p) { return std::int16_t(u16At(p)); }
 // Malformed glyphs may drive coordinates anywhere; they wrap instead of overflowing.
 std::int32_t wrapAdd(std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); }
 std::int32_t wrapShl(std::int32_t a, int n) { return std::int32_t(std::uint32_t(a) << n); }
+
+// The coordinate bytes of a point by its flag's low six bits, x's below bit
+// 32 and y's above: a short coordinate takes a byte, a repeated one none,
+// else a 16-bit word.
+constexpr std::array<std::uint64_t, 64> kCoordinateBytes = [] {
+    std::array<std::uint64_t, 64> bytes{};
+    for (std::uint32_t f = 0; f < 64; ++f) {
+        const std::uint64_t x = (f & 2) ? 1 : (f & 16) ? 0 : 2;
+        const std::uint64_t y = (f & 4) ? 1 : (f & 32) ? 0 : 2;
+        bytes[f] = x | y << 32;
+    }
+    return bytes;
+}();
 
 // Byte reader that refuses to pass its end.
 struct Reader {
@@ -32,14 +47,7 @@ struct Reader {
 
 } // namespace
 
-TrueTypeSource::TrueTypeSource()
-{
-    for (int f = 0; f < 64; ++f) {
-        const int x = (f & 2) ? 1 : (f & 16) ? 0 : 2;
-        const int y = (f & 4) ? 1 : (f & 32) ? 0 : 2;
-        coordinateBytes_[f] = x + y;
-    }
-}
+TrueTypeSource::TrueTypeSource() = default;
 
 TrueTypeSource::~TrueTypeSource()
 {
@@ -131,10 +139,9 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
     if (!in.take(2, bytes) || !in.take(u16At(bytes), instructions))
         return kFitBadData;
     // Locals: a flag stored through a byte pointer may alias any member,
-    // and the compiler reloaded the buffer and the table after each.
+    // and the compiler reloaded the buffer after each.
     GlyphPoint* const points = pointBuffer_;
-    const std::int32_t* const lengths = coordinateBytes_;
-    std::uint32_t coordinateBytes = 0;
+    std::uint64_t lengths = 0; // x bytes, y bytes above bit 32
     for (std::int32_t i = base; i < total;) {
         if (!in.take(1, bytes))
             return kFitBadData;
@@ -142,7 +149,7 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
         if (!(flag & 8)) {
             // Most flags stand for one point: no repeat loop for them.
             points[i++].flags = flag;
-            coordinateBytes += std::uint32_t(lengths[flag & 63]);
+            lengths += kCoordinateBytes[flag & 63];
             continue;
         }
         if (!in.take(1, bytes))
@@ -152,36 +159,35 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
             return kFitBadData; // repeats past the last point
         for (; repeat > 0; --repeat, ++i) {
             points[i].flags = flag;
-            coordinateBytes += std::uint32_t(lengths[flag & 63]);
+            lengths += kCoordinateBytes[flag & 63];
         }
     }
-    if (coordinateBytes > in.left)
+    const std::uint32_t xBytes = std::uint32_t(lengths), yBytes = std::uint32_t(lengths >> 32);
+    if (xBytes + yBytes > in.left)
         return kFitBadData;
-    // The flags' coordinate bytes are all there: read on without a check each.
-    const std::uint8_t* at = in.p;
-    std::int32_t v = 0;
+    // The flags' coordinate bytes are all there: read on without a check
+    // each, x and y in one pass over the points.
+    const std::uint8_t* xs = in.p;
+    const std::uint8_t* ys = in.p + xBytes;
+    std::int32_t x = 0, y = 0;
     for (std::int32_t i = base; i < total; ++i) {
         const std::uint8_t f = points[i].flags;
         if (f & 2) {
-            v = wrapAdd(v, (f & 16) ? at[0] : -at[0]);
-            at += 1;
+            x = wrapAdd(x, (f & 16) ? xs[0] : -xs[0]);
+            xs += 1;
         } else if (!(f & 16)) {
-            v = wrapAdd(v, i16At(at));
-            at += 2;
+            x = wrapAdd(x, i16At(xs));
+            xs += 2;
         }
-        points[i].x = wrapShl(v, 6);
-    }
-    v = 0;
-    for (std::int32_t i = base; i < total; ++i) {
-        const std::uint8_t f = points[i].flags;
         if (f & 4) {
-            v = wrapAdd(v, (f & 32) ? at[0] : -at[0]);
-            at += 1;
+            y = wrapAdd(y, (f & 32) ? ys[0] : -ys[0]);
+            ys += 1;
         } else if (!(f & 32)) {
-            v = wrapAdd(v, i16At(at));
-            at += 2;
+            y = wrapAdd(y, i16At(ys));
+            ys += 2;
         }
-        points[i].y = wrapShl(v, 6);
+        points[i].x = wrapShl(x, 6);
+        points[i].y = wrapShl(y, 6);
     }
     contours_ += contours;
     points_ = total;
