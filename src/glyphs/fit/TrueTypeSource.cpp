@@ -138,40 +138,43 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
     const std::uint8_t* instructions = nullptr;
     if (!in.take(2, bytes) || !in.take(u16At(bytes), instructions))
         return kFitBadData;
-    // Locals: a flag stored through a byte pointer may alias any member,
-    // and the compiler reloaded the buffer after each.
-    GlyphPoint* const points = pointBuffer_;
+    // Locals and pointers: a flag stored through a byte pointer may alias
+    // any member, and the compiler reloaded the buffer after each.
+    GlyphPoint* const first = pointBuffer_ + base;
+    GlyphPoint* const last = pointBuffer_ + total;
+    const std::uint8_t* at = in.p;
+    const std::uint8_t* const end = in.p + in.left;
     std::uint64_t lengths = 0; // x bytes, y bytes above bit 32
-    for (std::int32_t i = base; i < total;) {
-        if (!in.take(1, bytes))
+    for (GlyphPoint* point = first; point != last;) {
+        if (at == end)
             return kFitBadData;
-        const std::uint8_t flag = bytes[0];
+        const std::uint8_t flag = *at++;
         if (!(flag & 8)) {
             // Most flags stand for one point: no repeat loop for them.
-            points[i++].flags = flag;
+            (point++)->flags = flag;
             lengths += kCoordinateBytes[flag & 63];
             continue;
         }
-        if (!in.take(1, bytes))
+        if (at == end)
             return kFitBadData;
-        std::int32_t repeat = 1 + bytes[0];
-        if (i + repeat > total)
+        const std::int32_t repeat = 1 + *at++;
+        if (repeat > last - point)
             return kFitBadData; // repeats past the last point
-        for (; repeat > 0; --repeat, ++i) {
-            points[i].flags = flag;
+        for (GlyphPoint* const runEnd = point + repeat; point != runEnd; ++point) {
+            point->flags = flag;
             lengths += kCoordinateBytes[flag & 63];
         }
     }
     const std::uint32_t xBytes = std::uint32_t(lengths), yBytes = std::uint32_t(lengths >> 32);
-    if (xBytes + yBytes > in.left)
+    if (xBytes + yBytes > std::uint32_t(end - at))
         return kFitBadData;
     // The flags' coordinate bytes are all there: read on without a check
     // each, x and y in one pass over the points.
-    const std::uint8_t* xs = in.p;
-    const std::uint8_t* ys = in.p + xBytes;
+    const std::uint8_t* xs = at;
+    const std::uint8_t* ys = at + xBytes;
     std::int32_t x = 0, y = 0;
-    for (std::int32_t i = base; i < total; ++i) {
-        const std::uint8_t f = points[i].flags;
+    for (GlyphPoint* point = first; point != last; ++point) {
+        const std::uint8_t f = point->flags;
         if (f & 2) {
             x = wrapAdd(x, (f & 16) ? xs[0] : -xs[0]);
             xs += 1;
@@ -186,8 +189,8 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
             y = wrapAdd(y, i16At(ys));
             ys += 2;
         }
-        points[i].x = wrapShl(x, 6);
-        points[i].y = wrapShl(y, 6);
+        point->x = wrapShl(x, 6);
+        point->y = wrapShl(y, 6);
     }
     contours_ += contours;
     points_ = total;
