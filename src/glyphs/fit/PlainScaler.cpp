@@ -68,14 +68,13 @@ std::int32_t scaleOutline(ContourList& source, ContourList* destination, std::in
             bits |= q;
             return std::int32_t(std::int64_t((q ^ negative) - negative));
         };
-        const auto unscaled = [&bits](std::int32_t v) {
-            const std::uint32_t negative = std::uint32_t(v >> 31);
-            bits |= (std::uint32_t(v) ^ negative) - negative;
-        };
+        // The unscaled fields are 0 in decoded outlines (a quadratic's second
+        // control point): any other value gives the bound up.
+        std::int32_t unscaledBits = 0;
         scaleAll([&](std::int32_t v) { return scale(v, sizeX); }, [&](std::int32_t v) { return scale(v, sizeY); },
-                 unscaled);
+                 [&unscaledBits](std::int32_t v) { unscaledBits |= v; });
         if (reach)
-            *reach = bits < (std::uint64_t(1) << 31) ? bits : ~std::uint64_t(0);
+            *reach = bits < (std::uint64_t(1) << 31) && unscaledBits == 0 ? bits : ~std::uint64_t(0);
         return 0;
     }
     // Larger sizes: the quotient from a multiply by the reciprocal, off by at

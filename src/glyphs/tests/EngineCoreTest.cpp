@@ -204,20 +204,21 @@ TEST(EngineOutline, ScalingTruncatesTowardZero)
 }
 
 // The bound kept for the rasterizer's reach test covers every field that test
-// reads after scaling, unscaled ones included, and is given up (all ones)
-// where a result wraps or the scaling takes the reciprocal.
+// reads after scaling, and is given up (all ones) where a result wraps, the
+// scaling takes the reciprocal or a field it leaves unscaled is not 0.
 TEST(EngineOutline, ScalingBoundsTheReach)
 {
-    struct Case { std::int32_t size, far; bool kept; };
-    const Case cases[] = {{24, 100000, true}, {32768, INT_MAX, false}, {40000, 1000, false}};
+    struct Case { std::int32_t size, far, unscaled; bool kept; };
+    const Case cases[] = {{24, 100000, 0, true}, {24, 100000, -5000, false}, {32768, INT_MAX, 0, false},
+                          {40000, 1000, 0, false}};
     for (const Case& c : cases) {
         ContourList outline;
         const std::int32_t contour = outline.addContour();
         const OutlineElement elements[] = {{kMove, 10, -20, 0, 0, 0, 0},
-                                           {kLine, c.far, 3, 0, 0, 0, 0},
-                                           {kQuadratic, 5, 6, 300, -400, -5000, 7},
+                                           {kLine, c.far, 3, 77, 88, 99, 11}, // a line's control points unread
+                                           {kQuadratic, 5, 6, 300, -400, c.unscaled, 0},
                                            {kCubic, 1, 2, -3000, 4, 5, -6000},
-                                           {kCleared, 1, 2, 3, -60000, 5, 6}};
+                                           {kCleared, 1, 2, 0, c.unscaled, 0, 0}};
         for (const OutlineElement& e : elements)
             ASSERT_EQ(outline.addElement(contour, 99, e), 0);
         std::uint64_t reach = 0;
@@ -239,7 +240,7 @@ TEST(EngineOutline, ScalingBoundsTheReach)
                 see(e->c2y);
             }
         }
-        EXPECT_EQ(largest, 60000u); // the cleared element's, unscaled
+        EXPECT_EQ(largest, 2400u); // the line's end, scaled
         EXPECT_GE(reach, largest);
         EXPECT_LT(reach, 2 * largest);
     }
