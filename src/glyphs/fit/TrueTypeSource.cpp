@@ -342,17 +342,20 @@ std::int32_t TrueTypeSource::parseGlyph(const std::uint8_t* record, std::uint32_
 void TrueTypeSource::buildOutline(ContourList& outline, std::int32_t shift) const
 {
     // A contour of n points makes at most n + 2 elements with its move and
-    // closing line: room for all is taken at once and the elements written
-    // in place, not gathered on the stack and copied after.
-    OutlineElement* out = outline.appendRoom(points_ + 2 * contours_);
+    // closing line: room for all the outline can take is made at once and
+    // the elements written in place, not gathered on the stack and copied.
+    const std::int32_t spare = ContourList::kMaxContours - outline.contourCount();
+    const std::int32_t contours = contours_ < spare ? contours_ : spare;
+    if (contours <= 0)
+        return;
+    OutlineElement* out = outline.appendRoom(endBuffer_[contours - 1] + 1 + 2 * contours);
     if (!out)
         return;
     const GlyphPoint* const points = pointBuffer_;
     std::int32_t first = 0;
-    for (std::int32_t c = 0; c < contours_; ++c) {
+    for (std::int32_t c = 0; c < contours; ++c) {
         const std::int32_t last = endBuffer_[c];
-        if (outline.addContour() < 0)
-            return;
+        outline.addContour();
         OutlineElement* const contourStart = out;
         auto x = [&](std::int32_t i) { return wrapAdd(points[i].x, shift); };
         auto y = [&](std::int32_t i) { return points[i].y; };
