@@ -137,7 +137,8 @@ bool Rasterizer::renderGlyph(std::uint16_t glyph, bool embolden, std::int32_t sl
     scaler_->transform(*outline_, nullptr, (flags_ & kRasterHint) ? hints_ : nullptr);
     // Outlines reaching far beyond the 2 em bitmap come only from broken fonts;
     // sweeping them would cost time in proportion to their size for no pixel.
-    if (!withinReach(*outline_, 8 * std::max(width_, height_) * 64)) {
+    const std::int32_t reach = 8 * std::max(width_, height_) * 64;
+    if (scaler_->reachBound() >= std::uint64_t(reach) && !withinReach(*outline_, reach)) {
         outline_->reset();
         hints_->reset();
         return false;

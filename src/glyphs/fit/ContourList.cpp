@@ -46,18 +46,11 @@ std::int32_t ContourList::addElement(std::int32_t contour, std::int32_t position
     return 0;
 }
 
-std::int32_t ContourList::appendElements(const OutlineElement* elements, std::int32_t n)
+OutlineElement* ContourList::appendRoom(std::int32_t n)
 {
-    if (contours_ > 0 && total_ == store_->count() && store_->appendAll(elements, n)) {
-        lengths_[contours_ - 1] += n;
-        total_ += n;
-        return 0;
-    }
-    for (std::int32_t i = 0; i < n; ++i)
-        if (const std::int32_t error =
-                addElement(contours_ - 1, lengths_[contours_ > 0 ? contours_ - 1 : 0], elements[i]))
-            return error;
-    return 0;
+    if (total_ != store_->count() || store_->elementSize() != sizeof(OutlineElement))
+        return nullptr;
+    return static_cast<OutlineElement*>(store_->room(n));
 }
 
 std::int32_t ContourList::removeElement(std::int32_t contour, std::int32_t position)

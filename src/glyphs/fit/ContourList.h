@@ -22,9 +22,17 @@ public:
     // Index of the new empty contour, or -1 when 72 exist.
     std::int32_t addContour();
     std::int32_t addElement(std::int32_t contour, std::int32_t position, const OutlineElement& element);
-    // n elements at the end of the last contour, in one copy where the store
-    // has or can make room for them all, else one by one as addElement would.
-    std::int32_t appendElements(const OutlineElement* elements, std::int32_t n);
+    // Room for n elements after the last contour's, for a decoder to write in
+    // place and count with appendWritten; null when the store cannot make it
+    // or holds elements past the last contour's.
+    OutlineElement* appendRoom(std::int32_t n);
+    // The first n elements of the room join the last contour.
+    void appendWritten(std::int32_t n)
+    {
+        store_->extend(n);
+        lengths_[contours_ - 1] += n;
+        total_ += n;
+    }
     std::int32_t removeElement(std::int32_t contour, std::int32_t position);
     std::int32_t removeContour(std::int32_t contour);
     std::int32_t copyFrom(const ContourList& source);

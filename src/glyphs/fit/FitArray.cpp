@@ -76,15 +76,6 @@ std::int32_t FitArray::grow(std::int32_t needed)
     return 0;
 }
 
-bool FitArray::appendAll(const void* source, std::int32_t n)
-{
-    if (n < 0 || (n > capacity_ - count_ && (!growable_ || grow(count_ + n) != 0)))
-        return false;
-    std::memcpy(storage_ + std::int64_t(count_) * elementSize_, source, std::size_t(n) * elementSize_);
-    count_ += n;
-    return true;
-}
-
 void* FitArray::insert(std::int32_t index, const void* source)
 {
     if (count_ + 1 > capacity_ && grow(count_ + 1) != 0)

@@ -42,9 +42,16 @@ public:
         }
         return insert(count_, &source);
     }
-    // n elements at the end in one copy; false, with nothing appended and no
-    // error noted for a fixed array, when there is no room for them all.
-    bool appendAll(const void* source, std::int32_t n);
+    // Room for n elements past the count, to be written in place and then
+    // counted with extend; null, with no error noted for a fixed array, when
+    // there is no room for them all.
+    void* room(std::int32_t n)
+    {
+        if (n < 0 || (n > capacity_ - count_ && (!growable_ || grow(count_ + n) != 0)))
+            return nullptr;
+        return storage_ + std::int64_t(count_) * elementSize_;
+    }
+    void extend(std::int32_t n) { count_ += n; }
     std::int32_t removeAt(std::int32_t index);
     void clear() { count_ = 0; }
     // Room for n elements without changing the count; false when it cannot grow.

@@ -18,6 +18,12 @@ public:
     virtual std::int32_t setSize(std::uint16_t ppemX, std::uint16_t ppemY) = 0;
     // Into destination when given, else in place.
     virtual std::int32_t transform(ContourList& source, ContourList* destination, const HintData* hints) = 0;
+    // No coordinate of the last transform's result has a magnitude above
+    // this, where the scaler kept such a bound as it went; all ones otherwise.
+    std::uint64_t reachBound() const { return reachBound_; }
+
+protected:
+    std::uint64_t reachBound_ = ~std::uint64_t(0);
 };
 
 // Linear scaling: value × size / units per em, truncated.
@@ -38,8 +44,9 @@ private:
     std::int16_t sizeY_ = 0;
 };
 
-// The scaling of the plain scaler, shared with the stem hinter's fallback.
+// The scaling of the plain scaler, shared with the stem hinter's fallback;
+// reach, when given, receives a reachBound for the result.
 std::int32_t scaleOutline(ContourList& source, ContourList* destination, std::int32_t sizeX, std::int32_t sizeY,
-                          std::int32_t upem);
+                          std::int32_t upem, std::uint64_t* reach = nullptr);
 
 } // namespace garnet::fit

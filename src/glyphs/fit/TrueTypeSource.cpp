@@ -6,7 +6,7 @@
 #include "glyphs/fit/Runtime.h"
 #include "glyphs/fit/WideMath.h"
 
-#include <new>
+#include <array>
 
 namespace garnet::fit {
 namespace {
@@ -16,6 +16,19 @@ std::int16_t i16At(const std::uint8_t* p) { return std::int16_t(u16At(p)); }
 // Malformed glyphs may drive coordinates anywhere; they wrap instead of overflowing.
 std::int32_t wrapAdd(std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); }
 std::int32_t wrapShl(std::int32_t a, int n) { return std::int32_t(std::uint32_t(a) << n); }
+
+// The coordinate bytes of a point by its flag's low six bits, x's below bit
+// 32 and y's above: a short coordinate takes a byte, a repeated one none,
+// else a 16-bit word.
+constexpr std::array<std::uint64_t, 64> kCoordinateBytes = [] {
+    std::array<std::uint64_t, 64> bytes{};
+    for (std::uint32_t f = 0; f < 64; ++f) {
+        const std::uint64_t x = (f & 2) ? 1 : (f & 16) ? 0 : 2;
+        const std::uint64_t y = (f & 4) ? 1 : (f & 32) ? 0 : 2;
+        bytes[f] = x | y << 32;
+    }
+    return bytes;
+}();
 
 // Byte reader that refuses to pass its end.
 struct Reader {
@@ -32,46 +45,9 @@ struct Reader {
     }
 };
 
-// Elements gathered on the stack and handed to the outline a run at a time:
-// stored one by one into the outline's store, each store could change the
-// outline's counts for all the compiler knows, and it reloaded them.
-class ElementRun {
-public:
-    explicit ElementRun(ContourList& outline) : outline_(outline) {}
-    ElementRun(const ElementRun&) = delete;
-    ElementRun& operator=(const ElementRun&) = delete;
-    void add(const OutlineElement& e)
-    {
-        if (count_ == kSize)
-            flush();
-        new (run_ + sizeof(OutlineElement) * std::size_t(count_++)) OutlineElement(e);
-    }
-    void flush()
-    {
-        if (count_ > 0)
-            outline_.appendElements(std::launder(reinterpret_cast<const OutlineElement*>(run_)), count_);
-        count_ = 0;
-    }
-
-private:
-    static constexpr std::int32_t kSize = 64;
-    ContourList& outline_;
-    // Raw room, not elements: their initialisers would fill all of it at
-    // every glyph, which cost more than the elements written.
-    alignas(OutlineElement) unsigned char run_[kSize * sizeof(OutlineElement)];
-    std::int32_t count_ = 0;
-};
-
 } // namespace
 
-TrueTypeSource::TrueTypeSource()
-{
-    for (int f = 0; f < 64; ++f) {
-        const int x = (f & 2) ? 1 : (f & 16) ? 0 : 2;
-        const int y = (f & 4) ? 1 : (f & 32) ? 0 : 2;
-        coordinateBytes_[f] = x + y;
-    }
-}
+TrueTypeSource::TrueTypeSource() = default;
 
 TrueTypeSource::~TrueTypeSource()
 {
@@ -162,54 +138,59 @@ std::int32_t TrueTypeSource::parseSimple(const std::uint8_t* p, std::uint32_t le
     const std::uint8_t* instructions = nullptr;
     if (!in.take(2, bytes) || !in.take(u16At(bytes), instructions))
         return kFitBadData;
-    std::uint32_t coordinateBytes = 0;
-    for (std::int32_t i = base; i < total;) {
-        if (!in.take(1, bytes))
+    // Locals and pointers: a flag stored through a byte pointer may alias
+    // any member, and the compiler reloaded the buffer after each.
+    GlyphPoint* const first = pointBuffer_ + base;
+    GlyphPoint* const last = pointBuffer_ + total;
+    const std::uint8_t* at = in.p;
+    const std::uint8_t* const end = in.p + in.left;
+    std::uint64_t lengths = 0; // x bytes, y bytes above bit 32
+    for (GlyphPoint* point = first; point != last;) {
+        if (at == end)
             return kFitBadData;
-        const std::uint8_t flag = bytes[0];
+        const std::uint8_t flag = *at++;
         if (!(flag & 8)) {
             // Most flags stand for one point: no repeat loop for them.
-            pointBuffer_[i++].flags = flag;
-            coordinateBytes += std::uint32_t(coordinateBytes_[flag & 63]);
+            (point++)->flags = flag;
+            lengths += kCoordinateBytes[flag & 63];
             continue;
         }
-        if (!in.take(1, bytes))
+        if (at == end)
             return kFitBadData;
-        std::int32_t repeat = 1 + bytes[0];
-        if (i + repeat > total)
+        const std::int32_t repeat = 1 + *at++;
+        if (repeat > last - point)
             return kFitBadData; // repeats past the last point
-        for (; repeat > 0; --repeat, ++i) {
-            pointBuffer_[i].flags = flag;
-            coordinateBytes += std::uint32_t(coordinateBytes_[flag & 63]);
+        for (GlyphPoint* const runEnd = point + repeat; point != runEnd; ++point) {
+            point->flags = flag;
+            lengths += kCoordinateBytes[flag & 63];
         }
     }
-    if (coordinateBytes > in.left)
+    const std::uint32_t xBytes = std::uint32_t(lengths), yBytes = std::uint32_t(lengths >> 32);
+    if (xBytes + yBytes > std::uint32_t(end - at))
         return kFitBadData;
-    // The flags' coordinate bytes are all there: read on without a check each.
-    const std::uint8_t* at = in.p;
-    std::int32_t v = 0;
-    for (std::int32_t i = base; i < total; ++i) {
-        const std::uint8_t f = pointBuffer_[i].flags;
+    // The flags' coordinate bytes are all there: read on without a check
+    // each, x and y in one pass over the points.
+    const std::uint8_t* xs = at;
+    const std::uint8_t* ys = at + xBytes;
+    std::int32_t x = 0, y = 0;
+    for (GlyphPoint* point = first; point != last; ++point) {
+        const std::uint8_t f = point->flags;
         if (f & 2) {
-            v = wrapAdd(v, (f & 16) ? at[0] : -at[0]);
-            at += 1;
+            x = wrapAdd(x, (f & 16) ? xs[0] : -xs[0]);
+            xs += 1;
         } else if (!(f & 16)) {
-            v = wrapAdd(v, i16At(at));
-            at += 2;
+            x = wrapAdd(x, i16At(xs));
+            xs += 2;
         }
-        pointBuffer_[i].x = wrapShl(v, 6);
-    }
-    v = 0;
-    for (std::int32_t i = base; i < total; ++i) {
-        const std::uint8_t f = pointBuffer_[i].flags;
         if (f & 4) {
-            v = wrapAdd(v, (f & 32) ? at[0] : -at[0]);
-            at += 1;
+            y = wrapAdd(y, (f & 32) ? ys[0] : -ys[0]);
+            ys += 1;
         } else if (!(f & 32)) {
-            v = wrapAdd(v, i16At(at));
-            at += 2;
+            y = wrapAdd(y, i16At(ys));
+            ys += 2;
         }
-        pointBuffer_[i].y = wrapShl(v, 6);
+        point->x = wrapShl(x, 6);
+        point->y = wrapShl(y, 6);
     }
     contours_ += contours;
     points_ = total;
@@ -360,64 +341,65 @@ std::int32_t TrueTypeSource::parseGlyph(const std::uint8_t* record, std::uint32_
 
 void TrueTypeSource::buildOutline(ContourList& outline, std::int32_t shift) const
 {
+    // A contour of n points makes at most n + 2 elements with its move and
+    // closing line: room for all the outline can take is made at once and
+    // the elements written in place, not gathered on the stack and copied.
+    const std::int32_t spare = ContourList::kMaxContours - outline.contourCount();
+    const std::int32_t contours = contours_ < spare ? contours_ : spare;
+    if (contours <= 0)
+        return;
+    OutlineElement* out = outline.appendRoom(endBuffer_[contours - 1] + 1 + 2 * contours);
+    if (!out)
+        return;
+    const GlyphPoint* const points = pointBuffer_;
     std::int32_t first = 0;
-    ElementRun run(outline);
-    for (std::int32_t c = 0; c < contours_; ++c) {
+    for (std::int32_t c = 0; c < contours; ++c) {
         const std::int32_t last = endBuffer_[c];
-        const std::int32_t contour = outline.addContour();
-        if (contour < 0)
-            return;
-        auto point = [&](std::int32_t i) {
-            return OutlineElement{kLine, wrapAdd(pointBuffer_[i].x, shift), pointBuffer_[i].y, 0, 0, 0, 0};
-        };
-        auto on = [&](std::int32_t i) { return (pointBuffer_[i].flags & 1) != 0; };
-        auto mid = [](const OutlineElement& p, const OutlineElement& q) {
-            return OutlineElement{kLine, std::int32_t((std::int64_t(p.x) + q.x) >> 1), std::int32_t((std::int64_t(p.y) + q.y) >> 1), 0, 0, 0, 0};
-        };
-        OutlineElement start;
+        outline.addContour();
+        OutlineElement* const contourStart = out;
+        auto x = [&](std::int32_t i) { return wrapAdd(points[i].x, shift); };
+        auto y = [&](std::int32_t i) { return points[i].y; };
+        auto on = [&](std::int32_t i) { return (points[i].flags & 1) != 0; };
+        auto mid = [](std::int32_t a, std::int32_t b) { return std::int32_t((std::int64_t(a) + b) >> 1); };
+        std::int32_t startX, startY;
         std::int32_t from = first, to = last;
         if (on(first)) {
-            start = point(first);
+            startX = x(first);
+            startY = y(first);
             from = first + 1;
         } else if (on(last)) {
-            start = point(last);
+            startX = x(last);
+            startY = y(last);
             to = last - 1;
         } else {
-            start = mid(point(first), point(last));
+            startX = mid(x(first), x(last));
+            startY = mid(y(first), y(last));
         }
-        OutlineElement move = start;
-        move.type = kMove;
-        run.add(move);
+        *out++ = {kMove, startX, startY, 0, 0, 0, 0};
         bool closedByCurve = false;
         for (std::int32_t i = from; i <= to;) {
-            const OutlineElement p = point(i);
-            OutlineElement e = p;
+            const std::int32_t px = x(i), py = y(i);
             if (on(i)) {
-                e.type = kLine;
+                *out++ = {kLine, px, py, 0, 0, 0, 0};
                 ++i;
             } else if (i == to) {
-                e = {kQuadratic, start.x, start.y, p.x, p.y, 0, 0};
+                *out++ = {kQuadratic, startX, startY, px, py, 0, 0};
                 closedByCurve = true;
                 ++i;
             } else {
-                const OutlineElement q = point(i + 1);
+                const std::int32_t qx = x(i + 1), qy = y(i + 1);
                 if (on(i + 1)) {
-                    e = {kQuadratic, q.x, q.y, p.x, p.y, 0, 0};
+                    *out++ = {kQuadratic, qx, qy, px, py, 0, 0};
                     i += 2;
                 } else {
-                    const OutlineElement m = mid(p, q);
-                    e = {kQuadratic, m.x, m.y, p.x, p.y, 0, 0};
+                    *out++ = {kQuadratic, mid(px, qx), mid(py, qy), px, py, 0, 0};
                     ++i;
                 }
             }
-            run.add(e);
         }
-        if (!closedByCurve) {
-            OutlineElement close = start;
-            close.type = kLine;
-            run.add(close);
-        }
-        run.flush(); // the next contour's elements follow these
+        if (!closedByCurve)
+            *out++ = {kLine, startX, startY, 0, 0, 0, 0};
+        outline.appendWritten(std::int32_t(out - contourStart));
         first = last + 1;
     }
 }

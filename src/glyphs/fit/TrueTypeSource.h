@@ -66,7 +66,6 @@ private:
     std::int32_t components_ = 0;
     HMetric* metrics_ = nullptr;
     std::int32_t metricCount_ = 0;
-    std::int32_t coordinateBytes_[64] = {};
 };
 
 } // namespace garnet::fit

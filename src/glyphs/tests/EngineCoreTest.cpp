@@ -203,6 +203,49 @@ TEST(EngineOutline, ScalingTruncatesTowardZero)
     }
 }
 
+// The bound kept for the rasterizer's reach test covers every field that test
+// reads after scaling, and is given up (all ones) where a result wraps, the
+// scaling takes the reciprocal or a field it leaves unscaled is not 0.
+TEST(EngineOutline, ScalingBoundsTheReach)
+{
+    struct Case { std::int32_t size, far, unscaled; bool kept; };
+    const Case cases[] = {{24, 100000, 0, true}, {24, 100000, -5000, false}, {32768, INT_MAX, 0, false},
+                          {40000, 1000, 0, false}};
+    for (const Case& c : cases) {
+        ContourList outline;
+        const std::int32_t contour = outline.addContour();
+        const OutlineElement elements[] = {{kMove, 10, -20, 0, 0, 0, 0},
+                                           {kLine, c.far, 3, 77, 88, 99, 11}, // a line's control points unread
+                                           {kQuadratic, 5, 6, 300, -400, c.unscaled, 0},
+                                           {kCubic, 1, 2, -3000, 4, 5, -6000},
+                                           {kCleared, 1, 2, 0, c.unscaled, 0, 0}};
+        for (const OutlineElement& e : elements)
+            ASSERT_EQ(outline.addElement(contour, 99, e), 0);
+        std::uint64_t reach = 0;
+        ASSERT_EQ(scaleOutline(outline, nullptr, c.size, c.size, 1000, &reach), 0);
+        if (!c.kept) {
+            EXPECT_EQ(reach, ~std::uint64_t(0)) << c.size;
+            continue;
+        }
+        std::uint64_t largest = 0;
+        auto see = [&](std::int32_t v) { largest = std::max<std::uint64_t>(largest, v < 0 ? -std::int64_t(v) : v); };
+        const OutlineElement* e = outline.contourElements(0);
+        for (std::int32_t i = 0; i < outline.totalElements(); ++i, ++e) {
+            see(e->x);
+            see(e->y);
+            if (e->type != kMove && e->type != kLine) {
+                see(e->c1x);
+                see(e->c1y);
+                see(e->c2x);
+                see(e->c2y);
+            }
+        }
+        EXPECT_EQ(largest, 2400u); // the line's end, scaled
+        EXPECT_GE(reach, largest);
+        EXPECT_LT(reach, 2 * largest);
+    }
+}
+
 TEST(EngineCodeMap, RangesMergeAndLookUp)
 {
     CodeMap a;

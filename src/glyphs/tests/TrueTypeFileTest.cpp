@@ -7,6 +7,7 @@
 #include "glyphs/fit/FitFace.h"
 #include "glyphs/fit/FitStream.h"
 #include "glyphs/fit/TrueTypeFace.h"
+#include "glyphs/fit/TrueTypeSource.h"
 
 #include <cstring>
 
@@ -336,4 +337,24 @@ TEST(TrueTypeFile, ComponentCountIsBounded)
     EXPECT_TRUE(font.loadGlyph(std::uint16_t(n - 1), nullptr, outline)); // 200 empty parts are fine
     outline.reset();
     EXPECT_FALSE(font.loadGlyph(std::uint16_t(n - 2), nullptr, outline));
+}
+
+// A simple glyph of 4,000 one-point contours: the outline keeps its first 72, and
+// the element room made for them is theirs, not the whole record's.
+TEST(TrueTypeFile, ContoursPastTheOutlineLimitTakeNoRoom)
+{
+    constexpr int kContours = 4000;
+    std::vector<std::uint8_t> record = {std::uint8_t(kContours >> 8), std::uint8_t(kContours), 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int c = 0; c < kContours; ++c)
+        testfonts::put16(record, std::uint16_t(c));
+    testfonts::put16(record, 0); // no instructions
+    for (int left = kContours; left > 0; left -= 256) // on-curve, x and y repeated, for up to 256 points
+        record.insert(record.end(), {0x39, std::uint8_t((left < 256 ? left : 256) - 1)});
+    TrueTypeSource source;
+    ContourList outline;
+    ASSERT_EQ(source.decodeGlyph(1, record.data(), std::uint32_t(record.size()), nullptr, outline), 0);
+    EXPECT_EQ(source.pointCount(), kContours);
+    ASSERT_EQ(outline.contourCount(), ContourList::kMaxContours);
+    EXPECT_EQ(outline.totalElements(), 2 * ContourList::kMaxContours); // a move and the closing line each
+    EXPECT_LT(outline.store().capacity(), 1024);
 }
