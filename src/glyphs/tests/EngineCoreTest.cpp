@@ -179,7 +179,7 @@ TEST(EngineOutline, ScalingTruncatesTowardZero)
         ContourList outline;
         const std::int32_t contour = outline.addContour();
         for (std::int32_t v : values)
-            ASSERT_EQ(outline.addElement(contour, 99, {kCubic, v, -v / 2, v, v, -v / 3, v}), 0);
+            ASSERT_EQ(outline.addElement(contour, 99, {kCubic, v, v / -2, v, v, v / -3, v}), 0);
         ASSERT_EQ(outline.addElement(outline.addContour(), 0, {kQuadratic, 5, 6, INT_MIN, INT_MAX, 77, 88}), 0);
         ASSERT_EQ(scaleOutline(outline, nullptr, c.sizeX, c.sizeY, c.upem), 0);
         const std::int64_t upem = c.upem > 0 ? c.upem : 1;
@@ -188,10 +188,10 @@ TEST(EngineOutline, ScalingTruncatesTowardZero)
         const OutlineElement* e = outline.contourElements(0);
         for (std::int32_t v : values) {
             EXPECT_EQ(e->x, sx(v)) << v << " × " << c.sizeX << " / " << c.upem;
-            EXPECT_EQ(e->y, sy(-v / 2));
+            EXPECT_EQ(e->y, sy(v / -2));
             EXPECT_EQ(e->c1x, sx(v));
             EXPECT_EQ(e->c1y, sy(v));
-            EXPECT_EQ(e->c2x, sx(-v / 3));
+            EXPECT_EQ(e->c2x, sx(v / -3));
             EXPECT_EQ(e->c2y, sy(v));
             ++e;
         }
