@@ -2,6 +2,7 @@
 #include "jasper/resource/Image.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -20,29 +21,37 @@ namespace {
 
 const char* const kSourcePath = "src/jasper/resource/Image";
 constexpr std::uint32_t kHeaderBlock = beryl::util::dds::kHeaderSize + beryl::util::dds::kLuminanceBlockSize;
-// A read of the set-up that keeps answering "not yet" gives up after this many tries.
-constexpr std::uint32_t kSetupReadTries = 100000;
+// A read of the set-up that keeps answering "not yet" gives up once this much time has passed.
+// The bound is in time, not in tries: on a machine so busy that each wait for the reader thread
+// costs a whole time slice, a count of tries stretches without end. A calm machine answers in
+// well under a tenth of this.
+constexpr std::chrono::milliseconds kSetupReadBound{2000};
+// The waits between tries start short and double up to the longest: the reader thread usually
+// answers within a try or two, and a long wait still looks again every few milliseconds.
+constexpr std::chrono::microseconds kFirstSetupPause{50}, kLongestSetupPause{4000};
 
 bool isPowerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 std::uint32_t levelDimension(std::uint32_t size, std::uint32_t level) { return std::max(1u, size >> level); }
 
 // Reads the window at offset during the set-up: retried while the reader is
-// not done yet (bounded), stopped at once when it failed.
+// not done yet (bounded in time), stopped at once when it failed.
 std::uint8_t* readForSetup(SeparateReader& reader, std::uint32_t offset, std::uint8_t* destination,
                            std::uint32_t size)
 {
-    for (std::uint32_t tries = 0; tries < kSetupReadTries; ++tries) {
+    const auto end = std::chrono::steady_clock::now() + kSetupReadBound;
+    std::chrono::microseconds pause = kFirstSetupPause;
+    for (;;) {
         SeparateReader::ReadResult result;
         std::uint8_t* data =
             SeparateReader::readAligned(&reader, reader.readContext, offset, destination, size, true, &result);
         if (data != nullptr)
             return data;
-        if (result == SeparateReader::kReadFailed)
+        if (result == SeparateReader::kReadFailed || std::chrono::steady_clock::now() >= end)
             return nullptr;
-        std::this_thread::yield();
+        std::this_thread::sleep_for(pause);
+        pause = std::min(2 * pause, kLongestSetupPause);
     }
-    return nullptr;
 }
 
 } // namespace
