@@ -5,16 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "shm/Shm.h"
+#include "win32/NamedMapping.h"
 
 namespace pluma {
 
-CardReaderShm::CardReaderShm() = default;
+CardReaderShm::CardReaderShm() : mapping(std::make_unique<win32::NamedMapping>()) {}
 
 CardReaderShm::~CardReaderShm() { close(); }
 
@@ -23,46 +19,24 @@ std::string CardReaderShm::name() { return mb::Shm::nameOf(kKey); }
 bool CardReaderShm::open()
 {
     close();
-    const std::string n = name();
     // The block carries card identifiers and access codes: this user only.
-    int fd = shm_open(n.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    struct stat st{};
-    if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_uid != geteuid())) {
-        ::close(fd);
-        fd = -1;
-        errno = EPERM;
-    }
-    if (fd >= 0 && (st.st_mode & 077) != 0 && fchmod(fd, 0600) != 0) {
-        ::close(fd);
-        fd = -1;
-    }
-    if (fd >= 0 && st.st_size < off_t(kSize) && ftruncate(fd, off_t(kSize)) != 0) {
-        ::close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
+    switch (mapping->open(name(), kSize)) {
+    case win32::NamedMapping::Result::Mapped: break;
+    case win32::NamedMapping::Result::NoMapping:
         std::printf("CreateFileMapping() failed. error no=%d\n", errno);
         return false;
-    }
-    void* p = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (p == MAP_FAILED) {
+    case win32::NamedMapping::Result::NoView:
         std::printf("MapViewOfFile() failed. error no=%d\n", errno);
-        ::close(fd);
         return false;
     }
-    handle = fd;
-    view = static_cast<unsigned char*>(p);
+    view = static_cast<unsigned char*>(mapping->view());
     return true;
 }
 
 void CardReaderShm::close()
 {
-    if (view != nullptr)
-        munmap(view, kSize);
-    if (handle >= 0)
-        ::close(handle);
+    mapping->close();
     view = nullptr;
-    handle = -1;
 }
 
 namespace {

@@ -3,7 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace win32 {
+struct NamedMapping;
+}
 
 namespace pluma {
 
@@ -61,7 +66,7 @@ public:
 
 private:
     unsigned char* view = nullptr;
-    int handle = -1;
+    std::unique_ptr<win32::NamedMapping> mapping;
 };
 
 } // namespace pluma

@@ -3,10 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "win32/NamedMapping.h"
 
 namespace app {
 
@@ -23,41 +21,28 @@ std::string NamedMemory::nameOf(std::uint32_t key)
     return name;
 }
 
+NamedMemory::NamedMemory() : mapping_(std::make_unique<win32::NamedMapping>()) {}
+
 NamedMemory::~NamedMemory() { close(); }
 
 NamedMemory::Result NamedMemory::open(std::uint32_t key, std::uint32_t size)
 {
     close();
-    int fd = shm_open(nameOf(key).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    struct stat st{};
     // The block carries card data: one that another user made is not ours to trust.
-    if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_uid != geteuid() ||
-                    ((st.st_mode & 077) != 0 && fchmod(fd, 0600) != 0) ||
-                    (st.st_size < off_t(size) && ftruncate(fd, size) != 0))) {
-        ::close(fd);
-        fd = -1;
+    switch (mapping_->open(nameOf(key), size)) {
+    case win32::NamedMapping::Result::Mapped: break;
+    case win32::NamedMapping::Result::NoMapping: return Result::NoMapping;
+    case win32::NamedMapping::Result::NoView: return Result::NoView;
     }
-    if (fd < 0)
-        return Result::NoMapping;
-    void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (view == MAP_FAILED) {
-        ::close(fd);
-        return Result::NoView;
-    }
-    handle_ = fd;
-    view_ = static_cast<std::uint8_t*>(view);
+    view_ = static_cast<std::uint8_t*>(mapping_->view());
     size_ = size;
     return Result::Mapped;
 }
 
 void NamedMemory::close()
 {
-    if (view_ != nullptr)
-        munmap(view_, size_);
-    if (handle_ >= 0)
-        ::close(handle_);
+    mapping_->close();
     view_ = nullptr;
-    handle_ = -1;
     size_ = 0;
 }
 

@@ -2,7 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace win32 {
+struct NamedMapping;
+}
 
 namespace app {
 
@@ -13,8 +18,8 @@ class NamedMemory {
 public:
     enum class Result { Mapped, NoMapping, NoView };
 
-    NamedMemory() = default;
-    ~NamedMemory(); // unmaps
+    NamedMemory();
+    ~NamedMemory(); // unmaps; the last holder of the block removes its name
     NamedMemory(const NamedMemory&) = delete;
     NamedMemory& operator=(const NamedMemory&) = delete;
 
@@ -28,7 +33,7 @@ public:
     static std::string nameOf(std::uint32_t key);
 
 private:
-    int handle_ = -1;
+    std::unique_ptr<win32::NamedMapping> mapping_;
     std::uint8_t* view_ = nullptr;
     std::uint32_t size_ = 0;
 };

@@ -24,7 +24,8 @@ public:
     // MB_IPC_SCOPE, when set, is put in front of the key's text so that
     // separate pairs of programs (tests) can run side by side.
     static std::string nameOf(uint32_t key);
-    // Removes the name of a block (the system keeps a block until then).
+    // Removes the name of a block. The last holder's close removes it as well; a block left by
+    // a program that was killed stays until then.
     static bool unlink(uint32_t key);
 
 private:

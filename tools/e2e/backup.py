@@ -5,6 +5,7 @@ its writer. Every read of a block goes through region() and every write through 
 change of how the backup is stored touches those two functions only.
 """
 import os
+import re
 import struct
 
 # Cabinet blocks; title t's family starts at block 4 + 5t (common, meter, last game, setting).
@@ -74,6 +75,47 @@ def copies_equal(save, blocks):
 def error_counts(save):
     s = region(save, SYSMETER)
     return struct.unpack_from("<%dI" % ERROR_ROWS, s, ERROR_COUNTS)
+
+
+# Block 2's trouble log: 20 entries of 13 bytes, the newest first (time: local seconds, row, count),
+# and the time of the last power-on (local seconds).
+TROUBLE_LOG, TROUBLE_ENTRY, TROUBLE_ENTRIES, LAST_POWER_ON = 596, 13, 20, 28
+
+# The error table's texts by row, read off the program's table source (the harness names errors
+# for a person reading a failure; no check depends on them).
+_ERROR_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "framework",
+                            "ErrorTable.cpp")
+
+
+def error_texts():
+    try:
+        with open(_ERROR_TABLE, encoding="utf-8") as f:
+            return [m.group(2) or "row %d" % i for i, m in
+                    enumerate(re.finditer(r'^\s*\{\d+, (\d+), "([^"]*)"\},', f.read(), re.M))]
+    except OSError:
+        return []
+
+
+def raised_errors(save):
+    """The errors the game counted, each with its count and the seconds after the last power-on
+    when the trouble log last saw it: ["I/O Board Communication Timeout. (x1, 12 s after power-on)"]."""
+    s = region(save, SYSMETER)
+    texts = error_texts()
+    counts = struct.unpack_from("<%dI" % ERROR_ROWS, s, ERROR_COUNTS)
+    power_on = u64(s, LAST_POWER_ON)
+    seen = {}
+    for e in range(TROUBLE_ENTRIES):
+        at = TROUBLE_LOG + TROUBLE_ENTRY * e
+        when, row = u64(s, at), s[at + 8]
+        if when and row not in seen:
+            seen[row] = when
+    out = []
+    for row, n in enumerate(counts):
+        if n:
+            name = texts[row] if row < len(texts) else "error row %d" % row
+            when = " %d s after power-on" % (seen[row] - power_on) if row in seen and power_on else ""
+            out.append("%s (x%d%s)" % (name, n, "," + when if when else ""))
+    return out
 
 
 def transfer_record(raw):

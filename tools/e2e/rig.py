@@ -65,9 +65,25 @@ def poll(test, seconds):
         pause = min(2 * pause, LONGEST_PAUSE)
 
 
+# The cabinets open in this process: a wait that runs out says what each of them shows.
+_OPEN_CABINETS = []
+
+
+def why_waited():
+    """What the open cabinets show, for the message of a wait that ran out: the errors the game
+    raised, whether it still runs, its last console lines and the boards' own counters."""
+    notes = []
+    for cab in _OPEN_CABINETS:
+        try:
+            notes.append(cab.diagnosis())
+        except Exception as e:  # a diagnosis must never hide the failure it explains
+            notes.append("(no diagnosis: %r)" % e)
+    return "".join("\n" + n for n in notes if n)
+
+
 def wait_for(what, test, deadline=DEADLINE):
     if not poll(test, deadline):
-        raise AssertionError("timed out waiting for " + what)
+        raise AssertionError("timed out waiting for %s after %.0f s%s" % (what, deadline, why_waited()))
 
 
 def in_own_network(argv, flag="E2E_OWN_NETWORK"):
@@ -83,6 +99,29 @@ def in_own_network(argv, flag="E2E_OWN_NETWORK"):
     env = dict(os.environ, **{flag: "1"})
     return subprocess.call(["unshare", "-rn", "sh", "-c", 'ip link set lo up && exec "$0" "$@"',
                             sys.executable] + argv, env=env)
+
+
+def default_ipc_scope(save_folder):
+    """The scope the programs put in front of their shared memories' names when MB_IPC_SCOPE is
+    not set: the user and a hash (FNV-1a, 64 bits) of the save folder's full path."""
+    h = 0xcbf29ce484222325
+    for c in os.path.realpath(save_folder).encode():
+        h = ((h ^ c) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return "u%d-%016x-" % (os.geteuid(), h)
+
+
+def remove_shared_memory(scope):
+    """Removes the shared memories left under a run's own scope. A program that ends cleanly
+    removes its own when it holds them last; one that was killed (a power cut) cannot."""
+    folder = "/dev/shm"
+    if not scope or not os.path.isdir(folder):
+        return
+    for name in os.listdir(folder):
+        if name.startswith(scope):
+            try:
+                os.remove(os.path.join(folder, name))
+            except OSError:
+                pass
 
 
 def set_conf(conf, key, value):
@@ -192,7 +231,7 @@ class Board:
             elif unblock:
                 unblock()
             time.sleep(0.1)
-        raise AssertionError("the program never opened the %s selector" % what)
+        raise AssertionError("the program never opened the %s selector%s" % (what, why_waited()))
 
     def close(self):
         try:
@@ -226,6 +265,7 @@ class Cabinet:
         self.started = []
         self.boards = {}
         self.extra = []  # further processes (servers, relays) closed with the boards
+        self.process_envs = []  # the environments they were given
         self.logs = ["game.log"]
         settings = dict(conf or {})
         for name in boards:
@@ -259,6 +299,7 @@ class Cabinet:
             self.close()
             raise
         self.began = time.monotonic()
+        _OPEN_CABINETS.append(self)
 
     @property
     def io(self):
@@ -284,6 +325,7 @@ class Cabinet:
     def add_process(self, name, argv, link=None, env=None, quit="quit"):
         """Another process for the run (a server, a relay), closed with the boards; quit as for Board."""
         board = Board(argv, os.path.join(self.work, name + ".log"), link, env, self.deadline, quit)
+        self.process_envs.append(env)
         self.extra.append(board)
         self.logs.append(name + ".log")
         return board
@@ -293,6 +335,26 @@ class Cabinet:
         self.extra.remove(board)
         self.logs.remove(os.path.basename(board.log.name))
 
+    def ipc_scopes(self):
+        """The scopes of this run's shared memories: the one the environment gives, else the
+        save folder's default (the game's "SaveFilePath", "./Data/SaveData/", in its folder)."""
+        given = {e.get("MB_IPC_SCOPE") for e in [self.env] + self.process_envs if e and e.get("MB_IPC_SCOPE")}
+        return given | {default_ipc_scope(os.path.join(self.work, "Data", "SaveData"))}
+
+    def diagnosis(self):
+        """The cabinet's state in a few lines (see why_waited())."""
+        lines = ["game: %s, %.1f s after the cabinet was set up" % (self.alive(), time.monotonic() - self.began)]
+        if backup.exists(self.save):
+            raised = backup.raised_errors(self.save)
+            lines.append("errors the game raised: " + ("; ".join(raised) if raised else "none"))
+        console = [l for l in self.output().splitlines() if l.strip()][-6:] if os.path.exists(self.log) else []
+        if console:
+            lines.append("game console, last lines: " + " | ".join(console))
+        for name, board in self.boards.items():
+            state = [l for l in board.lines() if l.startswith("requests ")]
+            lines.append("board %s: %s" % (name, state[-1] if state else "no state line printed yet"))
+        return "\n".join("  " + l for l in lines)
+
     def dump_logs(self, tail=4000):
         for name in self.logs:
             path = os.path.join(self.work, name)
@@ -301,6 +363,8 @@ class Cabinet:
                     sys.stderr.write("--- %s\n%s\n" % (name, f.read()[-tail:]))
 
     def close(self):
+        if self in _OPEN_CABINETS:
+            _OPEN_CABINETS.remove(self)
         for proc in self.started:
             if proc.poll() is None:
                 proc.kill()
@@ -309,6 +373,8 @@ class Cabinet:
         for board in list(self.boards.values()) + self.extra:
             board.close()
         self.boards, self.extra = {}, []
+        for scope in self.ipc_scopes():
+            remove_shared_memory(scope)
         if not self.keep:
             shutil.rmtree(self.work, ignore_errors=True)
         else:
@@ -318,6 +384,7 @@ class Cabinet:
     def start(self, env=None, args=()):
         """Starts the program; env adds to (or overrides) the cabinet's environment for this run."""
         run_env = dict(self.env, **(env or {}))
+        self.process_envs.append(env)
         with open(self.log, "a") as out:
             self.game = subprocess.Popen([self.game_binary] + list(args), cwd=self.work, env=run_env, stdout=out,
                                          stderr=subprocess.STDOUT)
@@ -341,7 +408,9 @@ class Cabinet:
         self.game = None
 
     def alive(self):
-        code = self.game.poll() if self.game else None
+        if self.game is None:
+            return "not running"
+        code = self.game.poll()
         return "running" if code is None else "ended with %d" % code
 
     def output(self):
@@ -446,7 +515,7 @@ class Cabinet:
             self.cp.polls(3)
             if done():
                 return
-        raise AssertionError("timed out waiting for " + what)
+        raise AssertionError("timed out waiting for %s%s" % (what, why_waited()))
 
     def tap(self, x, y, polls=2):
         """A touch at a screen point and its release, each held over polls of the control-panel board

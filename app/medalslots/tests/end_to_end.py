@@ -95,7 +95,9 @@ def main():
         if args.picture:
             env["MS_SAVE_FRAME"] = frames
             if args.window_shot:
-                env["LD_PRELOAD"] = os.path.abspath(args.window_shot)
+                # In front of what the run already preloads (the sanitizer run's own library).
+                inherited = os.environ.get("LD_PRELOAD")
+                env["LD_PRELOAD"] = os.path.abspath(args.window_shot) + (":" + inherited if inherited else "")
                 env["MS_SHOT_DIR"] = os.path.join(cab.work, "shots")
                 os.makedirs(env["MS_SHOT_DIR"])
         game = cab.start(env)

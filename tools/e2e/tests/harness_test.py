@@ -152,6 +152,44 @@ class ProcessEnd(unittest.TestCase):
             self.assertEqual(board.proc.returncode, -signal.SIGTERM)
 
 
+class WhyWaited(unittest.TestCase):
+    """A wait that runs out names what the game raised, from block 2 of its backup (error count
+    row 8 at 84 + 4 x 8, the trouble log at 596, the last power-on at 28), and the boards' counters."""
+
+    def test_a_wait_that_runs_out_names_the_raised_error_and_the_boards_state(self):
+        with tempfile.TemporaryDirectory() as folder:
+            s = Save(folder)
+            s.put(2, 28, "<Q", 1_700_000_000)
+            s.put(2, 84 + 4 * 8, "<I", 2)
+            s.put(2, 596, "<Q", 1_700_000_012)
+            s.put(2, 596 + 8, "B", 8)
+            s.put(2, 596 + 9, "<I", 2)
+            s.write()
+            log = os.path.join(folder, "game.log")
+            with open(log, "w") as f:
+                f.write("medalslots: Zephyr core plays payout choice 3\n")
+            board_log = os.path.join(folder, "io.log")
+            with open(board_log, "w") as f:
+                f.write("requests 41 medal selector open\n")
+            board = e2e.Board.__new__(e2e.Board)
+            board.log, board._read, board._lines = open(board_log), 0, []
+            cab = e2e.Cabinet.__new__(e2e.Cabinet)
+            cab.save, cab.log, cab.began, cab.game, cab.boards = folder, log, 0.0, None, {"io": board}
+            e2e.rig._OPEN_CABINETS.append(cab)
+            try:
+                with self.assertRaises(AssertionError) as failed:
+                    e2e.wait_for("the choice taken", lambda: False, 0.01)
+            finally:
+                e2e.rig._OPEN_CABINETS.remove(cab)
+                board.log.close()
+            message = str(failed.exception)
+            self.assertIn("timed out waiting for the choice taken", message)
+            self.assertIn("I/O Board Communication Timeout. (x2, 12 s after power-on)", message)
+            self.assertIn("game: not running", message)
+            self.assertIn("payout choice 3", message)
+            self.assertIn("board io: requests 41 medal selector open", message)
+
+
 class MenuLook(unittest.TestCase):
     """The test-menu walk's look at a saved frame, on a DDS made here byte by byte: B, G, R, A from
     byte 128, rows from the top."""
