@@ -39,6 +39,22 @@ SELECTOR_PANEL, RESET_KEY, MAIN_DOOR = 3, 8, 10
 # The simulated devices by name: the program's serial port and its key in the configuration script.
 PORTS = {"io": (1, "IOBoardComPort"), "cp": (2, "CPBoardComPort"), "tp": (3, "TouchPanelComPort")}
 
+# The simulated devices and the program run this much ahead of the test driver and everything
+# else on the machine, where the user may raise a priority (root, or CAP_SYS_NICE): a real board
+# answers at its own pace whatever the cabinet's PC does, and a board simulator starved by a busy
+# machine past the program's reply time-out would make the program rightly raise a communication
+# error that the test did not ask for. Elsewhere everything runs at the caller's priority.
+PRIORITY_LEAD = 5
+
+
+def lead_priority():
+    """Run in a started process before it execs: the simulators' and the program's priority."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, 0, os.getpriority(os.PRIO_PROCESS, 0) - PRIORITY_LEAD)
+    except OSError:
+        pass
+
+
 # Errors a condition may meet while the program rewrites what it reads.
 TRANSIENT = (OSError, struct.error, IndexError, ValueError, KeyError)
 
@@ -159,7 +175,7 @@ class Board:
         self.deadline, self.quit = deadline, quit
         self.log = open(log, "w+")
         self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=self.log, stderr=subprocess.STDOUT,
-                                     text=True, env=env)
+                                     text=True, env=env, preexec_fn=lead_priority)
         self._read = 0
         self._lines = []
         if link:
@@ -387,7 +403,7 @@ class Cabinet:
         self.process_envs.append(env)
         with open(self.log, "a") as out:
             self.game = subprocess.Popen([self.game_binary] + list(args), cwd=self.work, env=run_env, stdout=out,
-                                         stderr=subprocess.STDOUT)
+                                         stderr=subprocess.STDOUT, preexec_fn=lead_priority)
         self.started.append(self.game)
         if "cp" in self.boards:
             self._panel_from = len(self.cp.lines())

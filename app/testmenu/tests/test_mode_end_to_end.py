@@ -52,7 +52,7 @@ class Simulator:
     def __init__(self, binary, link, log):
         self.log = open(log, "w")
         self.proc = subprocess.Popen([binary, "--link", link], stdin=subprocess.PIPE, stdout=self.log,
-                                     stderr=subprocess.STDOUT, text=True)
+                                     stderr=subprocess.STDOUT, text=True, preexec_fn=e2e.lead_priority)
         wait_for("the simulator's pty", lambda: os.path.exists(link))
 
     def send(self, line):
@@ -173,7 +173,7 @@ def main():
         try:
             # A played cabinet: medals and coins booked by the program itself.
             game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(log, "a"),
-                                    stderr=subprocess.STDOUT)
+                                    stderr=subprocess.STDOUT, preexec_fn=e2e.lead_priority)
             wait_for("the first backup", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 1)
             # The fresh backup's "Backup RAM Data Bad." holds the selectors shut until the reset
             # key turns, each turn held and released over polls of the board.
@@ -194,7 +194,7 @@ def main():
 
             # The test-only start: the top menu opens by itself.
             game = subprocess.Popen([os.path.abspath(args.game), "test"], cwd=work, env=env,
-                                    stdout=open(log, "a"), stderr=subprocess.STDOUT)
+                                    stdout=open(log, "a"), stderr=subprocess.STDOUT, preexec_fn=e2e.lead_priority)
             wait_for("the test-mode start", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 2)
             # The top menu lit its guide: "BACK" over SELECT 4 (display 3).
             wait_for("the test menu", lambda: cp.show()[1][3:4] == ["BACK    "])
@@ -257,7 +257,7 @@ def main():
             io = Simulator(os.path.abspath(args.ioboard), os.path.join(work, "io.tty"), os.path.join(work, "io3.log"))
             cp = Simulator(os.path.abspath(args.panelboard), os.path.join(work, "cp.tty"), os.path.join(work, "cp3.log"))
             game = subprocess.Popen([os.path.abspath(args.game), "test"], cwd=work, env=env,
-                                    stdout=open(log, "a"), stderr=subprocess.STDOUT)
+                                    stdout=open(log, "a"), stderr=subprocess.STDOUT, preexec_fn=e2e.lead_priority)
             wait_for("the second test-mode start", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 3)
             wait_for("the test menu again", lambda: cp.show()[1][3:4] == ["BACK    "])
             press(SELECT4, 2)  # EXIT -> VERSION INFO -> CLEAR BACKUP DATA
@@ -270,7 +270,7 @@ def main():
             game.terminate()
             assert game.wait(DEADLINE) == 0
             game = subprocess.Popen([os.path.abspath(args.game)], cwd=work, env=env, stdout=open(log, "a"),
-                                    stderr=subprocess.STDOUT)
+                                    stderr=subprocess.STDOUT, preexec_fn=e2e.lead_priority)
             wait_for("the restart", lambda: struct.unpack_from("<I", region(save, SYSMETER), 0)[0] == 4)
             wait_for("the reset done", lambda: not region(save, COMMON)[29] & (1 << ROW_SETTING_CHANGED))
             assert lines_and_bet(save) == (20, 1), lines_and_bet(save)
