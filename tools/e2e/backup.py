@@ -113,7 +113,10 @@ def raised_errors(save):
     for row, n in enumerate(counts):
         if n:
             name = texts[row] if row < len(texts) else "error row %d" % row
-            when = " %d s after power-on" % (seen[row] - power_on) if row in seen and power_on else ""
+            when = ""
+            if row in seen and power_on:
+                after = seen[row] - power_on
+                when = " %d s after power-on" % after if after >= 0 else " at start-up"
             out.append("%s (x%d%s)" % (name, n, "," + when if when else ""))
     return out
 
