@@ -1,6 +1,7 @@
 // Fuzz target: the configuration script loader, given source text or bytes that pass for a compiled chunk.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "GameLib/Settings.h"
@@ -9,6 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzzing::InputFile file("game_conf.lua");
+    static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr; // what scripts print
+    (void)quiet;
     glb::Settings settings;
     if (!settings.createState())
         return 0;

@@ -82,11 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Answer& a = answer();
     a.piece = 1 + data[0] % 64;
     const std::size_t length = std::min<std::size_t>(size - 1, 2048);
-    a.bytes.assign(pluma::PlumaAes::encryptedLength(length), 0);
-    std::memcpy(a.bytes.data(), data + 1, length);
+    a.bytes.assign(data + 1, data + 1 + length);
+    a.bytes.resize(pluma::PlumaAes::encryptedLength(length));
     pluma::PlumaAes aes;
     aes.loadKey(kKey.data(), 128);
-    aes.encrypt(a.bytes.data(), length);
+    if (length > 0)
+        aes.encrypt(a.bytes.data(), length);
     a.bytes.resize(length); // an answer cut inside a block arrives as it is
 
     // A getPlumaAccount request, as the service's job sends it.
