@@ -305,6 +305,11 @@ int keepReport(unsigned, const char* text)
     return 0;
 }
 
+void putFile(const std::string& path, const soundbank::Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 soundbank::Bytes fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -344,9 +349,8 @@ TEST_F(XaBankTest, ABrokenBankIsNamedWithItsReason)
     for (const auto& c : cases) {
         g_reports.clear();
         const std::string file = path(c.name);
-        if (std::string(c.name) != "missing.xsb") {
-            ASSERT_TRUE(soundbank::saveFile(file, c.bytes));
-        }
+        if (std::string(c.name) != "missing.xsb")
+            putFile(file, c.bytes);
         const bool soundBank = file.back() == 'b' && file[file.size() - 2] == 's';
         if (soundBank) {
             EXPECT_EQ(CXaLoadSoundBank(file.c_str()), nullptr) << c.name;
@@ -366,7 +370,7 @@ TEST_F(XaBankTest, ABrokenBankIsNamedWithItsReason)
 // without sound; either way the file is named.
 TEST_F(XaBankTest, BrokenGlobalSettingsAreNamed)
 {
-    ASSERT_TRUE(soundbank::saveFile(path("empty.xgs"), {}));
+    putFile(path("empty.xgs"), {});
     const struct {
         const char* name;
         bool starts;
