@@ -6,7 +6,10 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace glb {
@@ -14,6 +17,55 @@ namespace glb {
 namespace {
 
 constexpr const char* kAbsentText = "dummy";
+
+// The project's configuration runs some thousand instructions in well under 1 MiB: these
+// bounds sit far above any real configuration and far below a hang or an exhausted machine.
+constexpr int kInstructionLimit = 10'000'000;
+constexpr std::size_t kMemoryLimit = std::size_t(32) << 20;
+
+void stopLongScript(lua_State* L, lua_Debug*)
+{
+    luaL_error(L, "the script ran past %d instructions without ending", kInstructionLimit);
+}
+
+// The script as text. A precompiled chunk is refused: the interpreter runs one unverified,
+// so a damaged one can corrupt memory instead of failing.
+bool readSource(const char* fileName, std::string* source, std::string* error)
+{
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (!file) {
+        *error = std::string("cannot open ") + fileName + ": " + std::strerror(errno);
+        return false;
+    }
+    char block[4096];
+    std::size_t got = 0;
+    bool tooLarge = false;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        source->append(block, got);
+        if (source->size() > kMemoryLimit) {
+            tooLarge = true;
+            break;
+        }
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed || tooLarge) {
+        *error = std::string(fileName) + (failed ? ": cannot be read" : ": is too large for a configuration script");
+        return false;
+    }
+    // As loadfile does: a first line starting with '#' is skipped (its line feed kept, so
+    // line numbers hold), and what follows it decides between text and a chunk.
+    std::size_t start = 0;
+    if (!source->empty() && (*source)[0] == '#') {
+        source->erase(0, std::min(source->find('\n'), source->size()));
+        start = 1;
+    }
+    if (source->size() > start && (*source)[start] == LUA_SIGNATURE[0]) {
+        *error = std::string(fileName) + ": is a precompiled chunk, not Lua source text";
+        return false;
+    }
+    return true;
+}
 
 template <class Map, class Value> bool find(const Map& map, const char* key, Value& out)
 {
@@ -53,17 +105,32 @@ bool Settings::load(const char* fileName)
         _lastError = "no script state";
         return false;
     }
+    std::string source;
+    if (!readSource(fileName, &source, &_lastError))
+        return false;
     lua_State* L = _state->_pLuaState;
     int top = lua_gettop(L);
-    if (luaL_loadfile(L, fileName) != 0) {
+    const std::string chunkName = std::string("@") + fileName; // messages name the file, as loadfile's do
+    if (luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str()) != 0) {
         const char* message = lua_tostring(L, -1);
         _lastError = message ? message : "cannot load the script";
         lua_settop(L, top);
         return false;
     }
-    if (lua_pcall(L, 0, 0, 0) != 0) {
+    // Bounded in steps and memory, so that a script that loops or grows for ever stops the
+    // start-up with a reason instead of holding it without a word.
+    _state->setMemoryLimit(_state->memoryInUse() + kMemoryLimit);
+    lua_sethook(L, stopLongScript, LUA_MASKCOUNT, kInstructionLimit);
+    const int status = lua_pcall(L, 0, 0, 0);
+    lua_sethook(L, nullptr, 0, 0);
+    _state->setMemoryLimit(0); // reading the table must not fail outside a protected call
+    if (status != 0) {
         const char* message = lua_tostring(L, -1);
-        _lastError = message ? message : "the script failed"; // the caller reports it, once
+        if (status == LUA_ERRMEM)
+            _lastError = std::string(fileName) + ": the script needs more than " +
+                         std::to_string(kMemoryLimit >> 20) + " MiB of memory";
+        else
+            _lastError = message ? message : "the script failed"; // the caller reports it, once
         lua_settop(L, top);
         return false;
     }

@@ -1,7 +1,9 @@
 // Requirement checks: the check table, the ini and registry values, one routine per requirement.
 #include "HwTool.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -108,7 +110,45 @@ bool parseIdPair(const std::string& text, std::uint32_t* first, std::uint32_t* s
     return *end == '\0';
 }
 
-std::uint64_t decimal(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
+// A decimal number of digits only, within 64 bits; anything else cannot be read.
+bool decimal(const std::string& text, std::uint64_t* number)
+{
+    if (text.empty())
+        return false;
+    std::uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        const unsigned digit = unsigned(c - '0');
+        if (n > (UINT64_MAX - digit) / 10)
+            return false;
+        n = n * 10 + digit;
+    }
+    *number = n;
+    return true;
+}
+
+bool equalNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The section that reads a key, or null for a key the tool does not know.
+const char* sectionOfKey(const std::string& key)
+{
+    for (const HwCheckEntry& entry : HwTool::kCheckTable)
+        if (equalNoCase(key, entry.key) && !equalNoCase(key, "usb-device")) // row 11 takes numbered keys only
+            return entry.section;
+    for (char n = '1'; n <= '9'; ++n)
+        if (equalNoCase(key, std::string("usb-device") + n) || equalNoCase(key, std::string("num-of-usb-device") + n))
+            return "Hardware";
+    return nullptr;
+}
 
 } // namespace
 
@@ -243,8 +283,11 @@ int HwTool::compareMemorySize(const std::string& value)
     std::uint64_t bytes = 0;
     if (_probes.getMemorySize(&bytes) != 0)
         return 1;
+    std::uint64_t mib = 0;
+    if (!decimal(value, &mib))
+        return 1;
     // 5% of slack for the memory the firmware keeps.
-    auto needed = std::uint64_t(double(decimal(value)) * 0.95);
+    auto needed = std::uint64_t(double(mib) * 0.95);
     return bytes / 1048576u >= needed ? 0 : 1;
 }
 
@@ -253,9 +296,10 @@ int HwTool::compareSramSize(const std::string& value)
     if (value.empty())
         return 1;
     std::uint64_t bytes = 0;
-    if (_platform.sramSize(&bytes) != 0)
+    std::uint64_t kib = 0;
+    if (!decimal(value, &kib) || _platform.sramSize(&bytes) != 0)
         return 1;
-    return bytes / 1024u >= decimal(value) ? 0 : 1;
+    return bytes / 1024u >= kib ? 0 : 1;
 }
 
 int HwTool::compareAppdataSize(const std::string& value)
@@ -263,9 +307,10 @@ int HwTool::compareAppdataSize(const std::string& value)
     if (value.empty())
         return 1;
     HwStorageSizes sizes;
-    if (_platform.installGetSpd(&sizes) != 0)
+    std::uint64_t mib = 0;
+    if (!decimal(value, &mib) || _platform.installGetSpd(&sizes) != 0)
         return 1;
-    return sizes.appData / 1048576u >= decimal(value) ? 0 : 1;
+    return sizes.appData / 1048576u >= mib ? 0 : 1;
 }
 
 int HwTool::comparePatchSize(const std::string& value)
@@ -273,10 +318,11 @@ int HwTool::comparePatchSize(const std::string& value)
     if (value.empty())
         return 1;
     HwStorageSizes sizes;
-    if (_platform.installGetSpd(&sizes) != 0)
+    std::uint64_t mib = 0;
+    if (!decimal(value, &mib) || _platform.installGetSpd(&sizes) != 0)
         return 1;
     std::uint64_t smaller = sizes.patch0 < sizes.patch1 ? sizes.patch0 : sizes.patch1;
-    return smaller / 1048576u >= decimal(value) ? 0 : 1;
+    return smaller / 1048576u >= mib ? 0 : 1;
 }
 
 int HwTool::compareResolution(const std::string& value)
@@ -289,11 +335,13 @@ int HwTool::compareResolution(const std::string& value)
     const Resolution& want = kResolutions[(dip >> 4) & 7];
     for (const std::string& part : split(upper(value), '|')) {
         std::vector<std::string> wh = split(part, 'X');
-        Resolution r{1, 1};
+        Resolution r{1, 1}; // also what a part with unreadable numbers stands for
+        std::uint64_t width = 0, height = 0;
         if (wh[0] == "UNIQUE")
             r = {0, 0};
-        else if (wh.size() == 2)
-            r = {unsigned(decimal(wh[0])), unsigned(decimal(wh[1]))};
+        else if (wh.size() == 2 && decimal(wh[0], &width) && decimal(wh[1], &height) && width <= 0xFFFF &&
+                 height <= 0xFFFF)
+            r = {unsigned(width), unsigned(height)};
         if (r.width == want.width && r.height == want.height)
             return 0;
     }
@@ -334,16 +382,52 @@ int HwTool::checkUsbDevice(const std::string& value)
         return 1;
     std::size_t semicolon = value.find(';');
     std::string countText = semicolon == std::string::npos ? "1" : value.substr(semicolon + 1);
-    int wanted = int(std::strtol(countText.c_str(), nullptr, 10));
+    std::uint64_t wanted = 0;
+    if (!decimal(countText, &wanted))
+        return 1;
     for (const std::string& part : split(upper(value.substr(0, semicolon)), '|')) {
         std::uint32_t vid = 0, pid = 0;
         if (!parseIdPair(part, &vid, &pid))
             continue;
         int count = _probes.getUsbDeviceCount(vid, pid);
-        if (count > 0 && count == wanted)
+        if (count > 0 && std::uint64_t(count) == wanted)
             return 0;
     }
     return 1;
+}
+
+// Read as the ini reader reads: trimmed lines, ';' comments, "[section]" and "key=value".
+void HwTool::nameStrayKeys(const std::string& path, const std::string& text) const
+{
+    std::string section;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == ';')
+            continue;
+        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        if (line[0] == '[') {
+            const std::size_t close = line.find(']');
+            section = close == std::string::npos ? std::string() : strip(line.substr(1, close - 1));
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = strip(line.substr(0, eq));
+        const char* wanted = sectionOfKey(key);
+        if (wanted && equalNoCase(section, wanted))
+            continue;
+        if (wanted)
+            std::fprintf(_err, "hwprobe: %s: \"%s\" is not read in [%s] but in [%s]: it is not checked\n",
+                         path.c_str(), key.c_str(), section.c_str(), wanted);
+        else
+            std::fprintf(_err, "hwprobe: %s: \"%s\" in [%s] is no requirement the tool knows: it is not checked\n",
+                         path.c_str(), key.c_str(), section.c_str());
+    }
 }
 
 } // namespace hwprobe

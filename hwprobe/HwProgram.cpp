@@ -7,10 +7,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace hwprobe {
 
@@ -61,12 +61,33 @@ std::string trimmed(const std::string& line)
 
 // Every key absent is every requirement met: a file that is no requirements file at all
 // (unreadable, binary, or without any of the three sections) must not pass for one.
-std::string requirementsFileProblem(const std::string& path)
+std::string requirementsFileProblem(const std::string& path, std::string* contents)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Opened without blocking and judged by what was opened: a FIFO would hold the tool for
+    // ever, and a folder cannot be read as a file.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::string("cannot be read: ") + std::strerror(errno);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return "is not a regular file: not a requirements file";
+    }
+    std::string text;
+    char block[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, block, sizeof block)) != 0) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            return std::string("cannot be read: ") + std::strerror(error);
+        }
+        text.append(block, std::size_t(got));
+    }
+    close(fd);
+    *contents = text;
     if (text.find('\0') != std::string::npos)
         return "is not a text file: not a requirements file";
     std::size_t pos = 0;
@@ -236,11 +257,13 @@ int HwTool::run(int argc, char** argv)
         printUsage(_out);
         return -1;
     }
-    const std::string problem = requirementsFileProblem(path);
+    std::string text;
+    const std::string problem = requirementsFileProblem(path, &text);
     if (!problem.empty()) {
         std::fprintf(_err, "hwprobe: %s %s\n", path.c_str(), problem.c_str());
         return 1;
     }
+    nameStrayKeys(path, text);
     if (!startUp(toMaster)) {
         reportAndCleanUp();
         return 1;

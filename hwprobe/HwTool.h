@@ -75,6 +75,10 @@ public:
     int comparePatchSize(const std::string& value);
     int checkUsbDevice(const std::string& value);
 
+    // Names on err every key of the file that no check reads where it stands (misspelt, or
+    // in another section): such a key is no requirement, so it would pass without a word.
+    void nameStrayKeys(const std::string& path, const std::string& text) const;
+
     const HwRunState& state() const { return _state; }
 
     static const HwCheckEntry kCheckTable[12];

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +109,77 @@ TEST_F(SettingsTest, ScriptsThatFailLoadNothing)
         EXPECT_EQ(fresh.getStringValue("SaveFilePath"), "dummy");
         EXPECT_TRUE(fresh.getFileName().empty());
     }
+}
+
+// The bytes of a configuration compiled by the stock interpreter: what a binary chunk in
+// place of the script looks like.
+std::string compiledChunk(const char* source)
+{
+    lua_State* L = luaL_newstate();
+    std::string chunk;
+    if (luaL_loadstring(L, source) == 0)
+        lua_dump(
+            L,
+            [](lua_State*, const void* p, size_t size, void* out) {
+                static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
+                return 0;
+            },
+            &chunk);
+    lua_close(L);
+    return chunk;
+}
+
+// A script runs only as source text: a chunk would run unverified, and a damaged one
+// corrupts the heap instead of failing.
+TEST_F(SettingsTest, APrecompiledScriptIsRefusedWithItsName)
+{
+    const std::string chunk = compiledChunk("Settings = {{'Fps', 1}}");
+    ASSERT_FALSE(chunk.empty());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"chunk", chunk, false},
+        {"chunk behind a first '#' line", "#!/usr/bin/lua\n" + chunk, false},
+        {"chunk with a changed byte", chunk.substr(0, 20) + "\xff" + chunk.substr(21), false},
+        {"source behind a first '#' line", "#!/usr/bin/lua\nSettings = {{'Fps', 1}}", true},
+    };
+    for (const Case& c : cases) {
+        glb::Settings fresh;
+        ASSERT_TRUE(fresh.createState());
+        const std::string path = (dir / "compiled.lua").string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_EQ(fresh.load(path.c_str()), c.loads) << c.name;
+        EXPECT_EQ(fresh.getInt("Fps"), c.loads ? 1 : 0) << c.name;
+        if (!c.loads) {
+            EXPECT_EQ(fresh.lastError(), path + ": is a precompiled chunk, not Lua source text") << c.name;
+        }
+    }
+}
+
+// A script that never ends or grows without bound stops the start-up with a reason; the
+// same settings object then loads a sound script.
+TEST_F(SettingsTest, AScriptPastItsBoundsIsRefused)
+{
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"Settings = {{'Fps', 1}}\nwhile true do end", "the script ran past 10000000 instructions without ending"},
+        {"Settings = {{'Fps', 1}}\nlocal t = {}\nfor i = 1, 1e9 do t[i] = {i} end",
+         "the script needs more than 32 MiB of memory"},
+        {"local s = 'x'\nwhile true do s = s .. s end", "the script needs more than 32 MiB of memory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(loadScript(c.script)) << c.script;
+        EXPECT_NE(settings.lastError().find(c.error), std::string::npos) << settings.lastError();
+        EXPECT_EQ(settings.getInt("Fps"), 0);
+    }
+    ASSERT_TRUE(loadScript("local t = {}\nfor i = 1, 100000 do t[i] = i end\nSettings = {{'Fps', #t}}"))
+        << settings.lastError();
+    EXPECT_EQ(settings.getInt("Fps"), 100000);
 }
 
 // A key given with the wrong type reads as absent and is named once, however often it is read.

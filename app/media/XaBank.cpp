@@ -8,8 +8,10 @@
 #include "media/XaSlots.h"
 
 #include "win32/Com.h"
+#include "xact/BankFormat.h"
 #include "xact/Xact.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -33,41 +35,77 @@ IXACT3Engine* engineOf()
     return engine ? engine->xact() : nullptr;
 }
 
-// Opens an existing file for reading and gives its size; -1 when it cannot be opened.
-int openForReading(const char* path, std::uint64_t& size)
+// Opens an existing file for reading and gives its size; -1 when it cannot be opened, with the reason.
+int openForReading(const char* path, std::uint64_t& size, const char** why = nullptr)
 {
     size = 0;
-    int file = ::open(path, O_RDONLY);
-    if (file < 0)
+    int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        if (why)
+            *why = std::strerror(errno);
         return -1;
+    }
     struct stat info {};
     if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(file);
+        if (why)
+            *why = "not a regular file";
         return -1;
     }
     size = std::uint64_t(info.st_size);
     return file;
 }
 
-// The whole file in task memory; null for a missing, empty, too large or unreadable file.
-void* readWhole(int file, std::uint64_t size)
+// The whole file in task memory; null for an empty, too large or unreadable file, with the reason.
+void* readWhole(int file, std::uint64_t size, const char** why)
 {
-    if (size == 0 || size > 0x7FFFFFFFu)
+    if (size == 0 || size > 0x7FFFFFFFu) {
+        *why = size == 0 ? "the file is empty" : "larger than 2 GiB";
         return nullptr;
+    }
     void* buffer = CoTaskMemAlloc(SIZE_T(size));
-    if (!buffer)
+    if (!buffer) {
+        *why = "no memory for it";
         return nullptr;
+    }
     auto* p = static_cast<std::uint8_t*>(buffer);
     std::uint64_t done = 0;
     while (done < size) {
         ssize_t got = ::pread(file, p + done, std::size_t(size - done), off_t(done));
         if (got <= 0) {
+            *why = got == 0 ? "the file became shorter while it was read" : std::strerror(errno);
             CoTaskMemFree(buffer);
             return nullptr;
         }
         done += std::uint64_t(got);
     }
     return buffer;
+}
+
+// A bank file the title cannot use is named with the reason: without it the title plays on
+// without its sounds and nothing says why.
+void reportUnreadable(const char* kind, const char* fileName, const char* why)
+{
+    ore::Platform::report(ore::kSeverityError, "sound : the %s \"%s\" cannot be read: %s.\n", kind, fileName, why);
+}
+
+// Why the engine refused a bank's bytes: its own reader, asked again for the reason.
+const char* soundBankRefusal(HRESULT hr, const void* data, std::uint32_t size)
+{
+    const char* why = "the sound engine refused it";
+    xact::format::SoundBankLayout layout;
+    if (hr == XACTENGINE_E_INVALIDDATA)
+        xact::format::readSoundBank(data, size, layout, &why);
+    return why;
+}
+
+const char* waveBankRefusal(HRESULT hr, const void* data, std::uint32_t size)
+{
+    const char* why = "the sound engine refused it";
+    xact::format::WaveBankLayout layout;
+    if (hr == XACTENGINE_E_INVALIDDATA)
+        xact::format::readWaveBankLayout(data, size, size, layout, &why);
+    return why;
 }
 
 // Puts a new bank into a free slot and loads it there; a bank that fails to load is detached and deleted.
@@ -140,18 +178,23 @@ bool CXaSoundBank::load(const char* fileName)
     name = copyName(fileName);
     IXACT3Engine* engine = engineOf();
     std::uint64_t size = 0;
-    int file = openForReading(fileName, size);
+    const char* why = nullptr;
+    int file = openForReading(fileName, size, &why);
     if (file >= 0) {
-        data = readWhole(file, size);
+        data = readWhole(file, size, &why);
         ::close(file);
     }
     if (engine && data && name) {
         dataSize = std::uint32_t(size);
-        if (SUCCEEDED(engine->CreateSoundBank(data, dataSize, XACT_FLAG_BANK_TAKES_BUFFER, 0, &bank)) && bank) {
+        const HRESULT hr = engine->CreateSoundBank(data, dataSize, XACT_FLAG_BANK_TAKES_BUFFER, 0, &bank);
+        if (SUCCEEDED(hr) && bank) {
             state = kSoundBankReady;
             return true;
         }
+        why = soundBankRefusal(hr, data, dataSize);
     }
+    if (engine && why)
+        reportUnreadable("sound bank", fileName, why);
     if (bank) {
         bank->Destroy();
         bank = nullptr;
@@ -337,37 +380,49 @@ bool CXaWaveBank::load(const char* fileName, std::int32_t loadMode, const CXaWav
     }
     CXaDebugPrint("READ %s\n", name);
     std::uint64_t size = 0;
-    int f = openForReading(name, size);
+    const char* why = nullptr;
+    int f = openForReading(name, size, &why);
+    if (f >= 0 && (size == 0 || size > 0x7FFFFFFFu))
+        why = size == 0 ? "the file is empty" : "larger than 2 GiB";
     if (f < 0 || size == 0 || size > 0x7FFFFFFFu) {
         if (f >= 0)
             ::close(f);
+        reportUnreadable("wave bank", name, why);
         state = kWaveBankFailed;
         return false;
     }
     bool ok = false;
     if (p.inMemoryLoadMode == 0) {
-        data = readWhole(f, size);
+        data = readWhole(f, size, &why);
         if (data) {
             dataSize = std::uint32_t(size);
             state = kWaveBankPreparing;
-            ok = SUCCEEDED(engine->CreateInMemoryWaveBank(data, dataSize, XACT_FLAG_BANK_TAKES_BUFFER, 0, &bank));
+            const HRESULT hr = engine->CreateInMemoryWaveBank(data, dataSize, XACT_FLAG_BANK_TAKES_BUFFER, 0, &bank);
+            ok = SUCCEEDED(hr);
             if (!ok) {
+                why = waveBankRefusal(hr, data, dataSize);
                 CoTaskMemFree(data); // refused: still ours
                 data = nullptr;
             }
         }
     } else if (p.inMemoryLoadMode == 1) {
         void* view = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE, f, 0);
+        why = std::strerror(errno);
         if (view != MAP_FAILED) {
             data = view;
             dataSize = std::uint32_t(size);
             mapped_ = true;
             state = kWaveBankPreparing;
-            ok = SUCCEEDED(engine->CreateInMemoryWaveBank(data, dataSize, 0, 0, &bank));
+            const HRESULT hr = engine->CreateInMemoryWaveBank(data, dataSize, 0, 0, &bank);
+            ok = SUCCEEDED(hr);
+            if (!ok)
+                why = waveBankRefusal(hr, data, dataSize);
         }
     }
     ::close(f);
     if (!ok || !bank) {
+        if (why) // a load mode the wrapper does not know leaves none: no fault of the file
+            reportUnreadable("wave bank", name, why);
         bank = nullptr;
         state = kWaveBankFailed;
         return false;

@@ -8,7 +8,11 @@
 #include "win32/Sync.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
+#include "xact/BankFormat.h"
+#include "xact/Xact.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,25 +35,43 @@ CXaEngine::~CXaEngine() = default;
 
 namespace {
 
-// The whole settings file in task memory; null (and nothing kept) when it is missing, empty or unreadable.
+void reportSettingsProblem(const char* path, const char* why, const char* consequence)
+{
+    ore::Platform::report(ore::kSeverityError, "sound : the global settings \"%s\" cannot be read: %s; %s.\n", path,
+                          why, consequence);
+}
+
+// The whole settings file in task memory; null (and nothing kept) when it is missing, empty or
+// unreadable, which is named with the reason: the engine then runs on its defaults.
 void* readSettings(const char* path, std::uint32_t& size)
 {
     size = 0;
-    int file = ::open(path, O_RDONLY);
-    if (file < 0)
-        return nullptr;
-    struct stat info {};
+    int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    const char* why = nullptr;
     void* buffer = nullptr;
-    if (::fstat(file, &info) == 0 && info.st_size > 0 && info.st_size < (1 << 30)) {
+    struct stat info {};
+    if (file < 0)
+        why = std::strerror(errno);
+    else if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode))
+        why = "not a regular file";
+    else if (info.st_size == 0)
+        why = "the file is empty";
+    else if (info.st_size >= (1 << 30))
+        why = "larger than 1 GiB";
+    else {
         buffer = CoTaskMemAlloc(SIZE_T(info.st_size));
         if (buffer && ::read(file, buffer, std::size_t(info.st_size)) == ssize_t(info.st_size)) {
             size = std::uint32_t(info.st_size);
         } else {
+            why = buffer ? "a read failed" : "no memory for it";
             CoTaskMemFree(buffer);
             buffer = nullptr;
         }
     }
-    ::close(file);
+    if (file >= 0)
+        ::close(file);
+    if (why)
+        reportSettingsProblem(path, why, "the defaults are used");
     return buffer;
 }
 
@@ -102,6 +124,13 @@ bool CXaEngine::init()
     if (SUCCEEDED(hr)) {
         settings_ = nullptr; // the engine's now
     } else {
+        if (settings_) {
+            const char* why = "the sound engine did not start with them";
+            xact::format::Settings read;
+            if (hr == XACTENGINE_E_INVALIDDATA)
+                xact::format::readSettings(settings_, settingsSize_, read, &why);
+            reportSettingsProblem(p.globalSettingsPath, why, "the title has no sound");
+        }
         CoTaskMemFree(settings_); // a refused buffer stays ours
         settings_ = nullptr;
         return false;

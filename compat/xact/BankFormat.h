@@ -122,16 +122,17 @@ struct SoundBankLayout {
 };
 
 // Each reader checks every offset and count against the bytes it was given
-// and returns false for anything malformed.
-bool readSettings(const void* data, std::size_t size, Settings& out);
+// and returns false for anything malformed, with the reason in why when given.
+bool readSettings(const void* data, std::size_t size, Settings& out, const char** why = nullptr);
 // The header, bank data and entries, from the first bytes of the file; the
 // wave data is not needed (a streaming bank passes only its head). fileSize
 // bounds the regions.
-bool readWaveBankLayout(const void* head, std::size_t headSize, std::uint64_t fileSize, WaveBankLayout& out);
+bool readWaveBankLayout(const void* head, std::size_t headSize, std::uint64_t fileSize, WaveBankLayout& out,
+                        const char** why = nullptr);
 // Where the header says the bank data and the entries lie: the bytes a
 // reader must have before readWaveBankLayout can succeed.
 std::uint64_t waveBankHeadSize(const void* header, std::size_t size);
-bool readSoundBank(const void* data, std::size_t size, SoundBankLayout& out);
+bool readSoundBank(const void* data, std::size_t size, SoundBankLayout& out, const char** why = nullptr);
 
 // Little-endian field access.
 inline std::uint16_t get16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }

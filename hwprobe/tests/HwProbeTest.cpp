@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "HwTool.h"
 
 namespace fs = std::filesystem;
@@ -360,18 +362,97 @@ TEST(HwTool, AFileThatIsNoRequirementsFileFails)
         {"garbage", "qwerty\n\x01\x02 zz\n", 1, "has no [System], [OS] or [Hardware] section"},
         {"binary", std::string("[Hardware]\0\x7f", 13), 1, "is not a text file"},
         {"another ini", "[Display]\nmem-size=2048\n", 1, "has no [System], [OS] or [Hardware] section"},
-        {"no requirement in its sections", "[hardware]\r\nfoo=1\r\n", 0, ""},
+        {"no requirement in its sections", "[hardware]\r\nfoo=1\r\n", 0, "\"foo\" in [hardware] is no requirement"},
     };
     for (const Case& c : cases) {
         FakePlatform p;
         ToolRun r = runTool(p, m, {m.ini(c.text)});
         EXPECT_EQ(r.code, c.code) << c.name;
         EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(p.calls.empty(), c.code != 0) << c.name;
+    }
+}
+
+// Neither a folder nor a FIFO is opened as a file: both are refused as no requirements
+// file, before the platform is touched (a FIFO without a writer must not block the tool).
+TEST(HwTool, APathThatIsNoRegularFileFails)
+{
+    Machine m;
+    fs::create_directories(m.root / "folder.ini");
+    const fs::path fifo = m.root / "fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {m.root / "folder.ini", fifo}) {
+        FakePlatform p;
+        ToolRun r = runTool(p, m, {"-s", path.string()});
+        EXPECT_EQ(r.code, 1) << path;
+        EXPECT_EQ(r.out, "") << path;
+        EXPECT_EQ(r.err, "hwprobe: " + path.string() + " is not a regular file: not a requirements file\n");
+        EXPECT_TRUE(p.calls.empty()) << path;
+    }
+}
+
+// A number that cannot be read makes its requirement not met, with the key's code.
+TEST(HwTool, UnreadableNumbersAreNotMet)
+{
+    const struct {
+        const char* ini;
+        const char* line;
+    } cases[] = {
+        {"[Hardware]\nmem-size=lots\n", "0907,Not Enough System Memory\n"},
+        {"[Hardware]\nmem-size=0x10000\n", "0907,Not Enough System Memory\n"},
+        {"[Hardware]\nmem-size=1MB\n", "0907,Not Enough System Memory\n"},
+        {"[Hardware]\nmem-size=-1\n", "0907,Not Enough System Memory\n"},
+        {"[Hardware]\nsram-size=big\n", "0908,Not Enough SRAM\n"},
+        {"[Hardware]\nsram-size=18446744073709551616\n", "0908,Not Enough SRAM\n"}, // 2^64
+        {"[Hardware]\nappdata-size=1e2\n", "0909,Not Enough Storage Device\n"},
+        {"[Hardware]\npatch-size=+1\n", "0083,Storage Device Not Acceptable\n"},
+        {"[Hardware]\nresolution=axb\n", "0910,Wrong Resolution Setting\n"},
+        {"[Hardware]\nresolution=4294967296x0\n", "0910,Wrong Resolution Setting\n"},
+        {"[Hardware]\nusb-device1=0B9A:0001\nnum-of-usb-device1=2abc\n", "0951,USB Device Not Found\n"},
+        {"[Hardware]\nusb-device1=0B9A:0001\nnum-of-usb-device1=4294967298\n", "0951,USB Device Not Found\n"},
+    };
+    Machine m;
+    for (const auto& c : cases) {
+        FakePlatform p;
+        p.sram = 0; // every readable size would be met by a smaller machine than this
+        p.dip = 0;  // "UNIQUE" (0 x 0): what a misread "axb" came to
+        ToolRun r = runTool(p, m, {m.ini(c.ini)});
+        EXPECT_EQ(r.code, 1) << c.ini;
+        EXPECT_EQ(r.out, c.line) << c.ini;
+    }
+}
+
+// A key that no check reads where it stands is named; it is no requirement, as an absent key.
+TEST(HwTool, StrayKeysAreNamed)
+{
+    const struct {
+        const char* ini;
+        int code;
+        const char* err;
+    } cases[] = {
+        {"[System]\nmem-size=99999999\n", 0, "\"mem-size\" is not read in [System] but in [Hardware]: it is not checked\n"},
+        {"[Hardware]\nmem-sise=99999999\n", 0,
+         "\"mem-sise\" in [Hardware] is no requirement the tool knows: it is not checked\n"},
+        {"[OS]\nboard-type=OSPREY_RICOH\n[Hardware]\nmem-size=2048\n", 1,
+         "\"board-type\" is not read in [OS] but in [System]: it is not checked\n"},
+        {"[Hardware]\nusb-device=0B9A:0001\n", 0, "\"usb-device\" in [Hardware] is no requirement the tool knows"},
+        {"[Hardware]\nusb-device10=0B9A:0001\n", 0, "\"usb-device10\" in [Hardware] is no requirement"},
+        {"; ok\n[system]\nBOARD-TYPE = KESTREL_NEC ; the model\n[hardware]\nUSB-Device2=0B9A:0001\n"
+         "num-of-usb-device2=2\n",
+         0, ""},
+    };
+    Machine m;
+    for (const auto& c : cases) {
+        FakePlatform p;
+        const std::string path = m.ini(c.ini);
+        ToolRun r = runTool(p, m, {path});
+        EXPECT_EQ(r.code, c.code) << c.ini;
         if (*c.err) {
-            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
-            EXPECT_TRUE(p.calls.empty()) << c.name;
+            EXPECT_EQ(r.err.rfind("hwprobe: " + path + ": ", 0), 0u) << r.err;
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         } else {
-            EXPECT_EQ(r.err, "") << c.name;
+            EXPECT_EQ(r.err, "") << c.ini;
         }
     }
 }

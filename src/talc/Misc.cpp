@@ -185,13 +185,23 @@ void getAllocator(ReallocHook* realloc, FreeHook* free, void** userData)
 void* allocate(void* ud, void* block, size_t oldSize, size_t newSize)
 {
     auto* shared = static_cast<Shared*>(ud);
+    if (!block)
+        oldSize = 0; // a new block has nothing to give back
     if (newSize == 0) {
-        if (block)
+        if (block) {
             shared->free(block, static_cast<std::uint32_t>(oldSize), shared->userData);
+            shared->inUse -= oldSize;
+        }
         return nullptr;
     }
-    return shared->realloc(block, static_cast<std::uint32_t>(oldSize), static_cast<std::uint32_t>(newSize),
-                           shared->userData, nullptr, 0);
+    // Only growth is refused: the interpreter takes a failed shrink for a broken allocator.
+    if (newSize > oldSize && shared->limit != 0 && shared->inUse - oldSize + newSize > shared->limit)
+        return nullptr;
+    void* result = shared->realloc(block, static_cast<std::uint32_t>(oldSize), static_cast<std::uint32_t>(newSize),
+                                   shared->userData, nullptr, 0);
+    if (result)
+        shared->inUse = shared->inUse - oldSize + newSize;
+    return result;
 }
 
 Shared* sharedOf(lua_State* L)

@@ -1,6 +1,8 @@
 // Value handles: anchoring values, type tests, getters, conversions, metatables.
 #include "talc/Object.h"
 
+#include <cstdio>
+
 #include "talc/Misc.h"
 #include "talc/Object_c.h"
 #include "talc/Report_c.h"
@@ -442,14 +444,14 @@ bool Object::toBoolean() const
 
 // ---- conversions ------------------------------------------------------------
 
-double Object::asNumber() const
+float Object::asNumber() const
 {
     double value = 0.0;
     if (_type == kTypeNumber)
-        return _value.number;
+        return static_cast<float>(_value.number);
     if (_type == kTypeString && textToNumber(_value.chars, &value))
-        return value;
-    return 0.0;
+        return static_cast<float>(value);
+    return 0.0f;
 }
 
 const char* Object::asString()
@@ -458,9 +460,12 @@ const char* Object::asString()
         return _value.chars;
     if (_type != kTypeNumber || !_pState)
         return nullptr;
+    // The binding's number text: five significant digits of its float, whatever precision
+    // the interpreter computes in (its own tostring gives fourteen).
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5g", static_cast<double>(static_cast<float>(_value.number)));
     Access access(_pState);
-    pushValue(access.L);
-    lua_tolstring(access.L, -1, nullptr); // the interpreter's own number format
+    lua_pushstring(access.L, text);
     take(_pState, -1);
     return _value.chars;
 }

@@ -70,8 +70,9 @@ public:
     void* toLightUserData() const;
     bool toBoolean() const;
 
-    // Conversions without reports.
-    double asNumber() const;
+    // Conversions without reports, in the binding's number forms: a 32-bit float, and a
+    // text of five significant digits ("%.5g"), whatever precision the interpreter keeps.
+    float asNumber() const;
     const char* asString(); // a number becomes its text in place
     std::uint32_t asStringLength();
 

@@ -240,4 +240,15 @@ void State::unlock()
         Lock::unlock(_pShared->lock->data());
 }
 
+void State::setMemoryLimit(std::size_t bytes)
+{
+    if (_pShared)
+        _pShared->limit = bytes;
+}
+
+std::size_t State::memoryInUse() const
+{
+    return _pShared ? _pShared->inUse : 0;
+}
+
 } // namespace talc

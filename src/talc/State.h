@@ -5,6 +5,8 @@
 #include "talc/Types.h"
 #include "talc/platform/win32/Platform.h"
 
+#include <cstddef>
+
 namespace talc {
 
 // The binding's data of one interpreter: the allocation hooks it was opened
@@ -15,6 +17,8 @@ struct Shared {
     void* userData;
     Lock* lock;
     State* children; // newest first, linked through _pNextChild
+    std::size_t inUse;  // bytes the interpreter holds from the allocator
+    std::size_t limit;  // growth past this many bytes is refused; 0: no limit
 };
 
 // A binding state owns (root), shares (child, for a coroutine) or borrows one
@@ -46,6 +50,11 @@ public:
     // thread-safe state; nothing happens on other states.
     void lock();
     void unlock();
+
+    // Bounds the interpreter's own memory (0 lifts the bound): an allocation that would take
+    // it past the limit fails, which the interpreter raises as a memory error. Root states only.
+    void setMemoryLimit(std::size_t bytes);
+    std::size_t memoryInUse() const;
 
     lua_State* _pLuaState = nullptr; // callers may use it with the C API directly
 

@@ -8,6 +8,9 @@
 
 #include "win32/Debug.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -293,6 +296,108 @@ TEST_F(XaBankTest, StreamingBankPreparesOrTimesOut)
     EXPECT_TRUE(CXaReleaseWaveBank(stuck));
     step(0);
     EXPECT_FALSE(CXaWaveBankMgr::getInstance()->contains(stuck));
+}
+
+std::vector<std::string> g_reports;
+int keepReport(unsigned, const char* text)
+{
+    g_reports.emplace_back(text);
+    return 0;
+}
+
+void putFile(const std::string& path, const soundbank::Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+soundbank::Bytes fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A bank file the title cannot use is named with the reason, and leaves no bank behind.
+TEST_F(XaBankTest, ABrokenBankIsNamedWithItsReason)
+{
+    start();
+    const soundbank::Bytes sounds = fileBytes(path("test.xsb")), waves = fileBytes(path("test.xwb"));
+    ASSERT_FALSE(sounds.empty());
+    ASSERT_FALSE(waves.empty());
+    auto overwritten = [](soundbank::Bytes bytes, std::size_t at, std::size_t n) {
+        for (std::size_t i = at; i < at + n; ++i)
+            bytes[i] = 0xA5;
+        return bytes;
+    };
+    auto half = [](const soundbank::Bytes& bytes) { return soundbank::Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2); };
+    const struct {
+        const char* name;
+        soundbank::Bytes bytes;
+        const char* why;
+    } cases[] = {
+        {"tag.xsb", overwritten(sounds, 0, 4), "no \"SDBK\" tag: not a sound bank"},
+        {"counts.xsb", overwritten(sounds, 6, 4), "a wave bank or cue count out of range"},
+        {"size.xsb", overwritten(sounds, 12, 4), "the size in the header does not match its counts"},
+        {"half.xsb", half(sounds), "shorter than its header says (cut short?)"},
+        {"empty.xsb", {}, "the file is empty"},
+        {"tag.xwb", overwritten(waves, 0, 4), "no \"WBND\" tag: not a wave bank"},
+        {"regions.xwb", overwritten(waves, 12, 8), "a region reaches past the end of the file (cut short?)"},
+        {"half.xwb", half(waves), "a region reaches past the end of the file (cut short?)"},
+        {"empty.xwb", {}, "the file is empty"},
+        {"missing.xsb", {}, "No such file or directory"},
+    };
+    ore::ReportHook previous = ore::Platform::setReportHook(keepReport);
+    for (const auto& c : cases) {
+        g_reports.clear();
+        const std::string file = path(c.name);
+        if (std::string(c.name) != "missing.xsb")
+            putFile(file, c.bytes);
+        const bool soundBank = file.back() == 'b' && file[file.size() - 2] == 's';
+        if (soundBank) {
+            EXPECT_EQ(CXaLoadSoundBank(file.c_str()), nullptr) << c.name;
+        } else {
+            EXPECT_EQ(CXaLoadWaveBankInMemory(file.c_str(), nullptr), nullptr) << c.name;
+        }
+        const std::string said = std::string("sound : the ") + (soundBank ? "sound bank" : "wave bank") + " \"" + file +
+                                 "\" cannot be read: " + c.why + ".\n";
+        EXPECT_EQ(g_reports, std::vector<std::string>{said}) << c.name;
+    }
+    ore::Platform::setReportHook(previous);
+    EXPECT_EQ(CXaSoundBankMgr::getInstance()->liveCount, 1u);
+    EXPECT_EQ(CXaWaveBankMgr::getInstance()->liveCount, 1u);
+}
+
+// The global settings: an empty file leaves the engine on its defaults, a damaged one
+// without sound; either way the file is named.
+TEST_F(XaBankTest, BrokenGlobalSettingsAreNamed)
+{
+    putFile(path("empty.xgs"), {});
+    const struct {
+        const char* name;
+        bool starts;
+        const char* said;
+    } cases[] = {
+        {"empty.xgs", true, "the file is empty; the defaults are used"},
+        {"bad.xgs", false, "a master volume outside 0.0 to 2.0; the title has no sound"},
+        {"test.xgs", true, nullptr},
+    };
+    ore::ReportHook previous = ore::Platform::setReportHook(keepReport);
+    for (const auto& c : cases) {
+        g_reports.clear();
+        CXaInitParams params;
+        const std::string file = path(c.name);
+        std::snprintf(params.globalSettingsPath, sizeof params.globalSettingsPath, "%s", file.c_str());
+        EXPECT_EQ(CXaInit(&params), c.starts) << c.name;
+        if (c.said) {
+            EXPECT_EQ(g_reports, std::vector<std::string>{"sound : the global settings \"" + file +
+                                                          "\" cannot be read: " + c.said + ".\n"})
+                << c.name;
+        } else {
+            EXPECT_TRUE(g_reports.empty()) << c.name;
+        }
+        if (CXaIsInitialized())
+            CXaTerm();
+    }
+    ore::Platform::setReportHook(previous);
 }
 
 TEST_F(XaBankTest, InMemoryLoadModes)

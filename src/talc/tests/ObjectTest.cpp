@@ -1,7 +1,10 @@
 // Value handles: life cycle, type tests, getters, conversions, metatables.
 #include "TalcFixture.h"
 
+#include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -74,12 +77,35 @@ TEST_F(TalcTest, ConversionsInPlace)
     Object t = global("t");
     EXPECT_EQ(t.asString(), nullptr);
     EXPECT_TRUE(t.isTable());
-    EXPECT_EQ(global("s1").asNumber(), 12.0);
-    EXPECT_EQ(global("s2").asNumber(), 0.0);
+    EXPECT_EQ(global("s1").asNumber(), 12.0f);
+    EXPECT_EQ(global("s2").asNumber(), 0.0f);
     EXPECT_TRUE(global("s1").isNumberConvertible());
     EXPECT_FALSE(global("s2").isNumberConvertible());
     EXPECT_TRUE(global("s1").isStringConvertible());
     EXPECT_FALSE(t.isStringConvertible());
+}
+
+// The binding's number forms hold whatever precision the interpreter computes in.
+TEST_F(TalcTest, NumbersReadAsTheBindingsFloatAndFiveDigitText)
+{
+    static_assert(std::is_same_v<decltype(std::declval<Object>().asNumber()), float>);
+    const struct {
+        double number;
+        const char* text;
+    } cases[] = {
+        {3, "3"},           {-2.5, "-2.5"},       {0.1, "0.1"},         {12345, "12345"},
+        {123456, "1.2346e+05"}, {100000, "1e+05"}, {16777217, "1.6777e+07"}, {1.0 / 3, "0.33333"},
+    };
+    for (const auto& c : cases) {
+        Object n(state);
+        n.assignNumber(state, c.number);
+        EXPECT_EQ(n.asNumber(), static_cast<float>(c.number)) << c.text;
+        EXPECT_STREQ(n.asString(), c.text);
+        EXPECT_EQ(n.asStringLength(), std::strlen(c.text));
+    }
+    run("third = 1 / 3  big = '16777217'");
+    EXPECT_EQ(global("third").asNumber(), 1.0f / 3);
+    EXPECT_EQ(global("big").asNumber(), 16777216.0f);
 }
 
 TEST_F(TalcTest, CopiesKeepValuesAliveThroughCollections)

@@ -1,0 +1,2 @@
+#!/usr/bin/lua
+Settings = {{"Fps", 1}}
