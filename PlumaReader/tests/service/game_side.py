@@ -220,7 +220,8 @@ def scenario_second_service(rig):
     second = Proc([rig.args.service], rig.dir, env, "second PlumaReader")
     rc = second.p.wait(30)
     check(rc == 1, "the second service exits with 1, got %d" % rc)
-    held = "another PlumaReader holds this cabinet's card reader (shared memory \"/%s4096\")" % rig.scope
+    held = ("another PlumaReader holds this cabinet's card reader (shared memory \"4096\" of IPC scope \"%s\")"
+            % rig.scope)
     try:
         wait_for(lambda: held in second.text(), "the second service's message", 10)
     except Failure:
@@ -251,10 +252,13 @@ def scenario_default_scope(rig):
     name = "u%d-%016x-4096" % (os.geteuid(), fnv1a(os.path.realpath(save)))
     other = Proc([rig.args.service], folder, env, "PlumaReader without a scope")
     try:
-        wait_for(lambda: "Init Success" in other.text(), "the unscoped service's start")
+        # Its port is held by the first service: it says so and what it does without it, never "Success".
+        wait_for(lambda: "started without its reader" in other.text(), "the unscoped service's start")
         check(os.path.exists("/dev/shm/" + name), "the block of the user and save folder: " + name)
-        wait_for(lambda: "cannot be opened: another program holds it" in other.text(), "the held port named")
+        check("cannot be opened: another program holds it" in other.text(), "the held port named")
         check("PlumaReader: COM2 (%s) cannot be opened" % rig.link in other.text(), "the port and its device named")
+        check("Map COM2 and start PlumaReader again." in other.text(), "what to do about it")
+        check("Init Success" not in other.text(), "no success after a failed port")
         other.send(b"\x1b")
         check(other.p.wait(30) == 1, "the unscoped service ends")
     finally:
