@@ -65,7 +65,8 @@ void Reader::usageLogCheck()
 {
     const std::uint32_t account = block->reader32(CardReaderShm::AccountId);
     const std::uint32_t request = block->reader32(CardReaderShm::UsageLog);
-    if (account == CardReaderShm::kNoAccount || (request != 1 && request != 2))
+    // Account 0 is what the game writes with each request: no card holder plays on it.
+    if (account == CardReaderShm::kNoAccount || account == 0 || (request != 1 && request != 2))
         return;
     const std::uint32_t none = 0xFFFFFFFFu;
     lib(index)->startSendPlumaLog({account, request == 1 ? 1u : 3u, none, none, 0, 0, 0}, nullptr);
@@ -227,6 +228,10 @@ void Reader::resultStep()
 {
     mb::RefPtr<pluma::Reader::Result> result;
     reader->getResult(result);
+    // Every result writes the card's type and the server's answer, so that a read the service
+    // ends itself (error 17) or a cancel never shows the previous card's fields.
+    block->setReader32(CardReaderShm::DeviceType, result ? (result->isFeliCa() ? 2 : 1) : 0);
+    block->setReader32(CardReaderShm::ServerAnswer, result && result->hasAccount() ? 1 : 0);
     if (result) {
         const pluma::PlumaAccessCode code = result->getAccessCode();
         block->writeBytes(CardReaderShm::kReaderBlock + CardReaderShm::AccessCode, code.bytes.data(), 10);

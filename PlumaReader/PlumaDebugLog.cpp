@@ -6,6 +6,8 @@
 #include <ctime>
 #include <sys/stat.h>
 
+#include "com/PrivateFile.h"
+
 namespace pluma {
 
 namespace {
@@ -27,7 +29,7 @@ LogSlot& slot()
 
 PlumaDebugLog::PlumaDebugLog(std::string fileName, long rotate) : name(std::move(fileName)), rotateBytes(rotate)
 {
-    if (std::FILE* f = std::fopen(name.c_str(), "w"))
+    if (std::FILE* f = mb::openPrivateFile(name.c_str(), "w"))
         std::fclose(f);
 }
 
@@ -72,7 +74,7 @@ void PlumaDebugLog::write(const char* stamp, const char* format, va_list args)
     struct stat st{};
     if (::stat(name.c_str(), &st) == 0 && st.st_size >= rotateBytes)
         std::rename(name.c_str(), (name + ".1").c_str());
-    std::FILE* f = std::fopen(name.c_str(), "a");
+    std::FILE* f = mb::openPrivateFile(name.c_str(), "a");
     if (f == nullptr)
         return;
     if (stamp != nullptr)

@@ -119,9 +119,9 @@ bool PlumaReader::Init()
         s.lock = std::make_unique<mb::InstanceLock>("PlumaReader_Application");
         if (!s.lock->acquired()) {
             // A second service would clear the reader block under the first and share its log.
-            std::printf("PlumaReader: another PlumaReader holds this cabinet's card reader (shared memory \"%s\"); "
+            std::printf("PlumaReader: another PlumaReader holds this cabinet's card reader (%s); "
                         "this one does not start.\n",
-                        CardReaderShm::name().c_str());
+                        mb::describeSharedMemory(CardReaderShm::kKey).c_str());
             std::fflush(stdout);
             s.lock.reset();
             return false;
@@ -149,7 +149,17 @@ bool PlumaReader::Init()
     PlumaPortHolder::getInstance()->initialize(units, 1, false);
     s.reader = std::make_unique<pdPluma::Reader>(0, 2, s.shm.get());
     PlumaConsole::setUp();
-    std::printf("PlumaReader::Init Success.\n");
+    if (PlumaPortHolder::getInstance()->openMask() & (1u << 2)) {
+        std::printf("PlumaReader::Init Success.\n");
+    } else {
+        // The port is opened once, here: without it the service cannot reach its reader until
+        // it is started again, however often the unit check repeats.
+        const double seconds = PlumaServiceSettings::scaled(pdPluma::Reader::kRecheckSteps) * 0.016;
+        std::printf("PlumaReader: started without its reader: COM2 did not open (the line above says why). "
+                    "It keeps running: each unit check fails (\"Err No.1\") and is repeated every %.1f s, and "
+                    "every read ends in a reader error. Map COM2 and start PlumaReader again.\n",
+                    seconds);
+    }
     std::fflush(stdout);
     s.recheck = 0;
     return true;

@@ -6,6 +6,7 @@
 #include "com/Singleton.h"
 #include "shm/InstanceLock.h"
 #include "shm/IpcScope.h"
+#include "shm/MedalBankShm.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,8 +19,13 @@ int main(int argc, char** argv)
     mb::useDefaultIpcScope("./Data/SaveData/");
     // Only one relay runs; a second one leaves the shared memory untouched.
     mb::InstanceLock lock("vaultlink_Application");
-    if (!lock.acquired())
+    if (!lock.acquired()) {
+        std::printf("vaultlink: another vaultlink already relays this cabinet's medal bank (%s); "
+                    "this one does not start.\n",
+                    mb::describeSharedMemory(mb::shm::medalbank::Key).c_str());
+        std::fflush(stdout);
         return -1;
+    }
 
     mb::com::Core* core = mb::com::Core::getInstance();
     mb::Sleep pacer(16);

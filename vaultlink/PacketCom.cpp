@@ -188,12 +188,15 @@ void PacketCom::Impl::action()
             std::memcpy(request.response, answerHeader, MbPacketHeader::Size);
             dump.header(false, answerHeader);
             const uint32_t resCode = loadLe32(answerHeader + MbPacketHeader::ResCode);
-            if (resCode == ResSuccess)
+            if (resCode == ResSuccess) {
                 mode.setState(hasDataPhase(cmdNo, request.request) ? 14 : 20);
-            else if (resCode == ResBusy)
+            } else if (resCode == ResBusy) {
                 busyRetry();
-            else
+            } else {
+                if (!isAnsweredResult(resCode))
+                    errorCode = ErrorRefused;
                 mode.setState(20);
+            }
         } else if (mode.remaining() == 0) {
             mode.setState(9);
         }
@@ -223,10 +226,14 @@ void PacketCom::Impl::action()
                 received += static_cast<uint32_t>(num * (vein ? UsrRecordVeinSize : UsrRecordSize));
             }
             dump.response(request.response, received, request.request);
-            if (loadLe32(request.response + MbPacketHeader::ResCode) == ResBusy)
+            const uint32_t resCode = loadLe32(request.response + MbPacketHeader::ResCode);
+            if (resCode == ResBusy) {
                 busyRetry();
-            else
+            } else {
+                if (!isAnsweredResult(resCode))
+                    errorCode = ErrorRefused;
                 mode.setState(20);
+            }
         } else if (mode.remaining() == 0) {
             mode.setState(15);
         }

@@ -35,7 +35,7 @@ public:
         ErrorOverflow = 1,  // the answer would not fit into the response buffer
         ErrorConnect = 2,  // socket creation or the connection failed
         ErrorTimeout = 3,  // a send or receive timed out, or the server stayed busy
-        ErrorRefused = 4,  // the server's sequence reply refused the exchange
+        ErrorRefused = 4,  // the server ended the exchange with a result code that is not an answer
     };
 
     // The server address is read from the game's area of sys when a

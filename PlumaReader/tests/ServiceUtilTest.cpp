@@ -271,6 +271,31 @@ TEST_F(DebugLog, AFullFileRotatesAndTheLatestLinesAreKept)
     EXPECT_NE(::stat((dir + "/outputa.log.2").c_str(), &st), 0);
 }
 
+// The trace names card reads and server exchanges: this user's only, under the usual umask too,
+// also when an older version left the file readable by others.
+TEST_F(DebugLog, TheTraceFilesAreThisUsersOnly)
+{
+    const mode_t mask = ::umask(022);
+    const std::string path = dir + "/outputa.log";
+    std::fclose(std::fopen(path.c_str(), "w"));
+    ::chmod(path.c_str(), 0644);
+    pluma::PlumaDebugLog::release();
+    pluma::PlumaDebugLog::setFileName(path);
+    pluma::PlumaDebugLog::setRotateBytes(100);
+    pluma::PlumaDebugLog* log = pluma::PlumaDebugLog::getInstance();
+    for (int i = 0; i < 3; ++i)
+        log->print("%s\n", std::string(60, 'x').c_str());
+    pluma::PlumaDebugLog::release();
+    pluma::PlumaDebugLog::setRotateBytes(pluma::PlumaDebugLog::kRotateBytes);
+    pluma::PlumaDebugLog::setFileName(rig::defaultLog());
+    ::umask(mask);
+    for (const std::string& name : {path, path + ".1"}) {
+        struct stat st{};
+        ASSERT_EQ(::stat(name.c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+}
+
 TEST(MaskedDump, DataBytesNeverAppear)
 {
     const std::uint8_t frame[] = {0xE0, 0x0A, 0x00, 0x01, 0x52, 0x00, 0x04, 0x12, 0x34, 0x56, 0x78, 0x99};

@@ -77,7 +77,10 @@ uint32_t CmdPacket::pollResponse(uint32_t cmdNo, uint8_t* answer)
     storeLe32(rq + bank::Slot::Answered, loadLe32(rs + bank::Slot::Answered));
     if (loadLe32(rs + bank::Slot::Extra) != 0)  // any non-zero error flag is a failure
         return m_lastPoll = 3;
-    return m_lastPoll = (loadLe32(answer + MbPacketHeader::ResCode) == 2 ? 2 : 1);
+    const uint32_t resCode = loadLe32(answer + MbPacketHeader::ResCode);
+    if (!packet::isAnsweredResult(resCode))
+        return m_lastPoll = 3;  // the relay flags these too; the body is not an answer either way
+    return m_lastPoll = (resCode == packet::ResReported ? 2 : 1);
 }
 
 bool CmdPacket::getUsrRecord(uint32_t index, uint8_t* record)

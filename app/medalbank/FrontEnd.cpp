@@ -159,8 +159,12 @@ uint32_t FrontEnd::close()
     if (code_ == 25 || code_ == 26) {
         statusCountdown_ = kRetryAfterSuccess;
         logNextFailure_ = false;
-        if (code_ == 26)
+        if (code_ == 26) {
+            // A refused or unanswered transfer takes the bank off the game screen; the very next
+            // check asks the server, so the next player gets the bank back as soon as it answers.
             serverStatus_ = 4;
+            statusCountdown_ = 0;
+        }
     }
     code_ = 0;
     connection_->nothing();

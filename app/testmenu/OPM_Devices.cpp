@@ -99,13 +99,19 @@ CabinetPort* cabinetPort()
 }
 } // namespace
 
-// The program's medal-bank manager runs no check of its own on request: the answer is the state
-// of its link, and without a medal bank the check fails.
-void OPM_Devices::requestMedalBankLinkCheck() {}
+// The medal-bank manager's on-demand server check, the one the start-up list runs: it asks the
+// server now, so a server gone silent since the last periodic check shows as failed. Without a
+// medal bank the check fails.
+void OPM_Devices::requestMedalBankLinkCheck()
+{
+    if (CabinetPort* p = cabinetPort())
+        p->startMedalBankFrontEnd();
+}
 int OPM_Devices::medalBankLinkCheckResult()
 {
     const CabinetPort* p = cabinetPort();
-    return p && p->isMedalBankLinkConnected() ? 2 : 3;
+    const std::uint32_t status = p ? p->medalBankFrontEndStatus() : 0;
+    return status == 1 ? 1 : status == 2 ? 2 : 3;
 }
 bool OPM_Devices::isMedalBankBusy()
 {

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "commands: account USR PIN TOTAL | lose N | refuse N | hold 0|1 | release | show USR | quit\n";
+    "commands: account USR PIN TOTAL | lose N | refuse N [CODE] | hold 0|1 | release | show USR | quit\n";
 
 // Every exchange's request commands in order (the sequence request 1 and data request 2 left out).
 std::string requestList(sim::medalbank::MedalBankServer& server)
@@ -75,7 +75,9 @@ int main(int argc, char** argv)
         } else if (cmd == "lose" && in >> n) {
             bank.loseTransferAnswers(static_cast<uint32_t>(n));
         } else if (cmd == "refuse" && in >> n) {
-            bank.refuseTransfers(static_cast<uint32_t>(n));
+            unsigned long code = 2;
+            in >> code;  // optional: the result code of the refusal
+            bank.refuseTransfers(static_cast<uint32_t>(n), static_cast<uint32_t>(code));
         } else if (cmd == "hold" && in >> n) {
             bank.holdTransferAnswers(n != 0);
         } else if (cmd == "release") {

@@ -64,10 +64,11 @@ void Bank::loseTransferAnswers(uint32_t n)
     m_lose = n;
 }
 
-void Bank::refuseTransfers(uint32_t n)
+void Bank::refuseTransfers(uint32_t n, uint32_t resCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_refuse = n;
+    m_refuseCode = resCode;
 }
 
 void Bank::setDefaultUser(uint32_t usrId)
@@ -144,10 +145,12 @@ Bank::Answer Bank::handle(const std::vector<uint8_t>& request)
     case 1001: {
         const uint32_t type = get32(request, 68);
         const int32_t realNum = static_cast<int32_t>(get32(request, 72));
-        if (account == m_accounts.end() || m_refuse > 0 || (type != 1 && type != 2) ||
-            account->second.total + realNum < 0) {
-            if (m_refuse > 0)
-                --m_refuse;
+        if (m_refuse > 0) {
+            --m_refuse;
+            a.packet = answer(1001, 116, m_refuseCode, 20999);
+            break;
+        }
+        if (account == m_accounts.end() || (type != 1 && type != 2) || account->second.total + realNum < 0) {
             a.packet = answer(1001, 116, 2, 20999);
             break;
         }

@@ -28,8 +28,8 @@ public:
     uint32_t transfers();
     // The next n transfers are applied and their answers lost.
     void loseTransferAnswers(uint32_t n);
-    // The next n transfer requests are refused with resCode 2.
-    void refuseTransfers(uint32_t n);
+    // The next n transfer requests are refused, with resCode 2 or the code given.
+    void refuseTransfers(uint32_t n, uint32_t resCode = 2);
     // The card check's answer when the request names no account (opeUsrId 0).
     void setDefaultUser(uint32_t usrId);
     void setPinRetryCount(uint32_t n);
@@ -48,6 +48,7 @@ private:
     uint32_t m_transfers = 0;
     uint32_t m_lose = 0;
     uint32_t m_refuse = 0;
+    uint32_t m_refuseCode = 2;
     uint32_t m_pinRetries = 2;
     bool m_holdTransfers = false;
     bool m_held = false;

@@ -81,7 +81,7 @@ bool MedalBankServer::hasData(uint32_t cmdNo, const std::vector<uint8_t>& reques
 std::vector<uint8_t> MedalBankServer::responseFor(uint32_t cmdNo, uint32_t seqNo, const Script& script,
                                                   const std::vector<uint8_t>& request)
 {
-    std::vector<uint8_t> r = header(cmdNo, seqNo, 0, script.answerNgCode);
+    std::vector<uint8_t> r = header(cmdNo, seqNo, script.dataResCode, script.answerNgCode);
     r.resize(responseSize(cmdNo), 0);
     for (size_t i = 48; i < r.size(); ++i)
         r[i] = static_cast<uint8_t>(cmdNo + i * 7);

@@ -20,6 +20,7 @@ struct Script {
     uint32_t seqResCode = 0;  // after the busy ones; not 0 refuses the exchange
     uint32_t answerResCode = 0;
     uint32_t answerNgCode = 0;
+    uint32_t dataResCode = 0;  // the result code of the data phase's response
     uint32_t seqNo = 4660;  // the number handed out
     uint32_t records = 0;  // GetUsrData: records behind the 56 bytes
     uint32_t claimedRecords = 0xFFFFFFFF;  // the num field; all ones: records

@@ -1,6 +1,8 @@
 // The file logger: composes its path, appends lines and rotates full files.
 #include "com/FileLogger.h"
 
+#include "com/PrivateFile.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -30,7 +32,7 @@ public:
         } else {
             std::remove(path.c_str());
         }
-        file = std::fopen(path.c_str(), "ab");
+        file = openPrivateFile(path.c_str(), "ab");
         written = 0;
     }
 
@@ -78,7 +80,7 @@ bool FileLogger::open()
 {
     if (m_impl->file)
         return true;
-    m_impl->file = std::fopen(m_impl->path.c_str(), "ab");
+    m_impl->file = openPrivateFile(m_impl->path.c_str(), "ab");
     if (!m_impl->file)
         return false;
     std::fseek(m_impl->file, 0, SEEK_END);

@@ -22,6 +22,14 @@ struct MbPacketHeader {
 // Server result codes (resCode).
 enum ResCode : uint32_t { ResSuccess = 0, ResBusy = 1, ResReported = 2 };
 
+// Whether an answer that is no longer busy ends its exchange as answered. Any other code
+// is a failure on both sides of the slot: the relay flags it, the game books nothing from it
+// and never reads its body.
+constexpr bool isAnsweredResult(uint32_t resCode)
+{
+    return resCode == ResSuccess || resCode == ResReported;
+}
+
 // The relay's own requests of an exchange.
 constexpr uint32_t CmdSequenceRequest = 1;
 constexpr uint32_t CmdDataRequest = 2;

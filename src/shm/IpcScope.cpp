@@ -54,4 +54,13 @@ void useDefaultIpcScope(const std::string& saveFolder)
         setenv(kVariable, defaultIpcScope(saveFolder).c_str(), 0);
 }
 
+std::string describeSharedMemory(unsigned key)
+{
+    std::string text = "shared memory \"" + std::to_string(key) + "\"";
+    const std::string scope = ipcScope();
+    if (!scope.empty())
+        text += " of IPC scope \"" + scope + "\"";
+    return text;
+}
+
 }  // namespace mb

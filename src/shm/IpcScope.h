@@ -13,5 +13,8 @@ std::string defaultIpcScope(const std::string& saveFolder);
 // Sets MB_IPC_SCOPE to defaultIpcScope(saveFolder) unless it is already set. It changes the
 // environment: call it at start, before any thread runs.
 void useDefaultIpcScope(const std::string& saveFolder);
+// How a program names one of its shared memories to a person: the key's number and the scope
+// apart ("4096" of IPC scope "u1000-...-"), not the run-together name of the mapping.
+std::string describeSharedMemory(unsigned key);
 
 }  // namespace mb

@@ -110,6 +110,37 @@ TEST_F(PacketComTest, RefusingSequenceReplyIsReportedAsFailure)
         ASSERT_EQ(response()[i], 0) << "the earlier answer must not pass for this one";
 }
 
+// Only 0 and 2 answer a command; a result code the server ends the exchange with otherwise is a
+// failure in the response slot, whichever phase it comes in.
+TEST_F(PacketComTest, ResultCodesOtherThanAnswersFailTheExchange)
+{
+    ASSERT_TRUE(server->start());
+    struct Case {
+        uint32_t answerResCode, dataResCode, regType, flag;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0}, {2, 0, 1, 0}, {3, 0, 1, 1}, {4, 0, 2, 1}, {255, 0, 1, 1}, {3, 0, 0, 1}, {2, 0, 0, 0},
+        {0, 3, 1, 1}, {0, 4, 2, 1}, {0, 255, 1, 1}, {0, 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answerResCode << " " << c.dataResCode << " reg type " << c.regType);
+        Script script;
+        script.answerResCode = c.answerResCode;
+        script.dataResCode = c.dataResCode;
+        server->setScript(script);
+        std::vector<uint8_t> transfer = requestPacket(1001, 108);
+        put32(transfer, 68, c.regType);
+        ASSERT_GE(serve(transfer), 0);
+        EXPECT_EQ(errorFlag(), c.flag);
+        EXPECT_EQ(packet.getErrorCode(), c.flag ? uint32_t(PacketCom::ErrorRefused) : 0u);
+        // The header as the server sent it last.
+        const bool data = c.answerResCode == 0 && c.regType != 0;
+        EXPECT_EQ(get32(response() + 8), data ? c.dataResCode : c.answerResCode);
+        // An answer header that is not 0 ends the exchange: no data request follows it.
+        EXPECT_EQ(server->exchanges().back().packets.size(), data ? 3u : 2u);
+    }
+}
+
 TEST_F(PacketComTest, DepositWithoutRegTypeAnswersHeaderOnlyOverAClearedBuffer)
 {
     ASSERT_TRUE(server->start());

@@ -69,6 +69,12 @@ TEST_F(RelayProcessTest, SecondInstanceReturnsMinusOneAndLeavesTheBlock)
     RelayProcess second;
     ASSERT_TRUE(second.start({}, scope.output + ".2"));
     EXPECT_EQ(second.wait(20000), 255);  // -1
+    // It says why, naming the block it found held.
+    EXPECT_NE(sim::medalbank::readFile(scope.output + ".2")
+                  .find("vaultlink: another vaultlink already relays this cabinet's medal bank (shared memory "
+                        "\"1296188208\" of IPC scope \"" + scope.name + "\"); this one does not start.\n"),
+              std::string::npos)
+        << sim::medalbank::readFile(scope.output + ".2");
     std::remove((scope.output + ".2").c_str());
     // The block still holds what the game published.
     mb::RefPtr<mb::Shm> shm(new mb::Shm);

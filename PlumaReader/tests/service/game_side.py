@@ -220,7 +220,8 @@ def scenario_second_service(rig):
     second = Proc([rig.args.service], rig.dir, env, "second PlumaReader")
     rc = second.p.wait(30)
     check(rc == 1, "the second service exits with 1, got %d" % rc)
-    held = "another PlumaReader holds this cabinet's card reader (shared memory \"/%s4096\")" % rig.scope
+    held = ("another PlumaReader holds this cabinet's card reader (shared memory \"4096\" of IPC scope \"%s\")"
+            % rig.scope)
     try:
         wait_for(lambda: held in second.text(), "the second service's message", 10)
     except Failure:
@@ -251,10 +252,13 @@ def scenario_default_scope(rig):
     name = "u%d-%016x-4096" % (os.geteuid(), fnv1a(os.path.realpath(save)))
     other = Proc([rig.args.service], folder, env, "PlumaReader without a scope")
     try:
-        wait_for(lambda: "Init Success" in other.text(), "the unscoped service's start")
+        # Its port is held by the first service: it says so and what it does without it, never "Success".
+        wait_for(lambda: "started without its reader" in other.text(), "the unscoped service's start")
         check(os.path.exists("/dev/shm/" + name), "the block of the user and save folder: " + name)
-        wait_for(lambda: "cannot be opened: another program holds it" in other.text(), "the held port named")
+        check("cannot be opened: another program holds it" in other.text(), "the held port named")
         check("PlumaReader: COM2 (%s) cannot be opened" % rig.link in other.text(), "the port and its device named")
+        check("Map COM2 and start PlumaReader again." in other.text(), "what to do about it")
+        check("Init Success" not in other.text(), "no success after a failed port")
         other.send(b"\x1b")
         check(other.p.wait(30) == 1, "the unscoped service ends")
     finally:
@@ -298,6 +302,14 @@ def scenario_check(rig):
 
 def scenario_reads(rig, code_known, code_unknown):
     b = rig.b
+    # Account 0 is what the game writes with each request: no usage log is sent for it.
+    b.setr(ACCOUNT, 0)
+    b.setr(USAGE, 1)
+    h = rig.heartbeat()
+    wait_for(lambda: rig.heartbeat() > h + 2, "service steps past the usage-log request")
+    check(b.r(USAGE) == 1, "usage log for account 0 left pending, got %d" % b.r(USAGE))
+    check(rig.server_shows("logs 0)"), "no usage-log record for account 0 at the server")
+    b.setr(USAGE, 0)
     rig.server.send("account %s 4242 1\n" % code_known)
     rig.reader.send("card keyb %s %s\n" % (KEY_B, code_known))
     rig.read()
@@ -320,12 +332,19 @@ def scenario_reads(rig, code_known, code_unknown):
     check(b.r(READ_STATE) == 3 and b.r(ANSWER) == 0 and b.r(ACCOUNT) == NO_ACCOUNT, "test read: no account")
     check(b.bytes(ACCESS, 10) == bcd(code_known), "test read: the access code")
 
+    # A good read just before, so that its answer 1 would still stand in a stale block.
+    rig.reader.send("card keyb %s %s\n" % (KEY_B, code_known))
+    rig.read()
+    check(b.r(READ_STATE) == 3 and b.r(ANSWER) == 1, "normal read again: the answer")
     rig.reader.send("card keyb %s %s\n" % (KEY_B, code_unknown))
     rig.read()
     check(b.r(READ_STATE) == 5 and b.r(ERROR) == 17, "unregistered card: state 5 error 17, got %d %d" %
           (b.r(READ_STATE), b.r(ERROR)))
     # The usage log stays pending while the account id is 0xFFFFFFFF.
     check(b.r(ACCOUNT) == NO_ACCOUNT, "unregistered card: no account")
+    # Its own type and no server answer, not the previous card's 1 and 1.
+    check(b.r(ANSWER) == 0 and b.r(DEVICE) == 1,
+          "unregistered card: answer 0 device 1, got %d %d" % (b.r(ANSWER), b.r(DEVICE)))
     b.setr(USAGE, 2)
     time.sleep(0.3)
     check(b.r(USAGE) == 2, "usage log pending without an account")
@@ -338,6 +357,8 @@ def scenario_reads(rig, code_known, code_unknown):
     b.setr(CANCEL, 1)
     rig.wait_read(count)
     check(b.r(READ_STATE) == 4 and b.r(CANCEL) == 0, "cancel: state 4, got %d" % b.r(READ_STATE))
+    check(b.r(ANSWER) == 0 and b.r(DEVICE) == 0,
+          "cancel without a card: answer 0 device 0, got %d %d" % (b.r(ANSWER), b.r(DEVICE)))
 
 
 def scenario_silent_server(rig, code_known):

@@ -336,6 +336,36 @@ TEST_F(FrontEndTest, OperationTimeOutEndsAnArmedScreenWithCode25)
     EXPECT_EQ(25u, fe->getCode());
 }
 
+// The session ended on a refusal: the bank is off the game screen only until the server answers again.
+TEST_F(FrontEndTest, RefusalTakesTheBankOffUntilTheServersNextAnswer)
+{
+    auto checkUntil = [&](uint32_t status, int calls) {
+        for (int i = 0; i < calls; ++i) {
+            if (fe->checkServerStatus(0, false) == status)
+                return i;
+            relay->step();
+        }
+        return -1;
+    };
+    ASSERT_GE(checkUntil(2, 400), 0);
+    openAmountScreen(FrontEnd::KeyDeposit);
+    bank.refuseTransfers(1);
+    typeNumber("40");
+    press(FrontEnd::KeyOk);
+    ASSERT_TRUE(runUntilMode(14));
+    for (int i = 0; i < 10; ++i)
+        frame();  // the unlock is answered
+    press(FrontEnd::KeyWarningOk);
+    ASSERT_TRUE(runUntilMode(15));
+    fe->close();
+    EXPECT_EQ(4u, fe->getServerStatus());
+    const size_t before = relay->requests.size();
+    // A few calls for the query's way through the link, far below the 5400 of a regular retry.
+    EXPECT_GE(checkUntil(2, 100), 0);
+    ASSERT_GT(relay->requests.size(), before);
+    EXPECT_EQ(100u, mb::loadLe32(relay->requests[before].data()));
+}
+
 TEST_F(FrontEndTest, PresetWarningOpensOnTheWarning)
 {
     startSession();

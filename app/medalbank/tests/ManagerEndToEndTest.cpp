@@ -335,6 +335,38 @@ TEST_F(ManagerEndToEndTest, DepositAndPayMoveCreditAndBankOnceAlsoWithLostAnswer
         EXPECT_EQ(t.find("1234"), std::string::npos) << t;
 }
 
+// The server ends a transfer with a result code that is no answer: nothing is booked from it, the game
+// asks the balance, sends it again and books the one transfer the server applied. Refused on every
+// sending it ends on the warning with nothing moved, and the bank is offered again once the server answers.
+TEST_F(ManagerEndToEndTest, ResultCodesThatAreNoAnswerNeverBookATransfer)
+{
+    for (const uint32_t code : {3u, 4u, 255u}) {
+        SCOPED_TRACE(code);
+        const Money before = money();
+        bank.refuseTransfers(1, code);
+        transfer(true, "20");
+        bank.refuseTransfers(1, code);
+        transfer(false, "10");
+        movedOnce(before, money(), 20, 10);
+    }
+    const Money before = money();
+    bank.refuseTransfers(3, 255);
+    transfer(true, "20", false);
+    ASSERT_TRUE(framesUntil([&] { return frontEndMode() == 14; })) << frontEndMode();
+    EXPECT_EQ(26u, manager->frontEnd()->getCode());
+    ASSERT_TRUE(framesUntil([&] { return win().mode() == MbWindow::Session && win().step() == 2; }));
+    press(71);
+    ASSERT_TRUE(framesUntil([&] { return win().mode() == MbWindow::Idle && win().step() == 1; }));
+    const Money after = money();
+    EXPECT_EQ(before.credit, after.credit);
+    EXPECT_EQ(before.out, after.out);
+    EXPECT_EQ(before.outTimes, after.outTimes);
+    EXPECT_EQ(before.bank, after.bank);
+    EXPECT_EQ(before.transfers, after.transfers);
+    // Well below the 5400 frames of a regular retry.
+    EXPECT_TRUE(framesUntil([&] { return manager->isAvailable(); }, 600));
+}
+
 // The program dies after the server applied a deposit and before its answer came back: at the next start the
 // transfer is reported once from its record (which holds no access code), nothing is booked from an answer the
 // program never had, and the next deposit moves once.

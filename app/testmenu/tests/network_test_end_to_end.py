@@ -5,7 +5,8 @@ The server (`mbserver_sim`) listens on 127.0.0.2:7000, the address the configura
 "PcMedalBankServer" gives; the relay `vaultlink` carries the game's link to it. The real program is
 started with "test" and the medal bank switched on, the operator goes to TEST > NETWORK TEST on the
 simulated control panel and runs TEST2: DNS, CONNECTION and COMMUNICATION must each come to GOOD (read
-off the saved frames with tesseract). The run needs a network namespace of its own (unshare): its
+off the saved frames with tesseract). With the server then stopped, TEST2 again must show COMMUNICATION
+BAD: the row asks the server, it does not repeat the last periodic check. The run needs a network namespace of its own (unshare): its
 loopback answers the connection check's ICMP probes, which need raw sockets, and port 7000 is its alone.
 Without one it is skipped (exit 77).
 """
@@ -91,7 +92,22 @@ def main():
             return all(seen.get(row) == "GOOD" for row in ("DNS", "CONNECTION", "COMMUNICATION"))
         if not e2e.poll(all_good, CHECKS):
             raise AssertionError("DNS, CONNECTION and COMMUNICATION never all GOOD: last read %r" % seen)
-    print("network test end to end: TEST2 passes against the server at the configured address")
+
+        # The server goes away; the address still answers. COMMUNICATION asks the server itself
+        # and fails at once, not after the manager's next periodic check minutes later.
+        cab.drop_process(server)
+        cab.press(START, 6)  # TEST2 again
+        seen.clear()
+
+        def communication_bad():
+            seen.update(statuses(game, base, None))
+            return seen.get("COMMUNICATION") == "BAD"
+        if not e2e.poll(communication_bad, CHECKS):
+            raise AssertionError("COMMUNICATION never BAD without the server: last read %r" % seen)
+        if seen.get("DNS") != "GOOD":
+            raise AssertionError("DNS should still pass without the server: last read %r" % seen)
+    print("network test end to end: TEST2 passes against the server at the configured address "
+          "and fails its COMMUNICATION row once the server is gone")
     return 0
 
 

@@ -122,3 +122,28 @@ TEST(FileLoggerTest, RotatesFullFilesAndKeepsTheCount)
         std::remove((std::string(folder) + "/" + n).c_str());
     rmdir(folder);
 }
+
+// The relay's log carries medal-bank user ids and amounts: this user's only, under the usual
+// umask, after every rotation and when an older version left the file readable by others.
+TEST(FileLoggerTest, LogFilesAreThisUsersOnly)
+{
+    char folder[] = "/tmp/mblogXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string base = std::string(folder) + "/vaultlink.log";
+    const mode_t mask = ::umask(022);
+    std::fclose(std::fopen(base.c_str(), "w"));
+    ::chmod(base.c_str(), 0644);
+    {
+        mb::RefPtr<mb::FileLogger> log(new mb::FileLogger(loggerSettings(folder, 3, 12)));
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(log->write(("line" + std::to_string(i) + "\n").c_str()));
+    }
+    ::umask(mask);
+    for (const std::string& name : {base, base + ".1", base + ".2"}) {
+        struct stat st{};
+        ASSERT_EQ(::stat(name.c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+        std::remove(name.c_str());
+    }
+    rmdir(folder);
+}
