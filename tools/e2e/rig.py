@@ -113,8 +113,10 @@ def in_own_network(argv, flag="E2E_OWN_NETWORK"):
     if probe.returncode != 0:
         return None
     env = dict(os.environ, **{flag: "1"})
+    # Inside the namespace's own user namespace no priority can be raised: the whole run (this
+    # driver with it) takes the lead here, before it goes in.
     return subprocess.call(["unshare", "-rn", "sh", "-c", 'ip link set lo up && exec "$0" "$@"',
-                            sys.executable] + argv, env=env)
+                            sys.executable] + argv, env=env, preexec_fn=lead_priority)
 
 
 def default_ipc_scope(save_folder):

@@ -21,6 +21,7 @@ resolved (PC mode). Where a network namespace can be made (unshare), the run has
 the port is its alone; elsewhere the port is held by the server for the whole run, and a second run waits.
 """
 import argparse
+import fcntl
 import mmap
 import os
 import re
@@ -79,7 +80,10 @@ class CardService(threading.Thread):
         fd = os.open(path, os.O_RDWR | os.O_CREAT, 0o600)
         os.ftruncate(fd, self.SIZE)
         self.mem = mmap.mmap(fd, self.SIZE)
-        os.close(fd)
+        # Held as the service holds it, with a holder's shared lock: the block outlives a game that
+        # stops and starts again while the service runs.
+        fcntl.flock(fd, fcntl.LOCK_SH)
+        self.fd = fd
         self.stop = threading.Event()
         self.reads = 0
 
@@ -214,6 +218,7 @@ class Bank(e2e.Cabinet):
         if self.card:
             self.card.stop.set()
             self.card.join(5)
+            os.close(self.card.fd)
         super().close()
         shm = "/dev/shm"
         for name in os.listdir(shm):
