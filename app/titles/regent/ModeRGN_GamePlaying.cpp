@@ -177,11 +177,7 @@ void ModeRGN_GamePlaying::nextStreakGame()
     cab().setGameWin(0);
     cab().setLastWin(0);
     std::uint8_t* c = b->records.title.data();
-    const std::uint32_t level = std::min<std::uint32_t>(c[rgn_common::Level] + 1u, 29);
-    c[rgn_common::Level] = std::uint8_t(level);
-    if (c[rgn_common::JokerCount] != 0 || (control_ && control_->jokerAwarded()))
-        c[rgn_common::JokerCount] = std::uint8_t(c[rgn_common::JokerCount] + 1);
-    c[rgn_common::StartSeat] = std::uint8_t(core->table().playerWithMostCards());
+    advanceRegentStreak(b->records.title, core->table().playerWithMostCards(), control_ && control_->jokerAwarded());
     rgn().deal();
     core->beginScenario();
     clearRegentCurrentGame(b->records.lastGame, std::uint16_t(bet_));

@@ -1,11 +1,16 @@
 // Regent's LAST GAME page: the starting hands read from the deal's 3-bit holders, the exchange, and damaged deals.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "cabinet/LittleEndian.h"
 #include "framework/ErrorTable.h"
 #include "regent/OPM_RGN_LastGame.h"
+#include "regent/RegentArt.h"
 #include "testmenu/tests/PageFixture.h"
 
 namespace {
@@ -126,6 +131,35 @@ TEST(RegentLastGame, ADealThatOverfillsASeatOrAnExchangedCodeOutOfRangeShowsNoDa
     EXPECT_EQ(page.titleText(), "PREVIOUS GAME 4 1/1");
     EXPECT_EQ(page.rowValue(1), "NO DATA");
     EXPECT_FALSE(cab.errors()->isTestActive(ErrorBackupDataBad));
+}
+
+// Every code's name on the LAST GAME page is the name the table's card set gives the face the
+// table draws for that code: read from the set's description, crop 10 + face.
+TEST(RegentLastGame, EveryCardIsNamedAsTheTableSetNamesItsFace)
+{
+    std::ifstream in(std::string(MS_SOURCE_DIR) + "/app/titles/regent/data/card.mset");
+    ASSERT_TRUE(in.good());
+    std::map<int, std::string> crops;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, label;
+        int crop = -1;
+        if (!(words >> word) || word != "crop" || !(words >> crop))
+            continue;
+        while (words >> word)
+            if (word == "label" && words >> label)
+                crops[crop] = label.substr(1, label.size() - 2);
+    }
+    for (std::int32_t code = 0; code <= 52; ++code) {
+        const auto face = crops.find(10 + regentCardFace(std::uint32_t(code)));
+        ASSERT_NE(face, crops.end()) << code;
+        ASSERT_NE(regentCardName(code), nullptr) << code;
+        EXPECT_EQ(regentCardName(code), face->second) << "code " << code;
+    }
+    EXPECT_STREQ(regentCardName(0), "AS");
+    EXPECT_STREQ(regentCardName(14), "2H");
+    EXPECT_STREQ(regentCardName(33), "8C");
+    EXPECT_EQ(regentCardName(53), nullptr);
 }
 
 } // namespace
