@@ -146,10 +146,8 @@ void ControlRGN_Playing::tick()
             enter(4);
         break;
     case 2:
-        if (f == 0) {
+        if (f == 0)
             cue(cue::JokerLogo);
-            cue(cue::JokerInfo);
-        }
         if (f >= 90)
             enter(4);
         break;

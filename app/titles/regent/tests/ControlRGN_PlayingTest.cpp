@@ -226,6 +226,20 @@ TEST(ControlRGNPlaying, AJokerChanceDealAwardsThePlayerWhoHoldsNoJoker)
     EXPECT_TRUE(c.jokerAwarded());
 }
 
+// A REGAL game that brings the joker opens on the joker information with its logo cue alone:
+// the joker's own cue belongs to winning it.
+TEST(ControlRGNPlaying, TheJokerInformationSoundsOnlyItsLogoCue)
+{
+    app::GameLogicRGN core(9, 3);
+    lay(core, runOfNine(), 1);
+    CueLog cues;
+    ControlRGN_Playing c(core, 1, &cues);
+    c.startRound(1, 1, 1, false);
+    cues.cues.clear();
+    c.update();
+    EXPECT_EQ(cues.cues, std::vector<std::uint32_t>{38}); // SE_JOKER_CHANCE_LOGO_01
+}
+
 TEST(ControlRGNPlaying, ARegalGameLedByThePlayerExchangesWithSeatOne)
 {
     app::GameLogicRGN core(3, 3);
