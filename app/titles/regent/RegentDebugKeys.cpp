@@ -274,9 +274,7 @@ std::uint32_t playRegentInstantGame(CardTitleDebugPage& page, GameLogicRGN& core
         // The next game of the streak, one level up, dealt from the seat with the most cards.
         advanceRegentStreak(blocks.title, core.table().playerWithMostCards(), joker);
     }
-    const std::uint32_t level = c[rgn_common::Level];
-    const std::uint32_t pay = level == 0 ? 0 : core.getLevelPay(bet, top ? level : level - 1);
-    const std::uint32_t win = bet / 5 * pay;
+    const std::uint32_t win = core.gameEnd(bet, c[rgn_common::Level], top).win;
     blocks.common.setValue13(win);
     recordRegentMeters(blocks, bet, win);
     recordRegentGame(blocks, bet, win, false, now);
