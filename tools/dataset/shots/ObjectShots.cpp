@@ -191,7 +191,8 @@ bool showRegentState(const std::string& name, app::GameObject& o, std::uint32_t 
         }
     } else if (name == "ObjectRGN_LastGameCard") {
         // The LAST GAME page's cards as it lays them: a starting hand of fourteen, 20 pixels apart at a
-        // quarter of their size, one greyed, and the exchange's two cards.
+        // quarter of their size, one greyed, and the exchange's two cards (the page's lines are the
+        // menu's text, not this object's pictures).
         auto& cards = as<app::ObjectRGN_LastGameCard>(o);
         if (frame == 0) {
             static constexpr std::int32_t kHand[14] = {5, 19, 33, 47, 9, 23, 37, 51, 11, 25, 39, 0, 14, 52};
@@ -199,8 +200,6 @@ bool showRegentState(const std::string& name, app::GameObject& o, std::uint32_t 
                 cards.setCard(k, kHand[k], k == 3, 620.0f + 20.0f * float(k), 276.0f, 0.25f);
             cards.setCard(14, 1, false, 650, 366, 0.25f);
             cards.setCard(15, 12, false, 750, 366, 0.25f);
-            cards.setText(0, 600, 216, "PLAYER GAME START CARDS");
-            cards.setText(1, 600, 306, "EXCHANGE CARD");
             cards.setDisplayOn(true);
         }
     } else if (name == "ObjectRGN_PlayMessage") {
