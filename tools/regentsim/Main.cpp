@@ -11,8 +11,9 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: regentsim [--bets N] [--seed S] [--payout 0..8 | --all] [--bet CREDITS]\n"
-                 "Plays N bets (a first game and its REGAL streak each) with seat 0 played by the\n"
-                 "computer strategy and prints the measured payout with its standard error.\n");
+                 "Plays N bets (a first game and its REGAL streak each) on the game's own path\n"
+                 "(the steered deal, the exchange, the joker, the streak) with seat 0 played by\n"
+                 "the computer strategy, and prints the measured payout with its standard error.\n");
 }
 
 bool number(const char* text, uint32_t& out)
@@ -27,9 +28,10 @@ bool number(const char* text, uint32_t& out)
 
 void print(const regentsim::Options& o, const regentsim::Result& r)
 {
-    std::printf("setting %u (%.0f%%): %llu bets, %llu games, payout %.2f%% +- %.2f%%, streaks %llu\n", o.payout,
-                r.targetPercent, static_cast<unsigned long long>(r.bets), static_cast<unsigned long long>(r.games),
-                r.payout, r.standardError, static_cast<unsigned long long>(r.streaks));
+    std::printf("setting %u (%.0f%%): %llu bets, %llu games, payout %.2f%% +- %.2f%%, streaks %llu, joker games %llu\n",
+                o.payout, r.targetPercent, static_cast<unsigned long long>(r.bets),
+                static_cast<unsigned long long>(r.games), r.payout, r.standardError,
+                static_cast<unsigned long long>(r.streaks), static_cast<unsigned long long>(r.jokerGames));
 }
 
 } // namespace

@@ -41,6 +41,7 @@ Result run(const Options& o)
     r.bets = o.bets;
     r.games = meter.get64(app::rgn_meter::NormalPlayed) + meter.get64(app::rgn_meter::RegalPlayed) +
               meter.get64(app::rgn_meter::JokerPlayed);
+    r.jokerGames = meter.get64(app::rgn_meter::JokerPlayed);
     for (uint32_t c = 0; c < 16; ++c)
         r.classDeals[c] = meter.classDeals(c);
     const double n = double(o.bets);

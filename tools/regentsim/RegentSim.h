@@ -1,4 +1,4 @@
-// Regent bets simulated through the real game core, seat 0 played by the computer strategy.
+// Regent bets simulated on the program's own game path, seat 0 played by the computer strategy.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct Result {
     double payout = 0.0;        // percent
     double standardError = 0.0; // percent, of the mean win per credit bet
     uint64_t streaks = 0;       // bets whose first game the player won
+    uint64_t jokerGames = 0;    // REGAL games played holding the joker
     uint64_t classDeals[16] = {};
     double targetPercent = 0.0;
 };

@@ -2,7 +2,9 @@
 #include "framework/screen/ObjectLastGameCards.h"
 
 #include "GameLib/FontTextHandle.h"
+#include "GameLib/MicaHandle.h"
 #include "GameLib/PrimitiveHandle.h"
+#include "framework/screen/ObjectAdvertise.h"
 
 namespace app {
 
@@ -35,8 +37,39 @@ bool ObjectLastGameCards::load()
     lineTexts_.clear();
     cardTexts_.resize(kCards);
     lineTexts_.resize(kTexts);
+    pictures_.clear();
+    pictures_.resize(kCards);
+    started_.assign(kCards, 0);
     displayOn_ = 0;
     return true;
+}
+
+glb::MicaHandle* ObjectLastGameCards::picture(std::int32_t slot)
+{
+    std::unique_ptr<glb::MicaHandle>& h = pictures_[std::size_t(slot)];
+    if (!h) {
+        h = std::make_unique<glb::MicaHandle>();
+        loadCommonMica(*h, kCardSet, "card");
+    }
+    if (h->getPlayer() == nullptr)
+        return nullptr; // still loading, or a set that cannot be played
+    if (started_[std::size_t(slot)] == 0) {
+        h->setAnime(0);
+        h->setLoop(false);
+        h->stop();
+        h->setFrame(0.0f);
+        started_[std::size_t(slot)] = 1;
+    }
+    return h.get();
+}
+
+void ObjectLastGameCards::update()
+{
+    if (displayOn_ == 0)
+        return;
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+        if (started_[i] != 0)
+            pictures_[i]->update();
 }
 
 void ObjectLastGameCards::draw(glb::SceneHandle* scene)
@@ -44,16 +77,30 @@ void ObjectLastGameCards::draw(glb::SceneHandle* scene)
     if (displayOn_ == 0 || !faces_)
         return;
     for (const Card& c : cards_) {
-        if (c.shown == 0)
+        if (c.shown == 0 || cardFace(c.code) >= 0)
             continue;
         const float w = kCardWidth * c.scale, h = kCardHeight * c.scale;
         const std::uint8_t v = c.greyed != 0 ? 128 : 255;
         faces_->putRect(c.x - w / 2, c.y - h / 2, w, h, ore::Color32(v, v, v, 255));
     }
     faces_->flush(scene);
+    for (std::int32_t i = 0; i < kCards && !pictures_.empty(); ++i) {
+        const Card& c = cards_[std::size_t(i)];
+        const std::int32_t face = c.shown != 0 ? cardFace(c.code) : -1;
+        glb::MicaHandle* h = face >= 0 ? picture(i) : nullptr;
+        if (h == nullptr)
+            continue;
+        h->setCastPattern(0, 0, face);
+        h->resetMatrix();
+        h->translate(c.x, c.y);
+        h->scale(c.scale, c.scale);
+        const std::uint8_t v = c.greyed != 0 ? 128 : 255;
+        h->setColor(ore::Color32(v, v, v, 255));
+        h->draw(scene);
+    }
     for (std::int32_t i = 0; i < kCards; ++i) {
         const Card& c = cards_[std::size_t(i)];
-        const char* label = c.shown != 0 ? cardLabel(c.code) : nullptr;
+        const char* label = c.shown != 0 && cardFace(c.code) < 0 ? cardLabel(c.code) : nullptr;
         if (label == nullptr)
             continue;
         glb::FontTextHandle& t = textHandle(cardTexts_[std::size_t(i)], kCardFontWidth, kCardFontHeight, 8,
@@ -75,6 +122,7 @@ void ObjectLastGameCards::draw(glb::SceneHandle* scene)
 
 bool ObjectLastGameCards::release()
 {
+    pictures_.clear();
     faces_.reset();
     cardTexts_.clear();
     lineTexts_.clear();

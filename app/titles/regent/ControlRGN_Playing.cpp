@@ -146,10 +146,8 @@ void ControlRGN_Playing::tick()
             enter(4);
         break;
     case 2:
-        if (f == 0) {
+        if (f == 0)
             cue(cue::JokerLogo);
-            cue(cue::JokerInfo);
-        }
         if (f >= 90)
             enter(4);
         break;
@@ -409,7 +407,7 @@ void ControlRGN_Playing::nextMove()
             maybeRemark(seat, 0, 4);
             return;
         }
-        afterPlay(seat, n);
+        afterPlay(seat);
         enter(kCpuPlay);
         if (t.handCount(0) == 1)
             maybeRemark(seat, 8, 8);
@@ -442,14 +440,14 @@ void ControlRGN_Playing::nextMove()
     enter(0);
 }
 
-void ControlRGN_Playing::afterPlay(std::uint32_t seat, std::uint32_t cardCount)
+void ControlRGN_Playing::afterPlay(std::uint32_t seat)
 {
     RegentTable& t = core_.table();
     specialDelay_ = eightDelay_ = jokerDelay_ = 0;
     played(seat);
     if (seat == 0 && jokers_ == 0 && !jokerAwarded_) {
         bool award = false;
-        if (cardCount == 4 || cardCount == 5) {
+        if (t.playerWonJoker()) {
             award = true;
         } else {
             const std::uint32_t situation = t.isAnyPlayerOut()                             ? 2
@@ -642,7 +640,7 @@ void ControlRGN_Playing::afterPlayerPlay(std::uint32_t cardCount)
     t.rebuildHands();
     clearSelection();
     firstMove();
-    afterPlay(0, cardCount);
+    afterPlay(0);
     enter(kPlayerPlay);
     stage_.showPlayerPose(5, level_ != 0);
     if (cardCount == 4)

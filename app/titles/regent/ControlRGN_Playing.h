@@ -110,7 +110,7 @@ private:
     void tick();
     void enter(std::uint32_t state);
     void nextMove();
-    void afterPlay(std::uint32_t seat, std::uint32_t cardCount);
+    void afterPlay(std::uint32_t seat);
     void afterPlayerPlay(std::uint32_t cardCount);
     void cue(std::uint32_t id);
     bool maybeRemark(std::uint32_t seat, std::uint32_t column, std::uint32_t message);

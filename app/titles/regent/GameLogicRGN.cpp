@@ -77,6 +77,18 @@ uint32_t GameLogicRGN::getLevelPay(uint32_t bet, uint32_t levelIndex) const
     return odds_->levelPay(payoutChoice_, bet, levelIndex);
 }
 
+GameLogicRGN::GameEnd GameLogicRGN::gameEnd(uint32_t bet, uint32_t level, bool playerWon) const
+{
+    GameEnd e;
+    if (!playerWon)
+        e.win = level > 0 ? levelWin(bet, level - 1) : 0;
+    else if (level >= 29)
+        e = GameEnd{false, true, levelWin(bet, 29)};
+    else
+        e.goesOn = true;
+    return e;
+}
+
 void GameLogicRGN::rollGoodDeal(uint32_t combinedClass, uint32_t flags[kGoodDealSwitches])
 {
     for (uint32_t i = 0; i < kGoodDealSwitches; ++i)

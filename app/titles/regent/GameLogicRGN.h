@@ -54,6 +54,16 @@ public:
     void dealRegentRound();
     // Credits per 5 credits of bet for the core's payout choice.
     uint32_t getLevelPay(uint32_t bet, uint32_t levelIndex) const;
+    // A streak level's win for the bet: the pay per 5 credits times the bet's fives (integer division).
+    uint32_t levelWin(uint32_t bet, uint32_t levelIndex) const { return getLevelPay(bet, levelIndex) * (bet / 5); }
+    // What a finished game of a bet at REGAL level `level` leaves: the streak goes on after a won
+    // game below level 29; otherwise it ends with its win, the level reached (0 for a lost first
+    // game), or the level-30 win after a win at 29 (the full streak).
+    struct GameEnd {
+        bool goesOn = false, fullStreak = false;
+        uint32_t win = 0;
+    };
+    GameEnd gameEnd(uint32_t bet, uint32_t level, bool playerWon) const;
     // Seven switches drawn for a combined class, one draw each in order (and rng(3) + 1 for 5 and 6).
     void rollGoodDeal(uint32_t combinedClass, uint32_t flags[kGoodDealSwitches]);
     bool jokerChanceAward(uint32_t situation);

@@ -40,11 +40,10 @@ void ModeRGN_GamePlaying::computeWins()
     level_ = c[rgn_common::Level];
     jokers_ = c[rgn_common::JokerCount];
     bet_ = le::get16(b->records.lastGame.entry(0) + rgn_entry::Bet);
-    const std::uint32_t units = bet_ / 5;
     win_ = 0;
-    reached_ = level_ > 0 ? core->getLevelPay(bet_, level_ - 1) * units : 0;
-    next_ = core->getLevelPay(bet_, std::min<std::uint32_t>(level_, 29)) * units;
-    afterNext_ = core->getLevelPay(bet_, std::min<std::uint32_t>(level_ + 1, 29)) * units;
+    reached_ = level_ > 0 ? core->levelWin(bet_, level_ - 1) : 0;
+    next_ = core->levelWin(bet_, std::min<std::uint32_t>(level_, 29));
+    afterNext_ = core->levelWin(bet_, std::min<std::uint32_t>(level_ + 1, 29));
     fullStreak_ = false;
 }
 
@@ -147,18 +146,15 @@ void ModeRGN_GamePlaying::gameEnd()
 {
     GameLogicRGN* core = rgn().core();
     const std::uint32_t winner = core ? core->table().playState().lastPlayer : 1;
+    const GameLogicRGN::GameEnd e = core ? core->gameEnd(bet_, level_, winner == 0) : GameLogicRGN::GameEnd{};
     if (winner != 0) {
         stage_.showGameOver(winner);
         rgn().playCue(kCueGameOver);
-        if (level_ > 0) {
-            win_ = reached_;
-            setStep(14);
-        } else {
-            setStep(10);
-        }
-    } else if (level_ >= 29) {
-        win_ = next_;
-        fullStreak_ = true;
+        win_ = e.win;
+        setStep(level_ > 0 ? 14 : 10);
+    } else if (!e.goesOn) {
+        win_ = e.win;
+        fullStreak_ = e.fullStreak;
         setStep(14);
     } else if (level_ == 0) {
         setStep(11);
@@ -177,11 +173,7 @@ void ModeRGN_GamePlaying::nextStreakGame()
     cab().setGameWin(0);
     cab().setLastWin(0);
     std::uint8_t* c = b->records.title.data();
-    const std::uint32_t level = std::min<std::uint32_t>(c[rgn_common::Level] + 1u, 29);
-    c[rgn_common::Level] = std::uint8_t(level);
-    if (c[rgn_common::JokerCount] != 0 || (control_ && control_->jokerAwarded()))
-        c[rgn_common::JokerCount] = std::uint8_t(c[rgn_common::JokerCount] + 1);
-    c[rgn_common::StartSeat] = std::uint8_t(core->table().playerWithMostCards());
+    advanceRegentStreak(b->records.title, core->table().playerWithMostCards(), control_ && control_->jokerAwarded());
     rgn().deal();
     core->beginScenario();
     clearRegentCurrentGame(b->records.lastGame, std::uint16_t(bet_));

@@ -34,6 +34,20 @@ void loadRegentMica(glb::MicaHandle& handle, RegentSet set, const char* scene)
 
 std::int32_t regentCardFace(std::uint32_t code) { return code >= 52 ? 52 : std::int32_t(code); }
 
+const char* regentCardName(std::int32_t code)
+{
+    // The names the card set gives faces 0 to 52: the face is code modulo 13 (0 the ace, 12 the
+    // king), the suit code / 13 (spade, heart, clover, diamond); 52 the joker.
+    static constexpr const char* kNames[53] = {
+        "AS", "2S", "3S", "4S", "5S", "6S", "7S", "8S", "9S", "10S", "JS", "QS", "KS",
+        "AH", "2H", "3H", "4H", "5H", "6H", "7H", "8H", "9H", "10H", "JH", "QH", "KH",
+        "AC", "2C", "3C", "4C", "5C", "6C", "7C", "8C", "9C", "10C", "JC", "QC", "KC",
+        "AD", "2D", "3D", "4D", "5D", "6D", "7D", "8D", "9D", "10D", "JD", "QD", "KD",
+        "JOKER",
+    };
+    return code >= 0 && code < 53 ? kNames[code] : nullptr;
+}
+
 RegentHandles::RegentHandles() = default;
 RegentHandles::~RegentHandles() = default;
 

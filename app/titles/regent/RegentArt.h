@@ -98,6 +98,8 @@ inline bool regentCountDown(std::uint32_t& ticks)
 
 // The card face of a code: the joker and anything above shows face 52.
 std::int32_t regentCardFace(std::uint32_t code);
+// A card code's name as the card set names its face ("AS", "10H", "JOKER"); null past the joker.
+const char* regentCardName(std::int32_t code);
 
 // Angles are kept as the cabinet computed them: degrees x 3.14 / 180.
 constexpr float regentRadians(float degrees) { return degrees * 3.14f / 180.0f; }

@@ -1,8 +1,9 @@
-// Computer-played Regent games and REGAL streaks.
+// Computer-played Regent games and whole bets, the bets through the play controller the game mode drives.
 #include "regent/RegentAutoPlay.h"
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "regent/ControlRGN_Playing.h"
 #include "regent/GameLogicRGN.h"
 #include "regent/RegentCpu.h"
 #include "regent/RegentRecords.h"
@@ -12,6 +13,8 @@ namespace app {
 
 namespace {
 constexpr uint32_t kMoveGuard = 2000;
+// A controller game is a few thousand frames at most: forty-odd moves of at most a few seconds.
+constexpr uint32_t kFrameGuard = 200000;
 }
 
 RegentGameResult playRegentGame(GameLogicRGN& core, bool log)
@@ -40,6 +43,22 @@ RegentGameResult playRegentGame(GameLogicRGN& core, bool log)
     return r;
 }
 
+bool playRegentControllerGame(ControlRGN_Playing& ctl)
+{
+    for (uint32_t frame = 0; frame < kFrameGuard; ++frame) {
+        ctl.update();
+        if (!ctl.idle())
+            continue;
+        if (ctl.finished())
+            return true;
+        if (ctl.exchangeSelect())
+            ctl.autoPickSingle();
+        else
+            ctl.autoPlay();
+    }
+    return false;
+}
+
 uint32_t playRegentBet(GameLogicRGN& core, const RegentRecordBlocks& blocks, uint32_t bet, int64_t now)
 {
     blocks.common.subtractCredits(bet);
@@ -49,20 +68,19 @@ uint32_t playRegentBet(GameLogicRGN& core, const RegentRecordBlocks& blocks, uin
     for (;;) {
         core.dealRegentRound();
         core.beginScenario();
-        const RegentGameResult game = playRegentGame(core, true);
         const uint32_t level = c[rgn_common::Level];
-        const uint32_t units = bet / 5;
-        if (!game.ended || game.winner != 0) {
-            win = level > 0 ? core.getLevelPay(bet, level - 1) * units : 0;
+        ControlRGN_Playing ctl(core, c[rgn_common::PlaySpeed]);
+        ctl.startRound(level, c[rgn_common::JokerCount], c[rgn_common::StartSeat], true);
+        const bool ended = playRegentControllerGame(ctl);
+        const GameLogicRGN::GameEnd end = core.gameEnd(bet, level, ended && core.table().playState().lastPlayer == 0);
+        if (!end.goesOn) {
+            win = end.win;
+            if (end.fullStreak)
+                c[rgn_common::Level] = uint8_t(rgn_common::kMaxLevel);
             break;
         }
-        if (level >= 29) {
-            win = core.getLevelPay(bet, 29) * units;
-            c[rgn_common::Level] = 30;
-            break;
-        }
-        c[rgn_common::Level] = uint8_t(level + 1);
-        c[rgn_common::StartSeat] = uint8_t(core.table().playerWithMostCards());
+        advanceRegentStreak(blocks.title, core.table().playerWithMostCards(), ctl.jokerAwarded());
+        clearRegentCurrentGame(blocks.lastGame, uint16_t(bet));
     }
     blocks.common.setValue13(win);
     recordRegentMeters(blocks, bet, win);

@@ -5,6 +5,7 @@
 
 namespace app {
 
+class ControlRGN_Playing;
 class GameLogicRGN;
 struct RegentRecordBlocks;
 
@@ -20,9 +21,15 @@ struct RegentGameResult {
 // is written to the scenario record.
 RegentGameResult playRegentGame(GameLogicRGN& core, bool log);
 
-// One bet through the game's own bet and win operations: the bet leaves the credit, the first
-// game and its REGAL streak are dealt and played, the win is booked and credited. Returns the
-// win in credits. The core must work on the same title blocks.
+// Runs a started controller game to its end frame by frame, seat 0 played as the automatic play
+// (input 163) plays it: the computer strategy, and its pick at the exchange. False past the guard.
+bool playRegentControllerGame(ControlRGN_Playing& ctl);
+
+// One bet on the program's own game path: the bet leaves the credit; each game is dealt by the
+// steering and played through the play controller the game mode drives (the exchange, the joker
+// awards and JOKER CHANCE, the computer moves), seat 0 by the automatic play; the streak goes on
+// and ends as in the game mode; the win is booked and credited. Returns the win in credits. The
+// core must work on the same title blocks.
 uint32_t playRegentBet(GameLogicRGN& core, const RegentRecordBlocks& blocks, uint32_t bet, int64_t now);
 
 } // namespace app

@@ -203,7 +203,7 @@ bool playStreakGame(GameLogicRGN& core, bool& ended)
         if (core.cpu().cpuTurn(table, core.random(), 10, selection) == 0)
             continue;
         core.logMove();
-        if (seat == 0 && table.playState().lastPlayer == 0 && table.isQuadPlay())
+        if (seat == 0 && table.playerWonJoker())
             joker = true;
     }
     return joker;
@@ -272,14 +272,9 @@ std::uint32_t playRegentInstantGame(CardTitleDebugPage& page, GameLogicRGN& core
             break;
         }
         // The next game of the streak, one level up, dealt from the seat with the most cards.
-        c[rgn_common::Level] = std::uint8_t(c[rgn_common::Level] + 1);
-        c[rgn_common::StartSeat] = std::uint8_t(core.table().playerWithMostCards());
-        if (joker)
-            c[rgn_common::JokerCount] = std::uint8_t(c[rgn_common::JokerCount] + 1);
+        advanceRegentStreak(blocks.title, core.table().playerWithMostCards(), joker);
     }
-    const std::uint32_t level = c[rgn_common::Level];
-    const std::uint32_t pay = level == 0 ? 0 : core.getLevelPay(bet, top ? level : level - 1);
-    const std::uint32_t win = bet / 5 * pay;
+    const std::uint32_t win = core.gameEnd(bet, c[rgn_common::Level], top).win;
     blocks.common.setValue13(win);
     recordRegentMeters(blocks, bet, win);
     recordRegentGame(blocks, bet, win, false, now);

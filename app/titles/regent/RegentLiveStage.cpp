@@ -245,8 +245,15 @@ void RegentLiveStage::refreshTable()
     }
     if (ObjectRGN_CpuCard* backs = objects_.cpuCard())
         backs->refreshFromTable(*table_);
-    if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
-        frames->showTurn(table_->playState().currentSeat);
+    if (ObjectRGN_CharaFrame* frames = objects_.charaFrame()) {
+        // The player's frame shows the turn only while it is the player's: a computer's turn or the
+        // game's end puts it back at rest.
+        const std::uint32_t seat = table_->playState().currentSeat;
+        if (seat != 0 || table_->isAnyPlayerOut())
+            frames->restPlayerFrame();
+        if (!table_->isAnyPlayerOut())
+            frames->showTurn(seat);
+    }
     for (bool& r : raised_)
         r = false;
     showTableSigns();

@@ -28,6 +28,15 @@ void beginRegentGame(const RegentRecordBlocks& blocks, uint16_t bet)
         c[at] = 0;
 }
 
+void advanceRegentStreak(BackupRGN_Common& title, uint32_t nextStartSeat, bool jokerWon)
+{
+    uint8_t* c = title.data();
+    c[rgn_common::Level] = uint8_t(c[rgn_common::Level] + 1u < 29u ? c[rgn_common::Level] + 1u : 29u);
+    if (c[rgn_common::JokerCount] != 0 || jokerWon)
+        c[rgn_common::JokerCount] = uint8_t(c[rgn_common::JokerCount] + 1);
+    c[rgn_common::StartSeat] = uint8_t(nextStartSeat);
+}
+
 void recordRegentMeters(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t win)
 {
     const uint8_t* c = blocks.title.data();

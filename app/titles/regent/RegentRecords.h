@@ -24,6 +24,10 @@ struct RegentRecordBlocks {
 void beginRegentGame(const RegentRecordBlocks& blocks, uint16_t bet);
 // Record 0 cleared for the next game of a bet, with its bet.
 void clearRegentCurrentGame(BackupRGN_LastGame& lastGame, uint16_t bet);
+// The next game of a won streak, in play and in the instant game alike: one level up (at most
+// 29), one more joker when one is held already or was won in the game just won, and the seat
+// that ended it with the most cards starts the next.
+void advanceRegentStreak(BackupRGN_Common& title, uint32_t nextStartSeat, bool jokerWon);
 // When a bet's sequence of games ends, before the family booking (bet and win in credits).
 void recordRegentMeters(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t win);
 // The family booking with Regent's last-game record: record 0's tail, then the history moves

@@ -96,7 +96,10 @@ public:
     bool isLockActive() const { return play_.lockCount != 0; }
     bool isLockFirst() const { return play_.lockCount == 1; }
     uint32_t strongestNormalStrength() const { return revolution() ? 5 : 14; }
+    // A group of four or five cards of one rank (the five with the joker); a run of as many is not one.
     bool isQuadPlay() const { return play_.kind == 4 || play_.kind == 5; }
+    // The play that wins the player the joker: the player's own group of four or five.
+    bool playerWonJoker() const { return play_.lastPlayer == 0 && isQuadPlay(); }
     bool isEightCut() const { return play_.strength == 7 && play_.kind >= 1 && play_.kind <= 5; }
     bool anyOnTable() const;
 

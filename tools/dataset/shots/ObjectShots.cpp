@@ -41,6 +41,7 @@
 #include "decapoker/ObjectDCP_HitEffect.h"
 #include "decapoker/ObjectDCP_HitList.h"
 #include "decapoker/ObjectDCP_UpBackground.h"
+#include "regent/ObjectRGN_LastGameCard.h"
 #include "regent/ObjectRGN_PayTable.h"
 #include "regent/ObjectRGN_PlayMessage.h"
 #include "regent/ObjectRGN_Ranking.h"
@@ -163,7 +164,7 @@ bool savePpm(const std::string& path, const jasper::CopyBuffer& buffer)
 namespace {
 
 // Regent's numbered displays: the ranking board's ten rows, the pay table climbing to the top, the win
-// cut-in with each of its amounts and the small ranking. True for those objects.
+// cut-in with each of its amounts and the small ranking; the LAST GAME page's cards. True for those objects.
 bool showRegentState(const std::string& name, app::GameObject& o, std::uint32_t frame)
 {
     if (name == "ObjectRGN_Ranking") {
@@ -187,6 +188,19 @@ bool showRegentState(const std::string& name, app::GameObject& o, std::uint32_t 
             table.advanceToLevel(28);
         } else if (frame == 30) {
             table.resetToStart();
+        }
+    } else if (name == "ObjectRGN_LastGameCard") {
+        // The LAST GAME page's cards as it lays them: a starting hand of fourteen, 20 pixels apart at a
+        // quarter of their size, one greyed, and the exchange's two cards (the page's lines are the
+        // menu's text, not this object's pictures).
+        auto& cards = as<app::ObjectRGN_LastGameCard>(o);
+        if (frame == 0) {
+            static constexpr std::int32_t kHand[14] = {5, 19, 33, 47, 9, 23, 37, 51, 11, 25, 39, 0, 14, 52};
+            for (std::int32_t k = 0; k < 14; ++k)
+                cards.setCard(k, kHand[k], k == 3, 620.0f + 20.0f * float(k), 276.0f, 0.25f);
+            cards.setCard(14, 1, false, 650, 366, 0.25f);
+            cards.setCard(15, 12, false, 750, 366, 0.25f);
+            cards.setDisplayOn(true);
         }
     } else if (name == "ObjectRGN_PlayMessage") {
         auto& m = as<app::ObjectRGN_PlayMessage>(o);

@@ -1,4 +1,4 @@
-// regentsim: a seed gives the same figures every time, and the figures add up.
+// regentsim: a seed gives the same figures every time, the figures add up, and the bets are the program's game.
 #include <gtest/gtest.h>
 
 #include "RegentSim.h"
@@ -21,4 +21,18 @@ TEST(RegentSim, ASeedGivesTheSameFiguresAndTheyAddUp)
     EXPECT_GT(a.standardError, 0.0);
     o.seed = 100;
     EXPECT_NE(regentsim::run(o).totalWin, a.totalWin);
+}
+
+// The bets go the program's way: streaks reach REGAL games played with the joker (won by a group
+// of four or five or in a JOKER CHANCE round, then kept for the streak).
+TEST(RegentSim, StreaksReachGamesWithTheJoker)
+{
+    regentsim::Options o;
+    o.bets = 1000;
+    o.seed = 5;
+    o.payout = 8;
+    const regentsim::Result r = regentsim::run(o);
+    EXPECT_GT(r.streaks, 0u);
+    EXPECT_GT(r.jokerGames, 0u);
+    EXPECT_GT(r.games, r.bets + r.jokerGames);
 }

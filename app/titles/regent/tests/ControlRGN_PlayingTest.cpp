@@ -173,6 +173,44 @@ TEST(ControlRGNPlaying, AFourCardPlayWinsTheJokerAndTurnsTheOrder)
     EXPECT_TRUE(core.table().revolution() || core.table().playState().quadCount == 1);
 }
 
+// The joker goes with a group of four or five of one rank, never with a run of as many cards
+// (outside a JOKER CHANCE round no other play can win it).
+TEST(ControlRGNPlaying, OnlyAGroupOfFourOrFiveWinsTheJoker)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> play;
+        bool joker;
+    };
+    const Case cases[] = {
+        {"four nines", {regentCode(0, 8), regentCode(1, 8), regentCode(2, 8), regentCode(3, 8)}, true},
+        {"a run of four", {regentCode(0, 5), regentCode(0, 6), regentCode(0, 7), regentCode(0, 8)}, false},
+        {"a run of five", {regentCode(1, 5), regentCode(1, 6), regentCode(1, 7), regentCode(1, 8), regentCode(1, 9)},
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        app::GameLogicRGN core(5, 3);
+        ASSERT_FALSE(core.isJokerChance());
+        std::vector<std::uint8_t> hand = k.play;
+        hand.push_back(regentCode(2, 13)); // an ace left over, so the play does not end the game
+        lay(core, hand, 0);
+        ControlRGN_Playing c(core, 1);
+        c.startRound(0, 0, 0, false);
+        runToPlayer(c);
+        // The play is the lowest cards of the sorted hand.
+        for (std::uint32_t i = 0; i < k.play.size(); ++i)
+            if (!c.selected(i))
+                c.toggleCard(i);
+        for (std::uint32_t i = 0; i < k.play.size(); ++i)
+            ASSERT_TRUE(c.selected(i)) << i;
+        ASSERT_FALSE(c.selected(std::uint32_t(k.play.size())));
+        c.playSelection();
+        ASSERT_EQ(core.table().handCount(0), 1u);
+        EXPECT_EQ(c.jokerAwarded(), k.joker);
+    }
+}
+
 TEST(ControlRGNPlaying, AJokerChanceDealAwardsThePlayerWhoHoldsNoJoker)
 {
     app::GameLogicRGN core(9, 3);
@@ -186,6 +224,20 @@ TEST(ControlRGNPlaying, AJokerChanceDealAwardsThePlayerWhoHoldsNoJoker)
     c.startRound(0, 0, 1, false);
     c.update();
     EXPECT_TRUE(c.jokerAwarded());
+}
+
+// A REGAL game that brings the joker opens on the joker information with its logo cue alone:
+// the joker's own cue belongs to winning it.
+TEST(ControlRGNPlaying, TheJokerInformationSoundsOnlyItsLogoCue)
+{
+    app::GameLogicRGN core(9, 3);
+    lay(core, runOfNine(), 1);
+    CueLog cues;
+    ControlRGN_Playing c(core, 1, &cues);
+    c.startRound(1, 1, 1, false);
+    cues.cues.clear();
+    c.update();
+    EXPECT_EQ(cues.cues, std::vector<std::uint32_t>{38}); // SE_JOKER_CHANCE_LOGO_01
 }
 
 TEST(ControlRGNPlaying, ARegalGameLedByThePlayerExchangesWithSeatOne)

@@ -1,11 +1,17 @@
 // Regent's LAST GAME page: the starting hands read from the deal's 3-bit holders, the exchange, and damaged deals.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "cabinet/LittleEndian.h"
 #include "framework/ErrorTable.h"
 #include "regent/OPM_RGN_LastGame.h"
+#include "regent/ObjectRGN_LastGameCard.h"
+#include "regent/RegentArt.h"
 #include "testmenu/tests/PageFixture.h"
 
 namespace {
@@ -126,6 +132,64 @@ TEST(RegentLastGame, ADealThatOverfillsASeatOrAnExchangedCodeOutOfRangeShowsNoDa
     EXPECT_EQ(page.titleText(), "PREVIOUS GAME 4 1/1");
     EXPECT_EQ(page.rowValue(1), "NO DATA");
     EXPECT_FALSE(cab.errors()->isTestActive(ErrorBackupDataBad));
+}
+
+// The labels of a set description's crops by crop number, spaces left out ("10 S" is "10S").
+std::map<int, std::string> cropLabels(const std::string& set)
+{
+    std::ifstream in(std::string(MS_SOURCE_DIR) + "/" + set);
+    EXPECT_TRUE(in.good()) << set;
+    std::map<int, std::string> crops;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word;
+        int crop = -1;
+        if (!(words >> word) || word != "crop" || !(words >> crop))
+            continue;
+        const std::size_t open = line.find("label \""), close = line.find('"', open + 7);
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::string label;
+        for (char ch : line.substr(open + 7, close - open - 7))
+            if (ch != ' ')
+                label += ch;
+        crops[crop] = label;
+    }
+    return crops;
+}
+
+// Every code's name on the LAST GAME page is the name the table's card set gives the face the
+// table draws for that code: read from the set's description, crop 10 + face.
+TEST(RegentLastGame, EveryCardIsNamedAsTheTableSetNamesItsFace)
+{
+    const std::map<int, std::string> crops = cropLabels("app/titles/regent/data/card.mset");
+    for (std::int32_t code = 0; code <= 52; ++code) {
+        const auto face = crops.find(10 + regentCardFace(std::uint32_t(code)));
+        ASSERT_NE(face, crops.end()) << code;
+        ASSERT_NE(regentCardName(code), nullptr) << code;
+        EXPECT_EQ(regentCardName(code), face->second) << "code " << code;
+    }
+    EXPECT_STREQ(regentCardName(0), "AS");
+    EXPECT_STREQ(regentCardName(14), "2H");
+    EXPECT_STREQ(regentCardName(33), "8C");
+    EXPECT_EQ(regentCardName(53), nullptr);
+}
+
+// The page draws each card from the shared playing-card set, whose face c is code c: its pictures
+// name every code as the table's card set does, the joker at face 52.
+TEST(RegentLastGame, ThePageDrawsEachCodeFromTheSharedCardPictureOfThatName)
+{
+    const std::map<int, std::string> faces = cropLabels("app/framework/screen/data/Playing_Card.mset");
+    ObjectRGN_LastGameCard cards;
+    for (std::int32_t code = 0; code < 52; ++code) {
+        ASSERT_EQ(cards.cardFace(code), code);
+        ASSERT_TRUE(faces.count(code)) << code;
+        EXPECT_EQ(faces.at(code), regentCardName(code)) << "code " << code;
+    }
+    EXPECT_EQ(cards.cardFace(52), ObjectLastGameCards::kJokerFace);
+    EXPECT_EQ(faces.at(ObjectLastGameCards::kJokerFace), "JK");
+    EXPECT_EQ(faces.at(ObjectLastGameCards::kBackFace), "BACK");
+    EXPECT_EQ(cards.cardFace(53), -1);
 }
 
 } // namespace

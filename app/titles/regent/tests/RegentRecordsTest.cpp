@@ -69,6 +69,31 @@ TEST(RegentRecords, StreakMetersByLevelAndJokerCount)
     }
 }
 
+// The step to a streak's next game, the same for play and the instant game: a joker held goes on
+// counting whether or not the game just won won it again.
+TEST(RegentRecords, TheNextStreakGameCountsTheJokerOnceHeld)
+{
+    struct Case {
+        uint8_t level, jokers;
+        bool won;
+        uint8_t nextLevel, nextJokers;
+    };
+    const Case cases[] = {
+        {0, 0, false, 1, 0}, {0, 0, true, 1, 1}, {3, 1, false, 4, 2},
+        {3, 2, true, 4, 3},  {28, 0, false, 29, 0}, {29, 5, false, 29, 6},
+    };
+    for (const Case& c : cases) {
+        Blocks b;
+        uint8_t* t = b.title.data();
+        t[app::rgn_common::Level] = c.level;
+        t[app::rgn_common::JokerCount] = c.jokers;
+        app::advanceRegentStreak(b.title, 2, c.won);
+        EXPECT_EQ(t[app::rgn_common::Level], c.nextLevel) << int(c.level) << " " << int(c.jokers) << " " << c.won;
+        EXPECT_EQ(t[app::rgn_common::JokerCount], c.nextJokers) << int(c.level) << " " << int(c.jokers) << " " << c.won;
+        EXPECT_EQ(t[app::rgn_common::StartSeat], 2);
+    }
+}
+
 TEST(RegentRecords, BookingMovesTheHistoryAndCopiesTheCurrentGame)
 {
     Blocks b;
