@@ -231,7 +231,7 @@ bool SlotModeSlotSpin::load()
     win_ = title().spinWin();
     feature_ = title().isFeatureTriggered();
     const std::uint32_t total = cab().totalBet();
-    multiple_ = total != 0 ? win_ / total : 0;
+    multiple_ = total != 0 ? title().spinMultipleWin() / total : 0;
     music_ = title().spinMusic();
     if (music_ < row().spinMusicFirst || music_ >= row().spinMusicFirst + row().spinMusicCount)
         music_ = row().spinMusicFirst;
@@ -247,6 +247,7 @@ void SlotModeSlotSpin::onStart()
     cab().closeSettingFrame();
     title().showMessage(row().msgGoodLuck);
     title().showSpinBetLines();
+    title().showBetCounters();
     title().clearWinDisplays();
 }
 
@@ -264,7 +265,7 @@ void SlotModeSlotSpin::update()
     case 1:
         startAccepted_ = true;
         titleStop_ = title().startReelStop();
-        title().playSound(music_);
+        title().startSpinSounds(music_);
         setStep(2);
         break;
     case 2: {
@@ -290,7 +291,7 @@ void SlotModeSlotSpin::update()
             done = isDisplayWaitOver(DisplayState::Absent, frames(), spinFrames_);
         }
         if (done) {
-            title().stopSound(music_);
+            title().endSpinSounds(music_);
             setStep(3);
         }
         break;
@@ -307,6 +308,8 @@ void SlotModeSlotSpin::update()
                 title().spinWinPresentation(true);
                 if (bigWinOn())
                     cab().setBottomPlayAnimation(true);
+                if (!feature_)
+                    playCue(row().winTuneCue);
                 playCue(row().winCountCue);
                 setStep(4);
             }
@@ -329,6 +332,7 @@ void SlotModeSlotSpin::update()
             if (bigWinOn())
                 cab().setBottomPlayAnimation(false);
             if (win_ > cab().doubleUpTryLimit() && !feature_) {
+                title().stopWinVoices();
                 const DisplayState before = cab().bigWinState();
                 bigWinStarted_ = before == DisplayState::Running || before == DisplayState::Ended;
                 cab().startBigWinShow(win_);
@@ -349,6 +353,8 @@ void SlotModeSlotSpin::update()
         break;
     }
     case 6:
+        if (feature_ && frames() == 0)
+            title().stopWinVoices();
         if (step_.requested() < 0 && frames() == (feature_ ? row().featureLeadFrames : 0)) {
             // The win and the next mode's row reach the backup in the same frame.
             cab().setGameWin(win_);

@@ -81,6 +81,17 @@ public:
     virtual void clearWinDisplays() = 0;
     virtual void playSound(std::uint32_t id) = 0;
     virtual void stopSound(std::uint32_t id) = 0;
+    // The spin's sounds while the reels turn: started with the spin (the row's spin music by
+    // default), ended when every reel rests.
+    virtual void startSpinSounds(std::uint32_t music) { playSound(music); }
+    virtual void endSpinSounds(std::uint32_t music) { stopSound(music); }
+    // The voices that name a win and the tune under its count-up, cut short: before the big-win
+    // show, before the feature, at a COLLECT of the main game's win (none by default).
+    virtual void stopWinVoices() {}
+    // The part of the spin's win that the big-win multiple is taken from (all of it by default).
+    virtual std::uint32_t spinMultipleWin() { return spinWin(); }
+    // The counters of the bet back in their main state, for the spin and the result.
+    virtual void showBetCounters() {}
 
     // The double-up's displays: the backdrop with its dealer and meter, the double-up pay table,
     // the title plate and the reels' white overlay. A title without them keeps these defaults

@@ -87,8 +87,8 @@ const SlotTitleProfile kMosaicDePicoProfile = {
 };
 
 // The bet is per level of five: lines 1 to 5 weigh 1, 3, 9, 15 and 25. The count-up's cue
-// runs with "rollup_tune" (the title's hook) and has no end cue of its own; the double-up's
-// music is the select music that goes on under the pick.
+// runs with "rollup_tune" and has no end cue of its own; the double-up has no pick music of its
+// own: "bs_select_bgm", started as the double-up reels appear, goes on under the pick.
 const SlotTitleProfile kNocturneProfile = {
     .family = {.betText = 25, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 17},
     .betMode = 2, .fieldA = 5, .fieldB = 5, .loadingLines = 5, .loadingBetMultiple = 0,
@@ -106,6 +106,7 @@ const SlotTitleProfile kNocturneProfile = {
     .dupLayout = {.dealer = 0, .picks = {1, 2, 3}, .fillers = {4}, .fillerCount = 1},
     .featureLeadFrames = 20,
     .dupStopSounds = {122, 122, 122, 122, -1},
+    .winTuneCue = 111, .dupEnterCue = 112, .dupSelectMusic = 55,
 };
 
 } // namespace app

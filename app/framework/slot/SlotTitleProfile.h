@@ -66,6 +66,14 @@ struct SlotTitleProfile {
     std::uint32_t featureLeadFrames = 0;
     // The double-up reels' stop sounds (-1: the reel lands quietly).
     std::int32_t dupStopSounds[5] = {-1, -1, -1, -1, -1};
+    // The tune under a count-up: the spin's win (unless the feature follows; it plays on after
+    // the count until the result or the double-up stops it) and the collected double-up amount
+    // (stopped with the count-up's cue).
+    std::uint32_t winTuneCue = kNoCue;
+    // Entering the double-up screen sounds dupEnterCue before the stage cue, and the select music
+    // from the frame the double-up reels appear until the screen is left. A title with select
+    // music stops it at a later COLLECT in place of the COLLECT cue: the count-up's cues follow.
+    std::uint32_t dupEnterCue = kNoCue, dupSelectMusic = kNoCue;
 };
 
 // Block 0's total bet of `bet` at `lines` under bet mode `betMode` (any line value outside 1 to
