@@ -282,7 +282,7 @@ void SlotModeDupSelect::update()
 {
     updateLockouts();
     if (presenting_) {
-        title().idleWinPresentation(presentFirst_);
+        title().dupChoicePresentation(presentFirst_);
         presentFirst_ = false;
     }
     switch (step()) {

@@ -297,6 +297,13 @@ void SlotModeSlotSpin::update()
         break;
     }
     case 3:
+        if (row().spinWinShowFrame != 0 && frames() == row().spinWinShowFrame) {
+            if (win_ == 0) {
+                setStep(6);
+                break;
+            }
+            title().showSpinWin(multiple_);
+        }
         if (frames() >= row().spinWinDelay) {
             if (win_ == 0) {
                 setStep(6);
@@ -324,6 +331,7 @@ void SlotModeSlotSpin::update()
         else if (isCountFrame(pace, win_, limit, frames()))
             shown_ = std::min(win_, shown_ + countStep(pace, win_, limit));
         cab().showBottomValue(3, shown_);
+        title().showWinCount(shown_, win_);
         if (shown_ >= win_) {
             startAccepted_ = false;
             dupKeys_ = false;
@@ -357,6 +365,7 @@ void SlotModeSlotSpin::update()
             title().stopWinVoices();
         if (step_.requested() < 0 && frames() == (feature_ ? row().featureLeadFrames : 0)) {
             // The win and the next mode's row reach the backup in the same frame.
+            title().endSpinWinDisplay();
             cab().setGameWin(win_);
             title().recordMainSpin();
             if (feature_) {

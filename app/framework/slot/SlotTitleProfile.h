@@ -74,6 +74,11 @@ struct SlotTitleProfile {
     // from the frame the double-up reels appear until the screen is left. A title with select
     // music stops it at a later COLLECT in place of the COLLECT cue: the count-up's cues follow.
     std::uint32_t dupEnterCue = kNoCue, dupSelectMusic = kNoCue;
+    // The frame after the reels rest at which a win is shown before its count-up begins (at
+    // spinWinDelay), the spin's and the demo's alike; 0: shown as the count begins.
+    std::uint32_t spinWinShowFrame = 0;
+    // The demonstration games of one visit, and the frames each rests on its counted win.
+    std::uint32_t demoGames = 1, demoRestFrames = 150;
 };
 
 // Block 0's total bet of `bet` at `lines` under bet mode `betMode` (any line value outside 1 to

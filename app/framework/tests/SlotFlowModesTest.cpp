@@ -101,6 +101,11 @@ struct Money {
     // them, the cues by name, the lamps set since the test last cleared them, the spin's outcome.
     std::uint32_t spinWin = 0, playableFromH = 2000;
     std::uint32_t multipleWin = ~0u; // the part of the win the big-win multiple is taken from (~0: all)
+    // The early win show (the update it came in and its multiple), the count-up's frames as the
+    // title saw them (update, shown, win), the demonstration games played.
+    std::vector<std::uint32_t> winShownAt, winShownMultiple;
+    std::vector<std::vector<std::uint32_t>> counted;
+    std::uint32_t demoGames = 0, demoEnds = 0;
     bool feature = false, helpOpen = false;
     std::string softFaces = "normal"; // "help", "hidden" or "shown"
     bool panelOpen = false, bottomButtonShown = true, bottomAnimation = false;
@@ -295,7 +300,15 @@ struct Title final : app::SlotTitle {
     std::uint32_t demoWin() override { return m.demoWin; }
     bool isFeatureTriggered() override { return m.feature; }
     SlotMode chooseAfterWinMode() override { return SlotMode::GameResult; }
-    void playDemoGame() override {}
+    void playDemoGame() override { ++m.demoGames; }
+    void showSpinWin(std::uint32_t multiple) override
+    {
+        m.winShownAt.push_back(m.updates);
+        m.winShownMultiple.push_back(multiple);
+    }
+    void showWinCount(std::uint32_t shown, std::uint32_t win) override { m.counted.push_back({m.updates, shown, win}); }
+    void endSpinWinDisplay() override { m.shows.push_back("win display ended"); }
+    void endDemoDisplays() override { ++m.demoEnds; }
     bool playLogo() override
     {
         m.shows.push_back("logo");
@@ -1621,6 +1634,75 @@ TEST(SlotSpinMode, TheSpinsSoundsInOrderUnderEachRow)
         EXPECT_EQ(countOf(run.money.shows, "bet counters"), 1u);
         run.until(3000);
         EXPECT_EQ(soundsIn(run.money.shows), c.sounds);
+    }
+}
+
+// A row that shows the win before its count-up (MosaicDePico: 10 frames after the reels rest,
+// the count from frame 20) shows it once with the multiple of the win, counts it with the title
+// every frame up to the whole win, and ends the win display as the spin hands over; a loss
+// leaves at the show's frame. A row without it (Zephyr) has no early show.
+TEST(SlotSpinMode, AnEarlyWinShowComesBeforeTheCountUp)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t win;
+        std::vector<std::uint32_t> multiples;
+    };
+    const Case cases[] = {
+        {"MosaicDePico below 10 times", &app::kMosaicDePicoProfile, 72, {9}},
+        {"MosaicDePico 10 times", &app::kMosaicDePicoProfile, 80, {10}},
+        {"MosaicDePico, a loss", &app::kMosaicDePicoProfile, 0, {}},
+        {"Zephyr", &app::kZephyrProfile, 300, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeSlotSpin> run;
+        Money& m = run.money;
+        m.profile = c.row;
+        m.lines = c.row->fieldB;
+        m.bet = c.row == &app::kMosaicDePicoProfile ? 8 : 1;
+        m.spinWin = c.win;
+        m.bigWin = app::DisplayState::Ended;
+        run.begin();
+        run.until(3000);
+        EXPECT_NE(run.mode->lastRequest(), SlotMode::Count);
+        EXPECT_EQ(m.winShownMultiple, c.multiples);
+        EXPECT_EQ(countOf(m.shows, "win display ended"), 1u);
+        if (c.win == 0) {
+            EXPECT_TRUE(m.counted.empty());
+            continue;
+        }
+        ASSERT_FALSE(m.counted.empty());
+        EXPECT_EQ(m.counted.back()[1], c.win) << "the last count frame shows the whole win";
+        for (const auto& f : m.counted)
+            EXPECT_EQ(f[2], c.win);
+        if (!c.multiples.empty()) {
+            const std::uint32_t lead = c.row->spinWinDelay - c.row->spinWinShowFrame;
+            EXPECT_EQ(m.counted.front()[0] - m.winShownAt.front(), lead + 1) << "the count begins 10 frames later";
+        }
+    }
+}
+
+// A visit of the demonstration plays the row's number of games, each on a screen cleared of the
+// last one's win, and then leaves for the logo with the demo's displays ended.
+TEST(SlotDemoMode, AVisitPlaysTheRowsGamesInARow)
+{
+    for (const app::SlotTitleProfile* row : {&app::kZephyrProfile, &app::kMosaicDePicoProfile}) {
+        SCOPED_TRACE(row == &app::kZephyrProfile ? "Zephyr" : "MosaicDePico");
+        Driver<app::SlotModeDemoSlotSpin> demo;
+        Money& m = demo.money;
+        m.profile = row;
+        m.demoWin = 40;
+        m.playableFromH = ~0u;
+        demo.begin();
+        demo.until(5000);
+        EXPECT_EQ(demo.mode->lastRequest(), SlotMode::Logo);
+        EXPECT_EQ(m.demoGames, row->demoGames);
+        // The visit's first screen, then one more for each further game.
+        EXPECT_EQ(countOf(m.shows, "demo displays"), row->demoGames);
+        EXPECT_EQ(std::count(m.dup.begin(), m.dup.end(), "win displays cleared"), std::ptrdiff_t(row->demoGames - 1));
+        EXPECT_EQ(m.demoEnds, 1u);
     }
 }
 

@@ -70,19 +70,6 @@ void startGame(GameLogicMSC& core, const MosaicBlocks& b, std::uint32_t preset)
     std::memset(b.lastGame.entry(0), 0, msc_entry::kSize);
 }
 
-std::int32_t DemoLayouts::next()
-{
-    const std::int32_t layout = next_;
-    next_ = (next_ + 1) % 3;
-    return layout;
-}
-
-DemoLayouts& demoLayouts()
-{
-    static DemoLayouts layouts;
-    return layouts;
-}
-
 std::uint32_t storedFreeSpins(const BackupMSC_Common& title) { return title.data()[msc_common::FreeSpins]; }
 
 void storedState(const BackupMSC_Common& title, std::uint32_t out[18]) { title.loadGeneratorState(out); }

@@ -38,16 +38,6 @@ void setupDemoPresets(DemoSikomiManager& menu);
 // The preset entry the next game plays (0 a drawn game); the menu goes back to entry 0.
 std::uint32_t takeDemoPreset(DemoSikomiManager* menu, bool freePlay);
 
-// Which preset layout (0, 1, 2, then 0 again) the next demonstration game plays; one cycle for the
-// program's run.
-class DemoLayouts {
-public:
-    std::int32_t next();
-
-private:
-    std::int32_t next_ = 0;
-};
-DemoLayouts& demoLayouts();
 
 // The free spins played so far as the Common block keeps them.
 std::uint32_t storedFreeSpins(const BackupMSC_Common& title);
