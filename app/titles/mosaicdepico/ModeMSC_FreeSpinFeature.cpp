@@ -391,9 +391,7 @@ void ModeMSC_FreeSpinFeature::fadeMusic()
     if (fadeFrame_ >= fadeLength_)
         return;
     ++fadeFrame_;
-    const float x = float(fadeFrame_) / float(fadeLength_);
-    // Down: 1 to 1 + target; back up: from 1 - target to 1.
-    const float f = fadeTarget_ < 0.0f ? 1.0f + fadeTarget_ * x : 1.0f - (1.0f - x) * fadeTarget_;
+    const float f = msc_ops::musicFadeFactor(fadeTarget_, fadeFrame_, fadeLength_);
     const float percent = float(soundVolumeSetting()) * f + 0.5f;
     app::setSoundVolume(msc_sound::FreeSpinBgm, std::uint8_t(std::clamp(percent, 0.0f, 100.0f)));
 }

@@ -51,6 +51,7 @@ public:
 
     // What the tests read.
     std::uint32_t spinsShown() const { return spinsShown_; }
+    std::uint32_t winShown() const { return winShown_; } // the feature's meter
     std::uint32_t featureTotal() const { return featureTotal_; }
 
 private:

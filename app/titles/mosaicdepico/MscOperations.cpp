@@ -70,6 +70,12 @@ void startGame(GameLogicMSC& core, const MosaicBlocks& b, std::uint32_t preset)
     std::memset(b.lastGame.entry(0), 0, msc_entry::kSize);
 }
 
+float musicFadeFactor(float target, std::uint32_t frame, std::uint32_t length)
+{
+    const float x = length == 0 ? 1.0f : float(std::min(frame, length)) / float(length);
+    return target < 0.0f ? 1.0f + target * x : 1.0f - (1.0f - x) * target;
+}
+
 std::uint32_t storedFreeSpins(const BackupMSC_Common& title) { return title.data()[msc_common::FreeSpins]; }
 
 void storedState(const BackupMSC_Common& title, std::uint32_t out[18]) { title.loadGeneratorState(out); }

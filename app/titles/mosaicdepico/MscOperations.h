@@ -39,6 +39,10 @@ void setupDemoPresets(DemoSikomiManager& menu);
 std::uint32_t takeDemoPreset(DemoSikomiManager* menu, bool freePlay);
 
 
+// The feature music's volume factor at `frame` of a fade of `length` frames: a negative target
+// ducks from 1 to 1 + target, a positive one recovers from 1 - target to 1.
+float musicFadeFactor(float target, std::uint32_t frame, std::uint32_t length);
+
 // The free spins played so far as the Common block keeps them.
 std::uint32_t storedFreeSpins(const BackupMSC_Common& title);
 void storedState(const BackupMSC_Common& title, std::uint32_t out[18]);
