@@ -5,6 +5,7 @@
 
 #include "cabinet/SlotCabinetLive.h"
 #include "framework/slot/SlotTitle.h"
+#include "mosaicdepico/MscOperations.h"
 #include "mosaicdepico/ObjectAccessMSC.h"
 
 namespace app {
@@ -127,12 +128,7 @@ private:
     std::uint32_t messageFrames_ = 0; // the win message's repeat
     std::uint32_t demoGame_ = 0;      // the next demonstration preset of this visit
     bool figuresOpen_ = false;        // the backdrop's win figures opened by the count-up
-    // The double-up choice's presentation: frames since the last change, the hit-list entry
-    // shown next (-1: none), and the phase (0 the groups, 1 the line wins, -1 groups alone).
-    struct ChoiceCycle {
-        std::uint32_t timer = 0;
-        std::int32_t index = -1, phase = -1;
-    } cycle_;
+    msc_ops::ChoiceWinCycle cycle_;   // the double-up choice's presentation
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "mosaicdepico/ObjectMSC_Background.h"
 #include "mosaicdepico/ObjectMSC_HitList.h"
 #include "mosaicdepico/ObjectMSC_Logo.h"
+#include "mosaicdepico/MscOperations.h"
 #include "mosaicdepico/MscSounds.h"
 #include "mosaicdepico/ObjectMSC_PayTable.h"
 #include "mosaicdepico/ObjectMSC_Pico.h"
@@ -118,7 +119,6 @@ void MosaicDePicoSlotTitle::clearWinDisplays()
 
 void MosaicDePicoSlotTitle::dupChoicePresentation(bool reset)
 {
-    constexpr std::uint32_t kShowFrames = 90;
     GameLogicMSC* c = core();
     ObjectMSC_HitList* list = objects_.getHitList();
     ObjectMSC_SlotSymbol* symbols = objects_.getSlotSymbol();
@@ -127,25 +127,17 @@ void MosaicDePicoSlotTitle::dupChoicePresentation(bool reset)
     if (c == nullptr || list == nullptr)
         return;
     const SlotLogic& e = c->mainEngine();
-    const std::uint32_t entries = list->listedCount();
-    if (reset) {
-        cycle_ = ChoiceCycle{kShowFrames, entries != 0 ? 0 : -1, -1};
-        if (e.totalLineWin(1) != 0) {
-            if (entries == 0) {
-                if (symbols)
-                    symbols->playLineWinSymbols(e);
-                if (frame)
-                    frame->showLineWins(e);
-            } else {
-                cycle_.phase = 0;
-            }
-        }
+    const std::uint32_t listed = list->listedCount();
+    if (reset && cycle_.start(listed, e.totalLineWin(1) != 0)) {
+        if (symbols)
+            symbols->playLineWinSymbols(e);
+        if (frame)
+            frame->showLineWins(e);
     }
-    if (cycle_.timer < kShowFrames)
-        ++cycle_.timer;
-    if (cycle_.timer < kShowFrames || cycle_.index < 0)
+    std::uint32_t entry = 0;
+    const msc_ops::ChoiceWinCycle::Show show = cycle_.step(listed, entry);
+    if (show == msc_ops::ChoiceWinCycle::Show::None)
         return;
-    cycle_.timer = 0;
     if (symbols)
         symbols->stopAllSymbolWins();
     if (frame) {
@@ -154,7 +146,7 @@ void MosaicDePicoSlotTitle::dupChoicePresentation(bool reset)
     }
     if (back)
         back->clearMeterWins();
-    if (cycle_.phase == 1) {
+    if (show == msc_ops::ChoiceWinCycle::Show::Lines) {
         list->dimAllRows();
         if (symbols)
             symbols->playLineWinSymbols(e);
@@ -162,27 +154,16 @@ void MosaicDePicoSlotTitle::dupChoicePresentation(bool reset)
             frame->showLineWins(e);
         if (back)
             back->showMeterWin4();
-    } else if (std::uint32_t(cycle_.index) < entries) {
-        // A win of groups alone (phase -1) shows them in turn as phase 0 does, without lines.
-        const std::uint32_t g = list->listedRow(std::uint32_t(cycle_.index));
-        if (symbols)
-            symbols->playScatterGroupSymbols(e, std::int32_t(g));
-        if (frame)
-            frame->showScatterGroupWin(e, std::int32_t(g));
-        list->focusRow(g);
-        if (back)
-            back->showMeterWin3();
-    }
-    ++cycle_.index;
-    if (std::uint32_t(cycle_.index) < entries)
         return;
-    if (cycle_.phase == 0) {
-        cycle_.phase = 1; // the lines next, then the groups again
-    } else {
-        cycle_.index = 0;
-        if (cycle_.phase == 1)
-            cycle_.phase = 0;
     }
+    const std::uint32_t g = list->listedRow(entry);
+    if (symbols)
+        symbols->playScatterGroupSymbols(e, std::int32_t(g));
+    if (frame)
+        frame->showScatterGroupWin(e, std::int32_t(g));
+    list->focusRow(g);
+    if (back)
+        back->showMeterWin3();
 }
 
 void MosaicDePicoSlotTitle::endDemoDisplays()

@@ -1,9 +1,10 @@
-// MosaicDePico's free spins played through their mode on a live backup: what the feature's meter shows, and the music's fade.
+// MosaicDePico's free spins played through their mode on a live backup (what the meter shows, the music's fade), and the double-up choice's win cycle.
 #include "../../zephyr/tests/ZephyrTempBackup.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cabinet/BackupCommon.h"
@@ -109,6 +110,42 @@ TEST(MosaicDePicoMusicFade, DucksAndRecoversOverFifteenFrames)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.target) + " at " + std::to_string(c.frame));
         EXPECT_NEAR(app::msc_ops::musicFadeFactor(c.target, c.frame, 15), c.factor, 1e-5f);
+    }
+}
+
+// The double-up choice's presentation, 90 frames a show: the groups of the hit list in turn, the
+// line wins, then the groups again; a win of groups alone shows them in turn, one of lines alone
+// shows them once as it starts.
+TEST(MosaicDePicoChoiceCycle, GroupsThenLinesNinetyFramesEach)
+{
+    using Show = app::msc_ops::ChoiceWinCycle::Show;
+    struct Case {
+        const char* name;
+        std::uint32_t listed;
+        bool lines, linesAtOnce;
+        std::vector<std::string> shows; // every 90th frame from the start: "g<entry>" or "lines"
+    };
+    const Case cases[] = {
+        {"two groups and lines", 2, true, false, {"g0", "g1", "lines", "g0", "g1", "lines"}},
+        {"two groups alone", 2, false, false, {"g0", "g1", "g0", "g1", "g0", "g1"}},
+        {"one group and lines", 1, true, false, {"g0", "lines", "g0", "lines", "g0", "lines"}},
+        {"lines alone", 0, true, true, {}},
+        {"nothing", 0, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::msc_ops::ChoiceWinCycle cycle;
+        EXPECT_EQ(cycle.start(c.listed, c.lines), c.linesAtOnce);
+        std::vector<std::string> shows;
+        for (std::uint32_t frame = 0; frame < 6 * 90; ++frame) {
+            std::uint32_t entry = 99;
+            const Show show = cycle.step(c.listed, entry);
+            if (show == Show::None)
+                continue;
+            EXPECT_EQ(frame % 90, 0u) << "a show lasts 90 frames";
+            shows.push_back(show == Show::Lines ? "lines" : "g" + std::to_string(entry));
+        }
+        EXPECT_EQ(shows, c.shows);
     }
 }
 
