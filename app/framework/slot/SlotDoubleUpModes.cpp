@@ -308,8 +308,8 @@ void SlotModeDupSelect::update()
             cab().setSoftButtonsShown(true);
             setChoiceButtons(cab(), false, halfAllowed_);
             title().driveDupScreen(SlotTitle::DupScreen::EnterDone);
+            // The first try starts under the stage's sounds; only a further one has its cue.
             title().startDoubleUpRound(half_);
-            playCue(row().dupRetryCue);
             request(SlotMode::DupPlayerSelect);
             setStep(0);
         }

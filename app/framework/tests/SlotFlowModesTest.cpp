@@ -993,8 +993,9 @@ TEST(SlotDoubleUpStopSpinMode, TheRevealSpeaksInTheTitlesCuesAndMessages)
 
 // The choice's sounds under each row, in order: entering the double-up screen (a title's tune
 // stopped, its entry cue, the stage cue, and from frame 10 the select music that goes on under
-// the pick), COLLECT of the main game's win (its voices cut) and of a later stake (counted up,
-// then the select music ends with the screen).
+// the pick; the first try has no cue of its own, a further one has), COLLECT of the main game's
+// win (its voices cut) and of a later stake (counted up, then the select music ends with the
+// screen).
 TEST(SlotDoubleUpSelectMode, TheChoicesSoundsInOrderUnderEachRow)
 {
     struct Case {
@@ -1011,7 +1012,8 @@ TEST(SlotDoubleUpSelectMode, TheChoicesSoundsInOrderUnderEachRow)
         {"Zephyr enters", zpr, 0, Select1, {"sound 36"}},
         {"Zephyr collects the main win", zpr, 0, Select5, {"voices stopped", "sound 18"}},
         {"Zephyr collects a later stake", zpr, 1, Select5, {"sound 18", "sound 32", "stop 32", "sound 33"}},
-        {"Nocturne enters", nct, 0, Select1, {"stop 111", "sound 112", "sound 13", "sound 55", "sound 17"}},
+        {"Nocturne enters", nct, 0, Select1, {"stop 111", "sound 112", "sound 13", "sound 55"}},
+        {"Nocturne plays a further try", nct, 1, Select1, {"sound 17"}},
         {"Nocturne collects the main win", nct, 0, Select5, {"voices stopped", "sound 112"}},
         {"Nocturne collects a later stake", nct, 1, Select5,
          {"stop 55", "sound 111", "sound 16", "stop 16", "stop 111", "sound 112", "stop 55"}},
