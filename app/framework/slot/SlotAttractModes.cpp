@@ -80,9 +80,15 @@ bool SlotModeDemoSlotSpin::load()
     setOperationMode(true);
     lampsOff();
     betTexts();
+    game_ = 0;
+    nextGame();
+    return true;
+}
+
+void SlotModeDemoSlotSpin::nextGame()
+{
     title().playDemoGame();
     win_ = title().demoWin();
-    return true;
 }
 
 bool SlotModeDemoSlotSpin::unload()
@@ -105,6 +111,7 @@ void SlotModeDemoSlotSpin::onStart()
 
 void SlotModeDemoSlotSpin::endDemo()
 {
+    title().endDemoDisplays();
     title().restoreLastGame();
     cab().stopAllCues();
     if (cab().hasPlayableCredit())
@@ -151,6 +158,14 @@ void SlotModeDemoSlotSpin::update()
         }
         break;
     case 3:
+        if (row().spinWinShowFrame != 0 && frames() == row().spinWinShowFrame) {
+            if (win_ == 0) {
+                setStep(6);
+                break;
+            }
+            const std::uint32_t total = cab().totalBet();
+            title().showSpinWin(total != 0 ? win_ / total : 0);
+        }
         if (frames() >= row().demoCountDelay) {
             if (win_ != 0) {
                 shown_ = 0;
@@ -165,6 +180,7 @@ void SlotModeDemoSlotSpin::update()
         const std::uint32_t limit = cab().doubleUpTryLimit();
         if (isCountFrame(pace, win_, limit, frames()))
             shown_ = std::min(win_, shown_ + countStep(pace, win_, limit));
+        title().showWinCount(shown_, win_);
         if (shown_ >= win_) {
             stopCue(row().winCountCue);
             playCue(row().winCountEndCue);
@@ -173,8 +189,17 @@ void SlotModeDemoSlotSpin::update()
         break;
     }
     case 5:
-        if (frames() >= slot_timing::BigWinShow)
+        if (frames() < row().demoRestFrames)
+            break;
+        if (++game_ < row().demoGames) {
+            // The next game of the visit starts on a screen cleared of the last one's win.
+            title().clearWinDisplays();
+            title().showDemoDisplays();
+            nextGame();
+            setStep(1);
+        } else {
             setStep(6);
+        }
         break;
     case 6:
         if (title().isFeatureTriggered()) {

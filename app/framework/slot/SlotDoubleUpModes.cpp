@@ -97,8 +97,10 @@ DisplayState startLeaving(SlotTitle& title)
 // One frame of the leaving; true when it is over (the reels rebuilt and the slides ended).
 bool leave(SlotTitle& title, DisplayState& slides, std::uint32_t frames)
 {
-    if (frames == 0)
+    if (frames == 0) {
+        stopRowCue(title, title.profile().dupSelectMusic);
         slides = startLeaving(title);
+    }
     if (frames == kLeaveReelsFrame)
         title.driveDupScreen(SlotTitle::DupScreen::LeaveReels);
     return frames >= kLeaveReelsFrame && isDisplayWaitOver(slideWait(title, slides), frames, slot_timing::DupLeave);
@@ -108,8 +110,10 @@ bool leave(SlotTitle& title, DisplayState& slides, std::uint32_t frames)
 // display 3; true on the frame it completes, after its end cue.
 bool countUpFrame(SlotTitle& title, ControlCountUp& count, bool start, std::uint32_t frames)
 {
-    if (frames == 0)
+    if (frames == 0) {
+        playRowCue(title, title.profile().winTuneCue);
         playRowCue(title, title.profile().dupCountCue);
+    }
     if (start)
         count.finish();
     else
@@ -118,6 +122,7 @@ bool countUpFrame(SlotTitle& title, ControlCountUp& count, bool start, std::uint
     if (!count.isFinished())
         return false;
     stopRowCue(title, title.profile().dupCountCue);
+    stopRowCue(title, title.profile().winTuneCue);
     playRowCue(title, title.profile().dupCountEndCue);
     return true;
 }
@@ -152,6 +157,7 @@ bool SlotModeDupSelect::load()
 
 void SlotModeDupSelect::startCollect()
 {
+    stopCue(row().dupSelectMusic);
     countUp_->start(title().dupStake() + title().dupBanked());
 }
 
@@ -230,7 +236,11 @@ void SlotModeDupSelect::choice()
         return;
     if (softCollect || (first && autoCollect))
         cab().playSoftButtonEffect(kSoftCollect);
-    playCue(row().dupCollectCue);
+    if (first)
+        title().stopWinVoices();
+    // A later COLLECT of a title with select music is heard as the music's end and the count-up.
+    if (first || row().dupSelectMusic == kNoCue)
+        playCue(row().dupCollectCue);
     title().clearDupPayHighlights();
     if (!first) {
         startCollect();
@@ -272,7 +282,7 @@ void SlotModeDupSelect::update()
 {
     updateLockouts();
     if (presenting_) {
-        title().idleWinPresentation(presentFirst_);
+        title().dupChoicePresentation(presentFirst_);
         presentFirst_ = false;
     }
     switch (step()) {
@@ -283,19 +293,23 @@ void SlotModeDupSelect::update()
     case 3:
         lampsOff();
         if (frames() == 0) {
+            stopCue(row().winTuneCue);
+            playCue(row().dupEnterCue);
             title().driveDupScreen(SlotTitle::DupScreen::Enter);
             playCue(row().dupStageCue);
             slides_ = title().dupSlideState();
         }
-        if (frames() == kEnterReelsFrame)
+        if (frames() == kEnterReelsFrame) {
             title().driveDupScreen(SlotTitle::DupScreen::EnterReels);
+            playCue(row().dupSelectMusic);
+        }
         if (frames() >= kEnterReelsFrame &&
             isDisplayWaitOver(slideWait(title(), slides_), frames(), slot_timing::DupEnter)) {
             cab().setSoftButtonsShown(true);
             setChoiceButtons(cab(), false, halfAllowed_);
             title().driveDupScreen(SlotTitle::DupScreen::EnterDone);
+            // The first try starts under the stage's sounds; only a further one has its cue.
             title().startDoubleUpRound(half_);
-            playCue(row().dupRetryCue);
             request(SlotMode::DupPlayerSelect);
             setStep(0);
         }

@@ -64,6 +64,9 @@ private:
     std::uint32_t win_ = 0;
     bool titleStop_ = false;
     std::uint32_t shown_ = 0, music_ = 0; // the count-up's value; the spin music's sound
+    std::uint32_t game_ = 0;              // the visit's demonstration game, from 0
+    // The next demonstration game into the core, its win, and the spin's sound with it.
+    void nextGame();
 };
 
 class SlotModeBetStartRecept : public SlotFlowMode {

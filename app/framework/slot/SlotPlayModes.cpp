@@ -231,7 +231,7 @@ bool SlotModeSlotSpin::load()
     win_ = title().spinWin();
     feature_ = title().isFeatureTriggered();
     const std::uint32_t total = cab().totalBet();
-    multiple_ = total != 0 ? win_ / total : 0;
+    multiple_ = total != 0 ? title().spinMultipleWin() / total : 0;
     music_ = title().spinMusic();
     if (music_ < row().spinMusicFirst || music_ >= row().spinMusicFirst + row().spinMusicCount)
         music_ = row().spinMusicFirst;
@@ -247,6 +247,7 @@ void SlotModeSlotSpin::onStart()
     cab().closeSettingFrame();
     title().showMessage(row().msgGoodLuck);
     title().showSpinBetLines();
+    title().showBetCounters();
     title().clearWinDisplays();
 }
 
@@ -264,7 +265,7 @@ void SlotModeSlotSpin::update()
     case 1:
         startAccepted_ = true;
         titleStop_ = title().startReelStop();
-        title().playSound(music_);
+        title().startSpinSounds(music_);
         setStep(2);
         break;
     case 2: {
@@ -290,12 +291,19 @@ void SlotModeSlotSpin::update()
             done = isDisplayWaitOver(DisplayState::Absent, frames(), spinFrames_);
         }
         if (done) {
-            title().stopSound(music_);
+            title().endSpinSounds(music_);
             setStep(3);
         }
         break;
     }
     case 3:
+        if (row().spinWinShowFrame != 0 && frames() == row().spinWinShowFrame) {
+            if (win_ == 0) {
+                setStep(6);
+                break;
+            }
+            title().showSpinWin(multiple_);
+        }
         if (frames() >= row().spinWinDelay) {
             if (win_ == 0) {
                 setStep(6);
@@ -307,6 +315,8 @@ void SlotModeSlotSpin::update()
                 title().spinWinPresentation(true);
                 if (bigWinOn())
                     cab().setBottomPlayAnimation(true);
+                if (!feature_)
+                    playCue(row().winTuneCue);
                 playCue(row().winCountCue);
                 setStep(4);
             }
@@ -321,6 +331,7 @@ void SlotModeSlotSpin::update()
         else if (isCountFrame(pace, win_, limit, frames()))
             shown_ = std::min(win_, shown_ + countStep(pace, win_, limit));
         cab().showBottomValue(3, shown_);
+        title().showWinCount(shown_, win_);
         if (shown_ >= win_) {
             startAccepted_ = false;
             dupKeys_ = false;
@@ -329,6 +340,7 @@ void SlotModeSlotSpin::update()
             if (bigWinOn())
                 cab().setBottomPlayAnimation(false);
             if (win_ > cab().doubleUpTryLimit() && !feature_) {
+                title().stopWinVoices();
                 const DisplayState before = cab().bigWinState();
                 bigWinStarted_ = before == DisplayState::Running || before == DisplayState::Ended;
                 cab().startBigWinShow(win_);
@@ -349,8 +361,11 @@ void SlotModeSlotSpin::update()
         break;
     }
     case 6:
+        if (feature_ && frames() == 0)
+            title().stopWinVoices();
         if (step_.requested() < 0 && frames() == (feature_ ? row().featureLeadFrames : 0)) {
             // The win and the next mode's row reach the backup in the same frame.
+            title().endSpinWinDisplay();
             cab().setGameWin(win_);
             title().recordMainSpin();
             if (feature_) {

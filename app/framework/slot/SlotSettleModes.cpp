@@ -22,6 +22,8 @@ void SlotModeGameResult::onStart()
 {
     cab().clearBottomExtraDisplays();
     title().showReelsAtStops();
+    title().showBetCounters();
+    stopCue(row().winTuneCue);
 }
 
 void SlotModeGameResult::update()

@@ -50,6 +50,8 @@ public:
     // The demonstration's screen: pools at their seeds, the demo bet's lines, win and bonus
     // displays cleared, the logo stopped, the upper advertisement running.
     virtual void showDemoDisplays() {}
+    // What the end of a demonstration clears from the screen before the last real game returns.
+    virtual void endDemoDisplays() {}
     virtual std::uint32_t demoSpinMusic() { return 0; } // the sound id of the demo spin's music
     // The demo game's win in credits, at the demo's lines and bet (fieldB lines of fieldA).
     virtual std::uint32_t demoWin() { return spinWin(); }
@@ -81,6 +83,17 @@ public:
     virtual void clearWinDisplays() = 0;
     virtual void playSound(std::uint32_t id) = 0;
     virtual void stopSound(std::uint32_t id) = 0;
+    // The spin's sounds while the reels turn: started with the spin (the row's spin music by
+    // default), ended when every reel rests.
+    virtual void startSpinSounds(std::uint32_t music) { playSound(music); }
+    virtual void endSpinSounds(std::uint32_t music) { stopSound(music); }
+    // The voices that name a win and the tune under its count-up, cut short: before the big-win
+    // show, before the feature, at a COLLECT of the main game's win (none by default).
+    virtual void stopWinVoices() {}
+    // The part of the spin's win that the big-win multiple is taken from (all of it by default).
+    virtual std::uint32_t spinMultipleWin() { return spinWin(); }
+    // The counters of the bet back in their main state, for the spin and the result.
+    virtual void showBetCounters() {}
 
     // The double-up's displays: the backdrop with its dealer and meter, the double-up pay table,
     // the title plate and the reels' white overlay. A title without them keeps these defaults
@@ -155,6 +168,8 @@ public:
     // The idle win presentation of the attract wait and bet reception: each line shown with its
     // pay as the message.
     virtual void idleWinPresentationWithMessage(bool reset) { idleWinPresentation(reset); }
+    // The main game's win presented again while the double-up's first choice waits.
+    virtual void dupChoicePresentation(bool reset) { idleWinPresentation(reset); }
     // The displays that follow a bet the player applied (the progressive state of the new
     // total, the line indicators, the pays times the bet), what leaving bet reception clears
     // (the bet lines and their win, the win displays, the back smoke), the spin's bet lines, the
@@ -168,6 +183,13 @@ public:
     // The spin's win shown on the reels while it counts up: restarted when the count begins,
     // stepped every later frame of the spin (nothing by default).
     virtual void spinWinPresentation(bool /*restart*/) {}
+    // A row with an early win show: the spin's (and the demo's) win on the reels, the frames and
+    // the pay table, with the win cue of its multiple (win / total bet), before the count-up.
+    virtual void showSpinWin(std::uint32_t /*multiple*/) {}
+    // Every frame of the spin's and the demo's count-up: the counted part of the win.
+    virtual void showWinCount(std::uint32_t /*shown*/, std::uint32_t /*win*/) {}
+    // The spin's win display ended as the spin hands over.
+    virtual void endSpinWinDisplay() {}
     // The main spin's win written with the next mode's row (block 0 already holds it): the
     // title's main-spin win and its meters, before a feature or the choice after the win.
     virtual void recordMainSpin() {}

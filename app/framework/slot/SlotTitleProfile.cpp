@@ -75,7 +75,7 @@ const SlotTitleProfile kMosaicDePicoProfile = {
     .betStepIsMinBet = true,
     .maxBetCue = 4, .betCue = 3, .betCueAddsBet = false, .lineCue = kNoCue, .maxTotalCue = kNoCue,
     .spinSteps = 7, .spinMusicFirst = 0, .spinMusicCount = 1, .winCountCue = 6, .winCountEndCue = 7,
-    .spinWinDelay = 10,
+    .spinWinDelay = 20,
     .spinCount = {.divisor = 50, .interval = 3},
     .demoCountDelay = 20, .demoCount = {.divisor = 50, .interval = 3},
     .msgGameOverPlayTo = 3, .msgGoodLuck = 7, .msgCongratulations = 8, .msgDemonstration = 18, .msgSelectReel = 9,
@@ -84,11 +84,12 @@ const SlotTitleProfile kMosaicDePicoProfile = {
     .dupWinCue = 43, .dupPushCue = 45, .dupLoseCue = 44, .dupCountCue = 6, .dupCountEndCue = 7,
     .dupRetryCue = kNoCue, .pickLampMode = 1,
     .dupLayout = {.dealer = 4, .picks = {6, 7, 8}, .fillers = {0, 1, 2, 3, 5}, .fillerCount = 5},
+    .spinWinShowFrame = 10, .demoGames = 3, .demoRestFrames = 90,
 };
 
 // The bet is per level of five: lines 1 to 5 weigh 1, 3, 9, 15 and 25. The count-up's cue
-// runs with "rollup_tune" (the title's hook) and has no end cue of its own; the double-up's
-// music is the select music that goes on under the pick.
+// runs with "rollup_tune" and has no end cue of its own; the double-up has no pick music of its
+// own: "bs_select_bgm", started as the double-up reels appear, goes on under the pick.
 const SlotTitleProfile kNocturneProfile = {
     .family = {.betText = 25, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 17},
     .betMode = 2, .fieldA = 5, .fieldB = 5, .loadingLines = 5, .loadingBetMultiple = 0,
@@ -106,6 +107,7 @@ const SlotTitleProfile kNocturneProfile = {
     .dupLayout = {.dealer = 0, .picks = {1, 2, 3}, .fillers = {4}, .fillerCount = 1},
     .featureLeadFrames = 20,
     .dupStopSounds = {122, 122, 122, 122, -1},
+    .winTuneCue = 111, .dupEnterCue = 112, .dupSelectMusic = 55,
 };
 
 } // namespace app

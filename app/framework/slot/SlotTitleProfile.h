@@ -66,6 +66,19 @@ struct SlotTitleProfile {
     std::uint32_t featureLeadFrames = 0;
     // The double-up reels' stop sounds (-1: the reel lands quietly).
     std::int32_t dupStopSounds[5] = {-1, -1, -1, -1, -1};
+    // The tune under a count-up: the spin's win (unless the feature follows; it plays on after
+    // the count until the result or the double-up stops it) and the collected double-up amount
+    // (stopped with the count-up's cue).
+    std::uint32_t winTuneCue = kNoCue;
+    // Entering the double-up screen sounds dupEnterCue before the stage cue, and the select music
+    // from the frame the double-up reels appear until the screen is left. A title with select
+    // music stops it at a later COLLECT in place of the COLLECT cue: the count-up's cues follow.
+    std::uint32_t dupEnterCue = kNoCue, dupSelectMusic = kNoCue;
+    // The frame after the reels rest at which a win is shown before its count-up begins (at
+    // spinWinDelay), the spin's and the demo's alike; 0: shown as the count begins.
+    std::uint32_t spinWinShowFrame = 0;
+    // The demonstration games of one visit, and the frames each rests on its counted win.
+    std::uint32_t demoGames = 1, demoRestFrames = 150;
 };
 
 // Block 0's total bet of `bet` at `lines` under bet mode `betMode` (any line value outside 1 to

@@ -100,6 +100,12 @@ struct Money {
     // Bet reception's and the spin's screen: the cabinet's shared objects as the modes left
     // them, the cues by name, the lamps set since the test last cleared them, the spin's outcome.
     std::uint32_t spinWin = 0, playableFromH = 2000;
+    std::uint32_t multipleWin = ~0u; // the part of the win the big-win multiple is taken from (~0: all)
+    // The early win show (the update it came in and its multiple), the count-up's frames as the
+    // title saw them (update, shown, win), the demonstration games played.
+    std::vector<std::uint32_t> winShownAt, winShownMultiple;
+    std::vector<std::vector<std::uint32_t>> counted;
+    std::uint32_t demoGames = 0, demoEnds = 0;
     bool feature = false, helpOpen = false;
     std::string softFaces = "normal"; // "help", "hidden" or "shown"
     bool panelOpen = false, bottomButtonShown = true, bottomAnimation = false;
@@ -288,10 +294,21 @@ struct Title final : app::SlotTitle {
     void restoreLastGame() override { ++m.restores; }
     void startGame() override { m.bookings.push_back("start"); }
     std::uint32_t spinWin() override { return m.spinWin; }
+    std::uint32_t spinMultipleWin() override { return m.multipleWin == ~0u ? m.spinWin : m.multipleWin; }
+    void stopWinVoices() override { m.shows.push_back("voices stopped"); }
+    void showBetCounters() override { m.shows.push_back("bet counters"); }
     std::uint32_t demoWin() override { return m.demoWin; }
     bool isFeatureTriggered() override { return m.feature; }
     SlotMode chooseAfterWinMode() override { return SlotMode::GameResult; }
-    void playDemoGame() override {}
+    void playDemoGame() override { ++m.demoGames; }
+    void showSpinWin(std::uint32_t multiple) override
+    {
+        m.winShownAt.push_back(m.updates);
+        m.winShownMultiple.push_back(multiple);
+    }
+    void showWinCount(std::uint32_t shown, std::uint32_t win) override { m.counted.push_back({m.updates, shown, win}); }
+    void endSpinWinDisplay() override { m.shows.push_back("win display ended"); }
+    void endDemoDisplays() override { ++m.demoEnds; }
     bool playLogo() override
     {
         m.shows.push_back("logo");
@@ -727,6 +744,16 @@ bool recorded(const std::vector<std::string>& list, const std::string& what)
     return std::find(list.begin(), list.end(), what) != list.end();
 }
 
+// The sounds a list of the fake's shows holds, in order, with the voices' stop.
+std::vector<std::string> soundsIn(const std::vector<std::string>& shows)
+{
+    std::vector<std::string> out;
+    for (const std::string& x : shows)
+        if (x.rfind("sound ", 0) == 0 || x.rfind("stop ", 0) == 0 || x == "voices stopped")
+            out.push_back(x);
+    return out;
+}
+
 // Frames until the mode requests another while `each` runs before every frame; the frames run.
 template <class D, class F>
 std::uint32_t framesUntilRequest(D& run, std::uint32_t limit, F each)
@@ -961,6 +988,62 @@ TEST(SlotDoubleUpStopSpinMode, TheRevealSpeaksInTheTitlesCuesAndMessages)
             if (x.rfind("stop ", 0) == 0 && std::stoul(x.substr(5)) < 14)
                 stops.push_back(x);
         EXPECT_EQ(stops, c.stops);
+    }
+}
+
+// The choice's sounds under each row, in order: entering the double-up screen (a title's tune
+// stopped, its entry cue, the stage cue, and from frame 10 the select music that goes on under
+// the pick; the first try has no cue of its own, a further one has), COLLECT of the main game's
+// win (its voices cut) and of a later stake (counted up, then the select music ends with the
+// screen).
+TEST(SlotDoubleUpSelectMode, TheChoicesSoundsInOrderUnderEachRow)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t tries;
+        std::int32_t key;
+        std::vector<std::string> sounds;
+    };
+    const app::SlotTitleProfile* nct = &app::kNocturneProfile;
+    const app::SlotTitleProfile* zpr = &app::kZephyrProfile;
+    using app::slot_input::Select1, app::slot_input::Select5;
+    const Case cases[] = {
+        {"Zephyr enters", zpr, 0, Select1, {"sound 36"}},
+        {"Zephyr collects the main win", zpr, 0, Select5, {"voices stopped", "sound 18"}},
+        {"Zephyr collects a later stake", zpr, 1, Select5, {"sound 18", "sound 32", "stop 32", "sound 33"}},
+        {"Nocturne enters", nct, 0, Select1, {"stop 111", "sound 112", "sound 13", "sound 55"}},
+        {"Nocturne plays a further try", nct, 1, Select1, {"sound 17"}},
+        {"Nocturne collects the main win", nct, 0, Select5, {"voices stopped", "sound 112"}},
+        {"Nocturne collects a later stake", nct, 1, Select5,
+         {"stop 55", "sound 111", "sound 16", "stop 16", "stop 111", "sound 112", "stop 55"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeDupSelect> choice;
+        choice.money.profile = c.row;
+        choice.money.stake = 10;
+        choice.money.tries = c.tries;
+        choice.begin();
+        choice.until(1);
+        choice.money.shows.clear();
+        choice.panel.triggered.insert(c.key);
+        choice.until(600);
+        EXPECT_NE(choice.mode->lastRequest(), SlotMode::Count);
+        EXPECT_EQ(soundsIn(choice.money.shows), c.sounds);
+    }
+}
+
+// The result starts on the bet's counters with the count-up's tune stopped.
+TEST(SlotGameResultMode, StartsOnTheBetCountersWithTheTuneStopped)
+{
+    for (const app::SlotTitleProfile* row : {&app::kZephyrProfile, &app::kNocturneProfile}) {
+        Driver<app::SlotModeGameResult> result;
+        result.money.profile = row;
+        result.begin();
+        EXPECT_EQ(std::count(result.money.shows.begin(), result.money.shows.end(), "bet counters"), 1);
+        EXPECT_EQ(soundsIn(result.money.shows),
+                  row == &app::kNocturneProfile ? std::vector<std::string>{"stop 111"} : std::vector<std::string>{});
     }
 }
 
@@ -1516,6 +1599,135 @@ TEST(SlotSpinMode, TheCountUpKeepsTheRowsPaceAndCues)
                 (c.row->winCountEndCue != app::kNoCue && x == "sound " + std::to_string(c.row->winCountEndCue)))
                 cues.push_back(x);
         EXPECT_EQ(cues, c.cues);
+    }
+}
+
+// Every sound of a spin under each row, in order: the spin music over the reels, then a
+// title's tune under the count-up, which a feature does without and which the voices' stop
+// cuts before a big-win show and before the feature.
+TEST(SlotSpinMode, TheSpinsSoundsInOrderUnderEachRow)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t win;
+        bool feature;
+        std::vector<std::string> sounds;
+    };
+    const app::SlotTitleProfile* nct = &app::kNocturneProfile;
+    const Case cases[] = {
+        {"Zephyr", &app::kZephyrProfile, 300, false, {"sound 3", "stop 3", "sound 32", "stop 32", "sound 33"}},
+        {"Nocturne", nct, 30, false, {"sound 17", "stop 17", "sound 111", "sound 16", "stop 16"}},
+        {"Nocturne, a big win", nct, 6000, false,
+         {"sound 17", "stop 17", "sound 111", "sound 16", "stop 16", "voices stopped"}},
+        {"Nocturne, the bonus follows", nct, 6000, true,
+         {"sound 17", "stop 17", "sound 16", "stop 16", "voices stopped"}},
+        {"Nocturne, a loss", nct, 0, false, {"sound 17", "stop 17"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeSlotSpin> run;
+        run.money.profile = c.row;
+        run.money.lines = c.row->fieldB;
+        run.money.spinWin = c.win;
+        run.money.feature = c.feature;
+        run.money.bigWin = app::DisplayState::Ended;
+        run.begin();
+        EXPECT_EQ(countOf(run.money.shows, "bet counters"), 1u);
+        run.until(3000);
+        EXPECT_EQ(soundsIn(run.money.shows), c.sounds);
+    }
+}
+
+// A row that shows the win before its count-up (MosaicDePico: 10 frames after the reels rest,
+// the count from frame 20) shows it once with the multiple of the win, counts it with the title
+// every frame up to the whole win, and ends the win display as the spin hands over; a loss
+// leaves at the show's frame. A row without it (Zephyr) has no early show.
+TEST(SlotSpinMode, AnEarlyWinShowComesBeforeTheCountUp)
+{
+    struct Case {
+        const char* name;
+        const app::SlotTitleProfile* row;
+        std::uint32_t win;
+        std::vector<std::uint32_t> multiples;
+    };
+    const Case cases[] = {
+        {"MosaicDePico below 10 times", &app::kMosaicDePicoProfile, 72, {9}},
+        {"MosaicDePico 10 times", &app::kMosaicDePicoProfile, 80, {10}},
+        {"MosaicDePico, a loss", &app::kMosaicDePicoProfile, 0, {}},
+        {"Zephyr", &app::kZephyrProfile, 300, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver<app::SlotModeSlotSpin> run;
+        Money& m = run.money;
+        m.profile = c.row;
+        m.lines = c.row->fieldB;
+        m.bet = c.row == &app::kMosaicDePicoProfile ? 8 : 1;
+        m.spinWin = c.win;
+        m.bigWin = app::DisplayState::Ended;
+        run.begin();
+        run.until(3000);
+        EXPECT_NE(run.mode->lastRequest(), SlotMode::Count);
+        EXPECT_EQ(m.winShownMultiple, c.multiples);
+        EXPECT_EQ(countOf(m.shows, "win display ended"), 1u);
+        if (c.win == 0) {
+            EXPECT_TRUE(m.counted.empty());
+            continue;
+        }
+        ASSERT_FALSE(m.counted.empty());
+        EXPECT_EQ(m.counted.back()[1], c.win) << "the last count frame shows the whole win";
+        for (const auto& f : m.counted)
+            EXPECT_EQ(f[2], c.win);
+        if (!c.multiples.empty()) {
+            const std::uint32_t lead = c.row->spinWinDelay - c.row->spinWinShowFrame;
+            EXPECT_EQ(m.counted.front()[0] - m.winShownAt.front(), lead + 1) << "the count begins 10 frames later";
+        }
+    }
+}
+
+// A visit of the demonstration plays the row's number of games, each on a screen cleared of the
+// last one's win, and then leaves for the logo with the demo's displays ended.
+TEST(SlotDemoMode, AVisitPlaysTheRowsGamesInARow)
+{
+    for (const app::SlotTitleProfile* row : {&app::kZephyrProfile, &app::kMosaicDePicoProfile}) {
+        SCOPED_TRACE(row == &app::kZephyrProfile ? "Zephyr" : "MosaicDePico");
+        Driver<app::SlotModeDemoSlotSpin> demo;
+        Money& m = demo.money;
+        m.profile = row;
+        m.demoWin = 40;
+        m.playableFromH = ~0u;
+        demo.begin();
+        demo.until(5000);
+        EXPECT_EQ(demo.mode->lastRequest(), SlotMode::Logo);
+        EXPECT_EQ(m.demoGames, row->demoGames);
+        // The visit's first screen, then one more for each further game.
+        EXPECT_EQ(countOf(m.shows, "demo displays"), row->demoGames);
+        EXPECT_EQ(std::count(m.dup.begin(), m.dup.end(), "win displays cleared"), std::ptrdiff_t(row->demoGames - 1));
+        EXPECT_EQ(m.demoEnds, 1u);
+    }
+}
+
+// The big-win animation follows the multiple of the part of the win the title names (Nocturne
+// leaves its scatter pay out): 300 of which 200 from the ways, on a total bet of 25, is 8 times.
+TEST(SlotSpinMode, TheBigWinMultipleIsTakenFromTheTitlesPartOfTheWin)
+{
+    for (const std::uint32_t part : {200u, 250u, 300u}) {
+        SCOPED_TRACE(part);
+        Driver<app::SlotModeSlotSpin> run;
+        run.money.profile = &app::kNocturneProfile;
+        run.money.lines = 5;
+        run.money.bet = 1;
+        run.money.spinWin = 300;
+        run.money.multipleWin = part;
+        run.begin();
+        bool animated = false;
+        for (std::uint32_t f = 0; f < 1000 && run.mode->lastRequest() == SlotMode::Count; ++f) {
+            run.until(1);
+            animated = animated || run.money.bottomAnimation;
+        }
+        EXPECT_EQ(animated, part / 25 >= 10);
+        EXPECT_EQ(run.money.win, 300u) << "the whole win is booked";
     }
 }
 

@@ -2,9 +2,13 @@
 #include <algorithm>
 
 #include "cabinet/BackupCommon.h"
+#include "cabinet/BackupSettingVersion.h"
+#include "cabinet/BackupUserAppli.h"
 #include "cabinet/LittleEndian.h"
+#include "cabinet/SystemContext.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
+#include "media/GameSound.h"
 #include "mosaicdepico/ControlMSC_SlotSpin.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/MscSounds.h"
@@ -23,6 +27,17 @@ namespace app {
 namespace {
 constexpr std::uint32_t kMsgGoodLuck = 7, kMsgBonusPays = 17, kBetText = 8, kBigMultiple = 10;
 constexpr std::uint32_t kPresentation = 100, kRelink = 98;
+// The feature music's fade: 15 frames; ducked to 0.3 for maracas and to 0.1 under a big spin win.
+constexpr std::uint32_t kFadeFrames = 15;
+constexpr float kMaracasDuck = -0.7f, kBigWinDuck = -0.9f;
+
+// SOUND VOLUME of the settings (the sound functions' own default without a backup).
+std::uint32_t soundVolumeSetting()
+{
+    SystemContext* s = SystemContext::instance();
+    BackupUserAppli* backup = s ? s->backup() : nullptr;
+    return backup && backup->settingVersion() ? backup->settingVersion()->getSoundVolume() : 50;
+}
 } // namespace
 
 ModeMSC_FreeSpinFeature::ModeMSC_FreeSpinFeature()
@@ -105,11 +120,13 @@ void ModeMSC_FreeSpinFeature::maracasPresentation(GameLogicMSC& core, std::uint3
 {
     if (n == 0) {
         newCount_ = std::uint32_t(core.markMaracas(newMaracas_));
+        startFade(kMaracasDuck);
         title().playSound(msc_sound::FreeSpinJingle);
     } else if (n == kRelink) {
         relinkCells(core);
         placeReels(core);
-        title().clearWinDisplays();
+        msc().stopWinDisplays();
+        msc().endSpinWinDisplay();
         if (ObjectMSC_Pico* pico = msc().objects().getPico())
             pico->showBalloon(2);
     }
@@ -230,7 +247,7 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
             spin_->stopAll();
         spin_->update();
         if (spin_->isFinished()) {
-            title().clearWinDisplays();
+            msc().stopWinDisplays();
             setStep(9);
         }
         break;
@@ -241,15 +258,24 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
                 break;
             }
             title().playSound(spinUnits_ < 10 ? msc_sound::Win01 : msc_sound::Win03);
+            if (spinUnits_ >= 10)
+                startFade(kBigWinDuck);
             title().animateWinningCells();
         }
         if (spinWin_ != 0 && n >= (spinUnits_ < 10 ? 30u : 90u))
             setStep(10);
         break;
-    case 10:
-        if (n == 0)
+    case 10: {
+        if (n == 0) {
+            if (spinUnits_ >= 10)
+                startFade(-kBigWinDuck);
             title().playSound(msc_sound::FeatureCountUp);
+        }
+        const std::uint32_t before = winShown_;
         winShown_ = featureTotal_ + countShown_;
+        // "BONUS PAYS" of the last spin is still up: it follows the meter, so both read the same.
+        if (featureTotal_ != 0 && winShown_ != before)
+            title().showMessage(kMsgBonusPays, winShown_);
         if (spinWin_ != 0) {
             const SlotLogic& e = core.mainEngine();
             const std::uint64_t bet = cab().betPerLine();
@@ -265,16 +291,22 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
             setStep(11);
         }
         break;
+    }
     case 11:
         if (n + 1 >= 45) {
-            title().clearWinDisplays();
+            msc().stopWinDisplays();
+            msc().endSpinWinDisplay();
             setStep(newCount_ != 0 ? 12 : 5);
         }
         break;
     case 12:
-        maracasPresentation(core, n == 0 ? 1 : n); // the new maracas were taken in step 7
-        if (n + 1 >= kPresentation)
+        if (n == 0)
+            startFade(kMaracasDuck); // the new maracas were taken in step 7
+        maracasPresentation(core, n == 0 ? 1 : n);
+        if (n + 1 >= kPresentation) {
+            startFade(-kMaracasDuck);
             setStep(13);
+        }
         break;
     case 13:
         if (n == 30)
@@ -294,10 +326,11 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
                 cab().setBottomPlayAnimation(true);
         }
         const bool done = countUp(featureTotal_);
-        winShown_ = featureTotal_ - countShown_;
+        // The total moves to the bottom frame's win; the feature's meter keeps what "BONUS PAYS"
+        // says until the window closes (a meter counting down beside it reads as lost digits).
+        winShown_ = featureTotal_;
         cab().showBottomValue(3, mainWin_ + countShown_);
         if (done) {
-            winShown_ = 0;
             title().stopSound(msc_sound::CountUp);
             title().playSound(msc_sound::CountUpEnd);
             if (featureTotal_ / bet >= kBigMultiple)
@@ -346,6 +379,23 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
     }
 }
 
+void ModeMSC_FreeSpinFeature::startFade(float target)
+{
+    fadeTarget_ = target;
+    fadeFrame_ = 0;
+    fadeLength_ = kFadeFrames;
+}
+
+void ModeMSC_FreeSpinFeature::fadeMusic()
+{
+    if (fadeFrame_ >= fadeLength_)
+        return;
+    ++fadeFrame_;
+    const float f = msc_ops::musicFadeFactor(fadeTarget_, fadeFrame_, fadeLength_);
+    const float percent = float(soundVolumeSetting()) * f + 0.5f;
+    app::setSoundVolume(msc_sound::FreeSpinBgm, std::uint8_t(std::clamp(percent, 0.0f, 100.0f)));
+}
+
 void ModeMSC_FreeSpinFeature::update()
 {
     updateLockouts();
@@ -354,6 +404,7 @@ void ModeMSC_FreeSpinFeature::update()
         cab().setLamp(slot_input::LampStart, 1);
     if (GameLogicMSC* core = MosaicDePicoSlotTitle::core(); core != nullptr && spin_)
         steps(*core);
+    fadeMusic();
     showCounters();
     finishFrame();
 }

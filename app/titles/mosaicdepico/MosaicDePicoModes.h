@@ -51,6 +51,7 @@ public:
 
     // What the tests read.
     std::uint32_t spinsShown() const { return spinsShown_; }
+    std::uint32_t winShown() const { return winShown_; } // the feature's meter
     std::uint32_t featureTotal() const { return featureTotal_; }
 
 private:
@@ -65,6 +66,10 @@ private:
     void presentMaracas(std::uint32_t n);
     void forLinked(void (*act)(ObjectAccessMSC&, std::int32_t));
     void showCounters();
+    // The feature music ducked (a negative target: to 0.3 or 0.1 of its volume) or recovered (a
+    // positive one) over 15 frames, one frame of it after every step.
+    void startFade(float target);
+    void fadeMusic();
 
     std::unique_ptr<ControlMSC_SlotSpin> spin_;
     bool startLamp_ = false;
@@ -73,6 +78,8 @@ private:
     std::uint32_t anyShown_ = 0, lineShown_ = 0;
     std::uint8_t newMaracas_[9] = {}, linked_[9] = {};
     bool firstPresentation_ = false, bigWin_ = false;
+    std::uint32_t fadeFrame_ = 0, fadeLength_ = 0; // no fade runs while the frame has reached the length
+    float fadeTarget_ = 0.0f;
 };
 
 } // namespace app

@@ -22,6 +22,8 @@
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/MscForcedOutcome.h"
 #include "mosaicdepico/MscOperations.h"
+#include "mosaicdepico/ObjectMSC_Background.h"
+#include "mosaicdepico/ObjectMSC_Pico.h"
 
 namespace app {
 
@@ -153,7 +155,8 @@ void MosaicDePicoSlotTitle::playDemoGame()
     if (c == nullptr)
         return;
     c->setBet(cabinet_.betPerLine());
-    c->applyPresetOutcome(msc_ops::demoLayouts().next());
+    // A visit plays the three presets in turn (the demo mode lives for one visit).
+    c->applyPresetOutcome(std::int32_t(demoGame_++ % 3));
 }
 
 bool MosaicDePicoSlotTitle::startReelStop()
@@ -162,6 +165,12 @@ bool MosaicDePicoSlotTitle::startReelStop()
     if (c == nullptr)
         return false;
     showPayTable();
+    // The last result's figures leave the backdrop as the reels start.
+    if (ObjectMSC_Background* back = objects_.getBackground()) {
+        back->clearMeterWins();
+        back->setMeterValue0(0);
+        back->setMeterValue1(0);
+    }
     spin_ = std::make_unique<ControlMSC_SlotSpin>(*c);
     spin_->startMainSpin();
     return true;
@@ -182,7 +191,10 @@ bool MosaicDePicoSlotTitle::isReelStopDone()
     spin_->update();
     if (!spin_->isFinished())
         return false;
-    showSpinWins();
+    // The reels rest: the pay table at rest and Pico's balloon closed; the win is shown later.
+    showPayTable();
+    if (ObjectMSC_Pico* pico = objects_.getPico())
+        pico->closeBalloon();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "cabinet/SlotCabinetLive.h"
 #include "framework/slot/SlotTitle.h"
+#include "mosaicdepico/MscOperations.h"
 #include "mosaicdepico/ObjectAccessMSC.h"
 
 namespace app {
@@ -77,7 +78,14 @@ public:
 
     void showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b) override;
     void clearWinDisplays() override;
+    // The attract wait's, bet reception's and the logo's: the win message every 45 frames.
     void idleWinPresentation(bool reset) override;
+    // The double-up choice's: the hit list's groups and then the line wins, 90 frames each.
+    void dupChoicePresentation(bool reset) override;
+    void endDemoDisplays() override;
+    // Every win display stopped: symbols, the reel frame's highlights and lines, the meter's
+    // wins, the hit list's rows at rest (clearWinDisplays also zeroes the meter and the pay table).
+    void stopWinDisplays();
     void playSound(std::uint32_t id) override;
     void stopSound(std::uint32_t id) override;
 
@@ -89,8 +97,15 @@ public:
     void restoreMainDisplay() override;
     void animateWinningCells() override;
     void showAppliedBet() override;
-    // A finished spin's wins: the paying cells lit and animated, the lines, the win meter.
-    void showSpinWins();
+    // The spin's and the demo's win: shown at once with its cue and Pico's pose, then the
+    // backdrop's figures counted with it (exact at the end), and the pay table's win display
+    // ended as the spin hands over.
+    void showSpinWin(std::uint32_t multiple) override;
+    void showWinCount(std::uint32_t shown, std::uint32_t win) override;
+    void endSpinWinDisplay() override;
+    // The demonstration's screen: the pay table at the bet, the backdrop's figures cleared, Pico
+    // idle, the reel frame's idle frames.
+    void showDemoDisplays() override;
     // Every pay times the current bet on the upper screen, nothing lit.
     void showPayTable();
 
@@ -111,6 +126,9 @@ private:
     ObjectAccessMSC objects_;
     std::unique_ptr<ControlMSC_SlotSpin> spin_;
     std::uint32_t messageFrames_ = 0; // the win message's repeat
+    std::uint32_t demoGame_ = 0;      // the next demonstration preset of this visit
+    bool figuresOpen_ = false;        // the backdrop's win figures opened by the count-up
+    msc_ops::ChoiceWinCycle cycle_;   // the double-up choice's presentation
 };
 
 } // namespace app

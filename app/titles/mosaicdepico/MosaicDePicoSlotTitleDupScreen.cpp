@@ -122,11 +122,15 @@ void MosaicDePicoSlotTitle::showDupView(DupView view)
     GameLogicMSC* c = core();
     switch (view) {
     case DupView::ChoiceMain:
+        if (ObjectMSC_DupPayTable* odds = objects_.getDupPayTable())
+            odds->stopOddsPositions();
         if (c)
             showGridOf(c->mainEngine(), false);
         animateWinningCells();
         break;
     case DupView::ChoiceStanding:
+        if (ObjectMSC_DupPayTable* odds = objects_.getDupPayTable())
+            odds->stopOddsPositions();
         showDupStanding();
         if (c)
             showGridOf(c->doubleUpEngine(), true);

@@ -70,17 +70,47 @@ void startGame(GameLogicMSC& core, const MosaicBlocks& b, std::uint32_t preset)
     std::memset(b.lastGame.entry(0), 0, msc_entry::kSize);
 }
 
-std::int32_t DemoLayouts::next()
+bool ChoiceWinCycle::start(std::uint32_t listed, bool lineWin)
 {
-    const std::int32_t layout = next_;
-    next_ = (next_ + 1) % 3;
-    return layout;
+    timer_ = kShowFrames;
+    index_ = listed != 0 ? 0 : -1;
+    phase_ = -1;
+    if (lineWin && listed != 0)
+        phase_ = 0;
+    return lineWin && listed == 0;
 }
 
-DemoLayouts& demoLayouts()
+ChoiceWinCycle::Show ChoiceWinCycle::step(std::uint32_t listed, std::uint32_t& entry)
 {
-    static DemoLayouts layouts;
-    return layouts;
+    if (timer_ < kShowFrames)
+        ++timer_;
+    if (timer_ < kShowFrames || index_ < 0)
+        return Show::None;
+    timer_ = 0;
+    Show show = Show::None;
+    if (phase_ == 1) {
+        show = Show::Lines;
+    } else if (std::uint32_t(index_) < listed) {
+        show = Show::Group;
+        entry = std::uint32_t(index_);
+    }
+    ++index_;
+    if (std::uint32_t(index_) >= listed) {
+        if (phase_ == 0) {
+            phase_ = 1; // the lines next, then the groups again
+        } else {
+            index_ = 0;
+            if (phase_ == 1)
+                phase_ = 0;
+        }
+    }
+    return show;
+}
+
+float musicFadeFactor(float target, std::uint32_t frame, std::uint32_t length)
+{
+    const float x = length == 0 ? 1.0f : float(std::min(frame, length)) / float(length);
+    return target < 0.0f ? 1.0f + target * x : 1.0f - (1.0f - x) * target;
 }
 
 std::uint32_t storedFreeSpins(const BackupMSC_Common& title) { return title.data()[msc_common::FreeSpins]; }

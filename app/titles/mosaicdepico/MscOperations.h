@@ -38,16 +38,27 @@ void setupDemoPresets(DemoSikomiManager& menu);
 // The preset entry the next game plays (0 a drawn game); the menu goes back to entry 0.
 std::uint32_t takeDemoPreset(DemoSikomiManager* menu, bool freePlay);
 
-// Which preset layout (0, 1, 2, then 0 again) the next demonstration game plays; one cycle for the
-// program's run.
-class DemoLayouts {
+
+// The double-up choice's presentation of the main game's wins, 90 frames a show: the hit list's
+// groups in turn, then the line wins, then the groups again. A win of lines alone shows them once
+// at the start; a win of groups alone shows them in turn without lines.
+class ChoiceWinCycle {
 public:
-    std::int32_t next();
+    static constexpr std::uint32_t kShowFrames = 90;
+    enum class Show : std::uint8_t { None, Group, Lines };
+    // Returns true when the line wins are to be shown at once (lines, and no group listed).
+    bool start(std::uint32_t listed, bool lineWin);
+    // One frame: what it shows (a group: of hit-list entry `entry`).
+    Show step(std::uint32_t listed, std::uint32_t& entry);
 
 private:
-    std::int32_t next_ = 0;
+    std::uint32_t timer_ = 0;
+    std::int32_t index_ = -1, phase_ = -1; // phase 0 the groups, 1 the lines, -1 groups alone
 };
-DemoLayouts& demoLayouts();
+
+// The feature music's volume factor at `frame` of a fade of `length` frames: a negative target
+// ducks from 1 to 1 + target, a positive one recovers from 1 - target to 1.
+float musicFadeFactor(float target, std::uint32_t frame, std::uint32_t length);
 
 // The free spins played so far as the Common block keeps them.
 std::uint32_t storedFreeSpins(const BackupMSC_Common& title);

@@ -1,22 +1,17 @@
 // MosaicDePico's symbols on the LAST GAME page: the slot titles' last-game display with 36 cells and linked-cell frames.
 #include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
 
+#include "mosaicdepico/MscArt.h"
+#include "mosaicdepico/ObjectMSC_SlotSymbol.h"
+
 namespace app {
 
-namespace {
-// Symbol ids 0 (blank, never drawn) to 9. MosaicDePico's reel set is not in the data set yet: the
-// symbols are shown by name until it is.
-constexpr const char* kLabels[ObjectMSC_LastGameSymbol::kSymbols] = {nullptr, "L05", "L04", "L03", "L02",
-                                                                     "L01",   "H02", "H01", "WILD", "MARA"};
-} // namespace
-
+// Symbol 0, the blank, is never drawn.
 ObjectMSC_LastGameSymbol::ObjectMSC_LastGameSymbol() : ObjectLastGameSymbols(kSlots, kSymbols) {}
 
-void ObjectMSC_LastGameSymbol::loadSymbol(glb::MicaHandle&, std::int32_t) {}
-
-const char* ObjectMSC_LastGameSymbol::symbolLabel(std::int32_t symbol) const
+void ObjectMSC_LastGameSymbol::loadSymbol(glb::MicaHandle& handle, std::int32_t symbol)
 {
-    return symbol >= 0 && symbol < kSymbols ? kLabels[symbol] : nullptr;
+    loadMscMica(handle, MscSet::Main, ObjectMSC_SlotSymbol::symbolScene(symbol));
 }
 
 } // namespace app

@@ -26,7 +26,6 @@ public:
 
 protected:
     void loadSymbol(glb::MicaHandle& handle, std::int32_t symbol) override;
-    const char* symbolLabel(std::int32_t symbol) const override;
 };
 
 } // namespace app

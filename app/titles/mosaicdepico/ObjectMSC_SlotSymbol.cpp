@@ -43,6 +43,8 @@ void rest(glb::MicaHandle& h)
 
 } // namespace
 
+const char* ObjectMSC_SlotSymbol::symbolScene(std::int32_t s) { return kSymbolScenes[s >= 0 && s < kSymbols ? s : 0]; }
+
 ObjectMSC_SlotSymbol::ObjectMSC_SlotSymbol() = default;
 ObjectMSC_SlotSymbol::~ObjectMSC_SlotSymbol() = default;
 

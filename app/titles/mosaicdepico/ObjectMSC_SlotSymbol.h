@@ -24,6 +24,8 @@ class ObjectMSC_SlotSymbol final : public GameObject {
     APP_GAME_CLASS(ObjectMSC_SlotSymbol)
 public:
     static constexpr std::int32_t kCells = 9, kSymbols = 10, kPitch = 230;
+    // The scene of a symbol id's picture in the Main set (the blank's for an id out of range).
+    static const char* symbolScene(std::int32_t s);
 
     ObjectMSC_SlotSymbol();
     ~ObjectMSC_SlotSymbol() override;

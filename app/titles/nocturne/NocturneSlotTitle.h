@@ -64,6 +64,14 @@ public:
     void showAppliedBet() override;
     void playSound(std::uint32_t id) override;
     void stopSound(std::uint32_t id) override;
+    // "SPIN" with the next of the twenty reel-spin cues (the voices of the last win cut); the
+    // reel-spin cue ends when the reels rest, and the next spin takes the following one.
+    void startSpinSounds(std::uint32_t music) override;
+    void endSpinSounds(std::uint32_t music) override;
+    void stopWinVoices() override;
+    // The ways part alone: the scatter pay does not make a big win.
+    std::uint32_t spinMultipleWin() override;
+    void showBetCounters() override;
     // The ways win on the reels: the winning cells framed in the winners' colours, the groups
     // shown in turn, the pay table's rows lit and the pays told on the bottom frame.
     void idleWinPresentation(bool reset) override { showWinPresentation(reset, false); }

@@ -7,6 +7,7 @@
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
 #include "nocturne/GameLogicNCT.h"
+#include "nocturne/ObjectNCT_Counter.h"
 #include "nocturne/ObjectNCT_DupBackground.h"
 #include "nocturne/ObjectNCT_DupPayTable.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
@@ -96,6 +97,9 @@ void NocturneSlotTitle::showDupView(DupView view)
         }
         break;
     case DupView::PickStanding:
+        // The bet's counters make way for the double-up board until the result.
+        if (ObjectNCT_Counter* counter = objects_.counter())
+            counter->hideCounter();
         if (table)
             table->showPayTableStill(1);
         if (board) {

@@ -7,7 +7,9 @@
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
+#include "framework/screen/ObjectAdvertise.h"
 #include "framework/screen/ObjectSettingFrame.h"
+#include "framework/screen/ObjectUpAdvertise.h"
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/NocturneOperations.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
@@ -29,6 +31,20 @@ struct Voice {
     std::uint32_t symbol, cue;
 };
 constexpr Voice kVoices[] = {{5, 82}, {6, 81}, {7, 80}, {8, 84}, {9, 79}, {11, 83}};
+// The voices' cue range and the tune under the count-up.
+constexpr std::uint32_t kFirstVoice = 79, kLastVoice = 84, kRollupTune = 111;
+// "reel_spin_01" to "reel_spin_20": the spins take them in turn.
+constexpr std::uint32_t kFirstReelSpin = 91, kReelSpins = 20;
+
+// The reel-spin cue of the spin in progress, kept for the whole run as the spins go round.
+struct ReelSpinTurn {
+    std::uint32_t next = 0;
+};
+ReelSpinTurn& reelSpinTurn()
+{
+    static ReelSpinTurn turn; // the program's
+    return turn;
+}
 
 std::uint32_t recordAwards()
 {
@@ -239,6 +255,40 @@ void NocturneSlotTitle::spinWinPresentation(bool restart)
             playSound(v.cue);
 }
 
+void NocturneSlotTitle::startSpinSounds(std::uint32_t music)
+{
+    playSound(music);
+    stopWinVoices();
+    playSound(kFirstReelSpin + reelSpinTurn().next);
+}
+
+void NocturneSlotTitle::endSpinSounds(std::uint32_t)
+{
+    ReelSpinTurn& turn = reelSpinTurn();
+    stopSound(kFirstReelSpin + turn.next);
+    turn.next = (turn.next + 1) % kReelSpins;
+}
+
+void NocturneSlotTitle::stopWinVoices()
+{
+    for (std::uint32_t cue = kFirstVoice; cue <= kLastVoice; ++cue)
+        stopSound(cue);
+    stopSound(kRollupTune);
+}
+
+std::uint32_t NocturneSlotTitle::spinMultipleWin()
+{
+    GameLogicNCT* c = core();
+    auto b = blocks();
+    return c && b ? c->waysWin(nocturne_ops::betLevel(b->common), b->common.getBet()) : 0;
+}
+
+void NocturneSlotTitle::showBetCounters()
+{
+    if (ObjectNCT_Counter* counter = objects_.counter())
+        counter->showMain();
+}
+
 void NocturneSlotTitle::restoreMainDisplay()
 {
     if (ObjectSettingFrame* setting = objects_.settingFrame()) {
@@ -247,8 +297,12 @@ void NocturneSlotTitle::restoreMainDisplay()
             setting->selectRate(b->common.getRateIndex());
     }
     showReelsAtStops();
-    if (ObjectNCT_Counter* counter = objects_.counter())
-        counter->showMain();
+    // The attract animations of both screens end with the last result back on the reels.
+    if (ObjectAdvertise* advert = objects_.advertise())
+        advert->stop();
+    if (ObjectUpAdvertise* upper = objects_.upAdvertise(); upper != nullptr && upper->isReady())
+        upper->stopAnimation();
+    showBetCounters();
     showAppliedBet();
 }
 

@@ -47,6 +47,8 @@ std::unique_ptr<glb::MicaHandle> loadMain(const char* scene)
 ObjectNCT_SlotSymbol::ObjectNCT_SlotSymbol() : SlotSymbolWindow(kWindowLayout) {}
 ObjectNCT_SlotSymbol::~ObjectNCT_SlotSymbol() = default;
 
+const char* ObjectNCT_SlotSymbol::symbolScene(std::int32_t s) { return kSymbolScenes[s >= 0 && s < kSymbols ? s : 0]; }
+
 void ObjectNCT_SlotSymbol::loadSetScene(glb::MicaHandle& handle, const char* scene)
 {
     loadNocturneMica(handle, NocturneSet::Main, scene);

@@ -22,6 +22,8 @@ class ObjectNCT_SlotSymbol : public SlotSymbolWindow<ObjectNCT_SlotReelObj>, pub
 public:
     static constexpr std::int32_t kColours = 4; // red, blue, green, white
     static constexpr std::int32_t kScatter = 11;
+    // The scene of a symbol id's picture in the Main set (the blank's for an id out of range).
+    static const char* symbolScene(std::int32_t s);
 
     ObjectNCT_SlotSymbol();
     ~ObjectNCT_SlotSymbol() override;

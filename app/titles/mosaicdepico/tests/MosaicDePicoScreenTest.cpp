@@ -6,6 +6,7 @@
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/ObjectMSC_Background.h"
+#include "mosaicdepico/ObjectMSC_LastGameSymbol.h"
 #include "mosaicdepico/ObjectMSC_Logo.h"
 #include "mosaicdepico/ObjectMSC_ReelFrame.h"
 #include "mosaicdepico/ObjectMSC_SlotSymbol.h"
@@ -179,6 +180,28 @@ TEST_F(MosaicDePicoScreenTest, TheLogoDrawsOnlyBetweenPlayAndStopAndEndsAfterIts
     EXPECT_EQ(frames(logo), 1);
     logo.stop();
     EXPECT_EQ(frames(logo, 3), 0);
+}
+
+// The LAST GAME page draws each stored symbol from its picture in the main set, as the grid
+// does: every symbol but the blank loads a picture of its own and is drawn once it is in.
+TEST_F(MosaicDePicoScreenTest, TheLastGamePageDrawsEachSymbolFromItsPicture)
+{
+    useMscSet("main");
+    app::ObjectMSC_LastGameSymbol page;
+    start(page);
+    page.setEnabled(true);
+    constexpr std::int32_t kDrawn = 9; // ids 1 to 9
+    for (std::int32_t id = 1; id <= kDrawn; ++id) {
+        page.setCellSymbol(id - 1, id);
+        page.setCellPosition(id - 1, 100 * id, 300);
+        page.setCell(id - 1, true, false);
+    }
+    int shapes = 0;
+    ASSERT_TRUE(loadUntil([&] {
+        shapes = frames(page);
+        return shapes >= kDrawn;
+    })) << "drawn: " << shapes;
+    EXPECT_EQ(page.handleCount(), kDrawn);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "GameLib/MicaHandle.h"
 #include "framework/screen/MultiFrameMicaHandle.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
+#include "nocturne/NocturneArt.h"
 #include "nocturne/ObjectNCT_DupBackground.h"
 #include "nocturne/ObjectNCT_DupPayTable.h"
 
@@ -99,6 +100,41 @@ TEST_F(NocturneDoubleUpDisplaysTest, PayTableLightsARowWithItsNumberAndTheTitleC
     EXPECT_EQ(states, "1230");
     frames(table);
     EXPECT_EQ(table.number(3)->shownValue(), 4000u);
+}
+
+// Where the amounts stand, as the objects place them on their locators' parts: the panel's four
+// amounts above the bottom frame (its top at 790), each of the pay table's amounts of up to four
+// figures right of its row's caption and within the row.
+TEST_F(NocturneDoubleUpDisplaysTest, TheAmountsStandClearOfTheBottomFrameAndOfTheRowCaptions)
+{
+    app::ObjectNCT_DupPayTable table;
+    start(table);
+    table.showPayTableStill(1);
+    frames(table, 3);
+    glb::MicaHandle panelParts, rowParts;
+    app::loadNocturneMica(panelParts, app::NocturneSet::DoubleUp, "Num_01_pos");
+    app::loadNocturneMica(rowParts, app::NocturneSet::DoubleUp, "Num_02_pos");
+    ASSERT_TRUE(loadUntil([&] { return panelParts.isReady() && rowParts.isReady(); }));
+    constexpr float kBottomFrameTop = 790.0f, kDigitHeight = 32.0f, kDigit = 24.0f, kPitch = 25.0f;
+    float m[12];
+    for (std::int32_t i = 0; i < 4; ++i) {
+        panelParts.getCastMatrix(m, 0, 2 + i);
+        SCOPED_TRACE("panel amount " + std::to_string(i) + " at " + std::to_string(m[3]) + ", " + std::to_string(m[7]));
+        EXPECT_GT(m[7], 600.0f);
+        EXPECT_LE(m[7] + kDigitHeight, kBottomFrameTop);
+    }
+    for (std::int32_t row = 0; row < 8; ++row) {
+        float caption[12], amount[12];
+        table.table()->getPartTransformAtCurrentTrack(caption, 0, row + 1);
+        rowParts.getCastMatrix(amount, 0, 2 + row);
+        SCOPED_TRACE("row " + std::to_string(row) + ": caption at " + std::to_string(caption[3]) + ", " +
+                     std::to_string(caption[7]) + ", amount at " + std::to_string(amount[3]) + ", " +
+                     std::to_string(amount[7]));
+        // The rightmost digit's cell ends at the amount's anchor; the fourth starts three pitches left of it.
+        EXPECT_GE(amount[3] - 3 * kPitch - kDigit, caption[3] + 96.0f);
+        EXPECT_GE(amount[7], caption[7]);
+        EXPECT_LE(amount[7] + kDigitHeight, caption[7] + 40.0f) << "within its row";
+    }
 }
 
 } // namespace

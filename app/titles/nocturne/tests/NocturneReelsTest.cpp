@@ -13,6 +13,7 @@
 #include "framework/screen/SlotReelObj.h"
 #include "nocturne/EventNCT_SlotSpin.h"
 #include "nocturne/GameLogicNCT.h"
+#include "nocturne/NocturneSlotTitle.h"
 
 namespace {
 
@@ -238,6 +239,29 @@ TEST_F(NocturneSpinCues, TheStopCuesReachThePlayerInStopOrderThroughTheTitlesTab
     ASSERT_EQ(run.spin.state(), 3u);
     EXPECT_EQ(startedCues(), cuesOf({20, 20, 20, 20, 24}));
     EXPECT_EQ(cuesOf({20, 24}), (std::vector<std::string>{"B1_smart_1", "B1_smart_5"}));
+}
+
+// A spin sounds "SPIN" and the next of the twenty reel-spin cues; the spins go round the twenty
+// and start again.
+TEST_F(NocturneSpinCues, EachSpinTakesTheNextReelSpinCue)
+{
+    NocturneSlotTitle title;
+    std::uint32_t start = 0;
+    for (std::uint32_t k = 0; k < 21; ++k) {
+        SCOPED_TRACE(k);
+        title.startSpinSounds(17);
+        const std::vector<std::string> started = startedCues();
+        ASSERT_EQ(started.size(), 2 * (k + 1));
+        EXPECT_EQ(started[2 * k], "SPIN");
+        const std::string& spin = started[2 * k + 1];
+        ASSERT_EQ(spin.rfind("reel_spin_", 0), 0u);
+        // The turn is the program's: the first spin reads where this run stands.
+        const std::uint32_t turn = std::uint32_t(std::stoul(spin.substr(10))) - 1;
+        if (k == 0)
+            start = turn;
+        EXPECT_EQ(turn, (start + k) % 20);
+        title.endSpinSounds(17);
+    }
 }
 
 } // namespace

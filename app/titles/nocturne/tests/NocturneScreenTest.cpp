@@ -8,6 +8,7 @@
 #include "nocturne/ObjectNCT_Background.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
 #include "nocturne/ObjectNCT_Counter.h"
+#include "nocturne/ObjectNCT_LastGameSymbol.h"
 #include "nocturne/ObjectNCT_PayTable.h"
 #include "nocturne/ObjectNCT_SlotSymbol.h"
 #include "nocturne/ObjectNCT_UpAdvertise.h"
@@ -199,6 +200,28 @@ TEST_F(NocturneScreenTest, CounterShowsTheBonusTotalOnlyInTheBonusLayout)
     counter.showMain();
     EXPECT_EQ(shown(), "110+0");
     EXPECT_GT(frames(counter), 0);
+}
+
+// The LAST GAME page draws each stored symbol from its picture in the Main set, as the reels do:
+// every symbol but the blank loads a picture of its own and is drawn once it is in.
+TEST_F(NocturneScreenTest, TheLastGamePageDrawsEachSymbolFromItsPicture)
+{
+    useNocturneSet("Main");
+    app::ObjectNCT_LastGameSymbol page;
+    start(page);
+    page.setActive(true);
+    constexpr std::int32_t kDrawn = 11; // ids 1 to 11
+    for (std::int32_t id = 1; id <= kDrawn; ++id) {
+        page.setCellSymbol(id - 1, id);
+        page.setCellPosition(id - 1, 100 + 100 * id, 300);
+        page.setCellVisible(id - 1, true);
+    }
+    int shapes = 0;
+    ASSERT_TRUE(loadUntil([&] {
+        shapes = frames(page);
+        return shapes >= kDrawn;
+    })) << "drawn: " << shapes;
+    EXPECT_EQ(page.handleCount(), kDrawn);
 }
 
 } // namespace
