@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -67,6 +68,22 @@ bool readFile(const std::string& path, soundbank::Bytes& bytes)
     return true;
 }
 
+// The speech program speaks at full scale; a title plays a few cues at once (a spin, its reel cue, a voice and
+// a tune), which mixed at the default volume would clip. Spoken cues peak at a quarter of full scale, as the
+// tones (6000) nearly do.
+constexpr int kSpokenPeak = 8192;
+
+void quieten(soundbank::Wave& w)
+{
+    int peak = 0;
+    for (std::int16_t s : w.samples)
+        peak = std::max(peak, std::abs(int(s)));
+    if (peak <= kSpokenPeak)
+        return;
+    for (std::int16_t& s : w.samples)
+        s = std::int16_t(int(s) * kSpokenPeak / peak);
+}
+
 // Every distinct name spoken once (or taken from the cache); the speech program runs a few copies at a time.
 std::map<std::string, soundbank::Wave> speakAll(const std::vector<std::string>& names, const std::string& cache)
 {
@@ -91,8 +108,10 @@ std::map<std::string, soundbank::Wave> speakAll(const std::vector<std::string>& 
     for (std::size_t i : toSpeak)
         if (!cache.empty() && plainName(names[i]) && !waves[i].samples.empty())
             soundbank::saveFile(cache + "/" + names[i] + ".wav", soundbank::writeWav(waves[i]));
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        quieten(waves[i]);
         spoken[names[i]] = std::move(waves[i]);
+    }
     return spoken;
 }
 
