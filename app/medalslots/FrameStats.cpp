@@ -1,4 +1,4 @@
-// Frame-time summary: medians and 99th percentiles of update, draw submission and backup write-back per mode.
+// Frame-time summary: medians and 99th percentiles of update, draw submission, backup write-back and whole-frame CPU per mode.
 #include "FrameStats.h"
 
 #include <algorithm>
@@ -77,7 +77,7 @@ void FrameStats::markFirstFrameShown()
 }
 
 void FrameStats::record(Kind kind, std::uint32_t update, std::uint32_t draw, std::uint32_t backupWall,
-                        std::uint32_t backupCpu)
+                        std::uint32_t backupCpu, std::uint32_t frameCpu)
 {
     Series& s = series_[kind < KindCount ? kind : Other];
     if (s.count >= kSamples)
@@ -86,6 +86,7 @@ void FrameStats::record(Kind kind, std::uint32_t update, std::uint32_t draw, std
     s.draw[s.count] = draw;
     s.backupWall[s.count] = backupWall;
     s.backupCpu[s.count] = backupCpu;
+    s.frameCpu[s.count] = frameCpu;
     ++s.count;
 }
 
@@ -128,6 +129,17 @@ std::string FrameStats::summary() const
                       "%s backup_wall_median_us %u backup_wall_p99_us %u backup_wall_max_us %u backup_cpu_median_us %u "
                       "backup_cpu_p99_us %u\n",
                       names[k], wm, w99, wmax, cm, c99);
+        out += line;
+        // The whole frame's CPU beside the work figure (update and draw of the same frame): the
+        // difference is what the frame thread spent outside them, in the pacer above all.
+        std::uint32_t work[kSamples];
+        for (std::uint32_t i = 0; i < s.count; ++i)
+            work[i] = s.update[i] + s.draw[i];
+        std::uint32_t fm, f99, km, k99;
+        percentiles(s.frameCpu, s.count, fm, f99);
+        percentiles(work, s.count, km, k99);
+        std::snprintf(line, sizeof line, "%s frame_cpu_median_us %u frame_cpu_p99_us %u work_median_us %u work_p99_us %u\n",
+                      names[k], fm, f99, km, k99);
         out += line;
     }
     return out;

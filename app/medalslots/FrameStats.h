@@ -24,8 +24,11 @@ public:
     void markFirstFrameShown();        // after the first presented frame
     // backupWall and backupCpu: the frame thread's time in the backup write-back, wall (what
     // it was blocked on the disk included) and CPU; the update time holds the CPU part.
+    // frameCpu: the frame thread's clock from this frame's start to the next one's, the pacer's
+    // wait included, so that time spent between the work figures (a pacer that spins) shows.
     void record(Kind kind, std::uint32_t updateMicroseconds, std::uint32_t drawMicroseconds,
-                std::uint32_t backupWallMicroseconds = 0, std::uint32_t backupCpuMicroseconds = 0);
+                std::uint32_t backupWallMicroseconds = 0, std::uint32_t backupCpuMicroseconds = 0,
+                std::uint32_t frameCpuMicroseconds = 0);
     std::string summary() const;
     void writeIfAsked() const;
 
@@ -39,6 +42,7 @@ private:
         std::uint32_t draw[kSamples];
         std::uint32_t backupWall[kSamples];
         std::uint32_t backupCpu[kSamples];
+        std::uint32_t frameCpu[kSamples];
         std::uint32_t count = 0;
     };
     Series series_[KindCount] = {};

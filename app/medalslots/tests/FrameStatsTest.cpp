@@ -75,4 +75,16 @@ TEST(FrameStats, SummaryGivesTheWriteBacksWallAndCpuTime)
     EXPECT_NE(s.find("spin backup_wall_median_us 0 "), std::string::npos) << s;
 }
 
+// The whole frame's CPU (the pacer's wait inside it) beside the work figure of the same frames.
+TEST(FrameStats, SummaryGivesTheWholeFramesCpuBesideTheWork)
+{
+    app::FrameStats stats;
+    for (std::uint32_t i = 1; i <= 100; ++i)
+        stats.record(app::FrameStats::Play, 1000, i, 0, 0, 3000 + i);
+    const std::string s = stats.summary();
+    EXPECT_NE(s.find("play frame_cpu_median_us 3051 frame_cpu_p99_us 3100 work_median_us 1051 work_p99_us 1100\n"),
+              std::string::npos)
+        << s;
+}
+
 } // namespace
