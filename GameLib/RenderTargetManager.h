@@ -7,7 +7,6 @@
 namespace jasper::resource {
 class FrameBuffer;
 class MSAAFrameBuffer;
-class ShaderLoder;
 class Texture;
 class TexturesFrameBuffer;
 } // namespace jasper::resource
@@ -89,7 +88,6 @@ private:
     std::uint32_t _screen;
     std::vector<Entry*> _entries; // empty slots are null
     SceneHandle* _composition = nullptr;
-    jasper::resource::ShaderLoder* _quadShader = nullptr;
 };
 
 } // namespace glb

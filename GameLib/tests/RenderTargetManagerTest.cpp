@@ -6,6 +6,8 @@
 #include "GameLib/SceneHandle.h"
 #include "GameLib/TextureHandle.h"
 #include "HandleTestSupport.h"
+#include "zircon/resource/ShaderFlagSet.h"
+#include "zircon/resource/ShaderManager.h"
 #include "jasper/resource/FrameBuffer.h"
 #include "jasper/resource/Image.h"
 #include "jasper/resource/State.h"
@@ -21,7 +23,7 @@ namespace {
 using glb::RenderTargetManager;
 using glb_test::RendererTest;
 
-class RenderTargetManagerTest : public RendererTest {};
+class RenderTargetManagerTest : public glb_test::FrameworkShaderTest {};
 
 std::uint32_t formatOf(const jasper::resource::Texture* texture)
 {
@@ -115,7 +117,10 @@ TEST_F(RenderTargetManagerTest, TexturesTargetsUseTheFormatsOfTheirKinds)
         EXPECT_EQ(entry->quad->getCount(), 1u);
         EXPECT_EQ(entry->quad->getState()->getTexture(0), pair->getColorTexture(0));
         frame(); // the material takes its shaders at the sync point
-        EXPECT_NE(entry->quad->getMesh()->getShape(0)->getMaterial()->getPixelShader(), nullptr);
+        // The framework's own copy, not one of the target's making.
+        jasper::resource::Shader* copy = zircon::resource::ShaderManager::getInstance()->getPostEffectShader(2, {});
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(entry->quad->getMesh()->getShape(0)->getMaterial()->getPixelShader(), copy);
     }
     targets.release();
 }
