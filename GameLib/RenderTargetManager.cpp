@@ -210,6 +210,18 @@ const RenderTargetManager::Entry* RenderTargetManager::getEntry(std::uint32_t in
     return index < _entries.size() ? _entries[index] : nullptr;
 }
 
+void RenderTargetManager::setShown(std::uint32_t index, bool shown)
+{
+    if (index < _entries.size() && _entries[index] != nullptr)
+        _entries[index]->shown = shown;
+}
+
+bool RenderTargetManager::isShown(std::uint32_t index) const
+{
+    const Entry* entry = getEntry(index);
+    return entry == nullptr || entry->shown;
+}
+
 TextureHandle* RenderTargetManager::getTexture(std::uint32_t index) const
 {
     const Entry* entry = getEntry(index);

@@ -79,6 +79,8 @@ void FrameStats::markFirstFrameShown()
 void FrameStats::record(Kind kind, std::uint32_t update, std::uint32_t draw, std::uint32_t backupWall,
                         std::uint32_t backupCpu, std::uint32_t frameCpu)
 {
+    recent_[recorded_ % (kRecent + 1)] = clockMicroseconds(CLOCK_MONOTONIC);
+    recentCpu_[recorded_++ % (kRecent + 1)] = clockMicroseconds(CLOCK_PROCESS_CPUTIME_ID);
     Series& s = series_[kind < KindCount ? kind : Other];
     if (s.count >= kSamples)
         return;
@@ -110,6 +112,18 @@ std::string FrameStats::summary() const
     std::snprintf(line, sizeof line, "first_frame_us %llu first_frame_cpu_us %llu\n",
                   static_cast<unsigned long long>(firstFrame_ > start_ ? firstFrame_ - start_ : 0),
                   static_cast<unsigned long long>(firstFrameCpu_ > startCpu_ ? firstFrameCpu_ - startCpu_ : 0));
+    out += line;
+    // The last frames recorded (at most kRecent periods) over the wall time they took.
+    const std::uint64_t periods = recorded_ > kRecent ? kRecent : (recorded_ > 0 ? recorded_ - 1 : 0);
+    const std::uint64_t newest = recorded_ > 0 ? (recorded_ - 1) % (kRecent + 1) : 0;
+    const std::uint64_t oldest = recorded_ > 0 ? (recorded_ - 1 - periods) % (kRecent + 1) : 0;
+    const std::uint64_t wall = recent_[newest] - recent_[oldest];
+    const std::uint64_t cpu = recentCpu_[newest] - recentCpu_[oldest];
+    std::snprintf(line, sizeof line,
+                  "run frames %llu last_frames %llu last_wall_us %llu last_fps %.2f last_process_cpu_per_frame_us %llu\n",
+                  static_cast<unsigned long long>(recorded_), static_cast<unsigned long long>(periods),
+                  static_cast<unsigned long long>(wall), wall > 0 ? double(periods) * 1e6 / double(wall) : 0.0,
+                  static_cast<unsigned long long>(periods > 0 ? cpu / periods : 0));
     out += line;
     for (std::uint32_t k = 0; k < KindCount; ++k) {
         const Series& s = series_[k];

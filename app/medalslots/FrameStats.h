@@ -50,6 +50,13 @@ private:
     std::uint64_t firstFrame_ = 0;
     std::uint64_t startCpu_ = 0;       // the process's CPU time, all threads
     std::uint64_t firstFrameCpu_ = 0;
+    // Every recorded frame, whatever its kind and past the kinds' sample limits, and the wall clock of the
+    // last kRecent + 1 of them: the frames a second the screen was given at the end of the run, once
+    // the loading is long over.
+    static constexpr std::uint32_t kRecent = 300; // ten seconds at 30 frames a second
+    std::uint64_t recorded_ = 0;
+    std::uint64_t recent_[kRecent + 1] = {};
+    std::uint64_t recentCpu_[kRecent + 1] = {}; // the process's CPU time, every thread (the rasteriser's too)
 };
 
 } // namespace app
