@@ -6,7 +6,8 @@ simulated I/O board's reset key turned to pass the first start's backup
 error, for a number of seconds, stops it with SIGTERM and prints its own frame-time meter
 (MS_FRAME_STATS): time from start to the first frame shown, and per mode the
 median and 99th percentile of the update and of the draw submission, in
-microseconds, and the frames a second over the run's last 300 frames (last_fps). --title picks the
+microseconds, and the frames a second and the process's CPU per frame (every thread, the software
+rasteriser's too) over the run's last 300 frames (last_fps, last_process_cpu_per_frame_us). --title picks the
 title (0 Zephyr, 1 Nocturne, 2 MosaicDePico, 3 Regent, 4 Deca poker) in the fresh backup's settings
 before the measured start; --cpus runs the program on those processors only (taskset); --backend null
 draws nothing (gl, the default, is the system's OpenGL driver: Mesa's software rasteriser where there is no
