@@ -2,7 +2,8 @@
 #include "zircon/option/FramePacer.h"
 
 #include <cerrno>
-#include <time.h> // clock_nanosleep
+#include <sys/prctl.h> // PR_SET_TIMERSLACK
+#include <time.h>      // clock_nanosleep
 
 #include "basalt/Platform.h"
 
@@ -28,6 +29,9 @@ std::uint32_t FramePacer::wait()
 {
     std::uint64_t now = ore::Platform::getMicroseconds();
     if (!_started) {
+        // The kernel may defer a sleeping thread's wake-up by its timer slack (50 us by default) to
+        // gather wake-ups; the waiting thread asks for none, so frames start on their deadline.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         _started = true;
         _last = now;
         return 0;
