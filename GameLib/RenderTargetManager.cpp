@@ -6,48 +6,17 @@
 #include "basalt/Color32.h"
 #include "jasper/resource/FrameBuffer.h"
 #include "jasper/resource/Image.h"
-#include "jasper/resource/ShaderFormat.h"
-#include "jasper/resource/ShaderLoder.h"
 #include "jasper/resource/Texture.h"
 #include "jasper/scene/element/Material.h"
 #include "jasper/util/FillBoard.h"
+#include "zircon/resource/ShaderFlagSet.h"
+#include "zircon/resource/ShaderManager.h"
 
 namespace glb {
 
 namespace {
 
-// The pixel format of the quad drawer's copy: texture 0 of the material.
-class QuadCopyFormat : public jasper::resource::FormatTemplate<QuadCopyFormat, 0> {
-public:
-    QuadCopyFormat()
-    {
-        setName("glb::QuadCopyFormat");
-        setTextureNumber(1);
-        addTexture("Texture0", 0, 0);
-    }
-    void setParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material* material,
-                       void*) override
-    {
-        if (material != nullptr)
-            setParameter(0, material->getTexture(0));
-    }
-};
-
-const char kCopySource[] = "sampler2D Texture0;\n"
-                           "float4 main(float2 uv : TEXCOORD0) : COLOR { return tex2D(Texture0, uv); }\n";
-
-// The post-effect pixel shader of a type, built into holder. The framework's
-// shader manager has no post-effect shaders in this system: every type is the
-// plain copy of texture 0, which is what the quad drawers ask for (type 2).
-jasper::resource::Shader* getPostEffectShader(std::uint32_t type, jasper::resource::ShaderLoder& holder)
-{
-    (void)type;
-    if (holder.getShader() == nullptr)
-        holder.createFromSource(kCopySource, sizeof kCopySource, "glb::PostEffect_Copy", QuadCopyFormat::getInstance(),
-                                nullptr, jasper::resource::ShaderProfile{});
-    return holder.getShader();
-}
-
+// The framework's post-effect copy of texture 0: the quad drawers draw a target's colour as it stands.
 constexpr std::uint32_t kQuadShaderType = 2;
 constexpr std::uint32_t kSecondColorFormat = 80;
 constexpr std::uint32_t kAddressBorder = 3; // depth textures
@@ -222,11 +191,11 @@ bool RenderTargetManager::createTarget(std::uint32_t index, std::uint32_t colorK
         entry->texture1->setTexture(entry->frameBuffers.getColorTexture(1));
     }
 
-    if (_quadShader == nullptr)
-        _quadShader = new jasper::resource::ShaderLoder;
+    // Without the framework's shader manager the quad has no shader and draws nothing.
+    zircon::resource::ShaderManager* shaders = zircon::resource::ShaderManager::getInstance();
     jasper::util::FillBoard::InitParam param;
     param.setCount(1);
-    param.setShader(0, getPostEffectShader(kQuadShaderType, *_quadShader));
+    param.setShader(0, shaders != nullptr ? shaders->getPostEffectShader(kQuadShaderType, {}) : nullptr);
     entry->quad = new jasper::util::FillBoard(param);
     entry->quad->setScreenSize(width, height);
     entry->quad->setTexture(0, color0);
@@ -239,6 +208,18 @@ bool RenderTargetManager::createTarget(std::uint32_t index, std::uint32_t colorK
 const RenderTargetManager::Entry* RenderTargetManager::getEntry(std::uint32_t index) const
 {
     return index < _entries.size() ? _entries[index] : nullptr;
+}
+
+void RenderTargetManager::setShown(std::uint32_t index, bool shown)
+{
+    if (index < _entries.size() && _entries[index] != nullptr)
+        _entries[index]->shown = shown;
+}
+
+bool RenderTargetManager::isShown(std::uint32_t index) const
+{
+    const Entry* entry = getEntry(index);
+    return entry == nullptr || entry->shown;
 }
 
 TextureHandle* RenderTargetManager::getTexture(std::uint32_t index) const
@@ -262,11 +243,6 @@ bool RenderTargetManager::release()
     _entries.clear();
     delete _composition;
     _composition = nullptr;
-    if (_quadShader != nullptr) {
-        _quadShader->release();
-        delete _quadShader;
-        _quadShader = nullptr;
-    }
     return true;
 }
 

@@ -7,7 +7,6 @@
 namespace jasper::resource {
 class FrameBuffer;
 class MSAAFrameBuffer;
-class ShaderLoder;
 class Texture;
 class TexturesFrameBuffer;
 } // namespace jasper::resource
@@ -52,6 +51,7 @@ public:
         TextureHandle* texture0 = nullptr;
         TextureHandle* texture1 = nullptr; // with a second colour texture only
         jasper::util::FillBoard* quad = nullptr; // full-screen quad over colour texture 0
+        bool shown = true;                       // reaches the window (setShown)
     };
 
     // Colour kinds 0 to 3 give the image formats 1, 2, 0 and 66; 100 means no
@@ -78,6 +78,12 @@ public:
     // Null for an empty slot.
     const FrameBufferPair* getFrameBuffers(std::uint32_t index) const;
     const Entry* getEntry(std::uint32_t index) const;
+    // Whether what is drawn into the target reaches the window. A scene bound to a target no one sees
+    // (the upper screen's while it has no window of its own) is not drawn, and its target is never
+    // cleared or filled: on a software rasteriser those are whole-screen passes a frame. Set before scenes
+    // bind to the target; an empty slot counts as shown.
+    void setShown(std::uint32_t index, bool shown);
+    bool isShown(std::uint32_t index) const;
     SceneHandle* getCompositionScene() const { return _composition; }
     // Deletes every entry, then the composition scene.
     bool release();
@@ -89,7 +95,6 @@ private:
     std::uint32_t _screen;
     std::vector<Entry*> _entries; // empty slots are null
     SceneHandle* _composition = nullptr;
-    jasper::resource::ShaderLoder* _quadShader = nullptr;
 };
 
 } // namespace glb

@@ -109,6 +109,9 @@ void SceneHandle::setRenderTarget(std::int32_t index)
         _scene->setFrameBuffer(pair->getFrameBuffer());
     }
     _scene->setViewport(0, 0, width, height);
+    // TAG: HIDDEN_TARGET. The scene stays registered and takes its meshes; the renderer skips it.
+    const RenderTargetManager* targets = index < 0 ? nullptr : getRenderTargetManager(currentScreen());
+    _scene->getEnabled().set(targets == nullptr || targets->isShown(std::uint32_t(index)));
 }
 
 } // namespace glb

@@ -7,26 +7,23 @@
 
 namespace glb {
 
-bool ChannelBudget::reserve(std::uint32_t count)
+bool ChannelBudget::reserveVoiceChannels(std::uint32_t n)
 {
-    if (count > kChannels - _inUse)
+    if (n > kChannels - _inUse)
         return false;
-    _inUse += count;
+    _inUse += n;
     return true;
 }
 
-void ChannelBudget::giveBack(std::uint32_t count) { _inUse -= std::min(count, _inUse); }
-
-ChannelBudget& channelBudget()
+bool ChannelBudget::returnVoiceChannels(std::uint32_t n)
 {
-    static ChannelBudget budget; // the sound driver's one budget
-    return budget;
+    if (n > _inUse)
+        return false;
+    _inUse -= n;
+    return true;
 }
 
-VoicePool::VoicePool(ChannelBudget* budget, VoiceFactory factory)
-    : _budget(budget != nullptr ? budget : &channelBudget()), _factory(factory)
-{
-}
+VoicePool::VoicePool(VoiceChannels* channels, VoiceFactory factory) : _channels(channels), _factory(factory) {}
 
 VoicePool::~VoicePool() { release(); }
 
@@ -37,7 +34,7 @@ bool VoicePool::init(std::uint32_t count)
     _reserved = 0;
     _slots.clear();
     _slots.resize(count);
-    if (!_budget->reserve(count)) {
+    if (_channels == nullptr || !_channels->reserveVoiceChannels(count)) {
         _count = 0;
         _slots.clear();
         return false;
@@ -53,7 +50,7 @@ bool VoicePool::release()
     for (VoiceSlot& slot : _slots)
         slot.voice.reset();
     if (_reserved != 0)
-        _budget->giveBack(_count);
+        _channels->returnVoiceChannels(_count);
     _reserved = 0;
     return true;
 }

@@ -16,25 +16,36 @@ struct VoicePlayParams {
     std::uint32_t twoChannel = 0;
 };
 
-// The sound driver's channel budget (32 at once) that pools reserve from.
-class ChannelBudget {
+// Where a pool's voice channels come from: the sound driver's budget of voice channels.
+class VoiceChannels {
+public:
+    // False when the channels in use plus n would pass the budget, else n more are in use.
+    virtual bool reserveVoiceChannels(std::uint32_t n) = 0;
+    // False when n is more than the channels in use, else n fewer are in use.
+    virtual bool returnVoiceChannels(std::uint32_t n) = 0;
+
+protected:
+    ~VoiceChannels() = default;
+};
+
+// The count behind a budget of 32 voice channels at once.
+class ChannelBudget final : public VoiceChannels {
 public:
     static constexpr std::uint32_t kChannels = 32;
-    bool reserve(std::uint32_t count);
-    void giveBack(std::uint32_t count);
+    bool reserveVoiceChannels(std::uint32_t n) override;
+    bool returnVoiceChannels(std::uint32_t n) override;
     std::uint32_t getInUse() const { return _inUse; }
 
 private:
     std::uint32_t _inUse = 0;
 };
-// The process's budget (the sound driver's).
-ChannelBudget& channelBudget();
 
 class VoicePool {
 public:
-    // Voices are made by factory (null: plain MultiMediaHandles).
+    // Voices are made by factory (null: plain MultiMediaHandles). Without channels to reserve
+    // from, init fails.
     using VoiceFactory = MultiMediaHandle* (*)();
-    explicit VoicePool(ChannelBudget* budget = nullptr, VoiceFactory factory = nullptr);
+    explicit VoicePool(VoiceChannels* channels, VoiceFactory factory = nullptr);
     ~VoicePool();
     VoicePool(const VoicePool&) = delete;
     VoicePool& operator=(const VoicePool&) = delete;
@@ -63,7 +74,7 @@ private:
     };
     std::int32_t takeFree();
 
-    ChannelBudget* _budget;
+    VoiceChannels* _channels;
     VoiceFactory _factory;
     std::uint32_t _count = 0;
     float _master = 1.0f;

@@ -16,6 +16,7 @@
 #include "d3d9/Backend.h"
 #include "jasper/System.h"
 #include "jasper/scene/SceneManager.h"
+#include "zircon/ShaderEnvironment.h"
 
 namespace glb_test {
 
@@ -100,6 +101,24 @@ protected:
     jasper::System system;
     jasper::scene::SceneManager* manager = nullptr;
     ScreenSettings screen{kScreenWidth, kScreenHeight};
+};
+
+// A renderer test with the framework's shader environment beside it, whose shader manager gives the
+// post-effect shaders that render targets' quad drawers draw with.
+class FrameworkShaderTest : public RendererTest {
+protected:
+    using RendererTest::RendererTest;
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        if (!IsSkipped() && manager != nullptr)
+            zircon::ShaderEnvironment::create(nullptr);
+    }
+    void TearDown() override
+    {
+        zircon::ShaderEnvironment::destroy();
+        RendererTest::TearDown();
+    }
 };
 
 } // namespace glb_test

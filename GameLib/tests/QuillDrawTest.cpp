@@ -49,9 +49,9 @@ struct ScriptGraphics {
     quill::QlkGraphicsContext context;
 };
 
-class QuillDrawTest : public glb_test::RendererTest {
+class QuillDrawTest : public glb_test::FrameworkShaderTest {
 protected:
-    explicit QuillDrawTest(d3d9::Backend backend = d3d9::Backend::Null) : RendererTest(backend) {}
+    explicit QuillDrawTest(d3d9::Backend backend = d3d9::Backend::Null) : FrameworkShaderTest(backend) {}
 
     // One frame: a debug rectangle over pixels 16 .. 32 x 12 .. 24 of the 64 x 48 target.
     void drawFrames(jasper::CopyBuffer* buffer)

@@ -14,9 +14,9 @@
 
 namespace {
 
-class RenderTargetDrawTest : public glb_test::RendererTest {
+class RenderTargetDrawTest : public glb_test::FrameworkShaderTest {
 protected:
-    RenderTargetDrawTest() : RendererTest(d3d9::Backend::GL) {}
+    RenderTargetDrawTest() : FrameworkShaderTest(d3d9::Backend::GL) {}
 };
 
 // The red, green and blue bytes of pixel (x, y) of an A8R8G8B8 copy.

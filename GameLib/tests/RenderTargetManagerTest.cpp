@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "GameLib/SceneHandle.h"
+#include "d3d9/Backend.h"
 #include "GameLib/TextureHandle.h"
 #include "HandleTestSupport.h"
+#include "zircon/resource/ShaderFlagSet.h"
+#include "zircon/resource/ShaderManager.h"
 #include "jasper/resource/FrameBuffer.h"
 #include "jasper/resource/Image.h"
 #include "jasper/resource/State.h"
@@ -21,7 +26,7 @@ namespace {
 using glb::RenderTargetManager;
 using glb_test::RendererTest;
 
-class RenderTargetManagerTest : public RendererTest {};
+class RenderTargetManagerTest : public glb_test::FrameworkShaderTest {};
 
 std::uint32_t formatOf(const jasper::resource::Texture* texture)
 {
@@ -115,7 +120,10 @@ TEST_F(RenderTargetManagerTest, TexturesTargetsUseTheFormatsOfTheirKinds)
         EXPECT_EQ(entry->quad->getCount(), 1u);
         EXPECT_EQ(entry->quad->getState()->getTexture(0), pair->getColorTexture(0));
         frame(); // the material takes its shaders at the sync point
-        EXPECT_NE(entry->quad->getMesh()->getShape(0)->getMaterial()->getPixelShader(), nullptr);
+        // The framework's own copy, not one of the target's making.
+        jasper::resource::Shader* copy = zircon::resource::ShaderManager::getInstance()->getPostEffectShader(2, {});
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(entry->quad->getMesh()->getShape(0)->getMaterial()->getPixelShader(), copy);
     }
     targets.release();
 }
@@ -173,6 +181,63 @@ TEST_F(RenderTargetManagerTest, ANewTargetReplacesTheSlotAndTheHandlesHoldTheirO
     EXPECT_EQ(first->getRefCount(), 1);
     first->release();
     targets.release();
+}
+
+} // namespace
+
+namespace {
+
+// The device records from its creation on.
+class HiddenTargetTest : public glb_test::FrameworkShaderTest {
+protected:
+    void SetUp() override
+    {
+        d3d9::clearRecordedCalls();
+        d3d9::setRecording(true);
+        FrameworkShaderTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FrameworkShaderTest::TearDown();
+        d3d9::setRecording(false);
+    }
+};
+
+// A target no one sees is neither cleared nor drawn into by the scenes bound to it; a shown one is.
+TEST_F(HiddenTargetTest, ScenesOnATargetNoOneSeesAreNotDrawn)
+{
+    RenderTargetManager targets(0);
+    ASSERT_TRUE(targets.initialize({142, 2}));
+    ASSERT_TRUE(targets.createTarget(0, 0, 2, 32, 16, 0, false, 0));
+    ASSERT_TRUE(targets.createTarget(1, 0, 2, 32, 16, 0, false, 0));
+    targets.setShown(1, false);
+    EXPECT_TRUE(targets.isShown(0));
+    EXPECT_FALSE(targets.isShown(1));
+    EXPECT_TRUE(targets.isShown(7)); // an empty slot
+    glb::setRenderTargetManager(0, &targets);
+    struct Row {
+        std::int32_t target;
+        ore::Color32 colour; // told apart in the recorded clears
+        int clears;
+    };
+    const Row rows[] = {{0, ore::Color32(1, 2, 3, 255), 1}, {1, ore::Color32(4, 5, 6, 255), 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        glb::SceneHandle scene(0, 0, 0, 0);
+        scene.configureClear(true, true, false, row.colour, 1.0f, 0);
+        scene.setRenderTarget(row.target);
+        scene.registerScene(10);
+        frame(); // the scene joins the list
+        d3d9::clearRecordedCalls();
+        frame();
+        char clear[64];
+        std::snprintf(clear, sizeof clear, "Clear 0 3 %u ", unsigned(0xFF000000u | row.colour.r << 16 | row.colour.g << 8 | row.colour.b));
+        EXPECT_EQ(d3d9::countRecordedCalls(clear), row.clears) << clear;
+        EXPECT_EQ(scene.getScene()->getEnabled().getUpdate(), row.clears != 0);
+    }
+    glb::setRenderTargetManager(0, nullptr);
+    targets.release();
+    frame();
 }
 
 } // namespace

@@ -124,4 +124,33 @@ TEST(VoicePool, ThePlatformVoiceFailsSoNothingPlaysAndTheBudgetHolds)
     EXPECT_EQ(budget.getInUse(), 32u);
 }
 
+// The budget answers for what it cannot give or take back and leaves its count as it was.
+TEST(VoicePool, TheBudgetRefusesMoreThanItHoldsEitherWay)
+{
+    glb::ChannelBudget budget;
+    struct Step {
+        bool reserve;
+        std::uint32_t n;
+        bool answer;
+        std::uint32_t inUse;
+    };
+    const Step steps[] = {{true, 33, false, 0}, {true, 20, true, 20}, {false, 21, false, 20},
+                          {true, 13, false, 20}, {true, 12, true, 32}, {false, 32, true, 0}, {false, 1, false, 0}};
+    for (const Step& s : steps) {
+        EXPECT_EQ(s.reserve ? budget.reserveVoiceChannels(s.n) : budget.returnVoiceChannels(s.n), s.answer)
+            << (s.reserve ? "reserve " : "return ") << s.n;
+        EXPECT_EQ(budget.getInUse(), s.inUse);
+    }
+}
+
+TEST(VoicePool, APoolWithNoBudgetToReserveFromHasNoVoices)
+{
+    glb::VoicePool pool(nullptr);
+    EXPECT_FALSE(pool.init(1));
+    EXPECT_EQ(pool.getVoiceCount(), 0u);
+    std::int32_t index = 4;
+    EXPECT_FALSE(pool.play("bell.wav", 0, &index, {}));
+    EXPECT_EQ(index, -1);
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-// Frame-time summary: medians and 99th percentiles of update, draw submission and backup write-back per mode.
+// Frame-time summary: medians and 99th percentiles of update, draw submission, backup write-back and whole-frame CPU per mode.
 #include "FrameStats.h"
 
 #include <algorithm>
@@ -77,8 +77,10 @@ void FrameStats::markFirstFrameShown()
 }
 
 void FrameStats::record(Kind kind, std::uint32_t update, std::uint32_t draw, std::uint32_t backupWall,
-                        std::uint32_t backupCpu)
+                        std::uint32_t backupCpu, std::uint32_t frameCpu)
 {
+    recent_[recorded_ % (kRecent + 1)] = clockMicroseconds(CLOCK_MONOTONIC);
+    recentCpu_[recorded_++ % (kRecent + 1)] = clockMicroseconds(CLOCK_PROCESS_CPUTIME_ID);
     Series& s = series_[kind < KindCount ? kind : Other];
     if (s.count >= kSamples)
         return;
@@ -86,6 +88,7 @@ void FrameStats::record(Kind kind, std::uint32_t update, std::uint32_t draw, std
     s.draw[s.count] = draw;
     s.backupWall[s.count] = backupWall;
     s.backupCpu[s.count] = backupCpu;
+    s.frameCpu[s.count] = frameCpu;
     ++s.count;
 }
 
@@ -110,6 +113,18 @@ std::string FrameStats::summary() const
                   static_cast<unsigned long long>(firstFrame_ > start_ ? firstFrame_ - start_ : 0),
                   static_cast<unsigned long long>(firstFrameCpu_ > startCpu_ ? firstFrameCpu_ - startCpu_ : 0));
     out += line;
+    // The last frames recorded (at most kRecent periods) over the wall time they took.
+    const std::uint64_t periods = recorded_ > kRecent ? kRecent : (recorded_ > 0 ? recorded_ - 1 : 0);
+    const std::uint64_t newest = recorded_ > 0 ? (recorded_ - 1) % (kRecent + 1) : 0;
+    const std::uint64_t oldest = recorded_ > 0 ? (recorded_ - 1 - periods) % (kRecent + 1) : 0;
+    const std::uint64_t wall = recent_[newest] - recent_[oldest];
+    const std::uint64_t cpu = recentCpu_[newest] - recentCpu_[oldest];
+    std::snprintf(line, sizeof line,
+                  "run frames %llu last_frames %llu last_wall_us %llu last_fps %.2f last_process_cpu_per_frame_us %llu\n",
+                  static_cast<unsigned long long>(recorded_), static_cast<unsigned long long>(periods),
+                  static_cast<unsigned long long>(wall), wall > 0 ? double(periods) * 1e6 / double(wall) : 0.0,
+                  static_cast<unsigned long long>(periods > 0 ? cpu / periods : 0));
+    out += line;
     for (std::uint32_t k = 0; k < KindCount; ++k) {
         const Series& s = series_[k];
         std::uint32_t um, u99, dm, d99;
@@ -128,6 +143,17 @@ std::string FrameStats::summary() const
                       "%s backup_wall_median_us %u backup_wall_p99_us %u backup_wall_max_us %u backup_cpu_median_us %u "
                       "backup_cpu_p99_us %u\n",
                       names[k], wm, w99, wmax, cm, c99);
+        out += line;
+        // The whole frame's CPU beside the work figure (update and draw of the same frame): the
+        // difference is what the frame thread spent outside them, in the pacer above all.
+        std::uint32_t work[kSamples];
+        for (std::uint32_t i = 0; i < s.count; ++i)
+            work[i] = s.update[i] + s.draw[i];
+        std::uint32_t fm, f99, km, k99;
+        percentiles(s.frameCpu, s.count, fm, f99);
+        percentiles(work, s.count, km, k99);
+        std::snprintf(line, sizeof line, "%s frame_cpu_median_us %u frame_cpu_p99_us %u work_median_us %u work_p99_us %u\n",
+                      names[k], fm, f99, km, k99);
         out += line;
     }
     return out;

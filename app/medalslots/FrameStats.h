@@ -24,8 +24,11 @@ public:
     void markFirstFrameShown();        // after the first presented frame
     // backupWall and backupCpu: the frame thread's time in the backup write-back, wall (what
     // it was blocked on the disk included) and CPU; the update time holds the CPU part.
+    // frameCpu: the frame thread's clock from this frame's start to the next one's, the pacer's
+    // wait included, so that time spent between the work figures (a pacer that spins) shows.
     void record(Kind kind, std::uint32_t updateMicroseconds, std::uint32_t drawMicroseconds,
-                std::uint32_t backupWallMicroseconds = 0, std::uint32_t backupCpuMicroseconds = 0);
+                std::uint32_t backupWallMicroseconds = 0, std::uint32_t backupCpuMicroseconds = 0,
+                std::uint32_t frameCpuMicroseconds = 0);
     std::string summary() const;
     void writeIfAsked() const;
 
@@ -39,6 +42,7 @@ private:
         std::uint32_t draw[kSamples];
         std::uint32_t backupWall[kSamples];
         std::uint32_t backupCpu[kSamples];
+        std::uint32_t frameCpu[kSamples];
         std::uint32_t count = 0;
     };
     Series series_[KindCount] = {};
@@ -46,6 +50,13 @@ private:
     std::uint64_t firstFrame_ = 0;
     std::uint64_t startCpu_ = 0;       // the process's CPU time, all threads
     std::uint64_t firstFrameCpu_ = 0;
+    // Every recorded frame, whatever its kind and past the kinds' sample limits, and the wall clock of the
+    // last kRecent + 1 of them: the frames a second the screen was given at the end of the run, once
+    // the loading is long over.
+    static constexpr std::uint32_t kRecent = 300; // ten seconds at 30 frames a second
+    std::uint64_t recorded_ = 0;
+    std::uint64_t recent_[kRecent + 1] = {};
+    std::uint64_t recentCpu_[kRecent + 1] = {}; // the process's CPU time, every thread (the rasteriser's too)
 };
 
 } // namespace app

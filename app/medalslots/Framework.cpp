@@ -27,8 +27,8 @@
 namespace app {
 
 namespace {
-// The pacer holds the period from the end of one wait to the end of the next;
-// it sleeps while a scheduler slice is left and yields for the rest.
+// The pacer holds the period from the end of one wait to the end of the next,
+// asleep to the deadline.
 zircon::option::FramePacer gPacer;
 
 // The device's pacing clock under a test frame speed (the context holds the factor): its
@@ -95,8 +95,9 @@ bool Framework::update()
     if (stats_ && frames_ > 0) {
         stats_->markFirstFrameShown();
         stats_->record(FrameStats::Kind(pendingKind_), pendingUpdate_, std::uint32_t(start - pendingWaitEnd_),
-                       pendingBackupWall_, pendingBackupCpu_);
+                       pendingBackupWall_, pendingBackupCpu_, std::uint32_t(start - pendingStart_));
     }
+    pendingStart_ = start;
     pumice::FileManager* files = pumice::FileManager::getInstance();
     if (files)
         files->update();

@@ -42,6 +42,7 @@ private:
     std::uint32_t pendingKind_ = 0;
     std::uint32_t pendingUpdate_ = 0;
     std::uint64_t pendingWaitEnd_ = 0;
+    std::uint64_t pendingStart_ = 0;      // the frame thread's clock at the previous frame's start
     std::uint32_t pendingBackupWall_ = 0; // the frame's backup write-back, recorded with it
     std::uint32_t pendingBackupCpu_ = 0;
 };

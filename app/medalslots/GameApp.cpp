@@ -213,6 +213,8 @@ bool GameApp::initialize()
     if (p.movies)
         p.movies->init();
     p.handles.start();
+    const bool voiceScreens[kScreenCount] = {isScreenEnabled(0), isScreenEnabled(1)};
+    p.handles.startVoicePools(p.sound, voiceScreens);
 
     // Error texts, error manager, backup check, boot stamp.
     p.errorTexts = std::make_unique<ErrorStringTable>();

@@ -1,11 +1,14 @@
-// The game handle layer's services for the program: resource loader, font registry, text parser and the 2D shaders of sprites.
+// The game handle layer's services for the program: resource loader, fonts, text parser, sprite shaders, voice pools.
 #include "HandleLayer.h"
 
 #include "GameLib/FontRegistry.h"
 #include "GameLib/FontStringParser.h"
 #include "GameLib/MicaPlayer.h"
 #include "GameLib/ResourceLoader.h"
+#include "GameLib/VoicePool.h"
 #include "anim2d/Sprite.h"
+
+#include <iterator>
 #include "zircon/resource/ShaderFlagSet.h"
 #include "zircon/resource/ShaderManager.h"
 #include "zircon/resource/format/PS2D.h"
@@ -17,6 +20,7 @@ struct HandleLayer::Parts {
     std::unique_ptr<glb::ResourceLoader> loader;
     std::unique_ptr<glb::FontRegistry> fonts;
     std::unique_ptr<glb::FontStringParser> parser;
+    std::unique_ptr<glb::VoicePool> voices[glb::kScreenCount];
     bool started = false;
 };
 
@@ -74,6 +78,22 @@ void HandleLayer::start()
     glb::setSpriteShaders(frameworkSpriteShaders());
 }
 
+void HandleLayer::startVoicePools(glb::VoiceChannels* channels, const bool (&enabled)[glb::kScreenCount])
+{
+    for (std::uint32_t screen = 0; screen < std::size(enabled); ++screen) {
+        if (!enabled[screen] || p_->voices[screen])
+            continue;
+        p_->voices[screen] = std::make_unique<glb::VoicePool>(channels);
+        p_->voices[screen]->screen = screen;
+        p_->voices[screen]->init(1);
+    }
+}
+
+glb::VoicePool* HandleLayer::voicePool(std::uint32_t screen) const
+{
+    return screen < std::size(p_->voices) ? p_->voices[screen].get() : nullptr;
+}
+
 void HandleLayer::afterModes()
 {
     if (p_->loader)
@@ -88,6 +108,12 @@ void HandleLayer::endOfFrame()
 
 void HandleLayer::stop()
 {
+    // The pools give their channels back while the sound driver still exists.
+    for (std::unique_ptr<glb::VoicePool>& pool : p_->voices)
+        if (pool) {
+            pool->release();
+            pool.reset();
+        }
     if (!p_->started)
         return;
     p_->started = false;

@@ -32,7 +32,9 @@ void compositeScreen(glb::SpriteHandle& sprite, const CompositeLayout& l)
     const float x[2] = {0.0f, stacked ? 0.0f : w};
     const float y[2] = {stacked ? h : 0.0f, 0.0f};
     const ore::Color32 white(255, 255, 255, 255);
-    for (std::uint32_t target = 0; target < 2; ++target) {
+    // Without "DualScreen" the upper screen's place lies outside the window.
+    const std::uint32_t shown = l.dualScreen ? 2 : 1;
+    for (std::uint32_t target = 0; target < shown; ++target) {
         glb::TextureHandle* texture = targets->getTexture(target);
         if (texture == nullptr)
             continue;

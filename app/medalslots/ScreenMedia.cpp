@@ -22,6 +22,7 @@ constexpr std::uint32_t kMovieChannels = 1;
 constexpr std::uint32_t kTargetSlots = 20;
 constexpr std::uint32_t kOutputPriority = 142;
 constexpr std::uint32_t kScreenTargets = 3;   // 0 main screen, 1 upper screen, 2 post-effect work
+constexpr std::uint32_t kUpperTarget = 1;
 constexpr std::uint32_t kTargetDepthKind = 2; // colour kind 0, one texture
 constexpr std::uint32_t kPostEffectPriority = 50;
 constexpr std::uint32_t kPostEffectSource = 2;
@@ -80,6 +81,8 @@ glb::RenderTargetManager* createTargets(std::uint32_t screen, bool* ok)
     const bool dual = settings != nullptr && settings->getInt("DualScreen") == 1;
     if (glb::SceneHandle* output = targets->getCompositionScene())
         output->setViewport(0, 0, dual ? width * 2 : width, height);
+    // Without "DualScreen" the window shows the main screen alone: the upper screen's scenes are not drawn.
+    targets->setShown(kUpperTarget, dual);
     return targets;
 }
 

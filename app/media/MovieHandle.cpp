@@ -4,11 +4,12 @@
 #include "jasper/resource/Image.h"
 #include "jasper/resource/Texture.h"
 #include "GameLib/SceneHandle.h"
-#include "jasper/resource/ShaderLoder.h"
 #include "jasper/scene/element/Mesh.h"
 #include "jasper/scene/element/Shape.h"
 #include "jasper/scene/element/Material.h"
 #include "jasper/util/FillBoard.h"
+#include "zircon/Manager.h"
+#include "zircon/extend/ExtendShaderManager.h"
 
 namespace glb {
 
@@ -32,20 +33,26 @@ jasper::resource::Texture* makePlaneTexture()
     return texture;
 }
 
-// "Combine": the Y plane (the alpha of an 8-bit alpha image) and the CbCr
-// plane (Cb in the luminance, read as red, Cr in the alpha) into colour, by
-// the studio-range conversion.
-const char kCombineSource[] = "sampler2D TextureY;\n"
-                              "sampler2D TextureCbCr;\n"
-                              "float4 Combine(float2 uv)\n"
-                              "{\n"
-                              "    float y = (tex2D(TextureY, uv).a - 0.0625) * 1.164;\n"
-                              "    float4 c = tex2D(TextureCbCr, uv);\n"
-                              "    float cb = c.r - 0.5;\n"
-                              "    float cr = c.a - 0.5;\n"
-                              "    return float4(y + 1.596 * cr, y - 0.391 * cb - 0.813 * cr, y + 2.018 * cb, 1.0);\n"
-                              "}\n"
-                              "float4 main(float2 uv : TEXCOORD0) : COLOR { return Combine(uv); }\n";
+// The Y plane and the CbCr plane into colour. Every movie shares the one shader, built the first time a
+// movie opens with the output mode's semi-HDR prelude, as the framework's own shaders are.
+// TAG: COMBINE_SHADER (the source file beside the data set's other files).
+constexpr char kCombineFile[] = "Data/shader/combine.cg";
+constexpr char kCombineEntry[] = "Combine";
+
+jasper::resource::Shader* combineShader()
+{
+    zircon::Manager* manager = zircon::Manager::getInstance();
+    if (manager == nullptr)
+        return nullptr;
+    if (manager->findExtendShader(kCombineEntry) == nullptr) {
+        zircon::extend::ExtendShaderDesc combine;
+        combine.path = kCombineFile;
+        combine.pName = kCombineEntry;
+        combine.format = userApp::ExtendPSFormat::getInstance();
+        manager->registerExtendShaders({combine});
+    }
+    return manager->findExtendShader(kCombineEntry);
+}
 
 } // namespace
 
@@ -78,12 +85,9 @@ bool MovieHandle::open(const char* path, std::uint32_t left, std::uint32_t top, 
     _lastUpload = S_FALSE;
     _hasFrame = false;
 
-    _combine = new jasper::resource::ShaderLoder;
-    _combine->createFromSource(kCombineSource, sizeof kCombineSource, "Combine", userApp::ExtendPSFormat::getInstance(),
-                               nullptr, jasper::resource::ShaderProfile{});
     jasper::util::FillBoard::InitParam param;
     param.setCount(1);
-    param.setShader(0, _combine->getShader());
+    param.setShader(0, combineShader());
     param.setScreenRect(0, _screenRect[0], _screenRect[1], _screenRect[2], _screenRect[3]);
     _board = new jasper::util::FillBoard(param);
     // The combine shader reads both planes: the board's one quad takes both textures.
@@ -101,10 +105,6 @@ bool MovieHandle::release()
 {
     delete _board;
     _board = nullptr;
-    if (_combine != nullptr)
-        _combine->release();
-    delete _combine;
-    _combine = nullptr;
     if (_textureY != nullptr)
         _textureY->release();
     if (_textureCbCr != nullptr)

@@ -8,7 +8,6 @@
 #include "media/MoviePlayer.h"
 
 namespace jasper::resource {
-class ShaderLoder;
 class Texture;
 } // namespace jasper::resource
 namespace jasper::util {
@@ -79,7 +78,6 @@ private:
     HRESULT _lastUpload = S_FALSE;
     bool _hasFrame = false; // the images hold a frame
     float _screenRect[4] = {0, 0, 0, 0};
-    jasper::resource::ShaderLoder* _combine = nullptr;
     jasper::util::FillBoard* _board = nullptr;
 };
 

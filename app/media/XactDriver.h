@@ -1,6 +1,7 @@
 // The handle layer's sound driver: starts, drives and stops the sound wrapper, shares wave banks, budgets channels.
 #pragma once
 
+#include "GameLib/VoicePool.h"
 #include "basalt/Platform.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@ class CXaWaveBank;
 
 namespace glb {
 
-class XactDriver : public ore::Platform {
+// Two budgets: the sound players' 64 channels and the voice pools' 32 voice channels.
+class XactDriver : public ore::Platform, public VoiceChannels {
 public:
     static constexpr std::uint32_t kMaxChannels = 64;
 
@@ -48,6 +50,9 @@ public:
     void releaseWaveBank(const char* fileName);
     bool reserveChannels(std::uint32_t n);
     bool returnChannels(std::uint32_t n);
+    bool reserveVoiceChannels(std::uint32_t n) override { return voiceChannels_.reserveVoiceChannels(n); }
+    bool returnVoiceChannels(std::uint32_t n) override { return voiceChannels_.returnVoiceChannels(n); }
+    std::uint32_t reservedVoiceChannels() const { return voiceChannels_.getInUse(); }
 
     std::uint32_t getSourceChannels() const { return config_.sourceChannels; }
     std::uint32_t getOutputChannels() const { return config_.outputChannels; }
@@ -60,6 +65,7 @@ private:
     std::string path_; // the configuration's path, owned
     std::map<std::string, WaveBankData*> waveBanks_;
     std::uint32_t reserved_ = 0;
+    ChannelBudget voiceChannels_;
 };
 
 } // namespace glb

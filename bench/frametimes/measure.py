@@ -6,12 +6,18 @@ simulated I/O board's reset key turned to pass the first start's backup
 error, for a number of seconds, stops it with SIGTERM and prints its own frame-time meter
 (MS_FRAME_STATS): time from start to the first frame shown, and per mode the
 median and 99th percentile of the update and of the draw submission, in
-microseconds. With --allocations it also runs the program twice under a small
+microseconds, and the frames a second and the process's CPU per frame (every thread, the software
+rasteriser's too) over the run's last 300 frames (last_fps, last_process_cpu_per_frame_us). --title picks the
+title (0 Zephyr, 1 Nocturne, 2 MosaicDePico, 3 Regent, 4 Deca poker) in the fresh backup's settings
+before the measured start; --cpus runs the program on those processors only (taskset); --backend null
+draws nothing (gl, the default, is the system's OpenGL driver: Mesa's software rasteriser where there is no
+graphics card). With --allocations it also runs the program twice under a small
 malloc-counting preload (built with cc on the fly) for two lengths of time,
 counting every thread and the frame loop's thread alone: equal counts mean
 the frame path allocates nothing once it runs (loading and sound threads do).
 
-usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--allocations]
+usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--title N] [--cpus 0,1] [--backend gl|null]
+                                   [--allocations]
 """
 import argparse
 import os
@@ -79,7 +85,10 @@ __attribute__((constructor)) static void init(void) { signal(SIGUSR1, start); si
 """
 
 
-def run(game, ioboard, data, seconds, extra_env=None, signals=None):
+SELECTED_TITLE = 98  # block 1's selected-title byte
+
+
+def run(game, ioboard, data, seconds, extra_env=None, signals=None, title=None, cpus=None):
     work = tempfile.mkdtemp(prefix="medalslots_bench_")
     # A fresh backup stops the start-up at "Backup RAM Data Bad." until the
     # reset key, which is turned at the simulated I/O board.
@@ -89,8 +98,20 @@ def run(game, ioboard, data, seconds, extra_env=None, signals=None):
     stats = os.path.join(work, "stats.txt")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_COM1=link, MS_FRAME_STATS=stats)
     env.update(extra_env or {})
-    proc = subprocess.Popen([game], cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    first = os.path.join(work, "Data", "SaveData", "save", "sram_000.bin")
+    argv = (["taskset", "-c", cpus] if cpus else []) + [game]
+    save = os.path.join(work, "Data", "SaveData", "save")
+    if title is not None:
+        # The first start writes the fresh settings (both copies); the title is chosen in them.
+        proc = subprocess.Popen(argv, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        e2e.wait_for("the first backup", lambda: e2e.backup.exists(save))
+        blank = bytes(e2e.backup.region(save, e2e.backup.SETTING, 0))
+        e2e.wait_for("the fresh settings", lambda: e2e.backup.region(save, e2e.backup.SETTING, 0) != blank
+                     and e2e.backup.copies_equal(save, (e2e.backup.SETTING,)))
+        proc.kill()
+        proc.wait(60)
+        e2e.backup.patch(save, e2e.backup.SETTING, SELECTED_TITLE, bytes([title]))
+    proc = subprocess.Popen(argv, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    first = os.path.join(save, "sram_000.bin")
     e2e.wait_for("the first frame", lambda: os.path.exists(first))  # its backup is written at its end
     # Board input 8 is the reset key: turned over the initialize mode's wait and its error check
     # (some 240 frames), so one turn lands in the step that waits for it. Each level is held over
@@ -114,13 +135,17 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("--seconds", type=float, default=25.0)
+    ap.add_argument("--title", type=int)
+    ap.add_argument("--cpus")
+    ap.add_argument("--backend", choices=("gl", "null"), default="gl")
     ap.add_argument("--allocations", action="store_true")
     args = ap.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     game = os.path.abspath(os.path.join(args.build, "app", "medalslots", "medalslots"))
     ioboard = os.path.abspath(os.path.join(args.build, "sim", "ioboard", "ioboard_sim"))
     data = os.path.join(root, "Data")
-    print(run(game, ioboard, data, args.seconds), end="")
+    print(run(game, ioboard, data, args.seconds, {"MS_D3D9_BACKEND": args.backend}, title=args.title, cpus=args.cpus),
+          end="")
     if args.allocations:
         tmp = tempfile.mkdtemp(prefix="malloc_count_")
         src, lib = os.path.join(tmp, "count.c"), os.path.join(tmp, "count.so")

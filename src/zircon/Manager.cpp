@@ -452,6 +452,17 @@ void Manager::setShaderOutputMode(std::uint32_t mode) { _impl->shaderOutputMode 
 std::uint32_t Manager::getShaderOutputMode() const { return _impl->shaderOutputMode; }
 extend::ExtendShaderManager* Manager::getExtendShaderManager() const { return _impl->extendShaders; }
 
+jasper::resource::Shader* Manager::findExtendShader(const char* name) const
+{
+    return _impl->extendShaders != nullptr ? _impl->extendShaders->getShader(name) : nullptr;
+}
+
+void Manager::registerExtendShaders(const std::vector<extend::ExtendShaderDesc>& list)
+{
+    if (_impl->extendShaders != nullptr)
+        _impl->extendShaders->registerShaders(list);
+}
+
 jasper::System* Manager::getSystem() const { return _impl->system; }
 resource::FactoryManager* Manager::getFactoryManager() const { return _impl->factories; }
 resource::ShaderManager* Manager::getShaderManager() const { return _impl->shaderManager; }

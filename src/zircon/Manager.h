@@ -10,7 +10,8 @@ class System;
 }
 namespace jasper::resource {
 class FrameBuffer;
-}
+class Shader;
+} // namespace jasper::resource
 namespace jasper::scene {
 class BasicScene;
 class CameraEntry;
@@ -54,6 +55,7 @@ class UpdateVisitor;
 }
 namespace zircon::extend {
 class ExtendShaderManager;
+struct ExtendShaderDesc;
 }
 
 namespace zircon {
@@ -242,6 +244,11 @@ public:
     void setShaderOutputMode(std::uint32_t mode);
     std::uint32_t getShaderOutputMode() const;
     extend::ExtendShaderManager* getExtendShaderManager() const;
+    // The pixel shader registered under name, or null after "not found shader".
+    jasper::resource::Shader* findExtendShader(const char* name) const;
+    // Builds each described shader from its file with the prelude of the output mode and registers it
+    // under its entry name; a taken name is reported.
+    void registerExtendShaders(const std::vector<extend::ExtendShaderDesc>& list);
 
     jasper::System* getSystem() const;
     resource::FactoryManager* getFactoryManager() const;

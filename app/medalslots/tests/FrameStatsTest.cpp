@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -73,6 +74,35 @@ TEST(FrameStats, SummaryGivesTheWriteBacksWallAndCpuTime)
               std::string::npos)
         << s;
     EXPECT_NE(s.find("spin backup_wall_median_us 0 "), std::string::npos) << s;
+}
+
+// The whole frame's CPU (the pacer's wait inside it) beside the work figure of the same frames.
+TEST(FrameStats, SummaryGivesTheWholeFramesCpuBesideTheWork)
+{
+    app::FrameStats stats;
+    for (std::uint32_t i = 1; i <= 100; ++i)
+        stats.record(app::FrameStats::Play, 1000, i, 0, 0, 3000 + i);
+    const std::string s = stats.summary();
+    EXPECT_NE(s.find("play frame_cpu_median_us 3051 frame_cpu_p99_us 3100 work_median_us 1051 work_p99_us 1100\n"),
+              std::string::npos)
+        << s;
+}
+
+// The run's frame rate is taken over its last 300 frames (fewer in a shorter run), past every kind's
+// sample limit; the figures themselves depend on the clock, only the counts are fixed.
+TEST(FrameStats, TheRunsRateIsOverItsLastFrames)
+{
+    struct Row {
+        std::uint32_t frames;
+        const char* line;
+    };
+    for (const Row& r : {Row{0, "run frames 0 last_frames 0 "}, Row{5, "run frames 5 last_frames 4 "},
+                         Row{2000, "run frames 2000 last_frames 300 "}}) {
+        auto stats = std::make_unique<app::FrameStats>();
+        for (std::uint32_t i = 0; i < r.frames; ++i)
+            stats->record(app::FrameStats::Spin, 1, 1);
+        EXPECT_NE(stats->summary().find(r.line), std::string::npos) << r.frames;
+    }
 }
 
 } // namespace

@@ -170,6 +170,8 @@ TEST_F(ScreenMediaTest, TheCompositeCopiesBothTargetsOntoTheWindow)
     EXPECT_EQ(read.screenMode, 1u);
 
     ASSERT_TRUE(app::setUpScreenMedia(0, {0, 100}));
+    // With "DualScreen" the upper screen has its place in the window, and its scenes are drawn.
+    EXPECT_TRUE(glb::getRenderTargetManager(0)->isShown(1));
     struct Quad {
         float x, y, u0, v0, u1, v1; // top-left corner, texture coordinates of top-left and bottom-right
     };
@@ -178,9 +180,10 @@ TEST_F(ScreenMediaTest, TheCompositeCopiesBothTargetsOntoTheWindow)
         Quad main, upper;
     };
     const Case cases[] = {
-        // One screen: the main screen at the origin whatever the screen mode says.
-        {{320, 240, 0, false, 0}, {0, 0, 0, 0, 1, 1}, {320, 0, 0, 0, 1, 1}},
-        {{320, 240, 0, false, 1}, {0, 0, 0, 0, 1, 1}, {320, 0, 0, 0, 1, 1}},
+        // One screen: the main screen at the origin whatever the screen mode says; the upper screen's
+        // place lies outside the window and it is not drawn.
+        {{320, 240, 0, false, 0}, {0, 0, 0, 0, 1, 1}, {}},
+        {{320, 240, 0, false, 1}, {0, 0, 0, 0, 1, 1}, {}},
         // Both screens side by side, then the upper screen on top; each turned by its own bit.
         {{320, 240, 1, true, 0}, {0, 0, 1, 1, 0, 0}, {320, 0, 0, 0, 1, 1}},
         {{480, 360, 2, true, 3}, {0, 360, 0, 0, 1, 1}, {0, 0, 1, 1, 0, 0}},
@@ -191,7 +194,10 @@ TEST_F(ScreenMediaTest, TheCompositeCopiesBothTargetsOntoTheWindow)
         const std::uint8_t* data = sprite.getVertexData();
         ASSERT_NE(data, nullptr);
         const Quad* quads[2] = {&c.main, &c.upper};
-        for (std::uint32_t q = 0; q < 2; ++q) {
+        if (!c.layout.dualScreen) {
+            EXPECT_EQ(sprite.getBatchVertices(1), 0u);
+        }
+        for (std::uint32_t q = 0; q < (c.layout.dualScreen ? 2u : 1u); ++q) {
             // Six vertices of x, y, z, u, v and a colour word each: the first is the top-left
             // corner, the fifth the bottom-right.
             EXPECT_EQ(sprite.getBatchVertices(q), 6u) << q; // one texture per batch

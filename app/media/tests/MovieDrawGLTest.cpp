@@ -1,5 +1,10 @@
-// A movie frame drawn through the movie handle into a game scene on the OpenGL device, and a handle without a player.
+// A movie frame drawn through the movie handle into a game scene on the OpenGL device, its shader shared by
+// every movie, and a handle without a player.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
 
 #include "GameLib/RenderTargetManager.h"
 #include "GameLib/SceneHandle.h"
@@ -9,6 +14,9 @@
 #include "beryl/resource/PixelFormat.h"
 #include "jasper/command/CopyBuffer.h"
 #include "media/MovieHandle.h"
+#include "basalt/LogCapture.h"
+#include "jasper/System.h"
+#include "zircon/Manager.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 
 using movie_test::kMs;
@@ -16,16 +24,51 @@ using movie_test::waitFor;
 
 namespace {
 
-class MovieDrawGLTest : public glb_test::RendererTest {
+// The program's set-up: the framework manager on the OpenGL device, whose extension shaders the movies
+// share, run from the tree that holds the shader's source file.
+class MovieDrawGLTest : public ::testing::Test {
 protected:
-    MovieDrawGLTest() : RendererTest(d3d9::Backend::GL) {}
     void SetUp() override
     {
-        RendererTest::SetUp();
-        if (IsSkipped())
-            return;
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        d3d9::setBackend(d3d9::Backend::GL);
+        zircon::Manager::InitParam param;
+        param.setSize(64, 48);
+        param.setCreateWindow(true);
+        param.setPresentInterval(0);
+        zircon::Manager::create(param);
+        manager = zircon::Manager::getInstance();
+        ASSERT_NE(manager, nullptr);
+        if (!manager->isStarted())
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+        ASSERT_TRUE(screen.ok);
+        glb::setSettingsObject(&screen.settings);
+        glb::setCurrentScreen(0);
+        char* here = getcwd(nullptr, 0);
+        previousDirectory = here != nullptr ? here : "";
+        free(here);
+        ASSERT_EQ(chdir(MS_SOURCE_DIR), 0);
         ASSERT_TRUE(initMoviePlayer(nullptr, -1));
     }
+    void TearDown() override
+    {
+        if (!previousDirectory.empty()) {
+            EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
+        }
+        glb::setRenderTargetManager(0, nullptr);
+        glb::setSettingsObject(nullptr);
+        if (manager != nullptr && manager->isStarted()) {
+            frame();
+            frame();
+        }
+        zircon::Manager::destroy();
+        d3d9::setBackend(d3d9::Backend::Null);
+    }
+    void frame() { manager->getSystem()->frame(); }
+
+    zircon::Manager* manager = nullptr;
+    glb_test::ScreenSettings screen{1280, 720};
+    std::string previousDirectory;
 };
 
 std::uint32_t rgbAt(const jasper::CopyBuffer& buffer, std::uint32_t x, std::uint32_t y)
@@ -81,6 +124,25 @@ TEST_F(MovieDrawGLTest, TheFirstFrameIsDrawnInTheMovieRectangle)
         targets.release();
     }
     frame();
+}
+
+// The first movie to open builds "Combine" from its file into the framework's registry; later movies, and
+// movies opened after the others closed, find it there and build nothing.
+TEST_F(MovieDrawGLTest, EveryMovieSharesTheOneCombineShader)
+{
+    oreUtil::LogCapture log;
+    jasper::resource::Shader* first = nullptr;
+    {
+        glb::MovieHandle movie(movie_test::plainMovie().c_str(), 0, 0, 640, 1024, 2, 100, 0);
+        first = manager->findExtendShader("Combine");
+        ASSERT_NE(first, nullptr);
+        glb::MovieHandle second(movie_test::plainMovie().c_str(), 640, 0, 1280, 1024, 2, 100, 0);
+        EXPECT_EQ(manager->findExtendShader("Combine"), first);
+    }
+    glb::MovieHandle later(movie_test::plainMovie().c_str(), 0, 0, 1280, 1024, 2, 100, 0);
+    EXPECT_EQ(manager->findExtendShader("Combine"), first);
+    EXPECT_FALSE(log.logger.saw("this name already exist."));
+    EXPECT_FALSE(log.logger.saw("couldn't open file."));
 }
 
 TEST(MovieHandleNoPlayer, AMissingPlayerActsAsAClosedMovie)

@@ -6,12 +6,23 @@
 #include "basalt/CheckReport.h"
 #include "jasper/resource/Batch.h"
 #include "jasper/resource/Buffer.h"
+#include "jasper/resource/Shader.h"
+#include "jasper/resource/State.h"
+#include "jasper/resource/VertexDeclaration.h"
+#include "jasper/scene/element/Material.h"
+#include "jasper/scene/element/Shape.h"
+#include "math/Matrix34.h"
+#include "zircon/cjasper/FrameworkElements.h"
+#include "zircon/resource/ShaderFlagSet.h"
+#include "zircon/resource/ShaderManager.h"
 
 namespace zircon::debug {
 
 namespace {
 constexpr std::uint32_t kTriangleList = 3;
 constexpr std::uint32_t kLineList = 1;
+constexpr std::uint32_t kUsagePosition = 0, kUsageColour = 9;
+constexpr std::uint32_t kTypeFloat3 = 2, kTypeUByte4N = 8;
 
 void putU32(std::uint8_t* at, std::uint32_t v)
 {
@@ -33,20 +44,58 @@ Primitive* Primitive::create(bool twoD, bool triangles, std::uint32_t maxCount)
     primitive->_maxCount = maxCount;
     const std::uint32_t bytes = kVertexBytes * maxCount * (triangles ? 3u : 2u);
     primitive->_vertices.assign(bytes, 0);
-    if (bytes != 0) {
-        primitive->_buffer = jasper::resource::VertexBuffer::create();
-        primitive->_buffer->initialize(nullptr, bytes, 1);
-        primitive->_batch = jasper::resource::Batch::create();
-        primitive->_batch->setVertexBuffer(primitive->_buffer);
-        primitive->_batch->setPrimitiveType(triangles ? kTriangleList : kLineList);
-        primitive->_batch->setStartVertex(0);
-        primitive->_batch->setVertexNumber(0);
+    if (bytes == 0)
+        return primitive;
+    jasper::resource::VertexDeclaration* declaration = jasper::resource::VertexDeclaration::create();
+    declaration->setElementNumber(2);
+    declaration->addElement(kUsagePosition, kTypeFloat3, 0);
+    declaration->addElement(kUsageColour, kTypeUByte4N, 0);
+    declaration->commit();
+    primitive->_buffer = jasper::resource::VertexBuffer::create();
+    primitive->_buffer->initialize(nullptr, bytes, 1);
+    primitive->_batch = jasper::resource::Batch::create();
+    primitive->_batch->setVertexBuffer(primitive->_buffer);
+    primitive->_batch->setVertexDeclaration(declaration);
+    primitive->_batch->setPrimitiveType(triangles ? kTriangleList : kLineList);
+    primitive->_batch->setStartVertex(0);
+    primitive->_batch->setVertexNumber(0);
+
+    primitive->_state = jasper::resource::State::create();
+    primitive->_state->setCullMode(jasper::CullMode_None);
+    auto* shape = new jasper::scene::element::GeometryShape(true);
+    shape->setBatch(primitive->_batch);
+    shape->setVertexDeclaration(declaration);
+    jasper::scene::element::Material* material = shape->getMaterial();
+    material->setState(primitive->_state);
+    // The vertex-colour feature alone: each corner's colour as it is written.
+    if (resource::ShaderManager* shaders = resource::ShaderManager::getInstance()) {
+        resource::ShaderFlagSet flags;
+        flags.set(resource::DSF_Use_Color);
+        jasper::resource::Shader* vertex = twoD ? shaders->getVertexShader2D(flags) : shaders->getVertexShader(flags);
+        jasper::resource::Shader* pixel = twoD ? shaders->getPixelShader2D(flags) : shaders->getPixelShader(flags);
+        if (vertex != nullptr) {
+            material->setVertexShaderFormat(vertex->getFormat());
+            material->setVertexShader(vertex, 0);
+        }
+        if (pixel != nullptr) {
+            material->setPixelShaderFormat(pixel->getFormat());
+            material->setPixelShader(pixel, 0);
+        }
     }
+    primitive->_mesh = cjasper::Mesh::create();
+    primitive->_mesh->addShape(shape);
+    primitive->_mesh->setWorldMatrix(agate::Matrix34::identity());
+    primitive->_mesh->initialize();
+    declaration->release();
     return primitive;
 }
 
 void Primitive::release()
 {
+    if (_mesh != nullptr)
+        _mesh->deleteLater();
+    if (_state != nullptr)
+        _state->release();
     if (_batch != nullptr)
         _batch->release();
     if (_buffer != nullptr)
@@ -97,7 +146,7 @@ bool Primitive::addTriangle(const agate::Vector3& a, const agate::Vector3& b, co
     return true;
 }
 
-jasper::resource::Batch* Primitive::flush()
+cjasper::Mesh* Primitive::flush()
 {
     if (_count == 0 || _batch == nullptr)
         return nullptr;
@@ -106,7 +155,7 @@ jasper::resource::Batch* Primitive::flush()
         std::memcpy(staging, _vertices.data(), std::size_t(vertices) * kVertexBytes);
     _batch->setVertexNumber(vertices);
     _count = 0;
-    return _batch;
+    return _mesh;
 }
 
 } // namespace zircon::debug

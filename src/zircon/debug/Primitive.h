@@ -10,8 +10,12 @@
 
 namespace jasper::resource {
 class Batch;
+class State;
 class VertexBuffer;
 } // namespace jasper::resource
+namespace zircon::cjasper {
+class Mesh;
+}
 
 namespace zircon::debug {
 
@@ -19,11 +23,12 @@ class Primitive {
 public:
     static constexpr std::uint32_t kVertexBytes = 16; // position (3 x f32), packed colour (u32)
 
-    // Render objects sized for the full capacity once; the batch draws a triangle or line list.
+    // Render objects sized for the full capacity once; the batch draws a triangle or line list, the mesh
+    // with the framework's vertex-colour shaders (2D or 3D) and no culling.
     static Primitive* create(bool twoD, bool triangles, std::uint32_t maxCount);
     Primitive(const Primitive&) = delete;
     Primitive& operator=(const Primitive&) = delete;
-    // Releases the vertex buffer and the batch.
+    // Releases the vertex buffer, the batch and the state; the mesh goes once the draw side is done with it.
     void release();
 
     // On a full buffer: "exceeded max number." and the primitive is dropped.
@@ -36,9 +41,13 @@ public:
     bool isTwoD() const { return _twoD; }
     // The queued vertices as the buffer holds them (little-endian, 16 bytes each).
     const std::uint8_t* getVertexData() const { return _vertices.data(); }
-    // Null with nothing queued; else the batch with this frame's vertex count, and the count starts again.
-    jasper::resource::Batch* flush();
+    // Null with nothing queued; else the mesh, its batch holding this frame's vertex count, and the count
+    // starts again.
+    cjasper::Mesh* flush();
     jasper::resource::Batch* getBatch() const { return _batch; }
+    cjasper::Mesh* getMesh() const { return _mesh; }
+    // The state of the mesh's one shape (blending, depth writes).
+    jasper::resource::State* getState() const { return _state; }
 
 private:
     Primitive() = default;
@@ -48,6 +57,8 @@ private:
 
     jasper::resource::VertexBuffer* _buffer = nullptr;
     jasper::resource::Batch* _batch = nullptr;
+    jasper::resource::State* _state = nullptr;
+    cjasper::Mesh* _mesh = nullptr;
     std::vector<std::uint8_t> _vertices;
     std::uint32_t _maxCount = 0;
     std::uint32_t _count = 0;

@@ -18,18 +18,22 @@ class ShaderLoader;
 
 namespace zircon::extend {
 
+// One named shader of a list handed to the registry: source file, entry (its name in the registry) and
+// format; the registry completes the two words, the caller leaves them 0.
+struct ExtendShaderDesc {
+    std::string path;
+    std::string pName;
+    jasper::resource::ShaderFormat* format = nullptr;
+    std::uint32_t word = 0;
+    std::uint32_t mode = 0;
+    const char* definitions = nullptr;
+};
+
 class ExtendShaderManager {
 public:
     static constexpr std::uint32_t kModeSemiHdr = 1;
 
-    struct Description {
-        std::string path;
-        std::string pName;
-        jasper::resource::ShaderFormat* format = nullptr;
-        std::uint32_t word = 0;
-        std::uint32_t mode = 0;
-        const char* definitions = nullptr;
-    };
+    using Description = ExtendShaderDesc;
 
     ExtendShaderManager();
     ExtendShaderManager(const ExtendShaderManager&) = delete;

@@ -1,17 +1,26 @@
-// Frame pacing: sleep through most of the period, then yield until it has passed.
+// Frame pacing: one sleep to an absolute deadline on the monotonic clock, no spinning.
 #include "zircon/option/FramePacer.h"
 
-#include <chrono>
-#include <thread>
+#include <cerrno>
+#include <sys/prctl.h> // PR_SET_TIMERSLACK
+#include <time.h>      // clock_nanosleep
 
 #include "basalt/Platform.h"
 
 namespace zircon::option {
 
 namespace {
-// A sleep can overshoot by about a scheduler slice; closer to the deadline
-// than this the pacer only yields, so the period is kept to a few microseconds.
-constexpr std::uint64_t kSleepMargin = 1500;
+// The platform's microsecond clock counts CLOCK_MONOTONIC, so its readings are deadlines that
+// clock can sleep to: a sleep that wakes late does not add its lateness to the next one, and a
+// signal that cuts it short resumes to the same deadline.
+void sleepUntil(std::uint64_t deadlineMicroseconds)
+{
+    timespec at{};
+    at.tv_sec = time_t(deadlineMicroseconds / 1000000u);
+    at.tv_nsec = long(deadlineMicroseconds % 1000000u) * 1000l;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
 } // namespace
 
 FramePacer::FramePacer(std::uint32_t periodMicroseconds) : _period(periodMicroseconds) {}
@@ -20,17 +29,18 @@ std::uint32_t FramePacer::wait()
 {
     std::uint64_t now = ore::Platform::getMicroseconds();
     if (!_started) {
+        // The kernel may defer a sleeping thread's wake-up by its timer slack (50 us by default) to
+        // gather wake-ups; the waiting thread asks for none, so frames start on their deadline.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         _started = true;
         _last = now;
         return 0;
     }
     const std::uint64_t deadline = _last + _period;
+    // The clock's microseconds are truncated nanoseconds: a wake-up inside the deadline's own
+    // microsecond still reads one short, so sleep again rather than return early.
     while (now < deadline) {
-        const std::uint64_t left = deadline - now;
-        if (left > kSleepMargin)
-            std::this_thread::sleep_for(std::chrono::microseconds(left - kSleepMargin));
-        else
-            std::this_thread::yield();
+        sleepUntil(deadline);
         now = ore::Platform::getMicroseconds();
     }
     const std::uint32_t elapsed = std::uint32_t(now - _last);

@@ -16,10 +16,10 @@ public:
     explicit FramePacer(std::uint32_t periodMicroseconds = kPeriod60);
 
     // Waits until the period has passed since the end of the previous wait
-    // (the first call only starts the clock). Sleeps while more than a
-    // scheduler slice is left and yields for the rest, so the period holds
-    // without spinning the processor for the whole frame. Returns the
-    // microseconds since the end of the previous wait.
+    // (the first call only starts the clock), asleep the whole time: the
+    // thread wakes once at the deadline, so the wait costs the frame thread
+    // no processor time of its own. Returns the microseconds since the end
+    // of the previous wait.
     std::uint32_t wait();
     void setPeriod(std::uint32_t periodMicroseconds) { _period = periodMicroseconds; }
     std::uint32_t getPeriod() const { return _period; }

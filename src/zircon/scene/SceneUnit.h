@@ -173,6 +173,12 @@ public:
     util::PostEffectManipulator* getPostEffectManipulator() const { return _postEffectManipulator; }
     util::DebugManipulator* getDebugManipulator() const { return _debugManipulator; }
     std::uint32_t getUserValue() const { return _userValue; }
+    // The pass being drawn (null between passes) and the unit's own user-shader provider, which code
+    // drawing into the main scene outside the tree selects user shaders with.
+    const SubScene* getCurrentSubScene() const { return _currentSubScene; }
+    void setCurrentSubScene(const SubScene* subScene) { _currentSubScene = subScene; }
+    resource::UserShaderProvider* getUserShaderProvider() const { return _provider; }
+    void setUserShaderProvider(resource::UserShaderProvider* provider) { _provider = provider; }
 
 private:
     void setUp();
@@ -198,6 +204,8 @@ private:
     std::uint32_t _postEffectValue = 0;
     std::uint32_t _debugValues[2] = {0, 0};
     std::uint32_t _userValue = 0;
+    const SubScene* _currentSubScene = nullptr;
+    resource::UserShaderProvider* _provider = nullptr;
     std::string _name;
     DrawList* _drawList = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "d3d9/Backend.h"
 #include "jasper/resource/Batch.h"
 #include "zircon/Manager.h"
+#include "zircon/cjasper/FrameworkElements.h"
 #include "zircon/debug/Primitive.h"
 
 namespace {
@@ -52,9 +53,10 @@ TEST_F(DebugPrimitive, VerticesAreSixteenBytesWithThePackedColour)
     EXPECT_EQ(f32(v + 16), -4.0f);
     EXPECT_EQ(f32(v + 20), 5.5f);
     EXPECT_EQ(u32(v + 28), 0x44332211u);
-    jasper::resource::Batch* batch = lines->flush();
-    ASSERT_NE(batch, nullptr);
-    EXPECT_EQ(batch->getVertexNumber(), 2u);
+    zircon::cjasper::Mesh* mesh = lines->flush();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh, lines->getMesh());
+    EXPECT_EQ(lines->getBatch()->getVertexNumber(), 2u);
     EXPECT_EQ(lines->getCount(), 0u);
     EXPECT_EQ(lines->flush(), nullptr); // a frame without primitives hands nothing over
     lines->release();

@@ -20,6 +20,8 @@
 #include "zircon/resource/FactoryManager.h"
 #include "zircon/resource/FrameBufferManager.h"
 #include "zircon/resource/SceneManager.h"
+#include "zircon/resource/ShaderManager.h"
+#include "zircon/resource/UserShaderProvider.h"
 #include "zircon/scene/SceneSet.h"
 #include "zircon/util/DebugManipulator.h"
 #include "zircon/util/PostEffectManipulator.h"
@@ -506,4 +508,96 @@ TEST_F(SceneComposition, AFrameworkSceneInPassModeDrawsItsListsAndClearsItsPassV
     manager->frame();
     delete scene;
     state->release();
+}
+
+namespace {
+class NoShaders : public zircon::resource::UserShaderProvider {
+public:
+    void fillVertexShader(zircon::resource::UserShaderDescriptor*, jasper::resource::State*,
+                          jasper::scene::element::Shape*, jasper::scene::element::Material*) override
+    {
+    }
+    void fillPixelShader(zircon::resource::UserShaderDescriptor*, jasper::resource::State*,
+                         jasper::scene::element::Shape*, jasper::scene::element::Material*) override
+    {
+    }
+};
+
+// Notes what it was drawn with: the scene, the values and the provider the shader manager selected with.
+class NotingDrawer : public zircon::util::MainSceneDrawer {
+public:
+    void draw(zircon::cjasper::BasicScene* scene, std::uint32_t renderValue, std::uint32_t a, std::uint32_t b) override
+    {
+        drawn = scene;
+        values = {renderValue, a, b};
+        provider = zircon::resource::ShaderManager::getInstance()->getUserShaderProvider();
+        ++calls;
+    }
+    zircon::cjasper::BasicScene* drawn = nullptr;
+    std::vector<std::uint32_t> values;
+    zircon::resource::UserShaderProvider* provider = nullptr;
+    int calls = 0;
+};
+} // namespace
+
+// Code outside the tree draws into the main scene with the pass's provider (the unit's own between passes),
+// and the shader manager's provider is as it was afterwards.
+TEST_F(SceneComposition, DrawingWithTheMainSceneSelectsWithTheUnitsCurrentProvider)
+{
+    SceneUnit::InitParam p = unitParam("u");
+    p.externalFrameBuffer = true;
+    SceneUnit* unit = makeUnit(p);
+    auto* m = unit->getUnitManipulator();
+    zircon::resource::ShaderManager* shaders = zircon::resource::ShaderManager::getInstance();
+    ASSERT_NE(shaders, nullptr);
+    NoShaders outside, own, pass;
+    shaders->setUserShaderProvider(&outside);
+    unit->setUserShaderProvider(&own);
+    zircon::scene::SubScene subScene;
+    subScene.provider = &pass;
+    struct Row {
+        const zircon::scene::SubScene* current;
+        zircon::resource::UserShaderProvider* expected;
+    };
+    for (const Row& row : {Row{nullptr, &own}, Row{&subScene, &pass}}) {
+        unit->setCurrentSubScene(row.current);
+        NotingDrawer drawer;
+        m->drawWithMainScene(*unit, drawer, 7, 9);
+        EXPECT_EQ(drawer.calls, 1);
+        EXPECT_EQ(drawer.drawn, m->getMainScene());
+        EXPECT_EQ(drawer.values, (std::vector<std::uint32_t>{unit->getUserValue(), 7, 9}));
+        EXPECT_EQ(drawer.provider, row.expected);
+        EXPECT_EQ(shaders->getUserShaderProvider(), &outside);
+    }
+    shaders->setUserShaderProvider(nullptr);
+    manager->destroySceneUnit(unit);
+}
+
+// The clear values go to the far scene, whose clear switches stay, and hold when the far split changes.
+TEST_F(SceneComposition, ClearColourAndStencilAreTheFarScenesAndOutliveASplitChange)
+{
+    SceneUnit::InitParam p = unitParam("u");
+    p.externalFrameBuffer = true;
+    p.farColorClear = true;
+    p.farStencilClear = false;
+    SceneUnit* unit = makeUnit(p);
+    unit->initialize();
+    auto* m = unit->getUnitManipulator();
+    const jasper::ClearState mainBefore = m->getMainScene()->getClearState();
+    const jasper::ClearState before = m->getFarScene()->getClearState();
+    m->setClearColour(ore::Color32(10, 20, 30, 40), 0.5f);
+    m->setClearStencil(77, true);
+    for (int change = 0; change < 2; ++change) {
+        SCOPED_TRACE(change);
+        const jasper::ClearState c = m->getFarScene()->getClearState();
+        EXPECT_EQ(c.color, ore::Color32(10, 20, 30, 40));
+        EXPECT_FLOAT_EQ(c.depth, 0.5f);
+        EXPECT_EQ(c.stencil, 77u);
+        EXPECT_TRUE(c.clearStencil);
+        EXPECT_EQ(c.clearColor, before.clearColor);
+        EXPECT_EQ(m->getMainScene()->getClearState().color, mainBefore.color);
+        unit->setFarSplitRequested(!unit->isFarSplitRequested()); // the clear states are made again
+        unit->update();
+    }
+    manager->destroySceneUnit(unit);
 }

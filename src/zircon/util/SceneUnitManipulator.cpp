@@ -166,8 +166,9 @@ void SceneUnitManipulator::createShadowScenes(scene::SceneUnit& unit)
 
 void SceneUnitManipulator::applyClearStates()
 {
+    // The main scene clears only depth, and only when the far scene drew before it.
     if (_mainScene != nullptr)
-        _mainScene->setClearState(false, _farSplit, false, ore::Color32{255, 255, 255, 255}, 1.0f, 0);
+        _mainScene->setClearState(false, _farSplit, _mainStencilClear, _mainClearColour, _mainClearDepth, _mainClearStencil);
     if (_farScene != nullptr)
         _farScene->setClearState(_param.farColorClear, _farSplit ? true : _param.farDepthClear,
                                  _param.farStencilClear, _param.clearColor, _param.clearDepth, _param.clearStencil);
@@ -461,6 +462,54 @@ void SceneUnitManipulator::forwardVisibleMesh(jasper::scene::BasicScene* scene, 
         framework->addVisibleMesh(mesh);
     else if (scene != nullptr)
         scene->addMesh(mesh);
+}
+
+void SceneUnitManipulator::drawWithMainScene(scene::SceneUnit& unit, MainSceneDrawer& drawer, std::uint32_t a,
+                                             std::uint32_t b)
+{
+    if (_mainScene == nullptr)
+        return;
+    const scene::SubScene* current = unit.getCurrentSubScene();
+    resource::ShaderManager* shaders = resource::ShaderManager::getInstance();
+    resource::UserShaderProvider* previous = shaders != nullptr ? shaders->getUserShaderProvider() : nullptr;
+    if (shaders != nullptr)
+        shaders->setUserShaderProvider(current != nullptr ? current->provider : unit.getUserShaderProvider());
+    drawer.draw(_mainScene, unit.getUserValue(), a, b);
+    if (shaders != nullptr)
+        shaders->setUserShaderProvider(previous);
+}
+
+void SceneUnitManipulator::setClearColour(const ore::Color32& colour, float depth)
+{
+    // Kept where the clear states are made again (a change of the far split) as well as set now.
+    if (_farScene != nullptr) {
+        _param.clearColor = colour;
+        _param.clearDepth = depth;
+    } else {
+        _mainClearColour = colour;
+        _mainClearDepth = depth;
+    }
+    cjasper::BasicScene* scene = _farScene != nullptr ? _farScene : _mainScene;
+    if (scene == nullptr)
+        return;
+    const jasper::ClearState c = scene->getClearState();
+    scene->setClearState(c.clearColor, c.clearDepth, c.clearStencil, colour, depth, c.stencil);
+}
+
+void SceneUnitManipulator::setClearStencil(std::uint32_t value, bool clear)
+{
+    cjasper::BasicScene* scene = _farScene != nullptr ? _farScene : _mainScene;
+    if (_farScene != nullptr) {
+        _param.clearStencil = value;
+        _param.farStencilClear = clear;
+    } else {
+        _mainClearStencil = value;
+        _mainStencilClear = clear;
+    }
+    if (scene == nullptr)
+        return;
+    const jasper::ClearState c = scene->getClearState();
+    scene->setClearState(c.clearColor, c.clearDepth, clear, c.color, c.depth, value);
 }
 
 void SceneUnitManipulator::setViewport(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "basalt/Color32.h"
 #include "math/Vector3.h"
 #include "zircon/scene/SceneUnit.h"
 #include "zircon/util/ManipulatorInterface.h"
@@ -16,6 +17,16 @@ class Material;
 }
 
 namespace zircon::util {
+
+// Code that draws into a unit's main scene outside the scene tree (drawWithMainScene).
+class MainSceneDrawer {
+public:
+    // renderValue: the unit's; a and b: the caller's two words, passed through.
+    virtual void draw(cjasper::BasicScene* mainScene, std::uint32_t renderValue, std::uint32_t a, std::uint32_t b) = 0;
+
+protected:
+    ~MainSceneDrawer() = default;
+};
 
 class SceneUnitManipulator : public ManipulatorInterface {
 public:
@@ -65,6 +76,14 @@ public:
     }
     // Ignored when empty in either direction; else the main and far scenes' viewport.
     void setViewport(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom);
+    // With a main scene: drawer.draw on it, the unit's render value and the two words, while the shader
+    // manager selects user shaders with the unit's current provider (its current sub-scene's when one is set).
+    void drawWithMainScene(scene::SceneUnit& unit, MainSceneDrawer& drawer, std::uint32_t a, std::uint32_t b);
+    // The far scene's clear colour and depth when there is one, else the main scene's; the other clear
+    // settings stay as they are.
+    void setClearColour(const ore::Color32& colour, float depth);
+    // The same for the stencil: its clear value and whether it is cleared.
+    void setClearStencil(std::uint32_t value, bool clear);
 
     const scene::SceneUnit::InitParam& getParam() const { return _param; }
     jasper::resource::FrameBuffer* getOwnFrameBuffer() const { return _frameBuffer; }
@@ -98,6 +117,11 @@ private:
     jasper::resource::FrameBuffer* _shadowFrameBuffer = nullptr;
     bool _delegatesAdded = false;
     float _cascadeOffsets[2] = {0.0f, 0.0f};
+    // The main scene's clear values, set by setClearColour and setClearStencil when there is no far scene.
+    ore::Color32 _mainClearColour{255, 255, 255, 255};
+    float _mainClearDepth = 1.0f;
+    std::uint32_t _mainClearStencil = 0;
+    bool _mainStencilClear = false;
 };
 
 } // namespace zircon::util
