@@ -1,6 +1,7 @@
 // The I/O board's per-frame steps: connect, poll, pay out, account and raise errors.
 #include "cabinet/IOBoardManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace app {
@@ -24,6 +25,10 @@ constexpr std::uint8_t kPulseErrorLimit = 4;
 constexpr std::uint32_t kResetMs = 1000;
 constexpr std::uint16_t kCountMask = 0x7FFF; // the board's counts are 15 bits
 constexpr std::uint16_t kClearFrom = 0x4000;  // a count this high is cleared, far from the wrap
+// A hopper pays about ten medals a second, a third of one between two of the 30 polls a
+// second; this leaves room for a few late or resent polls. A count that ends with a
+// larger drop than this (or than the payout's own pace) was lost, not paid.
+constexpr std::uint16_t kMedalsBetweenPolls = 4;
 
 } // namespace
 
@@ -143,7 +148,9 @@ std::uint16_t IOBoardManager::takeCount(int i)
 // it acknowledged the start, or, when the start's answer was lost or garbled (or the
 // power failed around it), from what its first report shows (resolveUnconfirmedStart()).
 // A start the board refused pays nothing. A board that restarts loses its count: what
-// was seen paid stays booked and the attendant checks the hopper.
+// was seen paid stays booked and the attendant checks the hopper. A restart is seen in
+// the selector counters falling, or, with counters that stood at 0, in a count that
+// ends faster than a hopper pays: 89 left and running, then 0 left and stopped.
 void IOBoardManager::takeHopperReport()
 {
     if (board.startAcknowledged != 0) {
@@ -179,6 +186,13 @@ void IOBoardManager::takeHopperReport()
     const std::uint16_t paid = std::uint16_t(previousRemaining - reported);
     if (paid == 0)
         return;
+    if (reported == 0 && paid > std::max(kMedalsBetweenPolls, payoutPace)) {
+        previousRemaining = 0;
+        startAcknowledged = startSent = 0;
+        countLost = 1;
+        return;
+    }
+    payoutPace = std::max(payoutPace, paid);
     pulseWindow = std::uint16_t(pulseWindow + paid);
     paidSinceClear = std::uint16_t(paidSinceClear + paid);
     std::uint16_t& untaken = testPayout != 0 ? testPaidLastUpdate : paidLastUpdate;
@@ -550,6 +564,7 @@ bool IOBoardManager::beginPayout(std::uint16_t count, bool test)
     testPayout = test ? 1 : 0;
     remaining = count;
     previousRemaining = count;
+    payoutPace = 0;
     startAcknowledged = 0;
     payoutBusy = 1;
     watchdog = kWatchdogUpdates;

@@ -113,6 +113,7 @@ private:
 
     std::uint16_t remaining = 0;
     std::uint16_t previousRemaining = 0;
+    std::uint16_t payoutPace = 0; // the largest drop of the remaining count between two reports of this payout
     std::uint16_t coinTotal = 0;
     std::uint8_t payoutBusy = 0;
     std::uint8_t stopRequested = 0;

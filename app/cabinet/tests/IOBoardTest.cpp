@@ -644,14 +644,17 @@ TEST(IOBoardResume, InterruptedPayoutResumes)
             EXPECT_EQ(taken, 0u);
             EXPECT_TRUE(r.errors.has(IOBoardManager::RowDriveTimeout));
         } else if (c.boardRestarts) {
-            EXPECT_EQ(taken, saved); // nothing tells a restart from the end: all P when the board reports 0
+            // 0 left of 6 and stopped is more than a hopper pays between two polls: the
+            // count was lost, not paid.
+            EXPECT_EQ(taken, 0u);
+            EXPECT_TRUE(r.errors.has(IOBoardManager::RowDriveTimeout));
             EXPECT_TRUE(r.board.seen().settles.empty());
         } else {
             EXPECT_EQ(taken, 1u); // P - X
             EXPECT_EQ(r.board.seen().settles, (std::vector<std::uint16_t>{boardLeft}));
         }
-        if (!c.countedBefore) {
-            EXPECT_EQ(takenBefore + taken + (c.boardRestarts ? 0 : boardLeft), 10u);
+        if (!c.boardRestarts) {
+            EXPECT_EQ(takenBefore + taken + boardLeft, 10u);
         }
         EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
     }
@@ -699,35 +702,61 @@ TEST(IOBoardResume, EveryCutAroundTheStartBooksWhatTheBoardPaid)
     }
 }
 
-// The board restarts in the middle of a payout: its count of what is left is gone.
+// The board restarts in the middle of a payout: its count of what is left is gone. With
+// counters above 0 their fall shows it; with counters at 0 (a fresh board, one that
+// restarted once already) only the count's sudden end does.
 TEST(IOBoardPayout, ABoardThatRestartsIsChargedOnlyWhatItWasSeenToPay)
 {
-    IORig r;
-    ASSERT_TRUE(r.connect());
-    r.board.insertMedals(4); // the selector counters are what show a restart
-    r.polls(2);
-    ASSERT_EQ(r.manager->takeMedalInCount(), 4);
-    r.board.setPayPerPoll(1);
-    ASSERT_TRUE(r.manager->startPayout(100));
-    unsigned taken = 0;
-    ASSERT_TRUE(r.until([&] {
+    for (unsigned counted : {4u, 0u}) {
+        SCOPED_TRACE(counted);
+        IORig r;
+        ASSERT_TRUE(r.connect());
+        if (counted != 0) {
+            r.board.insertMedals(counted);
+            r.polls(2);
+            ASSERT_EQ(r.manager->takeMedalInCount(), counted);
+        }
+        r.board.setPayPerPoll(1);
+        ASSERT_TRUE(r.manager->startPayout(100));
+        unsigned taken = 0;
+        ASSERT_TRUE(r.until([&] {
+            taken += r.manager->takePaidOutCount();
+            return taken >= 5;
+        }));
+        r.board.hold(true);
+        r.board.powerCycle();
+        const unsigned paidBefore = r.board.seen().medalsPaid;
+        r.board.hold(false);
+        ASSERT_TRUE(r.until([&] {
+            taken += r.manager->takePaidOutCount();
+            return r.manager->currentStep() == Step::Idle && r.errors.has(IOBoardManager::RowDriveTimeout);
+        }));
+        r.polls(2);
         taken += r.manager->takePaidOutCount();
-        return taken >= 5;
-    }));
-    r.board.hold(true);
-    r.board.powerCycle();
-    const unsigned paidBefore = r.board.seen().medalsPaid;
-    r.board.hold(false);
-    ASSERT_TRUE(r.until([&] {
-        taken += r.manager->takePaidOutCount();
-        return r.manager->currentStep() == Step::Idle && r.errors.has(IOBoardManager::RowDriveTimeout);
-    }));
-    r.polls(2);
-    taken += r.manager->takePaidOutCount();
-    EXPECT_EQ(taken, paidBefore);
-    EXPECT_EQ(r.board.seen().medalsPaid, paidBefore);
-    EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
-    EXPECT_TRUE(r.manager->startPayout(1)); // that payout is over
+        EXPECT_EQ(taken, paidBefore);
+        EXPECT_EQ(r.board.seen().medalsPaid, paidBefore);
+        EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
+        EXPECT_TRUE(r.manager->startPayout(1)); // that payout is over
+    }
+}
+
+// A count that really ends, at the pace the board paid it, books every medal and raises
+// nothing; a short payout may end in the start's own answer.
+TEST(IOBoardPayout, ACountEndingAtTheHoppersPaceIsPaidWhole)
+{
+    struct Case {
+        unsigned perPoll;
+        std::uint16_t count;
+    };
+    for (const Case& c : {Case{1, 30}, Case{2, 21}, Case{4, 4}, Case{3, 40}}) {
+        SCOPED_TRACE(c.count);
+        IORig r;
+        ASSERT_TRUE(r.connect());
+        r.board.setPayPerPoll(c.perPoll);
+        EXPECT_EQ(r.payAndTake(c.count), c.count);
+        EXPECT_EQ(r.board.seen().medalsPaid, c.count);
+        EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
+    }
 }
 
 // The hopper test's medals go to the test total as they are paid, whoever looks, and
