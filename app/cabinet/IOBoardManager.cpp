@@ -1,6 +1,8 @@
 // The I/O board's per-frame steps: connect, poll, pay out, account and raise errors.
 #include "cabinet/IOBoardManager.h"
 
+#include "cabinet/WriteBackGate.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -316,6 +318,13 @@ void IOBoardManager::goTo(Step next)
     stepChanged = true;
 }
 
+bool IOBoardManager::isDurable() const { return gate_ == nullptr || gate_->isDurable(); }
+
+bool IOBoardManager::mayStart() const
+{
+    return gate_ == nullptr || (gate_->isDurable() && gate_->isStoredThrough(startAfter));
+}
+
 void IOBoardManager::appendPollSet()
 {
     board.addSwitches();
@@ -326,7 +335,18 @@ void IOBoardManager::appendPollSet()
         if (clear)
             board.addClearCounter(std::uint8_t(counterInputs[i]));
     }
+    // Medals taken while no frame can be stored would be booked nowhere a restart sees:
+    // both selectors shut (the medal inhibit is active high, the coin inhibit active low),
+    // whatever the game asks; its own setting comes back with the disk.
+    const bool held = !isDurable();
+    const bool medalInhibit = board.getOutput(kLampOutputs[0]), coinOpen = board.getOutput(kLampOutputs[1]);
+    if (held) {
+        board.setOutput(kLampOutputs[0], true);
+        board.setOutput(kLampOutputs[1], false);
+    }
     board.addOutputs();
+    board.setOutput(kLampOutputs[0], medalInhibit);
+    board.setOutput(kLampOutputs[1], coinOpen);
     if (pulseReportRequested != 0) {
         board.addPulseReport(std::uint8_t(hopperChannel | 0x10));
         pulseReportRequested = 0;
@@ -449,7 +469,9 @@ void IOBoardManager::onReply(int result)
             previousRemaining = 0; // no start the board took: no count of the board is this payout's
             startSent = 0;
         }
-        if (isHopperRunning()) {
+        if (isHopperRunning() || (remaining != 0 && startAcknowledged != 0 && !isDurable())) {
+            // Halted for a disk that cannot store: the board keeps its count, which is what a
+            // restart after a power cut books the medals paid since the last stored frame by.
             board.clearCommandList();
             appendPollSet();
             board.addHopperPoll(channel);
@@ -476,9 +498,11 @@ void IOBoardManager::onReply(int result)
             goTo(Step::Info);
         } else if (result != 0) {
             goTo(Step::IdleEntry);
-        } else if (payoutBusy != 0) {
+        } else if (payoutBusy != 0 && mayStart()) {
             goTo(Step::Start);
         } else {
+            if (payoutBusy != 0)
+                watchdog = kWatchdogUpdates; // the drive is timed from its start, not from the wait
             board.clearCommandList();
             appendPollSet();
             board.addHopperPoll(channel);
@@ -486,7 +510,7 @@ void IOBoardManager::onReply(int result)
         break;
     case Step::Start: break;
     case Step::Paying:
-        if (allOne && result == 0 && stopRequested == 0) {
+        if (allOne && result == 0 && stopRequested == 0 && isDurable()) {
             remaining = board.hopperRemaining; // all reports 1: this reply's own count
             if (remaining == 0) {
                 payoutBusy = 0;
@@ -564,6 +588,7 @@ bool IOBoardManager::beginPayout(std::uint16_t count, bool test)
     testPayout = test ? 1 : 0;
     remaining = count;
     previousRemaining = count;
+    startAfter = gate_ != nullptr ? gate_->nextWriteBack() : 0;
     payoutPace = 0;
     startAcknowledged = 0;
     payoutBusy = 1;

@@ -88,6 +88,7 @@ bool SystemContext::initialize()
     backup.gameId = config_.gameId;
     backup.io = config_.io;
     backup.durableWrites = config_.durableWrites;
+    backup.writerThread = config_.writerThread;
     backup.log = config_.log;
     backup_ = std::make_unique<BackupUserAppli>(std::move(backup));
     ok = backup_->initialize() && ok;
@@ -201,6 +202,12 @@ void SystemContext::update()
             log(0, "[SystemContext] backup write-back failed");
             raise(ErrorBackupDataBad);
         }
+        // Money waits on this row's cause through the write-back gate; the row tells the
+        // player and the attendant why, and goes when the disk takes a frame again.
+        if (!backup_->isDurable())
+            raise(ErrorBackupNotStored);
+        else if (isErrorActive(ErrorBackupNotStored))
+            clearError(ErrorBackupNotStored);
     }
     if (usePf_) {
         oreArcade2::ArcadeManager::postUpdate();

@@ -32,6 +32,7 @@ struct SystemConfig {
     std::uint8_t major = 0, minor = 0, patch = 0;
     FileIo* io = nullptr;       // file calls; null for the real file system
     bool durableWrites = true;  // order the backup write-back with fdatasync barriers
+    bool writerThread = true;   // PC mode: the disk is written off the frame thread
     std::function<void(int level, const char* text)> log; // 0 error, 1 warning, 2 information
     // Platform mode: the host names the network checks resolve (settings "MedalBankServerName",
     // "CardServerName"), and the marker file of the LAN delivery's last beacon (empty: the platform's).
@@ -60,7 +61,8 @@ public:
     // temperature high" makes the answer false); then the clock and the backup manager.
     bool initialize();
     // End of every frame: writes changed backup blocks while the write-back is enabled; a
-    // failed write raises "Backup RAM Data Bad.".
+    // failed write raises "Backup RAM Data Bad.", and while no frame can be made durable
+    // "Backup RAM Write Error." stands (cleared by the first store that succeeds).
     void update();
     void terminate();
 

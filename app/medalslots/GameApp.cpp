@@ -253,6 +253,7 @@ bool GameApp::initialize()
     DeviceRegistryServices services;
     services.errors = p.errorSink.get();
     services.ioBackup = p.ioBackup.get();
+    services.writeBackGate = p.backup;
     services.usb = p.usb.get();
     services.keyboard = &p.input;
     services.mouse = &p.input;
