@@ -1,5 +1,6 @@
 // The I/O board driver and manager against the simulated board and hand-written frames, over a real pty.
 #include "cabinet/IOBoardManager.h"
+#include "cabinet/WriteBackGate.h"
 
 #include <gtest/gtest.h>
 
@@ -756,6 +757,105 @@ TEST(IOBoardPayout, ACountEndingAtTheHoppersPaceIsPaidWhole)
         EXPECT_EQ(r.payAndTake(c.count), c.count);
         EXPECT_EQ(r.board.seen().medalsPaid, c.count);
         EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
+    }
+}
+
+// The backup as the manager sees it: which write-back stores a change made now, which is
+// durable, and whether the disk takes frames at all.
+struct FakeGate : app::WriteBackGate {
+    std::uint64_t next = 7, storedThrough = 6;
+    bool durable = true;
+    std::uint64_t nextWriteBack() const override { return next; }
+    bool isStoredThrough(std::uint64_t n) const override { return storedThrough >= n; }
+    bool isDurable() const override { return durable; }
+};
+
+// A start that reached the board before the frame asking for it is stored would pay medals
+// that a power cut takes off the books: the start waits for that frame.
+TEST(IOBoardGate, APayoutStartsOnlyOnceTheFrameThatAskedForItIsStored)
+{
+    IORig r;
+    FakeGate gate;
+    r.manager->setWriteBackGate(&gate);
+    ASSERT_TRUE(r.connect());
+    ASSERT_TRUE(r.manager->startPayout(5));
+    r.polls(40); // longer than a slow disk's sync at 30 polls a second
+    EXPECT_TRUE(r.board.seen().starts.empty());
+    EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
+    gate.storedThrough = 7;
+    unsigned taken = 0;
+    ASSERT_TRUE(r.until([&] {
+        taken += r.manager->takePaidOutCount();
+        return taken == 5 && r.manager->currentStep() == Step::Idle;
+    }));
+    EXPECT_EQ(r.board.seen().starts, (std::vector<std::uint16_t>{5}));
+}
+
+// While no frame can be stored: the selectors are shut whatever the game asks, the hopper
+// halts with its count kept on the board, and a power cut in that window restores the last
+// stored frame, whose books the board's count still completes. Without a cut, the disk's
+// return ends the payout the way a stop does, every medal booked.
+TEST(IOBoardGate, ADiskThatCannotStoreStopsMoneyAndACutInTheWindowMatchesTheBoard)
+{
+    using Insert = sim::IOBoardSim::Insert;
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "power cut while the disk fails" : "the disk recovers");
+        IORig r;
+        FakeGate gate;
+        r.manager->setWriteBackGate(&gate);
+        ASSERT_TRUE(r.connect());
+        r.manager->setLampOutput(0, false); // the game opens both selectors
+        r.polls(2);
+        ASSERT_EQ(r.board.insertMedals(3), Insert::Taken);
+        r.polls(2);
+        ASSERT_EQ(r.manager->takeMedalInCount(), 3);
+        r.board.setPayPerPoll(1);
+        ASSERT_TRUE(r.manager->startPayout(30));
+        gate.storedThrough = 7;
+        unsigned booked = 0;
+        ASSERT_TRUE(r.until([&] {
+            booked += r.manager->takePaidOutCount();
+            return booked >= 6;
+        }));
+        // The last stored frame: what a restart after a cut finds.
+        const std::vector<std::uint8_t> stored(r.records.common, r.records.common + sizeof r.records.common);
+        const unsigned storedBooked = booked;
+        gate.durable = false;
+        ASSERT_TRUE(r.until([&] {
+            booked += r.manager->takePaidOutCount();
+            return !r.board.hopperRunning() && r.board.seen().medalsPaid == booked;
+        }));
+        r.polls(3);
+        booked += r.manager->takePaidOutCount();
+        EXPECT_EQ(r.board.insertMedals(2), Insert::Inhibited);
+        EXPECT_EQ(r.board.insertCoins(1), Insert::Inhibited);
+        EXPECT_FALSE(r.board.hopperRunning());
+        EXPECT_GT(r.board.remaining(), 0); // kept for a restart to count from
+        EXPECT_TRUE(r.board.seen().settles.empty());
+        EXPECT_FALSE(r.manager->getLampOutput(0)); // the game's own setting stands
+        const unsigned paid = r.board.seen().medalsPaid;
+        EXPECT_LT(paid, 30u);
+        if (cut) {
+            std::copy(stored.begin(), stored.end(), r.records.common);
+            booked = storedBooked;
+            gate.durable = true; // the restarted game's disk takes frames
+            r.restart();
+            r.manager->setWriteBackGate(&gate);
+        } else {
+            gate.durable = true;
+        }
+        ASSERT_TRUE(r.until([&] {
+            booked += r.manager->takePaidOutCount();
+            return r.manager->currentStep() == Step::Idle && !r.manager->isHopperRunning() &&
+                   r.manager->getPayoutRemaining() == 0;
+        }));
+        r.polls(2);
+        booked += r.manager->takePaidOutCount();
+        EXPECT_EQ(booked, r.board.seen().medalsPaid);
+        EXPECT_EQ(r.board.seen().medalsPaid, paid); // nothing more left the hopper
+        EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
+        r.polls(2);
+        EXPECT_EQ(r.board.insertMedals(2), Insert::Taken); // the selectors open again
     }
 }
 
