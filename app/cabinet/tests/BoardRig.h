@@ -49,8 +49,50 @@ struct MemoryRecords {
     }
 };
 
-// Updates a reply may take before the test clock runs on towards a time-out.
-constexpr int kPatience = 100;
+// Real time a reply may take before the test clock runs on towards a time-out: the simulated
+// board answers on its own thread, which a loaded machine can hold for a long while, and the
+// board clock must not count that as the board's lateness. A reply the test drops costs this.
+constexpr std::chrono::milliseconds kPatience{1500};
+// Real time a wait for a condition may take, however loaded the machine.
+constexpr std::chrono::seconds kUntilBound{120};
+
+// The board clock of a rig: 2 ms (or step ms) a frame update, held while a reply is awaited
+// for up to kPatience of real time; counts the updates in which it moved.
+class RigClock {
+public:
+    void afterUpdate(bool awaitingReply, std::uint32_t stepMs)
+    {
+        const auto t = std::chrono::steady_clock::now();
+        if (!awaitingReply)
+            waitingSince_ = {};
+        else if (waitingSince_ == std::chrono::steady_clock::time_point{})
+            waitingSince_ = t;
+        if (!awaitingReply || t - waitingSince_ > kPatience) {
+            now() += stepMs;
+            ++steps_;
+        }
+    }
+    std::uint64_t steps() const { return steps_; }
+
+private:
+    std::chrono::steady_clock::time_point waitingSince_{};
+    std::uint64_t steps_ = 0;
+};
+
+// Updates until done holds: at most maxSteps updates that moved the board clock (the fake
+// time the condition may take), within kUntilBound of real time.
+inline bool untilOn(RigClock& clock, const std::function<bool()>& done, const std::function<void()>& update,
+                    int maxSteps)
+{
+    const auto end = std::chrono::steady_clock::now() + kUntilBound;
+    const std::uint64_t first = clock.steps();
+    while (clock.steps() - first < std::uint64_t(maxSteps) && std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        update();
+    }
+    return done();
+}
 
 // Lets the simulated board's reply cross the pty before the next update.
 inline void settle() { std::this_thread::sleep_for(std::chrono::microseconds(300)); }

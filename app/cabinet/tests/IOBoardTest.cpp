@@ -47,25 +47,19 @@ struct IORig {
         manager->setLampOutput(1, true); // the coin selector open (its inhibit is active low)
     }
     // One frame update; the clock moves 2 ms, and faster while the manager waits in
-    // Reset. While a reply is awaited the clock holds for a while, so a busy machine
-    // that delays the simulated board cannot make a reply late.
+    // Reset. While a reply is awaited the clock holds for a while of real time, so a busy
+    // machine that delays the simulated board cannot make a reply late.
     void update()
     {
         manager->update();
         rig::settle();
-        waitingUpdates = manager->driver().isWaiting() ? waitingUpdates + 1 : 0;
-        if (waitingUpdates == 0 || waitingUpdates > rig::kPatience)
-            rig::now() += manager->currentStep() == Step::Reset ? 50 : 2;
+        clock.afterUpdate(manager->driver().isWaiting(), manager->currentStep() == Step::Reset ? 50 : 2);
     }
-    int waitingUpdates = 0;
-    bool until(const std::function<bool()>& done, int maxUpdates = 3000)
+    rig::RigClock clock;
+    // maxSteps: updates that moved the board clock, the fake time done may take.
+    bool until(const std::function<bool()>& done, int maxSteps = 3000)
     {
-        for (int i = 0; i < maxUpdates; ++i) {
-            if (done())
-                return true;
-            update();
-        }
-        return done();
+        return rig::untilOn(clock, done, [this] { update(); }, maxSteps);
     }
     bool connect()
     {
