@@ -59,6 +59,12 @@ SystemContext::~SystemContext() { terminate(); }
 
 SystemContext* SystemContext::instance() { return gContext; }
 
+bool isLogStorageMounted()
+{
+    const SystemContext* context = SystemContext::instance();
+    return context != nullptr && context->logStorageMounted();
+}
+
 void SystemContext::log(int level, const char* text) const
 {
     if (config_.log)
@@ -338,6 +344,7 @@ bool SystemContext::probeKeyFile()
             log(2, mounted ? "STORAGE MOUNT SUCCEEDED\n" : "STORAGE MOUNT FAIL\n");
         }
     }
+    logStorageMounted_ = mounted;
     FileIo& io = config_.io ? *config_.io : FileIo::posix();
     const std::string path = config_.saveFilePath + "korvane.key";
     const int fd = mounted ? io.open(path.c_str(), FileIo::Open::ReadOnly) : -1;

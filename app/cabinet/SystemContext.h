@@ -103,6 +103,10 @@ public:
     PfLibContext* getPfLibContext() const { return pfLib_.get(); }
     // The USB key-file probe's answer at this start (platform mode only; PC mode answers false).
     bool keyFileFound() const { return keyFileFound_; }
+    // Whether the log storage is mounted: on the platform the save storage the start-up probe
+    // had mounted; in PC mode the save folder is on the PC's own disk (and the program does
+    // not start on one it cannot write), so it always is.
+    bool logStorageMounted() const { return usePf_ == 0 || logStorageMounted_; }
 
     BackupUserAppli* backup() const { return backup_.get(); }
     SystemClock* clock() const { return clock_.get(); }
@@ -124,6 +128,7 @@ private:
     std::uint32_t arcadeInitResult_ = 0;
     bool keyFileFound_ = false;
     bool keyProbeRan_ = false;
+    bool logStorageMounted_ = false; // the platform's save storage, as the start-up probe mounted it
     std::uint8_t storageCount_ = 0;
     WriteBackStats restoreStats_;
     WriteBackStats writeStats_;
@@ -139,5 +144,9 @@ private:
     std::uint8_t medalBankDnsStarted_ = 0;
     mutable char medalBankAddressText_[16] = {};
 };
+
+// The log storage's mounted flag of the running program's system context (false without
+// one): medal-bank text-log lines are written only while it is set.
+bool isLogStorageMounted();
 
 } // namespace app

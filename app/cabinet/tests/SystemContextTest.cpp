@@ -76,6 +76,8 @@ TEST(SystemContextStart, FreshBackupGetsDefaultsAndDataBadError)
     EXPECT_GT(cab.backup().sysMeter()->get64(app::sysmeter_offset::LastInitiate), 0u);
     EXPECT_EQ(cab.backup().sysMeter()->troubleLog(0).row, app::ErrorBackupDataBad);
     EXPECT_FALSE(cab.context.keyFileFound());
+    EXPECT_TRUE(cab.context.logStorageMounted()); // the PC's own disk
+    EXPECT_TRUE(app::isLogStorageMounted());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "log_meter")); // no probe in PC mode
 }
 
