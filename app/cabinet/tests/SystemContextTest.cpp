@@ -123,6 +123,19 @@ TEST(SystemContextStart, GameSettingChangeResetsThePlayState)
     EXPECT_EQ(cab.backup().common()->data()[app::common_offset::DateChange], 1);
 }
 
+app::SystemConfig withWriter(app::SystemConfig c, bool writer)
+{
+    c.writerThread = writer;
+    return c;
+}
+
+// One frame, and with the writer thread the store of what it handed over.
+void frameAndStore(Cabinet& cab)
+{
+    cab.context.update();
+    cab.backup().waitForWriter();
+}
+
 // On the frame thread and through the writer thread alike; with the writer a frame learns
 // the store it handed over in a later frame, so the test waits for the writer after each.
 TEST(SystemContextFrame, WritesOnlyWhileEnabledAndRaisesOnFailure)
@@ -131,13 +144,8 @@ TEST(SystemContextFrame, WritesOnlyWhileEnabledAndRaisesOnFailure)
         SCOPED_TRACE(writer ? "writer thread" : "frame thread");
         ScratchDir dir("ctx-frame");
         FaultIo io;
-        app::SystemConfig config = Cabinet::config(dir, 0, "MARLOW", &io);
-        config.writerThread = writer;
-        Cabinet cab(std::move(config));
-        auto frame = [&] {
-            cab.context.update();
-            cab.backup().waitForWriter();
-        };
+        Cabinet cab(withWriter(Cabinet::config(dir, 0, "MARLOW", &io), writer));
+        auto frame = [&] { frameAndStore(cab); };
         cab.errors.clearAll();
         cab.context.setBackupWriteEnabled(0);
         const auto before = io.writes();
@@ -171,13 +179,8 @@ TEST(SystemContextFrame, ASyncTheDiskRefusesRaisesTheWriteErrorUntilAStoreSuccee
         SCOPED_TRACE(writer ? "writer thread" : "frame thread");
         ScratchDir dir("ctx-sync");
         SyncFailIo io;
-        app::SystemConfig config = Cabinet::config(dir, 0, "MARLOW", &io);
-        config.writerThread = writer;
-        Cabinet cab(std::move(config));
-        auto frame = [&] {
-            cab.context.update();
-            cab.backup().waitForWriter();
-        };
+        Cabinet cab(withWriter(Cabinet::config(dir, 0, "MARLOW", &io), writer));
+        auto frame = [&] { frameAndStore(cab); };
         frame();
         cab.errors.clearAll();
         EXPECT_TRUE(cab.backup().isDurable());
