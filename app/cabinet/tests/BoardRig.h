@@ -51,23 +51,36 @@ struct MemoryRecords {
 
 // Real time a reply may take before the test clock runs on towards a time-out: the simulated
 // board answers on its own thread, which a loaded machine can hold for a long while, and the
-// board clock must not count that as the board's lateness. A reply the test drops costs this.
+// board clock must not count that as the board's lateness. Once the board has read the
+// request, its reply may take kPatience (a reply the test drops costs this); a board that has
+// not read it yet (starved, or its cable pulled) is given kBoardPatience.
 constexpr std::chrono::milliseconds kPatience{1500};
+constexpr std::chrono::milliseconds kBoardPatience{10000};
 // Real time a wait for a condition may take, however loaded the machine.
 constexpr std::chrono::seconds kUntilBound{120};
 
 // The board clock of a rig: 2 ms (or step ms) a frame update, held while a reply is awaited
-// for up to kPatience of real time; counts the updates in which it moved.
+// (see kPatience); counts the updates in which it moved. requestsBefore and requestsNow are
+// the requests the board had read before the update and has read now.
 class RigClock {
 public:
-    void afterUpdate(bool awaitingReply, std::uint32_t stepMs)
+    void afterUpdate(bool awaitingReply, std::uint32_t stepMs, unsigned requestsBefore, unsigned requestsNow)
     {
-        const auto t = std::chrono::steady_clock::now();
-        if (!awaitingReply)
-            waitingSince_ = {};
-        else if (waitingSince_ == std::chrono::steady_clock::time_point{})
-            waitingSince_ = t;
-        if (!awaitingReply || t - waitingSince_ > kPatience) {
+        using Clock = std::chrono::steady_clock;
+        const auto t = Clock::now();
+        if (!awaitingReply) {
+            waitingSince_ = readSince_ = {};
+        } else {
+            if (waitingSince_ == Clock::time_point{}) {
+                waitingSince_ = t;
+                requestsAtSend_ = requestsBefore;
+            }
+            if (readSince_ == Clock::time_point{} && requestsNow != requestsAtSend_)
+                readSince_ = t;
+        }
+        const bool overdue = readSince_ != Clock::time_point{} ? t - readSince_ > kPatience
+                                                                : t - waitingSince_ > kBoardPatience;
+        if (!awaitingReply || overdue) {
             now() += stepMs;
             ++steps_;
         }
@@ -75,7 +88,8 @@ public:
     std::uint64_t steps() const { return steps_; }
 
 private:
-    std::chrono::steady_clock::time_point waitingSince_{};
+    std::chrono::steady_clock::time_point waitingSince_{}, readSince_{};
+    unsigned requestsAtSend_ = 0;
     std::uint64_t steps_ = 0;
 };
 

@@ -48,9 +48,10 @@ struct CPRig {
     // The clock holds while a reply is awaited, for a while of real time (see rig::RigClock).
     void update()
     {
+        const unsigned before = board.requestCount();
         manager->update();
         rig::settle();
-        clock.afterUpdate(manager->driver().isWaiting(), 2);
+        clock.afterUpdate(manager->driver().isWaiting(), 2, before, board.requestCount());
     }
     rig::RigClock clock;
     // maxSteps: updates that moved the board clock, the fake time done may take.

@@ -51,9 +51,11 @@ struct IORig {
     // machine that delays the simulated board cannot make a reply late.
     void update()
     {
+        const unsigned before = board.requestCount();
         manager->update();
         rig::settle();
-        clock.afterUpdate(manager->driver().isWaiting(), manager->currentStep() == Step::Reset ? 50 : 2);
+        clock.afterUpdate(manager->driver().isWaiting(), manager->currentStep() == Step::Reset ? 50 : 2, before,
+                          board.requestCount());
     }
     rig::RigClock clock;
     // maxSteps: updates that moved the board clock, the fake time done may take.
@@ -266,7 +268,7 @@ TEST(IOBoardPayout, PaysAndCountsEveryMedal)
     EXPECT_EQ(r.board.seen().medalsPaid, 9u);
     EXPECT_EQ(r.board.seen().starts, (std::vector<std::uint16_t>{9}));
     EXPECT_EQ(r.manager->getPaidCount(), 9);
-    EXPECT_TRUE(r.errors.raised.empty());
+    EXPECT_TRUE(r.errors.raised.empty()) << "first row raised: " << r.errors.raised.front();
 }
 
 TEST(IOBoardPayout, UntakenPaidCountsAddUp)
