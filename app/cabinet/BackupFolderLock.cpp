@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring> // strerror
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -15,8 +16,26 @@ BackupFolderLock::BackupFolderLock(const std::string& savePath) : folder_(savePa
     do
         fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        reason_ = std::strerror(errno);
         return;
+    }
+    // A folder that opens may still refuse files (read-only mount, permissions, a full
+    // disk's inodes): make one and take it away again.
+    const std::string probe = folder_ + (folder_.back() == '/' ? "" : "/") + ".medalslots-probe";
+    int probeFd;
+    do
+        probeFd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    while (probeFd < 0 && errno == EINTR);
+    if (probeFd < 0) {
+        reason_ = std::strerror(errno);
+        ::close(fd_);
+        fd_ = -1;
+        state_ = State::Unwritable;
+        return;
+    }
+    ::close(probeFd);
+    ::unlink(probe.c_str());
     int r;
     do
         r = ::flock(fd_, LOCK_EX | LOCK_NB);

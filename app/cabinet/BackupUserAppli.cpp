@@ -11,9 +11,12 @@
 #include "cabinet/FileIo.h"
 #include "cabinet/TitleBackupBlocks.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime> // clock_gettime
+#include <mutex>
+#include <thread>
 
 namespace app {
 
@@ -70,15 +73,71 @@ struct BackupUserAppli::CopyState {
         for (std::size_t i = 0; i < blocks.size(); ++i)
             image[i].resize(blocks[i]->getSize());
     }
-    bool matches(const BackupMemory& block, std::uint32_t index) const
+    bool matches(const std::uint8_t* data, std::uint32_t size, std::uint32_t index) const
     {
-        return known[index] && std::memcmp(image[index].data(), block.data(), block.getSize()) == 0;
+        return known[index] && std::memcmp(image[index].data(), data, size) == 0;
+    }
+};
+
+// The thread that stores handed sets: the journal commit with its sync, then the block
+// files. It holds the mutex only to take a set or to report one, never over the disk, so
+// the frame thread that hands the next set never waits for a sync. A newer set handed while
+// one is stored replaces the one still waiting: it holds all of that one's changes.
+struct BackupUserAppli::Writer {
+    std::mutex mutex;
+    std::condition_variable work, idle;
+    std::vector<std::uint8_t> pending, storing;
+    std::uint64_t pendingAt = 0; // the write-back that handed pending
+    std::uint64_t storedAt = 0;  // the write-back whose set was stored last
+    bool hasPending = false, busy = false, failed = false, stop = false;
+    std::thread thread;
+
+    void run(BackupUserAppli& owner)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            work.wait(lock, [this] { return hasPending || stop; });
+            if (!hasPending)
+                return;
+            const std::uint8_t tag = storing[0]; // the block files' write tag is this thread's
+            storing.swap(pending);
+            storing[0] = tag;
+            const std::uint64_t at = pendingAt;
+            hasPending = false;
+            busy = true;
+            lock.unlock();
+            const bool ok = owner.storeSet(storing);
+            lock.lock();
+            busy = false;
+            failed = !ok;
+            if (ok)
+                storedAt = at;
+            idle.notify_all();
+        }
     }
 };
 
 BackupUserAppli::BackupUserAppli(BackupConfig config) : config_(std::move(config)) {}
 
 BackupUserAppli::~BackupUserAppli() { finalize(); }
+
+void BackupUserAppli::stopWriter()
+{
+    if (!writer_)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(writer_->mutex);
+        writer_->stop = true;
+    }
+    writer_->work.notify_all();
+    writer_->thread.join(); // what was handed is stored first: a clean exit keeps the last frame
+    durable_ = !writer_->failed;
+    if (durable_ && writer_->storedAt >= handedAt_)
+        storedThrough_ = writeBacks_;
+    writer_.reset();
+    handed_.clear();
+    pointSourceAt(nullptr);
+}
 
 void BackupUserAppli::log(int level, const char* text) const
 {
@@ -136,6 +195,7 @@ bool BackupUserAppli::initialize()
         blocks_.push_back(reserved);
     }
 
+    pointSourceAt(nullptr);
     std::uint32_t offset = BackupRegionLayout::kSramStart;
     for (BackupMemory* block : blocks_) {
         block->regionId = sramRegions_;
@@ -224,6 +284,7 @@ bool BackupUserAppli::initialize()
 
 void BackupUserAppli::finalize()
 {
+    stopWriter();
     store_ = nullptr;
     journal_.reset();
     fileStore_.reset();
@@ -306,6 +367,7 @@ bool BackupUserAppli::restoreAllFromFiles()
 {
     if (blocks_.empty() || !fileStore_)
         return false;
+    stopWriter();
     use(fileStore_.get());
     return restoreFromStore();
 }
@@ -475,9 +537,9 @@ bool BackupUserAppli::writeCopy(int u)
 {
     const int o = 1 - u;
     CopyState& copy = *copies_[u];
-    BackupMemory& head = *blocks_[BackupBlockCommon];
+    std::uint8_t* const head = source_[BackupBlockCommon];
     const std::uint32_t headRegion = regionOf(BackupBlockCommon, u);
-    const std::uint32_t headSize = head.getSize();
+    const std::uint32_t headSize = blocks_[BackupBlockCommon]->getSize();
     const bool otherComplete = copyComplete(o);
     const int otherTag = copies_[o]->tag;
 
@@ -507,7 +569,7 @@ bool BackupUserAppli::writeCopy(int u)
     } else {
         // The other copy is not usable, so this one is taken as soon as it is complete: keep
         // its block 0 short until everything else is in place.
-        finalTag = std::uint8_t(head.data()[0] + (u == 0 ? 1 : 0));
+        finalTag = std::uint8_t(head[0] + (u == 0 ? 1 : 0));
         if (copy.suspect || store_->length(headRegion) == std::int64_t(headSize)) {
             if (!store_->empty(headRegion) || !barrier())
                 return fail(BackupBlockCommon);
@@ -518,25 +580,26 @@ bool BackupUserAppli::writeCopy(int u)
 
     for (std::uint32_t pos = 1; pos < kListSize; ++pos) {
         const std::uint32_t b = kRestoreList[pos];
-        BackupMemory& block = *blocks_[b];
-        if (copy.matches(block, b) && store_->length(regionOf(b, u)) == std::int64_t(block.getSize()))
+        const std::uint8_t* data = source_[b];
+        const std::uint32_t size = blocks_[b]->getSize();
+        if (copy.matches(data, size, b) && store_->length(regionOf(b, u)) == std::int64_t(size))
             continue;
         const std::uint32_t region = regionOf(b, u);
-        if (!store_->write(region, 0, block.data(), block.getSize()) || !store_->trim(region, block.getSize()))
+        if (!store_->write(region, 0, data, size) || !store_->trim(region, size))
             return fail(b);
-        std::memcpy(copy.image[b].data(), block.data(), block.getSize());
+        std::memcpy(copy.image[b].data(), data, size);
         copy.known[b] = 1;
     }
 
-    head.data()[0] = finalTag;
+    head[0] = finalTag;
     if (otherComplete) {
         const bool bodySame = copy.known[BackupBlockCommon] &&
-                              std::memcmp(copy.image[BackupBlockCommon].data() + 1, head.data() + 1, headSize - 1) == 0 &&
+                              std::memcmp(copy.image[BackupBlockCommon].data() + 1, head + 1, headSize - 1) == 0 &&
                               store_->length(headRegion) == std::int64_t(headSize);
         if (!bodySame) {
-            if (!store_->write(headRegion, 1, head.data() + 1, headSize - 1) || !store_->trim(headRegion, headSize))
+            if (!store_->write(headRegion, 1, head + 1, headSize - 1) || !store_->trim(headRegion, headSize))
                 return fail(BackupBlockCommon);
-            std::memcpy(copy.image[BackupBlockCommon].data() + 1, head.data() + 1, headSize - 1);
+            std::memcpy(copy.image[BackupBlockCommon].data() + 1, head + 1, headSize - 1);
         }
         if (!barrier())
             return fail(BackupBlockCommon);
@@ -552,14 +615,14 @@ bool BackupUserAppli::writeCopy(int u)
     // written whole.
     bool stored;
     if (store_->checksummed())
-        stored = barrier() && store_->write(headRegion, 0, head.data(), headSize) && barrier();
+        stored = barrier() && store_->write(headRegion, 0, head, headSize) && barrier();
     else
-        stored = barrier() && store_->write(headRegion, 0, head.data(), headSize - 1) && barrier() &&
-                 store_->write(headRegion, headSize - 1, head.data() + headSize - 1, 1) &&
+        stored = barrier() && store_->write(headRegion, 0, head, headSize - 1) && barrier() &&
+                 store_->write(headRegion, headSize - 1, head + headSize - 1, 1) &&
                  store_->trim(headRegion, headSize) && barrier();
     if (!stored)
         return fail(BackupBlockCommon);
-    std::memcpy(copy.image[BackupBlockCommon].data(), head.data(), headSize);
+    std::memcpy(copy.image[BackupBlockCommon].data(), head, headSize);
     copy.known[BackupBlockCommon] = 1;
     copy.tag = finalTag;
     copy.suspect = false;
@@ -576,16 +639,91 @@ bool BackupUserAppli::syncCopies()
     for (int pass = 0; pass < 4; ++pass) {
         const int selected = selectedCopy();
         bool same = selected == 1 && copyComplete(0);
-        for (const std::uint32_t b : kRestoreList)
-            same = same && copies_[0]->matches(*blocks_[b], b) && copies_[1]->matches(*blocks_[b], b);
+        for (const std::uint32_t b : kRestoreList) {
+            const std::uint32_t size = blocks_[b]->getSize();
+            same = same && copies_[0]->matches(source_[b], size, b) && copies_[1]->matches(source_[b], size, b);
+        }
         if (same)
             break;
         if (!writeCopy(selected == 0 ? 1 : 0))
             return false;
     }
-    for (const std::uint32_t b : kRestoreList)
-        blocks_[b]->syncShadow();
+    if (!writer_) // with the writer the shadows follow the hand-over (handToWriter())
+        for (const std::uint32_t b : kRestoreList)
+            blocks_[b]->syncShadow();
     return true;
+}
+
+void BackupUserAppli::pointSourceAt(std::uint8_t* set)
+{
+    source_.resize(blocks_.size());
+    for (std::size_t i = 0; i < blocks_.size(); ++i)
+        source_[i] = blocks_[i]->data();
+    if (set == nullptr)
+        return;
+    for (const std::uint32_t b : kRestoreList) {
+        source_[b] = set;
+        set += blocks_[b]->getSize();
+    }
+}
+
+// The writer thread's store of one set: committed to the journal unless it is the commit
+// already there (the write tag aside), then the block files brought to it.
+bool BackupUserAppli::storeSet(std::vector<std::uint8_t>& set)
+{
+    if (committed_.empty() || std::memcmp(committed_.data() + 1, set.data() + 1, set.size() - 1) != 0) {
+        BackupJournal* j = journal(true);
+        if (!j || !j->commit(set.data()))
+            return false;
+        committed_ = set;
+    }
+    use(fileStore_.get());
+    pointSourceAt(set.data());
+    return syncCopies();
+}
+
+// The frame thread's part: hand the set over when it changed (or again after a failed store,
+// so that a disk that recovers is used at once), and learn what the writer stored.
+bool BackupUserAppli::handToWriter()
+{
+    const std::uint32_t n = setSize();
+    setBuffer_.resize(n);
+    gatherSet(setBuffer_.data());
+    if (!writer_) {
+        writer_ = std::make_unique<Writer>();
+        writer_->storing = setBuffer_; // its write tag is the block files' now
+        writer_->pending.resize(n);
+        Writer* w = writer_.get();
+        writer_->thread = std::thread([this, w] { w->run(*this); });
+    }
+    Writer& w = *writer_;
+    std::lock_guard<std::mutex> lock(w.mutex);
+    const bool changed = handed_.empty() || std::memcmp(handed_.data() + 1, setBuffer_.data() + 1, n - 1) != 0;
+    const bool retry = w.failed && !w.busy && !w.hasPending;
+    if (changed || retry) {
+        std::memcpy(w.pending.data(), setBuffer_.data(), n);
+        w.pendingAt = writeBacks_;
+        w.hasPending = true;
+        handed_.swap(setBuffer_);
+        handedAt_ = writeBacks_;
+        for (const std::uint32_t b : kRestoreList)
+            blocks_[b]->syncShadow();
+        w.work.notify_one();
+    }
+    durable_ = !w.failed;
+    storedThrough_ = w.storedAt >= handedAt_ ? writeBacks_ : w.storedAt;
+    return !w.failed;
+}
+
+void BackupUserAppli::waitForWriter()
+{
+    if (!writer_)
+        return;
+    Writer& w = *writer_;
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.idle.wait(lock, [&w] { return !w.hasPending && !w.busy; });
+    durable_ = !w.failed;
+    storedThrough_ = w.storedAt >= handedAt_ ? writeBacks_ : w.storedAt;
 }
 
 BackupUserAppli::WriteBackTime BackupUserAppli::takeWriteBackTime()
@@ -600,9 +738,12 @@ bool BackupUserAppli::writeBackAll()
     if (blocks_.empty() || !platform_ || !sramStore_)
         return false;
     WriteBackTimer timer(writeBackTime_);
+    ++writeBacks_;
     use(sramStore_.get());
     const bool stored = syncCopies();
-    storedWriteBacks_ += stored ? 1 : 0;
+    durable_ = stored;
+    if (stored)
+        storedThrough_ = writeBacks_;
     return stored;
 }
 
@@ -611,9 +752,14 @@ bool BackupUserAppli::writeBackAllToFiles()
     if (blocks_.empty() || !fileStore_)
         return false;
     WriteBackTimer timer(writeBackTime_);
+    ++writeBacks_;
+    if (journalled_ && config_.writerThread)
+        return handToWriter();
     use(fileStore_.get());
     const bool stored = journalled_ ? commitAndSyncCopies() : syncCopies();
-    storedWriteBacks_ += stored ? 1 : 0;
+    durable_ = stored;
+    if (stored)
+        storedThrough_ = writeBacks_;
     return stored;
 }
 

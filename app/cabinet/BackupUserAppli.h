@@ -1,6 +1,8 @@
 // The backup manager: the 29 blocks, their two-copy layout, the start-up restore and the per-frame write-back.
 #pragma once
 
+#include "cabinet/WriteBackGate.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,17 +49,20 @@ struct BackupConfig {
     std::string gameId;       // the setting "GameID"
     FileIo* io = nullptr;     // file calls; null for the real file system
     bool durableWrites = true; // PC mode: commit each changed frame with an fdatasync first
+    // PC mode with durable writes: the frame thread hands each changed set to a writer thread
+    // and never waits on the disk; what must follow a durable frame asks the gate.
+    bool writerThread = false;
     std::function<void(int level, const char* text)> log; // 0 error, 1 warning, 2 information
 };
 
-class BackupUserAppli {
+class BackupUserAppli final : public WriteBackGate {
 public:
     // The blocks of the start-up restore, the write-back and the dump: 0 to 28 without the
     // reserved ones, block 0 first.
     static const std::uint32_t kRestoreList[23];
 
     explicit BackupUserAppli(BackupConfig config);
-    ~BackupUserAppli();
+    ~BackupUserAppli() override;
     BackupUserAppli(const BackupUserAppli&) = delete;
     BackupUserAppli& operator=(const BackupUserAppli&) = delete;
 
@@ -80,11 +85,19 @@ public:
     // With durable writes the changed set is first committed whole to the journal file
     // "save\writeback.jnl" (one write, one fdatasync); the block files then follow without
     // syncs, and a restart after a boot that may have lost them takes the journal's set.
+    // With the writer thread the call only hands a changed set over and answers for the
+    // newest store that finished; isStoredThrough() tells when this frame is durable.
     bool writeBackAllToFiles();
+    // Waits until the writer thread has stored everything handed to it (at once without one).
+    void waitForWriter();
     bool writeEepromBlocks() { return true; }
     bool writeEepromBlocksToFiles() { return true; }
-    // Write-backs that returned true: a change made before one of them is stored.
-    std::uint32_t storedWriteBacks() const { return storedWriteBacks_; }
+    // The newest write-back through which every frame is durable (see WriteBackGate): a
+    // change made before write-back n is stored once this reaches n.
+    std::uint32_t storedWriteBacks() const { return std::uint32_t(storedThrough_); }
+    std::uint64_t nextWriteBack() const override { return writeBacks_ + 1; }
+    bool isStoredThrough(std::uint64_t n) const override { return storedThrough_ >= n; }
+    bool isDurable() const override { return durable_; }
     bool setDefaultAll();
     bool dumpToFolder(const char* folder);
 
@@ -117,6 +130,10 @@ private:
     bool workingSetIs(const std::vector<std::uint8_t>& set) const;
     void loadSet(const std::vector<std::uint8_t>& set);
     bool commitAndSyncCopies();
+    bool storeSet(std::vector<std::uint8_t>& set);
+    void pointSourceAt(std::uint8_t* set);
+    bool handToWriter();
+    void stopWriter();
     bool writeCopy(int copy);
     bool barrier();
     int selectedCopy();
@@ -137,7 +154,16 @@ private:
     std::unique_ptr<BackupSramStore> sramStore_;
     BackupRegionStore* store_ = nullptr; // the store the copy states describe
     std::unique_ptr<CopyState> copies_[2];
-    std::uint32_t storedWriteBacks_ = 0;
+    // Where each block's bytes to store come from: its working copy, or with the writer
+    // thread the set it is storing (only that thread then touches the files).
+    std::vector<std::uint8_t*> source_;
+    std::uint64_t writeBacks_ = 0;    // write-backs asked for, one a frame
+    std::uint64_t storedThrough_ = 0; // see storedWriteBacks()
+    bool durable_ = true;
+    struct Writer;
+    std::unique_ptr<Writer> writer_;
+    std::vector<std::uint8_t> handed_;  // the newest set handed to the writer
+    std::uint64_t handedAt_ = 0;        // the write-back that handed it
     std::unique_ptr<BackupJournal> journal_;
     bool journalled_ = false;                    // PC mode with durable writes
     std::vector<std::uint8_t> committed_;        // the newest commit's set (empty: none known)

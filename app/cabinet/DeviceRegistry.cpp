@@ -56,6 +56,8 @@ bool DeviceRegistry::build(const DeviceRegistryConfig& config, const DeviceRegis
     const std::int32_t ioPort = port(config.ioBoardPort, ioBoardEnabled);
     if (services.errors != nullptr && services.ioBackup != nullptr)
         ioBoard = std::make_unique<IOBoardManager>(ioPort, *services.errors, *services.ioBackup, services.clock);
+    if (ioBoard)
+        ioBoard->setWriteBackGate(services.writeBackGate);
     const std::int32_t cpPort = port(config.cpBoardPort, cpBoardEnabled);
     if (services.errors != nullptr)
         cpBoard = std::make_unique<CPBoardManager>(cpPort, *services.errors, services.clock, services.usb);

@@ -16,6 +16,7 @@ namespace app {
 class IOBoardManager;
 class CPBoardManager;
 class IOBoardBackup;
+class WriteBackGate;
 class IOKeyboard;
 class IOMouse;
 class PanelManager;
@@ -43,6 +44,7 @@ struct DeviceRegistryConfig {
 struct DeviceRegistryServices {
     BoardErrorSink* errors = nullptr; // required
     IOBoardBackup* ioBackup = nullptr; // required for the I/O board
+    const WriteBackGate* writeBackGate = nullptr; // what the hopper and selectors wait for; null: nothing
     UsbReconnector* usb = nullptr;
     BoardClock clock = nullptr;
     // Keyboard and mouse of the input library; null: SDL, read by the registry each update.

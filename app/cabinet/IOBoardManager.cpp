@@ -1,6 +1,9 @@
 // The I/O board's per-frame steps: connect, poll, pay out, account and raise errors.
 #include "cabinet/IOBoardManager.h"
 
+#include "cabinet/WriteBackGate.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace app {
@@ -24,6 +27,10 @@ constexpr std::uint8_t kPulseErrorLimit = 4;
 constexpr std::uint32_t kResetMs = 1000;
 constexpr std::uint16_t kCountMask = 0x7FFF; // the board's counts are 15 bits
 constexpr std::uint16_t kClearFrom = 0x4000;  // a count this high is cleared, far from the wrap
+// A hopper pays about ten medals a second, a third of one between two of the 30 polls a
+// second; this leaves room for a few late or resent polls. A count that ends with a
+// larger drop than this (or than the payout's own pace) was lost, not paid.
+constexpr std::uint16_t kMedalsBetweenPolls = 4;
 
 } // namespace
 
@@ -143,7 +150,9 @@ std::uint16_t IOBoardManager::takeCount(int i)
 // it acknowledged the start, or, when the start's answer was lost or garbled (or the
 // power failed around it), from what its first report shows (resolveUnconfirmedStart()).
 // A start the board refused pays nothing. A board that restarts loses its count: what
-// was seen paid stays booked and the attendant checks the hopper.
+// was seen paid stays booked and the attendant checks the hopper. A restart is seen in
+// the selector counters falling, or, with counters that stood at 0, in a count that
+// ends faster than a hopper pays: 89 left and running, then 0 left and stopped.
 void IOBoardManager::takeHopperReport()
 {
     if (board.startAcknowledged != 0) {
@@ -179,6 +188,13 @@ void IOBoardManager::takeHopperReport()
     const std::uint16_t paid = std::uint16_t(previousRemaining - reported);
     if (paid == 0)
         return;
+    if (reported == 0 && paid > std::max(kMedalsBetweenPolls, payoutPace)) {
+        previousRemaining = 0;
+        startAcknowledged = startSent = 0;
+        countLost = 1;
+        return;
+    }
+    payoutPace = std::max(payoutPace, paid);
     pulseWindow = std::uint16_t(pulseWindow + paid);
     paidSinceClear = std::uint16_t(paidSinceClear + paid);
     std::uint16_t& untaken = testPayout != 0 ? testPaidLastUpdate : paidLastUpdate;
@@ -302,6 +318,13 @@ void IOBoardManager::goTo(Step next)
     stepChanged = true;
 }
 
+bool IOBoardManager::isDurable() const { return gate_ == nullptr || gate_->isDurable(); }
+
+bool IOBoardManager::mayStart() const
+{
+    return gate_ == nullptr || (gate_->isDurable() && gate_->isStoredThrough(startAfter));
+}
+
 void IOBoardManager::appendPollSet()
 {
     board.addSwitches();
@@ -312,7 +335,18 @@ void IOBoardManager::appendPollSet()
         if (clear)
             board.addClearCounter(std::uint8_t(counterInputs[i]));
     }
+    // Medals taken while no frame can be stored would be booked nowhere a restart sees:
+    // both selectors shut (the medal inhibit is active high, the coin inhibit active low),
+    // whatever the game asks; its own setting comes back with the disk.
+    const bool held = !isDurable();
+    const bool medalInhibit = board.getOutput(kLampOutputs[0]), coinOpen = board.getOutput(kLampOutputs[1]);
+    if (held) {
+        board.setOutput(kLampOutputs[0], true);
+        board.setOutput(kLampOutputs[1], false);
+    }
     board.addOutputs();
+    board.setOutput(kLampOutputs[0], medalInhibit);
+    board.setOutput(kLampOutputs[1], coinOpen);
     if (pulseReportRequested != 0) {
         board.addPulseReport(std::uint8_t(hopperChannel | 0x10));
         pulseReportRequested = 0;
@@ -435,7 +469,9 @@ void IOBoardManager::onReply(int result)
             previousRemaining = 0; // no start the board took: no count of the board is this payout's
             startSent = 0;
         }
-        if (isHopperRunning()) {
+        if (isHopperRunning() || (remaining != 0 && startAcknowledged != 0 && !isDurable())) {
+            // Halted for a disk that cannot store: the board keeps its count, which is what a
+            // restart after a power cut books the medals paid since the last stored frame by.
             board.clearCommandList();
             appendPollSet();
             board.addHopperPoll(channel);
@@ -462,9 +498,11 @@ void IOBoardManager::onReply(int result)
             goTo(Step::Info);
         } else if (result != 0) {
             goTo(Step::IdleEntry);
-        } else if (payoutBusy != 0) {
+        } else if (payoutBusy != 0 && mayStart()) {
             goTo(Step::Start);
         } else {
+            if (payoutBusy != 0)
+                watchdog = kWatchdogUpdates; // the drive is timed from its start, not from the wait
             board.clearCommandList();
             appendPollSet();
             board.addHopperPoll(channel);
@@ -472,7 +510,7 @@ void IOBoardManager::onReply(int result)
         break;
     case Step::Start: break;
     case Step::Paying:
-        if (allOne && result == 0 && stopRequested == 0) {
+        if (allOne && result == 0 && stopRequested == 0 && isDurable()) {
             remaining = board.hopperRemaining; // all reports 1: this reply's own count
             if (remaining == 0) {
                 payoutBusy = 0;
@@ -550,6 +588,8 @@ bool IOBoardManager::beginPayout(std::uint16_t count, bool test)
     testPayout = test ? 1 : 0;
     remaining = count;
     previousRemaining = count;
+    startAfter = gate_ != nullptr ? gate_->nextWriteBack() : 0;
+    payoutPace = 0;
     startAcknowledged = 0;
     payoutBusy = 1;
     watchdog = kWatchdogUpdates;

@@ -9,6 +9,8 @@
 
 namespace app {
 
+class WriteBackGate;
+
 class IOBoardManager {
 public:
     enum class Step { Reset, Info, Enable, Configure, Halt, Settle, IdleEntry, Idle, Start, Paying };
@@ -38,6 +40,11 @@ public:
     IOBoardManager& operator=(const IOBoardManager&) = delete;
 
     void update();
+    // The backup's gate (null: every frame counts as stored at once). A payout starts only
+    // once the frame that asked for it is durable; while no frame can be, the selectors are
+    // shut and a running hopper is halted, its count kept on the board, so that a power cut
+    // restores books the board's count still matches.
+    void setWriteBackGate(const WriteBackGate* gate) { gate_ = gate; }
 
     // Logical switch 0..5 is board input 1, 5, 8, 9, 10, 3.
     bool isSwitchOn(unsigned i) const;
@@ -95,12 +102,16 @@ private:
     bool resolveUnconfirmedStart(std::uint16_t reported);
     bool beginPayout(std::uint16_t count, bool test);
     void saveResume();
+    bool isDurable() const;
+    bool mayStart() const;
     bool isInputOn(unsigned input) const { return board.isInputOn(input); }
 
     ComIOBoard board;
     BoardErrorSink& errors;
     IOBoardBackup& backup;
     BoardClock clock;
+    const WriteBackGate* gate_ = nullptr;
+    std::uint64_t startAfter = 0; // the write-back that stores the payout's request
 
     Step step = Step::Reset;
     std::uint32_t stepFrames = 0;
@@ -113,6 +124,7 @@ private:
 
     std::uint16_t remaining = 0;
     std::uint16_t previousRemaining = 0;
+    std::uint16_t payoutPace = 0; // the largest drop of the remaining count between two reports of this payout
     std::uint16_t coinTotal = 0;
     std::uint8_t payoutBusy = 0;
     std::uint8_t stopRequested = 0;

@@ -59,6 +59,12 @@ SystemContext::~SystemContext() { terminate(); }
 
 SystemContext* SystemContext::instance() { return gContext; }
 
+bool isLogStorageMounted()
+{
+    const SystemContext* context = SystemContext::instance();
+    return context != nullptr && context->logStorageMounted();
+}
+
 void SystemContext::log(int level, const char* text) const
 {
     if (config_.log)
@@ -88,6 +94,7 @@ bool SystemContext::initialize()
     backup.gameId = config_.gameId;
     backup.io = config_.io;
     backup.durableWrites = config_.durableWrites;
+    backup.writerThread = config_.writerThread;
     backup.log = config_.log;
     backup_ = std::make_unique<BackupUserAppli>(std::move(backup));
     ok = backup_->initialize() && ok;
@@ -201,6 +208,12 @@ void SystemContext::update()
             log(0, "[SystemContext] backup write-back failed");
             raise(ErrorBackupDataBad);
         }
+        // Money waits on this row's cause through the write-back gate; the row tells the
+        // player and the attendant why, and goes when the disk takes a frame again.
+        if (!backup_->isDurable())
+            raise(ErrorBackupNotStored);
+        else if (isErrorActive(ErrorBackupNotStored))
+            clearError(ErrorBackupNotStored);
     }
     if (usePf_) {
         oreArcade2::ArcadeManager::postUpdate();
@@ -331,6 +344,7 @@ bool SystemContext::probeKeyFile()
             log(2, mounted ? "STORAGE MOUNT SUCCEEDED\n" : "STORAGE MOUNT FAIL\n");
         }
     }
+    logStorageMounted_ = mounted;
     FileIo& io = config_.io ? *config_.io : FileIo::posix();
     const std::string path = config_.saveFilePath + "korvane.key";
     const int fd = mounted ? io.open(path.c_str(), FileIo::Open::ReadOnly) : -1;

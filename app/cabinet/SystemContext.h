@@ -32,6 +32,7 @@ struct SystemConfig {
     std::uint8_t major = 0, minor = 0, patch = 0;
     FileIo* io = nullptr;       // file calls; null for the real file system
     bool durableWrites = true;  // order the backup write-back with fdatasync barriers
+    bool writerThread = true;   // PC mode: the disk is written off the frame thread
     std::function<void(int level, const char* text)> log; // 0 error, 1 warning, 2 information
     // Platform mode: the host names the network checks resolve (settings "MedalBankServerName",
     // "CardServerName"), and the marker file of the LAN delivery's last beacon (empty: the platform's).
@@ -60,7 +61,8 @@ public:
     // temperature high" makes the answer false); then the clock and the backup manager.
     bool initialize();
     // End of every frame: writes changed backup blocks while the write-back is enabled; a
-    // failed write raises "Backup RAM Data Bad.".
+    // failed write raises "Backup RAM Data Bad.", and while no frame can be made durable
+    // "Backup RAM Write Error." stands (cleared by the first store that succeeds).
     void update();
     void terminate();
 
@@ -101,6 +103,10 @@ public:
     PfLibContext* getPfLibContext() const { return pfLib_.get(); }
     // The USB key-file probe's answer at this start (platform mode only; PC mode answers false).
     bool keyFileFound() const { return keyFileFound_; }
+    // Whether the log storage is mounted: on the platform the save storage the start-up probe
+    // had mounted; in PC mode the save folder is on the PC's own disk (and the program does
+    // not start on one it cannot write), so it always is.
+    bool logStorageMounted() const { return usePf_ == 0 || logStorageMounted_; }
 
     BackupUserAppli* backup() const { return backup_.get(); }
     SystemClock* clock() const { return clock_.get(); }
@@ -122,6 +128,7 @@ private:
     std::uint32_t arcadeInitResult_ = 0;
     bool keyFileFound_ = false;
     bool keyProbeRan_ = false;
+    bool logStorageMounted_ = false; // the platform's save storage, as the start-up probe mounted it
     std::uint8_t storageCount_ = 0;
     WriteBackStats restoreStats_;
     WriteBackStats writeStats_;
@@ -137,5 +144,9 @@ private:
     std::uint8_t medalBankDnsStarted_ = 0;
     mutable char medalBankAddressText_[16] = {};
 };
+
+// The log storage's mounted flag of the running program's system context (false without
+// one): medal-bank text-log lines are written only while it is set.
+bool isLogStorageMounted();
 
 } // namespace app

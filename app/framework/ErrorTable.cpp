@@ -3,11 +3,12 @@
 
 namespace app {
 
-// Row 2 is unused: no code, no text, and a notice level so that it can never open the overlay.
+// Row 2 stands while the backup cannot be made durable: an error, so that the player and
+// the attendant see why the selectors are shut and the hopper stands.
 const ErrorTableRow ErrorTable[kErrorCount] = {
     {2, 90, "High CPU Temperature."},
     {0, 91, "Too High CPU Temperature."},
-    {2, 0, ""},
+    {1, 3002, "Backup RAM Write Error."},
     {2, 3001, "Backup RAM Data Bad."},
     {2, 3003, "Soft Version Changed."},
     {2, 3004, "Soft Sub Version Changed."},

@@ -18,6 +18,7 @@ extern const ErrorTableRow ErrorTable[kErrorCount];
 enum ErrorIndex : std::uint32_t {
     ErrorHighCpuTemperature = 0,
     ErrorTooHighCpuTemperature = 1,
+    ErrorBackupNotStored = 2,
     ErrorBackupDataBad = 3,
     ErrorSoftVersionChanged = 4,
     ErrorSoftSubVersionChanged = 5,

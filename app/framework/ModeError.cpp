@@ -57,7 +57,11 @@ void ModeError::update()
         }
         break;
     case 3:
-        if (clearKey) {
+        if (!anyError && !clearKey) {
+            // Every error went by itself (a backup that can be stored again): nothing is
+            // latched for the key to clear, so the overlay closes as an open door's does.
+            _steps.setNext(2);
+        } else if (clearKey) {
             if (errors)
                 errors->clearAll();
             if (c->isAttendantPayPending())

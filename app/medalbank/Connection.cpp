@@ -90,7 +90,7 @@ bool Connection::start(uint32_t code, int64_t time, bool afterStore)
     sendPending = 0;
     awaitingStore_ = afterStore && storedWriteBacks ? 1 : 0;
     if (awaitingStore_)
-        storeMark_ = storedWriteBacks();
+        storeMark_ = nextWriteBack ? nextWriteBack() : storedWriteBacks() + 1;
     const bool posted = !awaitingStore_ && post();
     if (!posted)
         sendPending = 1;
@@ -305,7 +305,7 @@ void Connection::update(uint32_t stepMs)
         bool answered = false;
         if (msg_) {
             if (sendPending) {
-                if (awaitingStore_ && storedWriteBacks() != storeMark_)
+                if (awaitingStore_ && int32_t(storedWriteBacks() - storeMark_) >= 0)
                     awaitingStore_ = 0;
                 if (!awaitingStore_ && post())
                     sendPending = 0;

@@ -53,10 +53,13 @@ public:
     void setServerAddress(uint32_t address);
     void clearRequest();
 
-    // Write-backs of the backup that returned true (null: the records are not backed up).
-    // A deposit or pay goes out only after one that holds its pending record, so a power
-    // cut can never leave the server with a transfer the restarted game does not report.
+    // The newest write-back of the backup through which every frame is durable (null: the
+    // records are not backed up), and the write-back that will store what is recorded now
+    // (null: the one after the newest stored). A deposit or pay goes out only once the one
+    // that holds its pending record is durable, so a power cut can never leave the server
+    // with a transfer the restarted game does not report.
     std::function<uint32_t()> storedWriteBacks;
+    std::function<uint32_t()> nextWriteBack;
 
     // Read and written directly by the front end and its screens.
     uint32_t requestCode = 0;

@@ -91,8 +91,10 @@ void MbAppliBaseManager::init()
     frontEnd_ = std::make_unique<FrontEnd>(terminalNumber(), 0, address);
     SystemContext* system = context_.system;
     frontEnd_->resolvedServerAddress = [system](uint32_t& a) { return resolvedAddress(system, a); };
-    if (BackupUserAppli* backup = context_.backup)
+    if (BackupUserAppli* backup = context_.backup) {
         frontEnd_->getConnection()->storedWriteBacks = [backup] { return backup->storedWriteBacks(); };
+        frontEnd_->getConnection()->nextWriteBack = [backup] { return uint32_t(backup->nextWriteBack()); };
+    }
     auto* records = new MbBufferBackupCallback(records_, nullptr, context_);
     records->setTitleMeter(titleMeter);
     mbAppliBase::setupFrontEnd(*frontEnd_, new MbPlumaCallback(5));

@@ -255,6 +255,7 @@ bool GameApp::initialize()
     DeviceRegistryServices services;
     services.errors = p.errorSink.get();
     services.ioBackup = p.ioBackup.get();
+    services.writeBackGate = p.backup;
     services.usb = p.usb.get();
     services.keyboard = &p.input;
     services.mouse = &p.input;
@@ -293,7 +294,8 @@ bool GameApp::initialize()
     medalBankContext.panel = p.devices->getPanel();
     // Lines go nowhere while the save folder is not an existing directory (the storage is not there).
     p.medalBankLog = std::make_unique<FileAccess>(s.getStringValue("SaveFilePath"));
-    medalBankContext.logFiles = p.medalBankLog.get();
+    // The text logs go to the log storage only while it is mounted (known since the start-up check).
+    medalBankContext.logFiles = isLogStorageMounted() ? p.medalBankLog.get() : nullptr;
     medalBankContext.playSound = [](const char* name) { playSoundByName(name); };
     auto medalBankFrontEnd = std::make_unique<MbAppliBaseManager>(medalBankContext);
     // The window works on the current screen's objects, found by class name each frame (none on

@@ -69,10 +69,18 @@ bool startProcessServices(const char* configScript, std::string* reason)
         return false;
     }
     gSaveFolderLock = new BackupFolderLock(gSettings->getStringValue("SaveFilePath"));
-    if (gSaveFolderLock->state() == BackupFolderLock::State::InUse) {
+    const BackupFolderLock::State lock = gSaveFolderLock->state();
+    // PC mode keeps its backup there: a game that cannot store would take medals and lose them.
+    const bool storesThere = gSettings->getInt("UsePf") == 0;
+    if (lock == BackupFolderLock::State::InUse ||
+        (storesThere && (lock == BackupFolderLock::State::NoFolder || lock == BackupFolderLock::State::Unwritable))) {
         if (reason != nullptr)
-            *reason = "the save folder \"" + gSaveFolderLock->folder() +
-                      "\" is in use by another game program (one program per save folder)";
+            *reason = "the save folder \"" + gSaveFolderLock->folder() + "\" " +
+                      (lock == BackupFolderLock::State::InUse
+                           ? std::string("is in use by another game program (one program per save folder)")
+                       : lock == BackupFolderLock::State::NoFolder
+                           ? "cannot be opened: " + gSaveFolderLock->reason()
+                           : "cannot be written: " + gSaveFolderLock->reason());
         delete gSaveFolderLock;
         gSaveFolderLock = nullptr;
         gSettings->destroyState();

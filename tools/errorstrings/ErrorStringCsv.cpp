@@ -12,7 +12,7 @@ namespace {
 const char* const kExplanations[38][2] = {
     {"CPU温度が高くなっています", "換気を確認してください"},
     {"CPU温度が異常です", "電源を切って係員をお呼びください"},
-    {"", ""},
+    {"バックアップを保存できません", "係員をお呼びください"},
     {"バックアップデータが壊れています", "初期化しました"},
     {"ソフトウェアが更新されました", "初期化しました"},
     {"ソフトウェアが更新されました", ""},
@@ -55,7 +55,7 @@ const struct {
     int code;
     const char* name;
 } kRows[38] = {
-    {90, "High CPU Temperature."}, {91, "Too High CPU Temperature."}, {0, ""},
+    {90, "High CPU Temperature."}, {91, "Too High CPU Temperature."}, {3002, "Backup RAM Write Error."},
     {3001, "Backup RAM Data Bad."}, {3003, "Soft Version Changed."}, {3004, "Soft Sub Version Changed."},
     {3006, "Game Setting Changed."}, {3007, "Backup RAM Manual Clear."},
     {3100, "I/O Board Communication Timeout."}, {3101, "I/O Board Communication Error01."},

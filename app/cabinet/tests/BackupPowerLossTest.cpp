@@ -15,9 +15,10 @@ using cabinet_test::FaultIo;
 using cabinet_test::ScratchDir;
 using Snapshot = std::vector<std::vector<std::uint8_t>>;
 
-std::unique_ptr<app::BackupUserAppli> openManager(const ScratchDir& dir, app::FileIo* io)
+std::unique_ptr<app::BackupUserAppli> openManager(const ScratchDir& dir, app::FileIo* io, bool writer = false)
 {
     app::BackupConfig config;
+    config.writerThread = writer;
     config.saveFilePath = dir.savePath();
     config.gameId = "MSLT0001";
     config.io = io;
@@ -63,11 +64,19 @@ struct SessionResult {
 };
 
 // A whole session: first start on an empty folder, six frames, a restart with its restore,
-// three more frames. The fault seam sees every write of it.
-SessionResult runSession(const ScratchDir& dir, FaultIo& io)
+// three more frames. The fault seam sees every write of it. With the writer thread each
+// frame waits for its store, so the writes come in the same order as on the frame thread.
+SessionResult runSession(const ScratchDir& dir, FaultIo& io, bool writer = false)
 {
     SessionResult r;
-    auto m = openManager(dir, &io);
+    auto m = openManager(dir, &io, writer);
+    auto writeBack = [&] {
+        if (!writer)
+            return m->writeBackAllToFiles();
+        m->writeBackAllToFiles();
+        m->waitForWriter();
+        return m->isDurable();
+    };
     EXPECT_FALSE(m->restoreAllFromFiles()); // empty folder
     m->setDefaultAll();
     auto call = [&](auto&& step) {
@@ -80,14 +89,14 @@ SessionResult runSession(const ScratchDir& dir, FaultIo& io)
     r.last = snapshot(*m);
     for (int frame = 1; frame <= 6 && !io.powerOff(); ++frame) {
         mutate(*m, frame);
-        call([&] { return m->writeBackAllToFiles(); });
+        call(writeBack);
     }
     if (!io.powerOff()) {
-        m = openManager(dir, &io);
+        m = openManager(dir, &io, writer);
         call([&] { return m->restoreAllFromFiles(); });
         for (int frame = 7; frame <= 9 && !io.powerOff(); ++frame) {
             mutate(*m, frame);
-            call([&] { return m->writeBackAllToFiles(); });
+            call(writeBack);
         }
     }
     r.powerCut = io.powerOff();
@@ -114,24 +123,22 @@ void checkRestart(const ScratchDir& dir, const std::vector<const Snapshot*>& all
     ASSERT_EQ(snapshot(*m), next) << label << ": second restart lost the frame after recovery";
 }
 
-TEST(BackupPowerLoss, EveryWriteOfEverySessionStepLeavesOneWholeFrame)
+// Every fault of the kinds at every write of the session; the number of cases tried.
+std::uint64_t faultEveryWrite(const std::vector<FaultIo::Fault>& kinds, bool writer)
 {
     ScratchDir dir("powerloss", true);
     FaultIo counter;
-    const SessionResult clean = runSession(dir, counter);
+    const SessionResult clean = runSession(dir, counter, writer);
     const std::uint64_t total = counter.writes();
-    ASSERT_GT(total, 100u);
+    EXPECT_GT(total, 100u);
 
-    const FaultIo::Fault kinds[] = {FaultIo::Fault::Cut, FaultIo::Fault::Torn, FaultIo::Fault::TornTruncated,
-                                    FaultIo::Fault::Garbage, FaultIo::Fault::Transient,
-                                    FaultIo::Fault::TransientShort};
     std::uint64_t cases = 0;
     for (const FaultIo::Fault kind : kinds) {
         for (std::uint64_t k = 0; k < total; ++k) {
             ScratchDir run("powerloss-run", true);
             FaultIo io;
             io.arm(k, kind);
-            const SessionResult r = runSession(run, io);
+            const SessionResult r = runSession(run, io, writer);
             const std::string label = "fault " + std::to_string(int(kind)) + " at write " + std::to_string(k);
             std::size_t call = 0;
             while (call + 1 < r.firstWrite.size() && r.firstWrite[call + 1] <= k)
@@ -161,19 +168,38 @@ TEST(BackupPowerLoss, EveryWriteOfEverySessionStepLeavesOneWholeFrame)
             } else {
                 // The machine ran on after a failed write: later frames must have healed it,
                 // unless the failure hit the session's last write-back.
-                ASSERT_EQ(r.last, clean.last) << label;
+                EXPECT_EQ(r.last, clean.last) << label;
+                if (r.last != clean.last)
+                    return cases;
                 if (call + 1 == r.after.size())
                     checkRestart(run, {&r.before[call], &r.after[call]}, label);
                 else
                     checkRestart(run, {&r.last}, label);
             }
             if (::testing::Test::HasFatalFailure())
-                return;
+                return cases;
             ++cases;
         }
     }
+    return cases;
+}
+
+TEST(BackupPowerLoss, EveryWriteOfEverySessionStepLeavesOneWholeFrame)
+{
+    const std::uint64_t cases =
+        faultEveryWrite({FaultIo::Fault::Cut, FaultIo::Fault::Torn, FaultIo::Fault::TornTruncated,
+                         FaultIo::Fault::Garbage, FaultIo::Fault::Transient, FaultIo::Fault::TransientShort},
+                        false);
     RecordProperty("power_loss_cases", std::to_string(cases));
     std::printf("power-loss cases tried: %llu\n", static_cast<unsigned long long>(cases));
+}
+
+// The writer thread stores the same frames by the same writes: every cut still leaves one.
+TEST(BackupPowerLoss, EveryWriteOfTheWriterThreadLeavesOneWholeFrame)
+{
+    const std::uint64_t cases =
+        faultEveryWrite({FaultIo::Fault::Cut, FaultIo::Fault::Torn, FaultIo::Fault::Transient}, true);
+    std::printf("writer-thread power-loss cases tried: %llu\n", static_cast<unsigned long long>(cases));
 }
 
 TEST(BackupPowerLoss, PowerCutSoonAfterAFailedWriteStillLeavesOneWholeFrame)
@@ -551,3 +577,77 @@ TEST(BackupPowerLoss, DamageToAnyOneFileAtRestFallsBackToTheOtherCopy)
 }
 
 } // namespace
+
+namespace {
+
+// A session as in play: the frame thread runs ahead of the writer, handing sets while
+// others are stored and replacing some before they are stored. frames[n] is the state
+// write-back n handed; promised the newest write-back the gate ever called durable.
+void runAhead(const ScratchDir& dir, FaultIo& io, std::vector<Snapshot>& frames, std::uint64_t& promised)
+{
+    constexpr int kFrames = 12;
+    auto m = openManager(dir, &io, true);
+    if (!m->restoreAllFromFiles())
+        m->setDefaultAll();
+    frames.assign(1, snapshot(*m));
+    promised = 0;
+    for (int f = 1; f <= kFrames + 1; ++f) {
+        if (f == kFrames + 1)
+            m->waitForWriter(); // the last frame changes nothing and learns the last store
+        else
+            mutate(*m, f);
+        m->writeBackAllToFiles();
+        frames.push_back(snapshot(*m));
+        promised = std::max<std::uint64_t>(promised, m->storedWriteBacks());
+    }
+}
+
+// "" when the restart finds a whole frame no older than the promised one.
+std::string promiseKept(const ScratchDir& dir, const std::vector<Snapshot>& frames, std::uint64_t promised)
+{
+    auto m = openManager(dir, nullptr);
+    if (!m->restoreAllFromFiles())
+        return promised == 0 ? "" : "nothing restored after write-back " + std::to_string(promised) + " was durable";
+    const Snapshot got = snapshot(*m);
+    for (std::size_t n = promised; n < frames.size(); ++n)
+        if (got == frames[n])
+            return "";
+    return "the restored set is no frame from write-back " + std::to_string(promised) + " on";
+}
+
+} // namespace
+
+// Wherever the power goes while the writer runs behind, a restart finds a whole frame at
+// least as new as the newest one the gate called durable: nothing a hopper start or a
+// medal-bank request waited for is taken back. On a disk without a cache (the same boot,
+// the block files) and on one that loses every unsynced write (a new boot, the journal).
+TEST(BackupPowerLoss, AWriterRunningBehindKeepsEveryFrameTheGateCalledDurable)
+{
+    ScratchDir countDir("ahead-count", true);
+    FaultIo counter;
+    std::vector<Snapshot> frames;
+    std::uint64_t promised = 0;
+    runAhead(countDir, counter, frames, promised);
+    ASSERT_EQ(promised, frames.size() - 1); // run to its end, everything is durable
+    const std::uint64_t total = counter.writes() + 40; // the writer may store more sets in another run
+    std::uint64_t cases = 0;
+    for (std::uint64_t k = 0; k < total; ++k) {
+        for (const FaultIo::Fault kind : {FaultIo::Fault::Cut, FaultIo::Fault::Torn}) {
+            ScratchDir run("ahead-run", true);
+            FaultIo io;
+            io.arm(k, kind);
+            runAhead(run, io, frames, promised);
+            ASSERT_EQ(promiseKept(run, frames, promised), "") << "fault " << int(kind) << " at write " << k;
+            ++cases;
+        }
+        ScratchDir run("ahead-cache", true);
+        cabinet_test::VolatileIo io(cabinet_test::VolatileIo::Policy::LoseAll);
+        io.arm(k, FaultIo::Fault::Cut);
+        runAhead(run, io, frames, promised);
+        if (!io.powerOff())
+            io.cutPower();
+        ASSERT_EQ(promiseKept(run, frames, promised), "") << "cut under a cache at write " << k;
+        ++cases;
+    }
+    std::printf("writer-behind power-loss cases tried: %llu\n", static_cast<unsigned long long>(cases));
+}

@@ -200,6 +200,9 @@ TEST_F(SystemContextServices, KeyFileOnTheSaveStorageWritesTheSramDumpAndMeterLo
         context.setBackupWriteEnabled(1);
         context.update();
         EXPECT_EQ(context.keyFileFound(), withKey);
+        // The probe mounts the save storage once the restore is good; round 0's fresh memory has none.
+        EXPECT_EQ(context.logStorageMounted(), round > 0);
+        EXPECT_EQ(app::isLogStorageMounted(), round > 0);
         if (round > 0) {
             EXPECT_NE(std::find(log.begin(), log.end(), withKey ? "USB_MEMORY FILE exists.\n" : "key file not exists.\n"),
                       log.end());

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -392,3 +395,86 @@ TEST(BackupFiles, DumpWritesBothCopiesOfEveryBlockIntoTheFolder)
 }
 
 } // namespace
+
+namespace {
+
+// A disk whose fdatasync, once held, does not return until the test lets it (bounded, so a
+// fault in the code under test fails the test instead of hanging it).
+class HeldSyncIo : public app::FileIo {
+public:
+    int sync(int fd) override
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (held_) {
+            ++waiting_;
+            changed_.notify_all();
+            changed_.wait_for(lock, std::chrono::seconds(60), [this] { return !held_; });
+            --waiting_;
+        }
+        return app::FileIo::sync(fd);
+    }
+    void hold(bool on)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = on;
+        changed_.notify_all();
+    }
+    // True once a sync is held (within a generous real-time bound).
+    bool syncHeld()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return waiting_ > 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;
+    bool held_ = false;
+};
+
+} // namespace
+
+// With the writer thread a frame hands its set over and goes on while the disk syncs:
+// frames after it hand newer sets (the newest replacing one not yet stored), and the gate
+// calls none of them durable until the sync that stores them has returned.
+TEST(BackupWriter, FramesGoOnWhileTheSyncIsHeldAndBecomeDurableAfterIt)
+{
+    ScratchDir dir("writer-held");
+    HeldSyncIo io;
+    app::BackupConfig config;
+    config.saveFilePath = dir.savePath();
+    config.gameId = "MSLT0001";
+    config.io = &io;
+    config.writerThread = true;
+    app::BackupUserAppli m(std::move(config));
+    m.initialize();
+    ASSERT_FALSE(m.restoreAllFromFiles()); // an empty folder
+    m.setDefaultAll();
+    m.writeBackAllToFiles();
+    m.waitForWriter();
+    ASSERT_TRUE(m.isDurable());
+    ASSERT_TRUE(m.isStoredThrough(1));
+
+    io.hold(true);
+    m.common()->setCredits(11);
+    const std::uint64_t asked = m.nextWriteBack();
+    m.writeBackAllToFiles(); // returns with its sync still held on the writer thread
+    ASSERT_TRUE(io.syncHeld());
+    EXPECT_FALSE(m.isStoredThrough(asked));
+    for (std::uint32_t credits : {12u, 13u}) {
+        m.common()->setCredits(credits);
+        m.writeBackAllToFiles();
+        EXPECT_FALSE(m.isStoredThrough(asked));
+        EXPECT_TRUE(m.isDurable()); // slow, not failing
+    }
+    const std::uint64_t last = m.nextWriteBack() - 1;
+    io.hold(false);
+    m.waitForWriter();
+    EXPECT_TRUE(m.isStoredThrough(last));
+    m.finalize();
+
+    auto restarted = open(dir);
+    ASSERT_TRUE(restarted->restoreAllFromFiles());
+    EXPECT_EQ(restarted->common()->getCredits(), 13u);
+}

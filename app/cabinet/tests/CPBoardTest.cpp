@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -44,24 +45,19 @@ struct CPRig {
         manager.reset();
         win32ClearComDevicePaths();
     }
-    // The clock holds while a reply is awaited, for a while (see rig::kPatience).
+    // The clock holds while a reply is awaited, for a while of real time (see rig::RigClock).
     void update()
     {
+        const unsigned before = board.requestCount();
         manager->update();
         rig::settle();
-        waitingUpdates = manager->driver().isWaiting() ? waitingUpdates + 1 : 0;
-        if (waitingUpdates == 0 || waitingUpdates > rig::kPatience)
-            rig::now() += 2;
+        clock.afterUpdate(manager->driver().isWaiting(), 2, before, board.requestCount());
     }
-    int waitingUpdates = 0;
-    bool until(const std::function<bool()>& done, int maxUpdates = 3000)
+    rig::RigClock clock;
+    // maxSteps: updates that moved the board clock, the fake time done may take.
+    bool until(const std::function<bool()>& done, int maxSteps = 3000)
     {
-        for (int i = 0; i < maxUpdates; ++i) {
-            if (done())
-                return true;
-            update();
-        }
-        return done();
+        return rig::untilOn(clock, done, [this] { update(); }, maxSteps);
     }
     // Start-up (4) and the first block of texts (7) are through; lamp polls run.
     bool started() { return until([&] { return board.seen().codes.size() >= 13; }); }
@@ -77,7 +73,10 @@ TEST(CPBoardFrames, StartUpAndTextBlockAreExact)
     CPRig r;
     r.manager->setLamp(0, true); // PAYOUT: bit 6
     ASSERT_TRUE(r.started());
+    // A request whose reply is late is sent again, whole, after the reply time-out: a
+    // loaded machine may add such repeats, which are the same frame again, not others.
     auto f = r.board.seen().frames;
+    f.erase(std::unique(f.begin(), f.end()), f.end());
     ASSERT_GE(f.size(), 12u);
     // sync, 0x02, node, payload length, payload, 8-bit sum of all but the sync.
     EXPECT_EQ(f[0], (Bytes{0xE0, 0x02, 0x01, 0x04, 0x80, 0x01, 0x00, 0x00, 0x88}));

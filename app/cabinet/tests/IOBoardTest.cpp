@@ -1,5 +1,6 @@
 // The I/O board driver and manager against the simulated board and hand-written frames, over a real pty.
 #include "cabinet/IOBoardManager.h"
+#include "cabinet/WriteBackGate.h"
 
 #include <gtest/gtest.h>
 
@@ -46,25 +47,21 @@ struct IORig {
         manager->setLampOutput(1, true); // the coin selector open (its inhibit is active low)
     }
     // One frame update; the clock moves 2 ms, and faster while the manager waits in
-    // Reset. While a reply is awaited the clock holds for a while, so a busy machine
-    // that delays the simulated board cannot make a reply late.
+    // Reset. While a reply is awaited the clock holds for a while of real time, so a busy
+    // machine that delays the simulated board cannot make a reply late.
     void update()
     {
+        const unsigned before = board.requestCount();
         manager->update();
         rig::settle();
-        waitingUpdates = manager->driver().isWaiting() ? waitingUpdates + 1 : 0;
-        if (waitingUpdates == 0 || waitingUpdates > rig::kPatience)
-            rig::now() += manager->currentStep() == Step::Reset ? 50 : 2;
+        clock.afterUpdate(manager->driver().isWaiting(), manager->currentStep() == Step::Reset ? 50 : 2, before,
+                          board.requestCount());
     }
-    int waitingUpdates = 0;
-    bool until(const std::function<bool()>& done, int maxUpdates = 3000)
+    rig::RigClock clock;
+    // maxSteps: updates that moved the board clock, the fake time done may take.
+    bool until(const std::function<bool()>& done, int maxSteps = 3000)
     {
-        for (int i = 0; i < maxUpdates; ++i) {
-            if (done())
-                return true;
-            update();
-        }
-        return done();
+        return rig::untilOn(clock, done, [this] { update(); }, maxSteps);
     }
     bool connect()
     {
@@ -271,7 +268,7 @@ TEST(IOBoardPayout, PaysAndCountsEveryMedal)
     EXPECT_EQ(r.board.seen().medalsPaid, 9u);
     EXPECT_EQ(r.board.seen().starts, (std::vector<std::uint16_t>{9}));
     EXPECT_EQ(r.manager->getPaidCount(), 9);
-    EXPECT_TRUE(r.errors.raised.empty());
+    EXPECT_TRUE(r.errors.raised.empty()) << "first row raised: " << r.errors.raised.front();
 }
 
 TEST(IOBoardPayout, UntakenPaidCountsAddUp)
@@ -644,14 +641,17 @@ TEST(IOBoardResume, InterruptedPayoutResumes)
             EXPECT_EQ(taken, 0u);
             EXPECT_TRUE(r.errors.has(IOBoardManager::RowDriveTimeout));
         } else if (c.boardRestarts) {
-            EXPECT_EQ(taken, saved); // nothing tells a restart from the end: all P when the board reports 0
+            // 0 left of 6 and stopped is more than a hopper pays between two polls: the
+            // count was lost, not paid.
+            EXPECT_EQ(taken, 0u);
+            EXPECT_TRUE(r.errors.has(IOBoardManager::RowDriveTimeout));
             EXPECT_TRUE(r.board.seen().settles.empty());
         } else {
             EXPECT_EQ(taken, 1u); // P - X
             EXPECT_EQ(r.board.seen().settles, (std::vector<std::uint16_t>{boardLeft}));
         }
-        if (!c.countedBefore) {
-            EXPECT_EQ(takenBefore + taken + (c.boardRestarts ? 0 : boardLeft), 10u);
+        if (!c.boardRestarts) {
+            EXPECT_EQ(takenBefore + taken + boardLeft, 10u);
         }
         EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
     }
@@ -699,35 +699,160 @@ TEST(IOBoardResume, EveryCutAroundTheStartBooksWhatTheBoardPaid)
     }
 }
 
-// The board restarts in the middle of a payout: its count of what is left is gone.
+// The board restarts in the middle of a payout: its count of what is left is gone. With
+// counters above 0 their fall shows it; with counters at 0 (a fresh board, one that
+// restarted once already) only the count's sudden end does.
 TEST(IOBoardPayout, ABoardThatRestartsIsChargedOnlyWhatItWasSeenToPay)
 {
+    for (unsigned counted : {4u, 0u}) {
+        SCOPED_TRACE(counted);
+        IORig r;
+        ASSERT_TRUE(r.connect());
+        if (counted != 0) {
+            r.board.insertMedals(counted);
+            r.polls(2);
+            ASSERT_EQ(r.manager->takeMedalInCount(), counted);
+        }
+        r.board.setPayPerPoll(1);
+        ASSERT_TRUE(r.manager->startPayout(100));
+        unsigned taken = 0;
+        ASSERT_TRUE(r.until([&] {
+            taken += r.manager->takePaidOutCount();
+            return taken >= 5;
+        }));
+        r.board.hold(true);
+        r.board.powerCycle();
+        const unsigned paidBefore = r.board.seen().medalsPaid;
+        r.board.hold(false);
+        ASSERT_TRUE(r.until([&] {
+            taken += r.manager->takePaidOutCount();
+            return r.manager->currentStep() == Step::Idle && r.errors.has(IOBoardManager::RowDriveTimeout);
+        }));
+        r.polls(2);
+        taken += r.manager->takePaidOutCount();
+        EXPECT_EQ(taken, paidBefore);
+        EXPECT_EQ(r.board.seen().medalsPaid, paidBefore);
+        EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
+        EXPECT_TRUE(r.manager->startPayout(1)); // that payout is over
+    }
+}
+
+// A count that really ends, at the pace the board paid it, books every medal and raises
+// nothing; a short payout may end in the start's own answer.
+TEST(IOBoardPayout, ACountEndingAtTheHoppersPaceIsPaidWhole)
+{
+    struct Case {
+        unsigned perPoll;
+        std::uint16_t count;
+    };
+    for (const Case& c : {Case{1, 30}, Case{2, 21}, Case{4, 4}, Case{3, 40}}) {
+        SCOPED_TRACE(c.count);
+        IORig r;
+        ASSERT_TRUE(r.connect());
+        r.board.setPayPerPoll(c.perPoll);
+        EXPECT_EQ(r.payAndTake(c.count), c.count);
+        EXPECT_EQ(r.board.seen().medalsPaid, c.count);
+        EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
+    }
+}
+
+// The backup as the manager sees it: which write-back stores a change made now, which is
+// durable, and whether the disk takes frames at all.
+struct FakeGate : app::WriteBackGate {
+    std::uint64_t next = 7, storedThrough = 6;
+    bool durable = true;
+    std::uint64_t nextWriteBack() const override { return next; }
+    bool isStoredThrough(std::uint64_t n) const override { return storedThrough >= n; }
+    bool isDurable() const override { return durable; }
+};
+
+// A start that reached the board before the frame asking for it is stored would pay medals
+// that a power cut takes off the books: the start waits for that frame.
+TEST(IOBoardGate, APayoutStartsOnlyOnceTheFrameThatAskedForItIsStored)
+{
     IORig r;
+    FakeGate gate;
+    r.manager->setWriteBackGate(&gate);
     ASSERT_TRUE(r.connect());
-    r.board.insertMedals(4); // the selector counters are what show a restart
-    r.polls(2);
-    ASSERT_EQ(r.manager->takeMedalInCount(), 4);
-    r.board.setPayPerPoll(1);
-    ASSERT_TRUE(r.manager->startPayout(100));
+    ASSERT_TRUE(r.manager->startPayout(5));
+    r.polls(40); // longer than a slow disk's sync at 30 polls a second
+    EXPECT_TRUE(r.board.seen().starts.empty());
+    EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
+    gate.storedThrough = 7;
     unsigned taken = 0;
     ASSERT_TRUE(r.until([&] {
         taken += r.manager->takePaidOutCount();
-        return taken >= 5;
+        return taken == 5 && r.manager->currentStep() == Step::Idle;
     }));
-    r.board.hold(true);
-    r.board.powerCycle();
-    const unsigned paidBefore = r.board.seen().medalsPaid;
-    r.board.hold(false);
-    ASSERT_TRUE(r.until([&] {
-        taken += r.manager->takePaidOutCount();
-        return r.manager->currentStep() == Step::Idle && r.errors.has(IOBoardManager::RowDriveTimeout);
-    }));
-    r.polls(2);
-    taken += r.manager->takePaidOutCount();
-    EXPECT_EQ(taken, paidBefore);
-    EXPECT_EQ(r.board.seen().medalsPaid, paidBefore);
-    EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
-    EXPECT_TRUE(r.manager->startPayout(1)); // that payout is over
+    EXPECT_EQ(r.board.seen().starts, (std::vector<std::uint16_t>{5}));
+}
+
+// While no frame can be stored: the selectors are shut whatever the game asks, the hopper
+// halts with its count kept on the board, and a power cut in that window restores the last
+// stored frame, whose books the board's count still completes. Without a cut, the disk's
+// return ends the payout the way a stop does, every medal booked.
+TEST(IOBoardGate, ADiskThatCannotStoreStopsMoneyAndACutInTheWindowMatchesTheBoard)
+{
+    using Insert = sim::IOBoardSim::Insert;
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "power cut while the disk fails" : "the disk recovers");
+        IORig r;
+        FakeGate gate;
+        r.manager->setWriteBackGate(&gate);
+        ASSERT_TRUE(r.connect());
+        r.manager->setLampOutput(0, false); // the game opens both selectors
+        r.polls(2);
+        ASSERT_EQ(r.board.insertMedals(3), Insert::Taken);
+        r.polls(2);
+        ASSERT_EQ(r.manager->takeMedalInCount(), 3);
+        r.board.setPayPerPoll(1);
+        ASSERT_TRUE(r.manager->startPayout(30));
+        gate.storedThrough = 7;
+        unsigned booked = 0;
+        ASSERT_TRUE(r.until([&] {
+            booked += r.manager->takePaidOutCount();
+            return booked >= 6;
+        }));
+        // The last stored frame: what a restart after a cut finds.
+        const std::vector<std::uint8_t> stored(r.records.common, r.records.common + sizeof r.records.common);
+        const unsigned storedBooked = booked;
+        gate.durable = false;
+        ASSERT_TRUE(r.until([&] {
+            booked += r.manager->takePaidOutCount();
+            return !r.board.hopperRunning() && r.board.seen().medalsPaid == booked;
+        }));
+        r.polls(3);
+        booked += r.manager->takePaidOutCount();
+        EXPECT_EQ(r.board.insertMedals(2), Insert::Inhibited);
+        EXPECT_EQ(r.board.insertCoins(1), Insert::Inhibited);
+        EXPECT_FALSE(r.board.hopperRunning());
+        EXPECT_GT(r.board.remaining(), 0); // kept for a restart to count from
+        EXPECT_TRUE(r.board.seen().settles.empty());
+        EXPECT_FALSE(r.manager->getLampOutput(0)); // the game's own setting stands
+        const unsigned paid = r.board.seen().medalsPaid;
+        EXPECT_LT(paid, 30u);
+        if (cut) {
+            std::copy(stored.begin(), stored.end(), r.records.common);
+            booked = storedBooked;
+            gate.durable = true; // the restarted game's disk takes frames
+            r.restart();
+            r.manager->setWriteBackGate(&gate);
+        } else {
+            gate.durable = true;
+        }
+        ASSERT_TRUE(r.until([&] {
+            booked += r.manager->takePaidOutCount();
+            return r.manager->currentStep() == Step::Idle && !r.manager->isHopperRunning() &&
+                   r.manager->getPayoutRemaining() == 0;
+        }));
+        r.polls(2);
+        booked += r.manager->takePaidOutCount();
+        EXPECT_EQ(booked, r.board.seen().medalsPaid);
+        EXPECT_EQ(r.board.seen().medalsPaid, paid); // nothing more left the hopper
+        EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
+        r.polls(2);
+        EXPECT_EQ(r.board.insertMedals(2), Insert::Taken); // the selectors open again
+    }
 }
 
 // The hopper test's medals go to the test total as they are paid, whoever looks, and

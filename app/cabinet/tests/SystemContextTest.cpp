@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -18,6 +20,20 @@ namespace {
 
 using cabinet_test::FaultIo;
 using cabinet_test::ScratchDir;
+
+// A disk whose fdatasync fails while failing is set (from the test thread between frames,
+// while the writer is idle).
+struct SyncFailIo : app::FileIo {
+    std::atomic<bool> failing{false};
+    int sync(int fd) override
+    {
+        if (failing) {
+            errno = EIO;
+            return -1;
+        }
+        return app::FileIo::sync(fd);
+    }
+};
 
 struct Cabinet {
     app::SystemContext context;
@@ -60,6 +76,8 @@ TEST(SystemContextStart, FreshBackupGetsDefaultsAndDataBadError)
     EXPECT_GT(cab.backup().sysMeter()->get64(app::sysmeter_offset::LastInitiate), 0u);
     EXPECT_EQ(cab.backup().sysMeter()->troubleLog(0).row, app::ErrorBackupDataBad);
     EXPECT_FALSE(cab.context.keyFileFound());
+    EXPECT_TRUE(cab.context.logStorageMounted()); // the PC's own disk
+    EXPECT_TRUE(app::isLogStorageMounted());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "log_meter")); // no probe in PC mode
 }
 
@@ -105,29 +123,82 @@ TEST(SystemContextStart, GameSettingChangeResetsThePlayState)
     EXPECT_EQ(cab.backup().common()->data()[app::common_offset::DateChange], 1);
 }
 
+app::SystemConfig withWriter(app::SystemConfig c, bool writer)
+{
+    c.writerThread = writer;
+    return c;
+}
+
+// One frame, and with the writer thread the store of what it handed over.
+void frameAndStore(Cabinet& cab)
+{
+    cab.context.update();
+    cab.backup().waitForWriter();
+}
+
+// On the frame thread and through the writer thread alike; with the writer a frame learns
+// the store it handed over in a later frame, so the test waits for the writer after each.
 TEST(SystemContextFrame, WritesOnlyWhileEnabledAndRaisesOnFailure)
 {
-    ScratchDir dir("ctx-frame");
-    FaultIo io;
-    Cabinet cab(dir, 0, "MARLOW", &io);
-    cab.errors.clearAll();
-    cab.context.setBackupWriteEnabled(0);
-    const auto before = io.writes();
-    cab.context.update();
-    EXPECT_EQ(io.writes(), before);
-    cab.context.setBackupWriteEnabled(1);
-    cab.context.update();
-    EXPECT_GT(io.writes(), before);
-    EXPECT_EQ(cab.context.writeBackStats().count, 1u);
-    // A frame that changed nothing has nothing to write, so it cannot fail.
-    const auto quiet = io.writes();
-    cab.context.update();
-    EXPECT_EQ(io.writes(), quiet);
-    EXPECT_FALSE(cab.errors.isActive(app::ErrorBackupDataBad));
-    cab.backup().common()->setCredits(3);
-    io.arm(io.writes(), FaultIo::Fault::Transient);
-    cab.context.update();
-    EXPECT_TRUE(cab.errors.isActive(app::ErrorBackupDataBad));
+    for (const bool writer : {false, true}) {
+        SCOPED_TRACE(writer ? "writer thread" : "frame thread");
+        ScratchDir dir("ctx-frame");
+        FaultIo io;
+        Cabinet cab(withWriter(Cabinet::config(dir, 0, "MARLOW", &io), writer));
+        auto frame = [&] { frameAndStore(cab); };
+        cab.errors.clearAll();
+        cab.context.setBackupWriteEnabled(0);
+        const auto before = io.writes();
+        frame();
+        EXPECT_EQ(io.writes(), before);
+        cab.context.setBackupWriteEnabled(1);
+        frame();
+        EXPECT_GT(io.writes(), before);
+        EXPECT_EQ(cab.context.writeBackStats().count, 1u);
+        // A frame that changed nothing has nothing to write, so it cannot fail.
+        const auto quiet = io.writes();
+        frame();
+        EXPECT_EQ(io.writes(), quiet);
+        EXPECT_FALSE(cab.errors.isActive(app::ErrorBackupDataBad));
+        cab.backup().common()->setCredits(3);
+        io.arm(io.writes(), FaultIo::Fault::Transient);
+        frame();
+        if (writer)
+            frame(); // the frame after the failed store hears of it
+        EXPECT_TRUE(cab.errors.isActive(app::ErrorBackupDataBad));
+    }
+}
+
+// A disk that refuses its syncs: no frame can be made durable, so the error that opens the
+// error screen stands (money waits on the gate meanwhile) and goes with the first store
+// that succeeds, by itself.
+TEST(SystemContextFrame, ASyncTheDiskRefusesRaisesTheWriteErrorUntilAStoreSucceeds)
+{
+    ASSERT_LT(app::ErrorTable[app::ErrorBackupNotStored].level, 2u); // opens the error screen
+    for (const bool writer : {false, true}) {
+        SCOPED_TRACE(writer ? "writer thread" : "frame thread");
+        ScratchDir dir("ctx-sync");
+        SyncFailIo io;
+        Cabinet cab(withWriter(Cabinet::config(dir, 0, "MARLOW", &io), writer));
+        auto frame = [&] { frameAndStore(cab); };
+        frame();
+        cab.errors.clearAll();
+        EXPECT_TRUE(cab.backup().isDurable());
+        io.failing = true;
+        cab.backup().common()->setCredits(5);
+        const std::uint64_t asked = cab.backup().nextWriteBack();
+        for (int i = 0; i < 3; ++i)
+            frame();
+        EXPECT_FALSE(cab.backup().isDurable());
+        EXPECT_FALSE(cab.backup().isStoredThrough(asked));
+        EXPECT_TRUE(cab.errors.isActive(app::ErrorBackupNotStored));
+        io.failing = false;
+        frame(); // the writer retries the set it could not store
+        frame();
+        EXPECT_TRUE(cab.backup().isDurable());
+        EXPECT_TRUE(cab.backup().isStoredThrough(asked));
+        EXPECT_FALSE(cab.errors.isActive(app::ErrorBackupNotStored));
+    }
 }
 
 TEST(SystemContextAnswers, PcModeValues)

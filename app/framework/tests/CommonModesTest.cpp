@@ -14,6 +14,7 @@
 #include "framework/GameObjectManager.h"
 #include "framework/GameSceneManager.h"
 #include "framework/ModeCabinet.h"
+#include "framework/ErrorTable.h"
 #include "framework/ModeError.h"
 #include "framework/ModeInitialize.h"
 #include "framework/ModeSystemMenu.h"
@@ -176,6 +177,25 @@ TEST_F(CommonModes, ALatchedErrorNeedsTheResetKeyAndCountsATroubleReset)
     EXPECT_FALSE(errors.anyActive());
     EXPECT_EQ(cabinet.calls, (std::vector<std::string>{"trouble reset", "lockouts", "stop ERROR"}));
     EXPECT_FALSE(app::modeManager()->isErrorRequested());
+}
+
+// An error its cause clears (the backup stored again) closes the overlay without the key,
+// counting no trouble reset; the selectors get the game's lockouts back.
+TEST_F(CommonModes, AnErrorThatClearsItselfClosesTheOverlayWithoutTheKey)
+{
+    app::modeManager()->ensureBootMode();
+    ASSERT_GT(framesUntil("ModeZPR_Loading"), 0);
+    errors.raise(app::ErrorBackupNotStored);
+    app::modeManager()->setErrorRequested(false);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_TRUE(app::modeManager()->isErrorRequested());
+    cabinet.calls.clear();
+    errors.clear(app::ErrorBackupNotStored);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_FALSE(app::modeManager()->isErrorRequested());
+    EXPECT_EQ(cabinet.calls, (std::vector<std::string>{"lockouts", "stop ERROR"}));
 }
 
 TEST_F(CommonModes, LeavingTheTestOnlyMenuQuitsTheProgram)

@@ -1,4 +1,4 @@
-// The program refuses to start without its configuration script, or on a save folder another program holds.
+// The program refuses to start without its configuration script, or on a save folder it cannot use or another program holds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -27,7 +28,8 @@ struct ProgramRun {
 // Runs the program in a working directory of its own.
 ProgramRun runIn(const fs::path& workDir)
 {
-    std::string command = "cd '" + workDir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+    // Bounded: a program that wrongly starts runs until it is stopped.
+    std::string command = "cd '" + workDir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" +
                           MS_BINARY_DIR + "/app/medalslots/medalslots' 2>&1";
     ProgramRun run{-1, {}};
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -114,14 +116,56 @@ bool holdsFolderLock(pid_t pid, const fs::path& folder)
     return false;
 }
 
-TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
+// The project's configuration script with no serial device: the tests need the program
+// running, not talking to a board.
+std::string configWithoutBoards()
 {
     std::ifstream source(std::string(MS_SOURCE_DIR) + "/Data/script/game_conf.lua");
     std::stringstream text;
     text << source.rdbuf();
-    // No serial device: the test needs the program running, not talking to a board.
-    const std::string conf = std::regex_replace(text.str(), std::regex(R"(\{ "IOBoardComPort",\s*\d+ \})"),
-                                                "{ \"IOBoardComPort\", 0 }");
+    return std::regex_replace(text.str(), std::regex(R"(\{ "IOBoardComPort",\s*\d+ \})"),
+                              "{ \"IOBoardComPort\", 0 }");
+}
+
+// A PC backup in a folder that is not there, or will not take a file, would take medals
+// and store nothing: the program names the folder and the reason and does not start.
+TEST_F(StartupTest, ASaveFolderThatCannotBeWrittenStopsTheProgram)
+{
+    struct Case {
+        const char* folder; // "SaveFilePath", relative to the work folder
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"./Data/Missing/", "cannot be opened: No such file or directory"},
+        {"./Data/AFile/", "cannot be opened: Not a directory"},
+    };
+    std::ofstream(dir / "Data" / "AFile") << "not a folder";
+    if (::geteuid() != 0) { // the superuser writes into any folder
+        fs::create_directories(dir / "Data" / "ReadOnly");
+        fs::permissions(dir / "Data" / "ReadOnly", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({"./Data/ReadOnly/", "cannot be written: Permission denied"});
+    }
+    const std::string conf = configWithoutBoards();
+    ASSERT_NE(conf.find("\"./Data/SaveData/\""), std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::ofstream(dir / "Data" / "script" / "game_conf.lua")
+            << std::regex_replace(conf, std::regex(R"("\./Data/SaveData/")"), std::string("\"") + c.folder + "\"");
+        ProgramRun run = runIn(dir);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string("medalslots: the save folder \"") + c.folder + "\" " + c.reason),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("not starting"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "Data" / "Missing"));
+    if (fs::exists(dir / "Data" / "ReadOnly"))
+        fs::permissions(dir / "Data" / "ReadOnly", fs::perms::owner_all);
+}
+
+TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
+{
+    const std::string conf = configWithoutBoards();
     ASSERT_NE(conf.find("\"SaveFilePath\",\t\t\"./Data/SaveData/\""), std::string::npos);
     std::ofstream(dir / "Data" / "script" / "game_conf.lua") << conf;
     fs::create_directories(dir / "Data" / "SaveData");
