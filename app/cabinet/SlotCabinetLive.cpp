@@ -118,6 +118,16 @@ std::uint8_t SlotCabinetLive::handPayCause() const
 {
     return common() ? common()->data()[common_offset::HandPayCause] : 0;
 }
+std::uint64_t SlotCabinetLive::nextWriteBack() const
+{
+    const BackupUserAppli* b = backup();
+    return b ? b->nextWriteBack() : 0;
+}
+bool SlotCabinetLive::isStoredThrough(std::uint64_t n) const
+{
+    const BackupUserAppli* b = backup();
+    return b == nullptr || b->isStoredThrough(n);
+}
 std::uint32_t SlotCabinetLive::exchangeCoins() const { return common() ? common()->getExchangeCoinCount() : 0; }
 
 void SlotCabinetLive::setBetValues(std::uint32_t betMode, std::uint32_t fieldA, std::uint32_t fieldB)

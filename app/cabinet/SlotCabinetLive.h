@@ -35,6 +35,8 @@ public:
     bool isAboveMaxMedals() const override;
     bool runStartupChecks() override;
     void requestBackupSave() override {} // every frame's changes are written back at its end
+    std::uint64_t nextWriteBack() const override;
+    bool isStoredThrough(std::uint64_t n) const override;
     void applyTitleSettings() override;
     void applyCreditRateSetting() override;
     void setBetButtonTexts(std::uint32_t bet) override;

@@ -152,8 +152,10 @@ void MbAppliBaseManager::updateLink()
             serverOk_ = 0;
     }
     const bool readerReady = context_.cardReader && context_.cardReader->isReaderReady();
+    // While no backup frame can be made durable no transfer may start: the bank is not offered.
+    const bool backupDurable = !context_.backup || context_.backup->isDurable();
     const uint8_t wasAvailable = available_;
-    available_ = readerReady && serverOk_;
+    available_ = readerReady && serverOk_ && backupDurable;
     if (available_ != wasAvailable) {
         char line[48];
         std::snprintf(line, sizeof line, "medalbank: available %d", available_);

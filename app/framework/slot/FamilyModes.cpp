@@ -531,6 +531,7 @@ bool FamilyModeAttendantPay::load()
     betTexts();
     inhibitSelectors();
     cab().requestPayoutStop();
+    callAfter_ = cab().nextWriteBack();
     return true;
 }
 
@@ -542,6 +543,12 @@ void FamilyModeAttendantPay::update()
     const std::uint8_t cause = cab().handPayCause();
     if (cause == 0) {
         request(SlotMode::AdvertiseWait);
+        finishFrame();
+        return;
+    }
+    // The attendant is called (the jingle, the key taken) only once the frame that booked the
+    // hand pay is durable: a power cut before it would restore a credit paid by hand.
+    if (!cab().isStoredThrough(callAfter_)) {
         finishFrame();
         return;
     }

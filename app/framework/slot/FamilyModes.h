@@ -185,6 +185,9 @@ public:
     bool load() override;
     void onStart() override;
     void update() override;
+
+private:
+    std::uint64_t callAfter_ = 0; // the write-back that stores the booked hand pay
 };
 
 } // namespace app

@@ -54,6 +54,10 @@ public:
     virtual bool isAboveMaxMedals() const = 0;
     virtual bool runStartupChecks() = 0;
     virtual void requestBackupSave() = 0;
+    // The backup write-back that will store a change made now, and whether write-back n and
+    // every one before it are durable. A cabinet without a writer stores at once.
+    virtual std::uint64_t nextWriteBack() const { return 0; }
+    virtual bool isStoredThrough(std::uint64_t /*n*/) const { return true; }
     // At the title's start: the title's settings on the cabinet's screens and panel. The current
     // credit rate is kept while the settings allow it, so a resumed game settles at its own rate.
     virtual void applyTitleSettings() = 0;

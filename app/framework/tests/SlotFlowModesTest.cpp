@@ -49,6 +49,8 @@ struct Panel final : app::ModeCabinet {
 // the cabinet's credit routine does) and can stand still with medals left.
 struct Money {
     std::uint32_t creditH = 0, win = 0, lastWin = 0, cause = 0, handPay = 0;
+    // The backup's write-backs, made and durable (every one, unless a test holds them back).
+    std::uint64_t writeBacks = 0, storedThrough = ~std::uint64_t(0);
     std::uint32_t hopperSize = 100, sizeMode = 0, hopperLimit = 10000;
     bool interrupt = false, stalled = false, running = false;
     std::uint32_t remaining = 0, paid = 0;
@@ -169,6 +171,8 @@ struct Cabinet final : app::SlotCabinet {
     bool isAboveMaxMedals() const override { return false; }
     bool runStartupChecks() override { return true; }
     void requestBackupSave() override {}
+    std::uint64_t nextWriteBack() const override { return m.writeBacks + 1; }
+    bool isStoredThrough(std::uint64_t n) const override { return m.storedThrough >= n; }
     void applyTitleSettings() override { m.cabinetCalls.push_back("title settings"); }
     void applyCreditRateSetting() override { m.cabinetCalls.push_back("first allowed rate"); }
     void setBetButtonTexts(std::uint32_t) override {}
@@ -489,6 +493,32 @@ struct Driver {
         return limit;
     }
 };
+
+// The hand pay calls the attendant (its jingle, the key taken) only once the
+// write-back that stores its booking is durable: a power cut before it would restore a credit
+// the attendant had already paid by hand.
+TEST(SlotAttendantPayMode, TheAttendantIsCalledOnlyOnceTheBookingIsDurable)
+{
+    Driver<app::FamilyModeAttendantPay> run;
+    run.money.cause = 2;
+    run.money.writeBacks = run.money.storedThrough = 7; // the booking goes into write-back 8
+    run.begin();
+    for (int frame = 0; frame < 5; ++frame) {
+        run.panel.triggered.insert(app::slot_input::ResetKey);
+        run.until(1);
+    }
+    EXPECT_EQ(run.money.cause, 2u) << "the key is not taken before the booking is stored";
+    EXPECT_EQ(run.mode->lastRequest(), SlotMode::Count);
+
+    run.money.storedThrough = 8;
+    std::uint32_t frames = 0;
+    while (run.mode->lastRequest() == SlotMode::Count && frames++ < 5) {
+        run.panel.triggered.insert(app::slot_input::ResetKey);
+        run.until(1);
+    }
+    EXPECT_EQ(run.money.cause, 0u);
+    EXPECT_EQ(run.mode->lastRequest(), SlotMode::AdvertiseWait);
+}
 
 TEST(SlotPayoutMode, HopperLimitsAndSizeSplitTheCreditBetweenHopperAndAttendant)
 {

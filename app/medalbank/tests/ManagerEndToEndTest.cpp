@@ -11,6 +11,7 @@
 #include "cabinet/BackupSysMeter.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/CardReaderShm.h"
+#include "cabinet/FileIo.h"
 #include "cabinet/NamedMemory.h"
 #include "cabinet/PanelManager.h"
 #include "cabinet/PlumaManager.h"
@@ -26,6 +27,7 @@
 #include "medalbank/FrontEnd.h"
 #include "medalbank/MbAppliBaseManager.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -131,6 +133,7 @@ protected:
         config.saveFilePath = dir + "/";
         config.gameId = "MSLT0001";
         config.durableWrites = false;
+        config.io = &disk;
         backup = std::make_unique<app::BackupUserAppli>(std::move(config));
         backup->initialize();
         if (!backup->restoreAllFromFiles() || (fresh && !child)) {
@@ -296,6 +299,18 @@ protected:
     std::unique_ptr<sim::medalbank::MedalBankServer> server;
     sim::medalbank::RelayProcess relay;
     CardService card;
+    // The backup's disk, which can be made to refuse its writes.
+    struct Disk : app::FileIo {
+        bool refuse = false;
+        long pwrite(int fd, const void* data, std::size_t size, std::int64_t offset) override
+        {
+            if (refuse) {
+                errno = EIO;
+                return -1;
+            }
+            return app::FileIo::pwrite(fd, data, size, offset);
+        }
+    } disk;
     std::unique_ptr<app::BackupUserAppli> backup;
     std::unique_ptr<app::PlumaManager> pluma;
     app::PanelManager panel{app::PanelDevices{}, 0};
@@ -365,6 +380,18 @@ TEST_F(ManagerEndToEndTest, ResultCodesThatAreNoAnswerNeverBookATransfer)
     EXPECT_EQ(before.transfers, after.transfers);
     // Well below the 5400 frames of a regular retry.
     EXPECT_TRUE(framesUntil([&] { return manager->isAvailable(); }, 600));
+}
+
+// While the backup cannot store a frame no transfer may start: the bank is not offered, and it
+// is again once a store succeeds.
+TEST_F(ManagerEndToEndTest, TheBankIsNotOfferedWhileTheBackupCannotBeStored)
+{
+    ASSERT_TRUE(framesUntil([&] { return manager->isAvailable(); }));
+    disk.refuse = true;
+    backup->common()->addMedals(1); // a change the next write-back must store
+    EXPECT_TRUE(framesUntil([&] { return !manager->isAvailable(); }, 30));
+    disk.refuse = false;
+    EXPECT_TRUE(framesUntil([&] { return manager->isAvailable(); }, 30));
 }
 
 // The program dies after the server applied a deposit and before its answer came back: at the next start the
