@@ -4,7 +4,8 @@
 At bet reception and in the double-up choice the bottom frame's money displays (credit, credits, bet) and the win panel stand where the
 soft panel's layout puts them (the casts of "Lower_part" in the set's description), whole on the screen
 and apart, seven digits each, and no pixel there
-has the colour of the soft-button panel ("Upper_part") that is drawn after them. The win digits stand
+has the colour of the soft-button panel ("Upper_part") that is drawn after them; their captions read
+MEDALS, CREDITS, BET and WIN (tesseract). The win digits stand
 inside the win panel's clear inside (its picture a frame, for every title's track of the band), and once
 a win is up no pixel of the win panel's colour lies over them. In the double-up
 choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract). Once DOUBLE UP is
@@ -151,22 +152,45 @@ def check_bottom_frame(picture, win_shown):
         assert len(set(region[i:i + 3] for i in range(0, len(region), 3))) > 1, "the win digits: nothing drawn"
 
 
+def read_text(base, box, name):
+    """What tesseract reads in a box of the saved frame, cut out, made black on white and enlarged."""
+    png = "%s_%s.png" % (base, name)
+    left, top, right, bottom = box
+    subprocess.run(["convert", base + "_0.dds", "-alpha", "off", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
+                    left, top), "+repage", "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "300%",
+                    "-bordercolor", "white", "-border", "20", png], check=True)
+    out = subprocess.run(["tesseract", png, "-", "--psm", "7"], capture_output=True, text=True, check=True,
+                         env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    return " ".join(out.stdout.split())
+
+
 def button_labels(base):
     """What tesseract reads on the double-up's three live soft buttons (Upper_part's locators 11 to 13,
-    each button 160 x 64 about its locator), each cut out, made black on white and enlarged."""
+    each button 160 x 64 about its locator)."""
     with open(PANEL_SET) as f:
         upper = casts(scene(f.read(), "Upper_part"))
     labels = []
     for c in LIVE_BUTTON_CASTS:
         x, y = upper[0][0] + upper[c][0], upper[0][1] + upper[c][1]
-        png = "%s_button%d.png" % (base, c)
-        subprocess.run(["convert", base + "_0.dds", "-alpha", "off", "-crop", "160x64+%d+%d" % (x - 80, y - 32),
-                        "+repage", "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "300%",
-                        "-bordercolor", "white", "-border", "20", png], check=True)
-        out = subprocess.run(["tesseract", png, "-", "--psm", "7"], capture_output=True, text=True, check=True,
-                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
-        labels.append(" ".join(out.stdout.split()))
+        labels.append(read_text(base, (x - 80, y - 32, x + 80, y + 32), "button%d" % c))
     return labels
+
+
+# The captions of the money displays (Lower_part's casts, each face's size): what each display holds.
+CAPTIONS = ((28, "MEDALS"), (27, "CREDITS"), (18, "BET"), (17, "WIN"))
+
+
+def caption_texts(base):
+    with open(PANEL_SET) as f:
+        block = scene(f.read(), "Lower_part")
+    lower = casts(block)
+    read = []
+    for c, _ in CAPTIONS:
+        w, h = [int(v) for v in re.search(r"^  face %d image active size (\d+) (\d+)" % c, block, re.M).groups()]
+        x, y = lower[0][0] + lower[c][0], lower[0][1] + lower[c][1]
+        # inside the placeholder's outline, which tesseract would take for a letter
+        read.append(read_text(base, (x + 3, y + 3, x + w - 3, y + h - 3), "caption%d" % c))
+    return read
 
 
 # The double-up's amounts: the meter's four (Meter_01's locators 29 to 32, Num_01's digits) and the pay
@@ -303,6 +327,9 @@ def main():
                 if mode == DUP_PICK:
                     check_reels_clear(picture)
                     check_dup_panels(picture)
+                if mode == BET:
+                    captions = caption_texts(base)
+                    assert captions == [c for _, c in CAPTIONS], "the money displays' captions read %r" % captions
                 if mode == DUP_SELECT:
                     labels = button_labels(base)
                     assert labels == ["DOUBLE UP", "HALF DOUBLE", "COLLECT"], "the soft buttons read %r" % labels
