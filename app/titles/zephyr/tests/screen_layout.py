@@ -10,8 +10,9 @@ inside the win panel's clear inside (its picture a frame, for every title's trac
 a win is up no pixel of the win panel's colour lies over them. In the double-up
 choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract). Once DOUBLE UP is
 taken, no pixel over the double-up's three reels has the colour of its backdrop, dealer, meter or pay table,
-and the meter's amounts and the pay table's values (seven digits each, on the locators of the double-up's
-description) stand inside their panels, apart from each other, and the meter's and the pay table's pictures
+the dealer leaves the dealer's card (the first reel's middle cell) in sight and the meter and the pay
+table the last reel's middle cell, and the meter's amounts and the pay table's values (seven digits each,
+on the locators of the double-up's description; the meter's clear of its name) stand inside their panels, apart from each other, and the meter's and the pay table's pictures
 stand in the boxes the description gives them.
 """
 import argparse
@@ -30,8 +31,10 @@ PANEL_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 DUP_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Zephyr_Slot_Dup.mset")
 Z = e2e.ZEPHYR
 ADVERTISE, BET, DUP_SELECT, DUP_PICK = Z.rows("advertise", "bet", "dup_select", "dup_pick")
-# The double-up's reels (the second to the fourth) and their rows, as Zephyr's reel frame places them.
+# The double-up's reels (the second to the fourth) and their rows, as Zephyr's reel frame places them;
+# the middle cells of the first reel (the dealer's card) and of the last, a little inside their frames.
 DUP_REELS = (332, 230, 948, 800)
+DEALER_CELL, LAST_MIDDLE_CELL = (115, 425, 295, 608), (990, 425, 1158, 608)
 DEADLINE = 480.0
 # Lower_part's locators of the credit, credits and bet displays and of the win digits, with their number
 # scenes (a digit run's right edge stands on its locator), and the win panel's locator (the "win" scene).
@@ -233,6 +236,47 @@ def dup_amount_boxes():
     return panels, runs
 
 
+def panel_box(text, name):
+    """A panel's box (left, top, right, bottom) as its cast 0 places its face."""
+    block = scene(text, name)
+    size = [float(v) for v in re.search(r"^  face 0 image active size (\d+) (\d+)", block, re.M).groups()]
+    x, y, sx, sy, px, py = cast_lines(block)[0]
+    return (x - px * sx, y - py * sy, x + (size[0] - px) * sx, y + (size[1] - py) * sy)
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+# The meter's name is printed in the crop's label box; its amounts stand clear of it and are drawn at
+# least this many pixels high.
+MIN_DIGIT_HEIGHT = 20
+
+
+def check_dup_cells_clear():
+    """The dealer leaves the dealer's card (the first reel's middle cell) in sight, the meter and the pay
+    table the last reel's middle cell; the meter's amounts stand clear of its name and are large enough."""
+    with open(DUP_SET) as f:
+        text = f.read()
+    dealer = panel_box(text, "Dealer_01")
+    assert not overlaps(dealer, DEALER_CELL), "the dealer %s covers the dealer's card %s" % (dealer, DEALER_CELL)
+    for name in ("Meter_01", "Paytable"):
+        box = panel_box(text, name)
+        assert not overlaps(box, LAST_MIDDLE_CELL), "%s %s covers the last reel's middle cell" % (name, box)
+    meter = panel_box(text, "Meter_01")
+    m = re.search(r'^  crop 13 \d+ \d+ \d+ (\d+) label "METER"[^\n]* labelbox (\d+) (\d+) (\d+) (\d+)', text, re.M)
+    assert m, "the meter's name is printed over the whole panel, under its amounts"
+    crop_h, lx, ly, lw, lh = (int(v) for v in m.groups())
+    scale = (meter[3] - meter[1]) / crop_h
+    label = (meter[0], meter[1] + ly * scale, meter[2], meter[1] + (ly + lh) * scale)
+    _, runs = dup_amount_boxes()
+    for what, panel, box in runs:
+        if panel != "Meter_01":
+            continue
+        assert box[3] - box[1] >= MIN_DIGIT_HEIGHT, "%s's digits are %.0f pixels high" % (what, box[3] - box[1])
+        assert not overlaps(box, label), "%s's digits %s stand over the meter's name %s" % (what, box, label)
+
+
 def check_dup_amounts():
     panels, runs = dup_amount_boxes()
     names = list(panels)
@@ -258,17 +302,18 @@ def dup_panel_colours():
     return found
 
 
-def check_reels_clear(picture):
-    """No pixel over the double-up's reels has a panel's colour, at any brightness of its blink (down to E0)."""
-    region = crop(picture, DUP_REELS)
-    for colour in dup_panel_colours():
+def check_reels_clear(picture, box=DUP_REELS, colours=None):
+    """No pixel over the double-up's reels (or a cell of them) has a panel's colour, at any brightness of
+    its blink (down to E0)."""
+    region = crop(picture, box)
+    for colour in colours or dup_panel_colours():
         top = max(range(3), key=lambda i: colour[i])
 
         def near(p):
             k = p[top] / colour[top]
             return 0.86 <= k <= 1.0 and all(abs(p[i] - k * colour[i]) <= 4 for i in range(3))
         covered = sum(1 for i in range(0, len(region), 3) if near(region[i:i + 3]))
-        assert covered == 0, "%d pixels of colour %s over the double-up's reels" % (covered, colour.hex())
+        assert covered == 0, "%d pixels of colour %s over %s" % (covered, colour.hex(), box)
 
 
 # How far a panel picture's colour may stand in from its box: the placeholder's border, one texel of its
@@ -306,6 +351,7 @@ def main():
     args = ap.parse_args()
     check_dup_amounts()
     check_win_digits_clear()
+    check_dup_cells_clear()
     boards = {"io": args.ioboard, "cp": args.panelboard}
     with e2e.Cabinet(args.game, args.data, "zephyr_layout_", boards, profile=Z, forced=True, backend="gl",
                      deadline=DEADLINE) as p:
@@ -326,6 +372,9 @@ def main():
                 check_bottom_frame(picture, mode != BET)
                 if mode == DUP_PICK:
                     check_reels_clear(picture)
+                    dealer, meter, table = dup_panel_colours()[1:]
+                    check_reels_clear(picture, DEALER_CELL, [dealer])
+                    check_reels_clear(picture, LAST_MIDDLE_CELL, [meter, table])
                     check_dup_panels(picture)
                 if mode == BET:
                     captions = caption_texts(base)
