@@ -10,17 +10,19 @@
 
 namespace glb {
 class FontTextHandle;
+class MicaHandle;
 class SpriteHandle;
 } // namespace glb
 
 namespace app {
 
-// Both card titles' last-game objects are this one with their own card faces. Until a title's
-// card set is in the data set, a card is drawn as its name (cardLabel) on a white card.
+// Both card titles' last-game objects are this one with their own card faces. Each card is drawn
+// from the shared LAST GAME card set (scene "Card" of "LastGameCards", its pattern the face), one
+// handle a card; while a card's picture loads it is drawn as its name (cardLabel) on a white card.
 class ObjectLastGameCards : public GameObject {
 public:
     static constexpr std::int32_t kCards = 140, kTexts = 64, kCodes = 58;
-    static constexpr float kCardWidth = 120.0f, kCardHeight = 168.0f; // at scale 1
+    static constexpr float kCardWidth = 120.0f, kCardHeight = 180.0f; // at scale 1
 
     struct Card {
         std::int32_t code = 0;
@@ -39,6 +41,10 @@ public:
     bool load() override;
     bool isReady() override { return true; }
     void draw(glb::SceneHandle* scene) override;
+
+    // The card pictures' size at scale 1, and the handles made so far.
+    static constexpr float kPictureWidth = 24.0f, kPictureHeight = 36.0f;
+    std::int32_t pictureCount() const;
     bool release() override;
 
     void setDisplayOn(bool on) { displayOn_ = on ? 1 : 0; }
@@ -59,7 +65,12 @@ protected:
 private:
     std::vector<Card> cards_;
     std::vector<Text> texts_;
+    // The card's picture placed for this frame; null while it loads.
+    glb::MicaHandle* placedPicture(std::int32_t slot);
+    void drawLines(glb::SceneHandle* scene);
+
     std::unique_ptr<glb::SpriteHandle> faces_;
+    std::vector<std::unique_ptr<glb::MicaHandle>> pictures_;
     std::vector<std::unique_ptr<glb::FontTextHandle>> cardTexts_, lineTexts_;
     std::uint8_t displayOn_ = 0;
 };
