@@ -49,7 +49,8 @@ Settings = {
 	-- Debugging: the 2D animation viewer instead of the game.
 	{ "DebugMicaViewerMode",	0 },
 	{ "MicaViewDataPath",	"./Data/design/JPN/MicaViewList.txt" },
-	-- Tests only: 1 lets the folder named by MS_ZPR_FORCE force Zephyr's next outcomes.
+	-- Tests only: 1 lets the folder named by MS_FORCE_OUTCOME force the next outcomes of the built title
+	-- (every title; MS_ZPR_FORCE, the name Zephyr's tests first used, is read when it is not set).
 	{ "DebugForcedOutcome",	0 },
 	-- Developers only: 1 opens the titles' debug overlay, drivers, keys and automatic players
 	-- from the PC keyboard (PC mode only; they add medals and book games into the meters).

@@ -6,6 +6,8 @@
 #include "cabinet/BackupCommon.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/SlotLogic.h"
+#include "framework/slot/DoubleUpPays.h"
 
 namespace app {
 
@@ -37,6 +39,11 @@ const DoubleUpLayout kDecaPokerDoubleUp = {
     dcp_meter::DupBet,     dcp_meter::DupWin,     dcp_meter::DupBetMedals, dcp_meter::DupWinMedals,
     dcp_meter::DupPlayed,  dcp_meter::DupTries,   dcp_meter::DupWins,      dcp_meter::DupLoses,
     kNoMeter,              dcp_entry::DoubleUp};
+
+DoubleUpTry slotDoubleUpTry(const SlotLogic& dup, std::uint32_t dealer, std::uint32_t player, std::uint32_t stake)
+{
+    return {SlotLogic::compareCards(dealer, player), dup.doubleUpFactor(dealer, player), doubleUpLineBonus(dup, stake)};
+}
 
 std::uint32_t DoubleUpLedger::stake() const { return le::get32(c_ + l_.stake); }
 std::uint32_t DoubleUpLedger::banked() const { return le::get32(c_ + l_.banked); }
@@ -71,27 +78,30 @@ void DoubleUpLedger::storeStops(const std::uint8_t* stops)
     std::memcpy(c_ + l_.stops, stops, l_.stopCount);
 }
 
+std::uint32_t DoubleUpLedger::tryResult(std::uint32_t stake, std::uint32_t comparison, std::uint32_t factor,
+                                        std::uint32_t lineBonus)
+{
+    const std::uint32_t pay = comparison == 2 ? factor * stake : comparison == 1 ? stake : 0;
+    return pay + lineBonus;
+}
+
 void DoubleUpLedger::settleRound(std::uint32_t comparison, std::uint32_t factor, std::uint32_t lineBonus)
 {
     meter_.add64(l_.triesMeter, 1);
     const std::uint32_t stake = this->stake();
-    std::uint32_t pay = 0;
-    if (comparison == 2) {
-        pay = factor * stake;
+    if (comparison == 2)
         meter_.add64(l_.wins, 1);
-    } else if (comparison == 1) {
-        pay = stake;
-    } else {
+    else if (comparison != 1)
         meter_.add64(l_.loses, 1);
-    }
     if (lineBonus != 0 && l_.bonusHits != kNoMeter)
         meter_.add64(l_.bonusHits, 1);
-    le::put32(c_ + l_.stake, pay + lineBonus);
+    const std::uint32_t result = tryResult(stake, comparison, factor, lineBonus);
+    le::put32(c_ + l_.stake, result);
     lastGame_.pushDoubleUpTry();
     std::uint8_t* t = lastGame_.entry(0) + l_.entryTries;
     le::put16(t + double_up_try::TryNumber, std::uint16_t(tries()));
     le::put32(t + double_up_try::Stake, stake);
-    le::put32(t + double_up_try::Result, pay + lineBonus);
+    le::put32(t + double_up_try::Result, result);
     le::put32(t + double_up_try::LineBonus, lineBonus);
     le::put32(t + double_up_try::Banked, banked());
     t[double_up_try::HalfFlag] = c_[l_.half];

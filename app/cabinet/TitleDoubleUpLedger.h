@@ -6,6 +6,7 @@
 namespace app {
 
 class BackupCommon;
+class SlotLogic;
 class BackupTitleLastGame;
 class BackupTitleMeter;
 
@@ -27,6 +28,16 @@ extern const DoubleUpLayout kZephyrDoubleUp;
 extern const DoubleUpLayout kNocturneDoubleUp;
 extern const DoubleUpLayout kMosaicDePicoDoubleUp;
 extern const DoubleUpLayout kDecaPokerDoubleUp;
+
+// A try as the double-up slot shows it: comparison (2 win, 1 push, 0 lose), the win's factor and
+// the line bonus.
+struct DoubleUpTry {
+    std::uint32_t comparison = 0, factor = 0, lineBonus = 0;
+};
+
+// A try of a double-up slot: the dealer's card against the player's, the win's factor from the
+// slot's multiplier rows, the double-up line's capped bonus on the stake.
+DoubleUpTry slotDoubleUpTry(const SlotLogic& dup, std::uint32_t dealer, std::uint32_t player, std::uint32_t stake);
 
 // The rule over one title's blocks (titleCommon: its Common record's bytes). Credits
 // throughout; block 0's win field (value 13) is the game's win going in and the final win
@@ -51,6 +62,24 @@ public:
     // loses it; the line bonus comes on top. The meters count the try, the new stake is stored
     // and the game entry's newest try record written.
     void settleRound(std::uint32_t comparison, std::uint32_t factor, std::uint32_t lineBonus);
+    // The stake a try leaves (settleRound's rule): factor x stake for a win, the stake for a push,
+    // nothing for a loss, the line bonus on top. The flow shows it before the try is settled.
+    static std::uint32_t tryResult(std::uint32_t stake, std::uint32_t comparison, std::uint32_t factor,
+                                   std::uint32_t lineBonus);
+    void settleRound(const DoubleUpTry& t) { settleRound(t.comparison, t.factor, t.lineBonus); }
+    std::uint32_t settledStake(const DoubleUpTry& t) const
+    {
+        return tryResult(stake(), t.comparison, t.factor, t.lineBonus);
+    }
+    // What the flow shows and branches on before the try is settled: the try's comparison and line
+    // bonus, and the stake it leaves (amount).
+    void outcome(const DoubleUpTry& t, std::uint32_t& comparison, std::uint32_t& lineBonus,
+                 std::uint32_t& amount) const
+    {
+        comparison = t.comparison;
+        lineBonus = t.lineBonus;
+        amount = settledStake(t);
+    }
     // At the game's end, after at least one try: the first stake as the double-up's bet, stake
     // plus banked amount as its win (both also in hundredths at block 0's rate), one double-up
     // played, and that win as block 0's win field.

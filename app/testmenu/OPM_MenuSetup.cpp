@@ -311,6 +311,10 @@ void OPM_MenuSetup::commit()
         itemNamed(name)->setDisabled(1);
         itemNamed(name)->setLabel(std::wstring());
     }
+    // From here no tick runs: the lines take the cursor's new place once, with no input, so that its
+    // mark leaves the emptied YES line.
+    if (state_ == SetupState::PowerOff)
+        OpmMenu::onTick(0);
     // Before the store: the meters cleared are those of the title the backup still names.
     if (state_ == SetupState::PowerOff && meterClear_)
         cabinet().clearTitleMeters();

@@ -7,7 +7,7 @@ GAME menu's lines "PREVIOUS GAME 1" to "PREVIOUS GAME 9", and 0 from the year of
 date, which the backup gives. What each row must show is worked out here from the last-game
 entries read with struct (profiles.py), never from the program's code. The card titles' pages
 (decapoker.py) are read with two more readers: words by letters learnt from the page's own labels,
-and cards by their pictures.
+and cards by their pictures (the shared LAST GAME card set's faces).
 """
 import os
 import struct
@@ -305,9 +305,10 @@ class WordReader:
         return "".join(out)
 
 
-CARD_WINDOW = (-11, 20, -15, 11)  # a card's name from its centre: x offset, width, y offset, height
-# A name is drawn alike to the pixel at every place (the places lie on whole pixels); two faces
-# differ in 7 pixels or more (the 2 and the 3 of a suit).
+# A card's picture from its centre (x offset, width, y offset, height): the part of it, inside its
+# outline, that the next card of its row leaves in sight, its name printed there. A picture is drawn
+# texel for pixel, alike at every place but for a pixel of rounding; two faces differ in 7 pixels or more.
+CARD_WINDOW = (-9, 16, -15, 30)
 CARD_MISMATCH = 2
 
 
@@ -315,16 +316,16 @@ def _pixels_apart(a, b):
     return sum(bin(x ^ y).count("1") for x, y in zip(a, b))
 
 
-def _card_picture(picture, x, y):
+def _card_picture(picture, x, y, shift=(0, 0)):
     """The name window of the card centred at (x, y): its dark pixels by column, and how many of
     its pixels are the card's white."""
     width, _, pixels = picture
     dx, w, dy, h = CARD_WINDOW
     cols, white = [], 0
-    for cx in range(x + dx, x + dx + w):
+    for cx in range(x + shift[0] + dx, x + shift[0] + dx + w):
         bits = 0
         for r in range(h):
-            i = ((y + dy + r) * width + cx) * 3
+            i = ((y + shift[1] + dy + r) * width + cx) * 3
             v = pixels[i] + pixels[i + 1] + pixels[i + 2]
             if v < 3 * 128:
                 bits |= 1 << r
@@ -350,13 +351,17 @@ class CardFaces:
             cols, white = _card_picture(picture, x, y)
             inked = sum(bin(c).count("1") for c in cols)
             assert white >= w * h // 2 and inked >= 4, "%s: no card shows at (%d, %d), face %r" % (where, x, y, face)
+            # The page's places may fall a pixel apart in their rounding: each place is read where it
+            # stands and a pixel to every side.
+            shifted = [_card_picture(picture, x, y, (sx, sy))[0] for sx in (-1, 0, 1) for sy in (-1, 0, 1)]
             if face in self.faces:
-                d = _pixels_apart(cols, self.faces[face])
+                d = min(_pixels_apart(c, self.faces[face]) for c in shifted)
                 assert d <= CARD_MISMATCH, "%s: the card at (%d, %d) is not face %r (%d pixels off)" % (
                     where, x, y, face, d)
                 continue
             for other, seen in self.faces.items():
-                assert _pixels_apart(cols, seen) > CARD_MISMATCH, "%s: face %r at (%d, %d) looks like face %r" % (
+                assert min(_pixels_apart(c, seen) for c in shifted) > CARD_MISMATCH, \
+                    "%s: face %r at (%d, %d) looks like face %r" % (
                     where, face, x, y, other)
             self.faces[face] = cols
 

@@ -130,4 +130,30 @@ TEST(TitleDoubleUpLedger, APushGivesTheStakeBackAndNoTryBooksNothing)
     }
 }
 
+// The flow shows a try's new amount before it settles: the figure it shows is the one the try books.
+TEST(TitleDoubleUpLedger, TheOutcomeShownBeforeTheTryIsTheStakeItSettlesTo)
+{
+    struct Case {
+        std::uint32_t comparison, factor, lineBonus, stake, expected;
+    } const cases[] = {
+        {2, 2, 0, 7, 14},  {2, 5, 30, 7, 65}, {1, 2, 0, 7, 7}, {1, 5, 30, 7, 37},
+        {0, 0, 30, 7, 30}, {0, 0, 0, 7, 0},   {2, 2, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.comparison << " x" << c.factor << " +" << c.lineBonus << " on " << c.stake);
+        Blocks b(kTitles[0]);
+        b.common.setValue13(c.stake);
+        b.ledger.begin();
+        b.ledger.startRound(false);
+        std::uint32_t comparison = 9, lineBonus = 9, amount = 9;
+        b.ledger.outcome({c.comparison, c.factor, c.lineBonus}, comparison, lineBonus, amount);
+        EXPECT_EQ(comparison, c.comparison);
+        EXPECT_EQ(lineBonus, c.lineBonus);
+        EXPECT_EQ(amount, c.expected);
+        b.ledger.settleRound({c.comparison, c.factor, c.lineBonus});
+        EXPECT_EQ(amount, b.ledger.stake());
+        EXPECT_EQ(u32(b.lastGame.entry(0) + kTitles[0].entryTries + app::double_up_try::Result), amount);
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@ constexpr std::int32_t kDisplayCasts[ObjectButtomFrame::kDisplays] = {20, 19, 21
 constexpr std::int32_t kWinPanelCast = 26, kSquareButtonCast = 29;
 constexpr std::uint32_t kTitleTracks[5] = {0, 1, 0, 3, 2};
 constexpr std::uint32_t kCreditLabelTrack = 4, kMedalLabelTrack = 5; // display 1 and display 0
+constexpr float kWholeMedalsLook = 2.0f;                            // the medal caption without the decimal point
 constexpr std::uint32_t kWinStartTrack = 7, kWinStopTrack = 8;
 enum WinAnimation : std::uint32_t { kIdle = 0, kStart = 1, kPlaying = 2, kStop = 3, kOpen = 4, kOpenLoop = 5, kClose = 6 };
 } // namespace
@@ -100,13 +101,15 @@ void ObjectButtomFrame::displaySteps()
     ScreenServices* services = screenServices();
     for (std::uint32_t i = 0; i < kDisplays; ++i) {
         std::uint32_t value = _holdValues[i];
+        bool wholeMedals = false;
         if (_holdFlags[i] == 0 && services != nullptr) {
             switch (i) {
             case 0: {
                 // Past the MAX MEDALS limit the display shows the limit in whole medals.
                 const std::uint32_t hundredths = services->creditHundredths();
                 const std::uint32_t limit = services->maxMedals();
-                value = hundredths / 100 > limit ? limit : hundredths;
+                wholeMedals = hundredths / 100 > limit;
+                value = wholeMedals ? limit : hundredths;
                 break;
             }
             case 1:
@@ -123,7 +126,9 @@ void ObjectButtomFrame::displaySteps()
             value = 0;
         }
         if (i == 0) {
-            _lowerPart->setTrackFrame(kMedalLabelTrack, value >= 1 && value <= 100 ? 0.0f : 1.0f);
+            // Frame 2 drops the decimal point: the display holds the limit in whole medals.
+            const float look = wholeMedals ? kWholeMedalsLook : value >= 1 && value <= 100 ? 0.0f : 1.0f;
+            _lowerPart->setTrackFrame(kMedalLabelTrack, look);
             _lowerPart->applyTrack(kMedalLabelTrack);
         } else if (i == 1) {
             _lowerPart->setTrackFrame(kCreditLabelTrack, value == 1 ? 0.0f : 1.0f);

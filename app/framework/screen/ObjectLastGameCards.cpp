@@ -1,6 +1,8 @@
 // The card titles' LAST GAME card display: up to 140 cards placed, scaled and greyed by the page, and 64 lines of text.
 #include "framework/screen/ObjectLastGameCards.h"
 
+#include <cmath>
+
 #include "GameLib/FontTextHandle.h"
 #include "GameLib/MicaHandle.h"
 #include "GameLib/PrimitiveHandle.h"
@@ -39,76 +41,76 @@ bool ObjectLastGameCards::load()
     lineTexts_.resize(kTexts);
     pictures_.clear();
     pictures_.resize(kCards);
-    started_.assign(kCards, 0);
     displayOn_ = 0;
     return true;
 }
 
-glb::MicaHandle* ObjectLastGameCards::picture(std::int32_t slot)
+std::int32_t ObjectLastGameCards::pictureCount() const
 {
-    std::unique_ptr<glb::MicaHandle>& h = pictures_[std::size_t(slot)];
-    if (!h) {
-        h = std::make_unique<glb::MicaHandle>();
-        loadCommonMica(*h, kCardSet, "card");
-    }
-    if (h->getPlayer() == nullptr)
-        return nullptr; // still loading, or a set that cannot be played
-    if (started_[std::size_t(slot)] == 0) {
-        h->setAnime(0);
-        h->setLoop(false);
-        h->stop();
-        h->setFrame(0.0f);
-        started_[std::size_t(slot)] = 1;
-    }
-    return h.get();
+    std::int32_t n = 0;
+    for (const auto& p : pictures_)
+        n += p != nullptr;
+    return n;
 }
 
-void ObjectLastGameCards::update()
+glb::MicaHandle* ObjectLastGameCards::placedPicture(std::int32_t slot)
 {
-    if (displayOn_ == 0)
-        return;
-    for (std::size_t i = 0; i < pictures_.size(); ++i)
-        if (started_[i] != 0)
-            pictures_[i]->update();
+    auto& p = pictures_[std::size_t(slot)];
+    if (!p) {
+        p = std::make_unique<glb::MicaHandle>();
+        loadCommonMica(*p, "LastGameCards", "Card");
+    }
+    if (p->getPlayer() == nullptr)
+        return nullptr; // still loading
+    const Card& c = cards_[std::size_t(slot)];
+    p->setAnime(0);
+    p->setLoop(false);
+    p->stop();
+    p->setFrame(0.0f);
+    p->setCastPattern(0, 0, c.code);
+    p->resetMatrix();
+    // Pixel centres lie on whole coordinates (the device's half-pixel rule): half a pixel back puts
+    // each texel of the picture, drawn at its own size, on one pixel, so a face reads alike everywhere.
+    p->translate(std::round(c.x) - 0.5f, std::round(c.y) - 0.5f);
+    p->scale(kCardWidth * c.scale / kPictureWidth, kCardHeight * c.scale / kPictureHeight);
+    const std::uint8_t v = c.greyed != 0 ? 128 : 255;
+    p->setColor(ore::Color32(v, v, v, 255));
+    p->update();
+    return p.get();
 }
 
 void ObjectLastGameCards::draw(glb::SceneHandle* scene)
 {
     if (displayOn_ == 0 || !faces_)
         return;
-    for (const Card& c : cards_) {
-        if (c.shown == 0 || cardFace(c.code) >= 0)
+    // Card by card in slot order, so that a row's later cards overlap the earlier ones; a card whose
+    // picture is still loading is its name on a white card.
+    for (std::int32_t i = 0; i < kCards; ++i) {
+        const Card& c = cards_[std::size_t(i)];
+        if (c.shown == 0)
             continue;
+        if (glb::MicaHandle* p = placedPicture(i)) {
+            p->draw(scene);
+            continue;
+        }
         const float w = kCardWidth * c.scale, h = kCardHeight * c.scale;
         const std::uint8_t v = c.greyed != 0 ? 128 : 255;
         faces_->putRect(c.x - w / 2, c.y - h / 2, w, h, ore::Color32(v, v, v, 255));
-    }
-    faces_->flush(scene);
-    for (std::int32_t i = 0; i < kCards && !pictures_.empty(); ++i) {
-        const Card& c = cards_[std::size_t(i)];
-        const std::int32_t face = c.shown != 0 ? cardFace(c.code) : -1;
-        glb::MicaHandle* h = face >= 0 ? picture(i) : nullptr;
-        if (h == nullptr)
-            continue;
-        h->setCastPattern(0, 0, face);
-        h->resetMatrix();
-        h->translate(c.x, c.y);
-        h->scale(c.scale, c.scale);
-        const std::uint8_t v = c.greyed != 0 ? 128 : 255;
-        h->setColor(ore::Color32(v, v, v, 255));
-        h->draw(scene);
-    }
-    for (std::int32_t i = 0; i < kCards; ++i) {
-        const Card& c = cards_[std::size_t(i)];
-        const char* label = c.shown != 0 && cardFace(c.code) < 0 ? cardLabel(c.code) : nullptr;
+        faces_->flush(scene);
+        const char* label = cardLabel(c.code);
         if (label == nullptr)
             continue;
         glb::FontTextHandle& t = textHandle(cardTexts_[std::size_t(i)], kCardFontWidth, kCardFontHeight, 8,
                                             ore::Color32(0, 0, 0, 255));
         // At the card's top left, as a face's corner index: overlapping cards leave it seen.
-        t.print(c.x - kCardWidth * c.scale / 2 + 1, c.y - kCardHeight * c.scale / 2 + kCardFontHeight + 1, label);
+        t.print(c.x - w / 2 + 1, c.y - h / 2 + kCardFontHeight + 1, label);
         t.draw(scene);
     }
+    drawLines(scene);
+}
+
+void ObjectLastGameCards::drawLines(glb::SceneHandle* scene)
+{
     for (std::int32_t i = 0; i < kTexts; ++i) {
         const Text& line = texts_[std::size_t(i)];
         if (line.shown == 0)

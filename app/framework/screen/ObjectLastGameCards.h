@@ -16,15 +16,13 @@ class SpriteHandle;
 
 namespace app {
 
-// Both card titles' last-game objects are this one with their own card faces. A title that names
-// its cards' faces in the shared playing-card set (cardFace) has them drawn from its pictures: one
-// handle per slot, made the first time the slot shows a card and drawn once its picture is in
-// (a handle draws at one place per frame). Otherwise a card is drawn as its name (cardLabel) on a
-// white card.
+// Both card titles' last-game objects are this one with their own card faces. Each card is drawn
+// from the shared LAST GAME card set (scene "Card" of "LastGameCards", its pattern the face), one
+// handle a card; while a card's picture loads it is drawn as its name (cardLabel) on a white card.
 class ObjectLastGameCards : public GameObject {
 public:
     static constexpr std::int32_t kCards = 140, kTexts = 64, kCodes = 58;
-    static constexpr float kCardWidth = 120.0f, kCardHeight = 168.0f; // at scale 1
+    static constexpr float kCardWidth = 120.0f, kCardHeight = 180.0f; // at scale 1
 
     struct Card {
         std::int32_t code = 0;
@@ -42,8 +40,11 @@ public:
 
     bool load() override;
     bool isReady() override { return true; }
-    void update() override;
     void draw(glb::SceneHandle* scene) override;
+
+    // The card pictures' size at scale 1, and the handles made so far.
+    static constexpr float kPictureWidth = 24.0f, kPictureHeight = 36.0f;
+    std::int32_t pictureCount() const;
     bool release() override;
 
     void setDisplayOn(bool on) { displayOn_ = on ? 1 : 0; }
@@ -57,29 +58,19 @@ public:
     const Card& card(std::int32_t i) const { return cards_[std::size_t(i)]; }
     const Text& text(std::int32_t i) const { return texts_[std::size_t(i)]; }
 
-    // The shared playing-card set's scene: face c of its cast 0 is card code c, 52 the joker, 53 the back.
-    static constexpr const char* kCardSet = "Playing_Card";
-    static constexpr std::int32_t kJokerFace = 52, kBackFace = 53;
-
 protected:
     // The card's name as the stand-in draws it ("10S", "JK"); null draws a blank card.
     virtual const char* cardLabel(std::int32_t code) const = 0;
-    // The card's face in the shared playing-card set; -1 draws it as its name.
-    virtual std::int32_t cardFace(std::int32_t code) const
-    {
-        (void)code;
-        return -1;
-    }
 
 private:
-    // The slot's card picture once it can be drawn; the first call starts its load.
-    glb::MicaHandle* picture(std::int32_t slot);
-
     std::vector<Card> cards_;
-    std::vector<std::unique_ptr<glb::MicaHandle>> pictures_; // one per slot, null until first shown
-    std::vector<std::uint8_t> started_;                      // set once a slot's picture stands still
     std::vector<Text> texts_;
+    // The card's picture placed for this frame; null while it loads.
+    glb::MicaHandle* placedPicture(std::int32_t slot);
+    void drawLines(glb::SceneHandle* scene);
+
     std::unique_ptr<glb::SpriteHandle> faces_;
+    std::vector<std::unique_ptr<glb::MicaHandle>> pictures_;
     std::vector<std::unique_ptr<glb::FontTextHandle>> cardTexts_, lineTexts_;
     std::uint8_t displayOn_ = 0;
 };

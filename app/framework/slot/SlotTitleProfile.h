@@ -86,6 +86,8 @@ struct SlotTitleProfile {
 std::uint32_t slotTotalBet(std::uint32_t betMode, std::uint32_t lines, std::uint32_t bet);
 // The total of one unit of bet at the row's line count.
 inline std::uint32_t betFactor(const SlotTitleProfile& p) { return slotTotalBet(p.betMode, p.fieldB, 1); }
+// The largest total bet: the largest bet (field A) at the row's line count.
+inline std::uint32_t largestTotalBet(const SlotTitleProfile& p) { return slotTotalBet(p.betMode, p.fieldB, p.fieldA); }
 // The count-up step of a target under a pace (at least 1), and whether it moves this frame.
 std::uint32_t countStep(const SlotCountPace& pace, std::uint32_t target, std::uint32_t tryLimit);
 bool isCountFrame(const SlotCountPace& pace, std::uint32_t target, std::uint32_t tryLimit, std::uint32_t frame);

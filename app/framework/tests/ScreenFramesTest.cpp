@@ -144,6 +144,11 @@ TEST_F(ScreenFramesTest, BottomFrameDisplaysLabelsHoldsAndButtons)
     services.credit = 10000 * 100 + 5;
     frame(frame_);
     EXPECT_EQ(frame_.display(0)->shownValue(), 9999u);
+    EXPECT_EQ(frame_.lowerPart()->trackFrame(5), 2.0f); // the caption's look without the decimal point
+    services.credit = 9999 * 100;                        // at the limit: hundredths again, with the point
+    frame(frame_);
+    EXPECT_EQ(frame_.display(0)->shownValue(), 999900u);
+    EXPECT_EQ(frame_.lowerPart()->trackFrame(5), 1.0f);
 
     services.win = 40;
     frame_.setDisplayValue(3, 777);

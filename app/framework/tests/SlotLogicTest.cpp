@@ -9,6 +9,7 @@
 
 #include "framework/Rand.h"
 #include "framework/Random.h"
+#include "framework/slot/DoubleUpPays.h"
 
 namespace {
 
@@ -517,4 +518,26 @@ TEST(SlotLogicWays, CountingAgreesWithTheScoredLines)
     }
 }
 
+// What one double-up try pays on its line and on a pay-table row, capped in 64 bits: a stake whose
+// product wraps 32 bits (42949673 x 100 = 2^32 + 4) still pays the cap, not 4.
+TEST(SlotLogicDoubleUp, LineBonusAndRowPayAreCappedWithoutWrapping)
+{
+    RowMachine m;
+    m.pays = {{kSevens, app::kPayFromLeft, 5, 100}};
+    m.engine.setSlotData(m.record());
+    m.show({7, 7, 7, 7, 7});
+    ASSERT_EQ(m.engine.lineWin(0, 1), 100u);
+    struct Case {
+        uint32_t stake, pay;
+    } const cases[] = {{0, 0}, {7, 700}, {1000, 100000}, {1001, 100000}, {42949673, 100000}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(app::doubleUpLineBonus(m.engine, c.stake), c.pay) << c.stake;
+        EXPECT_EQ(app::doubleUpRowPay(m.engine, 0, c.stake), c.pay) << c.stake;
+    }
+    m.show({7, 7, 7, 7, 0});
+    EXPECT_EQ(app::doubleUpLineBonus(m.engine, 7), 0u);
+    EXPECT_EQ(app::doubleUpRowPay(m.engine, 0, 7), 700u); // the table's row, won or not
+}
+
 }  // namespace
+

@@ -1,5 +1,6 @@
 // The root's button word (new presses, auto-repeat rhythm, next/previous) and the stack protocol tick by tick.
 #include "testmenu/OpmContinuousMenu.h"
+#include "testmenu/OpmItem.h"
 #include "testmenu/OpmMenu.h"
 #include "testmenu/OpmTest.h"
 
@@ -173,6 +174,49 @@ TEST(OpmTest, NullMenuIsRefused)
     OpmTest root(nullptr);
     EXPECT_EQ(root.addMenu(nullptr), -1);
     EXPECT_EQ(root.onTick(0), 0);
+}
+
+// A page of one EXIT line under a top menu of one line that opens it.
+struct OneLinePage : OpmMenu {
+    OpmExitItem exit{"EXIT", 103u};
+    OneLinePage() { addItem(&exit); }
+};
+
+// The overlay hands the root one-tick pulses (a press is seen on the frame it starts). A decide pulse
+// at every tick of an open-leave cycle acts, whatever the root is busy with on that tick: a page's
+// first tick, the tick after its exit bit, the removal tick, the ticks between. Two pulses stand at
+// least one quiet tick apart: a pulse right after another is the same button still held.
+TEST(OpmTest, ADecideActsAtEveryPhaseOfTheMenusFrame)
+{
+    constexpr int kOpen = 2, kLeave = 6, kTicks = 16;
+    // The depths with only the two presses: pushed at 3, the exit bit at 7, removed at 8.
+    const std::vector<int> quiet = {1, 1, 1, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    auto run = [&](int press) {
+        OpmTest root(nullptr);
+        OpmMenu top;
+        OneLinePage page;
+        OpmLinkItem link("PAGE", 0u, &page);
+        top.addItem(&link);
+        root.addMenu(&top);
+        std::vector<int> depths;
+        for (int k = 0; k < kTicks; ++k)
+            depths.push_back(root.onTick(k == kOpen || k == kLeave || k == press ? 0x20 : 0));
+        return depths;
+    };
+    ASSERT_EQ(run(-1), quiet);
+    EXPECT_EQ(run(0), quiet); // the first tick's press opened the menus: never a decide
+    for (int press = 1; press + 2 < kTicks; ++press) {
+        if (press >= kOpen - 1 && press <= kOpen + 1)
+            continue;
+        if (press >= kLeave - 1 && press <= kLeave + 1)
+            continue;
+        SCOPED_TRACE(testing::Message() << "a press at tick " << press);
+        const std::vector<int> depths = run(press);
+        if (quiet[std::size_t(press)] == 2)
+            EXPECT_EQ(depths[std::size_t(press + 2)], 1) << "the page's EXIT: removed two ticks later";
+        else
+            EXPECT_EQ(depths[std::size_t(press + 1)], 2) << "the top menu's line: the page opens at the next tick";
+    }
 }
 
 } // namespace

@@ -147,6 +147,18 @@ TEST(Setup, CommitWritesTheWorkingCopyToTheBackupBytes)
         }
         EXPECT_EQ(snapshot(*cab.backup()), expected);
         if (c.powerOff) {
+            // The cursor's mark stands on a line with a label (the tick no longer runs to move it).
+            int marks = 0;
+            for (int r = 0; r < 40; ++r) {
+                bool mark = false, text = false;
+                for (const auto& t : fx.row(r)) {
+                    mark = mark || t.text == L"->";
+                    text = text || (t.text != L"->" && t.text.find_first_not_of(L' ') != std::wstring::npos);
+                }
+                marks += mark;
+                EXPECT_TRUE(!mark || text) << "the cursor's mark on empty row " << r;
+            }
+            EXPECT_EQ(marks, 1);
             fx.press(Fx::kDecide | Fx::kNext);
             fx.press(Fx::kPrevious);
             EXPECT_EQ(fx.host.root().getTopMenu(), &setup) << "only a power cycle leaves";

@@ -128,7 +128,7 @@ void DecaModeDupSelect::update()
             deca().stopSound(kBgmNormal);
             t.openDoubleUpPanel(true);
         }
-        if (frames() >= slot_timing::DupEnter) {
+        if (t.isDoubleUpPanelSettled()) {
             t.startDoubleUpTry(halfChosen_);
             request(SlotMode::DupPlayerSelect);
         }
@@ -171,7 +171,7 @@ void DecaModeDupSelect::update()
             lockSoftButtons();
             t.closeDoubleUpPanel();
         }
-        if (frames() >= slot_timing::DupLeave)
+        if (t.isDoubleUpPanelSettled())
             request(SlotMode::GameResult);
         break;
     default:
@@ -330,7 +330,7 @@ void DecaModeDupGamePlaying::update()
     case 7:
         if (frames() == 0)
             t.closeDoubleUpPanel();
-        if (frames() >= slot_timing::DupLeave) {
+        if (t.isDoubleUpPanelSettled()) {
             t.settleDoubleUpTry();
             request(SlotMode::GameResult);
         }

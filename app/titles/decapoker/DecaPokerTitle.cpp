@@ -584,6 +584,14 @@ void DecaPokerTitle::closeDoubleUpPanel()
     showTable();
 }
 
+bool DecaPokerTitle::isDoubleUpPanelSettled() const
+{
+    const ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground();
+    if (panel == nullptr || (!panel->isOpening() && !panel->isClosing()))
+        return true;
+    return panel->isPanelTransitionDone();
+}
+
 void DecaPokerTitle::openChoicePanel()
 {
     if (ObjectDCP_SelectSubGame* choice = objects_.selectSubGame())

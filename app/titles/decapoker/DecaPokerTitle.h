@@ -81,6 +81,9 @@ public:
     void revealDoubleUpOthers();
     void showDoubleUpResult(std::uint32_t judged);
     void closeDoubleUpPanel();
+    // The panel's opening or closing has ended: the stage waits on it, not on a frame count. True when
+    // nothing moves the panel (a close of a panel never opened) or there is no panel.
+    bool isDoubleUpPanelSettled() const;
     // The schedule choice's panel: opened, a schedule chosen (0, 1), or closed.
     void openChoicePanel();
     void chooseOnPanel(std::uint32_t schedule);

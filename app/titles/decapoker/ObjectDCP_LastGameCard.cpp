@@ -5,8 +5,8 @@ namespace app {
 
 namespace {
 constexpr std::int32_t kFaceCodes = 54;
-// Deca poker's card set is not in the data set yet: each card shows its rank (code % 13 + 1) and
-// suit (code / 13; codes 52 and 53 the jokers) until it is.
+// The names a card shows while its picture loads: rank (code % 13 + 1) and suit (code / 13; codes 52
+// and 53 the jokers), as the shared card set's faces print them.
 constexpr const char* kLabels[kFaceCodes] = {
     "AS", "2S", "3S", "4S", "5S", "6S", "7S", "8S", "9S", "10S", "JS", "QS", "KS",
     "AH", "2H", "3H", "4H", "5H", "6H", "7H", "8H", "9H", "10H", "JH", "QH", "KH",

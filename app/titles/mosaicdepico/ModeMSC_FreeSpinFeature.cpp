@@ -226,7 +226,8 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
     case 7: {
         const SlotLogic& e = core.mainEngine();
         spinUnits_ = e.totalLineWin(1) + e.totalScatterWin(1);
-        spinWin_ = cab().betPerLine() * spinUnits_;
+        // The core sums the feature's win as it spins; the mode counts each spin's part of it.
+        spinWin_ = core.freeSpinWin() - featureTotal_;
         newCount_ = std::uint32_t(core.markMaracas(newMaracas_));
         forLinked([](ObjectAccessMSC& a, std::int32_t c) {
             if (ObjectMSC_SlotSymbol* sym = a.getSlotSymbol())
@@ -283,7 +284,7 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
             lineShown_ = std::uint32_t(std::uint64_t(countShown_) * bet * e.totalLineWin(1) / spinWin_);
         }
         if (countUp(spinWin_)) {
-            featureTotal_ += spinWin_;
+            featureTotal_ = core.freeSpinWin();
             winShown_ = featureTotal_;
             title().stopSound(msc_sound::FeatureCountUp);
             title().playSound(msc_sound::FeatureCountUpEnd);

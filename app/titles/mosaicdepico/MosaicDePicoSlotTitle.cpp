@@ -231,12 +231,9 @@ void MosaicDePicoSlotTitle::dupOutcome(std::uint32_t& comparison, std::uint32_t&
 {
     comparison = lineBonus = amount = 0;
     GameLogicMSC* c = core();
-    if (!c)
-        return;
-    const std::uint32_t stake = dupStake();
-    comparison = SlotLogic::compareCards(c->dealerCard(), c->playerCard(dupPick()));
-    lineBonus = msc_ops::doubleUpLineBonus(*c, stake);
-    amount = (comparison == 2 ? 2 * stake : comparison == 1 ? stake : 0) + lineBonus;
+    auto b = blocks();
+    if (c && b)
+        msc_ops::doubleUpOutcome(*c, *b, comparison, lineBonus, amount);
 }
 
 void MosaicDePicoSlotTitle::settleDoubleUpRound()

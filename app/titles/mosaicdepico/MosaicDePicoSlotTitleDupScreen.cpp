@@ -6,6 +6,7 @@
 
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/slot/DoubleUpPays.h"
 #include "framework/SlotLogic.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "mosaicdepico/MscOperations.h"
@@ -22,7 +23,6 @@ namespace app {
 namespace {
 constexpr std::int32_t kCells = ObjectMSC_SlotSymbol::kCells;
 // A double-up pay shown on the odds table: at most what a try can pay.
-constexpr std::uint64_t kMaxDupPayShown = 100000;
 // The dealer's and the players' cells sound their stop; the hidden fillers land quietly.
 constexpr std::int32_t kDupStopSounds[kCells] = {-1, -1, -1, -1, msc_sound::Stop, -1,
                                                  msc_sound::Stop, msc_sound::Stop, msc_sound::Stop};
@@ -168,8 +168,7 @@ void MosaicDePicoSlotTitle::showDupMeters()
         return;
     const SlotLogic& dup = c->doubleUpEngine();
     for (std::int32_t r = 0; r < std::int32_t(ObjectMSC_DupPayTable::kRows) && r < dup.payRowCount(); ++r)
-        odds->setOddsValue(std::uint32_t(r),
-                           std::uint32_t(std::min(kMaxDupPayShown, std::uint64_t(stake) * dup.payRowValue(r))));
+        odds->setOddsValue(std::uint32_t(r), doubleUpRowPay(dup, r, stake));
 }
 
 void MosaicDePicoSlotTitle::playDupDealer()

@@ -10,6 +10,7 @@
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "cabinet/TitleDoubleUpLedger.h"
+#include "framework/slot/DoubleUpPays.h"
 #include "framework/Random.h"
 #include "framework/SlotLogic.h"
 #include "mosaicdepico/GameLogicMSC.h"
@@ -18,7 +19,6 @@ namespace app::msc_ops {
 
 namespace {
 
-constexpr std::uint32_t kBonusCap = 100000;
 constexpr std::int32_t kDupReels[4] = {4, 6, 7, 8};
 
 DoubleUpLedger ledger(const MosaicBlocks& b)
@@ -203,19 +203,27 @@ void startDoubleUpRound(GameLogicMSC& core, const MosaicBlocks& b, bool half, co
 
 std::uint32_t doubleUpLineBonus(const GameLogicMSC& core, std::uint32_t stake)
 {
-    const std::uint64_t pay = std::uint64_t(core.doubleUpEngine().lineWin(0, 1)) * stake;
-    return std::uint32_t(std::min<std::uint64_t>(pay, kBonusCap));
+    return app::doubleUpLineBonus(core.doubleUpEngine(), stake);
 }
 
-void settleDoubleUpRound(GameLogicMSC& core, const MosaicBlocks& b)
+namespace {
+// The stored try, read from the restored double-up slot and the stored pick and stake.
+DoubleUpTry doubleUpTry(const GameLogicMSC& core, const MosaicBlocks& b)
 {
-    DoubleUpLedger l = ledger(b);
     const std::uint8_t pick = b.title.data()[msc_common::DupPick];
-    const std::uint32_t stake = l.stake();
     // No multiplier rows: a won round pays twice the stake.
-    l.settleRound(SlotLogic::compareCards(core.dealerCard(), core.playerCard(pick)), 2,
-                  doubleUpLineBonus(core, stake));
+    return {SlotLogic::compareCards(core.dealerCard(), core.playerCard(pick)), 2,
+            doubleUpLineBonus(core, ledger(b).stake())};
 }
+} // namespace
+
+void doubleUpOutcome(const GameLogicMSC& core, const MosaicBlocks& b, std::uint32_t& comparison,
+                     std::uint32_t& lineBonus, std::uint32_t& amount)
+{
+    ledger(b).outcome(doubleUpTry(core, b), comparison, lineBonus, amount);
+}
+
+void settleDoubleUpRound(GameLogicMSC& core, const MosaicBlocks& b) { ledger(b).settleRound(doubleUpTry(core, b)); }
 
 void recordDoubleUpMeters(const MosaicBlocks& b) { ledger(b).recordMeters(); }
 

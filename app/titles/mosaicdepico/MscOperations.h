@@ -80,6 +80,9 @@ void beginDoubleUp(const MosaicBlocks& b);
 // forcedStops: the four stops (reels 4, 6, 7, 8) of a forced round, else drawn.
 void startDoubleUpRound(GameLogicMSC& core, const MosaicBlocks& b, bool half, const std::uint8_t* forcedStops);
 void settleDoubleUpRound(GameLogicMSC& core, const MosaicBlocks& b);
+// The stored round as the flow shows it before it settles: comparison, line bonus and the stake it leaves.
+void doubleUpOutcome(const GameLogicMSC& core, const MosaicBlocks& b, std::uint32_t& comparison,
+                     std::uint32_t& lineBonus, std::uint32_t& amount);
 // The double-up line's pay (cells 6, 7, 8) for the stake, capped at 100000 credits.
 std::uint32_t doubleUpLineBonus(const GameLogicMSC& core, std::uint32_t stake);
 // A stored double-up draw shown again: symbols (9) then the comparisons of cells 6, 7, 8 (3).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/slot/DoubleUpPays.h"
 #include "framework/GameLogicContext.h"
 #include "framework/Random.h"
 #include "framework/SimulationLogic.h"
@@ -167,11 +168,7 @@ void GameLogicNCT::placeDoubleUpStops(const uint8_t* stops)
     score(*dup_);
 }
 
-uint32_t GameLogicNCT::doubleUpLineBonus(uint32_t stake) const
-{
-    constexpr uint64_t kLineCap = 100000;
-    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t(dup_->lineWin(0, 1)) * stake, kLineCap));
-}
+uint32_t GameLogicNCT::doubleUpLineBonus(uint32_t stake) const { return app::doubleUpLineBonus(*dup_, stake); }
 
 void GameLogicNCT::forcedSpin(SlotLogic& s, const int32_t* stops)
 {

@@ -16,8 +16,6 @@ namespace app::nocturne_ops {
 
 namespace {
 
-constexpr std::uint32_t kDoubleUpLineCap = 100000;
-
 DoubleUpLedger doubleUpLedger(const NocturneBlocks& b)
 {
     return DoubleUpLedger(kNocturneDoubleUp, b.common, b.title.data(), b.meter, b.lastGame);
@@ -224,14 +222,22 @@ void startDoubleUpTurn(GameLogicNCT& core, const NocturneBlocks& b, bool half, c
     ledger.storeStops(stops);
 }
 
-void settleDoubleUpTurn(GameLogicNCT& core, const NocturneBlocks& b)
+namespace {
+// The stored try, read from the restored double-up slot and the stored pick and stake.
+DoubleUpTry doubleUpTry(GameLogicNCT& core, const NocturneBlocks& b)
 {
-    DoubleUpLedger ledger = doubleUpLedger(b);
     const std::uint8_t pick = b.title.data()[nct_common::DupPick];
-    const std::uint32_t dealer = core.dealerCard(), player = core.playerCard(pick);
-    ledger.settleRound(SlotLogic::compareCards(dealer, player), core.doubleUpSlot().doubleUpFactor(dealer, player),
-                       core.doubleUpLineBonus(ledger.stake()));
+    return slotDoubleUpTry(core.doubleUpSlot(), core.dealerCard(), core.playerCard(pick), doubleUpLedger(b).stake());
 }
+} // namespace
+
+void doubleUpOutcome(GameLogicNCT& core, const NocturneBlocks& b, std::uint32_t& comparison,
+                     std::uint32_t& lineBonus, std::uint32_t& amount)
+{
+    doubleUpLedger(b).outcome(doubleUpTry(core, b), comparison, lineBonus, amount);
+}
+
+void settleDoubleUpTurn(GameLogicNCT& core, const NocturneBlocks& b) { doubleUpLedger(b).settleRound(doubleUpTry(core, b)); }
 
 void recordDoubleUpMeters(const NocturneBlocks& b) { doubleUpLedger(b).recordMeters(); }
 

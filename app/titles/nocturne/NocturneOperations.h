@@ -70,6 +70,9 @@ enum class AfterWin { GameResult, DupSelect };
 AfterWin chooseAfterWinMode(const NocturneBlocks& b, bool exceedsCreditLimit);
 void startDoubleUpTurn(GameLogicNCT& core, const NocturneBlocks& b, bool half, const std::uint8_t* forcedStops);
 void settleDoubleUpTurn(GameLogicNCT& core, const NocturneBlocks& b);
+// The stored turn as the flow shows it before it settles: comparison, line bonus and the stake it leaves.
+void doubleUpOutcome(GameLogicNCT& core, const NocturneBlocks& b, std::uint32_t& comparison,
+                     std::uint32_t& lineBonus, std::uint32_t& amount);
 void recordDoubleUpMeters(const NocturneBlocks& b);
 
 // The end of every game: Nocturne's own meters and the current record's head, then the game's

@@ -234,13 +234,9 @@ void NocturneSlotTitle::dupOutcome(std::uint32_t& comparison, std::uint32_t& lin
 {
     comparison = lineBonus = amount = 0;
     GameLogicNCT* c = core();
-    if (!c)
-        return;
-    const std::uint32_t stake = dupStake();
-    const std::uint32_t dealer = c->dealerCard(), player = c->playerCard(dupPick());
-    comparison = SlotLogic::compareCards(dealer, player);
-    lineBonus = c->doubleUpLineBonus(stake);
-    amount = c->doubleUpSlot().doubleUpFactor(dealer, player) * stake + lineBonus;
+    auto b = blocks();
+    if (c && b)
+        nocturne_ops::doubleUpOutcome(*c, *b, comparison, lineBonus, amount);
 }
 
 void NocturneSlotTitle::settleDoubleUpRound()

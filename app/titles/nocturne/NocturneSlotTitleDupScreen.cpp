@@ -5,6 +5,7 @@
 
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/slot/DoubleUpPays.h"
 #include "framework/SlotLogic.h"
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/ObjectNCT_Counter.h"
@@ -17,7 +18,6 @@ namespace app {
 namespace {
 constexpr std::int32_t kDupReels = 5;
 // A double-up pay shown on the table: at most what a try can pay.
-constexpr std::uint64_t kMaxDupPayShown = 100000;
 constexpr float kEnterFade = 0.3f, kLeaveFade = 0.1f;
 } // namespace
 
@@ -140,7 +140,7 @@ void NocturneSlotTitle::showDupMeters()
         return;
     const SlotLogic& slot = c->doubleUpSlot();
     for (std::int32_t r = 0; r < ObjectNCT_DupPayTable::kRows && r < slot.payRowCount(); ++r)
-        table->setPayRowNumber(r, std::uint32_t(std::min(kMaxDupPayShown, std::uint64_t(stake) * slot.payRowValue(r))));
+        table->setPayRowNumber(r, doubleUpRowPay(slot, r, stake));
 }
 
 void NocturneSlotTitle::playDupDealer()

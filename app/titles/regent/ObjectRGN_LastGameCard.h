@@ -6,12 +6,9 @@
 
 namespace app {
 
+// Regent's codes are the shared LAST GAME set's faces, the joker at 52.
 class ObjectRGN_LastGameCard final : public ObjectLastGameCards {
     APP_GAME_CLASS(ObjectRGN_LastGameCard)
-
-public:
-    // Regent's codes are the shared set's faces, the joker at 52.
-    std::int32_t cardFace(std::int32_t code) const override;
 
 protected:
     const char* cardLabel(std::int32_t code) const override;

@@ -7,13 +7,14 @@
 #include "framework/Random.h"
 #include "framework/SimulationLogic.h"
 #include "framework/SlotLogic.h"
+#include "cabinet/TitleDoubleUpLedger.h"
+#include "framework/slot/DoubleUpPays.h"
 #include "zephyr/SlotDataZephyr.h"
 #include "zephyr/ZephyrDebugPages.h"
 
 namespace app {
 
 namespace {
-constexpr uint32_t kDoubleUpLineCap = 100000;
 constexpr uint32_t kPoolSeeds[5] = {1000, 5000, 10000, 50000, 100000}; // credits
 
 void score(SlotLogic& s)
@@ -216,16 +217,13 @@ uint32_t GameLogicZPR::playerCard(uint8_t pick) const
     return dup_->cellSymbol(5 + p);
 }
 
-uint32_t GameLogicZPR::doubleUpLineBonus(uint32_t stake) const
-{
-    const uint64_t line = uint64_t(dup_->lineWin(0, 1)) * stake;
-    return static_cast<uint32_t>(std::min<uint64_t>(line, kDoubleUpLineCap));
-}
+uint32_t GameLogicZPR::doubleUpLineBonus(uint32_t stake) const { return app::doubleUpLineBonus(*dup_, stake); }
 
 uint32_t GameLogicZPR::doubleUpPay(uint8_t pick, uint32_t stake) const
 {
-    const uint32_t factor = dup_->doubleUpFactor(dealerCard(), playerCard(pick));
-    return factor * stake + doubleUpLineBonus(stake);
+    const uint32_t dealer = dealerCard(), player = playerCard(pick);
+    return DoubleUpLedger::tryResult(stake, SlotLogic::compareCards(dealer, player),
+                                     dup_->doubleUpFactor(dealer, player), doubleUpLineBonus(stake));
 }
 
 void GameLogicZPR::stepSimulation() { simulation_->step(); }

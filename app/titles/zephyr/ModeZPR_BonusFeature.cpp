@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "cabinet/BackupCommon.h"
-#include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/GameEventManager.h"
 #include "framework/GameObjectManager.h"
@@ -152,7 +151,7 @@ bool ModeZPR_BonusFeature::load()
     }
     GameLogicZPR* core = ZephyrSlotTitle::core();
     auto b = ZephyrSlotTitle::blocks();
-    maxTotalBet_ = 5 * 20;
+    maxTotalBet_ = zephyr_ops::jackpotTotalBet();
     if (demo_) {
         totalBet_ = maxTotalBet_;
         startWin_ = core != nullptr ? core->mainLineWin(5, 20) : 0;
@@ -389,7 +388,7 @@ void ModeZPR_BonusFeature::steps()
             // A pool standing at its seed (the demo's always does) resets to the same value: the
             // hit is the mini-slot's, not a change of the pool.
             jackpot_[m] = totalBet_ == maxTotalBet_ && core->isMiniJackpot(m);
-            const std::uint32_t award = core->miniAward(m, totalBet_, maxTotalBet_, pool_[m]);
+            const std::uint32_t award = zephyr_ops::miniAward(*core, m, totalBet_, pool_[m]);
             if (jackpot_[m]) {
                 // The won pool starts again from its reset value on the frame at once.
                 if (ObjectZPR_ReelFrame* frame = objects().reelFrame())
@@ -521,10 +520,7 @@ void ModeZPR_BonusFeature::steps()
             request(SlotMode::Logo);
         } else if (auto b = ZephyrSlotTitle::blocks()) {
             // Pools, awards, the game's win and the next mode's row: one frame, one write-back.
-            for (std::uint32_t i = 0; i < 5; ++i) {
-                b->title.setPool(i, rateIndex_, pool_[i]);
-                le::put32(b->title.data() + zpr_common::BonusAwards + 4 * i, award_[i]);
-            }
+            zephyr_ops::storeMiniAwards(*b, rateIndex_, pool_, award_);
             b->common.setValue13(shown_);
             request(title().chooseAfterWinMode());
         }

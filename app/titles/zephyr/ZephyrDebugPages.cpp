@@ -2,7 +2,6 @@
 #include "zephyr/ZephyrDebugPages.h"
 
 #include "cabinet/BackupCommon.h"
-#include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/SlotLogic.h"
 #include "zephyr/GameLogicZPR.h"
@@ -10,10 +9,6 @@
 #include "zephyr/ZephyrSlotTitle.h"
 
 namespace app {
-
-namespace {
-constexpr std::uint32_t kMaxTotalBet = 5 * 20; // the bet at which the jackpots pay the pools
-}
 
 SlotLogic* ZephyrDebugTitle::logic(int i)
 {
@@ -41,14 +36,13 @@ std::uint32_t ZephyrDebugTitle::playFeatureAtOnce()
         return 0;
     const std::uint32_t totalBet = b->common.getTotalBet();
     const std::uint32_t rateIndex = b->common.getRateIndex();
-    std::uint32_t win = 0;
+    std::uint32_t win = 0, pools[5], awards[5];
     for (std::int32_t m = 0; m < 5; ++m) {
-        std::uint32_t pool = b->title.getPool(std::uint32_t(m), rateIndex);
-        const std::uint32_t award = core->isMiniPlayed(m) ? core->miniAward(m, totalBet, kMaxTotalBet, pool) : 0;
-        b->title.setPool(std::uint32_t(m), rateIndex, pool);
-        le::put32(b->title.data() + zpr_common::BonusAwards + 4 * std::uint32_t(m), award);
-        win += award;
+        pools[m] = b->title.getPool(std::uint32_t(m), rateIndex);
+        awards[m] = core->isMiniPlayed(m) ? zephyr_ops::miniAward(*core, m, totalBet, pools[m]) : 0;
+        win += awards[m];
     }
+    zephyr_ops::storeMiniAwards(*b, rateIndex, pools, awards);
     return win;
 }
 

@@ -10,6 +10,7 @@
 #include "cabinet/TitleBackupBlocks.h"
 #include "cabinet/TitleDoubleUpLedger.h"
 #include "framework/SlotLogic.h"
+#include "framework/slot/SlotTitleProfile.h"
 #include "zephyr/GameLogicZPR.h"
 
 namespace app::zephyr_ops {
@@ -168,17 +169,40 @@ void startDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b, bool half, co
     ledger.storeStops(stops);
 }
 
-void settleDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b)
+namespace {
+// The stored try, read from the restored double-up slot and the stored pick and stake.
+DoubleUpTry doubleUpTry(GameLogicZPR& core, const ZephyrBlocks& b)
 {
-    DoubleUpLedger ledger = doubleUpLedger(b);
     const std::uint8_t pick = commonRec(b)[zpr_common::DupPick];
-    const std::uint32_t stake = ledger.stake();
-    const std::uint32_t dealer = core.dealerCard(), player = core.playerCard(pick);
-    ledger.settleRound(SlotLogic::compareCards(dealer, player), core.doubleUpSlot().doubleUpFactor(dealer, player),
-                       core.doubleUpLineBonus(stake));
+    return slotDoubleUpTry(core.doubleUpSlot(), core.dealerCard(), core.playerCard(pick), doubleUpLedger(b).stake());
+}
+} // namespace
+
+void doubleUpOutcome(GameLogicZPR& core, const ZephyrBlocks& b, std::uint32_t& comparison,
+                     std::uint32_t& lineBonus, std::uint32_t& amount)
+{
+    doubleUpLedger(b).outcome(doubleUpTry(core, b), comparison, lineBonus, amount);
 }
 
+void settleDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b) { doubleUpLedger(b).settleRound(doubleUpTry(core, b)); }
+
 void recordDoubleUpMeters(const ZephyrBlocks& b) { doubleUpLedger(b).recordMeters(); }
+
+std::uint32_t jackpotTotalBet() { return largestTotalBet(kZephyrProfile); }
+
+std::uint32_t miniAward(GameLogicZPR& core, std::int32_t m, std::uint32_t totalBet, std::uint32_t& pool)
+{
+    return core.miniAward(m, totalBet, jackpotTotalBet(), pool);
+}
+
+void storeMiniAwards(const ZephyrBlocks& b, std::uint32_t rateIndex, const std::uint32_t pools[5],
+                     const std::uint32_t awards[5])
+{
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        b.title.setPool(i, rateIndex, pools[i]);
+        le::put32(commonRec(b) + zpr_common::BonusAwards + 4 * i, awards[i]);
+    }
+}
 
 void recordFeatureMeters(GameLogicZPR& core, const ZephyrBlocks& b)
 {

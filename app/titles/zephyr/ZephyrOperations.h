@@ -63,8 +63,19 @@ void beginDoubleUp(const ZephyrBlocks& b);
 // forcedStops: the four double-up stops of a preset try, else drawn.
 void startDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b, bool half, const std::uint8_t* forcedStops);
 void settleDoubleUpRound(GameLogicZPR& core, const ZephyrBlocks& b);
+// The stored try as the flow shows it before it settles: comparison, line bonus and the stake it leaves.
+void doubleUpOutcome(GameLogicZPR& core, const ZephyrBlocks& b, std::uint32_t& comparison,
+                     std::uint32_t& lineBonus, std::uint32_t& amount);
 
 void recordDoubleUpMeters(const ZephyrBlocks& b);
+// The largest total bet, at which a mini-slot's jackpot pays its pool.
+std::uint32_t jackpotTotalBet();
+// Mini-slot m's award at the total bet; a jackpot at the largest total bet pays pool m and
+// resets it (thousandths of a credit, in and out).
+std::uint32_t miniAward(GameLogicZPR& core, std::int32_t m, std::uint32_t totalBet, std::uint32_t& pool);
+// The feature's pools and awards at the rate into the Common block (one frame's write-back).
+void storeMiniAwards(const ZephyrBlocks& b, std::uint32_t rateIndex, const std::uint32_t pools[5],
+                     const std::uint32_t awards[5]);
 void recordFeatureMeters(GameLogicZPR& core, const ZephyrBlocks& b);
 void recordGameMeters(const ZephyrBlocks& b, bool paidByAttendant, std::int64_t now);
 // amount in hundredths of a medal; cause 1..5. CREDIT CLEAR (4) leaves the sub-medal rest in the credit.

@@ -176,13 +176,9 @@ void ZephyrSlotTitle::dupOutcome(std::uint32_t& comparison, std::uint32_t& lineB
 {
     comparison = lineBonus = amount = 0;
     GameLogicZPR* c = core();
-    if (!c)
-        return;
-    const std::uint8_t pick = dupPick();
-    const std::uint32_t stake = dupStake();
-    comparison = SlotLogic::compareCards(c->dealerCard(), c->playerCard(pick));
-    lineBonus = c->doubleUpLineBonus(stake);
-    amount = c->doubleUpPay(pick, stake);
+    auto b = blocks();
+    if (c && b)
+        zephyr_ops::doubleUpOutcome(*c, *b, comparison, lineBonus, amount);
 }
 
 void ZephyrSlotTitle::settleDoubleUpRound()

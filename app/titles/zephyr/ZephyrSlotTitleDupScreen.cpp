@@ -6,6 +6,7 @@
 
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/slot/DoubleUpPays.h"
 #include "framework/SlotLogic.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_Background.h"
@@ -20,8 +21,6 @@ namespace app {
 
 namespace {
 constexpr std::int32_t kReels = 5;
-// A double-up pay shown on the table: at most what a try can pay.
-constexpr std::uint64_t kMaxDupPayShown = 100000;
 } // namespace
 
 void ZephyrSlotTitle::driveDupScreen(DupScreen step)
@@ -159,8 +158,7 @@ void ZephyrSlotTitle::showDupMeters()
         return;
     const SlotLogic& slot = c->doubleUpSlot();
     for (std::int32_t r = 0; r < std::int32_t(ObjectZPR_DupPayTable::kRows) && r < slot.payRowCount(); ++r)
-        table->setDupPayValue(std::uint32_t(r),
-                              std::uint32_t(std::min(kMaxDupPayShown, std::uint64_t(stake) * slot.payRowValue(r))));
+        table->setDupPayValue(std::uint32_t(r), doubleUpRowPay(slot, r, stake));
 }
 
 void ZephyrSlotTitle::playDupDealer()

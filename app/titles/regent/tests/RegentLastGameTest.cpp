@@ -11,6 +11,7 @@
 #include "framework/ErrorTable.h"
 #include "regent/OPM_RGN_LastGame.h"
 #include "regent/ObjectRGN_LastGameCard.h"
+#include "regent/RegentHand.h"
 #include "regent/RegentArt.h"
 #include "testmenu/tests/PageFixture.h"
 
@@ -175,21 +176,16 @@ TEST(RegentLastGame, EveryCardIsNamedAsTheTableSetNamesItsFace)
     EXPECT_EQ(regentCardName(53), nullptr);
 }
 
-// The page draws each card from the shared playing-card set, whose face c is code c: its pictures
-// name every code as the table's card set does, the joker at face 52.
+// The page draws each card from the shared LAST GAME card set, whose face c is code c: its
+// pictures name every code as the table's card set does, the joker at face 52.
 TEST(RegentLastGame, ThePageDrawsEachCodeFromTheSharedCardPictureOfThatName)
 {
-    const std::map<int, std::string> faces = cropLabels("app/framework/screen/data/Playing_Card.mset");
-    ObjectRGN_LastGameCard cards;
+    const std::map<int, std::string> faces = cropLabels("app/framework/screen/data/LastGameCards.mset");
     for (std::int32_t code = 0; code < 52; ++code) {
-        ASSERT_EQ(cards.cardFace(code), code);
         ASSERT_TRUE(faces.count(code)) << code;
         EXPECT_EQ(faces.at(code), regentCardName(code)) << "code " << code;
     }
-    EXPECT_EQ(cards.cardFace(52), ObjectLastGameCards::kJokerFace);
-    EXPECT_EQ(faces.at(ObjectLastGameCards::kJokerFace), "JK");
-    EXPECT_EQ(faces.at(ObjectLastGameCards::kBackFace), "BACK");
-    EXPECT_EQ(cards.cardFace(53), -1);
+    EXPECT_EQ(faces.at(kRegentJoker), "JK");
 }
 
 } // namespace

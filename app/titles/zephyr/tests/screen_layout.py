@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """What the player must see is not covered: Zephyr's saved frames, the real program played headless.
 
-At bet reception and in the double-up choice the bottom frame's money displays (credit, bet, win) and the win panel stand where the
+At bet reception and in the double-up choice the bottom frame's money displays (credit, credits, bet) and the win panel stand where the
 soft panel's layout puts them (the casts of "Lower_part" in the set's description), whole on the screen
 and apart, seven digits each, and no pixel there
-has the colour of the soft-button panel ("Upper_part") that is drawn after them. In the double-up
+has the colour of the soft-button panel ("Upper_part") that is drawn after them; their captions read
+MEDALS, CREDITS, BET and WIN (tesseract). The win digits stand
+inside the win panel's clear inside (its picture a frame, for every title's track of the band), and once
+a win is up no pixel of the win panel's colour lies over them. In the double-up
 choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract). Once DOUBLE UP is
 taken, no pixel over the double-up's three reels has the colour of its backdrop, dealer, meter or pay table,
-and the meter's amounts and the pay table's values (seven digits each, on the locators of the double-up's
-description) stand inside their panels, apart from each other, and the meter's and the pay table's pictures
+the dealer leaves the dealer's card (the first reel's middle cell) in sight and the meter and the pay
+table the last reel's middle cell, and the meter's amounts and the pay table's values (seven digits each,
+on the locators of the double-up's description; the meter's clear of its name) stand inside their panels, apart from each other, and the meter's and the pay table's pictures
 stand in the boxes the description gives them.
 """
 import argparse
@@ -27,13 +31,17 @@ PANEL_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 DUP_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Zephyr_Slot_Dup.mset")
 Z = e2e.ZEPHYR
 ADVERTISE, BET, DUP_SELECT, DUP_PICK = Z.rows("advertise", "bet", "dup_select", "dup_pick")
-# The double-up's reels (the second to the fourth) and their rows, as Zephyr's reel frame places them.
+# The double-up's reels (the second to the fourth) and their rows, as Zephyr's reel frame places them;
+# the middle cells of the first reel (the dealer's card) and of the last, a little inside their frames.
 DUP_REELS = (332, 230, 948, 800)
+DEALER_CELL, LAST_MIDDLE_CELL = (115, 425, 295, 608), (990, 425, 1158, 608)
 DEADLINE = 480.0
-# Lower_part's locators: the credit, bet and win displays (each the right edge of its lowest digit,
-# seven digits of 26 pixels leftwards, 32 high) and the win panel (260 x 80).
-DISPLAY_CASTS, WIN_PANEL_CAST = (20, 19, 21), 26
-DIGITS, DIGIT_STEP, DIGIT_HEIGHT = 7, 26, 32
+# Lower_part's locators of the credit, credits and bet displays and of the win digits, with their number
+# scenes (a digit run's right edge stands on its locator), and the win panel's locator (the "win" scene).
+DISPLAY_SCENES = {20: "Num_R_02", 19: "Num_R_01", 21: "Num_C_01"}
+WIN_DIGITS_CAST, WIN_DIGITS_SCENE, WIN_PANEL_CAST = 22, "Num_win_01", 26
+# The titles' own tracks of Lower_part (Zephyr, Nocturne, MosaicDePico, Regent, Deca poker).
+TITLE_TRACKS = (0, 1, 0, 3, 2)
 LIVE_BUTTON_CASTS = (11, 12, 13)  # Upper_part's locators of soft buttons 2 to 4
 
 
@@ -48,21 +56,69 @@ def casts(block):
             for m in re.finditer(r"^  cast (\d+) at (-?\d+) (-?\d+)", block, re.M)}
 
 
+def face_size(block):
+    return [int(v) for v in re.search(r"^  face 0 image active size (\d+) (\d+)", block, re.M).groups()]
+
+
+def digit_run(text, name, x, y):
+    """The box a number scene's seven digits take with its locator at (x, y)."""
+    block = scene(text, name)
+    width, height = face_size(block)
+    places = cast_lines(block)
+    left = min(dx - px for dx, _, _, _, px, _ in places.values())
+    right = max(dx - px + width for dx, _, _, _, px, _ in places.values())
+    return (int(x + left), y, int(x + right), y + height)
+
+
 def layout():
-    """The boxes (left, top, right, bottom) the money displays and the win panel take, and the soft-button
-    panel's top and colour."""
+    """The boxes (left, top, right, bottom) the money displays, the win digits and the win panel take, and
+    the soft-button panel's top."""
     with open(PANEL_SET) as f:
         text = f.read()
     lower = casts(scene(text, "Lower_part"))
     x0, y0 = lower[0]
     boxes = {}
-    for c in DISPLAY_CASTS:
-        x, y = x0 + lower[c][0], y0 + lower[c][1]
-        boxes["display %d" % c] = (x + 24 - DIGITS * DIGIT_STEP, y, x + 24, y + DIGIT_HEIGHT)
+    for c, name in DISPLAY_SCENES.items():
+        boxes["display %d" % c] = digit_run(text, name, x0 + lower[c][0], y0 + lower[c][1])
     x, y = x0 + lower[WIN_PANEL_CAST][0], y0 + lower[WIN_PANEL_CAST][1]
-    boxes["win panel"] = (x, y, x + 260, y + 80)
+    width, height = face_size(scene(text, "win"))
+    boxes["win panel"] = (x, y, x + width, y + height)
+    win_digits = digit_run(text, WIN_DIGITS_SCENE, x0 + lower[WIN_DIGITS_CAST][0], y0 + lower[WIN_DIGITS_CAST][1])
     upper_top = casts(scene(text, "Upper_part"))[0][1]
-    return boxes, upper_top
+    return boxes, win_digits, upper_top
+
+
+def win_panel_picture():
+    """The win panel's picture: its crop's size, colour and shape."""
+    with open(PANEL_SET) as f:
+        text = f.read()
+    crop_id = int(re.search(r"patterns 0:(\d+)", scene(text, "win")).group(1))
+    m = re.search(r'^  crop %d \d+ \d+ (\d+) (\d+) label "[^"]*"(?: color FF([0-9A-F]{6}))?(?: shape (\w+))?' % crop_id,
+                  text, re.M)
+    return int(m.group(1)), int(m.group(2)), m.group(3), m.group(4)
+
+
+def check_win_digits_clear():
+    """The win panel is drawn after the win digits: its picture must be a frame whose clear inside holds
+    the digits, at the place every title's track of Lower_part gives them (none moves them)."""
+    boxes, digits, _ = layout()
+    panel = boxes["win panel"]
+    crop_w, crop_h, _, shape = win_panel_picture()
+    assert shape == "frame", "the win panel's picture is an opaque %s over the win digits %s" % (shape, digits)
+    # The placeholder's frame band: a sixteenth and a bit of the crop's shorter side, at least 2 texels,
+    # stretched over the face.
+    band = max(2, min(crop_w, crop_h) // 18)
+    inside = (panel[0] + band * (panel[2] - panel[0]) / crop_w, panel[1] + band * (panel[3] - panel[1]) / crop_h,
+              panel[2] - band * (panel[2] - panel[0]) / crop_w, panel[3] - band * (panel[3] - panel[1]) / crop_h)
+    assert inside[0] <= digits[0] and digits[2] <= inside[2] and inside[1] <= digits[1] and digits[3] <= inside[3], \
+        "the win digits %s stand outside the win panel's clear inside %s" % (digits, inside)
+    with open(PANEL_SET) as f:
+        lower = scene(f.read(), "Lower_part")
+    banks = lower.split("\nbank")[1:]
+    for title, track in enumerate(TITLE_TRACKS):
+        moved = re.search(r"^  motion (%d|%d)\n(    track (trans|scale)[^\n]*\n(      key[^\n]*\n)+)" %
+                          (WIN_DIGITS_CAST, WIN_PANEL_CAST), banks[track] + "\n", re.M)
+        assert moved is None, "title %d's track %d moves the win digits or the win panel" % (title, track)
 
 
 def panel_colour(picture, upper_top):
@@ -72,8 +128,8 @@ def panel_colour(picture, upper_top):
     return max(set(colours), key=colours.count)
 
 
-def check_bottom_frame(picture):
-    boxes, upper_top = layout()
+def check_bottom_frame(picture, win_shown):
+    boxes, digits, upper_top = layout()
     grey = panel_colour(picture, upper_top)
     for what, box in boxes.items():
         assert box[0] >= 0 and box[2] <= 1280, "%s %s: off the screen" % (what, box)
@@ -85,24 +141,59 @@ def check_bottom_frame(picture):
         covered = sum(1 for p in pixels if p == grey)
         assert covered == 0, "%s %s: %d pixels of the soft-button panel's colour over it" % (what, box, covered)
         assert len(set(pixels)) > 1, "%s %s: nothing drawn there" % (what, box)
+    if win_shown:
+        # No pixel of the win panel's colour, at any brightness of its blink (down to E0), over the win digits.
+        colour = bytes.fromhex(win_panel_picture()[2])
+        region = crop(picture, digits)
+        top = max(range(3), key=lambda i: colour[i])
+
+        def near(p):
+            k = p[top] / colour[top]
+            return 0.86 <= k <= 1.0 and all(abs(p[i] - k * colour[i]) <= 4 for i in range(3))
+        covered = sum(1 for i in range(0, len(region), 3) if near(region[i:i + 3]))
+        assert covered == 0, "the win digits %s: %d pixels of the win panel over them" % (digits, covered)
+        assert len(set(region[i:i + 3] for i in range(0, len(region), 3))) > 1, "the win digits: nothing drawn"
+
+
+def read_text(base, box, name):
+    """What tesseract reads in a box of the saved frame, cut out, made black on white and enlarged."""
+    png = "%s_%s.png" % (base, name)
+    left, top, right, bottom = box
+    subprocess.run(["convert", base + "_0.dds", "-alpha", "off", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
+                    left, top), "+repage", "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "300%",
+                    "-bordercolor", "white", "-border", "20", png], check=True)
+    out = subprocess.run(["tesseract", png, "-", "--psm", "7"], capture_output=True, text=True, check=True,
+                         env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    return " ".join(out.stdout.split())
 
 
 def button_labels(base):
     """What tesseract reads on the double-up's three live soft buttons (Upper_part's locators 11 to 13,
-    each button 160 x 64 about its locator), each cut out, made black on white and enlarged."""
+    each button 160 x 64 about its locator)."""
     with open(PANEL_SET) as f:
         upper = casts(scene(f.read(), "Upper_part"))
     labels = []
     for c in LIVE_BUTTON_CASTS:
         x, y = upper[0][0] + upper[c][0], upper[0][1] + upper[c][1]
-        png = "%s_button%d.png" % (base, c)
-        subprocess.run(["convert", base + "_0.dds", "-alpha", "off", "-crop", "160x64+%d+%d" % (x - 80, y - 32),
-                        "+repage", "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "300%",
-                        "-bordercolor", "white", "-border", "20", png], check=True)
-        out = subprocess.run(["tesseract", png, "-", "--psm", "7"], capture_output=True, text=True, check=True,
-                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
-        labels.append(" ".join(out.stdout.split()))
+        labels.append(read_text(base, (x - 80, y - 32, x + 80, y + 32), "button%d" % c))
     return labels
+
+
+# The captions of the money displays (Lower_part's casts, each face's size): what each display holds.
+CAPTIONS = ((28, "MEDALS"), (27, "CREDITS"), (18, "BET"), (17, "WIN"))
+
+
+def caption_texts(base):
+    with open(PANEL_SET) as f:
+        block = scene(f.read(), "Lower_part")
+    lower = casts(block)
+    read = []
+    for c, _ in CAPTIONS:
+        w, h = [int(v) for v in re.search(r"^  face %d image active size (\d+) (\d+)" % c, block, re.M).groups()]
+        x, y = lower[0][0] + lower[c][0], lower[0][1] + lower[c][1]
+        # inside the placeholder's outline, which tesseract would take for a letter
+        read.append(read_text(base, (x + 3, y + 3, x + w - 3, y + h - 3), "caption%d" % c))
+    return read
 
 
 # The double-up's amounts: the meter's four (Meter_01's locators 29 to 32, Num_01's digits) and the pay
@@ -145,6 +236,47 @@ def dup_amount_boxes():
     return panels, runs
 
 
+def panel_box(text, name):
+    """A panel's box (left, top, right, bottom) as its cast 0 places its face."""
+    block = scene(text, name)
+    size = [float(v) for v in re.search(r"^  face 0 image active size (\d+) (\d+)", block, re.M).groups()]
+    x, y, sx, sy, px, py = cast_lines(block)[0]
+    return (x - px * sx, y - py * sy, x + (size[0] - px) * sx, y + (size[1] - py) * sy)
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+# The meter's name is printed in the crop's label box; its amounts stand clear of it and are drawn at
+# least this many pixels high.
+MIN_DIGIT_HEIGHT = 20
+
+
+def check_dup_cells_clear():
+    """The dealer leaves the dealer's card (the first reel's middle cell) in sight, the meter and the pay
+    table the last reel's middle cell; the meter's amounts stand clear of its name and are large enough."""
+    with open(DUP_SET) as f:
+        text = f.read()
+    dealer = panel_box(text, "Dealer_01")
+    assert not overlaps(dealer, DEALER_CELL), "the dealer %s covers the dealer's card %s" % (dealer, DEALER_CELL)
+    for name in ("Meter_01", "Paytable"):
+        box = panel_box(text, name)
+        assert not overlaps(box, LAST_MIDDLE_CELL), "%s %s covers the last reel's middle cell" % (name, box)
+    meter = panel_box(text, "Meter_01")
+    m = re.search(r'^  crop 13 \d+ \d+ \d+ (\d+) label "METER"[^\n]* labelbox (\d+) (\d+) (\d+) (\d+)', text, re.M)
+    assert m, "the meter's name is printed over the whole panel, under its amounts"
+    crop_h, lx, ly, lw, lh = (int(v) for v in m.groups())
+    scale = (meter[3] - meter[1]) / crop_h
+    label = (meter[0], meter[1] + ly * scale, meter[2], meter[1] + (ly + lh) * scale)
+    _, runs = dup_amount_boxes()
+    for what, panel, box in runs:
+        if panel != "Meter_01":
+            continue
+        assert box[3] - box[1] >= MIN_DIGIT_HEIGHT, "%s's digits are %.0f pixels high" % (what, box[3] - box[1])
+        assert not overlaps(box, label), "%s's digits %s stand over the meter's name %s" % (what, box, label)
+
+
 def check_dup_amounts():
     panels, runs = dup_amount_boxes()
     names = list(panels)
@@ -170,17 +302,18 @@ def dup_panel_colours():
     return found
 
 
-def check_reels_clear(picture):
-    """No pixel over the double-up's reels has a panel's colour, at any brightness of its blink (down to E0)."""
-    region = crop(picture, DUP_REELS)
-    for colour in dup_panel_colours():
+def check_reels_clear(picture, box=DUP_REELS, colours=None):
+    """No pixel over the double-up's reels (or a cell of them) has a panel's colour, at any brightness of
+    its blink (down to E0)."""
+    region = crop(picture, box)
+    for colour in colours or dup_panel_colours():
         top = max(range(3), key=lambda i: colour[i])
 
         def near(p):
             k = p[top] / colour[top]
             return 0.86 <= k <= 1.0 and all(abs(p[i] - k * colour[i]) <= 4 for i in range(3))
         covered = sum(1 for i in range(0, len(region), 3) if near(region[i:i + 3]))
-        assert covered == 0, "%d pixels of colour %s over the double-up's reels" % (covered, colour.hex())
+        assert covered == 0, "%d pixels of colour %s over %s" % (covered, colour.hex(), box)
 
 
 # How far a panel picture's colour may stand in from its box: the placeholder's border, one texel of its
@@ -217,6 +350,8 @@ def main():
         ap.add_argument("--" + name, required=True)
     args = ap.parse_args()
     check_dup_amounts()
+    check_win_digits_clear()
+    check_dup_cells_clear()
     boards = {"io": args.ioboard, "cp": args.panelboard}
     with e2e.Cabinet(args.game, args.data, "zephyr_layout_", boards, profile=Z, forced=True, backend="gl",
                      deadline=DEADLINE) as p:
@@ -234,10 +369,16 @@ def main():
             p.cp.polls(30)  # the count-up and the button faces have settled
             picture = save_frame(p.game, base)
             try:
-                check_bottom_frame(picture)
+                check_bottom_frame(picture, mode != BET)
                 if mode == DUP_PICK:
                     check_reels_clear(picture)
+                    dealer, meter, table = dup_panel_colours()[1:]
+                    check_reels_clear(picture, DEALER_CELL, [dealer])
+                    check_reels_clear(picture, LAST_MIDDLE_CELL, [meter, table])
                     check_dup_panels(picture)
+                if mode == BET:
+                    captions = caption_texts(base)
+                    assert captions == [c for _, c in CAPTIONS], "the money displays' captions read %r" % captions
                 if mode == DUP_SELECT:
                     labels = button_labels(base)
                     assert labels == ["DOUBLE UP", "HALF DOUBLE", "COLLECT"], "the soft buttons read %r" % labels
