@@ -84,7 +84,7 @@ void ObjectLastGameCards::draw(glb::SceneHandle* scene)
     if (displayOn_ == 0 || !faces_)
         return;
     // Card by card in slot order, so that a row's later cards overlap the earlier ones; a card whose
-    // picture is still loading is its name on a white card.
+    // picture is still loading is a white card, one whose picture cannot be had its name on one.
     for (std::int32_t i = 0; i < kCards; ++i) {
         const Card& c = cards_[std::size_t(i)];
         if (c.shown == 0)
@@ -98,7 +98,7 @@ void ObjectLastGameCards::draw(glb::SceneHandle* scene)
         faces_->putRect(c.x - w / 2, c.y - h / 2, w, h, ore::Color32(v, v, v, 255));
         faces_->flush(scene);
         const char* label = cardLabel(c.code);
-        if (label == nullptr)
+        if (label == nullptr || !pictures_[std::size_t(i)]->hasBindFailed())
             continue;
         glb::FontTextHandle& t = textHandle(cardTexts_[std::size_t(i)], kCardFontWidth, kCardFontHeight, 8,
                                             ore::Color32(0, 0, 0, 255));

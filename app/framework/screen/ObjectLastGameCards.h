@@ -18,7 +18,8 @@ namespace app {
 
 // Both card titles' last-game objects are this one with their own card faces. Each card is drawn
 // from the shared LAST GAME card set (scene "Card" of "LastGameCards", its pattern the face), one
-// handle a card; while a card's picture loads it is drawn as its name (cardLabel) on a white card.
+// handle a card; while a card's picture loads it is a white card, and where its picture cannot be
+// had it is drawn as its name (cardLabel) on one.
 class ObjectLastGameCards : public GameObject {
 public:
     static constexpr std::int32_t kCards = 140, kTexts = 64, kCodes = 58;
