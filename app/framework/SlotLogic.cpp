@@ -111,6 +111,25 @@ void SlotLogic::setWindowCells(const SlotCell* cells)
     cellCount_ = countUntil(cells, [](const SlotCell& c) { return static_cast<uint32_t>(c.reel) == kSlotEnd; });
     window_.assign(cellCount_, 0);
     waysShapesFound_ = false;
+    checkLines();
+}
+
+void SlotLogic::checkLines()
+{
+    lineInWindow_.assign(lineCount_, 0);
+    windowLines_.clear();
+    windowLineCells_.clear();
+    for (int32_t l = 0; l < lineCount_; ++l) {
+        const int32_t length = lineLengths_[l];
+        bool inside = length >= 1 && length <= 64;
+        for (int32_t i = 0; inside && i < length; ++i)
+            inside = lines_[l][i] < static_cast<uint32_t>(cellCount_);
+        if (!inside)
+            continue;
+        lineInWindow_[l] = 1;
+        windowLines_.push_back({l, length, static_cast<int32_t>(windowLineCells_.size())});
+        windowLineCells_.insert(windowLineCells_.end(), lines_[l], lines_[l] + length);
+    }
 }
 
 void SlotLogic::setLines(const uint32_t* const* lines)
@@ -127,6 +146,7 @@ void SlotLogic::setLines(const uint32_t* const* lines)
     lineWins_.assign(lineCount_, 0);
     lineWinRows_.assign(lineCount_, -1);
     waysShapesFound_ = false;
+    checkLines();
 }
 
 void SlotLogic::setPayTable(const SlotPayRow* rows)
@@ -172,6 +192,7 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
                 groupList_.push_back(start);
     }
     groupsBySymbol_[64] = static_cast<int32_t>(groupList_.size());
+
     payingGroupBySymbol_.assign(64, -1);
     runBest_.clear();
     for (int32_t start : starts) {
@@ -196,6 +217,23 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
                 int32_t& g = payingGroupBySymbol_[symbol];
                 g = g == -1 ? start : -2;
             }
+    }
+    runPays_.clear();
+    for (int32_t best : runBest_)
+        runPays_.push_back({best, best >= 0 ? rows[best].pay : 0u});
+    firstSymbols_.assign(64, {});
+    runStarts_.clear();
+    for (uint32_t symbol = 0; symbol < 64; ++symbol) {
+        FirstSymbol& first = firstSymbols_[symbol];
+        first.begin = static_cast<int32_t>(runStarts_.size());
+        for (int32_t i = groupsBySymbol_[symbol]; i < groupsBySymbol_[symbol + 1]; ++i) {
+            const int32_t start = groupList_[i];
+            first.reach |= paySets_[start].mask;
+            if (runGroups_[start].bestByRun >= 0)
+                runStarts_.push_back({paySets_[start].mask, runGroups_[start].bestByRun, runGroups_[start].minCount});
+        }
+        first.end = static_cast<int32_t>(runStarts_.size());
+        first.single = first.end - first.begin == 1 && runStarts_[first.begin].mask == first.reach;
     }
 }
 
@@ -382,12 +420,110 @@ bool SlotLogic::rowMatches(int32_t r, const uint32_t* syms, int32_t length, int3
     }
 }
 
+// Every line inside the window when there are no multipliers and only run
+// groups: the runs are read off the window, as far as the first cell that no
+// list of the first symbol's run starts holds. The same best value and row as
+// the general scoring in evaluateLines; other lines are left to it.
+uint32_t SlotLogic::evaluateRunLines()
+{
+    const uint32_t* window = window_.data();
+    const uint32_t* cells = windowLineCells_.data();
+    const FirstSymbol* firsts = firstSymbols_.data();
+    const RunStart* starts = runStarts_.data();
+    const RunPay* pays = runPays_.data();
+    uint32_t* wins = lineWins_.data();
+    int32_t* winRows = lineWinRows_.data();
+    uint32_t total = 0;
+    for (const WindowLine& wl : windowLines_) {
+        const uint32_t* line = cells + wl.firstCell;
+        const int32_t length = wl.length;
+        uint32_t best = 0;
+        int32_t bestRow = -1;
+        const auto offer = [&](int32_t r, uint32_t value) {
+            if (value > best || (value == best && value != 0 && r < bestRow)) {
+                best = value;
+                bestRow = r;
+            }
+        };
+        const uint32_t firstSymbol = window[line[0]];
+        if (firstSymbol < 64) {
+            const FirstSymbol& first = firsts[firstSymbol];
+            const uint64_t held = first.reach;
+            const int32_t end = first.end;
+            uint32_t shown[64];
+            int32_t reach = 0;
+            if (first.single) {
+                // The usual line: one list runs from its first symbol.
+                while (reach < length) {
+                    const uint32_t s = window[line[reach]];
+                    if (s >= 64 || ((held >> s) & 1u) == 0)
+                        break;
+                    ++reach;
+                }
+                const RunStart& start = starts[first.begin];
+                if (static_cast<uint32_t>(reach) >= start.minCount) {
+                    const RunPay& pay = pays[static_cast<size_t>(start.best) + static_cast<uint32_t>(reach)];
+                    if (pay.row >= 0)
+                        offer(pay.row, pay.pay);
+                }
+            } else {
+                while (reach < length) {
+                    const uint32_t s = window[line[reach]];
+                    if (s >= 64 || ((held >> s) & 1u) == 0)
+                        break;
+                    shown[reach++] = s;
+                }
+                for (int32_t i = first.begin; i < end; ++i) {
+                    const RunStart& start = starts[i];
+                    // A list that holds all the first symbol's lists hold runs to the reach.
+                    uint32_t run = 0;
+                    if (start.mask == held)
+                        run = static_cast<uint32_t>(reach);
+                    else
+                        while (run < static_cast<uint32_t>(reach) && ((start.mask >> shown[run]) & 1u) != 0)
+                            ++run;
+                    if (run < start.minCount)
+                        continue;
+                    const RunPay& pay = pays[static_cast<size_t>(start.best) + run];
+                    if (pay.row >= 0)
+                        offer(pay.row, pay.pay);
+                }
+            }
+        }
+        for (int32_t start : emptyRunGroups_) {
+            const uint64_t mask = paySets_[start].mask;
+            uint32_t run = 0;
+            while (run < static_cast<uint32_t>(length)) {
+                const uint32_t s = window[line[run]];
+                if (s >= 64 || ((mask >> s) & 1u) == 0)
+                    break;
+                ++run;
+            }
+            for (int32_t r = start; r < runGroups_[start].end; ++r)
+                if (run >= payTable_[r].count)
+                    offer(r, payTable_[r].pay);
+        }
+        wins[wl.line] = best;
+        winRows[wl.line] = bestRow;
+        total += best;
+    }
+    return total;
+}
+
 uint32_t SlotLogic::evaluateLines()
 {
     uint32_t total = 0;
     uint32_t* syms = lineScratch_.data();
     const bool plainPays = multiplierCount_ == 0;
+    const bool runsOnly = plainPays && otherRows_.empty();
+    if (runsOnly) {
+        total = evaluateRunLines();
+        if (windowLines_.size() == static_cast<size_t>(lineCount_))
+            return total;
+    }
     for (int32_t l = 0; l < lineCount_; ++l) {
+        if (runsOnly && lineInWindow_[l] != 0)
+            continue;
         const uint32_t* line = lines_[l];
         const int32_t length = lineLengths_[l];
         for (int32_t i = 0; i < length; ++i)

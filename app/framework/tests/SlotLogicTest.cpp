@@ -140,6 +140,41 @@ TEST(SlotLogicLines, BestRowWinsAndEarlierRowKeepsTies)
     EXPECT_EQ(m.engine.payRowValue(4), 0u);
 }
 
+// Lines of runs only are read off the window; a line with a cell outside the
+// window is scored through its symbols, the outside cell ending its runs.
+TEST(SlotLogicLines, RunsOnTheWindowAndPastIt)
+{
+    static const uint32_t kFiveOrWild[] = {5, 9, kSlotEnd};
+    struct Case {
+        std::initializer_list<int> shown;
+        uint32_t line0, line1;  // line 1 reads cells 1, 0 and 7 (outside)
+        int32_t row0;
+    };
+    const Case cases[] = {
+        {{9, 5, 5, 7, 0}, 30, 0, 3},     // wild first: the fives' three beat the sevens' one
+        {{9, 9, 7, 7, 5}, 100, 10, 2},   // wild first: four for the sevens, one for the fives
+        {{7, 7, 7, 7, 7}, 100, 10, 2},
+        {{7, 9, 0, 7, 7}, 10, 10, 0},    // line 1: 9, 7 then the outside cell
+        {{5, 0, 5, 5, 5}, 0, 0, -1},
+        {{0, 7, 7, 7, 7}, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        RowMachine m;
+        m.line1[0] = 1, m.line1[1] = 0, m.line1[2] = 7;
+        m.pays = {
+            {kSevenOrWild, app::kPayFromLeft, 2, 10},
+            {kSevenOrWild, app::kPayFromLeft, 3, 20},
+            {kSevenOrWild, app::kPayFromLeft, 4, 100},
+            {kFiveOrWild, app::kPayFromLeft, 3, 30},
+        };
+        m.engine.setSlotData(m.record());
+        m.show(c.shown);
+        EXPECT_EQ(m.engine.lineWin(0, 1), c.line0) << *c.shown.begin();
+        EXPECT_EQ(m.engine.lineWinRow(0), c.row0);
+        EXPECT_EQ(m.engine.lineWin(1, 1), c.line1);
+    }
+}
+
 // Rows are not tried in table order (runs from the left first, other kinds after),
 // so the tie rule must hold when the lower-index row of an equal pay comes later.
 TEST(SlotLogicLines, EqualPayGoesToTheLowerRowTriedLater)
