@@ -838,31 +838,43 @@ void SlotLogic::findWaysShapes() const
 // first k cells show a list's symbols are the product of each of those reels'
 // matching cells and of the other reels' cells, and a line whose run is
 // exactly k pays the list's best row for k.
-bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const
+// The shape of the ways over reels 0..lastReel and the paying lists the
+// window's lines start, or null where the lines must be compared instead.
+const SlotLogic::WaysShape* SlotLogic::countableWays(int32_t lastReel, int32_t* groups, int32_t& groupCount) const
 {
+    groupCount = 0;
     if (multiplierCount_ != 0 || !emptyRunGroups_.empty() || !otherRows_.empty() || payingGroupBySymbol_.empty())
-        return false;
+        return nullptr;
     if (!waysShapesFound_)
         findWaysShapes();
     if (lastReel < 0 || lastReel >= reelCount_ || !waysShapes_[static_cast<std::size_t>(lastReel)].countable)
-        return false;
+        return nullptr;
     const WaysShape& shape = waysShapes_[static_cast<std::size_t>(lastReel)];
     const int32_t* start = shape.reelStart.data();
-    const int64_t* linesFrom = shape.linesFrom.data();
-    const int32_t reels = reelCount_;
-
-    // The lists a line can start: a first cell whose symbol more than one
-    // paying list holds would need the lines' comparison.
-    int32_t groups[64];
-    int32_t groupCount = 0;
+    // A first cell whose symbol more than one paying list holds would need
+    // the lines' comparison.
     for (int32_t i = start[0]; i < start[1]; ++i) {
         const uint32_t s = window_[static_cast<std::size_t>(waysCells_[static_cast<std::size_t>(i)])];
         const int32_t g = s < 64 ? payingGroupBySymbol_[s] : -1;
         if (g == -2)
-            return false;
+            return nullptr;
         if (g >= 0 && std::find(groups, groups + groupCount, g) == groups + groupCount)
             groups[groupCount++] = g;
     }
+    return &shape;
+}
+
+bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const
+{
+    int32_t groups[64];
+    int32_t groupCount = 0;
+    const WaysShape* found = countableWays(lastReel, groups, groupCount);
+    if (found == nullptr)
+        return false;
+    const WaysShape& shape = *found;
+    const int32_t* start = shape.reelStart.data();
+    const int64_t* linesFrom = shape.linesFrom.data();
+    const int32_t reels = reelCount_;
 
     for (int32_t k = 0; k < groupCount; ++k) {
         const int32_t g = groups[k];
@@ -896,6 +908,69 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
             }
             atLeast = longer;
         }
+    }
+    return true;
+}
+
+// A line of a list whose run is exactly k pays best[k] and marks that row's
+// count of cells from the left. Such lines exist when reels 0..k-1 each show
+// the list and reel k (if any) has a cell that does not; the cells of a reel r
+// are marked when some such k has a paying row longer than r.
+bool SlotLogic::markWaysCells(int32_t lastReel, uint32_t* marks) const
+{
+    int32_t groups[64];
+    int32_t groupCount = 0;
+    const WaysShape* shape = countableWays(lastReel, groups, groupCount);
+    if (shape == nullptr)
+        return false;
+    const int32_t* start = shape->reelStart.data();
+    const int32_t reels = reelCount_;
+    // The list's paying symbol as the ways report numbers it, which must fit a bit.
+    for (int32_t k = 0; k < groupCount; ++k) {
+        const uint32_t* list = payTable_[groups[k]].symbols;
+        if (list[0] == kSlotEnd || list[1] >= 32)
+            return false;
+    }
+    std::fill(marks, marks + cellCount_, 0u);
+    const uint32_t* window = window_.data();
+    const int32_t* cells = waysCells_.data();
+    for (int32_t k = 0; k < groupCount; ++k) {
+        const int32_t g = groups[k];
+        const uint64_t mask = paySets_[static_cast<std::size_t>(g)].mask;
+        const int32_t* best = runBest_.data() + runGroups_[static_cast<std::size_t>(g)].bestByRun;
+        const auto shows = [&](int32_t i) {
+            const uint32_t s = window[cells[i]];
+            return s < 64 && ((mask >> s) & 1u) != 0;
+        };
+        // The longest paying count of any run that lines of this window have:
+        // a run of exactly r ends on reel r at a cell that does not show the list.
+        uint32_t reach = 0;
+        const auto offer = [&](int32_t run) {
+            const int32_t row = run <= kMaxRun ? best[run] : best[kMaxRun];
+            if (row >= 0)
+                reach = std::max(reach, payTable_[row].count);
+        };
+        uint64_t shown = 0;  // by position in waysCells_, for the first 64
+        int32_t reel = 0;
+        for (; reel < reels; ++reel) {
+            int32_t matching = 0;
+            for (int32_t i = start[reel]; i < start[reel + 1]; ++i)
+                if (shows(i)) {
+                    ++matching;
+                    shown |= i < 64 ? uint64_t{1} << i : 0u;
+                }
+            if (reel > 0 && matching < start[reel + 1] - start[reel])
+                offer(reel);
+            if (matching == 0)
+                break;
+        }
+        if (reel == reels)
+            offer(reels);
+        const uint32_t bit = 1u << payTable_[g].symbols[1];
+        for (int32_t r = 0; r < reels && static_cast<uint32_t>(r) < reach; ++r)
+            for (int32_t i = start[r]; i < start[r + 1]; ++i)
+                if (i < 64 ? ((shown >> i) & 1u) != 0 : shows(i))
+                    marks[cells[i]] |= bit;
     }
     return true;
 }

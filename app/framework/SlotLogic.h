@@ -88,6 +88,14 @@ public:
     uint32_t evaluateWaysFromLines(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
                                    uint32_t* longest) const;
 
+    // The cells the paying ways cross, from the per-reel runs the ways count
+    // uses: per window cell a bit for each paying symbol (numbered as the
+    // ways report numbers them) one of whose paying ways takes that cell, the
+    // same cells that markLineCells gives over the paying lines. False, and
+    // marks untouched, where the ways are not counted per reel: the lines
+    // scored by evaluateLines then give the marks.
+    bool markWaysCells(int32_t lastReel, uint32_t* marks) const;
+
     // Double-up: 2 when a < b (player wins), 1 when equal, 0 when a > b.
     static uint32_t compareCards(uint32_t a, uint32_t b);
     uint32_t doubleUpFactor(uint32_t a, uint32_t b) const;
@@ -124,6 +132,8 @@ private:
     int64_t waysCombinations(int32_t lastReel) const;
     void tallyWaysFromLines(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
     bool tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
+    struct WaysShape;
+    const WaysShape* countableWays(int32_t lastReel, int32_t* groups, int32_t& groupCount) const;
     uint32_t finishWays(int32_t lastReel, uint32_t bet, const uint32_t* hits, const uint32_t* pays, uint8_t* won,
                         uint32_t* ways, uint32_t* longest) const;
     void findWaysShapes() const;

@@ -552,4 +552,49 @@ TEST(SlotLogicWays, CountingAgreesWithTheScoredLines)
     }
 }
 
+TEST(SlotLogicWays, MarksFromTheRunsAreTheScoredLinesMarks)
+{
+    // The cells each paying symbol's ways cross, from the runs, against the
+    // paying cells of the scored lines over the same reels; windows with a
+    // wild on the first reel are left to the lines.
+    std::mt19937 random(29);
+    const uint32_t symbols[4] = {0, WaysMachine::kA, WaysMachine::kB, WaysMachine::kWild};
+    int counted = 0, refused = 0;
+    for (int window = 0; window < 400; ++window) {
+        uint32_t shown[3][5];
+        for (auto& row : shown)
+            for (uint32_t& s : row)
+                s = symbols[random() % 4];
+        WaysMachine m(shown);
+        m.engine.evaluateLines();
+        for (int32_t last = 0; last < 5; ++last) {
+            uint32_t marks[15];
+            std::fill(marks, marks + 15, 0xDEADu);
+            if (!m.engine.markWaysCells(last, marks)) {
+                ++refused;
+                EXPECT_EQ(marks[0], 0xDEADu);
+                continue;
+            }
+            ++counted;
+            uint32_t scored[15] = {};
+            int32_t lines = 1;
+            for (int32_t r = 0; r <= last; ++r)
+                lines *= 3;
+            for (int32_t l = 0; l < lines; ++l) {
+                const int32_t row = m.engine.lineWinRow(l);
+                if (row < 0)
+                    continue;
+                uint8_t flags[15];
+                m.engine.markLineCells(l, flags);
+                for (int c = 0; c < 15; ++c)
+                    scored[c] |= flags[c] != 0 ? 1u << m.engine.payRow(row).symbols[1] : 0u;
+            }
+            for (int c = 0; c < 15; ++c)
+                ASSERT_EQ(marks[c], scored[c]) << "window " << window << " last reel " << last << " cell " << c;
+        }
+    }
+    EXPECT_GT(counted, 500);
+    EXPECT_GT(refused, 100);
+}
+
 }  // namespace
