@@ -23,8 +23,16 @@ public:
 
     SlotReelObj() = default;
     virtual ~SlotReelObj() = default;
+    // Declared, as the virtual destructor would leave moves to the copies.
+    SlotReelObj(const SlotReelObj&) = default;
+    SlotReelObj& operator=(const SlotReelObj&) = default;
+    SlotReelObj(SlotReelObj&&) = default;
+    SlotReelObj& operator=(SlotReelObj&&) = default;
 
     void setStrip(const std::uint32_t* symbols, std::int32_t n);
+    // Takes the other reel's strip storage (its contents are then unspecified)
+    // so a reel made again can reuse it.
+    void takeStorage(SlotReelObj& other);
     void setSymbol(std::int32_t i, std::uint32_t s);
     // A replacement shown once the index has left the visible band.
     void setPendingSymbol(std::int32_t i, std::uint32_t s);
