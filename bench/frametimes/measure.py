@@ -120,18 +120,17 @@ def count_file(path):
 
 
 def counted_rounds(cab, out, phases):
-    """Each phase once uncounted, then once more between the counter's start and stop signals."""
+    """Each phase once uncounted, then once more between the counter's start and stop signals: the
+    counts, phase by phase as they are played."""
     for _, phase in phases:
         phase()
-    counts = []
     for name, phase in phases:
         if os.path.exists(out):
             os.remove(out)
         cab.game.send_signal(signal.SIGUSR1)
         phase()
         cab.game.send_signal(signal.SIGUSR2)
-        counts.append((name,) + count_file(out))
-    return counts
+        yield (name,) + count_file(out)
 
 
 def slot_phases(cab, title):
