@@ -89,7 +89,8 @@ uint32_t SlotLogic::setSlotData(const SlotDataRecord& record)
 void SlotLogic::setReels(const SlotStop* const* reels, const uint32_t* weightTotals)
 {
     reelCount_ = countUntil(reels, [](const SlotStop* strip) { return strip == nullptr; });
-    strips_.assign(reelCount_, {});
+    // Resized, not assigned: a title that reloads its tables each game keeps the strips' storage.
+    strips_.resize(static_cast<std::size_t>(reelCount_));
     stripLengths_.assign(reelCount_, 0);
     weightTotals_.assign(reelCount_, 0);
     for (int32_t r = 0; r < reelCount_; ++r) {
@@ -163,7 +164,8 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
     runGroups_.assign(payRowCount_, {});
     otherRows_.clear();
     emptyRunGroups_.clear();
-    std::vector<int32_t> starts;
+    std::vector<int32_t>& starts = runStartRows_;
+    starts.clear();
     for (int32_t r = 0; r < payRowCount_;) {
         const auto groupable = [&](int32_t i) {
             return rows[i].kind == kPayFromLeft && paySets_[i].maskOnly && rows[i].symbols == rows[r].symbols;

@@ -189,6 +189,7 @@ private:
     std::vector<int32_t> groupList_;       // run starts whose list holds that symbol
     std::vector<int32_t> emptyRunGroups_;  // run starts with a count of 0
     std::vector<int32_t> otherRows_;       // rows scored one by one
+    std::vector<int32_t> runStartRows_;    // setPayTable's scratch: the run starts with a count
     // By first symbol below 64: every symbol some list of its run starts holds;
     // a line's run of any of them ends at the first cell outside it.
     struct FirstSymbol {

@@ -97,21 +97,10 @@ void SlotSymbolWindow<Reel>::releaseWindow()
 template <class Reel>
 void SlotSymbolWindow<Reel>::buildReels(const SlotLogic& slot)
 {
-    // The double-up rebuilds the window for its strips and back on every
-    // view: a reel already made starts again as a new one but keeps its
-    // storage, so once it has held the longest strip nothing is allocated.
+    // The double-up rebuilds the window for its strips and back on every view.
     for (std::int32_t r = 0; r < kReels && r < slot.reelCount(); ++r) {
-        stripScratch_.clear();
-        const SlotStop* stops = slot.strip(r);
-        for (std::int32_t i = 0; i < slot.reelLength(r); ++i)
-            stripScratch_.push_back(stops[i].symbol); // the weights only matter to the draw
-        if (!reels_[r]) {
-            reels_[r] = std::make_unique<Reel>();
-        } else {
-            Reel fresh;
-            fresh.takeStorage(*reels_[r]);
-            *reels_[r] = std::move(fresh);
-        }
+        reelStripSymbols(slot, r, stripScratch_);
+        renewReel(reels_[r]);
         reels_[r]->setPitch(layout_.pitch);
         reels_[r]->setStrip(stripScratch_.data(), std::int32_t(stripScratch_.size()));
         setReelResult(slot, r);
