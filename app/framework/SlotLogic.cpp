@@ -51,6 +51,21 @@ uint32_t leadingRun(uint64_t mask, const uint32_t* syms, int32_t length)
     return static_cast<uint32_t>(std::countr_one(in));
 }
 
+// The best value wins; among equal values the earliest row, which is what
+// walking the table in order with a strict comparison gives. Rows can then be
+// tried in any order.
+struct BestRow {
+    uint32_t value = 0;
+    int32_t row = -1;
+    void offer(int32_t r, uint32_t v)
+    {
+        if (v > value || (v == value && v != 0 && r < row)) {
+            value = v;
+            row = r;
+        }
+    }
+};
+
 }  // namespace
 
 bool SlotLogic::SymbolSet::contains(uint32_t s) const
@@ -439,14 +454,10 @@ uint32_t SlotLogic::evaluateRunLines()
     for (const WindowLine& wl : windowLines_) {
         const uint32_t* line = cells + wl.firstCell;
         const int32_t length = wl.length;
-        uint32_t best = 0;
-        int32_t bestRow = -1;
-        const auto offer = [&](int32_t r, uint32_t value) {
-            if (value > best || (value == best && value != 0 && r < bestRow)) {
-                best = value;
-                bestRow = r;
-            }
-        };
+        BestRow winner;
+        uint32_t& best = winner.value;
+        int32_t& bestRow = winner.row;
+        const auto offer = [&](int32_t r, uint32_t value) { winner.offer(r, value); };
         const uint32_t firstSymbol = window[line[0]];
         if (firstSymbol < 64) {
             const FirstSymbol& first = firsts[firstSymbol];
@@ -531,17 +542,10 @@ uint32_t SlotLogic::evaluateLines()
         for (int32_t i = 0; i < length; ++i)
             syms[i] = line[i] < static_cast<uint32_t>(cellCount_) ? window_[line[i]] : kSlotEnd;
 
-        // The best value wins; among equal values the earliest row, which is
-        // what walking the table in order with a strict comparison gives.
-        // Rows can then be tried in any order.
-        uint32_t best = 0;
-        int32_t bestRow = -1;
-        const auto offer = [&](int32_t r, uint32_t value) {
-            if (value > best || (value == best && value != 0 && r < bestRow)) {
-                best = value;
-                bestRow = r;
-            }
-        };
+        BestRow winner;
+        uint32_t& best = winner.value;
+        int32_t& bestRow = winner.row;
+        const auto offer = [&](int32_t r, uint32_t value) { winner.offer(r, value); };
         // Without multipliers a row paying less than the best cannot win.
         const auto hopeless = [&](int32_t r) {
             const uint32_t pay = payTable_[r].pay;
