@@ -725,10 +725,21 @@ private:
 uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
                                  uint32_t* longest) const
 {
+    bool marked = false;
+    return evaluateWays(lastReel, bet, won, ways, longest, nullptr, marked);
+}
+
+uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways, uint32_t* longest,
+                                 uint32_t* marks, bool& marked) const
+{
     Scratch<uint32_t, 64> hits(static_cast<std::size_t>(payRowCount_));
     Scratch<uint32_t, 64> pays(static_cast<std::size_t>(payRowCount_));
-    if (reelCount_ != 0 && symbolCount_ > 0 && !tallyWaysByCounting(lastReel, hits.data(), pays.data()))
+    marked = false;
+    if (reelCount_ != 0 && symbolCount_ > 0 &&
+        !tallyWaysByCounting(lastReel, hits.data(), pays.data(), marks, &marked)) {
+        marked = false;
         tallyWaysFromLines(lastReel, hits.data(), pays.data());
+    }
     return finishWays(lastReel, bet, hits.data(), pays.data(), won, ways, longest);
 }
 
@@ -870,7 +881,8 @@ const SlotLogic::WaysShape* SlotLogic::countableWays(int32_t lastReel, int32_t* 
     return &shape;
 }
 
-bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const
+bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays, uint32_t* marks,
+                                    bool* marked) const
 {
     int32_t groups[64];
     int32_t groupCount = 0;
@@ -881,23 +893,39 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
     const int32_t* start = shape.reelStart.data();
     const int64_t* linesFrom = shape.linesFrom.data();
     const int32_t reels = reelCount_;
+    // The marks name each list by its paying symbol as the ways report
+    // numbers it, which must fit a bit, and cells by position in waysCells_.
+    for (int32_t k = 0; marks != nullptr && k < groupCount; ++k) {
+        const uint32_t* list = payTable_[groups[k]].symbols;
+        if (list[0] == kSlotEnd || list[1] >= 32 || start[reels] > 64)
+            marks = nullptr;
+    }
+    if (marked != nullptr)
+        *marked = marks != nullptr;
+    if (marks != nullptr)
+        std::fill(marks, marks + cellCount_, 0u);
 
     for (int32_t k = 0; k < groupCount; ++k) {
         const int32_t g = groups[k];
         const uint64_t mask = paySets_[static_cast<std::size_t>(g)].mask;
         const int32_t* best = runBest_.data() + runGroups_[static_cast<std::size_t>(g)].bestByRun;
+        uint64_t shown = 0;  // the cells that show the list, by position
         const auto matching = [&](int32_t r) {
             int64_t n = 0;
             for (int32_t i = start[r]; i < start[r + 1]; ++i) {
                 const uint32_t s = window_[static_cast<std::size_t>(waysCells_[static_cast<std::size_t>(i)])];
-                n += s < 64 ? static_cast<int64_t>((mask >> s) & 1u) : 0;
+                const uint64_t in = s < 64 ? (mask >> s) & 1u : 0u;
+                n += static_cast<int64_t>(in);
+                shown |= in << (i & 63);
             }
             return n;
         };
         // The lines whose first `run` cells show the list are the product of
         // those reels' matching cells and of every cell of the reels after;
         // the lines of a run of exactly `run` are those less the ones of the
-        // next run.
+        // next run. Each such line pays best[run] and marks that row's count
+        // of cells from the left.
+        uint32_t reach = 0;
         int64_t prefix = matching(0);
         int64_t atLeast = prefix * linesFrom[1];
         for (int32_t run = 1; run <= reels && atLeast != 0; ++run) {
@@ -911,73 +939,31 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
             if (lines != 0 && row >= 0) {
                 hits[row] += static_cast<uint32_t>(lines);
                 pays[row] += static_cast<uint32_t>(lines) * payTable_[row].pay;
+                reach = std::max(reach, payTable_[row].count);
             }
             atLeast = longer;
         }
+        if (marks == nullptr)
+            continue;
+        const uint32_t bit = 1u << payTable_[g].symbols[1];
+        for (int32_t r = 0; r < reels && static_cast<uint32_t>(r) < reach; ++r)
+            for (int32_t i = start[r]; i < start[r + 1]; ++i)
+                if (((shown >> i) & 1u) != 0)
+                    marks[waysCells_[static_cast<std::size_t>(i)]] |= bit;
     }
     return true;
 }
 
-// A line of a list whose run is exactly k pays best[k] and marks that row's
-// count of cells from the left. Such lines exist when reels 0..k-1 each show
-// the list and reel k (if any) has a cell that does not; the cells of a reel r
-// are marked when some such k has a paying row longer than r.
 bool SlotLogic::markWaysCells(int32_t lastReel, uint32_t* marks) const
 {
-    int32_t groups[64];
-    int32_t groupCount = 0;
-    const WaysShape* shape = countableWays(lastReel, groups, groupCount);
-    if (shape == nullptr)
+    Scratch<uint32_t, 64> hits(static_cast<std::size_t>(payRowCount_));
+    Scratch<uint32_t, 64> pays(static_cast<std::size_t>(payRowCount_));
+    uint32_t counted[64];
+    bool marked = false;
+    if (cellCount_ > 64 || reelCount_ == 0 || symbolCount_ <= 0 ||
+        !tallyWaysByCounting(lastReel, hits.data(), pays.data(), counted, &marked) || !marked)
         return false;
-    const int32_t* start = shape->reelStart.data();
-    const int32_t reels = reelCount_;
-    // The list's paying symbol as the ways report numbers it, which must fit a bit.
-    for (int32_t k = 0; k < groupCount; ++k) {
-        const uint32_t* list = payTable_[groups[k]].symbols;
-        if (list[0] == kSlotEnd || list[1] >= 32)
-            return false;
-    }
-    std::fill(marks, marks + cellCount_, 0u);
-    const uint32_t* window = window_.data();
-    const int32_t* cells = waysCells_.data();
-    for (int32_t k = 0; k < groupCount; ++k) {
-        const int32_t g = groups[k];
-        const uint64_t mask = paySets_[static_cast<std::size_t>(g)].mask;
-        const int32_t* best = runBest_.data() + runGroups_[static_cast<std::size_t>(g)].bestByRun;
-        const auto shows = [&](int32_t i) {
-            const uint32_t s = window[cells[i]];
-            return s < 64 && ((mask >> s) & 1u) != 0;
-        };
-        // The longest paying count of any run that lines of this window have:
-        // a run of exactly r ends on reel r at a cell that does not show the list.
-        uint32_t reach = 0;
-        const auto offer = [&](int32_t run) {
-            const int32_t row = run <= kMaxRun ? best[run] : best[kMaxRun];
-            if (row >= 0)
-                reach = std::max(reach, payTable_[row].count);
-        };
-        uint64_t shown = 0;  // by position in waysCells_, for the first 64
-        int32_t reel = 0;
-        for (; reel < reels; ++reel) {
-            int32_t matching = 0;
-            for (int32_t i = start[reel]; i < start[reel + 1]; ++i)
-                if (shows(i)) {
-                    ++matching;
-                    shown |= i < 64 ? uint64_t{1} << i : 0u;
-                }
-            if (reel > 0 && matching < start[reel + 1] - start[reel])
-                offer(reel);
-            if (matching == 0)
-                break;
-        }
-        if (reel == reels)
-            offer(reels);
-        const uint32_t bit = 1u << payTable_[g].symbols[1];
-        for (int32_t r = 0; r < reels && static_cast<uint32_t>(r) < reach; ++r)
-            for (int32_t i = start[r]; i < start[r + 1]; ++i)
-                if (i < 64 ? ((shown >> i) & 1u) != 0 : shows(i))
-                    marks[cells[i]] |= bit;
-    }
+    std::copy(counted, counted + cellCount_, marks);
     return true;
 }
 

@@ -95,6 +95,10 @@ public:
     // marks untouched, where the ways are not counted per reel: the lines
     // scored by evaluateLines then give the marks.
     bool markWaysCells(int32_t lastReel, uint32_t* marks) const;
+    // evaluateWays and the marks in one pass: marked says whether marks were
+    // counted (else they are untouched and the lines give them).
+    uint32_t evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways, uint32_t* longest,
+                          uint32_t* marks, bool& marked) const;
 
     // Double-up: 2 when a < b (player wins), 1 when equal, 0 when a > b.
     static uint32_t compareCards(uint32_t a, uint32_t b);
@@ -131,7 +135,8 @@ private:
     uint32_t symbolAt(int32_t reel, int32_t pos) const;
     int64_t waysCombinations(int32_t lastReel) const;
     void tallyWaysFromLines(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
-    bool tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
+    bool tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays, uint32_t* marks = nullptr,
+                             bool* marked = nullptr) const;
     struct WaysShape;
     const WaysShape* countableWays(int32_t lastReel, int32_t* groups, int32_t& groupCount) const;
     uint32_t finishWays(int32_t lastReel, uint32_t bet, const uint32_t* hits, const uint32_t* pays, uint8_t* won,

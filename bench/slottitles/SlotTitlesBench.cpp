@@ -167,12 +167,14 @@ void BM_NocturneWaysFromLines(benchmark::State& state)
 }
 BENCHMARK(BM_NocturneWaysFromLines);
 
-// The marks the win presentation frames: per cell the paying symbols whose ways cross it. From
-// the per-reel runs where the engine counts the ways, else from the 243 lines scored.
-void waysMarks(app::SlotLogic& s, uint32_t* marks)
+// The ways win and the marks the win presentation frames (per cell the paying symbols whose ways
+// cross it): from the per-reel runs where the engine counts the ways, else from the 243 lines.
+uint32_t waysWithMarks(app::SlotLogic& s, uint8_t* won, uint32_t* ways, uint32_t* longest, uint32_t* marks)
 {
-    if (s.markWaysCells(4, marks))
-        return;
+    bool marked = false;
+    const uint32_t total = s.evaluateWays(4, 1, won, ways, longest, marks, marked);
+    if (marked)
+        return total;
     s.evaluateLines();
     std::fill(marks, marks + 15, 0u);
     for (int32_t l = 0; l < s.lineCount(); ++l) {
@@ -184,6 +186,7 @@ void waysMarks(app::SlotLogic& s, uint32_t* marks)
         for (int c = 0; c < 15; ++c)
             marks[c] |= flags[c] != 0 ? 1u << s.payRow(row).symbols[1] : 0u;
     }
+    return total;
 }
 
 // Engine: the ways counted per reel and the winning cells marked.
@@ -197,7 +200,15 @@ void BM_NocturneWaysWithMarks(benchmark::State& state)
     for (std::size_t k = 0; k < windows.stops.size(); ++k) {
         windows.place(s, k);
         uint32_t counted[15] = {};
-        const bool byRuns = s.markWaysCells(4, counted);
+        bool byRuns = false;
+        uint8_t won[app::SlotLogic::kWaysSymbols];
+        uint32_t ways[app::SlotLogic::kWaysSymbols], longest[app::SlotLogic::kWaysSymbols];
+        s.evaluateWays(4, 1, won, ways, longest, counted, byRuns);
+        uint32_t alone[15] = {};
+        if (byRuns != s.markWaysCells(4, alone) || (byRuns && !std::equal(counted, counted + 15, alone))) {
+            std::fprintf(stderr, "the marks with the ways differ from the marks alone at window %zu\n", k);
+            std::abort();
+        }
         fromLines += byRuns ? 0 : 1;
         s.evaluateLines();
         uint32_t scored[15] = {};
@@ -218,8 +229,7 @@ void BM_NocturneWaysWithMarks(benchmark::State& state)
         windows.place(s, i++);
         uint8_t won[app::SlotLogic::kWaysSymbols];
         uint32_t ways[app::SlotLogic::kWaysSymbols], longest[app::SlotLogic::kWaysSymbols], marks[15];
-        benchmark::DoNotOptimize(s.evaluateWays(4, 1, won, ways, longest));
-        waysMarks(s, marks);
+        benchmark::DoNotOptimize(waysWithMarks(s, won, ways, longest, marks));
         benchmark::DoNotOptimize(marks[7]);
     }
     state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
