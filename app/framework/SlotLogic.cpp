@@ -51,6 +51,21 @@ uint32_t leadingRun(uint64_t mask, const uint32_t* syms, int32_t length)
     return static_cast<uint32_t>(std::countr_one(in));
 }
 
+// The best value wins; among equal values the earliest row, which is what
+// walking the table in order with a strict comparison gives. Rows can then be
+// tried in any order.
+struct BestRow {
+    uint32_t value = 0;
+    int32_t row = -1;
+    void offer(int32_t r, uint32_t v)
+    {
+        if (v > value || (v == value && v != 0 && r < row)) {
+            value = v;
+            row = r;
+        }
+    }
+};
+
 }  // namespace
 
 bool SlotLogic::SymbolSet::contains(uint32_t s) const
@@ -89,7 +104,8 @@ uint32_t SlotLogic::setSlotData(const SlotDataRecord& record)
 void SlotLogic::setReels(const SlotStop* const* reels, const uint32_t* weightTotals)
 {
     reelCount_ = countUntil(reels, [](const SlotStop* strip) { return strip == nullptr; });
-    strips_.assign(reelCount_, {});
+    // Resized, not assigned: a title that reloads its tables each game keeps the strips' storage.
+    strips_.resize(static_cast<std::size_t>(reelCount_));
     stripLengths_.assign(reelCount_, 0);
     weightTotals_.assign(reelCount_, 0);
     for (int32_t r = 0; r < reelCount_; ++r) {
@@ -111,6 +127,25 @@ void SlotLogic::setWindowCells(const SlotCell* cells)
     cellCount_ = countUntil(cells, [](const SlotCell& c) { return static_cast<uint32_t>(c.reel) == kSlotEnd; });
     window_.assign(cellCount_, 0);
     waysShapesFound_ = false;
+    checkLines();
+}
+
+void SlotLogic::checkLines()
+{
+    lineInWindow_.assign(lineCount_, 0);
+    windowLines_.clear();
+    windowLineCells_.clear();
+    for (int32_t l = 0; l < lineCount_; ++l) {
+        const int32_t length = lineLengths_[l];
+        bool inside = length >= 1 && length <= 64;
+        for (int32_t i = 0; inside && i < length; ++i)
+            inside = lines_[l][i] < static_cast<uint32_t>(cellCount_);
+        if (!inside)
+            continue;
+        lineInWindow_[l] = 1;
+        windowLines_.push_back({l, length, static_cast<int32_t>(windowLineCells_.size())});
+        windowLineCells_.insert(windowLineCells_.end(), lines_[l], lines_[l] + length);
+    }
 }
 
 void SlotLogic::setLines(const uint32_t* const* lines)
@@ -127,6 +162,7 @@ void SlotLogic::setLines(const uint32_t* const* lines)
     lineWins_.assign(lineCount_, 0);
     lineWinRows_.assign(lineCount_, -1);
     waysShapesFound_ = false;
+    checkLines();
 }
 
 void SlotLogic::setPayTable(const SlotPayRow* rows)
@@ -143,7 +179,8 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
     runGroups_.assign(payRowCount_, {});
     otherRows_.clear();
     emptyRunGroups_.clear();
-    std::vector<int32_t> starts;
+    std::vector<int32_t>& starts = runStartRows_;
+    starts.clear();
     for (int32_t r = 0; r < payRowCount_;) {
         const auto groupable = [&](int32_t i) {
             return rows[i].kind == kPayFromLeft && paySets_[i].maskOnly && rows[i].symbols == rows[r].symbols;
@@ -172,6 +209,7 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
                 groupList_.push_back(start);
     }
     groupsBySymbol_[64] = static_cast<int32_t>(groupList_.size());
+
     payingGroupBySymbol_.assign(64, -1);
     runBest_.clear();
     for (int32_t start : starts) {
@@ -196,6 +234,23 @@ void SlotLogic::setPayTable(const SlotPayRow* rows)
                 int32_t& g = payingGroupBySymbol_[symbol];
                 g = g == -1 ? start : -2;
             }
+    }
+    runPays_.clear();
+    for (int32_t best : runBest_)
+        runPays_.push_back({best, best >= 0 ? rows[best].pay : 0u});
+    firstSymbols_.assign(64, {});
+    runStarts_.clear();
+    for (uint32_t symbol = 0; symbol < 64; ++symbol) {
+        FirstSymbol& first = firstSymbols_[symbol];
+        first.begin = static_cast<int32_t>(runStarts_.size());
+        for (int32_t i = groupsBySymbol_[symbol]; i < groupsBySymbol_[symbol + 1]; ++i) {
+            const int32_t start = groupList_[i];
+            first.reach |= paySets_[start].mask;
+            if (runGroups_[start].bestByRun >= 0)
+                runStarts_.push_back({paySets_[start].mask, runGroups_[start].bestByRun, runGroups_[start].minCount});
+        }
+        first.end = static_cast<int32_t>(runStarts_.size());
+        first.single = first.end - first.begin == 1 && runStarts_[first.begin].mask == first.reach;
     }
 }
 
@@ -382,28 +437,115 @@ bool SlotLogic::rowMatches(int32_t r, const uint32_t* syms, int32_t length, int3
     }
 }
 
+// Every line inside the window when there are no multipliers and only run
+// groups: the runs are read off the window, as far as the first cell that no
+// list of the first symbol's run starts holds. The same best value and row as
+// the general scoring in evaluateLines; other lines are left to it.
+uint32_t SlotLogic::evaluateRunLines()
+{
+    const uint32_t* window = window_.data();
+    const uint32_t* cells = windowLineCells_.data();
+    const FirstSymbol* firsts = firstSymbols_.data();
+    const RunStart* starts = runStarts_.data();
+    const RunPay* pays = runPays_.data();
+    uint32_t* wins = lineWins_.data();
+    int32_t* winRows = lineWinRows_.data();
+    uint32_t total = 0;
+    for (const WindowLine& wl : windowLines_) {
+        const uint32_t* line = cells + wl.firstCell;
+        const int32_t length = wl.length;
+        BestRow winner;
+        uint32_t& best = winner.value;
+        int32_t& bestRow = winner.row;
+        const auto offer = [&](int32_t r, uint32_t value) { winner.offer(r, value); };
+        const uint32_t firstSymbol = window[line[0]];
+        if (firstSymbol < 64) {
+            const FirstSymbol& first = firsts[firstSymbol];
+            const uint64_t held = first.reach;
+            const int32_t end = first.end;
+            uint32_t shown[64];
+            int32_t reach = 0;
+            if (first.single) {
+                // The usual line: one list runs from its first symbol.
+                while (reach < length) {
+                    const uint32_t s = window[line[reach]];
+                    if (s >= 64 || ((held >> s) & 1u) == 0)
+                        break;
+                    ++reach;
+                }
+                const RunStart& start = starts[first.begin];
+                if (static_cast<uint32_t>(reach) >= start.minCount) {
+                    const RunPay& pay = pays[static_cast<size_t>(start.best) + static_cast<uint32_t>(reach)];
+                    if (pay.row >= 0)
+                        offer(pay.row, pay.pay);
+                }
+            } else {
+                while (reach < length) {
+                    const uint32_t s = window[line[reach]];
+                    if (s >= 64 || ((held >> s) & 1u) == 0)
+                        break;
+                    shown[reach++] = s;
+                }
+                for (int32_t i = first.begin; i < end; ++i) {
+                    const RunStart& start = starts[i];
+                    // A list that holds all the first symbol's lists hold runs to the reach.
+                    uint32_t run = 0;
+                    if (start.mask == held)
+                        run = static_cast<uint32_t>(reach);
+                    else
+                        while (run < static_cast<uint32_t>(reach) && ((start.mask >> shown[run]) & 1u) != 0)
+                            ++run;
+                    if (run < start.minCount)
+                        continue;
+                    const RunPay& pay = pays[static_cast<size_t>(start.best) + run];
+                    if (pay.row >= 0)
+                        offer(pay.row, pay.pay);
+                }
+            }
+        }
+        for (int32_t start : emptyRunGroups_) {
+            const uint64_t mask = paySets_[start].mask;
+            uint32_t run = 0;
+            while (run < static_cast<uint32_t>(length)) {
+                const uint32_t s = window[line[run]];
+                if (s >= 64 || ((mask >> s) & 1u) == 0)
+                    break;
+                ++run;
+            }
+            for (int32_t r = start; r < runGroups_[start].end; ++r)
+                if (run >= payTable_[r].count)
+                    offer(r, payTable_[r].pay);
+        }
+        wins[wl.line] = best;
+        winRows[wl.line] = bestRow;
+        total += best;
+    }
+    return total;
+}
+
 uint32_t SlotLogic::evaluateLines()
 {
     uint32_t total = 0;
     uint32_t* syms = lineScratch_.data();
     const bool plainPays = multiplierCount_ == 0;
+    const bool runsOnly = plainPays && otherRows_.empty();
+    if (runsOnly) {
+        total = evaluateRunLines();
+        if (windowLines_.size() == static_cast<size_t>(lineCount_))
+            return total;
+    }
     for (int32_t l = 0; l < lineCount_; ++l) {
+        if (runsOnly && lineInWindow_[l] != 0)
+            continue;
         const uint32_t* line = lines_[l];
         const int32_t length = lineLengths_[l];
         for (int32_t i = 0; i < length; ++i)
             syms[i] = line[i] < static_cast<uint32_t>(cellCount_) ? window_[line[i]] : kSlotEnd;
 
-        // The best value wins; among equal values the earliest row, which is
-        // what walking the table in order with a strict comparison gives.
-        // Rows can then be tried in any order.
-        uint32_t best = 0;
-        int32_t bestRow = -1;
-        const auto offer = [&](int32_t r, uint32_t value) {
-            if (value > best || (value == best && value != 0 && r < bestRow)) {
-                best = value;
-                bestRow = r;
-            }
-        };
+        BestRow winner;
+        uint32_t& best = winner.value;
+        int32_t& bestRow = winner.row;
+        const auto offer = [&](int32_t r, uint32_t value) { winner.offer(r, value); };
         // Without multipliers a row paying less than the best cannot win.
         const auto hopeless = [&](int32_t r) {
             const uint32_t pay = payTable_[r].pay;
@@ -583,10 +725,21 @@ private:
 uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
                                  uint32_t* longest) const
 {
+    bool marked = false;
+    return evaluateWays(lastReel, bet, won, ways, longest, nullptr, marked);
+}
+
+uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways, uint32_t* longest,
+                                 uint32_t* marks, bool& marked) const
+{
     Scratch<uint32_t, 64> hits(static_cast<std::size_t>(payRowCount_));
     Scratch<uint32_t, 64> pays(static_cast<std::size_t>(payRowCount_));
-    if (reelCount_ != 0 && symbolCount_ > 0 && !tallyWaysByCounting(lastReel, hits.data(), pays.data()))
+    marked = false;
+    if (reelCount_ != 0 && symbolCount_ > 0 &&
+        !tallyWaysByCounting(lastReel, hits.data(), pays.data(), marks, &marked)) {
+        marked = false;
         tallyWaysFromLines(lastReel, hits.data(), pays.data());
+    }
     return finishWays(lastReel, bet, hits.data(), pays.data(), won, ways, longest);
 }
 
@@ -702,48 +855,77 @@ void SlotLogic::findWaysShapes() const
 // first k cells show a list's symbols are the product of each of those reels'
 // matching cells and of the other reels' cells, and a line whose run is
 // exactly k pays the list's best row for k.
-bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const
+// The shape of the ways over reels 0..lastReel and the paying lists the
+// window's lines start, or null where the lines must be compared instead.
+const SlotLogic::WaysShape* SlotLogic::countableWays(int32_t lastReel, int32_t* groups, int32_t& groupCount) const
 {
+    groupCount = 0;
     if (multiplierCount_ != 0 || !emptyRunGroups_.empty() || !otherRows_.empty() || payingGroupBySymbol_.empty())
-        return false;
+        return nullptr;
     if (!waysShapesFound_)
         findWaysShapes();
     if (lastReel < 0 || lastReel >= reelCount_ || !waysShapes_[static_cast<std::size_t>(lastReel)].countable)
-        return false;
+        return nullptr;
     const WaysShape& shape = waysShapes_[static_cast<std::size_t>(lastReel)];
     const int32_t* start = shape.reelStart.data();
-    const int64_t* linesFrom = shape.linesFrom.data();
-    const int32_t reels = reelCount_;
-
-    // The lists a line can start: a first cell whose symbol more than one
-    // paying list holds would need the lines' comparison.
-    int32_t groups[64];
-    int32_t groupCount = 0;
+    // A first cell whose symbol more than one paying list holds would need
+    // the lines' comparison.
     for (int32_t i = start[0]; i < start[1]; ++i) {
         const uint32_t s = window_[static_cast<std::size_t>(waysCells_[static_cast<std::size_t>(i)])];
         const int32_t g = s < 64 ? payingGroupBySymbol_[s] : -1;
         if (g == -2)
-            return false;
+            return nullptr;
         if (g >= 0 && std::find(groups, groups + groupCount, g) == groups + groupCount)
             groups[groupCount++] = g;
     }
+    return &shape;
+}
+
+bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays, uint32_t* marks,
+                                    bool* marked) const
+{
+    int32_t groups[64];
+    int32_t groupCount = 0;
+    const WaysShape* found = countableWays(lastReel, groups, groupCount);
+    if (found == nullptr)
+        return false;
+    const WaysShape& shape = *found;
+    const int32_t* start = shape.reelStart.data();
+    const int64_t* linesFrom = shape.linesFrom.data();
+    const int32_t reels = reelCount_;
+    // The marks name each list by its paying symbol as the ways report
+    // numbers it, which must fit a bit, and cells by position in waysCells_.
+    for (int32_t k = 0; marks != nullptr && k < groupCount; ++k) {
+        const uint32_t* list = payTable_[groups[k]].symbols;
+        if (list[0] == kSlotEnd || list[1] >= 32 || start[reels] > 64)
+            marks = nullptr;
+    }
+    if (marked != nullptr)
+        *marked = marks != nullptr;
+    if (marks != nullptr)
+        std::fill(marks, marks + cellCount_, 0u);
 
     for (int32_t k = 0; k < groupCount; ++k) {
         const int32_t g = groups[k];
         const uint64_t mask = paySets_[static_cast<std::size_t>(g)].mask;
         const int32_t* best = runBest_.data() + runGroups_[static_cast<std::size_t>(g)].bestByRun;
+        uint64_t shown = 0;  // the cells that show the list, by position
         const auto matching = [&](int32_t r) {
             int64_t n = 0;
             for (int32_t i = start[r]; i < start[r + 1]; ++i) {
                 const uint32_t s = window_[static_cast<std::size_t>(waysCells_[static_cast<std::size_t>(i)])];
-                n += s < 64 ? static_cast<int64_t>((mask >> s) & 1u) : 0;
+                const uint64_t in = s < 64 ? (mask >> s) & 1u : 0u;
+                n += static_cast<int64_t>(in);
+                shown |= in << (i & 63);
             }
             return n;
         };
         // The lines whose first `run` cells show the list are the product of
         // those reels' matching cells and of every cell of the reels after;
         // the lines of a run of exactly `run` are those less the ones of the
-        // next run.
+        // next run. Each such line pays best[run] and marks that row's count
+        // of cells from the left.
+        uint32_t reach = 0;
         int64_t prefix = matching(0);
         int64_t atLeast = prefix * linesFrom[1];
         for (int32_t run = 1; run <= reels && atLeast != 0; ++run) {
@@ -757,10 +939,31 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
             if (lines != 0 && row >= 0) {
                 hits[row] += static_cast<uint32_t>(lines);
                 pays[row] += static_cast<uint32_t>(lines) * payTable_[row].pay;
+                reach = std::max(reach, payTable_[row].count);
             }
             atLeast = longer;
         }
+        if (marks == nullptr)
+            continue;
+        const uint32_t bit = 1u << payTable_[g].symbols[1];
+        for (int32_t r = 0; r < reels && static_cast<uint32_t>(r) < reach; ++r)
+            for (int32_t i = start[r]; i < start[r + 1]; ++i)
+                if (((shown >> i) & 1u) != 0)
+                    marks[waysCells_[static_cast<std::size_t>(i)]] |= bit;
     }
+    return true;
+}
+
+bool SlotLogic::markWaysCells(int32_t lastReel, uint32_t* marks) const
+{
+    Scratch<uint32_t, 64> hits(static_cast<std::size_t>(payRowCount_));
+    Scratch<uint32_t, 64> pays(static_cast<std::size_t>(payRowCount_));
+    uint32_t counted[64];
+    bool marked = false;
+    if (cellCount_ > 64 || reelCount_ == 0 || symbolCount_ <= 0 ||
+        !tallyWaysByCounting(lastReel, hits.data(), pays.data(), counted, &marked) || !marked)
+        return false;
+    std::copy(counted, counted + cellCount_, marks);
     return true;
 }
 

@@ -88,6 +88,18 @@ public:
     uint32_t evaluateWaysFromLines(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
                                    uint32_t* longest) const;
 
+    // The cells the paying ways cross, from the per-reel runs the ways count
+    // uses: per window cell a bit for each paying symbol (numbered as the
+    // ways report numbers them) one of whose paying ways takes that cell, the
+    // same cells that markLineCells gives over the paying lines. False, and
+    // marks untouched, where the ways are not counted per reel: the lines
+    // scored by evaluateLines then give the marks.
+    bool markWaysCells(int32_t lastReel, uint32_t* marks) const;
+    // evaluateWays and the marks in one pass: marked says whether marks were
+    // counted (else they are untouched and the lines give them).
+    uint32_t evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways, uint32_t* longest,
+                          uint32_t* marks, bool& marked) const;
+
     // Double-up: 2 when a < b (player wins), 1 when equal, 0 when a > b.
     static uint32_t compareCards(uint32_t a, uint32_t b);
     uint32_t doubleUpFactor(uint32_t a, uint32_t b) const;
@@ -123,12 +135,17 @@ private:
     uint32_t symbolAt(int32_t reel, int32_t pos) const;
     int64_t waysCombinations(int32_t lastReel) const;
     void tallyWaysFromLines(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
-    bool tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
+    bool tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays, uint32_t* marks = nullptr,
+                             bool* marked = nullptr) const;
+    struct WaysShape;
+    const WaysShape* countableWays(int32_t lastReel, int32_t* groups, int32_t& groupCount) const;
     uint32_t finishWays(int32_t lastReel, uint32_t bet, const uint32_t* hits, const uint32_t* pays, uint8_t* won,
                         uint32_t* ways, uint32_t* longest) const;
     void findWaysShapes() const;
     uint32_t lineMultiplier(const uint32_t* lineSymbols, int32_t n) const;
     bool rowMatches(int32_t row, const uint32_t* lineSymbols, int32_t lineLength, int32_t& n) const;
+    void checkLines();
+    uint32_t evaluateRunLines();
 
     int32_t reelCount_ = 0;
     std::vector<std::vector<SlotStop>> strips_;  // each with its end pair
@@ -145,6 +162,17 @@ private:
     std::vector<int32_t> lineLengths_;
     std::vector<uint32_t> lineWins_;
     std::vector<uint32_t> lineScratch_;  // the symbols of the line being scored
+    // The lines of 1 to 64 cells, all inside the window, whose runs are found on
+    // the window in place: their cells one after another, checked once when
+    // the lines or the cells are set. The other lines are scored one by one.
+    struct WindowLine {
+        int32_t line;
+        int32_t length;
+        int32_t firstCell;  // offset into windowLineCells_
+    };
+    std::vector<WindowLine> windowLines_;
+    std::vector<uint32_t> windowLineCells_;
+    std::vector<uint8_t> lineInWindow_;  // per line
     std::vector<int32_t> lineWinRows_;
 
     const SlotPayRow* payTable_ = nullptr;
@@ -166,6 +194,28 @@ private:
     std::vector<int32_t> groupList_;       // run starts whose list holds that symbol
     std::vector<int32_t> emptyRunGroups_;  // run starts with a count of 0
     std::vector<int32_t> otherRows_;       // rows scored one by one
+    std::vector<int32_t> runStartRows_;    // setPayTable's scratch: the run starts with a count
+    // By first symbol below 64: every symbol some list of its run starts holds;
+    // a line's run of any of them ends at the first cell outside it.
+    struct FirstSymbol {
+        uint64_t reach = 0;
+        int32_t begin = 0, end = 0;  // its run starts in runStarts_
+        bool single = false;         // one start, whose list is the reach
+    };
+    std::vector<FirstSymbol> firstSymbols_;
+    // groupList_'s run starts with a paying row, as the in-place scoring reads
+    // them, and per start and run length its best row with that row's pay.
+    struct RunStart {
+        uint64_t mask = 0;
+        int32_t best = 0;  // offset into runPays_
+        uint32_t minCount = 0;
+    };
+    struct RunPay {
+        int32_t row = -1;
+        uint32_t pay = 0;
+    };
+    std::vector<RunStart> runStarts_;
+    std::vector<RunPay> runPays_;
     // By symbol below 64: the one run start with a paying row whose list holds
     // it, -1 for none, -2 for several (a line starting there is not counted).
     std::vector<int32_t> payingGroupBySymbol_;

@@ -11,13 +11,15 @@ rasteriser's too) over the run's last 300 frames (last_fps, last_process_cpu_per
 title (0 Zephyr, 1 Nocturne, 2 MosaicDePico, 3 Regent, 4 Deca poker) in the fresh backup's settings
 before the measured start; --cpus runs the program on those processors only (taskset); --backend null
 draws nothing (gl, the default, is the system's OpenGL driver: Mesa's software rasteriser where there is no
-graphics card). With --allocations it also runs the program twice under a small
-malloc-counting preload (built with cc on the fly) for two lengths of time,
-counting every thread and the frame loop's thread alone: equal counts mean
-the frame path allocates nothing once it runs (loading and sound threads do).
+graphics card). With --allocations it plays instead, under a small malloc-counting preload (built
+with cc on the fly): each slot title (Zephyr, Nocturne, MosaicDePico) is chosen and played
+through the simulated boards with forced outcomes, one round of each mode first (a lost and a
+won game, the bonus feature, a double-up won then lost), which may allocate what it keeps, and
+then the same round again, counted mode by mode: every thread, and the frame loop's thread
+alone. The goal is 0 on the frame loop's thread in every counted mode.
 
 usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--title N] [--cpus 0,1] [--backend gl|null]
-                                   [--allocations]
+                                   [--allocations] [--titles zephyr,...]
 """
 import argparse
 import os
@@ -30,6 +32,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import e2e  # noqa: E402
+from e2e import nocturne  # noqa: E402,F401  (e2e.nocturne: the bonus player)
 
 COUNTER_C = r"""
 #define _GNU_SOURCE
@@ -131,6 +134,87 @@ def run(game, ioboard, data, seconds, extra_env=None, signals=None, title=None, 
     return text
 
 
+def count_file(path):
+    """The counter's last stop: (every thread, the frame loop's thread)."""
+    e2e.wait_for("the allocation count", lambda: os.path.exists(path) and open(path).read().endswith("\n"))
+    return tuple(int(n) for n in open(path).read().split())
+
+
+def counted_rounds(cab, out, phases):
+    """Each phase once uncounted, then once more between the counter's start and stop signals: the
+    counts, phase by phase as they are played."""
+    for _, phase in phases:
+        phase()
+    for name, phase in phases:
+        if os.path.exists(out):
+            os.remove(out)
+        cab.game.send_signal(signal.SIGUSR1)
+        phase()
+        cab.game.send_signal(signal.SIGUSR2)
+        yield (name,) + count_file(out)
+
+
+def slot_phases(cab, title):
+    """The modes of one slot title, each a callable that plays it to rest."""
+    play = e2e.SlotPlay(cab, "allocation count")
+
+    def game(kind):
+        play.spin(kind)
+        play.settle()
+
+    def double_up(win):
+        for kind in ("win", "lose"):
+            play.double_up_game(win, kind)
+
+    if title == "zephyr":
+        play.max_bet()
+        win = "win 1 20"
+        bonus = lambda: game("bonus")  # noqa: E731
+    elif title == "nocturne":
+        cab.hold(e2e.SEL4, lambda: play.s()["bet"] == 1, "BET 1")
+        win = "win 1 40"
+
+        def bonus():
+            play.spin("bonus 0 2 1")
+            e2e.wait_for("the bonus", lambda: cab.mode() in e2e.nocturne.BONUS_MODES, cab.deadline)
+            e2e.nocturne.BonusPlay(cab).play()
+            play.settle()
+    else:
+        play.max_bet()
+        win = "line 20"
+        bonus = lambda: game("feature")  # noqa: E731
+    return [("play", lambda: (game("lose"), game(win))), ("bonus", bonus), ("double-up", lambda: double_up(win))]
+
+
+def allocations(build, data, titles):
+    tmp = tempfile.mkdtemp(prefix="malloc_count_")
+    src, lib = os.path.join(tmp, "count.c"), os.path.join(tmp, "count.so")
+    open(src, "w").write(COUNTER_C)
+    subprocess.check_call(["cc", "-shared", "-fPIC", "-O2", "-o", lib, src, "-ldl"])
+    game = os.path.join(build, "app", "medalslots", "medalslots")
+    boards = {"io": os.path.join(build, "sim", "ioboard", "ioboard_sim"),
+              "cp": os.path.join(build, "sim", "panelboard", "panelboard_sim"),
+              "tp": os.path.join(build, "sim", "touchpanel", "touchpanel_sim")}
+    profiles = {"zephyr": e2e.ZEPHYR, "nocturne": e2e.NOCTURNE, "mosaicdepico": e2e.MOSAICDEPICO}
+    out = os.path.join(tmp, "count.txt")
+    for title in titles:
+        profile = profiles[title]
+        # The null graphics device: a system GL driver allocates inside its own draw calls.
+        with e2e.Cabinet(game, data, "alloc_count_", boards, profile=profile, forced=True,
+                         env={"LD_PRELOAD": lib, "MS_MALLOC_COUNT": out}) as cab:
+            cab.start()
+            cab.wait("the first backup", lambda: e2e.backup.exists(cab.save))
+            cab.stop()
+            cab.set_setting(98, profile.title)
+            cab.start()
+            cab.turn_key_until(lambda: cab.mode() == profile.row("advertise"), "the attract wait")
+            cab.insert(1000)
+            for name, every, frame_loop in counted_rounds(cab, out, slot_phases(cab, title)):
+                print("allocations %s %s: every thread %d, frame loop %d" % (title, name, every, frame_loop),
+                      flush=True)
+    shutil.rmtree(tmp, ignore_errors=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
@@ -139,36 +223,18 @@ def main():
     ap.add_argument("--cpus")
     ap.add_argument("--backend", choices=("gl", "null"), default="gl")
     ap.add_argument("--allocations", action="store_true")
+    ap.add_argument("--titles", default="zephyr,nocturne,mosaicdepico")
     args = ap.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    game = os.path.abspath(os.path.join(args.build, "app", "medalslots", "medalslots"))
-    ioboard = os.path.abspath(os.path.join(args.build, "sim", "ioboard", "ioboard_sim"))
     data = os.path.join(root, "Data")
+    build = os.path.abspath(args.build)
+    if args.allocations:
+        allocations(build, data, args.titles.split(","))
+        return 0
+    game = os.path.join(build, "app", "medalslots", "medalslots")
+    ioboard = os.path.join(build, "sim", "ioboard", "ioboard_sim")
     print(run(game, ioboard, data, args.seconds, {"MS_D3D9_BACKEND": args.backend}, title=args.title, cpus=args.cpus),
           end="")
-    if args.allocations:
-        tmp = tempfile.mkdtemp(prefix="malloc_count_")
-        src, lib = os.path.join(tmp, "count.c"), os.path.join(tmp, "count.so")
-        open(src, "w").write(COUNTER_C)
-        subprocess.check_call(["cc", "-shared", "-fPIC", "-O2", "-o", lib, src, "-ldl"])
-        counts = []
-        for window in (2.0, 6.0):
-            out = os.path.join(tmp, "count.txt")
-
-            def window_signals(proc, window=window):
-                time.sleep(2.0)  # well into the loading mode
-                proc.send_signal(signal.SIGUSR1)
-                time.sleep(window)
-                proc.send_signal(signal.SIGUSR2)
-                time.sleep(0.2)
-
-            # The memory graphics backend: the system's GL driver allocates inside its own draw calls.
-            run(game, ioboard, data, 0, {"LD_PRELOAD": lib, "MS_MALLOC_COUNT": out, "MS_D3D9_BACKEND": "null"},
-                window_signals)
-            counts.append([int(n) for n in open(out).read().split()])
-        print("mallocs_in_2s %d mallocs_in_6s %d main_thread_mallocs_in_2s %d main_thread_mallocs_in_6s %d"
-              % (counts[0][0], counts[1][0], counts[0][1], counts[1][1]))
-        shutil.rmtree(tmp, ignore_errors=True)
     return 0
 
 

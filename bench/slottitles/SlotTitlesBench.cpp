@@ -1,8 +1,11 @@
 // Games per second per core through each slot title (draws, evaluation, bonus draws), and Nocturne's
-// 243-way evaluation beside a direct product-of-counts evaluator.
+// 243-way evaluation, with and without the winning cells' marks, beside a direct product-of-counts evaluator.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/Random.h"
@@ -163,6 +166,76 @@ void BM_NocturneWaysFromLines(benchmark::State& state)
     state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_NocturneWaysFromLines);
+
+// The ways win and the marks the win presentation frames (per cell the paying symbols whose ways
+// cross it): from the per-reel runs where the engine counts the ways, else from the 243 lines.
+uint32_t waysWithMarks(app::SlotLogic& s, uint8_t* won, uint32_t* ways, uint32_t* longest, uint32_t* marks)
+{
+    bool marked = false;
+    const uint32_t total = s.evaluateWays(4, 1, won, ways, longest, marks, marked);
+    if (marked)
+        return total;
+    s.evaluateLines();
+    std::fill(marks, marks + 15, 0u);
+    for (int32_t l = 0; l < s.lineCount(); ++l) {
+        const int32_t row = s.lineWinRow(l);
+        if (row < 0)
+            continue;
+        uint8_t flags[15];
+        s.markLineCells(l, flags);
+        for (int c = 0; c < 15; ++c)
+            marks[c] |= flags[c] != 0 ? 1u << s.payRow(row).symbols[1] : 0u;
+    }
+    return total;
+}
+
+// Engine: the ways counted per reel and the winning cells marked.
+void BM_NocturneWaysWithMarks(benchmark::State& state)
+{
+    app::GameLogicNCT core(2, 3);
+    app::SlotLogic& s = core.mainSlot();
+    const Windows windows(s);
+    // The marks from the runs must be the marks of the scored lines, or the comparison means nothing.
+    int fromLines = 0;
+    for (std::size_t k = 0; k < windows.stops.size(); ++k) {
+        windows.place(s, k);
+        uint32_t counted[15] = {};
+        bool byRuns = false;
+        uint8_t won[app::SlotLogic::kWaysSymbols];
+        uint32_t ways[app::SlotLogic::kWaysSymbols], longest[app::SlotLogic::kWaysSymbols];
+        s.evaluateWays(4, 1, won, ways, longest, counted, byRuns);
+        uint32_t alone[15] = {};
+        if (byRuns != s.markWaysCells(4, alone) || (byRuns && !std::equal(counted, counted + 15, alone))) {
+            std::fprintf(stderr, "the marks with the ways differ from the marks alone at window %zu\n", k);
+            std::abort();
+        }
+        fromLines += byRuns ? 0 : 1;
+        s.evaluateLines();
+        uint32_t scored[15] = {};
+        for (int32_t l = 0; l < s.lineCount(); ++l)
+            if (s.lineWinRow(l) >= 0) {
+                uint8_t flags[15];
+                s.markLineCells(l, flags);
+                for (int c = 0; c < 15; ++c)
+                    scored[c] |= flags[c] != 0 ? 1u << s.payRow(s.lineWinRow(l)).symbols[1] : 0u;
+            }
+        if (byRuns && !std::equal(counted, counted + 15, scored)) {
+            std::fprintf(stderr, "the marks from the runs differ from the lines' at window %zu\n", k);
+            std::abort();
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        windows.place(s, i++);
+        uint8_t won[app::SlotLogic::kWaysSymbols];
+        uint32_t ways[app::SlotLogic::kWaysSymbols], longest[app::SlotLogic::kWaysSymbols], marks[15];
+        benchmark::DoNotOptimize(waysWithMarks(s, won, ways, longest, marks));
+        benchmark::DoNotOptimize(marks[7]);
+    }
+    state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["windows_from_lines"] = double(fromLines);
+}
+BENCHMARK(BM_NocturneWaysWithMarks);
 
 void BM_NocturneWaysDirect(benchmark::State& state)
 {

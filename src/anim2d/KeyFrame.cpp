@@ -1,161 +1,39 @@
 // Key-frame tracks: the animated float, integer and colour values of a motion, their evaluation and stream codec.
 #include "anim2d/KeyFrame.h"
 
-#include "anim2d/Interpolation.h"
+#include "anim2d/KeyFrameEval.h"
 #include "anim2d/TexCrops.h"
 #include "objects/PrimitiveOperatorBinary.h"
 
-#include <cmath>
 
 namespace mica {
 
 using obsidian::s32;
 using obsidian::u32;
 
-s32 truncateToS32(float v)
+bool KeyFrameFloat::getValue(float frame, float& value, TrackCursor* cursor) const
 {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0f)
-        return 2147483647;
-    if (v <= -2147483648.0f)
-        return -2147483647 - 1;
-    return s32(v);
+    return evaluateTrack(*this, frame, value, cursor);
 }
 
-template <typename V>
-inline typename KeyFrameTrack<V>::Lookup KeyFrameTrack<V>::lookup(float t) const
+bool KeyFrameInt::getValue(float frame, s32& value, TrackCursor* cursor) const
 {
-    Lookup r;
-    const s32 n = _keys.getCount();
-    if (n < 1)
-        return r;
-    const s32 last = _keys[n - 1].frame;
-    if (loop && n >= 2 && t > float(last) && last >= 1) {
-        const s32 first = _keys[0].frame;
-        const long long span = (long long)last - first;
-        // Keys that share one frame leave no span to wrap into.
-        if (span > 0) {
-            const float d = t - float(first);
-            const long long q = (long long)truncateToS32(d) / span;
-            t = (d - float(q * span)) + float(first);
-        }
-    }
-    r.t = t;
-    for (s32 i = 0; i < n; ++i) {
-        if (!(float(_keys[i].frame) > t))
-            continue;
-        if (i == 0) {
-            r.kind = Lookup::kSingle;
-            r.p = 0;
-            return r;
-        }
-        // A key at exactly t does not end the scan: the segment it starts
-        // is used. An unknown comp goes on to the next segment.
-        switch (_keys[i - 1].comp) {
-        case CompType::COMP_INVALID:
-            return r;
-        case CompType::COMP_CONSTANT:
-            r.kind = Lookup::kSingle;
-            r.p = i - 1;
-            return r;
-        case CompType::COMP_LINEAR:
-        case CompType::COMP_HERMITE:
-            r.kind = Lookup::kSegment;
-            r.p = i - 1;
-            return r;
-        default:
-            break;
-        }
-    }
-    r.kind = Lookup::kSingle;
-    r.p = n - 1;
-    return r;
+    return evaluateTrack(*this, frame, value, cursor);
 }
 
-namespace {
-
-template <typename K>
-void segmentSpan(const K& p, const K& q, float t, float& dt, float& span)
+bool KeyFrameColor::getValue(float frame, Color& value, TrackCursor* cursor) const
 {
-    dt = t - float(p.frame);
-    span = float((long long)q.frame - p.frame);
-}
-
-template <typename K>
-float segmentValue(const K& p, const K& q, float t, float s, float e)
-{
-    float dt, span;
-    segmentSpan(p, q, t, dt, span);
-    if (p.comp == CompType::COMP_HERMITE)
-        return hermiteSegment(dt, span, e, s, p.tangentStart, p.tangentEnd);
-    return lerpSegment(dt, span, e, s);
-}
-
-} // namespace
-
-bool KeyFrameFloat::getValue(float frame, float& value) const
-{
-    const Lookup l = lookup(frame);
-    if (l.kind == Lookup::kFail)
-        return false;
-    if (l.kind == Lookup::kSingle) {
-        value = _keys[l.p].value;
-        return true;
-    }
-    const Key& p = _keys[l.p];
-    const Key& q = _keys[l.p + 1];
-    value = segmentValue(p, q, l.t, p.value, q.value);
-    return true;
-}
-
-bool KeyFrameInt::getValue(float frame, s32& value) const
-{
-    const Lookup l = lookup(frame);
-    if (l.kind == Lookup::kFail)
-        return false;
-    if (l.kind == Lookup::kSingle) {
-        value = _keys[l.p].value;
-        return true;
-    }
-    const Key& p = _keys[l.p];
-    const Key& q = _keys[l.p + 1];
-    value = truncateToS32(segmentValue(p, q, l.t, float(p.value), float(q.value)));
-    return true;
-}
-
-bool KeyFrameColor::getValue(float frame, Color& value) const
-{
-    const Lookup l = lookup(frame);
-    if (l.kind == Lookup::kFail)
-        return false;
-    if (l.kind == Lookup::kSingle) {
-        value = _keys[l.p].value;
-        return true;
-    }
-    const Key& p = _keys[l.p];
-    const Key& q = _keys[l.p + 1];
-    if (p.comp != CompType::COMP_LINEAR)
-        return false;
-    float dt, span;
-    segmentSpan(p, q, l.t, dt, span);
-    u32 out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float s = float((p.value.value >> shift) & 0xFF);
-        const float e = float((q.value.value >> shift) & 0xFF);
-        out |= (u32(truncateToS32(lerpSegment(dt, span, e, s))) & 0xFF) << shift;
-    }
-    value = out;
-    return true;
+    return evaluateTrack(*this, frame, value, cursor);
 }
 
 bool KeyFrameInt::getPatternCrop(float rect[4], s32& texIndex, const TexCrops* crops,
-                                 const obsidian::Vector<Pattern>& patterns, float frame) const
+                                 const obsidian::Vector<Pattern>& patterns, float frame,
+                                 TrackCursor* cursor) const
 {
     if (_keys.getCount() < 1 || crops == nullptr || patterns.getCount() < 1)
         return false;
-    const Lookup l = lookup(frame);
-    if (l.kind == Lookup::kFail)
+    const TrackLookup l = findSegment(*this, frame, cursor);
+    if (l.kind == TrackLookup::kFail)
         return false;
     auto patternOf = [&](s32 keyIndex, const Pattern*& out) {
         const s32 index = _keys[keyIndex].value;
@@ -171,7 +49,7 @@ bool KeyFrameInt::getPatternCrop(float rect[4], s32& texIndex, const TexCrops* c
     const Pattern* start = nullptr;
     if (!patternOf(l.p, start))
         return false;
-    if (l.kind == Lookup::kSingle) {
+    if (l.kind == TrackLookup::kSingle) {
         if (const float* r = cropOf(start))
             for (int i = 0; i < 4; ++i)
                 rect[i] = r[i];

@@ -3,6 +3,8 @@
 
 #include "anim2d/Libmica.h"
 
+#include <limits>
+
 namespace mica {
 
 class TexCrops;
@@ -24,6 +26,15 @@ struct FrameKey {
 // Keys in ascending frame order (nothing sorts or checks them). Evaluation
 // writes its output only when it returns true, so a track without keys
 // leaves the cast's static value in place.
+// Where a player's last look-up of one track stopped: every key before
+// `from` lies at or before frame `t`, so a look-up at `t` or later (frames
+// advance) resumes there and finds what a scan from the first key finds.
+// Valid while the track's keys stay as they were; a fresh cursor scans all.
+struct TrackCursor {
+    obsidian::s32 from = 0;
+    float t = -std::numeric_limits<float>::infinity();
+};
+
 template <typename V>
 class KeyFrameTrack {
 public:
@@ -39,42 +50,46 @@ public:
     bool loop = false;
 
 protected:
-    // The frame after the loop wrap, and the scan's answer: the key whose
-    // value holds (single), or the segment from key p to p + 1.
-    struct Lookup {
-        enum Kind { kFail, kSingle, kSegment } kind = kFail;
-        obsidian::s32 p = 0;
-        float t = 0.0f;
-    };
-    [[gnu::always_inline]] Lookup lookup(float t) const;
-
     obsidian::Vector<Key> _keys;
 };
 
 class KeyFrameFloat : public KeyFrameTrack<float> {
 public:
-    bool getValue(float frame, float& value) const;
+    bool getValue(float frame, float& value) const { return getValue(frame, value, nullptr); }
+    bool getValue(float frame, float& value, TrackCursor* cursor) const;
 };
 
 class KeyFrameInt : public KeyFrameTrack<obsidian::s32> {
 public:
-    bool getValue(float frame, obsidian::s32& value) const;
+    bool getValue(float frame, obsidian::s32& value) const { return getValue(frame, value, nullptr); }
+    bool getValue(float frame, obsidian::s32& value, TrackCursor* cursor) const;
     // The texture crop a pattern track shows: values index the face's
     // pattern list. False (outputs untouched) without keys, crop table or
     // patterns, for COMP_INVALID, and for a value outside the pattern list.
     bool getPatternCrop(float rect[4], obsidian::s32& texIndex, const TexCrops* crops,
-                        const obsidian::Vector<Pattern>& patterns, float frame) const;
+                        const obsidian::Vector<Pattern>& patterns, float frame,
+                        TrackCursor* cursor = nullptr) const;
 };
 
 class KeyFrameColor : public KeyFrameTrack<Color> {
 public:
     // Channels interpolate linearly on their own; a Hermite segment fails.
-    bool getValue(float frame, Color& value) const;
+    bool getValue(float frame, Color& value) const { return getValue(frame, value, nullptr); }
+    bool getValue(float frame, Color& value, TrackCursor* cursor) const;
 };
 
 // A float to s32 by truncation toward zero, saturating (NaN gives 0), so
 // data with wild values cannot reach an undefined conversion.
-obsidian::s32 truncateToS32(float v);
+inline obsidian::s32 truncateToS32(float v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0f)
+        return 2147483647;
+    if (v <= -2147483648.0f)
+        return -2147483647 - 1;
+    return obsidian::s32(v);
+}
 
 } // namespace mica
 

@@ -47,6 +47,8 @@ void RecordPlayer::freeRecords()
     _recordCount = 0;
     ore::Platform::deallocate(_castMotions);
     _castMotions = nullptr;
+    ore::Platform::deallocate(_cursors);
+    _cursors = nullptr;
     _motionsBank = -1;
 }
 
@@ -54,6 +56,8 @@ void RecordPlayer::findMotions()
 {
     _motionsBank = _bank;
     const mica::AnimBank* bank = _scene->getAnimBank(_bank);
+    for (s32 i = 0; i < _castCount * kTracks; ++i)
+        _cursors[i] = mica::TrackCursor();
     s32 at = 0;
     for (s32 f = 0; f < _scene->getFamilyCount(); ++f) {
         const mica::Family* family = _scene->getFamily(f);
@@ -73,7 +77,9 @@ bool RecordPlayer::bindModel(void*)
             ::new (&_records[i]) CastDrawRecord();
         _recordCount = _castCount;
         _castMotions = static_cast<const mica::Motion**>(ore::Platform::allocate(sizeof(void*) * std::size_t(_castCount)));
-        if (_castMotions == nullptr) {
+        _cursors = static_cast<mica::TrackCursor*>(
+            ore::Platform::allocate(sizeof(mica::TrackCursor) * std::size_t(_castCount) * std::size_t(kTracks)));
+        if (_castMotions == nullptr || _cursors == nullptr) {
             freeRecords();
             return false;
         }
@@ -150,40 +156,41 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
         return false;
 
     // Tracks without keys leave their value: most tracks of a motion are empty.
-    auto eval = [this](const auto& track, auto& value) {
+    mica::TrackCursor* cursor = _cursors + std::size_t(stateIndex) * kTracks;
+    auto eval = [this, cursor](const auto& track, auto& value, s32 slot) {
         if (track.getKeyCount() > 0)
-            track.getValue(_frame, value);
+            track.getValue(_frame, value, cursor + slot);
     };
-    eval(motion->_hide, s.pattern);
+    eval(motion->_hide, s.pattern, 0);
     r.visible = s.pattern == 0 ? 1 : 0;
     const bool evaluate = r.visible != 0 || force;
     if (evaluate) {
-        eval(motion->_trans_x, s.transX);
-        eval(motion->_trans_y, s.transY);
-        eval(motion->_scale_x, s.scaleX);
-        eval(motion->_scale_y, s.scaleY);
-        eval(motion->_rotate, s.rotate);
+        eval(motion->_trans_x, s.transX, 1);
+        eval(motion->_trans_y, s.transY, 2);
+        eval(motion->_scale_x, s.scaleX, 3);
+        eval(motion->_scale_y, s.scaleY, 4);
+        eval(motion->_rotate, s.rotate, 5);
         s.originX = 0.0f;
         s.originY = 0.0f;
-        eval(motion->_material, s.material);
-        eval(motion->_vertex0, s.vertexColor[0]);
-        eval(motion->_vertex1, s.vertexColor[1]);
-        eval(motion->_vertex2, s.vertexColor[2]);
-        eval(motion->_vertex3, s.vertexColor[3]);
+        eval(motion->_material, s.material, 6);
+        eval(motion->_vertex0, s.vertexColor[0], 7);
+        eval(motion->_vertex1, s.vertexColor[1], 8);
+        eval(motion->_vertex2, s.vertexColor[2], 9);
+        eval(motion->_vertex3, s.vertexColor[3], 10);
         r.material = s.material;
         r.cornerColors[0] = s.vertexColor[0];
         r.cornerColors[1] = s.vertexColor[2];
         r.cornerColors[2] = s.vertexColor[1];
         r.cornerColors[3] = s.vertexColor[3];
-        eval(motion->_user0, s.user[0]);
-        eval(motion->_user1, s.user[1]);
-        eval(motion->_user2, s.user[2]);
+        eval(motion->_user0, s.user[0], 11);
+        eval(motion->_user1, s.user[1], 12);
+        eval(motion->_user2, s.user[2], 13);
         if (face->_casttype == mica::CastType::CAST_IMAGE && r.patternOverride < 0) {
             s32 value = 0;
-            if (motion->_pattern.getKeyCount() > 0 && motion->_pattern.getValue(_frame, value) &&
+            if (motion->_pattern.getKeyCount() > 0 && motion->_pattern.getValue(_frame, value, cursor + 14) &&
                 (value < 0 || value >= face->_pat.getCount()))
                 fault(kFaultPattern, "a pattern index lies outside the face's pattern list", _castCursor, c);
-            motion->_pattern.getPatternCrop(s.cropRect, s.texIndex, _texCrops, face->_pat, _frame);
+            motion->_pattern.getPatternCrop(s.cropRect, s.texIndex, _texCrops, face->_pat, _frame, cursor + 14);
             r.cropSheet = s.texIndex;
             r.u0 = s.cropRect[0];
             r.v0 = s.cropRect[1];
@@ -229,10 +236,9 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
         top.matrix.m[0][2] = s.transX;
         top.matrix.m[1][2] = s.transY;
     }
-    _matrixStack->rotate(s.rotate);
-    _matrixStack->scale(s.scaleX, s.scaleY);
+    const mica::Affine2x3 world = _matrixStack->rotateScale(s.rotate, s.scaleX, s.scaleY);
     mica::PointFloat origin;
-    mica::transformPoint(origin, _matrixStack->current());
+    mica::transformPoint(origin, world);
     s.originX = origin.x;
     s.originY = origin.y;
 
@@ -276,9 +282,9 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
     }
     if (r.material.value != 0xFFFFFFFFu)
         for (Color& corner : r.cornerColors)
-            mica::multiplyColor(corner, corner, r.material);
+            mica::multiplyColor(corner, corner, r.material); // white corners skip the products
     for (mica::PointFloat& p : r.corners)
-        mica::transformPoint(p, _matrixStack->current());
+        mica::transformPoint(p, world);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 namespace mica {
 class Motion;
+struct TrackCursor;
 }
 
 namespace zirconMica {
@@ -66,6 +67,10 @@ private:
     // The motion of each cast in bank _motionsBank, found once per bank.
     const mica::Motion** _castMotions = nullptr;
     obsidian::s32 _motionsBank = -1;
+    // Per cast, where each of its motion's tracks was last found (kTracks a
+    // cast); set back with the motions. ORDER: the tracks of evaluateCast.
+    static constexpr obsidian::s32 kTracks = 16;
+    mica::TrackCursor* _cursors = nullptr;
     obsidian::s32 _visits = 0; // casts visited in the family being evaluated: a link cycle ends the walk
 };
 

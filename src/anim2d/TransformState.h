@@ -9,6 +9,12 @@ struct Matrix33 {
     float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}; // row-major, m[r][c]
 };
 
+// The 2x3 part of an affine Matrix33 (its third row is 0 0 1), held apart so
+// that a cast's points are transformed from registers.
+struct Affine2x3 {
+    float m[2][3];
+};
+
 struct TransformState {
     Matrix33 matrix;      // M0: the full transform
     Matrix33 scaleMatrix; // M1: updated by scale steps only
@@ -33,7 +39,8 @@ void multiplyTransformChannels(TransformState& out, const TransformState& a, con
 // (Inline: every corner and origin of every cast goes through these two.)
 inline void transformPoint(PointFloat& p, const TransformState& state)
 {
-    // Column 2 of state.matrix x T(p), the one column the point needs.
+    // Column 2 of state.matrix x T(p), the one column the point needs, and
+    // of it only the two rows of the 2x3 part (the third is 1).
     const Matrix33& m = state.matrix;
     const double x = double(p.x), y = double(p.y);
     const float qx = float(double(m.m[0][0]) * x + double(m.m[0][1]) * y + double(m.m[0][2]) * 1.0);
@@ -41,9 +48,23 @@ inline void transformPoint(PointFloat& p, const TransformState& state)
     p.x = qx;
     p.y = qy;
 }
-// Per byte a * b / 255, truncated.
+// The same products from the 2x3 part.
+inline void transformPoint(PointFloat& p, const Affine2x3& m)
+{
+    const double x = double(p.x), y = double(p.y);
+    const float qx = float(double(m.m[0][0]) * x + double(m.m[0][1]) * y + double(m.m[0][2]) * 1.0);
+    const float qy = float(double(m.m[1][0]) * x + double(m.m[1][1]) * y + double(m.m[1][2]) * 1.0);
+    p.x = qx;
+    p.y = qy;
+}
+// Per byte a * b / 255, truncated. White leaves the other factor as it is
+// (x * 255 / 255 == x), and most casts are white, so it skips the products.
 inline void multiplyColor(Color& out, Color a, Color b)
 {
+    if (a.value == 0xFFFFFFFFu || b.value == 0xFFFFFFFFu) {
+        out.value = a.value & b.value;
+        return;
+    }
     obsidian::u32 v = 0;
     for (int shift = 0; shift < 32; shift += 8)
         v |= (((a.value >> shift) & 0xFF) * ((b.value >> shift) & 0xFF) / 255) << shift;

@@ -40,12 +40,18 @@ void stencilInsideReelWindow(glb::MicaHandle& handle)
 std::vector<std::uint32_t> reelStripSymbols(const SlotLogic& slot, std::int32_t reel)
 {
     std::vector<std::uint32_t> strip;
+    reelStripSymbols(slot, reel, strip);
+    return strip;
+}
+
+void reelStripSymbols(const SlotLogic& slot, std::int32_t reel, std::vector<std::uint32_t>& out)
+{
+    out.clear();
     if (reel < 0 || reel >= slot.reelCount())
-        return strip;
+        return;
     const SlotStop* stops = slot.strip(reel);
     for (std::int32_t i = 0; i < slot.reelLength(reel); ++i)
-        strip.push_back(stops[i].symbol); // the weights only matter to the draw
-    return strip;
+        out.push_back(stops[i].symbol); // the weights only matter to the draw
 }
 
 void reelLandingSymbols(const SlotLogic& slot, std::int32_t reel, std::uint32_t out[5])

@@ -21,6 +21,8 @@ void stencilInsideReelWindow(glb::MicaHandle& handle);
 
 // A reel's strip as the display needs it: the symbols alone, in strip order.
 std::vector<std::uint32_t> reelStripSymbols(const SlotLogic& slot, std::int32_t reel);
+// The same into out, whose storage is kept.
+void reelStripSymbols(const SlotLogic& slot, std::int32_t reel, std::vector<std::uint32_t>& out);
 // The symbols a reel must land showing: one above the window, the three window cells, one below.
 // Taken from the window rather than the strip, so a display strip patched for an earlier game
 // still lands on the drawn outcome.

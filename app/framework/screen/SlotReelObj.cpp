@@ -20,6 +20,14 @@ void SlotReelObj::setStrip(const std::uint32_t* symbols, std::int32_t n)
     _pendingFlags.assign(std::size_t(_length), 0);
 }
 
+void SlotReelObj::takeStorage(SlotReelObj& other)
+{
+    _symbols.swap(other._symbols);
+    _baseSymbols.swap(other._baseSymbols);
+    _pendingSymbols.swap(other._pendingSymbols);
+    _pendingFlags.swap(other._pendingFlags);
+}
+
 void SlotReelObj::setSymbol(std::int32_t i, std::uint32_t s)
 {
     if (i >= 0 && i < _length)

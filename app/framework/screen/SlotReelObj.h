@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/screen/MoveCalc.h"
@@ -23,8 +24,16 @@ public:
 
     SlotReelObj() = default;
     virtual ~SlotReelObj() = default;
+    // Declared, as the virtual destructor would leave moves to the copies.
+    SlotReelObj(const SlotReelObj&) = default;
+    SlotReelObj& operator=(const SlotReelObj&) = default;
+    SlotReelObj(SlotReelObj&&) = default;
+    SlotReelObj& operator=(SlotReelObj&&) = default;
 
     void setStrip(const std::uint32_t* symbols, std::int32_t n);
+    // Takes the other reel's strip storage (its contents are then unspecified)
+    // so a reel made again can reuse it.
+    void takeStorage(SlotReelObj& other);
     void setSymbol(std::int32_t i, std::uint32_t s);
     // A replacement shown once the index has left the visible band.
     void setPendingSymbol(std::int32_t i, std::uint32_t s);
@@ -99,5 +108,20 @@ public:
     // ends at stopIndex, which holds the same symbols in the unchanged strip.
     void setStopTarget(const std::uint32_t* symbols, std::int32_t count, std::int32_t stopIndex);
 };
+
+// A reel made for a window (re)built: a new one the first time, after that the same one started
+// again as new but keeping its storage, so a window rebuilt in play allocates nothing once its
+// reels have held their longest strips.
+template <class Reel>
+void renewReel(std::unique_ptr<Reel>& reel)
+{
+    if (!reel) {
+        reel = std::make_unique<Reel>();
+        return;
+    }
+    Reel fresh;
+    fresh.takeStorage(*reel);
+    *reel = std::move(fresh);
+}
 
 } // namespace app

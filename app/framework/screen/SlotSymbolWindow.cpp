@@ -97,11 +97,12 @@ void SlotSymbolWindow<Reel>::releaseWindow()
 template <class Reel>
 void SlotSymbolWindow<Reel>::buildReels(const SlotLogic& slot)
 {
+    // The double-up rebuilds the window for its strips and back on every view.
     for (std::int32_t r = 0; r < kReels && r < slot.reelCount(); ++r) {
-        const std::vector<std::uint32_t> strip = reelStripSymbols(slot, r);
-        reels_[r] = std::make_unique<Reel>();
+        reelStripSymbols(slot, r, stripScratch_);
+        renewReel(reels_[r]);
         reels_[r]->setPitch(layout_.pitch);
-        reels_[r]->setStrip(strip.data(), std::int32_t(strip.size()));
+        reels_[r]->setStrip(stripScratch_.data(), std::int32_t(stripScratch_.size()));
         setReelResult(slot, r);
     }
 }

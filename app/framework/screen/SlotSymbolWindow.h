@@ -108,6 +108,7 @@ protected:
     std::unique_ptr<ObjBonusReelMicaHandle> bonusReels_[kReels];
     std::unique_ptr<ObjNumberMicaHandle> bonusMeters_[kReels];
     std::unique_ptr<Reel> reels_[kReels];
+    std::vector<std::uint32_t> stripScratch_; // the strip buildReels hands a reel
 
 private:
     SlotSymbolLayout layout_;

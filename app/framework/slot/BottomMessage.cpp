@@ -2,6 +2,7 @@
 #include "framework/slot/BottomMessage.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "framework/screen/MessageObj.h"
@@ -24,9 +25,13 @@ void showBottomLines(ObjectButtomFrame* frame, const char* const* lines, std::ui
     if (count > message->capacity())
         count = message->capacity();
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string narrow = lines[i] != nullptr ? lines[i] : "";
-        const std::u16string wide(narrow.begin(), narrow.end());
-        message->setMessage(i, wide.c_str());
+        // Widened on the stack, char by char: a message shown every game allocates nothing.
+        char16_t wide[256];
+        std::size_t n = 0;
+        for (const char* p = lines[i] != nullptr ? lines[i] : ""; *p != '\0' && n + 1 < std::size(wide); ++p)
+            wide[n++] = char16_t(*p);
+        wide[n] = u'\0';
+        message->setMessage(i, wide);
     }
     message->setCount(count);
     if (count > 1)

@@ -141,6 +141,41 @@ TEST(SlotLogicLines, BestRowWinsAndEarlierRowKeepsTies)
     EXPECT_EQ(m.engine.payRowValue(4), 0u);
 }
 
+// Lines of runs only are read off the window; a line with a cell outside the
+// window is scored through its symbols, the outside cell ending its runs.
+TEST(SlotLogicLines, RunsOnTheWindowAndPastIt)
+{
+    static const uint32_t kFiveOrWild[] = {5, 9, kSlotEnd};
+    struct Case {
+        std::initializer_list<int> shown;
+        uint32_t line0, line1;  // line 1 reads cells 1, 0 and 7 (outside)
+        int32_t row0;
+    };
+    const Case cases[] = {
+        {{9, 5, 5, 7, 0}, 30, 0, 3},     // wild first: the fives' three beat the sevens' one
+        {{9, 9, 7, 7, 5}, 100, 10, 2},   // wild first: four for the sevens, one for the fives
+        {{7, 7, 7, 7, 7}, 100, 10, 2},
+        {{7, 9, 0, 7, 7}, 10, 10, 0},    // line 1: 9, 7 then the outside cell
+        {{5, 0, 5, 5, 5}, 0, 0, -1},
+        {{0, 7, 7, 7, 7}, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        RowMachine m;
+        m.line1[0] = 1, m.line1[1] = 0, m.line1[2] = 7;
+        m.pays = {
+            {kSevenOrWild, app::kPayFromLeft, 2, 10},
+            {kSevenOrWild, app::kPayFromLeft, 3, 20},
+            {kSevenOrWild, app::kPayFromLeft, 4, 100},
+            {kFiveOrWild, app::kPayFromLeft, 3, 30},
+        };
+        m.engine.setSlotData(m.record());
+        m.show(c.shown);
+        EXPECT_EQ(m.engine.lineWin(0, 1), c.line0) << *c.shown.begin();
+        EXPECT_EQ(m.engine.lineWinRow(0), c.row0);
+        EXPECT_EQ(m.engine.lineWin(1, 1), c.line1);
+    }
+}
+
 // Rows are not tried in table order (runs from the left first, other kinds after),
 // so the tie rule must hold when the lower-index row of an equal pay comes later.
 TEST(SlotLogicLines, EqualPayGoesToTheLowerRowTriedLater)
@@ -537,6 +572,51 @@ TEST(SlotLogicDoubleUp, LineBonusAndRowPayAreCappedWithoutWrapping)
     m.show({7, 7, 7, 7, 0});
     EXPECT_EQ(app::doubleUpLineBonus(m.engine, 7), 0u);
     EXPECT_EQ(app::doubleUpRowPay(m.engine, 0, 7), 700u); // the table's row, won or not
+}
+
+TEST(SlotLogicWays, MarksFromTheRunsAreTheScoredLinesMarks)
+{
+    // The cells each paying symbol's ways cross, from the runs, against the
+    // paying cells of the scored lines over the same reels; windows with a
+    // wild on the first reel are left to the lines.
+    std::mt19937 random(29);
+    const uint32_t symbols[4] = {0, WaysMachine::kA, WaysMachine::kB, WaysMachine::kWild};
+    int counted = 0, refused = 0;
+    for (int window = 0; window < 400; ++window) {
+        uint32_t shown[3][5];
+        for (auto& row : shown)
+            for (uint32_t& s : row)
+                s = symbols[random() % 4];
+        WaysMachine m(shown);
+        m.engine.evaluateLines();
+        for (int32_t last = 0; last < 5; ++last) {
+            uint32_t marks[15];
+            std::fill(marks, marks + 15, 0xDEADu);
+            if (!m.engine.markWaysCells(last, marks)) {
+                ++refused;
+                EXPECT_EQ(marks[0], 0xDEADu);
+                continue;
+            }
+            ++counted;
+            uint32_t scored[15] = {};
+            int32_t lines = 1;
+            for (int32_t r = 0; r <= last; ++r)
+                lines *= 3;
+            for (int32_t l = 0; l < lines; ++l) {
+                const int32_t row = m.engine.lineWinRow(l);
+                if (row < 0)
+                    continue;
+                uint8_t flags[15];
+                m.engine.markLineCells(l, flags);
+                for (int c = 0; c < 15; ++c)
+                    scored[c] |= flags[c] != 0 ? 1u << m.engine.payRow(row).symbols[1] : 0u;
+            }
+            for (int c = 0; c < 15; ++c)
+                ASSERT_EQ(marks[c], scored[c]) << "window " << window << " last reel " << last << " cell " << c;
+        }
+    }
+    EXPECT_GT(counted, 500);
+    EXPECT_GT(refused, 100);
 }
 
 }  // namespace

@@ -107,20 +107,19 @@ GameLogicDCP* DecaPokerTitle::core()
     return static_cast<GameLogicDCP*>(holder->getTitleCore());
 }
 
-std::unique_ptr<DecaPokerBlocks> DecaPokerTitle::blocks()
+std::optional<DecaPokerBlocks> DecaPokerTitle::blocks()
 {
     BackupUserAppli* b = backup();
     if (b == nullptr || currentScreen() != 0 || b->common() == nullptr)
-        return nullptr;
+        return std::nullopt;
     const auto block = [b](std::uint32_t kind) { return b->getBlock(titleBlockIndex(TitleDCP, kind)); };
     auto* title = dynamic_cast<BackupDCP_Common*>(block(TitleBlockCommon));
     auto* meter = dynamic_cast<BackupDCP_Meter*>(block(TitleBlockMeter));
     auto* lastGame = dynamic_cast<BackupDCP_LastGame*>(block(TitleBlockLastGame));
     auto* setting = dynamic_cast<BackupDCP_Setting*>(block(TitleBlockSetting));
     if (!title || !meter || !lastGame || !setting)
-        return nullptr;
-    return std::make_unique<DecaPokerBlocks>(
-        DecaPokerBlocks{*b->common(), *title, *meter, *lastGame, *setting, b->sysMeter()});
+        return std::nullopt;
+    return DecaPokerBlocks{*b->common(), *title, *meter, *lastGame, *setting, b->sysMeter()};
 }
 
 void DecaPokerTitle::prepareBetValues()

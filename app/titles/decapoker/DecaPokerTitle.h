@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "cabinet/SlotCabinetLive.h"
 #include "decapoker/ObjectAccessDCP.h"
@@ -92,7 +93,7 @@ public:
     // The running program's Deca poker core and blocks; null when Deca poker is not the built
     // title, or on an upper screen (money is the main screen's).
     static GameLogicDCP* core();
-    static std::unique_ptr<DecaPokerBlocks> blocks();
+    static std::optional<DecaPokerBlocks> blocks(); // references into the backup, made on the stack
     ObjectAccessDCP& objects() { return objects_; }
 
     // The game (DecaPokerOperations.h over the program's core and blocks; the forced-outcome

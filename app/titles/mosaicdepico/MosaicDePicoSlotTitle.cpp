@@ -76,18 +76,18 @@ GameLogicMSC* MosaicDePicoSlotTitle::core()
     return static_cast<GameLogicMSC*>(holder->getTitleCore());
 }
 
-std::unique_ptr<MosaicBlocks> MosaicDePicoSlotTitle::blocks()
+std::optional<MosaicBlocks> MosaicDePicoSlotTitle::blocks()
 {
     // Money is the main screen's: an upper screen's modes show, never book.
     BackupUserAppli* b = backup();
     if (b == nullptr || currentScreen() != 0)
-        return nullptr;
+        return std::nullopt;
     const auto block = [b](std::uint32_t kind) { return b->getBlock(titleBlockIndex(TitleMSC, kind)); };
-    return std::make_unique<MosaicBlocks>(MosaicBlocks{
+    return MosaicBlocks{
         *b->common(), *static_cast<BackupMSC_Common*>(block(TitleBlockCommon)),
         *static_cast<BackupMSC_Meter*>(block(TitleBlockMeter)),
         *static_cast<BackupMSC_LastGame*>(block(TitleBlockLastGame)),
-        *static_cast<BackupMSC_Setting*>(block(TitleBlockSetting)), b->sysMeter()});
+        *static_cast<BackupMSC_Setting*>(block(TitleBlockSetting)), b->sysMeter()};
 }
 
 void MosaicDePicoSlotTitle::setupDemoPresets()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "cabinet/SlotCabinetLive.h"
 #include "framework/slot/SlotTitle.h"
@@ -111,7 +112,7 @@ public:
 
     // The running program's MosaicDePico core and blocks; null when it is not the built title.
     static GameLogicMSC* core();
-    static std::unique_ptr<MosaicBlocks> blocks();
+    static std::optional<MosaicBlocks> blocks(); // references into the backup, made on the stack
     ObjectAccessMSC& objects() { return objects_; }
     ControlMSC_SlotSpin* spinControl() { return spin_.get(); }
 

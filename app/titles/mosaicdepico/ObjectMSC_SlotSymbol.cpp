@@ -105,9 +105,10 @@ bool ObjectMSC_SlotSymbol::release()
 void ObjectMSC_SlotSymbol::setupReels(const SlotLogic& logic)
 {
     for (std::int32_t r = 0; r < kCells && r < logic.reelCount(); ++r) {
-        const std::vector<std::uint32_t> strip = reelStripSymbols(logic, r);
-        reels_[r] = std::make_unique<SlotReelObj>();
-        reels_[r]->setStrip(strip.data(), std::int32_t(strip.size()));
+        // Set up again on every grid shown: the reels keep their storage.
+        reelStripSymbols(logic, r, stripScratch_);
+        renewReel(reels_[r]);
+        reels_[r]->setStrip(stripScratch_.data(), std::int32_t(stripScratch_.size()));
         reels_[r]->setPitch(kPitch);
         reels_[r]->setStopIndex(logic.getStop(r));
     }

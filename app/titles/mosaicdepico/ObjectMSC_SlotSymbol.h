@@ -77,6 +77,7 @@ private:
     // Per reel two sets of the ten symbols: row 0 the symbol at the top index, row 1 the next one.
     std::unique_ptr<glb::MicaHandle> symbols_[kCells][2][kSymbols];
     std::unique_ptr<SlotReelObj> reels_[kCells];
+    std::vector<std::uint32_t> stripScratch_; // the strip setupReels hands a reel
     std::unique_ptr<glb::SpriteHandle> mask_;
     std::unique_ptr<glb::SpriteHandle> overlay_;
     MoveCalc fade_;

@@ -35,7 +35,7 @@ void ModeNCT_BonusResult::onStart()
     if (ObjectNCT_Counter* counter = objects().counter())
         counter->hideCounter();
     hideGameDisplays();
-    if (ObjectNCT_BonusResult* result = objects().bonusResult(); result != nullptr && c != nullptr && b != nullptr) {
+    if (ObjectNCT_BonusResult* result = objects().bonusResult(); result != nullptr && c != nullptr && b) {
         const std::int32_t level = nocturne_ops::betLevel(b->common);
         result->show(nocturne_ops::machinegunTotal(b->title), nocturne_ops::baletteTotal(b->title),
                      nocturne_ops::shotgunTotal(b->title), nocturne_ops::bonusTotals(b->title), b->common.getBet(),

@@ -112,17 +112,17 @@ GameLogicNCT* NocturneSlotTitle::core()
     return static_cast<GameLogicNCT*>(holder->getTitleCore());
 }
 
-std::unique_ptr<NocturneBlocks> NocturneSlotTitle::blocks()
+std::optional<NocturneBlocks> NocturneSlotTitle::blocks()
 {
     BackupUserAppli* b = backup();
     if (b == nullptr || currentScreen() != 0)
-        return nullptr;
+        return std::nullopt;
     const auto block = [b](std::uint32_t kind) { return b->getBlock(titleBlockIndex(TitleNCT, kind)); };
-    return std::make_unique<NocturneBlocks>(NocturneBlocks{
+    return NocturneBlocks{
         *b->common(), *static_cast<BackupNCT_Common*>(block(TitleBlockCommon)),
         *static_cast<BackupNCT_Meter*>(block(TitleBlockMeter)),
         *static_cast<BackupNCT_LastGame*>(block(TitleBlockLastGame)),
-        *static_cast<BackupNCT_Setting*>(block(TitleBlockSetting)), b->sysMeter()});
+        *static_cast<BackupNCT_Setting*>(block(TitleBlockSetting)), b->sysMeter()};
 }
 
 void NocturneSlotTitle::setupDemoPresets()

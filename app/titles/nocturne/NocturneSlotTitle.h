@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "cabinet/SlotCabinetLive.h"
 #include "framework/slot/SlotTitle.h"
@@ -100,7 +101,7 @@ public:
     // The running program's Nocturne core and blocks; null when Nocturne is not the built title
     // (or on a screen other than the main one, which shows and never books).
     static GameLogicNCT* core();
-    static std::unique_ptr<NocturneBlocks> blocks();
+    static std::optional<NocturneBlocks> blocks(); // references into the backup, made on the stack
 
     ObjectAccessNCT& objects() { return objects_; }
 

@@ -110,17 +110,17 @@ GameLogicRGN* RegentTitle::core()
     return c;
 }
 
-std::unique_ptr<RegentLiveBlocks> RegentTitle::blocks()
+std::optional<RegentLiveBlocks> RegentTitle::blocks()
 {
     BackupUserAppli* b = backup();
     if (b == nullptr || b->common() == nullptr || currentScreen() != 0)
-        return nullptr;
+        return std::nullopt;
     const auto block = [b](std::uint32_t kind) { return b->getBlock(titleBlockIndex(TitleRGN, kind)); };
-    return std::make_unique<RegentLiveBlocks>(RegentLiveBlocks{
+    return RegentLiveBlocks{
         RegentRecordBlocks{*b->common(), *static_cast<BackupRGN_Common*>(block(TitleBlockCommon)),
                            *static_cast<BackupRGN_Meter*>(block(TitleBlockMeter)),
                            *static_cast<BackupRGN_LastGame*>(block(TitleBlockLastGame)), b->sysMeter()},
-        *static_cast<BackupRGN_Setting*>(block(TitleBlockSetting))});
+        *static_cast<BackupRGN_Setting*>(block(TitleBlockSetting))};
 }
 
 std::uint32_t RegentTitle::minBet()

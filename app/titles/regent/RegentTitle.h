@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "cabinet/SlotCabinetLive.h"
 #include "framework/slot/TitleFamily.h"
@@ -52,7 +53,7 @@ public:
     // The program's Regent core with the title blocks attached; null without one.
     GameLogicRGN* core();
     // The title's blocks on the main screen (money is the main screen's); null elsewhere.
-    std::unique_ptr<RegentLiveBlocks> blocks();
+    std::optional<RegentLiveBlocks> blocks(); // references into the backup, made on the stack
     // MIN BET CREDITS of the title's setting, and the maximum bet.
     std::uint32_t minBet();
     static constexpr std::uint32_t kMaxBet = 100;

@@ -62,18 +62,18 @@ GameLogicZPR* ZephyrSlotTitle::core()
     return static_cast<GameLogicZPR*>(holder->getTitleCore());
 }
 
-std::unique_ptr<ZephyrBlocks> ZephyrSlotTitle::blocks()
+std::optional<ZephyrBlocks> ZephyrSlotTitle::blocks()
 {
     // Money is the main screen's: an upper screen's modes show, never book.
     BackupUserAppli* b = backup();
     if (b == nullptr || currentScreen() != 0)
-        return nullptr;
+        return std::nullopt;
     const auto block = [b](std::uint32_t kind) { return b->getBlock(titleBlockIndex(TitleZPR, kind)); };
-    return std::make_unique<ZephyrBlocks>(ZephyrBlocks{
+    return ZephyrBlocks{
         *b->common(), *static_cast<BackupZPR_Common*>(block(TitleBlockCommon)),
         *static_cast<BackupZPR_Meter*>(block(TitleBlockMeter)),
         *static_cast<BackupZPR_LastGame*>(block(TitleBlockLastGame)),
-        *static_cast<BackupZPR_Setting*>(block(TitleBlockSetting)), b->sysMeter()});
+        *static_cast<BackupZPR_Setting*>(block(TitleBlockSetting)), b->sysMeter()};
 }
 
 void ZephyrSlotTitle::setupDemoPresets()

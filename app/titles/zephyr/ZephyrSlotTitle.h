@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "framework/slot/SlotTitle.h"
 #include "zephyr/ObjectAccessZPR.h"
@@ -101,7 +102,7 @@ public:
 
     // The running program's Zephyr core and blocks; null when Zephyr is not the built title.
     static GameLogicZPR* core();
-    static std::unique_ptr<ZephyrBlocks> blocks();
+    static std::optional<ZephyrBlocks> blocks(); // references into the backup, made on the stack
 
     // The mode's view of the screen's objects; the modes refresh it when they load and start.
     ObjectAccessZPR& objects() { return objects_; }

@@ -35,10 +35,20 @@ constexpr std::uint32_t kCyclePeriod = 32, kCycleHalf = 16;
 constexpr std::uint32_t kSoundBurning = 34, kSoundBell = 35;
 constexpr std::uint32_t kMessageIds = 19;
 
-std::string format2(const char* f, std::uint32_t a, std::uint32_t b)
+// A message line on the stack (at most 63 characters): shown every game, it allocates nothing.
+struct Line {
+    char text[64] = {};
+    Line& operator=(const char* s)
+    {
+        std::snprintf(text, sizeof text, "%s", s);
+        return *this;
+    }
+};
+
+Line format2(const char* f, std::uint32_t a, std::uint32_t b)
 {
-    char line[64]; // a formatted line holds at most 63 characters
-    std::snprintf(line, sizeof line, f, a, b);
+    Line line;
+    std::snprintf(line.text, sizeof line.text, f, a, b);
     return line;
 }
 
@@ -48,7 +58,7 @@ void ZephyrSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32
 {
     if (id >= kMessageIds)
         return;
-    std::string lines[3];
+    Line lines[3];
     std::uint32_t count = 1;
     switch (id) {
     case 1:
@@ -79,7 +89,7 @@ void ZephyrSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32
     case 18: lines[0] = "DEMONSTRATION"; break;
     default: break; // 0 and 5 clear the message
     }
-    const char* texts[3] = {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()};
+    const char* texts[3] = {lines[0].text, lines[1].text, lines[2].text};
     showBottomLines(objects_.buttomFrame(), texts, count);
 }
 

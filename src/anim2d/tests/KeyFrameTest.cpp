@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include <cstring>
+#include <limits>
+#include <vector>
 
 using namespace mica;
 using mica_test::ckey;
@@ -276,6 +278,32 @@ TEST_F(TrackStreamTest, KeyCountBeyondTheDataIsRefusedBeforeAllocating)
     obsidian::Serializer s;
     EXPECT_EQ(s.restoreFromMemory(bytes.data(), u32(bytes.size())), nullptr);
     EXPECT_TRUE(mica_test::sawReport("key count 1073741824 does not fit"));
+}
+
+// A cursor kept across look-ups answers what a scan from the first key
+// answers, whichever way the frames go: forward in steps, back, NaN, past a
+// loop's wrap, and over keys out of order or with an unknown comp.
+TEST(KeyFrameTest, CursorAnswersAsAFullScan)
+{
+    KeyFrameFloat sorted, looped, unsorted, unknown, hermite;
+    setKeys(sorted, {fkey(0, 0.0f), fkey(10, 100.0f), fkey(20, 50.0f), fkey(40, -8.0f)});
+    setKeys(looped, {fkey(5, 1.0f), fkey(15, 9.0f), fkey(30, 2.0f)}, true);
+    setKeys(unsorted, {fkey(10, 3.0f), fkey(4, 7.0f), fkey(25, 1.0f), fkey(12, 6.0f)});
+    setKeys(unknown, {fkey(0, 1.0f), fkey(8, 4.0f, CompType(7)), fkey(16, 2.0f), fkey(24, 5.0f)});
+    setKeys(hermite, {fkey(0, 0.0f, kHermite, 1.0f, -2.0f), fkey(12, 30.0f, kConstant), fkey(18, 3.0f)});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> frames = {-5.0f, 0.0f, 0.5f, 3.0f, 9.99f, 10.0f, 10.0f, 11.5f, 19.0f, 4.0f, 26.0f,
+                                       39.0f, 40.0f, 77.25f, nan, 12.0f, 31.0f, 58.5f, 2.0f, 100.0f};
+    for (const KeyFrameFloat* track : {&sorted, &looped, &unsorted, &unknown, &hermite}) {
+        TrackCursor cursor;
+        for (float frame : frames) {
+            float kept = -1234.0f, scanned = -1234.0f;
+            const bool keptFound = track->getValue(frame, kept, &cursor);
+            const bool scannedFound = track->getValue(frame, scanned);
+            EXPECT_EQ(keptFound, scannedFound) << frame;
+            EXPECT_EQ(std::memcmp(&kept, &scanned, sizeof kept), 0) << frame << ": " << kept << " " << scanned;
+        }
+    }
 }
 
 } // namespace

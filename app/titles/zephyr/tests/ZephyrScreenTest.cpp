@@ -2,6 +2,7 @@
 #include "framework/tests/ScreenFixture.h"
 #include "framework/tests/ScreenRecording.h"
 #include "ZephyrTempBackup.h"
+#include "AllocationCounter.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -135,6 +136,26 @@ TEST_F(ZephyrScreenTest, ReelAtRestDrawsThreeRowsAndBetweenCellsFourIncludingIts
         symbols.draw(scene.get());
         EXPECT_EQ(reel0(), c.expected) << "position " << c.position << " bonus shown " << c.bonusShown;
     }
+}
+
+// Every double-up view rebuilds the reels over its strips and back over the main game's: once
+// each has been shown, a rebuild reuses the reels' storage.
+TEST_F(ZephyrScreenTest, ReelsRebuiltForTheDoubleUpAndBackAllocateNothing)
+{
+    if (!mica_test::allocationCountingAvailable())
+        GTEST_SKIP() << "the sanitizer owns malloc";
+    app::ObjectZPR_SlotSymbol symbols;
+    start(symbols);
+    symbols.buildReels(core.mainSlot());
+    symbols.buildReels(core.doubleUpSlot());
+    symbols.buildReels(core.mainSlot());
+    mica_test::startCountingAllocations();
+    symbols.buildReels(core.doubleUpSlot());
+    symbols.buildReels(core.mainSlot());
+    EXPECT_EQ(mica_test::stopCountingAllocations(), 0u);
+    ASSERT_NE(symbols.reel(0), nullptr);
+    EXPECT_EQ(symbols.reel(0)->length(), core.mainSlot().reelLength(0));
+    EXPECT_TRUE(symbols.reel(0)->isIdle());
 }
 
 TEST_F(ZephyrScreenTest, StoppedReelsShowTheDrawnWindowAndBadIndexesAreIgnored)
