@@ -27,6 +27,8 @@
 #include "framework/screen/ObjectDemoModeMenu.h"
 #include "framework/screen/ObjectHelpFrame.h"
 #include "framework/screen/ObjectInitMessage.h"
+#include "framework/screen/ObjectLastGameCards.h"
+#include "framework/screen/ObjectLastGameSymbols.h"
 #include "framework/screen/ObjectMedalBank.h"
 #include "framework/screen/ObjectMicaViewer.h"
 #include "framework/screen/ObjectServiceMenu.h"
@@ -351,6 +353,31 @@ void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t 
         return;
     if (frame != 0)
         return;
+    if (auto* symbols = dynamic_cast<app::ObjectLastGameSymbols*>(&o)) {
+        // A slot title's LAST GAME page: a window of five reels of three rows as the page lays it (51
+        // pixels apart at a quarter of their size), every symbol of the title in turn, one framed.
+        for (std::int32_t cell = 0; cell < 15; ++cell) {
+            symbols->setSlotPosition(cell, 600 + 51 * (cell % 5), 250 + 51 * (cell / 5));
+            symbols->setSlotScale(cell, 0.25f);
+            symbols->setSlotSymbol(cell, cell % symbols->symbolCount());
+            symbols->setSlotShown(cell, true);
+        }
+        symbols->setSlotFramed(7, true);
+        symbols->setDisplayOn(true);
+        return;
+    }
+    if (name == "ObjectDCP_LastGameCard") {
+        // Deca poker's LAST GAME page: the first deal, 20 pixels apart at a fifth of their size, and a
+        // drawn hand with a wild deuce (face 54) below it.
+        auto& cards = as<app::ObjectLastGameCards>(o);
+        static constexpr std::int32_t kDeal[5] = {0, 13, 26, 39, 12}, kHand[5] = {9, 22, 54, 48, 10};
+        for (std::int32_t k = 0; k < 5; ++k) {
+            cards.setCard(k, kDeal[k], false, 760.0f + 20.0f * float(k), 240.0f, 0.2f);
+            cards.setCard(5 + k, kHand[k], k == 1, 760.0f + 20.0f * float(k), 300.0f, 0.2f);
+        }
+        cards.setDisplayOn(true);
+        return;
+    }
     if (name == "ObjectAdvertise")
         as<app::ObjectAdvertise>(o).play();
     else if (name == "ObjectBigWin")
