@@ -13,7 +13,7 @@
 namespace app {
 
 namespace {
-constexpr const char* kTitleNames[kGameTitleCount] = {"Zephyr", "Nocturne", "MosaicDePico", "REGENT", "DECA poker"};
+constexpr const char* kTitleNames[kGameTitleCount] = {"Zephyr", "Nocturne", "MosaicDePico", "Regent", "Deca poker"};
 }
 
 bool BackupLogicContext::debugDriversEnabled() const { return app::debugDriversEnabled(); }
