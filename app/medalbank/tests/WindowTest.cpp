@@ -18,6 +18,7 @@
 #include "medalbank/FrontEnd.h"
 #include "medalbank/MbWindow.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -294,6 +295,9 @@ TEST_F(MbWindowTest, WarningReportsAPendingTransfer)
 TEST_F(MbWindowTest, ACardReadIsLoggedMaskedAndStartsASession)
 {
     const std::string scope = "mbwindow" + std::to_string(::getpid()) + "_";
+    // The process's own scope comes back afterwards: the test run removes its blocks by it.
+    const char* processScope = std::getenv("MB_IPC_SCOPE");
+    const std::string saved = processScope != nullptr ? processScope : "";
     ::setenv("MB_IPC_SCOPE", scope.c_str(), 1);
     app::PlumaManager pluma{backup->common()};
     ASSERT_TRUE(pluma.open(app::CardReaderIdentity{}));
@@ -347,7 +351,10 @@ TEST_F(MbWindowTest, ACardReadIsLoggedMaskedAndStartsASession)
     pluma.close();
     service.close();
     ::shm_unlink(app::NamedMemory::nameOf(4096).c_str());
-    ::unsetenv("MB_IPC_SCOPE");
+    if (processScope != nullptr)
+        ::setenv("MB_IPC_SCOPE", saved.c_str(), 1);
+    else
+        ::unsetenv("MB_IPC_SCOPE");
 }
 
 }  // namespace
