@@ -43,6 +43,22 @@ std::vector<DIDEVICEINSTANCEA> enumerate(IDirectInput8A* input, DWORD deviceClas
 
 DIDATAFORMAT formatOfSize(DWORD size) { return DIDATAFORMAT{sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 0, size, 0, nullptr}; }
 
+// A device with its standard format, acquired as the input library acquires it; null on any failure.
+IDirectInputDevice8A* acquired(IDirectInput8A* input, const GUID& instance, DWORD stateSize)
+{
+    IDirectInputDevice8A* device = nullptr;
+    if (input->CreateDevice(instance, &device, nullptr) != DI_OK)
+        return nullptr;
+    DIDATAFORMAT format = formatOfSize(stateSize);
+    if (device->SetDataFormat(&format) != DI_OK ||
+        device->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND) != DI_OK ||
+        device->Acquire() != DI_OK) {
+        device->Release();
+        return nullptr;
+    }
+    return device;
+}
+
 } // namespace
 
 TEST(DInput, CreationChecksVersionAndInterface)
@@ -124,23 +140,16 @@ TEST(DInput, SdlBackendKeyboardMouseAndWheel)
         MS_SKIP_UNLESS_REQUIRED("no SDL video");
     ASSERT_EQ(mice.size(), 1u);
 
-    IDirectInputDevice8A* keyboard = nullptr;
-    ASSERT_EQ(di.input->CreateDevice(keyboards[0].guidInstance, &keyboard, nullptr), DI_OK);
-    DIDATAFORMAT keyFormat = formatOfSize(256);
-    keyboard->SetDataFormat(&keyFormat);
-    keyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
-    ASSERT_EQ(keyboard->Acquire(), DI_OK);
+    IDirectInputDevice8A* keyboard = acquired(di.input, keyboards[0].guidInstance, 256);
+    ASSERT_NE(keyboard, nullptr);
     std::uint8_t keys[256];
     ASSERT_EQ(keyboard->GetDeviceState(256, keys), DI_OK);
     for (std::uint8_t k : keys)
         EXPECT_EQ(k, 0);
     keyboard->Release();
 
-    IDirectInputDevice8A* mouse = nullptr;
-    ASSERT_EQ(di.input->CreateDevice(GUID_SysMouse, &mouse, nullptr), DI_OK);
-    DIDATAFORMAT mouseFormat = formatOfSize(sizeof(DIMOUSESTATE));
-    mouse->SetDataFormat(&mouseFormat);
-    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    IDirectInputDevice8A* mouse = acquired(di.input, GUID_SysMouse, sizeof(DIMOUSESTATE));
+    ASSERT_NE(mouse, nullptr);
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = 1;
@@ -211,12 +220,8 @@ TEST(DInput, SdlBackendKeepsEveryPressForOneRead)
     if (keyboards.empty())
         MS_SKIP_UNLESS_REQUIRED("no SDL video");
 
-    IDirectInputDevice8A* keyboard = nullptr;
-    ASSERT_EQ(di.input->CreateDevice(keyboards[0].guidInstance, &keyboard, nullptr), DI_OK);
-    DIDATAFORMAT keyFormat = formatOfSize(256);
-    keyboard->SetDataFormat(&keyFormat);
-    keyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
-    ASSERT_EQ(keyboard->Acquire(), DI_OK);
+    IDirectInputDevice8A* keyboard = acquired(di.input, keyboards[0].guidInstance, 256);
+    ASSERT_NE(keyboard, nullptr);
     // TEST (Page Up) and START (S) of the cabinet's key map.
     for (const auto& [scancode, dik] : {std::pair{SDL_SCANCODE_PAGEUP, 0xC9}, std::pair{SDL_SCANCODE_S, 0x1F}}) {
         std::uint8_t keys[256];
@@ -238,11 +243,8 @@ TEST(DInput, SdlBackendKeepsEveryPressForOneRead)
     keyboard->Release();
 
     // The mouse's left button is the touch of the PC cabinet.
-    IDirectInputDevice8A* mouse = nullptr;
-    ASSERT_EQ(di.input->CreateDevice(GUID_SysMouse, &mouse, nullptr), DI_OK);
-    DIDATAFORMAT mouseFormat = formatOfSize(sizeof(DIMOUSESTATE));
-    mouse->SetDataFormat(&mouseFormat);
-    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    IDirectInputDevice8A* mouse = acquired(di.input, GUID_SysMouse, sizeof(DIMOUSESTATE));
+    ASSERT_NE(mouse, nullptr);
     for (const auto& [button, index] : {std::pair{SDL_BUTTON_LEFT, 0}, std::pair{SDL_BUTTON_RIGHT, 1}}) {
         DIMOUSESTATE state;
         auto read = [&] {
