@@ -72,6 +72,53 @@ DWORD povOf(Uint8 hat)
     }
 }
 
+// One key or mouse button as the window's events tell it. SDL's own key and
+// button states change only when the window pumps, which takes all of a frame's
+// events at once: a tap shorter than a frame (xdotool's 12 ms against 33 ms at
+// 30 fps) goes down and up inside one pump and never shows in them. The events
+// are watched as they are queued (the window still gets every one of them) and
+// each press is shown down for at least one read.
+class PressLatch {
+public:
+    void onDown(bool repeat)
+    {
+        _held.store(true);
+        if (!repeat)
+            _pressed.store(true);
+    }
+    void onUp() { _held.store(false); }
+
+    // Once per poll, by the one reader of the device (the input library's driver).
+    bool read(bool sampled)
+    {
+        if (!_shown && _pressed.exchange(false))
+            return _shown = true;
+        // A press after the one the last read showed: up for this read, so that it
+        // makes an edge of its own in the next.
+        if (_shown && _pressed.load())
+            return _shown = false;
+        return _shown = sampled || _held.load();
+    }
+
+private:
+    std::atomic<bool> _held{false};    // down by the events
+    std::atomic<bool> _pressed{false}; // went down since the read that showed it
+    bool _shown = false;               // what the last read gave
+};
+
+// SDL mouse buttons (1 left, 2 middle, 3 right, 4 X1) -> DIMOUSESTATE's button order.
+constexpr int kMouseButtons = 4;
+int mouseButtonIndex(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    default: return -1;
+    }
+}
+
 LONG scaleAxis(Sint16 raw, LONG axisMin, LONG axisMax)
 {
     long long value = raw < -32767 ? -32767 : raw;
@@ -135,7 +182,7 @@ public:
             int count = 0;
             const Uint8* pressed = SDL_GetKeyboardState(&count);
             for (const KeyMap& key : kKeys)
-                if (int(key.sdl) < count && pressed[key.sdl] != 0)
+                if (_keys[key.sdl].read(int(key.sdl) < count && pressed[key.sdl] != 0))
                     keys[key.dik] = 0x80;
             return true;
         }
@@ -148,10 +195,10 @@ public:
             mouse->lX = dx;
             mouse->lY = dy;
             mouse->lZ = _wheel.exchange(0) * 120; // wheel detents, as the system counts them
-            mouse->rgbButtons[0] = (buttons & SDL_BUTTON_LMASK) != 0 ? 0x80 : 0;
-            mouse->rgbButtons[1] = (buttons & SDL_BUTTON_RMASK) != 0 ? 0x80 : 0;
-            mouse->rgbButtons[2] = (buttons & SDL_BUTTON_MMASK) != 0 ? 0x80 : 0;
-            mouse->rgbButtons[3] = (buttons & SDL_BUTTON_X1MASK) != 0 ? 0x80 : 0;
+            constexpr Uint32 kMasks[kMouseButtons] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK,
+                                                      SDL_BUTTON_X1MASK};
+            for (int b = 0; b < kMouseButtons; ++b)
+                mouse->rgbButtons[b] = _buttons[b].read((buttons & kMasks[b]) != 0) ? 0x80 : 0;
             return true;
         }
         case DeviceKind::Gamepad: {
@@ -201,9 +248,37 @@ private:
 
     static int watch(void* self, SDL_Event* event)
     {
-        if (event->type == SDL_MOUSEWHEEL) {
+        auto* backend = static_cast<BackendSDL*>(self);
+        switch (event->type) {
+        case SDL_MOUSEWHEEL: {
             int y = event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
-            static_cast<BackendSDL*>(self)->_wheel.fetch_add(y);
+            backend->_wheel.fetch_add(y);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Scancode key = event->key.keysym.scancode;
+            if (key < 0 || key >= SDL_NUM_SCANCODES)
+                break;
+            if (event->type == SDL_KEYDOWN)
+                backend->_keys[key].onDown(event->key.repeat != 0);
+            else
+                backend->_keys[key].onUp();
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int b = mouseButtonIndex(event->button.button);
+            if (b < 0)
+                break;
+            if (event->type == SDL_MOUSEBUTTONDOWN)
+                backend->_buttons[b].onDown(false);
+            else
+                backend->_buttons[b].onUp();
+            break;
+        }
+        default:
+            break;
         }
         return 1;
     }
@@ -253,6 +328,8 @@ private:
 
     std::vector<Entry> _devices;
     std::atomic<int> _wheel{0};
+    PressLatch _keys[SDL_NUM_SCANCODES];
+    PressLatch _buttons[kMouseButtons];
     bool _discovered = false;
     bool _watching = false;
 };

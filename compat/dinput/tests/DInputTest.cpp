@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +42,22 @@ std::vector<DIDEVICEINSTANCEA> enumerate(IDirectInput8A* input, DWORD deviceClas
 }
 
 DIDATAFORMAT formatOfSize(DWORD size) { return DIDATAFORMAT{sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 0, size, 0, nullptr}; }
+
+// A device with its standard format, acquired as the input library acquires it; null on any failure.
+IDirectInputDevice8A* acquired(IDirectInput8A* input, const GUID& instance, DWORD stateSize)
+{
+    IDirectInputDevice8A* device = nullptr;
+    if (input->CreateDevice(instance, &device, nullptr) != DI_OK)
+        return nullptr;
+    DIDATAFORMAT format = formatOfSize(stateSize);
+    if (device->SetDataFormat(&format) != DI_OK ||
+        device->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND) != DI_OK ||
+        device->Acquire() != DI_OK) {
+        device->Release();
+        return nullptr;
+    }
+    return device;
+}
 
 } // namespace
 
@@ -122,23 +140,16 @@ TEST(DInput, SdlBackendKeyboardMouseAndWheel)
         MS_SKIP_UNLESS_REQUIRED("no SDL video");
     ASSERT_EQ(mice.size(), 1u);
 
-    IDirectInputDevice8A* keyboard = nullptr;
-    ASSERT_EQ(di.input->CreateDevice(keyboards[0].guidInstance, &keyboard, nullptr), DI_OK);
-    DIDATAFORMAT keyFormat = formatOfSize(256);
-    keyboard->SetDataFormat(&keyFormat);
-    keyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
-    ASSERT_EQ(keyboard->Acquire(), DI_OK);
+    IDirectInputDevice8A* keyboard = acquired(di.input, keyboards[0].guidInstance, 256);
+    ASSERT_NE(keyboard, nullptr);
     std::uint8_t keys[256];
     ASSERT_EQ(keyboard->GetDeviceState(256, keys), DI_OK);
     for (std::uint8_t k : keys)
         EXPECT_EQ(k, 0);
     keyboard->Release();
 
-    IDirectInputDevice8A* mouse = nullptr;
-    ASSERT_EQ(di.input->CreateDevice(GUID_SysMouse, &mouse, nullptr), DI_OK);
-    DIDATAFORMAT mouseFormat = formatOfSize(sizeof(DIMOUSESTATE));
-    mouse->SetDataFormat(&mouseFormat);
-    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    IDirectInputDevice8A* mouse = acquired(di.input, GUID_SysMouse, sizeof(DIMOUSESTATE));
+    ASSERT_NE(mouse, nullptr);
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = 1;
@@ -153,4 +164,105 @@ TEST(DInput, SdlBackendKeyboardMouseAndWheel)
     mouse->Release();
     POINT point{-1, -1};
     EXPECT_TRUE(dinput::getClientCursor(nullptr, &point));
+}
+
+namespace {
+
+// One read per frame, as the input library polls; the events of a frame are all
+// pushed before its read, the way the window pumps a frame's events at once. In
+// `events`, '|' ends a frame's events, 'd' is a press, 'u' a release and 'r' the
+// key's auto-repeat; `seen` is the state each read gives, '1' down.
+struct PressCase {
+    const char* events;
+    const char* seen;
+};
+
+constexpr PressCase kPressCases[] = {
+    {"du||", "10"},         // a tap (xdotool's 12 ms) inside one 33 ms frame
+    {"d|||u|", "1110"},     // held across frames, as before
+    {"d|r|r|u|", "1110"},   // an auto-repeated key stays one press
+    {"du|du|||", "1010"},   // two quick taps in successive frames: two presses
+    {"dudu||", "10"},       // two taps inside one frame: one press
+    {"d|ud|||u|", "10110"}, // let go and pressed again between two reads: a second press
+    {"d|u|d|u|", "1010"},   // presses a frame apart, as before
+};
+
+// Reads until the backend's memory of earlier cases is spent.
+template <class Read> void drain(Read read)
+{
+    for (int i = 0; i < 3; ++i)
+        read();
+}
+
+template <class Push, class Read> void runPressCase(const PressCase& c, Push push, Read read)
+{
+    drain(read);
+    std::string seen;
+    for (const char* e = c.events; *e != '\0'; ++e) {
+        if (*e == '|')
+            seen += read() ? '1' : '0';
+        else
+            push(*e);
+    }
+    EXPECT_EQ(seen, c.seen) << "events " << c.events;
+}
+
+} // namespace
+
+// A press must reach the device state even when it begins and ends between two
+// reads: SDL's own key and button states change only when the window pumps, and
+// a tap's down and up come in the same pump.
+TEST(DInput, SdlBackendKeepsEveryPressForOneRead)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Created di;
+    auto keyboards = enumerate(di.input, DI8DEVCLASS_KEYBOARD);
+    if (keyboards.empty())
+        MS_SKIP_UNLESS_REQUIRED("no SDL video");
+
+    IDirectInputDevice8A* keyboard = acquired(di.input, keyboards[0].guidInstance, 256);
+    ASSERT_NE(keyboard, nullptr);
+    // TEST (Page Up) and START (S) of the cabinet's key map.
+    for (const auto& [scancode, dik] : {std::pair{SDL_SCANCODE_PAGEUP, 0xC9}, std::pair{SDL_SCANCODE_S, 0x1F}}) {
+        std::uint8_t keys[256];
+        auto read = [&] {
+            EXPECT_EQ(keyboard->GetDeviceState(256, keys), DI_OK);
+            return keys[dik] == 0x80;
+        };
+        auto push = [&](char e) {
+            SDL_Event event{};
+            event.type = e == 'u' ? SDL_KEYUP : SDL_KEYDOWN;
+            event.key.state = e == 'u' ? SDL_RELEASED : SDL_PRESSED;
+            event.key.repeat = e == 'r' ? 1 : 0;
+            event.key.keysym.scancode = scancode;
+            SDL_PushEvent(&event);
+        };
+        for (const PressCase& c : kPressCases)
+            runPressCase(c, push, read);
+    }
+    keyboard->Release();
+
+    // The mouse's left button is the touch of the PC cabinet.
+    IDirectInputDevice8A* mouse = acquired(di.input, GUID_SysMouse, sizeof(DIMOUSESTATE));
+    ASSERT_NE(mouse, nullptr);
+    for (const auto& [button, index] : {std::pair{SDL_BUTTON_LEFT, 0}, std::pair{SDL_BUTTON_RIGHT, 1}}) {
+        DIMOUSESTATE state;
+        auto read = [&] {
+            EXPECT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+            return state.rgbButtons[index] == 0x80;
+        };
+        auto push = [&](char e) {
+            if (e == 'r')
+                return; // buttons do not repeat
+            SDL_Event event{};
+            event.type = e == 'u' ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+            event.button.state = e == 'u' ? SDL_RELEASED : SDL_PRESSED;
+            event.button.button = Uint8(button);
+            event.button.clicks = 1;
+            SDL_PushEvent(&event);
+        };
+        for (const PressCase& c : kPressCases)
+            runPressCase(c, push, read);
+    }
+    mouse->Release();
 }
