@@ -4,28 +4,35 @@
 #include "anim2d/Interpolation.h"
 #include "anim2d/KeyFrame.h"
 
+#include <bit>
+#include <limits>
+
 namespace mica {
 
 // The frame after the loop wrap, and the scan's answer: the key whose value
-// holds (single), or the segment from key p to p + 1.
+// holds (single), or the segment from key p to p + 1. Direct when the first
+// key after t decided it: then every frame from t up to that key's frame
+// (`until`) gets the same answer.
 struct TrackLookup {
     enum Kind { kFail, kSingle, kSegment } kind = kFail;
     obsidian::s32 p = 0;
     float t = 0.0f;
+    bool direct = false;
+    float until = 0.0f;
 };
 
-// (Forced inline: as a call its answer comes back through the stack, and
-// that read waits on the stores.)
+// A looping track's frame past its last key, wrapped back into its keys.
 template <typename Track>
-[[gnu::always_inline]] inline TrackLookup findSegment(const Track& track, float t, TrackCursor* cursor)
+[[gnu::always_inline]] inline float wrappedFrame(const Track& track, float t)
 {
     using obsidian::s32;
-    TrackLookup r;
+    if (!track.loop)
+        return t;
     const s32 n = track.getKeyCount();
-    if (n < 1)
-        return r;
+    if (n < 2)
+        return t;
     const s32 last = track.key(n - 1).frame;
-    if (track.loop && n >= 2 && t > float(last) && last >= 1) {
+    if (t > float(last) && last >= 1) {
         const s32 first = track.key(0).frame;
         const long long span = (long long)last - first;
         // Keys that share one frame leave no span to wrap into.
@@ -35,6 +42,18 @@ template <typename Track>
             t = (d - float(q * span)) + float(first);
         }
     }
+    return t;
+}
+
+// The scan at an already wrapped frame t.
+template <typename Track>
+[[gnu::always_inline]] inline TrackLookup scanSegment(const Track& track, float t, TrackCursor* cursor)
+{
+    using obsidian::s32;
+    TrackLookup r;
+    const s32 n = track.getKeyCount();
+    if (n < 1)
+        return r;
     r.t = t;
     // The first key after t; a NaN t fails the cursor's test and scans all.
     s32 i = cursor != nullptr && cursor->t <= t && cursor->from <= n ? cursor->from : 0;
@@ -44,6 +63,8 @@ template <typename Track>
         cursor->from = i;
         cursor->t = t;
     }
+    r.direct = true;
+    r.until = i < n ? float(track.key(i).frame) : std::numeric_limits<float>::infinity();
     for (; i < n; ++i) {
         if (!(float(track.key(i).frame) > t))
             continue;
@@ -69,10 +90,19 @@ template <typename Track>
         default:
             break;
         }
+        r.direct = false;
     }
     r.kind = TrackLookup::kSingle;
     r.p = n - 1;
     return r;
+}
+
+// (Forced inline: as a call its answer comes back through the stack, and
+// that read waits on the stores.)
+template <typename Track>
+[[gnu::always_inline]] inline TrackLookup findSegment(const Track& track, float t, TrackCursor* cursor)
+{
+    return scanSegment(track, wrappedFrame(track, t), cursor);
 }
 
 template <typename K>
@@ -92,9 +122,84 @@ inline float segmentValue(const K& p, const K& q, float t, float s, float e)
     return lerpSegment(dt, span, e, s);
 }
 
+// The four channels of a linear colour segment, each s + (e - s) * dt / span
+// in double and truncated. Two channels to a vector: each lane takes the
+// scalar's own operations in the scalar's order, so the same bits.
+inline Color lerpColor(float dt, float span, obsidian::u32 start, obsidian::u32 end)
+{
+    using V2 = double __attribute__((vector_size(16)));
+    auto channels = [](obsidian::u32 v, int shift) {
+        return V2{double(float((v >> shift) & 0xFF)), double(float((v >> (shift + 8)) & 0xFF))};
+    };
+    const V2 d = {double(dt), double(dt)};
+    const V2 n = {double(span), double(span)};
+    const V2 s0 = channels(start, 0), e0 = channels(end, 0);
+    const V2 s1 = channels(start, 16), e1 = channels(end, 16);
+    const V2 r0 = s0 + (e0 - s0) * d / n;
+    const V2 r1 = s1 + (e1 - s1) * d / n;
+    auto byte = [](double v) { return obsidian::u32(truncateToS32(float(v))) & 0xFF; };
+    return byte(r0[0]) | byte(r0[1]) << 8 | byte(r1[0]) << 16 | byte(r1[1]) << 24;
+}
+
+template <typename V>
+inline obsidian::u32 keptBits(V v)
+{
+    return std::bit_cast<obsidian::u32>(v);
+}
+// An integer segment interpolates between its ends as floats.
+inline obsidian::u32 keptEndBits(float v) { return keptBits(v); }
+inline obsidian::u32 keptEndBits(obsidian::s32 v) { return keptBits(float(v)); }
+inline obsidian::u32 keptEndBits(Color v) { return v.value; }
+
+// Keeps a direct answer for the frames before l.until; a Hermite segment
+// and an answer past an unknown comp are looked up each time.
+template <typename Track>
+inline void keepLookup(const Track& track, const TrackLookup& l, TrackCursor& c)
+{
+    c.kept = TrackCursor::kNothing;
+    c.until = -std::numeric_limits<float>::infinity();
+    if (!l.direct)
+        return;
+    if (l.kind == TrackLookup::kFail) {
+        c.kept = TrackCursor::kFail;
+    } else if (l.kind == TrackLookup::kSingle) {
+        c.kept = TrackCursor::kValue;
+        c.start = keptBits(track.key(l.p).value);
+    } else {
+        const auto& p = track.key(l.p);
+        const auto& q = track.key(l.p + 1);
+        if (p.comp != CompType::COMP_LINEAR)
+            return;
+        c.kept = TrackCursor::kLinear;
+        float dt;
+        segmentSpan(p, q, l.t, dt, c.span);
+        c.frame0 = float(p.frame);
+        c.start = keptEndBits(p.value);
+        c.end = keptEndBits(q.value);
+    }
+    c.until = l.until;
+}
+
+// True when the cursor's kept answer covers frame t.
+inline bool keptCovers(const TrackCursor* cursor, float t)
+{
+    return cursor != nullptr && cursor->t <= t && t < cursor->until;
+}
+
 inline bool evaluateTrack(const KeyFrameFloat& track, float frame, float& value, TrackCursor* cursor)
 {
-    const TrackLookup l = findSegment(track, frame, cursor);
+    const float t = wrappedFrame(track, frame);
+    if (keptCovers(cursor, t)) {
+        if (cursor->kept == TrackCursor::kValue)
+            value = std::bit_cast<float>(cursor->start);
+        else if (cursor->kept == TrackCursor::kLinear)
+            value = lerpSegment(t - cursor->frame0, cursor->span, std::bit_cast<float>(cursor->end),
+                                std::bit_cast<float>(cursor->start));
+        return cursor->kept != TrackCursor::kFail;
+    }
+    const TrackLookup l = scanSegment(track, t, cursor);
+    if (cursor != nullptr)
+        keepLookup(track, l, *cursor);
     if (l.kind == TrackLookup::kFail)
         return false;
     if (l.kind == TrackLookup::kSingle) {
@@ -109,7 +214,18 @@ inline bool evaluateTrack(const KeyFrameFloat& track, float frame, float& value,
 
 inline bool evaluateTrack(const KeyFrameInt& track, float frame, obsidian::s32& value, TrackCursor* cursor)
 {
-    const TrackLookup l = findSegment(track, frame, cursor);
+    const float t = wrappedFrame(track, frame);
+    if (keptCovers(cursor, t)) {
+        if (cursor->kept == TrackCursor::kValue)
+            value = std::bit_cast<obsidian::s32>(cursor->start);
+        else if (cursor->kept == TrackCursor::kLinear)
+            value = truncateToS32(lerpSegment(t - cursor->frame0, cursor->span, std::bit_cast<float>(cursor->end),
+                                              std::bit_cast<float>(cursor->start)));
+        return cursor->kept != TrackCursor::kFail;
+    }
+    const TrackLookup l = scanSegment(track, t, cursor);
+    if (cursor != nullptr)
+        keepLookup(track, l, *cursor);
     if (l.kind == TrackLookup::kFail)
         return false;
     if (l.kind == TrackLookup::kSingle) {
@@ -124,7 +240,17 @@ inline bool evaluateTrack(const KeyFrameInt& track, float frame, obsidian::s32& 
 
 inline bool evaluateTrack(const KeyFrameColor& track, float frame, Color& value, TrackCursor* cursor)
 {
-    const TrackLookup l = findSegment(track, frame, cursor);
+    const float t = wrappedFrame(track, frame);
+    if (keptCovers(cursor, t)) {
+        if (cursor->kept == TrackCursor::kValue)
+            value = cursor->start;
+        else if (cursor->kept == TrackCursor::kLinear)
+            value = lerpColor(t - cursor->frame0, cursor->span, cursor->start, cursor->end);
+        return cursor->kept != TrackCursor::kFail;
+    }
+    const TrackLookup l = scanSegment(track, t, cursor);
+    if (cursor != nullptr)
+        keepLookup(track, l, *cursor);
     if (l.kind == TrackLookup::kFail)
         return false;
     if (l.kind == TrackLookup::kSingle) {
@@ -137,13 +263,7 @@ inline bool evaluateTrack(const KeyFrameColor& track, float frame, Color& value,
         return false;
     float dt, span;
     segmentSpan(p, q, l.t, dt, span);
-    obsidian::u32 out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float s = float((p.value.value >> shift) & 0xFF);
-        const float e = float((q.value.value >> shift) & 0xFF);
-        out |= (obsidian::u32(truncateToS32(lerpSegment(dt, span, e, s))) & 0xFF) << shift;
-    }
-    value = out;
+    value = lerpColor(dt, span, p.value.value, q.value.value);
     return true;
 }
 
