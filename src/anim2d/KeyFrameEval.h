@@ -123,22 +123,27 @@ inline float segmentValue(const K& p, const K& q, float t, float s, float e)
 }
 
 // The four channels of a linear colour segment, each s + (e - s) * dt / span
-// in double and truncated. Two channels to a vector: each lane takes the
-// scalar's own operations in the scalar's order, so the same bits.
+// in double, rounded to float and truncated. Two channels to a vector: each
+// lane takes the scalar's own operations in the scalar's order, so the same
+// bits. Inside a segment 0 <= dt <= span and span >= 1, so every channel
+// lies between its two ends, within 0 to 255: the plain conversion is the
+// saturating truncation's answer and needs none of its tests.
 inline Color lerpColor(float dt, float span, obsidian::u32 start, obsidian::u32 end)
 {
     using V2 = double __attribute__((vector_size(16)));
+    using V2f = float __attribute__((vector_size(8)));
+    using V2i = obsidian::s32 __attribute__((vector_size(8)));
     auto channels = [](obsidian::u32 v, int shift) {
-        return V2{double(float((v >> shift) & 0xFF)), double(float((v >> (shift + 8)) & 0xFF))};
+        return V2{double((v >> shift) & 0xFF), double((v >> (shift + 8)) & 0xFF)};
     };
     const V2 d = {double(dt), double(dt)};
     const V2 n = {double(span), double(span)};
     const V2 s0 = channels(start, 0), e0 = channels(end, 0);
     const V2 s1 = channels(start, 16), e1 = channels(end, 16);
-    const V2 r0 = s0 + (e0 - s0) * d / n;
-    const V2 r1 = s1 + (e1 - s1) * d / n;
-    auto byte = [](double v) { return obsidian::u32(truncateToS32(float(v))) & 0xFF; };
-    return byte(r0[0]) | byte(r0[1]) << 8 | byte(r1[0]) << 16 | byte(r1[1]) << 24;
+    const V2i low = __builtin_convertvector(__builtin_convertvector(s0 + (e0 - s0) * d / n, V2f), V2i);
+    const V2i high = __builtin_convertvector(__builtin_convertvector(s1 + (e1 - s1) * d / n, V2f), V2i);
+    auto byte = [](obsidian::s32 v) { return obsidian::u32(v) & 0xFF; };
+    return byte(low[0]) | byte(low[1]) << 8 | byte(high[0]) << 16 | byte(high[1]) << 24;
 }
 
 template <typename V>
@@ -180,28 +185,9 @@ inline void keepLookup(const Track& track, const TrackLookup& l, TrackCursor& c)
     c.until = l.until;
 }
 
-// True when the cursor's kept answer covers frame t.
-inline bool keptCovers(const TrackCursor* cursor, float t)
+// A looked-up answer's value; false (value untouched) where it has none.
+inline bool lookedUpValue(const KeyFrameFloat& track, const TrackLookup& l, float& value)
 {
-    return cursor != nullptr && cursor->t <= t && t < cursor->until;
-}
-
-inline bool evaluateTrack(const KeyFrameFloat& track, float frame, float& value, TrackCursor* cursor)
-{
-    const float t = wrappedFrame(track, frame);
-    if (keptCovers(cursor, t)) {
-        if (cursor->kept == TrackCursor::kValue)
-            value = std::bit_cast<float>(cursor->start);
-        else if (cursor->kept == TrackCursor::kLinear)
-            value = lerpSegment(t - cursor->frame0, cursor->span, std::bit_cast<float>(cursor->end),
-                                std::bit_cast<float>(cursor->start));
-        return cursor->kept != TrackCursor::kFail;
-    }
-    const TrackLookup l = scanSegment(track, t, cursor);
-    if (cursor != nullptr)
-        keepLookup(track, l, *cursor);
-    if (l.kind == TrackLookup::kFail)
-        return false;
     if (l.kind == TrackLookup::kSingle) {
         value = track.key(l.p).value;
         return true;
@@ -212,22 +198,8 @@ inline bool evaluateTrack(const KeyFrameFloat& track, float frame, float& value,
     return true;
 }
 
-inline bool evaluateTrack(const KeyFrameInt& track, float frame, obsidian::s32& value, TrackCursor* cursor)
+inline bool lookedUpValue(const KeyFrameInt& track, const TrackLookup& l, obsidian::s32& value)
 {
-    const float t = wrappedFrame(track, frame);
-    if (keptCovers(cursor, t)) {
-        if (cursor->kept == TrackCursor::kValue)
-            value = std::bit_cast<obsidian::s32>(cursor->start);
-        else if (cursor->kept == TrackCursor::kLinear)
-            value = truncateToS32(lerpSegment(t - cursor->frame0, cursor->span, std::bit_cast<float>(cursor->end),
-                                              std::bit_cast<float>(cursor->start)));
-        return cursor->kept != TrackCursor::kFail;
-    }
-    const TrackLookup l = scanSegment(track, t, cursor);
-    if (cursor != nullptr)
-        keepLookup(track, l, *cursor);
-    if (l.kind == TrackLookup::kFail)
-        return false;
     if (l.kind == TrackLookup::kSingle) {
         value = track.key(l.p).value;
         return true;
@@ -238,21 +210,8 @@ inline bool evaluateTrack(const KeyFrameInt& track, float frame, obsidian::s32& 
     return true;
 }
 
-inline bool evaluateTrack(const KeyFrameColor& track, float frame, Color& value, TrackCursor* cursor)
+inline bool lookedUpValue(const KeyFrameColor& track, const TrackLookup& l, Color& value)
 {
-    const float t = wrappedFrame(track, frame);
-    if (keptCovers(cursor, t)) {
-        if (cursor->kept == TrackCursor::kValue)
-            value = cursor->start;
-        else if (cursor->kept == TrackCursor::kLinear)
-            value = lerpColor(t - cursor->frame0, cursor->span, cursor->start, cursor->end);
-        return cursor->kept != TrackCursor::kFail;
-    }
-    const TrackLookup l = scanSegment(track, t, cursor);
-    if (cursor != nullptr)
-        keepLookup(track, l, *cursor);
-    if (l.kind == TrackLookup::kFail)
-        return false;
     if (l.kind == TrackLookup::kSingle) {
         value = track.key(l.p).value;
         return true;
@@ -265,6 +224,62 @@ inline bool evaluateTrack(const KeyFrameColor& track, float frame, Color& value,
     segmentSpan(p, q, l.t, dt, span);
     value = lerpColor(dt, span, p.value.value, q.value.value);
     return true;
+}
+
+// The kept answer's value at t: the same as looking it up again.
+inline void keptValue(const TrackCursor& c, float t, float& value)
+{
+    if (c.kept == TrackCursor::kValue)
+        value = std::bit_cast<float>(c.start);
+    else
+        value = lerpSegment(t - c.frame0, c.span, std::bit_cast<float>(c.end), std::bit_cast<float>(c.start));
+}
+
+inline void keptValue(const TrackCursor& c, float t, obsidian::s32& value)
+{
+    if (c.kept == TrackCursor::kValue)
+        value = std::bit_cast<obsidian::s32>(c.start);
+    else
+        value = truncateToS32(
+            lerpSegment(t - c.frame0, c.span, std::bit_cast<float>(c.end), std::bit_cast<float>(c.start)));
+}
+
+inline void keptValue(const TrackCursor& c, float t, Color& value)
+{
+    if (c.kept == TrackCursor::kValue)
+        value = c.start;
+    else
+        value = lerpColor(t - c.frame0, c.span, c.start, c.end);
+}
+
+// The look-up at a wrapped frame, kept in the cursor when it holds on.
+// (Out of line: once per segment a track, against every frame for the kept
+// answer inlined below.)
+template <typename Track, typename V>
+[[gnu::noinline]] bool lookUpTrack(const Track& track, float t, V& value, TrackCursor* cursor)
+{
+    const TrackLookup l = scanSegment(track, t, cursor);
+    if (cursor != nullptr)
+        keepLookup(track, l, *cursor);
+    if (l.kind == TrackLookup::kFail)
+        return false;
+    return lookedUpValue(track, l, value);
+}
+
+// Writes the track's value at the frame and returns true; false (value
+// untouched) without keys, at an invalid segment and, for colours, at a
+// Hermite one.
+template <typename Track, typename V>
+[[gnu::always_inline]] inline bool evaluateTrack(const Track& track, float frame, V& value, TrackCursor* cursor)
+{
+    const float t = wrappedFrame(track, frame);
+    if (cursor != nullptr && cursor->t <= t && t < cursor->until) {
+        if (cursor->kept == TrackCursor::kFail)
+            return false;
+        keptValue(*cursor, t, value);
+        return true;
+    }
+    return lookUpTrack(track, t, value, cursor);
 }
 
 } // namespace mica
