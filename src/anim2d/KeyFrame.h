@@ -29,10 +29,20 @@ struct FrameKey {
 // Where a player's last look-up of one track stopped: every key before
 // `from` lies at or before frame `t`, so a look-up at `t` or later (frames
 // advance) resumes there and finds what a scan from the first key finds.
+// That look-up's answer is kept too: every frame from `t` up to `until` (the
+// frame of key `from`, where the next segment starts) finds the same keys,
+// so such a frame evaluates from the kept start, end and span alone.
 // Valid while the track's keys stay as they were; a fresh cursor scans all.
 struct TrackCursor {
+    enum Kept : obsidian::u32 { kNothing = 0, kFail, kValue, kLinear };
     obsidian::s32 from = 0;
     float t = -std::numeric_limits<float>::infinity();
+    float until = -std::numeric_limits<float>::infinity();
+    Kept kept = kNothing;
+    float frame0 = 0.0f; // the segment's first key frame, and its length in frames
+    float span = 0.0f;
+    obsidian::u32 start = 0; // the value (kValue) or the segment's two ends, their bits as the track
+    obsidian::u32 end = 0;   // type holds them (an integer track's ends as floats)
 };
 
 template <typename V>

@@ -28,7 +28,7 @@ public:
     inline void rotate(float degrees);
     inline void scale(float x, float y);
     // rotate then scale, and the current matrix's 2x3 part after them.
-    inline Affine2x3 rotateScale(float degrees, float x, float y);
+    [[gnu::always_inline]] inline Affine2x3 rotateScale(float degrees, float x, float y);
 
     TransformState& current() { return _current; }
     const TransformState& current() const { return _current; }
@@ -102,7 +102,7 @@ inline void MatrixStack::rotate(float degrees)
     matrix_steps::rotated(_current.rotateMatrix, c, s);
 }
 
-inline Affine2x3 MatrixStack::rotateScale(float degrees, float x, float y)
+[[gnu::always_inline]] inline Affine2x3 MatrixStack::rotateScale(float degrees, float x, float y)
 {
     rotate(degrees);
     scale(x, y);

@@ -1,6 +1,7 @@
 // The evaluating 2D animation player: families into draw records, and the world matrix and colour of one cast.
 #include "anim2d/RecordPlayer.h"
 
+#include "anim2d/KeyFrameEval.h"
 #include "anim2d/Scene.h"
 #include "anim2d/TexCrops.h"
 #include "math/FastTrig.h"
@@ -159,7 +160,7 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
     mica::TrackCursor* cursor = _cursors + std::size_t(stateIndex) * kTracks;
     auto eval = [this, cursor](const auto& track, auto& value, s32 slot) {
         if (track.getKeyCount() > 0)
-            track.getValue(_frame, value, cursor + slot);
+            mica::evaluateTrack(track, _frame, value, cursor + slot);
     };
     eval(motion->_hide, s.pattern, 0);
     r.visible = s.pattern == 0 ? 1 : 0;
@@ -190,7 +191,8 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
             if (motion->_pattern.getKeyCount() > 0 && motion->_pattern.getValue(_frame, value, cursor + 14) &&
                 (value < 0 || value >= face->_pat.getCount()))
                 fault(kFaultPattern, "a pattern index lies outside the face's pattern list", _castCursor, c);
-            motion->_pattern.getPatternCrop(s.cropRect, s.texIndex, _texCrops, face->_pat, _frame, cursor + 14);
+            if (motion->_pattern.getKeyCount() > 0)
+                motion->_pattern.getPatternCrop(s.cropRect, s.texIndex, _texCrops, face->_pat, _frame, cursor + 14);
             r.cropSheet = s.texIndex;
             r.u0 = s.cropRect[0];
             r.v0 = s.cropRect[1];

@@ -31,11 +31,8 @@ std::string fmt(const char* format, ...)
     return buffer;
 }
 
-// Every record, then every cast's world matrix and colour queries.
-void dump(std::string& out, RecordPlayer& p)
+void dumpRecords(std::string& out, RecordPlayer& p)
 {
-    out += fmt("bank %d frame %.9g state %d loops %d\n", p.getAnimBank(), double(p.getFrame()), p.getState(),
-               p.getLoopCount());
     for (s32 i = 0; i < p.getDrawRecordCount(); ++i) {
         const zirconMica::CastDrawRecord& r = p.getDrawRecords()[i];
         if (r.face == nullptr)
@@ -51,6 +48,14 @@ void dump(std::string& out, RecordPlayer& p)
         out += fmt(" colours %08X %08X %08X %08X\n", r.cornerColors[0].value, r.cornerColors[1].value,
                    r.cornerColors[2].value, r.cornerColors[3].value);
     }
+}
+
+// Every record, then every cast's world matrix and colour queries.
+void dump(std::string& out, RecordPlayer& p)
+{
+    out += fmt("bank %d frame %.9g state %d loops %d\n", p.getAnimBank(), double(p.getFrame()), p.getState(),
+               p.getLoopCount());
+    dumpRecords(out, p);
     const mica::Scene* scene = p.getScene();
     for (s32 f = 0; f < scene->getFamilyCount(); ++f)
         for (s32 c = 0; c < scene->getFamily(f)->getCastCount(); ++c) {
@@ -122,6 +127,64 @@ TEST_P(GoldenSceneTest, DrawRecordsMatchTheDump)
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(out, expected.str()) << "MICA_UPDATE_GOLDEN=1 rewrites " << golden;
+}
+
+// The records and cast states of a player's last evaluation.
+std::string drawn(RecordPlayer& p)
+{
+    std::string out;
+    dumpRecords(out, p);
+    for (s32 i = 0; i < p.getCastCount(); ++i) {
+        const zirconMica::CastState& c = p.getCastStates()[i];
+        out += fmt("  state %d: %.9g %.9g %.9g %.9g %.9g %.9g %.9g %08X %08X %08X %08X %08X %d %d %d %d %d\n", i,
+                   double(c.transX), double(c.transY), double(c.originX), double(c.originY), double(c.scaleX),
+                   double(c.scaleY), double(c.rotate), c.material.value, c.vertexColor[0].value,
+                   c.vertexColor[1].value, c.vertexColor[2].value, c.vertexColor[3].value, c.pattern, c.texIndex,
+                   c.user[0], c.user[1], c.user[2]);
+    }
+    return out;
+}
+
+// A player that keeps its place in every track from frame to frame (forward,
+// backward, past the loop) draws what a new player draws at each frame. (The
+// fixtures whose casts keep a value from an earlier frame on purpose, a crop
+// where the pattern index is bad or a track that another bank lacks, are
+// left out: there a new player rightly differs.)
+class SteppedPlayerTest : public mica_test::MicaTest {};
+
+TEST_F(SteppedPlayerTest, DrawsAsANewPlayerAtEachFrame)
+{
+    for (const char* name : {"nested", "loops", "hidden", "colour"}) {
+        const std::string base = std::string(MS_BINARY_DIR) + "/fixtures/anim2d/" + name;
+        const std::vector<obsidian::u8> sceneBytes = readFile(base + ".mcn");
+        const std::vector<obsidian::u8> cropBytes = readFile(base + ".mcr");
+        mica::Scene* scene = mica::Scene::createFromMemory(sceneBytes.data(), obsidian::u32(sceneBytes.size()));
+        mica::TexCrops* crops = mica::TexCrops::createFromMemory(cropBytes.data(), obsidian::u32(cropBytes.size()));
+        ASSERT_NE(scene, nullptr) << base;
+        ASSERT_NE(crops, nullptr) << base;
+        {
+            RecordPlayer stepped;
+            int model = 0;
+            ASSERT_TRUE(stepped.setup(scene, crops, &model));
+            for (const float speed : {1.0f, 0.75f, 7.5f, -1.25f}) {
+                stepped.setFrame(speed < 0.0f ? stepped.getFrameCount() - 0.5f : 0.0f);
+                stepped.setSpeed(speed);
+                stepped.setLoop(true);
+                stepped.play();
+                for (int i = 0; i < 80; ++i) {
+                    const float frame = stepped.getFrame();
+                    stepped.update(1.0f, true);
+                    RecordPlayer fresh;
+                    ASSERT_TRUE(fresh.setup(scene, crops, &model));
+                    fresh.setFrame(frame);
+                    fresh.update(0.0f, true);
+                    ASSERT_EQ(drawn(stepped), drawn(fresh)) << name << " at speed " << speed << " frame " << frame;
+                }
+            }
+        }
+        scene->release();
+        crops->release();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

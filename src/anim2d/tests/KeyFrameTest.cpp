@@ -2,6 +2,7 @@
 #include "MicaTestSupport.h"
 
 #include "anim2d/Interpolation.h"
+#include "anim2d/KeyFrameEval.h"
 #include "anim2d/Motion.h"
 #include "objects/Crc32.h"
 #include "objects/Serializer.h"
@@ -304,6 +305,80 @@ TEST(KeyFrameTest, CursorAnswersAsAFullScan)
             EXPECT_EQ(std::memcmp(&kept, &scanned, sizeof kept), 0) << frame << ": " << kept << " " << scanned;
         }
     }
+}
+
+// Frames that walk through every segment in quarter steps, stand still, go
+// back and jump: each answer through one kept cursor, the same as a scan.
+std::vector<float> walkedFrames()
+{
+    std::vector<float> frames;
+    for (float f = -3.0f; f < 47.0f; f += 0.25f)
+        frames.push_back(f);
+    for (float f : {10.0f, 10.0f, 9.5f, 30.0f, 31.0f, 8.0f, 8.0f, 2.0f, 1e9f, -1e9f, 12.0f})
+        frames.push_back(f);
+    frames.push_back(std::numeric_limits<float>::quiet_NaN());
+    for (float f = 11.0f; f < 26.0f; f += 0.75f)
+        frames.push_back(f);
+    return frames;
+}
+
+template <typename Track, typename V>
+void expectKeptAsScanned(const Track& track, const char* name, V untouched)
+{
+    TrackCursor cursor;
+    for (float frame : walkedFrames()) {
+        V kept = untouched, scanned = untouched;
+        const bool keptFound = track.getValue(frame, kept, &cursor);
+        const bool scannedFound = track.getValue(frame, scanned);
+        EXPECT_EQ(keptFound, scannedFound) << name << " at " << frame;
+        EXPECT_EQ(std::memcmp(&kept, &scanned, sizeof kept), 0) << name << " at " << frame;
+    }
+}
+
+TEST(KeyFrameTest, KeptSegmentsAnswerAsAFullScanForEveryTrackType)
+{
+    KeyFrameFloat floats, loopedFloats, unsorted;
+    setKeys(floats, {fkey(2, 0.1f), fkey(10, 100.3f), fkey(13, 7.0f, kConstant), fkey(20, 50.0f, kInvalid),
+                     fkey(30, -8.0f, CompType(9)), fkey(33, 3.0f), fkey(40, 1.0f)});
+    setKeys(loopedFloats, {fkey(5, 1.0f), fkey(15, 9.0f, kHermite, 0.5f, -1.0f), fkey(30, 2.0f)}, true);
+    // Past the unknown comp the answer turns at frame 15, before the next key (20) in order.
+    setKeys(unsorted, {fkey(0, 1.0f), fkey(10, 4.0f, CompType(7)), fkey(20, 2.0f), fkey(15, 5.0f), fkey(30, 9.0f)});
+    KeyFrameInt ints, loopedInts;
+    setKeys(ints, {ikey(0, -7), ikey(9, 250), ikey(17, 3, kConstant), ikey(21, 40, kInvalid), ikey(26, -100),
+                   ikey(38, 2147483647)});
+    setKeys(loopedInts, {ikey(3, 0), ikey(10, 33), ikey(24, -5)}, true);
+    KeyFrameColor colours, loopedColours;
+    setKeys(colours, {ckey(1, 0xFF102030u), ckey(7, 0x00FFFFFFu), ckey(12, 0x80808080u, kHermite),
+                      ckey(19, 0x01020304u, kConstant), ckey(23, 0xFEDCBA98u, kInvalid), ckey(29, 0x00000000u),
+                      ckey(44, 0xFFFFFFFFu)});
+    setKeys(loopedColours, {ckey(4, 0x11223344u), ckey(16, 0xFF00FF00u), ckey(31, 0x00FF00FFu)}, true);
+    expectKeptAsScanned<KeyFrameFloat, float>(floats, "floats", -1234.0f);
+    expectKeptAsScanned<KeyFrameFloat, float>(loopedFloats, "looped floats", -1234.0f);
+    expectKeptAsScanned<KeyFrameFloat, float>(unsorted, "unsorted", -1234.0f);
+    expectKeptAsScanned<KeyFrameInt, s32>(ints, "ints", -1234);
+    expectKeptAsScanned<KeyFrameInt, s32>(loopedInts, "looped ints", -1234);
+    expectKeptAsScanned<KeyFrameColor, Color>(colours, "colours", Color(0x5A5A5A5Au));
+    expectKeptAsScanned<KeyFrameColor, Color>(loopedColours, "looped colours", Color(0x5A5A5A5Au));
+}
+
+// Two channels to a vector lane against one channel at a time through the
+// scalar segment formula.
+TEST(KeyFrameTest, ColourLanesAnswerAsTheScalarFormula)
+{
+    const u32 ends[] = {0x00000000u, 0xFFFFFFFFu, 0x80FF8040u, 0x01FE7F80u, 0x12345678u, 0xFEDCBA98u};
+    const float spans[] = {1.0f, 3.0f, 7.0f, 60.0f, 120.0f, 999.0f};
+    for (u32 start : ends)
+        for (u32 end : ends)
+            for (float span : spans)
+                for (float dt = 0.0f; dt < span; dt += span / 37.0f + 0.01f) {
+                    u32 expected = 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        const float v = lerpSegment(dt, span, float((end >> shift) & 0xFF),
+                                                    float((start >> shift) & 0xFF));
+                        expected |= (u32(truncateToS32(v)) & 0xFF) << shift;
+                    }
+                    EXPECT_EQ(lerpColor(dt, span, start, end).value, expected) << std::hex << start << " " << end;
+                }
 }
 
 } // namespace
