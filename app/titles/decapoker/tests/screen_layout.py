@@ -12,7 +12,6 @@ written below it ("SELECT 2" to "SELECT 5"), all read by tesseract.
 import argparse
 import os
 import re
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,6 +22,7 @@ import e2e  # noqa: E402
 from e2e import SEL1, SEL2, SEL3, START, wait_for  # noqa: E402
 from e2e.decapoker import DecaPlay  # noqa: E402
 from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
+from e2e.ocr import read_line  # noqa: E402
 
 CARD_SET = os.path.join(HERE, "..", "data", "po_card.mset")
 D = e2e.DECA_POKER
@@ -83,16 +83,10 @@ def pixels(picture, box):
 
 
 def read_text(base, box, name, inside=3):
-    """What tesseract reads in a box of the saved frame (inside the placeholder's outline, which it would
-    take for a letter), made black on white and enlarged."""
-    png = "%s_%s.png" % (base, name)
-    left, top, right, bottom = box[0] + inside, box[1] + inside, box[2] - inside, box[3] - inside
-    subprocess.run(["convert", base + "_0.dds", "-alpha", "off", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
-                    left, top), "+repage", "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "300%",
-                    "-bordercolor", "white", "-border", "20", png], check=True)
-    out = subprocess.run(["tesseract", png, "-", "--psm", "7"], capture_output=True, text=True, check=True,
-                         env=dict(os.environ, OMP_THREAD_LIMIT="1"))
-    return " ".join(out.stdout.split())
+    """What tesseract reads in a box of the saved frame, inside the placeholder's outline, which it would
+    take for a letter."""
+    inner = (box[0] + inside, box[1] + inside, box[2] - inside, box[3] - inside)
+    return read_line(base + "_0.dds", inner, "%s_%s.png" % (base, name))
 
 
 # The debug font's letters and figures that tesseract takes for one another: a reading is compared with
