@@ -30,8 +30,8 @@ TIER_COLOURS = ["FF305080", "FF8040A0", "FFC06020", "FFD0A020"]
 # below its frame between its bet box (to x 538) and the bottom frame (from y 825). The small hands, placed
 # at their anchor (the middle of the frame's top edge; the frame 370 x 110, its cards 58..402 - 230 across,
 # 11..99 down): the gap of 35 to 40 below the frame, right of the hand's bet box (to 102 left of the anchor).
-# Six digits (a small hand's win stays below a million) at the small hands' scale reach 125 left of the
-# locator, to the banner's right end.
+# Six digits (a small hand's win stays below a million credits: the top class pays 4,000 a credit at five
+# a hand) at the small hands' scale reach 125 left of the locator, to the banner's right end.
 BIG_BANNER = (725, 793, (300, 52))
 BIG_NUMBER = (1095, 793)
 SMALL_BANNER = (-20, 128, (146, 28))
@@ -196,7 +196,7 @@ def banners(s):
         high = c >= s["cast25"]
         parts.append(banner("yaku_%02d_%02d" % (group, c), big[i], BIG_BANNER, BIG_NUMBER, high, 1.0))
         parts.append(banner("small_yaku_%02d_%02d" % (group, c), small[i], SMALL_BANNER, SMALL_NUMBER, high,
-                                SMALL_NUMBER_SCALE))
+                            SMALL_NUMBER_SCALE))
     parts.append(number_scene("Num_01", 7, (28, 40), 0, d0))
     return name, "\n\n".join(parts) + "\n"
 
@@ -353,7 +353,8 @@ def double_up():
     parts = [header("Deca poker's double-up panel: the dealer's face (High_Low: 0 appear, 1 shown, 2f and 2f + 1 "
                     "face f of 2 to K, 26 and 27 the ace, 28 leave), the credit panel (Credit: 0 appear, 1 shown, "
                     "2 DOUBLE UP lit, 3 HALF DOUBLE lit, 5 leave; the values at casts 22 to 25), the message panel "
-                    "(Message: 2m appear and 2m + 1 shown for message m, 6 leave; casts 1 to 4 the pick's button names, shown with message 0), the stage title "
+                    "(Message: 2m appear and 2m + 1 shown for message m, 6 leave; casts 1 to 4 the pick's "
+                    "button names, shown with message 0), the stage title "
                     "(Double_Up_Title: 0 appear, 1 shown, 2 settle) and the values (Num_c_00: seven digits, 7 "
                     "and 8 the highlights).", name), sheet.text(name)]
 
