@@ -25,6 +25,19 @@ BP = {"set": "_02", "classes": ["JACKS OR BETTER", "TWO PAIR", "THREE OF A KIND"
       "slots": [2, 3, 4, 5, 6, 7, 8, 9, 0, 0], "count": "Num_07"}
 
 TIER_COLOURS = ["FF305080", "FF8040A0", "FFC06020", "FFD0A020"]
+# Where the banners stand (centre x, y and size) and their win numbers' locators (the units digit's right
+# edge, the digits' middle). Hand 1 (the large cards, 180..1100 x 518..742 in a frame to y 760): the strip
+# below its frame between its bet box (to x 538) and the bottom frame (from y 825). The small hands, placed
+# at their anchor (the middle of the frame's top edge; the frame 370 x 110, its cards 58..402 - 230 across,
+# 11..99 down): the gap of 35 to 40 below the frame, right of the hand's bet box (to 102 left of the anchor).
+# Six digits (a small hand's win stays below a million credits: the top class pays 4,000 a credit at five
+# a hand) at the small hands' scale reach 125 left of the locator, to the banner's right end.
+BIG_BANNER = (725, 793, (300, 52))
+BIG_NUMBER = (1095, 793)
+SMALL_BANNER = (-20, 128, (146, 28))
+SMALL_NUMBER = (180, 128)
+SMALL_NUMBER_SCALE = 0.7
+PICK_LABELS = (450, 640, 830, 1020)  # the double-up's four player cards, across
 
 
 class Sheet:
@@ -33,10 +46,10 @@ class Sheet:
     def __init__(self, width):
         self.width, self.crops, self.x, self.y, self.row = width, [], 0, 0, 0
 
-    def crop(self, w, h, label, colour):
+    def crop(self, w, h, label, colour, shape=None):
         if self.x + w > self.width:
             self.x, self.y, self.row = 0, self.y + self.row, 0
-        self.crops.append((len(self.crops), self.x, self.y, w, h, label, colour))
+        self.crops.append((len(self.crops), self.x, self.y, w, h, label, colour, shape))
         self.x += w
         self.row = max(self.row, h)
         return len(self.crops) - 1
@@ -47,7 +60,7 @@ class Sheet:
             height *= 2
         out = ['sheet 0 %d %d name "%s" file "%s.dds"' % (self.width, height, name, name)]
         for c in self.crops:
-            out.append('  crop %d %d %d %d %d label "%s" color %s' % c)
+            out.append('  crop %d %d %d %d %d label "%s" color %s' % c[:7] + (" shape " + c[7] if c[7] else ""))
         return "\n".join(out)
 
 
@@ -140,27 +153,34 @@ def banners(s):
     name = "po_yaku" + s["set"]
     classes = s["classes"]
     sheet = Sheet(1024)
-    big = [sheet.crop(320, 48, c, TIER_COLOURS[min(3, i // 4)]) for i, c in enumerate(classes)]
-    small = [sheet.crop(160, 24, c, TIER_COLOURS[min(3, i // 4)]) for i, c in enumerate(classes)]
+    big = [sheet.crop(300, 52, c, TIER_COLOURS[min(3, i // 4)]) for i, c in enumerate(classes)]
+    small = [sheet.crop(146, 28, c, TIER_COLOURS[min(3, i // 4)]) for i, c in enumerate(classes)]
     d0 = digit_crops(sheet, 20, 28)
     parts = [header("Deca poker's win banners (%s): the dealt class (delt_yaku, bank = class - 1), the class "
                     "banners of hand 1 (yaku_GG_CC) and of the small hands (small_yaku_GG_CC, placed at the hand's "
                     "anchor), the win number (Num_01: seven digits)." % ("DEUCES WILD" if not s["set"]
                                                                           else "4 OF A KIND SPECIAL"), name),
              sheet.text(name)]
-    parts.append(scene("delt_yaku", [face(0, (400, 60), big)], [cast(0, 0, 640, 470, pivot=(200, 30))],
+    # Hand 1's banners (the dealt class while the holds are chosen, then the drawn class) stand below its
+    # frame, right of its bet box, and its win number at the right end of that strip: the five large cards
+    # stay in sight.
+    parts.append(scene("delt_yaku", [face(0, BIG_BANNER[2], big)],
+                       [cast(0, 0, *BIG_BANNER[:2], pivot=(BIG_BANNER[2][0] / 2, BIG_BANNER[2][1] / 2))],
                        [bank(60, {0: [("hide", False, [(0, 0)]), ("pattern", False, [(0, b)]),
                                       ("scale_x", False, [(0, 1.3), (8, 1)]), ("scale_y", False, [(0, 1.3), (8, 1)])]})
                         for b in range(len(classes))]))
 
-    def banner(file, crop, size, at, locator, number_scale):
+    def banner(file, crop, place, number_at, locator, number_scale):
+        """A class banner at place (x, y, (w, h)) and its win number's locator, whose right edge the units
+        digit stands on; the locator is no child of the banner, so the banner's appear scale does not
+        carry the number over the cards or the hit list."""
         locator_cast = 25 if locator else 3
+        size = place[2]
         faces = [face(0, size, [crop]), face(1, None, [])]
-        casts = [cast(0, 0, at[0], at[1], pivot=(size[0] / 2, size[1] / 2))]
+        casts = [cast(0, 0, place[0], place[1], pivot=(size[0] / 2, size[1] / 2))]
         for c in range(1, locator_cast + 1):
             if c == locator_cast:
-                casts.append(cast(c, 1, size[0] * 0.3, size[1] * 0.9, parent=0,
-                                  scale=(number_scale, number_scale)))
+                casts.append(cast(c, 1, number_at[0], number_at[1], scale=(number_scale, number_scale)))
             else:
                 casts.append(cast(c, 1, 0, 0, parent=0))
         every = range(locator_cast + 1)
@@ -174,8 +194,9 @@ def banners(s):
         c = i + 1
         group = next(g for g, (lo, hi) in enumerate(s["groups"]) if lo <= c <= hi)
         high = c >= s["cast25"]
-        parts.append(banner("yaku_%02d_%02d" % (group, c), big[i], (480, 72), (640, 560), high, 1.0))
-        parts.append(banner("small_yaku_%02d_%02d" % (group, c), small[i], (240, 36), (0, 40), high, 0.6))
+        parts.append(banner("yaku_%02d_%02d" % (group, c), big[i], BIG_BANNER, BIG_NUMBER, high, 1.0))
+        parts.append(banner("small_yaku_%02d_%02d" % (group, c), small[i], SMALL_BANNER, SMALL_NUMBER, high,
+                            SMALL_NUMBER_SCALE))
     parts.append(number_scene("Num_01", 7, (28, 40), 0, d0))
     return name, "\n\n".join(parts) + "\n"
 
@@ -186,17 +207,21 @@ def hit_list(s):
     name = "po_list_yaku" + s["set"]
     classes = s["classes"]
     sheet = Sheet(512)
-    rows = [sheet.crop(128, 24, c, TIER_COLOURS[min(3, i // 4)]) for i, c in enumerate(classes)]
+    # A row holds the longest class name (16 letters of 8 pixels) and its count beside it, right of hand
+    # 1's fifth card (to x 1100) and inside the window (1280): 1102..1238 and 1242..1274. The count
+    # effects are frames about the count, which stays readable under them.
+    rows = [sheet.crop(136, 24, c, TIER_COLOURS[min(3, i // 4)]) for i, c in enumerate(classes)]
     counts = [sheet.crop(32, 24, "x%d" % n, "FF101018") for n in range(11)]
-    effects = [sheet.crop(48, 24, "%d!" % n, "FFE04040") for n in (7, 8, 9, 10)]
+    effects = [sheet.crop(36, 28, "%d!" % n, colour, shape="frame")
+               for n, colour in ((7, "FFE04040"), (8, "FFE08040"), (9, "FFE0C040"), (10, "FFFFFFFF"))]
     parts = [header("Deca poker's hit list (%s): a row per class (list_yaku_CC: 0 appear, 1 shown, 2 counted "
                     "again, 5 leave; cast 2 the numbers' colour, cast 3 their place), the count (%s), the count "
                     "effects of 7 to 10 (count_effect) and the ten slots (Pos_list_yaku)."
                     % ("DEUCES WILD" if not s["set"] else "4 OF A KIND SPECIAL", s["count"]), name),
              sheet.text(name)]
     for i, _ in enumerate(classes):
-        faces = [face(0, (128, 24), [rows[i]]), face(1, None, [])]
-        casts = [cast(0, 0, -24, 0, pivot=(64, 12)), cast(1, 1, 0, 0), cast(2, 1, 0, 0), cast(3, 1, 62, 0)]
+        faces = [face(0, (136, 24), [rows[i]]), face(1, None, [])]
+        casts = [cast(0, 0, 0, 0, pivot=(68, 12)), cast(1, 1, 0, 0), cast(2, 1, 0, 0), cast(3, 1, 88, 0)]
         every = range(4)
         banks = [bank(8, {c: [fade(8, "00FFFFFF", "FFFFFFFF")] for c in every}),
                  bank(30, {c: [("material", True, [(0, "FFFFFFFF")])] for c in every}),
@@ -206,18 +231,20 @@ def hit_list(s):
         parts.append(scene("list_yaku_%02d" % (i + 1), faces, casts, banks))
     faces = [face(0, (32, 24), counts)]
     casts = [cast(0, 0, 0, 0, pivot=(16, 12))]
-    pulse = lambda peak, frames: [("scale_x", False, [(0, peak), (frames, 1)]),
-                                  ("scale_y", False, [(0, peak), (frames, 1)])]
+    # A pulse rests at full size at both ends: a track applied before it plays (every track of a number is
+    # applied once when it is first shown) leaves the count at its size.
+    pulse = lambda peak, frames: [("scale_x", False, [(0, 1), (frames // 3, peak), (frames, 1)]),
+                                  ("scale_y", False, [(0, 1), (frames // 3, peak), (frames, 1)])]
     # The count's own pulses fill their banks of 10, ending on frame 9, the last one played.
     parts.append(scene(s["count"], faces, casts,
                        [bank(10, shown([0]))] + [bank(10, {0: pulse(p, 9)}) for p in (1.3, 1.6, 2.0)]
                        + [bank(11, {0: [("pattern", False, [(k, k) for k in range(11)])]})]))
-    parts.append(scene("count_effect", [face(0, (48, 24), effects)], [cast(0, 0, -44, 0, pivot=(24, 12))],
-                       [bank(20, {0: [("hide", False, [(0, 0)]), ("pattern", False, [(0, k)])] + pulse(1.8, 10)})
+    parts.append(scene("count_effect", [face(0, (36, 28), effects)], [cast(0, 0, 0, 0, pivot=(18, 14))],
+                       [bank(20, {0: [("hide", False, [(0, 0)]), ("pattern", False, [(0, k)])] + pulse(1.1, 10)})
                         for k in range(4)]))
     places = {}
     for k, c in enumerate(s["slots"]):
-        places.setdefault(c, (1190, 524 + 26 * k))
+        places.setdefault(c, (1170, 524 + 26 * k))
     count = max(places) + 1
     casts = [cast(c, 0, *places.get(c, (0, 0))) for c in range(count)]
     parts.append(scene("Pos_list_yaku", [face(0, None, [])], casts, [bank(10, {c: [] for c in range(count)})]))
@@ -316,13 +343,18 @@ def double_up():
              ("?", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K")]
     panel = sheet.crop(512, 48, "STAKE    DOUBLE     WIN      KEPT", "FF182838")
     lit = [sheet.crop(256, 24, label, "C0E0A020") for label in ("DOUBLE UP", "HALF DOUBLE")]
-    messages = [sheet.crop(384, 32, m, "FF203050") for m in ("DOUBLE UP, HALF DOUBLE OR COLLECT", "WIN", "PUSH")]
+    # Message 0 is the pick's prompt: it names the buttons, and while it is up each of the player's four
+    # cards has its button written below it (the cards' places of hand 1's frame, below the frame's bottom
+    # at y 760).
+    messages = [sheet.crop(384, 32, m, "FF203050") for m in ("SELECT 2 TO 5 OR TOUCH A CARD", "WIN", "PUSH")]
+    picks = [sheet.crop(160, 36, "SELECT %d" % (k + 2), "FF206040") for k in range(4)]
     title = sheet.crop(256, 40, "DOUBLE UP", "FFA02020")
     d0 = digit_crops(sheet, 20, 28)
     parts = [header("Deca poker's double-up panel: the dealer's face (High_Low: 0 appear, 1 shown, 2f and 2f + 1 "
                     "face f of 2 to K, 26 and 27 the ace, 28 leave), the credit panel (Credit: 0 appear, 1 shown, "
                     "2 DOUBLE UP lit, 3 HALF DOUBLE lit, 5 leave; the values at casts 22 to 25), the message panel "
-                    "(Message: 2m appear and 2m + 1 shown for message m, 6 leave), the stage title "
+                    "(Message: 2m appear and 2m + 1 shown for message m, 6 leave; casts 1 to 4 the pick's "
+                    "button names, shown with message 0), the stage title "
                     "(Double_Up_Title: 0 appear, 1 shown, 2 settle) and the values (Num_c_00: seven digits, 7 "
                     "and 8 the highlights).", name), sheet.text(name)]
 
@@ -355,8 +387,15 @@ def double_up():
     for b in range(7):
         m = b // 2 if b < 6 else 0
         kind = leave if b == 6 else appear if b % 2 == 0 else still
-        banks.append(bank(8 if b % 2 == 0 else 30, {0: kind(0) + [("pattern", False, [(0, m)])]}))
-    parts.append(scene("Message", [face(0, (768, 64), messages)], [cast(0, 0, 640, 440, pivot=(384, 32))], banks))
+        motions = {0: kind(0) + [("pattern", False, [(0, m)])]}
+        for k in range(1, 5):
+            motions[k] = kind(k) + [("hide", False, [(0, 0 if m == 0 else 1)])]
+        banks.append(bank(8 if b % 2 == 0 else 30, motions))
+    # A face is drawn by one cast: each card's label has its own.
+    casts = [cast(0, 0, 640, 440, pivot=(384, 32))] + [cast(k, k, PICK_LABELS[k - 1], 785, pivot=(80, 18))
+                                                        for k in range(1, 5)]
+    parts.append(scene("Message", [face(0, (768, 64), messages)] + [face(k + 1, (160, 36), [picks[k]])
+                                                                     for k in range(4)], casts, banks))
     parts.append(scene("Double_Up_Title", [face(0, (512, 80), [title])], [cast(0, 0, 640, 40, pivot=(256, 40))],
                        [bank(8, {0: appear(0)}), bank(30, {0: still(0)}),
                         bank(10, {0: [("scale_x", False, [(0, 1.2), (9, 1)]), ("scale_y", False, [(0, 1.2), (9, 1)])]})]))

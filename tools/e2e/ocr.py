@@ -1,0 +1,16 @@
+"""One line of text read off a saved frame by tesseract: the box cut out, made black on white and
+enlarged, read as a single line (the screen-layout tests' captions, labels and banners)."""
+import os
+import subprocess
+
+
+def read_line(frame, box, png):
+    """What tesseract reads in box (left, top, right, bottom) of the saved frame file; the cut-out is kept
+    as png."""
+    left, top, right, bottom = box
+    subprocess.run(["convert", frame, "-alpha", "off", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
+                    "+repage", "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "300%",
+                    "-bordercolor", "white", "-border", "20", png], check=True)
+    out = subprocess.run(["tesseract", png, "-", "--psm", "7"], capture_output=True, text=True, check=True,
+                         env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    return " ".join(out.stdout.split())
