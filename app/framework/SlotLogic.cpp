@@ -743,6 +743,13 @@ uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, u
     return finishWays(lastReel, bet, hits.data(), pays.data(), won, ways, longest);
 }
 
+bool SlotLogic::waysReadLines(int32_t lastReel) const
+{
+    int32_t groups[64];
+    int32_t groupCount = 0;
+    return reelCount_ != 0 && symbolCount_ > 0 && countableWays(lastReel, groups, groupCount) == nullptr;
+}
+
 uint32_t SlotLogic::evaluateWaysFromLines(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
                                           uint32_t* longest) const
 {

@@ -83,8 +83,11 @@ public:
     // ways and its longest paying count.
     uint32_t evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
                           uint32_t* longest) const;
-    // The same totals always from the lines scored by evaluateLines (whose
-    // marks the presentation shows).
+    // Whether evaluateWays over reels 0..lastReel, on the current window, sums
+    // the lines scored by evaluateLines (which must then be scored first)
+    // rather than counting per reel.
+    bool waysReadLines(int32_t lastReel) const;
+    // The same totals always from the lines scored by evaluateLines.
     uint32_t evaluateWaysFromLines(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways,
                                    uint32_t* longest) const;
 

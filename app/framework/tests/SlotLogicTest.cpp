@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include <vector>
@@ -551,6 +552,50 @@ TEST(SlotLogicWays, CountingAgreesWithTheScoredLines)
             }
         }
     }
+}
+
+TEST(SlotLogicWays, WaysThatDoNotReadTheLinesIgnoreAnotherWindowsLines)
+{
+    // Each window shown on a machine whose lines were scored on the window before: where the
+    // ways are said to be counted per reel, every total and report is the freshly scored one.
+    std::mt19937 random(17);
+    const uint32_t symbols[4] = {0, WaysMachine::kA, WaysMachine::kB, WaysMachine::kWild};
+    uint32_t before[3][5] = {};
+    int readLines = 0, stale = 0;
+    for (int window = 0; window < 400; ++window) {
+        uint32_t shown[3][5];
+        for (auto& row : shown)
+            for (uint32_t& s : row)
+                s = symbols[random() % 4];
+        WaysMachine fresh(shown);
+        WaysMachine m(before);  // its lines scored on the window before
+        for (int r = 0; r < 5; ++r)
+            for (int row = 0; row < 3; ++row)
+                m.strips[r][row].symbol = shown[row][r];
+        m.engine.setReels(m.reels, m.totals);
+        m.engine.updateWindow();
+        for (int32_t last = 0; last < 5; ++last) {
+            uint8_t won[12], wonFresh[12];
+            uint32_t ways[12], waysFresh[12], longest[12], longestFresh[12];
+            const uint32_t total = m.engine.evaluateWays(last, 1, won, ways, longest);
+            const uint32_t expected = fresh.engine.evaluateWays(last, 1, wonFresh, waysFresh, longestFresh);
+            ASSERT_EQ(m.engine.waysReadLines(last), fresh.engine.waysReadLines(last));
+            if (m.engine.waysReadLines(last)) {
+                ++readLines;
+                stale += total != expected;
+                continue;
+            }
+            ASSERT_EQ(total, expected) << "window " << window << " last reel " << last;
+            for (int s = 0; s < 12; ++s) {
+                ASSERT_EQ(won[s], wonFresh[s]) << window << " " << last << " " << s;
+                ASSERT_EQ(ways[s], waysFresh[s]) << window << " " << last << " " << s;
+                ASSERT_EQ(longest[s], longestFresh[s]) << window << " " << last << " " << s;
+            }
+        }
+        std::copy(&shown[0][0], &shown[0][0] + 15, &before[0][0]);
+    }
+    EXPECT_GT(readLines, 100);
+    EXPECT_GT(stale, 10) << "the windows that read the lines do read them";
 }
 
 // What one double-up try pays on its line and on a pay-table row, capped in 64 bits: a stake whose
