@@ -12,6 +12,7 @@
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/NocturneOperations.h"
+#include "nocturne/NocturneWaysWin.h"
 #include "nocturne/ObjectNCT_ComboNum.h"
 #include "nocturne/ObjectNCT_Counter.h"
 #include "nocturne/ObjectNCT_PayTable.h"
@@ -88,19 +89,19 @@ void NocturneSlotTitle::startWinCycle(bool withMessages)
         return;
     const SlotLogic& slot = c->mainSlot();
     const std::int32_t level = std::clamp(std::int32_t(cabinet_.lines()), 1, 5);
-    std::uint8_t won[SlotLogic::kWaysSymbols] = {};
-    std::uint32_t ways[SlotLogic::kWaysSymbols] = {}, longest[SlotLogic::kWaysSymbols] = {};
-    const std::uint32_t waysPay = slot.evaluateWays(level - 1, 1, won, ways, longest);
+    nocturne::WaysWin found;
+    nocturne::evaluateWaysWin(c->mainSlot(), level, found);
     win_.scatterPay = slot.scatterWin(0, 1);
     const std::uint32_t scatterCount = std::uint32_t(slot.scatterCount(0));
     win_.bonus = c->isBonusTriggered(level);
-    if (!win_.bonus && win_.scatterPay == 0 && waysPay == 0)
+    if (!win_.bonus && win_.scatterPay == 0 && found.pay == 0)
         return;
     win_.active = true;
     showComboNumbers(true, 0);
     for (std::uint32_t s = 0; s < SlotLogic::kWaysSymbols && win_.count < WinCycle::kMaxWinners; ++s)
-        if (won[s] != 0)
-            win_.winners[win_.count++] = {s, c->payFor(s, longest[s]) * ways[s], ways[s], longest[s], false};
+        if (found.won[s] != 0)
+            win_.winners[win_.count++] = {s, c->payFor(s, found.longest[s]) * found.ways[s], found.ways[s],
+                                          found.longest[s], false};
     std::stable_sort(win_.winners, win_.winners + win_.count, [](const WinCycle::Winner& a, const WinCycle::Winner& b) {
         return a.pay != b.pay ? a.pay > b.pay : a.symbol > b.symbol;
     });
@@ -118,39 +119,25 @@ void NocturneSlotTitle::startWinCycle(bool withMessages)
                 if (slot.cellSymbol(cell) == kWinBonus)
                     symbols->setCellFrame(cell, kBonusColour);
     }
-    std::uint8_t marked[kWinCells] = {};
-    const std::int32_t wayCount = std::min<std::int32_t>(std::int32_t(GameLogicNCT::waysForLevel(level)), slot.lineCount());
-    for (std::int32_t w = 0; w < wayCount; ++w) {
-        if (slot.lineWin(w, 1) == 0)
+    // A cell of a paying way is framed in its symbol's colour; a wild in a way marks its winner.
+    for (std::int32_t cell = 0; cell < kWinCells; ++cell) {
+        const std::uint32_t paying = found.marks[cell];
+        if (paying == 0)
             continue;
-        std::uint8_t flags[kWinCells] = {};
-        slot.markLineCells(w, flags);
-        // The way pays its first symbol that is not the wild (the wild's own row when all are).
-        std::uint32_t paid = kWinWild;
-        for (std::int32_t cell = 0; cell < kWinCells; ++cell)
-            if (flags[cell] != 0 && slot.cellSymbol(cell) != kWinWild) {
-                paid = slot.cellSymbol(cell);
-                break;
-            }
-        const std::int32_t winner = position(paid);
-        for (std::int32_t cell = 0; cell < kWinCells; ++cell) {
-            if (flags[cell] == 0)
-                continue;
-            marked[cell] = 1;
-            const std::uint32_t s = slot.cellSymbol(cell);
-            if (s == kWinWild) {
-                if (winner >= 0)
-                    win_.winners[winner].wild = true;
-                continue;
-            }
-            const std::int32_t colour = position(s) + shift;
-            if (symbols != nullptr && position(s) >= 0 && colour < kWinColours)
-                symbols->setCellFrame(cell, colour);
+        const std::uint32_t s = slot.cellSymbol(cell);
+        if (s == kWinWild) {
+            for (std::uint32_t i = 0; i < win_.count; ++i)
+                if (win_.winners[i].symbol < 32 && ((paying >> win_.winners[i].symbol) & 1u) != 0)
+                    win_.winners[i].wild = true;
+            continue;
         }
+        const std::int32_t colour = position(s) + shift;
+        if (symbols != nullptr && position(s) >= 0 && colour < kWinColours)
+            symbols->setCellFrame(cell, colour);
     }
     // A framed wild takes the colour of the way it completes: its winner's.
     for (std::int32_t cell = 0; cell < kWinCells && symbols != nullptr; ++cell)
-        if (marked[cell] != 0 && slot.cellSymbol(cell) == kWinWild)
+        if (found.marks[cell] != 0 && slot.cellSymbol(cell) == kWinWild)
             for (std::uint32_t i = 0; i < win_.count; ++i)
                 if (win_.winners[i].wild && std::int32_t(i) + shift < kWinColours) {
                     symbols->setCellFrame(cell, std::int32_t(i) + shift);
