@@ -17,10 +17,25 @@ namespace {
 constexpr uint32_t kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
 constexpr int32_t clampLevel(int32_t level) { return level >= 1 && level <= 5 ? level : 1; }
 
+// The double-up's window and its one line.
 void score(SlotLogic& s)
 {
     s.updateWindow();
     s.evaluateLines();
+    s.evaluateScatters();
+}
+
+// The main reels' ways are counted per reel from the window. The 243 lines are scored only for a
+// window whose ways some bet level sums from them, so that no pay is read off another window's
+// lines; the demo's figure scores the lines it reads itself.
+void scoreMain(SlotLogic& s)
+{
+    s.updateWindow();
+    for (int32_t last = 0; last < nocturne::kReels; ++last)
+        if (s.waysReadLines(last)) {
+            s.evaluateLines();
+            break;
+        }
     s.evaluateScatters();
 }
 } // namespace
@@ -59,7 +74,7 @@ GameLogicNCT::~GameLogicNCT()
 void GameLogicNCT::mainSpin()
 {
     main_->spin(*random_);
-    score(*main_);
+    scoreMain(*main_);
     if (forcedArmed_) {
         std::copy(forcedKinds_, forcedKinds_ + 3, bonusKinds_);
         forcedArmed_ = 0;
@@ -156,7 +171,7 @@ void GameLogicNCT::placeMainStops(const uint8_t* stops)
     placeStops(*main_, s);
     main_->spin(*random_); // forced: takes the stops, draws nothing
     main_->setStopForced(false);
-    score(*main_);
+    scoreMain(*main_);
 }
 
 void GameLogicNCT::placeDoubleUpStops(const uint8_t* stops)

@@ -190,9 +190,13 @@ void NocturneSlotTitle::playDemoGame()
 
 std::uint32_t NocturneSlotTitle::demoWin()
 {
-    // The demo plays field B's lines of field A's bet; the ways are scored as lines 0 to lines - 1.
+    // The demo plays field B's lines of field A's bet; the ways are scored as lines 0 to lines - 1,
+    // here, since the core counts its ways per reel and leaves the lines unscored.
     GameLogicNCT* c = core();
-    return c ? c->mainSlot().lineWinsUpTo(std::int32_t(fieldB()) - 1, fieldA()) : 0;
+    if (c == nullptr)
+        return 0;
+    c->mainSlot().evaluateLines();
+    return c->mainSlot().lineWinsUpTo(std::int32_t(fieldB()) - 1, fieldA());
 }
 
 namespace {

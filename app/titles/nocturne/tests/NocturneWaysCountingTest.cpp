@@ -13,7 +13,8 @@ TEST(NocturneWays, CountedWaysAreTheScoredLinesWays)
         app::GameLogicNCT core(uint32_t(100 + set), set);
         app::SlotLogic& slot = core.mainSlot();
         for (int spin = 0; spin < 400; ++spin) {
-            core.mainSpin(); // stops, window and the lines scored
+            core.mainSpin(); // stops and window; the core counts its ways per reel
+            slot.evaluateLines();
             for (int32_t last = 0; last < app::nocturne::kReels; ++last) {
                 uint8_t won[12], wonLines[12];
                 uint32_t ways[12], waysLines[12], longest[12], longestLines[12];
