@@ -1,5 +1,6 @@
 // Games per second per core through each slot title (draws, evaluation, bonus draws), and Nocturne's
-// 243-way evaluation, with and without the winning cells' marks, beside a direct product-of-counts evaluator.
+// 243-way evaluation, with and without the winning cells' marks and as a whole spin's scoring,
+// beside a direct product-of-counts evaluator.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "framework/SlotLogic.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "nocturne/GameLogicNCT.h"
+#include "nocturne/NocturneWaysWin.h"
 #include "nocturne/SlotDataNocturne.h"
 #include "zephyr/GameLogicZPR.h"
 
@@ -236,6 +238,69 @@ void BM_NocturneWaysWithMarks(benchmark::State& state)
     state.counters["windows_from_lines"] = double(fromLines);
 }
 BENCHMARK(BM_NocturneWaysWithMarks);
+
+// A whole spin's scoring as the title reads it: the stops placed and scored by the core, then the
+// ways report and the winning cells the win presentation frames at the top bet level.
+std::array<uint8_t, 5> stopsOf(const Windows& windows, std::size_t i)
+{
+    std::array<uint8_t, 5> stops{};
+    for (int r = 0; r < 5; ++r)
+        stops[r] = uint8_t(windows.stops[i & 4095][r]);
+    return stops;
+}
+
+// As the title scored a spin before: the 243 lines scored with every spin, and the cells marked
+// by walking the paying lines.
+void BM_NocturneWaysWholeSpinFromLines(benchmark::State& state)
+{
+    app::GameLogicNCT core(2, 3);
+    app::SlotLogic& s = core.mainSlot();
+    const Windows windows(s);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        core.placeMainStops(stopsOf(windows, i++).data());
+        s.evaluateLines();
+        uint8_t won[app::SlotLogic::kWaysSymbols];
+        uint32_t ways[app::SlotLogic::kWaysSymbols], longest[app::SlotLogic::kWaysSymbols];
+        benchmark::DoNotOptimize(s.evaluateWays(4, 1, won, ways, longest));
+        uint32_t marks[15] = {};
+        for (int32_t l = 0; l < 243; ++l) {
+            if (s.lineWin(l, 1) == 0)
+                continue;
+            uint8_t flags[15];
+            s.markLineCells(l, flags);
+            uint32_t paid = app::nocturne::kWild;
+            for (int c = 0; c < 15; ++c)
+                if (flags[c] != 0 && s.cellSymbol(c) != app::nocturne::kWild) {
+                    paid = s.cellSymbol(c);
+                    break;
+                }
+            for (int c = 0; c < 15; ++c)
+                marks[c] |= flags[c] != 0 ? 1u << paid : 0u;
+        }
+        benchmark::DoNotOptimize(marks[7]);
+    }
+    state.counters["spins/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NocturneWaysWholeSpinFromLines);
+
+// As the title scores a spin now: the ways and their cells from the per-reel runs.
+void BM_NocturneWaysWholeSpin(benchmark::State& state)
+{
+    app::GameLogicNCT core(2, 3);
+    app::SlotLogic& s = core.mainSlot();
+    const Windows windows(s);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        core.placeMainStops(stopsOf(windows, i++).data());
+        app::nocturne::WaysWin found;
+        app::nocturne::evaluateWaysWin(s, 5, found);
+        benchmark::DoNotOptimize(found.pay);
+        benchmark::DoNotOptimize(found.marks[7]);
+    }
+    state.counters["spins/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NocturneWaysWholeSpin);
 
 void BM_NocturneWaysDirect(benchmark::State& state)
 {
