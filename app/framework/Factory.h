@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <map>
+#include <new> // placement new of createAt
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,16 @@ public:
     public:
         // A new default-constructed instance (not loaded), null when out of memory.
         virtual Base* create() const = 0;
+        // The same built in a block the caller keeps (blockSize bytes at blockAlignment), so
+        // that a class built again and again can reuse one block. A constructor without a
+        // size (0) builds only through create.
+        virtual std::size_t blockSize() const { return 0; }
+        virtual std::size_t blockAlignment() const { return alignof(std::max_align_t); }
+        virtual Base* createAt(void* block) const
+        {
+            (void)block;
+            return nullptr;
+        }
 
     protected:
         ~BaseConstructor() = default;
@@ -29,6 +40,9 @@ public:
     class Constructor final : public BaseConstructor {
     public:
         Base* create() const override { return new T; }
+        std::size_t blockSize() const override { return sizeof(T); }
+        std::size_t blockAlignment() const override { return alignof(T); }
+        Base* createAt(void* block) const override { return ::new (block) T; }
     };
 
     static Factory* create()

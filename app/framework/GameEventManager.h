@@ -32,11 +32,21 @@ public:
     void releaseAll();
 
     std::uint32_t screen() const { return _screen; }
-    std::size_t size() const { return _live.size(); }
+    std::size_t size() const { return _liveCount; }
 
 private:
+    // A released name keeps its entry and its event's block, so that the next event of the name
+    // is built there: a mode that creates its event at each load takes no memory after its first.
+    struct Entry {
+        GameEvent* event = nullptr; // null while the name is not live
+        void* block = nullptr;      // null for an event from its constructor's create
+        std::size_t size = 0, alignment = 0;
+    };
+    void destroy(Entry& entry);
+
     std::uint32_t _screen;
-    std::map<std::string, GameEvent*, std::less<>> _live;
+    std::map<std::string, Entry, std::less<>> _entries;
+    std::size_t _liveCount = 0;
 };
 
 } // namespace app

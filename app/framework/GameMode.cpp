@@ -31,7 +31,11 @@ bool GameMode::addScene(GameScene* scene)
 {
     if (!scene)
         return false;
-    _scenes.push_back(scene);
+    if (_sceneCount == kListRoom) {
+        report(ore::kSeverityError, "[GameMode] %s : more than %zu scenes\n", getName(), kListRoom);
+        return false;
+    }
+    _scenes[_sceneCount++] = scene;
     return true;
 }
 
@@ -39,25 +43,29 @@ bool GameMode::addEvent(GameEvent* event)
 {
     if (!event)
         return false;
-    _events.push_back(event);
+    if (_eventCount == kListRoom) {
+        report(ore::kSeverityError, "[GameMode] %s : more than %zu events\n", getName(), kListRoom);
+        return false;
+    }
+    _events[_eventCount++] = event;
     return true;
 }
 
 void GameMode::updateScenes()
 {
-    for (GameScene* scene : _scenes)
+    for (GameScene* scene : scenes())
         scene->update();
 }
 
 void GameMode::drawScenes()
 {
-    for (GameScene* scene : _scenes)
+    for (GameScene* scene : scenes())
         scene->draw();
 }
 
 bool GameMode::isReadyAll()
 {
-    for (GameScene* scene : _scenes)
+    for (GameScene* scene : scenes())
         if (!scene->isReadyPoll())
             return false;
     return true;
@@ -76,19 +84,19 @@ void GameMode::start()
         onStart();
         _startState = kStarted;
     }
-    for (GameScene* scene : _scenes)
+    for (GameScene* scene : scenes())
         scene->start();
 }
 
 void GameMode::startEvents()
 {
-    for (GameEvent* event : _events)
+    for (GameEvent* event : events())
         event->onStart();
 }
 
 void GameMode::stopEvents()
 {
-    for (GameEvent* event : _events)
+    for (GameEvent* event : events())
         event->onStop();
 }
 

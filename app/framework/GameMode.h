@@ -1,9 +1,10 @@
 // Base of every mode: the states of a screen's game flow, with their scenes and events.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "basalt/Platform.h"
 #include "framework/Factory.h"
@@ -47,7 +48,9 @@ public:
     virtual bool unload();
 
     // The lists hold scenes and events owned by the screen's tables; a null
-    // is not added.
+    // is not added, nor one past the list's fixed room (reported). The room is
+    // part of the mode, so that building a mode takes no memory of its own.
+    static constexpr std::size_t kListRoom = 16;
     bool addScene(GameScene* scene);
     bool addEvent(GameEvent* event);
     void updateScenes();
@@ -62,13 +65,14 @@ public:
     void startEvents();
     void stopEvents();
 
-    const std::vector<GameScene*>& scenes() const { return _scenes; }
-    const std::vector<GameEvent*>& events() const { return _events; }
+    std::span<GameScene* const> scenes() const { return {_scenes, _sceneCount}; }
+    std::span<GameEvent* const> events() const { return {_events, _eventCount}; }
     std::uint32_t startState() const { return _startState; }
 
 private:
-    std::vector<GameScene*> _scenes;
-    std::vector<GameEvent*> _events;
+    GameScene* _scenes[kListRoom] = {};
+    GameEvent* _events[kListRoom] = {};
+    std::size_t _sceneCount = 0, _eventCount = 0;
     std::uint32_t _startState = kNew;
 };
 

@@ -31,14 +31,82 @@ void reportMode(const char* what, std::string_view name)
                           name.data());
 }
 
+// A mode's name kept on the stack past the mode it came from.
+class NameCopy {
+public:
+    explicit NameCopy(std::string_view name) : _size(name.size() < kModeNameCapacity ? name.size() : 0)
+    {
+        if (name.size() >= kModeNameCapacity)
+            reportMode("mode name too long", name);
+        name.copy(_text, _size);
+    }
+    std::string_view view() const { return {_text, _size}; }
+
+private:
+    char _text[kModeNameCapacity];
+    std::size_t _size;
+};
+
 } // namespace
+
+void ModeRelease::operator()(GameMode* mode) const
+{
+    if (size == 0 || !owner)
+        delete mode;
+    else
+        owner->keepBlock(mode, size, alignment);
+}
 
 GameModeManager::GameModeManager(std::uint32_t screen, ModeBackupLink* backup)
     : _screen(screen), _backup(backup), _requestedName(kModeInvalid)
 {
+    _requestedName.reserve(kModeNameCapacity);
+    _changingName.reserve(kModeNameCapacity);
 }
 
-GameModeManager::~GameModeManager() { releaseAll(); }
+GameModeManager::~GameModeManager()
+{
+    releaseAll();
+    freeSpareBlocks();
+}
+
+ModeHandle GameModeManager::build(std::string_view name)
+{
+    const ModeFactoryMap* map = ModeFactoryMap::getInstance();
+    const ModeFactoryMap::BaseConstructor* constructor = map ? map->find(name) : nullptr;
+    if (!constructor)
+        return {};
+    const std::size_t size = constructor->blockSize(), alignment = constructor->blockAlignment();
+    if (size == 0)
+        return ModeHandle(constructor->create(), ModeRelease{this, 0, 0});
+    void* block = nullptr;
+    for (auto it = _spareBlocks.begin(); it != _spareBlocks.end(); ++it) {
+        if (it->size == size && it->alignment == alignment) {
+            block = it->block;
+            _spareBlocks.erase(it);
+            break;
+        }
+    }
+    if (!block)
+        block = ore::Platform::allocateAligned(alignment, size);
+    if (!block)
+        return {};
+    return ModeHandle(constructor->createAt(block), ModeRelease{this, size, alignment});
+}
+
+void GameModeManager::keepBlock(GameMode* mode, std::size_t size, std::size_t alignment)
+{
+    void* block = dynamic_cast<void*>(mode); // the whole object's start, for a mode of any bases
+    mode->~GameMode();
+    _spareBlocks.push_back({block, size, alignment});
+}
+
+void GameModeManager::freeSpareBlocks()
+{
+    for (const SpareBlock& spare : _spareBlocks)
+        ore::Platform::deallocate(spare.block);
+    _spareBlocks.clear();
+}
 
 bool GameModeManager::init()
 {
@@ -161,13 +229,13 @@ void GameModeManager::prepareMode(std::string_view name)
         const std::string_view entry = pathEntry(name, depth);
         if (entry == kModeInvalid)
             break;
-        GameMode* mode = ModeFactoryMap::createByName(entry);
+        ModeHandle mode = build(entry);
         if (!mode) {
             reportMode("couldn't create mode", entry);
             break;
         }
         mode->load();
-        _pending.emplace_back(mode);
+        _pending.push_back(std::move(mode));
     }
 }
 
@@ -192,8 +260,9 @@ void GameModeManager::update()
 {
     if (_requestedName != kModeInvalid) {
         // Taken out first: a mode loaded by the change may request again.
-        const std::string target = std::move(_requestedName);
-        _requestedName = kModeInvalid;
+        _changingName.assign(_requestedName);
+        _requestedName.assign(kModeInvalid);
+        const std::string_view target = _changingName;
         if (target != kErrorModeName && target != kSystemMenuModeName && !_errorOverlay && !_systemMenuOverlay) {
             changeTo(target);
             freePending();
@@ -260,9 +329,9 @@ void GameModeManager::changeTo(std::string_view target)
 {
     if (target == currentModeName()) {
         // The current leaf again: restarted as a new instance.
-        const std::string name(target);
+        const NameCopy name(target);
         popWithNotice();
-        pushWithNotice(name);
+        pushWithNotice(name.view());
         _ready = 0;
         return;
     }
@@ -354,13 +423,13 @@ void GameModeManager::popWithNotice()
 {
     if (_stack.empty())
         return;
-    const std::string left = currentModeName();
+    const NameCopy left(currentModeName());
     GameMode* mode = _stack.back().get();
     mode->stopEvents();
     mode->unload();
     _stack.pop_back();
     if (GameMode* newTop = top())
-        newTop->onChildPop(left);
+        newTop->onChildPop(left.view());
 }
 
 void GameModeManager::pushWithNotice(std::string_view name)
@@ -379,13 +448,13 @@ void GameModeManager::push(std::string_view name)
         }
     }
     freePending();
-    GameMode* mode = ModeFactoryMap::createByName(name);
+    ModeHandle mode = build(name);
     if (!mode) {
         reportMode("couldn't create mode", name);
         return;
     }
     mode->load();
-    _stack.emplace_back(mode);
+    _stack.push_back(std::move(mode));
 }
 
 void GameModeManager::freePending()
@@ -403,13 +472,14 @@ void GameModeManager::freePending()
 
 void GameModeManager::openOverlay(bool error)
 {
-    std::unique_ptr<GameMode>& overlay = error ? _errorOverlay : _systemMenuOverlay;
+    ModeHandle& overlay = error ? _errorOverlay : _systemMenuOverlay;
     if (overlay)
         return;
     const std::string_view name = error ? kErrorModeName : kSystemMenuModeName;
     // Created before the top mode hears of it, so a missing class tells
     // nobody of a cover that never comes.
-    GameMode* mode = ModeFactoryMap::createByName(name);
+    ModeHandle built = build(name);
+    GameMode* mode = built.get();
     if (!mode) {
         // Withdrawn so that a missing class is reported once per request,
         // not once a frame.
@@ -421,7 +491,7 @@ void GameModeManager::openOverlay(bool error)
     if (!otherOpen)
         if (GameMode* covered = top())
             covered->onChildPush(name);
-    overlay.reset(mode);
+    overlay = std::move(built);
     mode->load();
     (error ? _errorRequested : _systemMenuRequested) = 1;
     _ready = 0;
@@ -429,7 +499,7 @@ void GameModeManager::openOverlay(bool error)
 
 void GameModeManager::closeOverlay(bool error)
 {
-    std::unique_ptr<GameMode>& overlay = error ? _errorOverlay : _systemMenuOverlay;
+    ModeHandle& overlay = error ? _errorOverlay : _systemMenuOverlay;
     if (!overlay)
         return;
     const std::string_view name = error ? kErrorModeName : kSystemMenuModeName;

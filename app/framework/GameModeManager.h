@@ -13,6 +13,21 @@ namespace app {
 class GameMode;
 class ModeBackupLink;
 
+// Mode names are copied into fixed buffers of this size where the mode that holds them goes away.
+constexpr std::size_t kModeNameCapacity = 64;
+
+class GameModeManager;
+
+// Releases a mode the manager built: destroyed where it stands, its block kept for the next
+// mode of the same size and alignment, so that mode changes take no new memory once each mode
+// of a game has been built. size 0: the mode came from its constructor's create and is deleted.
+struct ModeRelease {
+    GameModeManager* owner = nullptr;
+    std::size_t size = 0, alignment = 0;
+    void operator()(GameMode* mode) const;
+};
+using ModeHandle = std::unique_ptr<GameMode, ModeRelease>;
+
 class GameModeManager {
 public:
     // backup may be null (no title lists, no resume id stored).
@@ -69,8 +84,20 @@ public:
     GameMode* modeAt(std::size_t depth) const;
     GameMode* top() const;
     std::size_t pendingCount() const; // live prepared modes
+    std::size_t spareBlockCount() const { return _spareBlocks.size(); } // blocks kept for modes to come
 
 private:
+    friend struct ModeRelease;
+    struct SpareBlock {
+        void* block;
+        std::size_t size, alignment;
+    };
+
+    // A new mode of the registered class, built in a kept block when one fits; empty when the
+    // class is not registered or memory runs out.
+    ModeHandle build(std::string_view name);
+    void keepBlock(GameMode* mode, std::size_t size, std::size_t alignment);
+    void freeSpareBlocks();
     bool canCreate(std::string_view name) const;
     bool pathCanBeBuilt(std::string_view target, std::uint32_t fromDepth) const;
     std::uint32_t sharedDepth(std::string_view target) const;
@@ -83,11 +110,13 @@ private:
 
     std::uint32_t _screen;
     ModeBackupLink* _backup;
-    std::vector<std::unique_ptr<GameMode>> _stack; // root first
-    std::vector<std::unique_ptr<GameMode>> _pending; // a taken place is null
-    std::unique_ptr<GameMode> _errorOverlay;
-    std::unique_ptr<GameMode> _systemMenuOverlay;
-    std::string _requestedName;
+    std::vector<SpareBlock> _spareBlocks; // before the modes: freed after the last of them
+    std::vector<ModeHandle> _stack; // root first
+    std::vector<ModeHandle> _pending; // a taken place is null
+    ModeHandle _errorOverlay;
+    ModeHandle _systemMenuOverlay;
+    std::string _requestedName; // reserved for kModeNameCapacity
+    std::string _changingName;  // the request update applies, as reserved
     std::uint8_t _errorRequested = 0;
     std::uint8_t _systemMenuRequested = 0;
     std::uint8_t _ready = 0;

@@ -16,13 +16,16 @@ with cc on the fly): each slot title (Zephyr, Nocturne, MosaicDePico) is chosen 
 through the simulated boards with forced outcomes, one round of each mode first (a lost and a
 won game, the bonus feature, a double-up won then lost), which may allocate what it keeps, and
 then the same round again, counted mode by mode: every thread, and the frame loop's thread
-alone. The goal is 0 on the frame loop's thread in every counted mode.
+alone. The goal is 0 on the frame loop's thread in every counted mode. --stacks FILE writes, title by title
+and phase by phase, each distinct stack of the frame loop's counted allocations with how often it came.
 
 usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--title N] [--cpus 0,1] [--backend gl|null]
-                                   [--allocations] [--titles zephyr,...]
+                                   [--allocations] [--titles zephyr,...] [--stacks FILE]
 """
 import argparse
+import collections
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -37,6 +40,7 @@ from e2e import nocturne  # noqa: E402,F401  (e2e.nocturne: the bonus player)
 COUNTER_C = r"""
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <signal.h>
@@ -44,13 +48,24 @@ COUNTER_C = r"""
 #include <unistd.h>
 static unsigned long long count, mainCount;
 static int counting;
+static int stacks = -1; /* MS_MALLOC_STACKS: a stack of each counted frame-loop allocation */
+static __thread int inStack; /* backtrace() may allocate itself */
 static void* (*real_malloc)(size_t);
 static void* (*real_realloc)(void*, size_t);
 static int (*real_memalign)(void**, size_t, size_t);
 static void counted(void) {
     if (!counting) return;
     __atomic_add_fetch(&count, 1, __ATOMIC_RELAXED);
-    if (syscall(SYS_gettid) == getpid()) mainCount++; /* the frame loop's thread */
+    if (syscall(SYS_gettid) != getpid()) return;
+    mainCount++; /* the frame loop's thread */
+    if (stacks >= 0 && !inStack) {
+        void* frames[40];
+        inStack = 1;
+        int n = backtrace(frames, 40);
+        if (write(stacks, "--\n", 3) < 0) {}
+        backtrace_symbols_fd(frames + 2, n - 2, stacks); /* from the hooked function's caller */
+        inStack = 0;
+    }
 }
 void* malloc(size_t n) {
     if (!real_malloc) real_malloc = (void* (*)(size_t))dlsym(RTLD_NEXT, "malloc");
@@ -67,7 +82,13 @@ int posix_memalign(void** p, size_t a, size_t n) { /* the engine's own operator 
     counted();
     return real_memalign(p, a, n);
 }
-static void start(int s) { (void)s; count = mainCount = 0; counting = 1; }
+static void start(int s)
+{
+    (void)s;
+    count = mainCount = 0;
+    counting = 1;
+    if (stacks >= 0 && write(stacks, "==\n", 3) < 0) {} /* the next counted phase */
+}
 /* In a signal handler that may have stopped a malloc: no stdio, only write(). */
 static char* number(char* at, unsigned long long v) {
     char digits[24]; int n = 0;
@@ -84,7 +105,19 @@ static void stop(int s) {
     if (write(fd, line, (size_t)(at - line)) < 0) {}
     close(fd);
 }
-__attribute__((constructor)) static void init(void) { signal(SIGUSR1, start); signal(SIGUSR2, stop); }
+__attribute__((constructor)) static void init(void)
+{
+    const char* p = getenv("MS_MALLOC_STACKS");
+    if (p) {
+        void* frame;
+        inStack = 1;
+        backtrace(&frame, 1); /* loads the unwinder now, not inside a counted malloc */
+        inStack = 0;
+        stacks = open(p, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    signal(SIGUSR1, start);
+    signal(SIGUSR2, stop);
+}
 """
 
 
@@ -140,6 +173,52 @@ def count_file(path):
     return tuple(int(n) for n in open(path).read().split())
 
 
+def symbolize(frames):
+    """Names for backtrace_symbols_fd's lines "module(+offset) [address]" and "module(symbol+offset)":
+    the program's own frames by file and line (addr2line, in one call per module)."""
+    wanted = {}
+    for line in frames:
+        m = re.match(r"(.*)\(\+(0x[0-9a-f]+)\)", line)
+        if m:
+            wanted.setdefault(m.group(1), set()).add(m.group(2))
+    names = {}
+    for module, offsets in wanted.items():
+        # -a heads each address's block, -i adds the frames inlined there (innermost first).
+        out = subprocess.run(["addr2line", "-a", "-i", "-f", "-C", "-s", "-e", module] + ["0x%x" % (int(o, 16) - 1) for o in sorted(offsets)],
+                             capture_output=True, text=True).stdout.splitlines()
+        block = []
+        for line in out + ["0x0"]:
+            if re.match(r"0x[0-9a-f]+$", line):
+                if block:  # function and file:line, one pair per inlined frame
+                    names[(module, "0x%x" % (int(block[0], 16) + 1))] = [
+                        "%s  %s" % (f[:100], w) for f, w in zip(block[1::2], block[2::2])]
+                block = [line]
+            else:
+                block.append(line)
+    result = []
+    for line in frames:
+        m = re.match(r"(.*)\(\+(0x[0-9a-f]+)\)", line)
+        if m:
+            result.extend(names.get((m.group(1), "0x%x" % int(m.group(2), 16))) or [m.group(2)])
+        else:
+            m = re.match(r".*/([^/(]*)\(([^)]*)\)", line)
+            result.append("%s %s" % (m.group(2), m.group(1)) if m else line.strip())
+    return result
+
+
+def stack_report(path, names, title, depth=14):
+    """The frame loop's counted allocations of one title, phase by phase, the same stack once with its count."""
+    text = open(path).read() if os.path.exists(path) else ""
+    lines = []
+    for name, phase in zip(names, text.split("==\n")[1:]):
+        stacks = collections.Counter(tuple(s.splitlines()[:depth]) for s in phase.split("--\n")[1:])
+        lines.append("== %s %s: %d allocations, %d stacks" % (title, name, sum(stacks.values()), len(stacks)))
+        for stack, n in stacks.most_common():
+            lines.append("-- %d x" % n)
+            lines.extend("   " + f for f in symbolize(stack))
+    return "\n".join(lines) + "\n"
+
+
 def counted_rounds(cab, out, phases):
     """Each phase once uncounted, then once more between the counter's start and stop signals: the
     counts, phase by phase as they are played."""
@@ -186,7 +265,7 @@ def slot_phases(cab, title):
     return [("play", lambda: (game("lose"), game(win))), ("bonus", bonus), ("double-up", lambda: double_up(win))]
 
 
-def allocations(build, data, titles):
+def allocations(build, data, titles, stacks=None):
     tmp = tempfile.mkdtemp(prefix="malloc_count_")
     src, lib = os.path.join(tmp, "count.c"), os.path.join(tmp, "count.so")
     open(src, "w").write(COUNTER_C)
@@ -197,11 +276,16 @@ def allocations(build, data, titles):
               "tp": os.path.join(build, "sim", "touchpanel", "touchpanel_sim")}
     profiles = {"zephyr": e2e.ZEPHYR, "nocturne": e2e.NOCTURNE, "mosaicdepico": e2e.MOSAICDEPICO}
     out = os.path.join(tmp, "count.txt")
+    raw = os.path.join(tmp, "stacks.txt")
+    env = {"LD_PRELOAD": lib, "MS_MALLOC_COUNT": out}
+    if stacks:
+        env["MS_MALLOC_STACKS"] = raw
+        open(stacks, "w").close()
     for title in titles:
         profile = profiles[title]
         # The null graphics device: a system GL driver allocates inside its own draw calls.
         with e2e.Cabinet(game, data, "alloc_count_", boards, profile=profile, forced=True,
-                         env={"LD_PRELOAD": lib, "MS_MALLOC_COUNT": out}) as cab:
+                         env=env) as cab:
             cab.start()
             cab.wait("the first backup", lambda: e2e.backup.exists(cab.save))
             cab.stop()
@@ -209,9 +293,13 @@ def allocations(build, data, titles):
             cab.start()
             cab.turn_key_until(lambda: cab.mode() == profile.row("advertise"), "the attract wait")
             cab.insert(1000)
-            for name, every, frame_loop in counted_rounds(cab, out, slot_phases(cab, title)):
+            phases = slot_phases(cab, title)
+            for name, every, frame_loop in counted_rounds(cab, out, phases):
                 print("allocations %s %s: every thread %d, frame loop %d" % (title, name, every, frame_loop),
                       flush=True)
+        if stacks:
+            with open(stacks, "a") as report:
+                report.write(stack_report(raw, [name for name, _ in phases], title))
     shutil.rmtree(tmp, ignore_errors=True)
 
 
@@ -224,12 +312,13 @@ def main():
     ap.add_argument("--backend", choices=("gl", "null"), default="gl")
     ap.add_argument("--allocations", action="store_true")
     ap.add_argument("--titles", default="zephyr,nocturne,mosaicdepico")
+    ap.add_argument("--stacks", help="with --allocations: write a stack of each counted frame-loop allocation here")
     args = ap.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     data = os.path.join(root, "Data")
     build = os.path.abspath(args.build)
     if args.allocations:
-        allocations(build, data, args.titles.split(","))
+        allocations(build, data, args.titles.split(","), args.stacks and os.path.abspath(args.stacks))
         return 0
     game = os.path.join(build, "app", "medalslots", "medalslots")
     ioboard = os.path.join(build, "sim", "ioboard", "ioboard_sim")

@@ -25,9 +25,44 @@ using namespace dshow;
 constexpr HRESULT kAbort = HRESULT(0x80004004u); // E_ABORT: no event within the time-out
 constexpr REFERENCE_TIME kStartLatency = 100000;   // 10 ms between a cold start and stream time 0
 
-std::vector<IPin*> pinsOf(IBaseFilter* filter)
+// A filter's pins, each held once (the caller releases them). A filter's few pins stay in the
+// list's own room, so that the state changes of a playing graph (a movie restarted in a
+// game's frame) take no memory; a filter with more keeps the rest apart.
+class PinList {
+public:
+    void push_back(IPin* pin)
+    {
+        if (_count < kRoom)
+            _room[_count++] = pin;
+        else
+            _more.push_back(pin);
+    }
+    std::size_t size() const { return _count + _more.size(); }
+    IPin* operator[](std::size_t i) const { return i < kRoom ? _room[i] : _more[i - kRoom]; }
+    struct Iterator {
+        const PinList* list;
+        std::size_t at;
+        IPin* operator*() const { return (*list)[at]; }
+        Iterator& operator++()
+        {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at != other.at; }
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+private:
+    static constexpr std::size_t kRoom = 8;
+    IPin* _room[kRoom] = {};
+    std::size_t _count = 0;
+    std::vector<IPin*> _more;
+};
+
+PinList pinsOf(IBaseFilter* filter)
 {
-    std::vector<IPin*> pins;
+    PinList pins;
     IEnumPins* list = nullptr;
     if (FAILED(filter->EnumPins(&list)))
         return pins;

@@ -66,4 +66,44 @@ TEST(ForcedOutcome, AFileForcesOneGameAndIsGone)
     EXPECT_EQ(app::takeForcedOutcomeFile("", "main"), "");
 }
 
+TEST(ForcedOutcome, TheFrameLoopsFormReadsTheLineInItsOwnRoom)
+{
+    cabinet_test::ScratchDir dir("forced-outcome-room");
+    const std::string folder = dir.path().string();
+    std::ofstream(dir.path() / "main") << "bonus 2 0 1\n";
+    const app::ForcedOutcomeText text = app::takeForcedOutcomeFile(folder.c_str(), "main", 6);
+    EXPECT_EQ(text.view(), "bonus"); // cut at the room less its terminator
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "main"));
+    EXPECT_TRUE(app::takeForcedOutcomeFile(folder.c_str(), "main", 6).empty());
+    EXPECT_TRUE(app::takeForcedOutcomeFile("", "main", 6).empty());
+}
+
+TEST(ForcedOutcome, WordsAndNumbersAreTakenAsAStreamTakesThem)
+{
+    struct Case {
+        const char* text;
+        const char* word;
+        std::uint32_t numbers[3];
+    };
+    const Case cases[] = {
+        {"win 1 20\n", "win", {1, 20, 0}},
+        {"  bonus\t0 2  1", "bonus", {0, 2, 1}},
+        {"lose", "lose", {0, 0, 0}},
+        {"win x 5", "win", {0, 0, 0}},      // a failed number fails the rest
+        {"win 7 - 3", "win", {7, 0, 0}},
+        {"", "", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        app::ForcedOutcomeWords in(c.text);
+        EXPECT_EQ(in.word(), c.word);
+        for (std::uint32_t n : c.numbers)
+            EXPECT_EQ(in.number(), n);
+    }
+    app::ForcedOutcomeWords stops("3 14 15");
+    EXPECT_EQ(stops.number(), 3u);
+    EXPECT_EQ(stops.number(), 14u);
+    EXPECT_EQ(stops.word(), "15");
+}
+
 } // namespace

@@ -238,7 +238,7 @@ void ObjectButtomFrame::draw(glb::SceneHandle* scene)
         // The message is text, never a format: a "%" in it prints as itself.
         if (message != _printedMessage) {
             _printedMessage = message;
-            _printedText = toMultiByte(message.c_str());
+            toMultiByte(message.c_str(), _printedText);
         }
         _text->print(160.0f, 40.0f, _printedText.c_str());
         printed = true;

@@ -46,17 +46,34 @@ std::unique_ptr<ScreenText> makeDebugScreenText(std::uint32_t capacity)
 
 std::string toMultiByte(const char16_t* wide)
 {
-    if (wide == nullptr)
-        return std::string();
-    std::size_t units = 0;
-    while (wide[units] != 0)
-        ++units;
-    std::vector<garnet::CodeUtils::u16> source(wide, wide + units + 1);
-    std::string out(units * 2 + 1, '\0');
-    garnet::CodeUtils::utf16ToSjis(reinterpret_cast<garnet::CodeUtils::u8*>(out.data()), source.data(),
-                                   garnet::CodeUtils::i32(out.size()));
-    out.resize(std::char_traits<char>::length(out.c_str()));
+    std::string out;
+    toMultiByte(wide, out);
     return out;
+}
+
+void toMultiByte(const char16_t* wide, std::string& out)
+{
+    out.clear();
+    if (wide == nullptr)
+        return;
+    // Converted a piece at a time through fixed room: each unit converts on its own, and the
+    // text ends at the first unit that converts to nothing, as one whole conversion would.
+    constexpr std::size_t kPiece = 128;
+    garnet::CodeUtils::u16 source[kPiece + 1];
+    char bytes[2 * kPiece + 1];
+    for (std::size_t at = 0; wide[at] != 0;) {
+        std::size_t units = 0;
+        for (; units < kPiece && wide[at + units] != 0; ++units)
+            source[units] = garnet::CodeUtils::u16(wide[at + units]);
+        source[units] = 0;
+        at += units;
+        const garnet::CodeUtils::i32 written = garnet::CodeUtils::utf16ToSjis(
+            reinterpret_cast<garnet::CodeUtils::u8*>(bytes), source, garnet::CodeUtils::i32(sizeof bytes));
+        const std::size_t length = std::char_traits<char>::length(bytes);
+        out.append(bytes, length);
+        if (written < 0 || length < std::size_t(written)) // a NUL byte among them ended the text
+            return;
+    }
 }
 
 void setBlinkColour(ScreenText& text, std::int32_t blinkFrames)

@@ -90,6 +90,8 @@ std::unique_ptr<ScreenText> makeDebugScreenText(std::uint32_t capacity);
 
 // Wide (UTF-16) text as the cabinet's multi-byte (Shift-JIS) text.
 std::string toMultiByte(const char16_t* wide);
+// The same into out, which keeps its room: no memory taken once out has held as long a text.
+void toMultiByte(const char16_t* wide, std::string& out);
 
 // The cabinet's two fonts.
 inline constexpr const char* kFontBold = "FiT1KNewRodin-B-U";

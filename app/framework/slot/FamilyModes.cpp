@@ -20,8 +20,8 @@
 
 namespace app {
 
-FamilyFlowMode::FamilyFlowMode(std::unique_ptr<FamilyTitle> title, std::int32_t firstStep, std::uint32_t steps)
-    : title_(std::move(title))
+FamilyFlowMode::FamilyFlowMode(TitleOf<FamilyTitle> title, std::int32_t firstStep, std::uint32_t steps)
+    : ownedTitle_(std::move(title.owned_)), title_(title.title_)
 {
     step_.init(firstStep, steps);
 }

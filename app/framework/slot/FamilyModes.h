@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "framework/GameMode.h"
 #include "framework/StepCounter.h"
@@ -20,10 +21,35 @@ constexpr std::uint32_t WarningPage = 300, MakerLogo = 90, TitleLogo = 150, Quie
                         PayoutStart = 15, PayoutEnd = 30, HopperStopped = 900, RevealHold = 45;
 }
 
+// The title a leaf mode works for: lent by the mode class, which holds it by value (TitleHeld),
+// so that building the mode takes no memory of its own, or owned, built for the mode alone.
+template <class T> class TitleOf {
+public:
+    TitleOf(T& lent) : title_(&lent) {}
+    template <class U> TitleOf(std::unique_ptr<U> owned) : owned_(std::move(owned)), title_(owned_.get()) {}
+    template <class U> TitleOf(TitleOf<U>&& other) : owned_(std::move(other.owned_)), title_(other.title_) {}
+
+private:
+    template <class> friend class TitleOf;
+    friend class FamilyFlowMode;
+    std::unique_ptr<T> owned_;
+    T* title_;
+};
+
+// A mode class's own title, by value. Named as the first base of the mode class, so that the
+// title is built before the mode's shared part asks it anything and goes after it.
+template <class Title> class TitleHeld {
+protected:
+    Title& heldTitle() { return heldTitle_; }
+
+private:
+    Title heldTitle_;
+};
+
 // Shared state of every title's leaf mode: the title, a step machine, a frame counter.
 class FamilyFlowMode : public GameMode {
 public:
-    explicit FamilyFlowMode(std::unique_ptr<FamilyTitle> title, std::int32_t firstStep, std::uint32_t steps);
+    explicit FamilyFlowMode(TitleOf<FamilyTitle> title, std::int32_t firstStep, std::uint32_t steps);
     ~FamilyFlowMode() override;
 
     void draw() override;
@@ -73,16 +99,29 @@ protected:
     bool showsAdverts_ = false; // the title's advertisement scenes are updated and drawn too
 
 private:
-    std::unique_ptr<FamilyTitle> title_;
+    std::unique_ptr<FamilyTitle> ownedTitle_; // null when the mode class holds its title
+    FamilyTitle* title_;
     SlotMode lastRequest_ = SlotMode::Count;
+};
+
+// Where a TitleFlowMode keeps its title: by value when the shared mode takes a lent title, else
+// built apart for a shared mode that asks for an owned one.
+template <class Title, bool lent> class TitleFlowStore : protected TitleHeld<Title> {
+protected:
+    Title& titleArgument() { return this->heldTitle(); }
+};
+template <class Title> class TitleFlowStore<Title, false> {
+protected:
+    static std::unique_ptr<Title> titleArgument() { return std::make_unique<Title>(); }
 };
 
 // A title's leaf mode class: the shared mode over the title's own answers, the title's view of
 // its screen objects refreshed when the mode loads and starts. Each title names its classes
 // (ModeZPR_Payout is TitleFlowMode<FamilyModePayout, ZephyrSlotTitle> with its type record).
-template <class Base, class Title> class TitleFlowMode : public Base {
+template <class Base, class Title>
+class TitleFlowMode : private TitleFlowStore<Title, std::is_constructible_v<Base, Title&>>, public Base {
 public:
-    TitleFlowMode() : Base(std::make_unique<Title>()) {}
+    TitleFlowMode() : Base(this->titleArgument()) {}
     bool load() override
     {
         this->title().refreshObjects();
@@ -115,7 +154,7 @@ public:
     // How long the title's data may still be read once the start-up checks are done.
     static constexpr std::uint32_t kDataWaitFrames = 300;
 
-    explicit FamilyModeLoading(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 3) {}
+    explicit FamilyModeLoading(TitleOf<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 3) {}
     bool load() override;
     void update() override;
     void draw() override;
@@ -129,7 +168,7 @@ private:
 
 class FamilyModeWarning : public FamilyFlowMode {
 public:
-    explicit FamilyModeWarning(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 4) {}
+    explicit FamilyModeWarning(TitleOf<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 4) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -141,7 +180,7 @@ private:
 
 class FamilyModeLogo : public FamilyFlowMode {
 public:
-    explicit FamilyModeLogo(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 4)
+    explicit FamilyModeLogo(TitleOf<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 4)
     {
         showsAdverts_ = true;
     }
@@ -160,7 +199,7 @@ private:
 // in the credit can always leave: PAYOUT pays it out, the hand-pay request clears it.
 class FamilyModeClosedWait : public FamilyFlowMode {
 public:
-    explicit FamilyModeClosedWait(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 2) {}
+    explicit FamilyModeClosedWait(TitleOf<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 2) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -168,7 +207,7 @@ public:
 
 class FamilyModePayout : public FamilyFlowMode {
 public:
-    explicit FamilyModePayout(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 6) {}
+    explicit FamilyModePayout(TitleOf<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 6) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -181,7 +220,7 @@ private:
 
 class FamilyModeAttendantPay : public FamilyFlowMode {
 public:
-    explicit FamilyModeAttendantPay(std::unique_ptr<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 4) {}
+    explicit FamilyModeAttendantPay(TitleOf<FamilyTitle> t) : FamilyFlowMode(std::move(t), 1, 4) {}
     bool load() override;
     void onStart() override;
     void update() override;

@@ -131,8 +131,8 @@ bool countUpFrame(SlotTitle& title, ControlCountUp& count, bool start, std::uint
 
 // ---- Select ---------------------------------------------------------------------------------
 
-SlotModeDupSelect::SlotModeDupSelect(std::unique_ptr<SlotTitle> t)
-    : SlotFlowMode(std::move(t), 1, 9), countUp_(std::make_unique<ControlCountUp>())
+SlotModeDupSelect::SlotModeDupSelect(TitleOf<SlotTitle> t)
+    : SlotFlowMode(std::move(t), 1, 9)
 {
 }
 
@@ -158,7 +158,7 @@ bool SlotModeDupSelect::load()
 void SlotModeDupSelect::startCollect()
 {
     stopCue(row().dupSelectMusic);
-    countUp_->start(title().dupStake() + title().dupBanked());
+    countUp_.start(title().dupStake() + title().dupBanked());
 }
 
 void SlotModeDupSelect::onStart()
@@ -267,7 +267,7 @@ void SlotModeDupSelect::countCollect()
         title().stopDupMeterWin();
         setChoiceButtons(cab(), false, halfAllowed_);
     }
-    if (!countUpFrame(title(), *countUp_, hit(slot_input::Start), frames()))
+    if (!countUpFrame(title(), countUp_, hit(slot_input::Start), frames()))
         return;
     if (total > cab().doubleUpTryLimit()) {
         cab().startBigWinShow(total);
@@ -416,8 +416,8 @@ void SlotModeDupPlayerSelect::update()
 
 // ---- Stop spin (the reveal) -----------------------------------------------------------------
 
-SlotModeDupStopSpin::SlotModeDupStopSpin(std::unique_ptr<SlotTitle> t)
-    : SlotFlowMode(std::move(t), 1, 9), countUp_(std::make_unique<ControlCountUp>())
+SlotModeDupStopSpin::SlotModeDupStopSpin(TitleOf<SlotTitle> t)
+    : SlotFlowMode(std::move(t), 1, 9)
 {
 }
 
@@ -542,14 +542,14 @@ void SlotModeDupStopSpin::update()
                 if (title().dupBanked() == 0) {
                     setStep(7);
                 } else {
-                    countUp_->start(title().dupBanked());
+                    countUp_.start(title().dupBanked());
                     setStep(6);
                 }
             }
         }
         break;
     case 6:
-        if (countUpFrame(title(), *countUp_, hit(slot_input::Start), frames()))
+        if (countUpFrame(title(), countUp_, hit(slot_input::Start), frames()))
             setStep(7);
         break;
     case 7:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/screen/ControlCountUp.h"
 #include "framework/slot/FamilyModes.h"
 #include "framework/slot/SlotTitle.h"
 
@@ -12,7 +13,7 @@ namespace app {
 // The slot titles' leaf modes: the family's base over a SlotTitle.
 class SlotFlowMode : public FamilyFlowMode {
 public:
-    SlotFlowMode(std::unique_ptr<SlotTitle> title, std::int32_t firstStep, std::uint32_t steps)
+    SlotFlowMode(TitleOf<SlotTitle> title, std::int32_t firstStep, std::uint32_t steps)
         : FamilyFlowMode(std::move(title), firstStep, steps)
     {
     }
@@ -36,7 +37,7 @@ protected:
 
 class SlotModeAdvertiseWait : public SlotFlowMode {
 public:
-    explicit SlotModeAdvertiseWait(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    explicit SlotModeAdvertiseWait(TitleOf<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
     bool load() override;
     bool unload() override;
     void onStart() override;
@@ -48,7 +49,7 @@ private:
 
 class SlotModeDemoSlotSpin : public SlotFlowMode {
 public:
-    explicit SlotModeDemoSlotSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7)
+    explicit SlotModeDemoSlotSpin(TitleOf<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7)
     {
         showsAdverts_ = true;
     }
@@ -71,7 +72,7 @@ private:
 
 class SlotModeBetStartRecept : public SlotFlowMode {
 public:
-    explicit SlotModeBetStartRecept(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    explicit SlotModeBetStartRecept(TitleOf<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -91,7 +92,7 @@ private:
 
 class SlotModeSlotSpin : public SlotFlowMode {
 public:
-    explicit SlotModeSlotSpin(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7)
+    explicit SlotModeSlotSpin(TitleOf<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 7)
     {
         step_.init(1, row().spinSteps);
     }
@@ -112,13 +113,11 @@ private:
 
 class SlotModeGameResult : public SlotFlowMode {
 public:
-    explicit SlotModeGameResult(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
+    explicit SlotModeGameResult(TitleOf<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 4) {}
     bool load() override;
     void onStart() override;
     void update() override;
 };
-
-class ControlCountUp;
 
 // What the double-up's waits on display objects latched when they were started: an object that
 // was absent or not ready then keeps its wait on the frame count even when it comes ready during
@@ -130,7 +129,7 @@ struct SlotDupWait {
 
 class SlotModeDupSelect : public SlotFlowMode {
 public:
-    explicit SlotModeDupSelect(std::unique_ptr<SlotTitle> t);
+    explicit SlotModeDupSelect(TitleOf<SlotTitle> t);
     ~SlotModeDupSelect() override;
     bool load() override;
     void onStart() override;
@@ -140,7 +139,7 @@ private:
     void choice();
     void startCollect();
     void countCollect();
-    std::unique_ptr<ControlCountUp> countUp_;
+    ControlCountUp countUp_;
     bool halfAllowed_ = false, half_ = false;
     bool firstChoice_ = true;
     // The main game's win presentation runs during the first choice; its first frame resets it.
@@ -151,7 +150,7 @@ private:
 
 class SlotModeDupPlayerSelect : public SlotFlowMode {
 public:
-    explicit SlotModeDupPlayerSelect(std::unique_ptr<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 5) {}
+    explicit SlotModeDupPlayerSelect(TitleOf<SlotTitle> t) : SlotFlowMode(std::move(t), 1, 5) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -163,7 +162,7 @@ private:
 
 class SlotModeDupStopSpin : public SlotFlowMode {
 public:
-    explicit SlotModeDupStopSpin(std::unique_ptr<SlotTitle> t);
+    explicit SlotModeDupStopSpin(TitleOf<SlotTitle> t);
     ~SlotModeDupStopSpin() override;
     bool load() override;
     void onStart() override;
@@ -171,7 +170,7 @@ public:
 
 private:
     void reveal();
-    std::unique_ptr<ControlCountUp> countUp_;
+    ControlCountUp countUp_;
     std::uint32_t comparison_ = 0, lineBonus_ = 0, amount_ = 0;
     std::uint32_t chosen_ = 0, others_[2] = {}; // reels: the picked one, then the two others in stopping order
     SlotDupWait waits_[2];

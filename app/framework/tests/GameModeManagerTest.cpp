@@ -377,4 +377,75 @@ TEST_F(Modes, ANameWithoutARowLeavesTheStack)
     EXPECT_EQ(fwtest::reports().size(), 1u);
 }
 
+// A mode of the real constructor kind (built in a block the manager keeps), with state that a
+// visit changes and a fresh one starts without.
+template <int N> class KeptMode final : public app::GameMode {
+public:
+    static constexpr const char* kName = N == 0 ? "ModeZPR_BetStartRecept" : "ModeZPR_SlotSpin";
+    KeptMode() { modeLog().add(std::string(kName) + ".new"); }
+    ~KeptMode() override { modeLog().add(std::string(kName) + ".delete"); }
+    const char* getName() const override { return kName; }
+    bool isName(std::string_view name) const override { return name == kName; }
+    bool load() override
+    {
+        ++loads;
+        return true;
+    }
+    void update() override { step += 5; }
+
+    int loads = 0, step = 1;
+    char room[N == 0 ? 8 : 200] = {}; // two sizes: a block serves only its own size
+};
+
+TEST_F(Modes, AModeEnteredAgainIsBuiltFreshInTheBlockItLeft)
+{
+    app::ModeFactoryMap::Constructor<KeptMode<0>> bet;
+    app::ModeFactoryMap::Constructor<KeptMode<1>> spin;
+    app::ModeFactoryMap::getInstance()->add(KeptMode<0>::kName, &bet);
+    app::ModeFactoryMap::getInstance()->add(KeptMode<1>::kName, &spin);
+    stackUp("ModeZPR_BetStartRecept");
+    auto* first = dynamic_cast<KeptMode<0>*>(mm->top());
+    ASSERT_NE(first, nullptr);
+    mm->top()->update();
+    ASSERT_TRUE(mm->isReady());
+    EXPECT_EQ(first->step, 6);
+    EXPECT_EQ(first->startState(), app::GameMode::kStarted);
+    modeLog().take();
+
+    mm->changeTo("ModeZPR_SlotSpin");
+    EXPECT_EQ(modeLog().take(), (Lines{"ModeZPR_BetStartRecept.delete", "ModeZPR_GameRoot.pop(ModeZPR_BetStartRecept)",
+                                       "ModeZPR_GameRoot.push(ModeZPR_SlotSpin)", "ModeZPR_SlotSpin.new"}));
+    EXPECT_EQ(mm->spareBlockCount(), 1u); // the spin's size differs: it took a block of its own
+    mm->changeTo("ModeZPR_BetStartRecept");
+    auto* again = dynamic_cast<KeptMode<0>*>(mm->top());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(static_cast<void*>(again), static_cast<void*>(first));
+    EXPECT_EQ(again->loads, 1);
+    EXPECT_EQ(again->step, 1);
+    EXPECT_EQ(again->startState(), app::GameMode::kNew);
+    EXPECT_TRUE(again->scenes().empty());
+    EXPECT_EQ(mm->spareBlockCount(), 1u); // the spin's, kept for its next visit
+    mm->releaseAll();
+}
+
+TEST_F(Modes, AReleasedEventIsBuiltFreshWhereItWas)
+{
+    app::GameEventManager& events = *app::eventManager();
+    app::GameEvent* first = events.getOrCreate("TestEvent");
+    ASSERT_NE(first, nullptr);
+    first->setState(4);
+    EXPECT_EQ(events.getOrCreate("TestEvent"), nullptr); // live: not made twice
+    EXPECT_TRUE(events.release("TestEvent"));
+    EXPECT_FALSE(events.release("TestEvent"));
+    EXPECT_EQ(events.find("TestEvent"), nullptr);
+    EXPECT_EQ(events.getState("TestEvent"), -1);
+    EXPECT_EQ(events.size(), 0u);
+    app::GameEvent* again = events.getOrCreate("TestEvent");
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->state(), 0u);
+    EXPECT_EQ(events.size(), 1u);
+    events.releaseAll();
+    EXPECT_EQ(events.size(), 0u);
+}
+
 } // namespace

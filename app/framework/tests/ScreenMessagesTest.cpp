@@ -3,6 +3,8 @@
 #include "ScreenRecording.h"
 
 #include "GameLib/SceneHandle.h"
+#include "framework/screen/ScreenServices.h"
+#include "glyphs/CodeUtils.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "framework/screen/ObjectAdvertise.h"
 #include "framework/screen/ObjectAttendantPayMessage.h"
@@ -315,6 +317,28 @@ TEST_F(ScreenMessagesTest, AdvertPlaysOnlyWhenStarted)
     EXPECT_EQ(advert.demonstration()->getFrame(), 0.0f);
     frame(advert);
     EXPECT_EQ(advert.demonstration()->getFrame(), 0.0f);
+}
+
+TEST(ScreenText, ALongWideTextConvertsAsOneWholeConversionWould)
+{
+    // Longer than the converter's piece, mixing one- and two-byte characters, into a string that
+    // held a longer text before.
+    std::u16string wide;
+    for (int i = 0; i < 300; ++i)
+        wide += i % 3 == 0 ? u'\u30a2' : char16_t(u'A' + i % 26);
+    std::vector<garnet::CodeUtils::u16> units(wide.begin(), wide.end());
+    units.push_back(0);
+    std::string whole(wide.size() * 2 + 1, '\0');
+    ASSERT_GT(garnet::CodeUtils::utf16ToSjis(reinterpret_cast<garnet::CodeUtils::u8*>(whole.data()), units.data(),
+                                             garnet::CodeUtils::i32(whole.size())),
+              0);
+    whole.resize(std::char_traits<char>::length(whole.c_str()));
+    std::string out(1000, 'x');
+    app::toMultiByte(wide.c_str(), out);
+    EXPECT_EQ(out, whole);
+    EXPECT_EQ(app::toMultiByte(wide.c_str()), whole);
+    app::toMultiByte(u"", out);
+    EXPECT_EQ(out, "");
 }
 
 } // namespace

@@ -29,7 +29,7 @@ constexpr std::uint32_t kBonusSymbol = 10;
 } // namespace
 
 NocturneBonusMode::NocturneBonusMode(std::uint32_t steps)
-    : SlotFlowMode(std::make_unique<NocturneSlotTitle>(), 1, steps)
+    : SlotFlowMode(heldTitle(), 1, steps)
 {
 }
 

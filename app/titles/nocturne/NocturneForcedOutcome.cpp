@@ -1,8 +1,6 @@
 // The scripted player's forced outcomes: the next game's kind read from a file, its stops searched.
 #include "nocturne/NocturneForcedOutcome.h"
 
-#include <sstream>
-#include <string>
 
 #include "cabinet/ForcedOutcome.h"
 #include "framework/SlotLogic.h"
@@ -29,17 +27,16 @@ void candidate(const SlotLogic& s, std::uint32_t t, std::uint8_t* stops, std::in
 
 bool takeForcedMainGame(GameLogicNCT& core, nocturne_ops::ForcedGame& out)
 {
-    const std::string text = takeForcedOutcome("main");
+    const ForcedOutcomeText text = takeForcedOutcomeText("main");
     if (text.empty())
         return false;
-    std::istringstream in(text);
-    std::string kind;
-    in >> kind;
+    ForcedOutcomeWords in(text.view());
+    const std::string_view kind = in.word();
     out = {};
     SlotLogic& main = core.mainSlot();
     if (kind == "bonus") {
         for (std::uint32_t& k : out.order)
-            in >> k;
+            k = in.number();
         out.hasOrder = true;
         // The bonus symbol in the top row of reel 1 and the middle row of the others.
         for (std::int32_t r = 0; r < 5; ++r) {
@@ -49,16 +46,12 @@ bool takeForcedMainGame(GameLogicNCT& core, nocturne_ops::ForcedGame& out)
         return true;
     }
     if (kind != "lose" && kind != "win") {
-        std::istringstream numbers(text);
-        for (std::uint8_t& s : out.stops) {
-            unsigned v = 0;
-            numbers >> v;
-            s = std::uint8_t(v);
-        }
+        ForcedOutcomeWords numbers(text.view());
+        for (std::uint8_t& s : out.stops)
+            s = std::uint8_t(numbers.number());
         return true;
     }
-    std::uint32_t low = 0, high = 0;
-    in >> low >> high;
+    const std::uint32_t low = in.number(), high = in.number();
     for (std::uint32_t t = 0; t < kCandidates; ++t) {
         candidate(main, t, out.stops, 5);
         core.placeMainStops(out.stops);
@@ -73,12 +66,10 @@ bool takeForcedMainGame(GameLogicNCT& core, nocturne_ops::ForcedGame& out)
 
 bool takeForcedDoubleUpStops(GameLogicNCT& core, std::uint8_t out[4])
 {
-    const std::string text = takeForcedOutcome("dup");
+    const ForcedOutcomeText text = takeForcedOutcomeText("dup");
     if (text.empty())
         return false;
-    std::istringstream in(text);
-    std::string kind;
-    in >> kind;
+    const std::string_view kind = ForcedOutcomeWords(text.view()).word();
     const std::uint32_t wanted = kind == "win" ? 2 : kind == "push" ? 1 : 0;
     for (std::uint32_t t = 0; t < kCandidates; ++t) {
         candidate(core.doubleUpSlot(), t, out, 4);

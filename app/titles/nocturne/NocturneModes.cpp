@@ -11,7 +11,7 @@ constexpr const char* kRootScenes[] = {"SceneWarning",         "SceneNCT_Main", 
 
 ModeNCT_GameRoot::ModeNCT_GameRoot() : FamilyModeRoot(kRootScenes) {}
 
-ModeNCT_Test::ModeNCT_Test() : SlotFlowMode(std::make_unique<NocturneSlotTitle>(), 1, 4) {}
+ModeNCT_Test::ModeNCT_Test() : SlotFlowMode(heldTitle(), 1, 4) {}
 
 bool ModeNCT_Test::load()
 {

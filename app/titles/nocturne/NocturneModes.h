@@ -50,7 +50,7 @@ public:
 
 // A registered leaf with nothing of its own: the screen stays empty and the lamps off until
 // another mode is requested. Nothing in the title requests it.
-class ModeNCT_Test final : public SlotFlowMode {
+class ModeNCT_Test final : private TitleHeld<NocturneSlotTitle>, public SlotFlowMode {
     APP_GAME_CLASS(ModeNCT_Test)
 public:
     ModeNCT_Test();
@@ -63,7 +63,7 @@ public:
 // What the bonus modes share: the title's blocks and core, the bonus sounds and inputs, and the
 // end of a shooting game. Every addition to a bonus total is made in the update that requests
 // the next mode, so the total and the resume row reach the backup in one frame.
-class NocturneBonusMode : public SlotFlowMode {
+class NocturneBonusMode : private TitleHeld<NocturneSlotTitle>, public SlotFlowMode {
 public:
     explicit NocturneBonusMode(std::uint32_t steps);
     bool load() override;

@@ -302,9 +302,12 @@ void NocturneSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint
     for (std::uint32_t i = 0; i < count; ++i) {
         char line[64]; // a formatted line holds at most 63 characters
         std::snprintf(line, sizeof line, row.lines[i], a, b, a * b);
-        const std::string narrow(line);
-        const std::u16string text(narrow.begin(), narrow.end());
-        message->setMessage(i, text.c_str());
+        char16_t text[sizeof line]; // each character widened as it is
+        std::size_t n = 0;
+        for (; line[n] != '\0'; ++n)
+            text[n] = static_cast<char16_t>(line[n]);
+        text[n] = u'\0';
+        message->setMessage(i, text);
     }
     message->setCount(count);
     if (count > 1)

@@ -102,9 +102,18 @@ void NocturneSlotTitle::startWinCycle(bool withMessages)
         if (found.won[s] != 0)
             win_.winners[win_.count++] = {s, c->payFor(s, found.longest[s]) * found.ways[s], found.ways[s],
                                           found.longest[s], false};
-    std::stable_sort(win_.winners, win_.winners + win_.count, [](const WinCycle::Winner& a, const WinCycle::Winner& b) {
+    // Largest pay first, then the higher symbol. An insertion sort: a stable order of a dozen
+    // winners without the buffer std::stable_sort asks for.
+    const auto before = [](const WinCycle::Winner& a, const WinCycle::Winner& b) {
         return a.pay != b.pay ? a.pay > b.pay : a.symbol > b.symbol;
-    });
+    };
+    for (std::uint32_t i = 1; i < win_.count; ++i) {
+        const WinCycle::Winner w = win_.winners[i];
+        std::uint32_t j = i;
+        for (; j > 0 && before(w, win_.winners[j - 1]); --j)
+            win_.winners[j] = win_.winners[j - 1];
+        win_.winners[j] = w;
+    }
     const auto position = [this](std::uint32_t symbol) {
         for (std::uint32_t i = 0; i < win_.count; ++i)
             if (win_.winners[i].symbol == symbol)

@@ -124,7 +124,7 @@ std::int32_t hitBonusOddsRow(const SlotLogic& mini, std::uint32_t m)
 ModeZPR_BonusFeature::ModeZPR_BonusFeature() : ModeZPR_BonusFeature(false) {}
 
 ModeZPR_BonusFeature::ModeZPR_BonusFeature(bool demo)
-    : SlotFlowMode(std::make_unique<ZephyrSlotTitle>(), 1, 11), demo_(demo)
+    : SlotFlowMode(heldTitle(), 1, 11), demo_(demo)
 {
 }
 

@@ -2,8 +2,6 @@
 #include "zephyr/ZephyrForcedOutcome.h"
 
 #include <cstring>
-#include <sstream>
-#include <string>
 
 #include "cabinet/ForcedOutcome.h"
 #include "framework/SlotLogic.h"
@@ -31,26 +29,23 @@ struct SearchSequence {
 
 bool takeForcedMainStops(GameLogicZPR& core, std::uint8_t out[20])
 {
-    const std::string text = takeForcedOutcome("main");
+    const ForcedOutcomeText text = takeForcedOutcomeText("main");
     if (text.empty())
         return false;
-    std::istringstream in(text);
-    std::string kind;
-    in >> kind;
+    ForcedOutcomeWords in(text.view());
+    const std::string_view kind = in.word();
     std::uint32_t low = 0, high = 0;
     bool bonus = false;
     if (kind == "lose") {
     } else if (kind == "win") {
-        in >> low >> high;
+        low = in.number();
+        high = in.number();
     } else if (kind == "bonus") {
         bonus = true;
     } else {
-        std::istringstream numbers(text);
-        for (int i = 0; i < 20; ++i) {
-            unsigned v = 0;
-            numbers >> v;
-            out[i] = std::uint8_t(v);
-        }
+        ForcedOutcomeWords numbers(text.view());
+        for (int i = 0; i < 20; ++i)
+            out[i] = std::uint8_t(numbers.number());
         return true;
     }
     SearchSequence seq;
@@ -71,12 +66,10 @@ bool takeForcedMainStops(GameLogicZPR& core, std::uint8_t out[20])
 
 bool takeForcedDoubleUpStops(GameLogicZPR& core, std::uint8_t out[4])
 {
-    const std::string text = takeForcedOutcome("dup");
+    const ForcedOutcomeText text = takeForcedOutcomeText("dup");
     if (text.empty())
         return false;
-    std::istringstream in(text);
-    std::string kind;
-    in >> kind;
+    const std::string_view kind = ForcedOutcomeWords(text.view()).word();
     const std::uint32_t wanted = kind == "win" ? 2 : kind == "push" ? 1 : 0;
     SearchSequence seq;
     for (std::uint32_t t = 0; t < kSearchTries; ++t) {

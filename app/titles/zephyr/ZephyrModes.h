@@ -36,7 +36,7 @@ public:
 
 // The bonus mini-slots of every reel that shows its bonus symbol, one after the other; the
 // awards are paid at the end, in one frame with the next mode's request.
-class ModeZPR_BonusFeature : public SlotFlowMode {
+class ModeZPR_BonusFeature : private TitleHeld<ZephyrSlotTitle>, public SlotFlowMode {
     APP_GAME_CLASS(ModeZPR_BonusFeature)
 public:
     ModeZPR_BonusFeature();
