@@ -74,19 +74,37 @@ PinList pinsOf(IBaseFilter* filter)
     return pins;
 }
 
-bool hasConnectedInput(IBaseFilter* filter)
+// A filter's input pins, each with a reference.
+PinList inputPinsOf(IBaseFilter* filter)
 {
-    bool connected = false;
+    PinList inputs;
     for (IPin* pin : pinsOf(filter)) {
         PIN_DIRECTION dir;
+        if (SUCCEEDED(pin->QueryDirection(&dir)) && dir == PINDIR_INPUT)
+            inputs.push_back(pin);
+        else
+            pin->Release();
+    }
+    return inputs;
+}
+
+bool hasConnectedInput(const PinList& inputs)
+{
+    bool connected = false;
+    for (IPin* pin : inputs) {
         IPin* peer = nullptr;
-        if (SUCCEEDED(pin->QueryDirection(&dir)) && dir == PINDIR_INPUT && SUCCEEDED(pin->ConnectedTo(&peer))) {
+        if (SUCCEEDED(pin->ConnectedTo(&peer))) {
             connected = true;
             peer->Release();
         }
-        pin->Release();
     }
     return connected;
+}
+
+void releasePins(const PinList& pins)
+{
+    for (IPin* pin : pins)
+        pin->Release();
 }
 
 struct Event {
@@ -113,6 +131,7 @@ public:
                 pin->Release();
             }
         for (auto& f : _filters) {
+            releasePins(f.inputs);
             f.filter->JoinFilterGraph(nullptr, nullptr);
             f.filter->Release();
         }
@@ -159,7 +178,7 @@ public:
             return VFW_E_WRONG_STATE;
         filter->AddRef();
         filter->JoinFilterGraph(this, name);
-        _filters.push_back({filter, name != nullptr ? name : u""});
+        _filters.push_back({filter, name != nullptr ? name : u"", inputPinsOf(filter)});
         if (_clock != nullptr)
             filter->SetSyncSource(_clock);
         return S_OK;
@@ -173,6 +192,7 @@ public:
                     pin->Disconnect();
                     pin->Release();
                 }
+                releasePins(it->inputs);
                 filter->JoinFilterGraph(nullptr, nullptr);
                 filter->Release();
                 _filters.erase(it);
@@ -454,9 +474,13 @@ public:
     }
 
 private:
+    // A filter of the graph with its input pins, taken when it joins: the completion counts
+    // renderers by them at every start and stop without enumerating pins (this platform's
+    // filters keep the pins they were made with).
     struct Entry {
         IBaseFilter* filter;
         std::u16string name;
+        PinList inputs;
     };
 
     REFERENCE_TIME now()
@@ -476,7 +500,7 @@ private:
     {
         int renderers = 0;
         for (auto& f : _filters)
-            if (hasConnectedInput(f.filter))
+            if (hasConnectedInput(f.inputs))
                 ++renderers;
         std::lock_guard<std::mutex> completion(_completionLock);
         _completed = 0;

@@ -1,6 +1,7 @@
 // The file source: FFmpeg demuxes and decodes; each output pin streams YV12 frames or 16-bit PCM on its own thread.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -215,53 +216,46 @@ public:
     HRESULT EndFlush() override { return E_UNEXPECTED_OUTPUT; }
     HRESULT NewSegment(REFERENCE_TIME, REFERENCE_TIME, double) override { return S_OK; }
 
-    // Streaming control, called by the filter.
+    // Streaming control, called by the filter. Each pin streams on one worker thread of its own,
+    // started with its first stream and kept for the next ones until the pin goes, so that a movie
+    // restarted in play starts no thread and takes no memory.
     void startStreaming(const std::string& path, REFERENCE_TIME position)
     {
         std::lock_guard<std::mutex> guard(_lock);
-        if (_peer == nullptr || _thread.joinable())
+        if (_peer == nullptr || _streamStarted)
             return;
         _allocator->Commit();
         _quit = false;
-        IPin* peer = _peer;
-        IMemInputPin* input = _input;
-        IMemAllocator* allocator = _allocator;
-        peer->AddRef();
-        input->AddRef();
-        allocator->AddRef();
+        _job = Job{&path, position, _peer, _input, _allocator};
+        _job.peer->AddRef();
+        _job.input->AddRef();
+        _job.allocator->AddRef();
+        _streamStarted = true;
+        _jobPending = true;
         streamThreadStarted();
-        _thread = std::thread([this, path, position, peer, input, allocator] {
-            streamThreadRuns();
-            if (_info.video)
-                streamVideo(path, position, input, allocator);
-            else
-                streamAudio(path, position, input, allocator);
-            if (!_quit)
-                peer->EndOfStream();
-            allocator->Release();
-            input->Release();
-            peer->Release();
-            streamThreadEnded();
-        });
+        if (!_worker.joinable())
+            _worker = std::thread([this] { work(); });
+        _wake.notify_all();
     }
     void stopStreaming(bool flushPeer)
     {
-        std::thread thread;
         IPin* peer = nullptr;
         {
             std::lock_guard<std::mutex> guard(_lock);
             _quit = true;
             if (_allocator != nullptr)
                 _allocator->Decommit();
-            thread = std::move(_thread);
             peer = _peer;
             if (peer != nullptr)
                 peer->AddRef();
         }
         if (peer != nullptr && flushPeer)
             peer->BeginFlush();
-        if (thread.joinable())
-            thread.join();
+        {
+            std::unique_lock<std::mutex> guard(_lock);
+            _idle.wait(guard, [this] { return !_jobPending && !_streaming; });
+            _streamStarted = false;
+        }
         if (peer != nullptr) {
             if (flushPeer) {
                 peer->EndFlush();
@@ -269,6 +263,18 @@ public:
             }
             peer->Release();
         }
+    }
+    // Ends the worker; the pin's last call.
+    void endWorker()
+    {
+        stopStreaming(false);
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            _exit = true;
+        }
+        _wake.notify_all();
+        if (_worker.joinable())
+            _worker.join();
     }
     bool isConnected()
     {
@@ -527,8 +533,52 @@ private:
     IMemAllocator* _allocator = nullptr;
     AM_MEDIA_TYPE _connected{};
     bool _yuy2 = false;
+    void work()
+    {
+        std::unique_lock<std::mutex> guard(_lock);
+        for (;;) {
+            _wake.wait(guard, [this] { return _jobPending || _exit; });
+            if (!_jobPending)
+                return;
+            const Job job = _job;
+            _jobPending = false;
+            _streaming = true;
+            guard.unlock();
+            streamThreadRuns();
+            if (_info.video)
+                streamVideo(*job.path, job.position, job.input, job.allocator);
+            else
+                streamAudio(*job.path, job.position, job.input, job.allocator);
+            if (!_quit)
+                job.peer->EndOfStream();
+            job.allocator->Release();
+            job.input->Release();
+            job.peer->Release();
+            streamThreadEnded();
+            guard.lock();
+            _streaming = false;
+            _idle.notify_all();
+        }
+    }
+
+    // One stream's start: the filter's path (it outlives its pins) and the references the
+    // stream holds while it runs.
+    struct Job {
+        const std::string* path = nullptr;
+        REFERENCE_TIME position = 0;
+        IPin* peer = nullptr;
+        IMemInputPin* input = nullptr;
+        IMemAllocator* allocator = nullptr;
+    };
+
     std::atomic<bool> _quit{false};
-    std::thread _thread;
+    std::thread _worker;
+    std::condition_variable _wake, _idle;
+    Job _job;
+    bool _jobPending = false; // a start the worker has not taken yet
+    bool _streaming = false;  // the worker is inside a stream
+    bool _streamStarted = false; // started and not stopped since (a stream that ended stays started)
+    bool _exit = false;
 };
 
 class PinList final : public ComObject<IEnumPins, IID_IEnumPins> {
@@ -580,7 +630,7 @@ public:
     ~SourceFilter()
     {
         for (OutputPin* p : _pins) {
-            p->stopStreaming(false);
+            p->endWorker();
             p->Disconnect();
             delete p;
         }

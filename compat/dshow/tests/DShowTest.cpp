@@ -156,15 +156,35 @@ TEST(DShowGraph, SystemAudioRendererPlaysToTheEndOfTheStream)
     IMediaEventEx* events = nullptr;
     graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
     graph->QueryInterface(IID_IMediaEventEx, reinterpret_cast<void**>(&events));
+    const auto playsToTheEnd = [&] {
+        LONG code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        bool complete = false;
+        for (int i = 0; i < 600 && !complete; ++i) // a bound against a hang, far above the movie's 0.16 s
+            if (events->GetEvent(&code, &p1, &p2, 100) == S_OK)
+                complete = code == EC_COMPLETE;
+        return complete;
+    };
     ASSERT_EQ(control->Run(), S_OK);
-    LONG code = 0;
-    LONG_PTR p1 = 0, p2 = 0;
-    bool complete = false;
-    for (int i = 0; i < 600 && !complete; ++i) // a bound against a hang, far above the movie's 0.16 s
-        if (events->GetEvent(&code, &p1, &p2, 100) == S_OK)
-            complete = code == EC_COMPLETE;
-    EXPECT_TRUE(complete);
+    EXPECT_TRUE(playsToTheEnd());
     EXPECT_EQ(control->Stop(), S_OK);
+    // Started again from the top, stopped at once, and again: each start streams on the pin's kept
+    // worker and the graph still waits for its one renderer.
+    IMediaPosition* position = nullptr;
+    graph->QueryInterface(IID_IMediaPosition, reinterpret_cast<void**>(&position));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(position->put_CurrentPosition(0.0), S_OK);
+        ASSERT_EQ(control->Run(), S_OK);
+        if (round == 0) {
+            EXPECT_EQ(control->Stop(), S_OK);
+            EXPECT_EQ(position->put_CurrentPosition(0.0), S_OK);
+            ASSERT_EQ(control->Run(), S_OK);
+        }
+        EXPECT_TRUE(playsToTheEnd());
+        EXPECT_EQ(control->Stop(), S_OK);
+    }
+    position->Release();
     control->Release();
     events->Release();
     graph->Release();
