@@ -87,6 +87,124 @@ static void stop(int s) {
 __attribute__((constructor)) static void init(void) { signal(SIGUSR1, start); signal(SIGUSR2, stop); }
 """
 
+# With MS_MALLOC_TRACE=<prefix> the counter also writes, for each allocation of the frame loop's
+# thread in a counted window, its backtrace to <prefix>.<window> (windows numbered from 1), and
+# the run ends with the stacks summed up (trace_report). backtrace() is warmed in the constructor:
+# its first call loads the unwinder, which allocates.
+TRACE_C = r"""
+#define _GNU_SOURCE
+#include <execinfo.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+static int traceFd = -1, inTrace, windows;
+static void trace(void) {
+    if (traceFd < 0 || inTrace) return;
+    inTrace = 1;
+    void* frames[40];
+    int n = backtrace(frames, 40);
+    if (write(traceFd, "--\n", 3) < 0) {}
+    backtrace_symbols_fd(frames, n, traceFd);
+    inTrace = 0;
+}
+static void traceOpen(void) {
+    const char* p = getenv("MS_MALLOC_TRACE");
+    if (!p) return;
+    char path[512]; int len = 0;
+    while (p[len] && len < 480) { path[len] = p[len]; len++; }
+    path[len++] = '.';
+    int w = ++windows, d = 1;
+    while (d * 10 <= w) d *= 10;
+    for (; d; d /= 10) path[len++] = (char)('0' + w / d % 10);
+    path[len] = 0;
+    traceFd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}
+static void traceClose(void) { if (traceFd >= 0) close(traceFd); traceFd = -1; }
+__attribute__((constructor)) static void traceWarm(void) { void* f[2]; backtrace(f, 2); }
+"""
+
+
+def counter_source():
+    """The counter's C source, with the backtrace writer when MS_MALLOC_TRACE asks for it."""
+    if not os.environ.get("MS_MALLOC_TRACE"):
+        return COUNTER_C
+    return TRACE_C + (COUNTER_C.replace("mainCount++;", "{ mainCount++; trace(); }")
+                      .replace("counting = 1; }", "counting = 1; traceOpen(); }")
+                      .replace("(void)s; counting = 0;", "(void)s; counting = 0; traceClose();"))
+
+
+def _symbolize(stacks):
+    """Function names (file:line) for the frames backtrace_symbols_fd wrote: addr2line per object."""
+    import re
+    wanted = {}
+    for stack in stacks:
+        for line in stack:
+            m = re.match(r"(.*?)\((.*?)\)\s*\[(0x[0-9a-f]+)\]", line)
+            if m and (m.group(2).startswith("+") or not m.group(2)):
+                wanted.setdefault(m.group(1), set()).add(m.group(2)[1:] or m.group(3))
+    names = {}
+    for obj, offsets in wanted.items():
+        offsets = sorted(offsets)
+        # A return address less one lies in the call; -i names the function the call was inlined
+        # into last (the one the frame belongs to).
+        try:
+            out = subprocess.run(["addr2line", "-a", "-i", "-f", "-C", "-e", obj] +
+                                 ["0x%x" % (int(o, 16) - 1) for o in offsets], capture_output=True, text=True,
+                                 check=True).stdout.split("\n")
+        except (OSError, subprocess.CalledProcessError):
+            continue
+        chains, i = [], 0
+        while i < len(out):
+            if out[i].startswith("0x"):
+                chains.append([])
+            elif chains and i + 1 < len(out):
+                chains[-1].append("%s  %s" % (out[i], out[i + 1].rsplit("/", 1)[-1]))
+                i += 1
+            i += 1
+        for off, chain in zip(offsets, chains):
+            names[(obj, off)] = chain[-1] if chain else "?"
+    result = []
+    for stack in stacks:
+        frames = []
+        for line in stack:
+            m = re.match(r"(.*?)\((.*?)\)\s*\[(0x[0-9a-f]+)\]", line)
+            if not m:
+                frames.append(line)
+                continue
+            key = (m.group(1), m.group(2)[1:] or m.group(3))
+            frames.append(names.get(key, "%s(%s)" % (os.path.basename(m.group(1)), m.group(2))))
+        result.append(tuple(f for f in frames if not f.startswith(LIBRARY_FRAMES)))
+    return result
+
+
+# Frames of the allocator, the standard library and the counter itself: a stack is named by the
+# program's frames above them.
+LIBRARY_FRAMES = ("trace ", "counted ", "malloc ", "realloc ", "libstdc++", "libc.so", "std::", "void std::",
+                  "__gnu_cxx", "operator new", "count.so", "_start ", "__libc_start")
+
+
+def trace_report(prefix, names, depth=6, top=40):
+    """The frame loop's allocations of each traced window, grouped by stack, most frequent first."""
+    import collections
+    for window, name in enumerate(names, 1):
+        path = "%s.%d" % (prefix, window)
+        if not os.path.exists(path):
+            continue
+        stacks, stack = [], None
+        for line in open(path, errors="replace"):
+            line = line.rstrip("\n")
+            if line == "--":
+                stack = []
+                stacks.append(stack)
+            elif stack is not None:
+                stack.append(line)
+        counts = collections.Counter(s[:depth] for s in _symbolize(stacks))
+        print("== %s: %d allocations, %d stacks" % (name, len(stacks), len(counts)))
+        for stack, n in counts.most_common(top):
+            print("  %d x" % n)
+            for frame in stack:
+                print("      " + frame)
+
 
 SELECTED_TITLE = 98  # block 1's selected-title byte
 
@@ -189,7 +307,7 @@ def slot_phases(cab, title):
 def allocations(build, data, titles):
     tmp = tempfile.mkdtemp(prefix="malloc_count_")
     src, lib = os.path.join(tmp, "count.c"), os.path.join(tmp, "count.so")
-    open(src, "w").write(COUNTER_C)
+    open(src, "w").write(counter_source())
     subprocess.check_call(["cc", "-shared", "-fPIC", "-O2", "-o", lib, src, "-ldl"])
     game = os.path.join(build, "app", "medalslots", "medalslots")
     boards = {"io": os.path.join(build, "sim", "ioboard", "ioboard_sim"),
@@ -209,9 +327,110 @@ def allocations(build, data, titles):
             cab.start()
             cab.turn_key_until(lambda: cab.mode() == profile.row("advertise"), "the attract wait")
             cab.insert(1000)
+            names = []
             for name, every, frame_loop in counted_rounds(cab, out, slot_phases(cab, title)):
+                names.append(name)
                 print("allocations %s %s: every thread %d, frame loop %d" % (title, name, every, frame_loop),
                       flush=True)
+            if os.environ.get("MS_MALLOC_TRACE"):
+                trace_report(os.environ["MS_MALLOC_TRACE"], names)
+    shutil.rmtree(tmp, ignore_errors=True)
+
+
+CARD_TITLES = ("regent", "decapoker")
+# Deca poker's double-up deals (the dealer's card first; the player picks the first of the four):
+# a try won and a try lost.
+DECA_DUP_DEALS = {"win": [1, 0, 13, 26, 39], "lose": [0, 1, 14, 27, 40]}
+
+
+def card_phases(cab, title):
+    """The modes of one card title, each a callable that plays it to rest. Regent: a lost game
+    (a weak hand passed to the end) and a REGAL streak (a won game, then a lost REGAL game); Deca
+    poker: a game without a win and a won game collected, and a won game doubled up twice (a try
+    won, then a try lost)."""
+    from e2e import decapoker, regent
+    if title == "regent":
+        play = regent.RegentPlay(cab, "allocation count")
+        play.set_bet(10, e2e.SEL4)
+        weak = regent.deal_text(regent.share_rest(regent.WEAK), start=1, chance=0)
+
+        def lost():
+            play.start(weak)
+            play.pass_to_end()
+            play.rest()
+
+        def streak():
+            play.start(regent.deal_text(regent.share_rest(regent.RUN_OF_NINE), start=0, chance=0))
+            play.play_cards([0], "the run of nine")
+            level = play.s()["level"]
+            cab.force("deal", weak)
+            play.go_on(lambda: play.s()["level"] == level + 1, "the REGAL game")
+            play.pass_to_end()
+            play.rest()
+        return [("play", lost), ("regal", streak)]
+
+    play = decapoker.DecaPlay(cab, "allocation count")
+    play.set_bet(1)
+    finals = decapoker.finals_of(decapoker.DEUCES_GAME)  # six of ten hands win: 14 credits
+
+    def game():
+        play.deal(decapoker.JUNK_DEAL, finals)
+        play.hold_and_draw(0)
+
+    def hands():
+        play.deal([5, 20, 35, 50, 1], None)  # no class even with the wild deuce, held on every hand
+        play.hold_and_draw(0b11111)
+        play.settle()
+        game()
+        play.settle()
+
+    def double_up():
+        game()
+        select, pick = cab.profile.rows("dup_select", "dup_pick")
+        for kind in ("win", "lose"):
+            cab.wait_mode(select, "the double-up offer")
+            cab.force("dup", [DECA_DUP_DEALS[kind]])
+            cab.hold(e2e.SEL1, lambda: cab.mode() == pick, "DOUBLE UP taken")
+            cab.hold(e2e.SEL2, lambda: cab.mode() != pick, "the first card picked")
+        play.settle()
+    return [("play", hands), ("double-up", double_up)]
+
+
+def card_allocations(build, data, titles):
+    """The card titles' counts, as allocations() counts the slot titles'."""
+    if not titles:
+        return
+    tmp = tempfile.mkdtemp(prefix="malloc_count_")
+    src, lib = os.path.join(tmp, "count.c"), os.path.join(tmp, "count.so")
+    open(src, "w").write(counter_source())
+    subprocess.check_call(["cc", "-shared", "-fPIC", "-O2", "-o", lib, src, "-ldl"])
+    game = os.path.join(build, "app", "medalslots", "medalslots")
+    boards = {"io": os.path.join(build, "sim", "ioboard", "ioboard_sim"),
+              "cp": os.path.join(build, "sim", "panelboard", "panelboard_sim"),
+              "tp": os.path.join(build, "sim", "touchpanel", "touchpanel_sim")}
+    profiles = {"regent": e2e.REGENT, "decapoker": e2e.DECA_POKER}
+    out = os.path.join(tmp, "count.txt")
+    for title in titles:
+        profile = profiles[title]
+        with e2e.Cabinet(game, data, "alloc_count_", boards, profile=profile, forced=True,
+                         env={"LD_PRELOAD": lib, "MS_MALLOC_COUNT": out}) as cab:
+            cab.start()
+            cab.wait("the first backup", lambda: e2e.backup.exists(cab.save))
+            cab.stop()
+            cab.set_setting(SELECTED_TITLE, profile.title)
+            if title == "regent":
+                # The fastest play speed: a computer seat's move takes five 60ths of a second.
+                e2e.backup.patch(cab.save, profile.block(e2e.backup.TITLE_COMMON), 0, bytes([2]))
+            cab.start()
+            cab.turn_key_until(lambda: cab.mode() == profile.row("advertise"), "the attract wait")
+            cab.insert(1000)
+            names = []
+            for name, every, frame_loop in counted_rounds(cab, out, card_phases(cab, title)):
+                names.append(name)
+                print("allocations %s %s: every thread %d, frame loop %d" % (title, name, every, frame_loop),
+                      flush=True)
+            if os.environ.get("MS_MALLOC_TRACE"):
+                trace_report(os.environ["MS_MALLOC_TRACE"], names)
     shutil.rmtree(tmp, ignore_errors=True)
 
 
@@ -229,7 +448,9 @@ def main():
     data = os.path.join(root, "Data")
     build = os.path.abspath(args.build)
     if args.allocations:
-        allocations(build, data, args.titles.split(","))
+        titles = args.titles.split(",")
+        allocations(build, data, [t for t in titles if t not in CARD_TITLES])
+        card_allocations(build, data, [t for t in titles if t in CARD_TITLES])
         return 0
     game = os.path.join(build, "app", "medalslots", "medalslots")
     ioboard = os.path.join(build, "sim", "ioboard", "ioboard_sim")
