@@ -365,6 +365,7 @@ def card_phases(cab, title):
             level = play.s()["level"]
             cab.force("deal", weak)
             play.go_on(lambda: play.s()["level"] == level + 1, "the REGAL game")
+            play.exchange(0)  # a REGAL game opens with a card given to the partner
             play.pass_to_end()
             play.rest()
         return [("play", lost), ("regal", streak)]
