@@ -14,7 +14,8 @@ namespace app {
 // allocates: the scratch core the games are tried on, the walk over generator states and the
 // records of the game tried.
 struct MscForcedSearch {
-    explicit MscForcedSearch(int32_t payoutChoice) : scratch(0, payoutChoice), walk(0) {}
+    // Room for a feature far longer than any seen: a longer game tried grows the records once.
+    explicit MscForcedSearch(int32_t payoutChoice) : scratch(0, payoutChoice), walk(0) { records.reserve(64); }
     GameLogicMSC scratch;
     Random walk;
     std::vector<MscSpinRecord> records;
