@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <iterator>
-#include <string>
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupSysMeter.h"
