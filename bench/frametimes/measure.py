@@ -12,10 +12,11 @@ title (0 Zephyr, 1 Nocturne, 2 MosaicDePico, 3 Regent, 4 Deca poker) in the fres
 before the measured start; --cpus runs the program on those processors only (taskset); --backend null
 draws nothing (gl, the default, is the system's OpenGL driver: Mesa's software rasteriser where there is no
 graphics card). With --allocations it plays instead, under a small malloc-counting preload (built
-with cc on the fly): each slot title (Zephyr, Nocturne, MosaicDePico) is chosen and played
-through the simulated boards with forced outcomes, one round of each mode first (a lost and a
-won game, the bonus feature, a double-up won then lost), which may allocate what it keeps, and
-then the same round again, counted mode by mode: every thread, and the frame loop's thread
+with cc on the fly): each title of --titles (zephyr, nocturne, mosaicdepico, regent, decapoker) is
+chosen and played through the simulated boards with forced outcomes, one round of each mode first
+(slot titles: a lost and a won game, the bonus feature, a double-up won then lost; Regent: a lost
+game and a REGAL streak; Deca poker: a game without a win and a won one, a double-up won then
+lost), which may allocate what it keeps, and then the same round again, counted mode by mode: every thread, and the frame loop's thread
 alone. The goal is 0 on the frame loop's thread in every counted mode. --stacks FILE writes, title by title
 and phase by phase, each distinct stack of the frame loop's counted allocations with how often it came.
 
@@ -119,7 +120,6 @@ __attribute__((constructor)) static void init(void)
     signal(SIGUSR2, stop);
 }
 """
-
 
 SELECTED_TITLE = 98  # block 1's selected-title byte
 
@@ -265,6 +265,67 @@ def slot_phases(cab, title):
     return [("play", lambda: (game("lose"), game(win))), ("bonus", bonus), ("double-up", lambda: double_up(win))]
 
 
+CARD_TITLES = ("regent", "decapoker")
+# Deca poker's double-up deals (the dealer's card first; the player picks the first of the four):
+# a try won and a try lost.
+DECA_DUP_DEALS = {"win": [1, 0, 13, 26, 39], "lose": [0, 1, 14, 27, 40]}
+
+
+def card_phases(cab, title):
+    """The modes of one card title, each a callable that plays it to rest. Regent: a lost game
+    (a weak hand passed to the end) and a REGAL streak (a won game, then a lost REGAL game); Deca
+    poker: a game without a win and a won game collected, and a won game doubled up twice (a try
+    won, then a try lost)."""
+    from e2e import decapoker, regent
+    if title == "regent":
+        play = regent.RegentPlay(cab, "allocation count")
+        play.set_bet(10, e2e.SEL4)
+        weak = regent.deal_text(regent.share_rest(regent.WEAK), start=1, chance=0)
+
+        def lost():
+            play.start(weak)
+            play.pass_to_end()
+            play.rest()
+
+        def streak():
+            play.start(regent.deal_text(regent.share_rest(regent.RUN_OF_NINE), start=0, chance=0))
+            play.play_cards([0], "the run of nine")
+            level = play.s()["level"]
+            cab.force("deal", weak)
+            play.go_on(lambda: play.s()["level"] == level + 1, "the REGAL game")
+            play.exchange(0)  # a REGAL game opens with a card given to the partner
+            play.pass_to_end()
+            play.rest()
+        return [("play", lost), ("regal", streak)]
+
+    play = decapoker.DecaPlay(cab, "allocation count")
+    play.set_bet(1)
+    finals = decapoker.finals_of(decapoker.DEUCES_GAME)  # six of ten hands win: 14 credits
+
+    def game():
+        play.deal(decapoker.JUNK_DEAL, finals)
+        play.hold_and_draw(0)
+
+    def hands():
+        play.deal([5, 20, 35, 50, 1], None)  # no class even with the wild deuce, held on every hand
+        play.hold_and_draw(0b11111)
+        play.settle()
+        game()
+        play.settle()
+
+    def double_up():
+        game()
+        select, pick = cab.profile.rows("dup_select", "dup_pick")
+        for kind in ("win", "lose"):
+            cab.wait_mode(select, "the double-up offer")
+            cab.force("dup", [DECA_DUP_DEALS[kind]])
+            cab.hold(e2e.SEL1, lambda: cab.mode() == pick, "DOUBLE UP taken")
+            cab.hold(e2e.SEL2, lambda: cab.mode() != pick, "the first card picked")
+        play.settle()
+    return [("play", hands), ("double-up", double_up)]
+
+
+
 def allocations(build, data, titles, stacks=None):
     tmp = tempfile.mkdtemp(prefix="malloc_count_")
     src, lib = os.path.join(tmp, "count.c"), os.path.join(tmp, "count.so")
@@ -274,7 +335,8 @@ def allocations(build, data, titles, stacks=None):
     boards = {"io": os.path.join(build, "sim", "ioboard", "ioboard_sim"),
               "cp": os.path.join(build, "sim", "panelboard", "panelboard_sim"),
               "tp": os.path.join(build, "sim", "touchpanel", "touchpanel_sim")}
-    profiles = {"zephyr": e2e.ZEPHYR, "nocturne": e2e.NOCTURNE, "mosaicdepico": e2e.MOSAICDEPICO}
+    profiles = {"zephyr": e2e.ZEPHYR, "nocturne": e2e.NOCTURNE, "mosaicdepico": e2e.MOSAICDEPICO,
+                "regent": e2e.REGENT, "decapoker": e2e.DECA_POKER}
     out = os.path.join(tmp, "count.txt")
     raw = os.path.join(tmp, "stacks.txt")
     env = {"LD_PRELOAD": lib, "MS_MALLOC_COUNT": out}
@@ -289,11 +351,14 @@ def allocations(build, data, titles, stacks=None):
             cab.start()
             cab.wait("the first backup", lambda: e2e.backup.exists(cab.save))
             cab.stop()
-            cab.set_setting(98, profile.title)
+            cab.set_setting(SELECTED_TITLE, profile.title)
+            if title == "regent":
+                # The fastest play speed: a computer seat's move takes five 60ths of a second.
+                e2e.backup.patch(cab.save, profile.block(e2e.backup.TITLE_COMMON), 0, bytes([2]))
             cab.start()
             cab.turn_key_until(lambda: cab.mode() == profile.row("advertise"), "the attract wait")
             cab.insert(1000)
-            phases = slot_phases(cab, title)
+            phases = card_phases(cab, title) if title in CARD_TITLES else slot_phases(cab, title)
             for name, every, frame_loop in counted_rounds(cab, out, phases):
                 print("allocations %s %s: every thread %d, frame loop %d" % (title, name, every, frame_loop),
                       flush=True)

@@ -61,6 +61,8 @@ DecaHandSet::DecaHandSet(DecaSchedule schedule, Random& generator) : generator_(
         h = makeHand();
         h->setGenerator(&generator_);
     }
+    scratch_ = makeHand();
+    scratch_->setGenerator(&generator_);
     for (int i = 0; i < 6; ++i)
         advanceQueues();
     dealFirstHand();
@@ -71,6 +73,7 @@ DecaHandSet::~DecaHandSet()
 {
     for (PokerBase* h : hands_)
         delete h;
+    delete scratch_;
 }
 
 PokerBase* DecaHandSet::makeHand() const
@@ -203,14 +206,14 @@ bool DecaHandSet::getHandCards(uint32_t i, uint8_t out[kCards]) const
 
 uint32_t DecaHandSet::classOf(const uint8_t codes[kCards]) const
 {
-    PokerBase* temp = makeHand();
+    PokerBase& temp = *scratch_;
+    resetHand(temp);
     uint32_t idx[kCards];
     for (uint32_t i = 0; i < kCards; ++i)
         idx[i] = codes[i];
     uint32_t cls = 0;
-    if (temp->dealFixed(idx) == 0 && temp->evaluateHand() == 0)
-        cls = temp->result();
-    delete temp;
+    if (temp.dealFixed(idx) == 0 && temp.evaluateHand() == 0)
+        cls = temp.result();
     return cls;
 }
 
@@ -255,15 +258,13 @@ void DecaHandSet::setCardActionLevel(uint32_t level, uint32_t d)
 
 void DecaHandSet::advanceQueues()
 {
-    PokerBase* temp = makeHand();
-    temp->setGenerator(&generator_);
+    PokerBase& temp = *scratch_;
     for (uint32_t q = 0; q < kQueues; ++q) {
         std::memmove(queues_[q][0], queues_[q][1], (kDepth - 1) * kCards);
-        resetHand(*temp);
-        temp->dealFresh();
-        temp->getCardCodes(queues_[q][kDepth - 1]);
+        resetHand(temp);
+        temp.dealFresh();
+        temp.getCardCodes(queues_[q][kDepth - 1]);
     }
-    delete temp;
 }
 
 uint32_t DecaHandSet::rateDeal(uint32_t q, uint32_t d) const

@@ -73,6 +73,9 @@ private:
     Random& generator_;
     DecaSchedule schedule_;
     PokerBase* hands_[kHands] = {};
+    // The hand that rates deals and fills the queues, reset before each use: a hand built for
+    // each rating would allocate its deck on every frame that rates one.
+    PokerBase* scratch_ = nullptr;
     uint8_t holds_[kCards] = {};
     uint8_t hintFlag_ = 0;
     int32_t hintPosition_ = -1;

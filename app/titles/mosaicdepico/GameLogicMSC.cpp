@@ -8,6 +8,7 @@
 #include "framework/SimulationLogic.h"
 #include "framework/SlotLogic.h"
 #include "mosaicdepico/MosaicDePicoDebugPages.h"
+#include "mosaicdepico/MscForcedOutcome.h"
 #include "mosaicdepico/SlotDataMosaicDePico.h"
 
 namespace app {

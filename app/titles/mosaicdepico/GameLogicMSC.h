@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/TitleLogic.h"
@@ -32,6 +33,8 @@ struct MscPose {
     uint32_t value = 0;
 };
 
+struct MscForcedSearch;
+
 class GameLogicMSC final : public TitleGameCore {
 public:
     static constexpr int32_t kCells = 9;
@@ -58,6 +61,8 @@ public:
     // The bet of the common block that free-spin wins are multiplied by (1 until set).
     void setBet(uint32_t bet) { bet_ = bet; }
     uint32_t bet() const { return bet_; }
+    // The forced-outcome search's own state, built on its first use and kept with the core.
+    std::unique_ptr<MscForcedSearch>& forcedSearch() { return forcedSearch_; }
 
     void mainSpin();
     void freeSpin();
@@ -120,6 +125,7 @@ private:
     uint32_t maracas_ = 0;
     MscPose pose_;
     uint8_t poseForced_ = 0;
+    std::unique_ptr<MscForcedSearch> forcedSearch_;
 };
 
 // Replays the game that starts from a stored main-generator state (18 words: index, then 17

@@ -72,7 +72,7 @@ void ModeMSC_FreeSpinFeature::onStart()
     auto b = MosaicDePicoSlotTitle::blocks();
     if (core == nullptr || !b)
         return;
-    spin_ = std::make_unique<ControlMSC_SlotSpin>(*core);
+    spin_.emplace(*core);
     core->setBet(b->common.getBet());
     ObjectAccessMSC& o = msc().objects();
     if (ObjectMSC_Background* back = o.getBackground())

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "framework/GameDTI.h"
 #include "framework/slot/SlotFlowMode.h"
@@ -10,7 +11,6 @@
 
 namespace app {
 
-class ControlMSC_SlotSpin;
 class GameLogicMSC;
 
 // ORDER CLASSTABLE: each class here has its APP_GAME_TYPE row in MosaicDePicoClasses.cpp.
@@ -71,7 +71,7 @@ private:
     void startFade(float target);
     void fadeMusic();
 
-    std::unique_ptr<ControlMSC_SlotSpin> spin_;
+    std::optional<ControlMSC_SlotSpin> spin_; // in place: a spin starts without an allocation
     bool startLamp_ = false;
     std::uint32_t spinsToAdd_ = 0, spinWin_ = 0, spinUnits_ = 0, spinsShown_ = 0, countShown_ = 0;
     std::uint32_t winShown_ = 0, featureTotal_ = 0, newCount_ = 0, mainWin_ = 0, jump_ = 0;

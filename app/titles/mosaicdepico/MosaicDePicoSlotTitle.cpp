@@ -1,8 +1,8 @@
 // MosaicDePico's answers to the common slot flow, over the program's core and blocks 0 and 14 to 17.
 #include "mosaicdepico/MosaicDePicoSlotTitle.h"
 
+#include <cstdio>
 #include <iterator>
-#include <string>
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupSysMeter.h"
@@ -171,7 +171,7 @@ bool MosaicDePicoSlotTitle::startReelStop()
         back->setMeterValue0(0);
         back->setMeterValue1(0);
     }
-    spin_ = std::make_unique<ControlMSC_SlotSpin>(*c);
+    spin_.emplace(*c);
     spin_->startMainSpin();
     return true;
 }
@@ -284,13 +284,19 @@ void MosaicDePicoSlotTitle::completeAttendantPay()
 
 void MosaicDePicoSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b)
 {
-    std::string lines[3];
+    // Lines are fixed texts or formatted into these buffers: a message shows without allocating.
+    char formatted[2][64];
+    const auto format = [&formatted](int i, const char* text, std::uint32_t x, std::uint32_t y) {
+        std::snprintf(formatted[i], sizeof formatted[i], text, x, y);
+        return formatted[i];
+    };
+    const char* lines[3] = {"", "", ""};
     std::uint32_t count = 1;
     switch (id) {
     case 1:
     case 3:
         lines[0] = "GAME OVER";
-        lines[1] = formatMessageLine("PLAY %d TO %d CREDITS", a, b);
+        lines[1] = format(0, "PLAY %d TO %d CREDITS", a, b);
         lines[2] = "INSERT MEDALS";
         count = id == 1 ? 3 : 2;
         break;
@@ -299,11 +305,11 @@ void MosaicDePicoSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::
     case 6:
         // a the line win, b the ANY win.
         if (a == 0 && b != 0) {
-            lines[0] = formatMessageLine("ANY PAYS %u", b);
+            lines[0] = format(0, "ANY PAYS %u", b, 0);
         } else if (a != 0) {
-            lines[0] = formatMessageLine("LINE PAYS %u", a);
+            lines[0] = format(0, "LINE PAYS %u", a, 0);
             if (b != 0) {
-                lines[1] = formatMessageLine("ANY PAYS %u", b);
+                lines[1] = format(1, "ANY PAYS %u", b, 0);
                 count = 2;
             }
         }
@@ -318,14 +324,13 @@ void MosaicDePicoSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::
     case 14: lines[0] = "BONUS WIN!"; break;
     case 15: lines[0] = "GAME OVER"; break;
     case 16: lines[0] = "THANK YOU FOR PLAYING"; break;
-    case 17: lines[0] = formatMessageLine("BONUS PAYS %u", a); break;
+    case 17: lines[0] = format(0, "BONUS PAYS %u", a, 0); break;
     case 18: lines[0] = "DEMONSTRATION"; break;
     case 0:
     case 5: break;
     default: return; // above 18: nothing
     }
-    const char* texts[3] = {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()};
-    showBottomLines(objects_.getButtomFrame(), texts, count);
+    showBottomLines(objects_.getButtomFrame(), lines, count);
 }
 
 void MosaicDePicoSlotTitle::idleWinPresentation(bool reset)

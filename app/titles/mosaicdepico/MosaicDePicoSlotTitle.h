@@ -6,12 +6,12 @@
 
 #include "cabinet/SlotCabinetLive.h"
 #include "framework/slot/SlotTitle.h"
+#include "mosaicdepico/ControlMSC_SlotSpin.h"
 #include "mosaicdepico/MscOperations.h"
 #include "mosaicdepico/ObjectAccessMSC.h"
 
 namespace app {
 
-class ControlMSC_SlotSpin;
 class GameLogicMSC;
 class SlotLogic;
 struct MosaicBlocks;
@@ -114,7 +114,7 @@ public:
     static GameLogicMSC* core();
     static std::optional<MosaicBlocks> blocks(); // references into the backup, made on the stack
     ObjectAccessMSC& objects() { return objects_; }
-    ControlMSC_SlotSpin* spinControl() { return spin_.get(); }
+    ControlMSC_SlotSpin* spinControl() { return spin_ ? &*spin_ : nullptr; }
 
 private:
     // The grid at an engine's stops, still; the double-up layout shows only the dealer and the players' row.
@@ -125,7 +125,7 @@ private:
 
     SlotCabinetLive cabinet_;
     ObjectAccessMSC objects_;
-    std::unique_ptr<ControlMSC_SlotSpin> spin_;
+    std::optional<ControlMSC_SlotSpin> spin_; // in place: a spin starts without an allocation
     std::uint32_t messageFrames_ = 0; // the win message's repeat
     std::uint32_t demoGame_ = 0;      // the next demonstration preset of this visit
     bool figuresOpen_ = false;        // the backdrop's win figures opened by the count-up

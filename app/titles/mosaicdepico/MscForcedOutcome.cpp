@@ -1,7 +1,9 @@
 // The scripted player's forced outcomes: a generator state searched for the kind of game asked for.
 #include "mosaicdepico/MscForcedOutcome.h"
 
-#include <sstream>
+#include <algorithm>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "cabinet/ForcedOutcome.h"
@@ -15,7 +17,42 @@ namespace {
 
 constexpr std::uint32_t kSearchTries = 200000;
 
-bool matches(const std::string& kind, std::uint32_t maxUnits, const std::vector<MscSpinRecord>& records,
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The next word of the text from `at` on, which it moves past the word.
+std::string_view nextWord(std::string_view text, std::size_t& at)
+{
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
+    const std::size_t begin = at;
+    while (at < text.size() && !isSpace(text[at]))
+        ++at;
+    return text.substr(begin, at - begin);
+}
+
+// The next word read as a number as a stream would read it: no word leaves `value` as it was,
+// a word that does not start with digits reads 0, one above the range the largest value.
+void nextNumber(std::string_view text, std::size_t& at, std::uint32_t& value)
+{
+    const std::string_view word = nextWord(text, at);
+    if (word.empty())
+        return;
+    std::size_t i = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    std::uint64_t n = 0;
+    bool digits = false;
+    for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
+        digits = true;
+        n = std::min<std::uint64_t>(n * 10 + std::uint64_t(word[i] - '0'), 0x100000000ull);
+    }
+    if (!digits)
+        value = 0;
+    else if (n > 0xFFFFFFFFull)
+        value = 0xFFFFFFFFu;
+    else
+        value = word[0] == '-' ? std::uint32_t(0u - std::uint32_t(n)) : std::uint32_t(n);
+}
+
+bool matches(std::string_view kind, std::uint32_t maxUnits, const std::vector<MscSpinRecord>& records,
              std::uint32_t pose)
 {
     const MscSpinRecord& main = records.front();
@@ -39,24 +76,27 @@ bool matches(const std::string& kind, std::uint32_t maxUnits, const std::vector<
 
 bool seekForcedGame(GameLogicMSC& core, const std::string& text)
 {
-    std::istringstream in(text);
-    std::string kind;
+    std::size_t at = 0;
+    const std::string_view kind = nextWord(text, at);
     std::uint32_t maxUnits = 0xFFFFFFFFu;
-    in >> kind;
     if (kind == "state") {
         // A stored game played again: the 18 words as the Common block keeps them.
         std::uint32_t state[18] = {};
         for (std::uint32_t& w : state)
-            in >> w;
+            nextNumber(text, at, w);
         core.random().setState(state);
         return true;
     }
-    in >> maxUnits;
+    nextNumber(text, at, maxUnits);
     const bool whole = kind == "feature" || kind == "plus";
-    GameLogicMSC scratch(0, core.payoutChoice());
-    Random walk(0);
+    std::unique_ptr<MscForcedSearch>& search = core.forcedSearch();
+    if (!search)
+        search = std::make_unique<MscForcedSearch>(core.payoutChoice());
+    GameLogicMSC& scratch = search->scratch;
+    scratch.setPayoutChoice(core.payoutChoice());
+    Random& walk = search->walk;
     walk.setState(core.random().getState());
-    std::vector<MscSpinRecord> records;
+    std::vector<MscSpinRecord>& records = search->records;
     for (std::uint32_t t = 0; t < kSearchTries; ++t) {
         std::uint32_t state[18];
         const std::uint32_t* s = walk.getState();
@@ -80,9 +120,8 @@ bool takeForcedGame(GameLogicMSC& core)
 
 bool seekForcedDoubleUp(GameLogicMSC& core, const std::string& text, std::uint8_t out[4])
 {
-    std::istringstream in(text);
-    std::string kind;
-    in >> kind;
+    std::size_t at = 0;
+    const std::string_view kind = nextWord(text, at);
     const std::uint32_t wanted = kind == "win" ? 2 : kind == "push" ? 1 : 0;
     const SlotLogic& dup = core.doubleUpEngine();
     for (std::int32_t dealer = 0; dealer < dup.reelLength(4); ++dealer) {

@@ -3,10 +3,23 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "framework/Random.h"
+#include "mosaicdepico/GameLogicMSC.h"
 
 namespace app {
 
-class GameLogicMSC;
+// What the search keeps from one forced game to the next, so that only the first search
+// allocates: the scratch core the games are tried on, the walk over generator states and the
+// records of the game tried.
+struct MscForcedSearch {
+    // Room for a feature far longer than any seen: a longer game tried grows the records once.
+    explicit MscForcedSearch(int32_t payoutChoice) : scratch(0, payoutChoice), walk(0) { records.reserve(64); }
+    GameLogicMSC scratch;
+    Random walk;
+    std::vector<MscSpinRecord> records;
+};
 
 // A game of the kind the text names ("lose", "line [max units]", "any [max units]", "pose",
 // "feature", "plus": six free spins, one of them added by a new maracas; "state" and 18 words:

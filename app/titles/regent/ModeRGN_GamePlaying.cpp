@@ -75,7 +75,7 @@ void ModeRGN_GamePlaying::onStart()
     if (core != nullptr && b) {
         stage_.fill(&core->table());
         stage_.showLevel(level_, jokers_);
-        control_ = std::make_unique<ControlRGN_Playing>(*core, b->records.title.data()[rgn_common::PlaySpeed], &stage_);
+        control_.emplace(*core, b->records.title.data()[rgn_common::PlaySpeed], &stage_);
     }
     lockSoftButtons();
     title().showMessage(rgn_message::GoodLuck);
@@ -180,7 +180,7 @@ void ModeRGN_GamePlaying::nextStreakGame()
     computeWins();
     stage_.showLevel(level_, jokers_);
     if (b)
-        control_ = std::make_unique<ControlRGN_Playing>(*core, c[rgn_common::PlaySpeed], &stage_);
+        control_.emplace(*core, c[rgn_common::PlaySpeed], &stage_);
     setStep(1);
 }
 
@@ -206,7 +206,7 @@ void ModeRGN_GamePlaying::update()
     updateLockouts();
     lamps();
     GameLogicRGN* core = rgn().core();
-    if (control_ == nullptr || core == nullptr || step() == 0) {
+    if (!control_ || core == nullptr || step() == 0) {
         finishFrame();
         return;
     }

@@ -162,10 +162,10 @@ void RegentCpu::buildMatrix(const RegentTable& table, uint32_t seat)
     }
 }
 
-std::vector<RegentPlan> RegentCpu::decompose(const RegentTable& table, const uint8_t* codes, uint32_t n,
+RegentPlans RegentCpu::decompose(const RegentTable& table, const uint8_t* codes, uint32_t n,
                                              bool runsFirst) const
 {
-    std::vector<RegentPlan> plans;
+    RegentPlans plans;
     bool used[10] = {};
     uint32_t group = 0;
     auto finish = [&](RegentPlan& p) {
@@ -218,7 +218,15 @@ std::vector<RegentPlan> RegentCpu::decompose(const RegentTable& table, const uin
 }
 
 namespace {
-uint32_t scoreOf(const std::vector<RegentPlan>& plans)
+// An insertion sort: at most ten values (std::sort here draws a false -Warray-bounds from g++ 12).
+void sortAscending(uint32_t* v, uint32_t n)
+{
+    for (uint32_t i = 1; i < n; ++i)
+        for (uint32_t j = i; j > 0 && v[j] < v[j - 1]; --j)
+            std::swap(v[j], v[j - 1]);
+}
+
+uint32_t scoreOf(const RegentPlans& plans)
 {
     uint32_t s = 0;
     for (const RegentPlan& p : plans)
@@ -227,10 +235,10 @@ uint32_t scoreOf(const std::vector<RegentPlan>& plans)
 }
 } // namespace
 
-std::vector<RegentPlan> RegentCpu::best(const RegentTable& table, const uint8_t* codes, uint32_t n) const
+RegentPlans RegentCpu::best(const RegentTable& table, const uint8_t* codes, uint32_t n) const
 {
-    std::vector<RegentPlan> byRank = decompose(table, codes, n, false);
-    std::vector<RegentPlan> runs = decompose(table, codes, n, true);
+    const RegentPlans byRank = decompose(table, codes, n, false);
+    const RegentPlans runs = decompose(table, codes, n, true);
     if (runs.size() < byRank.size() || (runs.size() == byRank.size() && scoreOf(runs) > scoreOf(byRank)))
         return runs;
     return byRank;
@@ -257,28 +265,30 @@ uint32_t RegentCpu::analyseHand(const RegentTable& table, RegentHand& hand, uint
     return hand.handScore();
 }
 
-bool RegentCpu::winnable(const std::vector<RegentPlan>& plans) const
+bool RegentCpu::winnable(const RegentPlans& plans) const
 {
     // Each weak group play of k cards is covered by a strong group play of at least k cards,
     // which wins a trick and hands over the lead for it.
-    std::vector<uint32_t> weak, strong;
+    uint32_t weak[RegentPlans::kCapacity], strong[RegentPlans::kCapacity];
+    uint32_t weakCount = 0, strongCount = 0;
     for (const RegentPlan& p : plans) {
         if (p.run || p.cls == 2)
             continue;
         if (p.cls == 0)
-            weak.push_back(p.n);
+            weak[weakCount++] = p.n;
         else if (p.cls == 1)
-            strong.push_back(p.n);
+            strong[strongCount++] = p.n;
     }
-    if (weak.size() <= 1)
+    if (weakCount <= 1)
         return true;
-    std::sort(weak.begin(), weak.end());
-    std::sort(strong.begin(), strong.end());
-    std::vector<bool> taken(strong.size(), false);
+    sortAscending(weak, weakCount);
+    sortAscending(strong, strongCount);
+    bool taken[RegentPlans::kCapacity] = {};
     uint32_t left = 0;
-    for (uint32_t k : weak) {
+    for (uint32_t w = 0; w < weakCount; ++w) {
+        const uint32_t k = weak[w];
         bool paired = false;
-        for (size_t s = 0; s < strong.size() && !paired; ++s)
+        for (uint32_t s = 0; s < strongCount && !paired; ++s)
             if (!taken[s] && strong[s] >= k && k <= 4)
                 taken[s] = paired = true;
         left += paired ? 0 : 1;
@@ -339,7 +349,7 @@ bool RegentCpu::choose(RegentTable& table, Random& random, uint32_t seat, Regent
     const bool rev = table.revolution();
     const uint32_t tableKind = ps.kind, tableCount = regentKindCards(ps.kind);
     const bool tableGroup = onTable && tableKind >= 1 && tableKind <= 5;
-    const std::vector<RegentPlan> plans = plans_;
+    const RegentPlans plans = plans_;
     auto count = [&](uint32_t i) { ++counters_[i < kCounters ? i : 0]; };
 
     auto legal = [&](const RegentPlan& p) { return table.checkPlay(p.n, p.cards).result == kPlayOk; };

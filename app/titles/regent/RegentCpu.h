@@ -1,8 +1,8 @@
 // Regent's computer players: hand decomposition, value and strategy tables, and the choice of each computer move.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace app {
 
@@ -22,6 +22,29 @@ struct RegentPlan {
     bool run = false;
 };
 
+// The plays an analysed hand falls into: at most one a card of its ten, so they are held in
+// place and a computer move is chosen without allocating.
+class RegentPlans {
+public:
+    static constexpr uint32_t kCapacity = 10;
+
+    void push_back(const RegentPlan& p)
+    {
+        if (n_ < kCapacity)
+            items_[n_++] = p;
+    }
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const RegentPlan& front() const { return items_[0]; }
+    const RegentPlan& operator[](std::size_t i) const { return items_[i]; }
+    const RegentPlan* begin() const { return items_; }
+    const RegentPlan* end() const { return items_ + n_; }
+
+private:
+    RegentPlan items_[kCapacity];
+    uint32_t n_ = 0;
+};
+
 class RegentCpu {
 public:
     static constexpr uint32_t kKinds = 17, kStrengths = 14, kSwitches = 6, kCounters = 36;
@@ -37,7 +60,7 @@ public:
 
     // Writes the best decomposition of the seat's hand into it; returns the hand score.
     uint32_t analyseHand(const RegentTable& table, RegentHand& hand, uint32_t seat);
-    const std::vector<RegentPlan>& plans() const { return plans_; }
+    const RegentPlans& plans() const { return plans_; }
     bool isHandWinnable(const RegentTable& table, RegentHand& hand, uint32_t seat);
 
     // Plays or passes for the current seat; returns the cards played (0 = passed).
@@ -53,9 +76,9 @@ public:
 
 private:
     void buildMatrix(const RegentTable& table, uint32_t seat);
-    std::vector<RegentPlan> decompose(const RegentTable& table, const uint8_t* codes, uint32_t n, bool runsFirst) const;
-    std::vector<RegentPlan> best(const RegentTable& table, const uint8_t* codes, uint32_t n) const;
-    bool winnable(const std::vector<RegentPlan>& plans) const;
+    RegentPlans decompose(const RegentTable& table, const uint8_t* codes, uint32_t n, bool runsFirst) const;
+    RegentPlans best(const RegentTable& table, const uint8_t* codes, uint32_t n) const;
+    bool winnable(const RegentPlans& plans) const;
     bool restWinnable(const RegentTable& table, uint32_t seat, const RegentPlan& play);
     bool choose(RegentTable& table, Random& random, uint32_t seat, RegentPlan& out);
 
@@ -63,7 +86,7 @@ private:
     uint8_t countUndealt_ = 1;
     uint8_t switches_[kSwitches] = {1, 1, 1, 1, 1, 1};
     uint32_t counters_[kCounters] = {};
-    std::vector<RegentPlan> plans_;
+    RegentPlans plans_;
 };
 
 } // namespace app

@@ -1,7 +1,8 @@
 // Reading Regent's forced-deal text and laying it over the core's deal.
 #include "regent/RegentForcedDeal.h"
 
-#include <sstream>
+#include <algorithm>
+#include <string_view>
 
 #include "cabinet/TitleBackupBlocks.h"
 #include "regent/GameLogicRGN.h"
@@ -10,33 +11,83 @@
 
 namespace app {
 
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The next word of a line from `at` on; `at` moves past it.
+std::string_view nextWord(std::string_view line, std::size_t& at)
+{
+    while (at < line.size() && isSpace(line[at]))
+        ++at;
+    const std::size_t begin = at;
+    while (at < line.size() && !isSpace(line[at]))
+        ++at;
+    return line.substr(begin, at - begin);
+}
+
+// A number read as a stream reads an unsigned one: false at the line's end (`value` kept) or
+// where no digits follow (`value` 0); digits beyond the range give the largest value and false.
+bool nextNumber(std::string_view line, std::size_t& at, std::uint32_t& value)
+{
+    while (at < line.size() && isSpace(line[at]))
+        ++at;
+    if (at == line.size())
+        return false;
+    std::size_t i = at;
+    const bool negative = line[i] == '-';
+    if (line[i] == '-' || line[i] == '+')
+        ++i;
+    std::uint64_t n = 0;
+    const std::size_t digits = i;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+        n = std::min<std::uint64_t>(n * 10 + std::uint64_t(line[i] - '0'), 0x100000000ull);
+    if (i == digits) {
+        value = 0;
+        return false;
+    }
+    at = i;
+    if (n > 0xFFFFFFFFull) {
+        value = 0xFFFFFFFFu;
+        return false;
+    }
+    value = negative ? std::uint32_t(0u - std::uint32_t(n)) : std::uint32_t(n);
+    return true;
+}
+
+} // namespace
+
 bool parseRegentForcedDeal(const std::string& text, RegentForcedDeal& out)
 {
     out = RegentForcedDeal{};
     bool used[53] = {};
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string word;
-        if (!(words >> word))
+    const std::string_view all(text);
+    for (std::size_t from = 0; from < all.size();) {
+        std::size_t to = all.find('\n', from);
+        if (to == std::string_view::npos)
+            to = all.size();
+        const std::string_view line = all.substr(from, to - from);
+        from = to + 1;
+        std::size_t at = 0;
+        const std::string_view word = nextWord(line, at);
+        if (word.empty())
             continue;
         if (word == "chance") {
             std::uint32_t on = 1;
-            words >> on;
+            nextNumber(line, at, on);
             if (on > 1)
                 return false;
             out.chance = std::int32_t(on);
         } else if (word == "start") {
             std::uint32_t seat = 0;
-            if (!(words >> seat) || seat > 3)
+            if (!nextNumber(line, at, seat) || seat > 3)
                 return false;
             out.start = std::int32_t(seat);
         } else if (word == "seat") {
             std::uint32_t seat = 0, code = 0;
-            if (!(words >> seat) || seat > 3)
+            if (!nextNumber(line, at, seat) || seat > 3)
                 return false;
-            while (words >> code) {
+            while (nextNumber(line, at, code)) {
                 if (code > kRegentJoker || used[code] || out.counts[seat] >= 10)
                     return false;
                 used[code] = true;

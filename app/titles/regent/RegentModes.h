@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "framework/GameDTI.h"
 #include "framework/slot/FamilyModes.h"
@@ -101,7 +102,7 @@ private:
     bool withJoker() const { return jokers_ != 0; }
 
     RegentLiveStage stage_;
-    std::unique_ptr<ControlRGN_Playing> control_;
+    std::optional<ControlRGN_Playing> control_; // in place: a game starts without an allocation
     std::uint32_t level_ = 0, jokers_ = 0, bet_ = 0;
     std::uint32_t win_ = 0, reached_ = 0, next_ = 0, afterNext_ = 0;
     bool fullStreak_ = false;

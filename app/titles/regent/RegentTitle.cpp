@@ -225,9 +225,12 @@ void RegentTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b
     for (std::uint32_t i = 0; i < count; ++i) {
         char text[64];
         std::snprintf(text, sizeof text, row.lines[i], a, b);
-        const std::string s(text);
-        const std::u16string wide(s.begin(), s.end());
-        message->setMessage(i, wide.c_str());
+        char16_t wide[sizeof text];
+        std::size_t n = 0;
+        for (; text[n] != 0; ++n)
+            wide[n] = char16_t(text[n]);
+        wide[n] = 0;
+        message->setMessage(i, wide);
     }
     message->setCount(count);
     if (count > 1)

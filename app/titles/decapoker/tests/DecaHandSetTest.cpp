@@ -203,6 +203,29 @@ TEST(DecaHandSet, HintsAndWinTiers)
     EXPECT_EQ(bp.winTier(app::kBpNP), 0u);
 }
 
+// One hand rates every deal: a deal rated again, or one sharing cards with the deal rated before
+// it, gets its own class, and filling the queues in between changes no rating.
+TEST(DecaHandSet, RatingsDoNotDependOnTheDealRatedBefore)
+{
+    app::Random random(5);
+    app::DecaHandSet dw(app::kDeucesWild, random), bp(app::kFourKindSpecial, random);
+    struct Case {
+        app::DecaHandSet* set;
+        Cards cards;
+        uint32_t cls;
+    };
+    const Case cases[] = {{&dw, {0, 2, 4, 6, 11}, app::kDwFL},  {&dw, {0, 2, 4, 6, 11}, app::kDwFL},
+                          {&dw, {1, 14, 27, 40, 12}, app::kDw4W}, {&dw, {2, 17, 32, 47, 12}, app::kDwNP},
+                          {&bp, {0, 2, 4, 6, 11}, app::kBpFL},  {&bp, {0, 13, 26, 39, 11}, app::kBp4KA},
+                          {&bp, {0, 13, 26, 39, 11}, app::kBp4KA}, {&bp, {2, 17, 32, 47, 12}, app::kBpNP}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases)
+            EXPECT_EQ(c.set->evaluateCards(c.cards.data()), c.cls) << int(c.cards[0]) << " pass " << pass;
+        dw.advanceQueues();
+        bp.advanceQueues();
+    }
+}
+
 TEST(DecaPokerCore, PayAtEveryLevelAndTheRoyalsAtTheMaximumBet)
 {
     const uint32_t dwStraightFlush[12] = {7, 10, 14, 13, 10, 10, 12, 10, 13, 7, 10, 14};

@@ -138,6 +138,32 @@ TEST(MosaicDePicoOperations, ACutAtEveryFreeSpinResumesTheSameGame)
         delete c;
 }
 
+// The search keeps its scratch core from one forced game to the next: each search finds the
+// state a search on a core built for it finds, also after the payout choice has changed, and a
+// kind's limit reads as a stream reads it (none: no limit).
+TEST(MosaicDePicoOperations, AKeptForcedSearchFindsWhatAFreshOneFinds)
+{
+    GameLogicMSC kept(77, 3);
+    const char* kinds[] = {"lose", "line 20", "feature", "any 5", "pose", "line", "plus", "lose\n"};
+    for (int32_t choice : {3, 1}) {
+        kept.setPayoutChoice(choice);
+        for (const char* kind : kinds) {
+            GameLogicMSC fresh(0, choice);
+            fresh.random().setState(kept.random().getState());
+            ASSERT_TRUE(seekForcedGame(kept, kind)) << kind;
+            ASSERT_TRUE(seekForcedGame(fresh, kind)) << kind;
+            EXPECT_TRUE(std::equal(kept.random().getState(), kept.random().getState() + 18,
+                                   fresh.random().getState()))
+                << kind << " at payout choice " << choice;
+            kept.random().next();
+        }
+    }
+    // A stored game's 18 words, read as they are written.
+    ASSERT_TRUE(seekForcedGame(kept, "state 3 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"));
+    EXPECT_EQ(kept.random().getState()[0], 3u);
+    EXPECT_EQ(kept.random().getState()[17], 17u);
+}
+
 TEST(MosaicDePicoOperations, StartGameStoresTheStateBeforeAnyDraw)
 {
     Blocks b;

@@ -360,4 +360,31 @@ TEST(ControlRGNPlaying, AForcedDealTextThatRepeatsACardForcesNothing)
     EXPECT_EQ(forced.start, 2);
 }
 
+// The text is read word by word as a stream reads it: blank lines and CR line ends pass, a bare
+// "chance" means 1, a seat's cards end at the first word that is no number, a missing seat fails.
+TEST(ControlRGNPlaying, AForcedDealTextReadsAsAStreamReadsIt)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        std::int32_t start, chance;
+        std::uint32_t seat2;
+    };
+    const Case cases[] = {
+        {"chance\n", true, -1, 1, 0},         {"chance 0", true, -1, 0, 0},
+        {"\n  \nstart 3\r\n", true, 3, -1, 0}, {"start\n", false, -1, -1, 0},
+        {"seat 2 7 8 x 9\n", true, -1, -1, 2}, {"seat 2\nchance 2\n", false, -1, -1, 0},
+        {"deal 1\n", false, -1, -1, 0},        {"seat 2 52 0\tstart 1", true, -1, -1, 2},
+    };
+    for (const Case& c : cases) {
+        app::RegentForcedDeal forced;
+        ASSERT_EQ(app::parseRegentForcedDeal(c.text, forced), c.ok) << c.text;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(forced.start, c.start) << c.text;
+        EXPECT_EQ(forced.chance, c.chance) << c.text;
+        EXPECT_EQ(forced.counts[2], c.seat2) << c.text;
+    }
+}
+
 } // namespace
