@@ -106,11 +106,11 @@ endfunction()
 set(MS_TEST_COSTS
   medalbank_game_end_to_end 280 cabinet_all_titles 270 testmenu_bookkeeping_pages 165
   zephyr_scripted_player 145 framework_missing_data_files 100 PlumaReader_tests 80 medalbank_tests 75
-  cabinet_tests 65 zephyr_screen_layout 65 regent_scripted_player 60 nocturne_scripted_player 60
+  cabinet_tests 65 zephyr_screen_layout 110 regent_scripted_player 60 nocturne_scripted_player 60
   decapoker_scripted_player 60 medalslots_end_to_end 60 testmenu_network_test 55 slotpayout_tests 50
   PlumaReader_service 35 platform_tests 30 medalslots_end_to_end_all_boards 30 vaultlink_tests 25
   mosaicdepico_scripted_player 25 testmenu_end_to_end 20 dataset_tests 20 medalslots_startup_screens 15
-  regent_screen_layout 65 decapoker_screen_layout 50)
+  regent_screen_layout 65 decapoker_screen_layout 50 mosaicdepico_screen_layout 55)
 
 # Gives the current folder's tests their cost from MS_TEST_COSTS (deferred to the folder's end,
 # when its add_test calls have all run).

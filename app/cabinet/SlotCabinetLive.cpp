@@ -229,7 +229,13 @@ void SlotCabinetLive::closeServicePanels() { app::closeServicePanels(); }
 void SlotCabinetLive::setSoftButtonsShown(bool shown)
 {
     if (ObjectGameFrame* g = gameFrame())
-        g->setButtonsShown(shown ? 1 : 0);
+        g->setButtonsShown(shown ? ObjectGameFrame::kDoubleUpFaceSet : ObjectGameFrame::kNormalFaceSet);
+}
+
+void SlotCabinetLive::showPickSoftButtons()
+{
+    if (ObjectGameFrame* g = gameFrame())
+        g->setButtonsShown(ObjectGameFrame::kPickFaceSet);
 }
 
 void SlotCabinetLive::setSoftButtonEnabled(std::uint32_t logical, bool on)

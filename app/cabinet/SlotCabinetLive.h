@@ -67,6 +67,7 @@ public:
     void closeServicePanels() override;
 
     void setSoftButtonsShown(bool shown) override;
+    void showPickSoftButtons() override;
     void setSoftButtonEnabled(std::uint32_t logical, bool on) override;
     void playSoftButtonEffect(std::uint32_t logical) override;
     void setBottomPanelOpen(bool open) override;

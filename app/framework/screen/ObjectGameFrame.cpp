@@ -1,4 +1,5 @@
-// The soft control panel of the main screen: five soft buttons, the credits-per-medal panel, balloons and the warning window.
+// The soft control panel of the main screen: five soft buttons, the credits-per-medal panel, balloons, the warning window
+// and the double-up pick's labels.
 #include "framework/screen/ObjectGameFrame.h"
 
 #include "GameLib/MicaHandle.h"
@@ -16,6 +17,9 @@ constexpr std::uint32_t kTitleValues[5] = {20, 25, 8, 5, 10};
 constexpr std::int32_t kNormalFaces[5][ObjectGameFrame::kButtons] = {
     {6, 5, -1, -1, 3}, {6, 5, -1, -1, 3}, {6, 5, -1, -1, 3}, {6, 5, -1, -1, 3}, {6, 5, -1, 4, 3}};
 constexpr std::int32_t kAnimatedFaces[ObjectGameFrame::kButtons] = {-1, -1, 0, 1, 2};
+// The pick's faces name the cabinet's keys SELECT 2 to 4 (LEFT, MIDDLE, RIGHT; ORDER PICKKEYS: the
+// pick modes' button texts) on the buttons the choice's faces stood on; they have no effect picture.
+constexpr std::int32_t kPickFaces[ObjectGameFrame::kButtons] = {-1, -1, 11, 12, 13};
 constexpr std::uint32_t kLogicalToSoft[ObjectGameFrame::kLogicalButtons] = {0, 1, 3, 4, 4, 3, 1, 0, 2, 3, 4};
 constexpr std::int32_t kHelpFaces[ObjectGameFrame::kButtons] = {10, 9, -1, 7, 8};
 constexpr std::int32_t kButtonCast = 9, kCreditsPerMedalCast = 14;
@@ -42,7 +46,9 @@ std::int32_t ObjectGameFrame::faceOf(std::uint32_t faceSet, std::uint32_t title,
 {
     if (s >= kButtons)
         return -1;
-    return faceSet == 1 ? kAnimatedFaces[s] : kNormalFaces[title < 5 ? title : 0][s];
+    if (faceSet == kPickFaceSet)
+        return kPickFaces[s];
+    return faceSet == kDoubleUpFaceSet ? kAnimatedFaces[s] : kNormalFaces[title < 5 ? title : 0][s];
 }
 
 std::uint32_t ObjectGameFrame::softButtonOf(std::uint32_t logical)
@@ -84,6 +90,7 @@ bool ObjectGameFrame::load()
     make(_betRangeNumbers[1], "Num_C_02");
     make(_warningWindow, "Warning_Window");
     make(_infoBalloon, "hukidasi_02");
+    make(_pickLabels, "Pick_Labels");
     for (std::uint32_t i = 0; i < kButtons; ++i) {
         _pressCounters[i] = 0;
         _enabled[i] = 0;
@@ -108,7 +115,7 @@ bool ObjectGameFrame::isReady()
     return _upperPart->isReady() && _creditsPerMedalNumber->isReady() && _betBase->isReady() &&
            _netIcon->isReady() && _balloons[0]->isReady() && _balloons[1]->isReady() && _betRangePanel->isReady() &&
            _betRangeNumbers[0]->isReady() && _betRangeNumbers[1]->isReady() && _warningWindow->isReady() &&
-           _infoBalloon->isReady();
+           _infoBalloon->isReady() && _pickLabels->isReady();
 }
 
 void ObjectGameFrame::onStart()
@@ -142,6 +149,7 @@ void ObjectGameFrame::onStart()
     _warningWindow->setVisible(false);
     _infoBalloon->setVisible(false);
     hideBetRange();
+    _pickLabels->setVisible(_faceSet == kPickFaceSet);
     _upperPart->setAnime(0);
 }
 
@@ -176,7 +184,7 @@ void ObjectGameFrame::setButtonEnabled(std::uint32_t b, bool on)
         return;
     const std::uint32_t s = kLogicalToSoft[b];
     _enabled[s] = on ? 1 : 0;
-    if (_faceSet == 1 && !on) {
+    if (_faceSet == kDoubleUpFaceSet && !on) {
         _effectControls[s]->showStopped(0, 0.0f);
         _buttonEffects[s]->setVisible(false);
     }
@@ -201,7 +209,14 @@ void ObjectGameFrame::setButtonsShown(std::uint32_t set)
     _faceSet = std::uint8_t(set);
     for (std::uint32_t s = 0; s < kButtons; ++s)
         applyButtonFace(s, set);
-    if (set == 1) {
+    _pickLabels->setVisible(set == kPickFaceSet);
+    if (set == kPickFaceSet) {
+        // Bank t holds the places of title t's reels (none for a title that names them itself).
+        _pickLabels->setAnime(_titleId);
+        _pickLabels->setFrame(0.0f);
+        hideEffects();
+        _betBase->setVisible(false);
+    } else if (set == kDoubleUpFaceSet) {
         startButtonEffects();
         _betBase->setVisible(false);
     } else {
@@ -224,6 +239,7 @@ void ObjectGameFrame::startButtonEffects()
 void ObjectGameFrame::setHelpMode(bool on)
 {
     _helpMode = on ? 1 : 0;
+    _pickLabels->setVisible(false);
     if (on) {
         for (std::uint32_t s = 0; s < kButtons; ++s) {
             const std::int32_t face = kHelpFaces[s];
@@ -244,6 +260,7 @@ void ObjectGameFrame::setHelpMode(bool on)
 
 void ObjectGameFrame::setFrameShown(bool on)
 {
+    _pickLabels->setVisible(false);
     for (std::uint32_t s = 0; s < kButtons; ++s) {
         if (on)
             applyButtonFace(s, 0);
@@ -411,6 +428,7 @@ void ObjectGameFrame::update()
     for (auto& n : _betRangeNumbers)
         n->update();
     _infoBalloon->update();
+    _pickLabels->update();
 
     for (auto& b : _balloons) {
         if (b->isTrackEnded(0)) {
@@ -469,6 +487,8 @@ void ObjectGameFrame::draw(glb::SceneHandle* scene)
     _betRangeNumbers[1]->draw(scene);
     _warningWindow->draw(scene);
     _infoBalloon->draw(scene);
+    if (_pickLabels->isVisible())
+        _pickLabels->draw(scene);
 }
 
 bool ObjectGameFrame::release()
@@ -493,6 +513,7 @@ bool ObjectGameFrame::release()
     _betRangeNumbers[1].reset();
     _warningWindow.reset();
     _infoBalloon.reset();
+    _pickLabels.reset();
     return true;
 }
 

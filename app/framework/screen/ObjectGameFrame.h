@@ -1,4 +1,5 @@
-// The soft control panel of the main screen: five soft buttons, the credits-per-medal panel, balloons and the warning window.
+// The soft control panel of the main screen: five soft buttons, the credits-per-medal panel, balloons, the warning window
+// and the double-up pick's labels.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,9 @@ class ObjectGameFrame : public GameObject {
 public:
     static constexpr std::uint32_t kButtons = 5, kLogicalButtons = 11;
     static constexpr std::uint32_t kWarningFrames = 150; // 5 s at 30 fps
+    // setButtonsShown's face sets: the normal faces, the double-up choice's and its pick's (soft
+    // buttons 2 to 4 LEFT, MIDDLE and RIGHT with their SELECT keys, and the title's reels labelled).
+    static constexpr std::uint32_t kNormalFaceSet = 0, kDoubleUpFaceSet = 1, kPickFaceSet = 2;
 
     ObjectGameFrame();
     ~ObjectGameFrame() override;
@@ -76,6 +80,7 @@ public:
     glb::MicaHandle* netIcon() const { return _netIcon.get(); }
     glb::MicaHandle* betBase() const { return _betBase.get(); }
     glb::MicaHandle* infoBalloon() const { return _infoBalloon.get(); }
+    glb::MicaHandle* pickLabels() const { return _pickLabels.get(); }
 
 private:
     void hideEffects();
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<ObjNumberMicaHandle> _betRangeNumbers[2];
     std::unique_ptr<MultiFrameMicaHandle> _warningWindow;
     std::unique_ptr<glb::MicaHandle> _infoBalloon;
+    std::unique_ptr<glb::MicaHandle> _pickLabels;
     std::unique_ptr<MicaAnimeControl> _effectControls[kButtons];
     std::uint32_t _pressCounters[kButtons] = {};
     std::uint8_t _enabled[kButtons] = {};

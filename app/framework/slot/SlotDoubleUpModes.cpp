@@ -8,7 +8,8 @@ namespace app {
 
 namespace {
 
-// The five button displays of the choice, and of the pick and the reveal.
+// The five button displays of the choice, and of the pick and the reveal (the game frame's pick
+// faces and reel labels name the same keys: ORDER PICKKEYS).
 constexpr const char* kChoiceTexts[5] = {"DOUBLE U", "HALF DOU", "        ", "        ", "COLLECT "};
 constexpr const char* kPickTexts[5] = {"        ", "LEFT    ", "MIDDLE  ", "RIGHT   ", "        "};
 
@@ -362,7 +363,7 @@ void SlotModeDupPlayerSelect::onStart()
 {
     title().showMessage(row().msgSelectReel);
     cab().clearBottomExtraDisplays();
-    cab().setSoftButtonsShown(true);
+    cab().showPickSoftButtons();
     setChoiceButtons(cab(), false, true);
     title().showDupMeters();
     title().showDupView(SlotTitle::DupView::PickStanding);
@@ -448,7 +449,7 @@ void SlotModeDupStopSpin::onStart()
 
     title().showMessage(row().msgGoodLuck);
     cab().clearBottomExtraDisplays();
-    cab().setSoftButtonsShown(true);
+    cab().showPickSoftButtons();
     setChoiceButtons(cab(), false, true);
     title().showDupView(SlotTitle::DupView::PickStanding);
     title().showDupMeters();

@@ -107,6 +107,9 @@ public:
     // Game frame: soft buttons by logical id 0..10; shown = the double-up's animated face set,
     // hidden = the normal faces.
     virtual void setSoftButtonsShown(bool /*shown*/) {}
+    // The double-up pick's faces: soft buttons 2 to 4 name SELECT 2 to 4 as LEFT, MIDDLE and
+    // RIGHT, and the title's pickable reels are labelled so; setSoftButtonsShown leaves them.
+    virtual void showPickSoftButtons() {}
     virtual void setSoftButtonEnabled(std::uint32_t /*logical*/, bool /*on*/) {}
     virtual void playSoftButtonEffect(std::uint32_t /*logical*/) {}
     // Bottom frame: the win panel, its button display 0, the extra displays (2 the paid or

@@ -362,6 +362,49 @@ TEST_F(ScreenFramesTest, GameFramePressLookLastsThePressAndNoEffectStaysOverTheF
     }
 }
 
+// The double-up pick's faces: soft buttons 2 to 4 name SELECT 2 to 4 as LEFT, MIDDLE and RIGHT
+// (faces 11 to 13, without effects) and the title's three reels get their labels; a title whose
+// own screen names its reels (Nocturne, title 1) shows none. The choice's faces take them away.
+TEST_F(ScreenFramesTest, GameFramePickFacesNameTheKeysAndLabelTheTitlesReels)
+{
+    struct Case {
+        std::uint32_t title;
+        std::set<std::int32_t> labels;
+    };
+    for (const Case& c : {Case{0, {1, 2, 3}}, Case{1, {}}, Case{2, {1, 2, 3}}}) {
+        SCOPED_TRACE(c.title);
+        services.game = c.title;
+        app::ObjectGameFrame frame_;
+        start(frame_);
+        frame(frame_);
+        EXPECT_FALSE(frame_.pickLabels()->isVisible());
+        frame_.setButtonsShown(app::ObjectGameFrame::kPickFaceSet);
+        for (int f = 0; f < 5; ++f)
+            frame(frame_);
+        EXPECT_FALSE(frame_.button(0)->isVisible());
+        EXPECT_FALSE(frame_.button(1)->isVisible());
+        for (std::uint32_t s = 2; s < 5; ++s) {
+            EXPECT_EQ(frame_.button(s)->getAnime(), std::int32_t(9 + s)) << s;
+            EXPECT_FALSE(shownBy(*frame_.button(s)).casts.empty()) << s;
+            EXPECT_FALSE(frame_.effect(s)->isVisible() && !shownBy(*frame_.effect(s)).casts.empty()) << s;
+        }
+        const screen_test::Shown labels = shownBy(*frame_.pickLabels());
+        EXPECT_TRUE(labels.visible);
+        EXPECT_EQ(labels.anime, std::int32_t(c.title));
+        std::set<std::int32_t> drawn = labels.casts;
+        drawn.erase(0);
+        EXPECT_EQ(drawn, c.labels);
+
+        frame_.setButtonsShown(app::ObjectGameFrame::kDoubleUpFaceSet);
+        frame(frame_);
+        EXPECT_FALSE(frame_.pickLabels()->isVisible());
+        EXPECT_EQ(frame_.button(2)->getAnime(), 0);
+        frame_.setButtonsShown(app::ObjectGameFrame::kPickFaceSet);
+        frame_.setFrameShown(false); // the medal bank takes the frame
+        EXPECT_FALSE(frame_.pickLabels()->isVisible());
+    }
+}
+
 TEST_F(ScreenFramesTest, GameFrameBalloonsBetRangeAndWarningWindow)
 {
     app::ObjectGameFrame frame_;

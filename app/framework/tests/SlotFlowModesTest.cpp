@@ -109,7 +109,7 @@ struct Money {
     std::vector<std::vector<std::uint32_t>> counted;
     std::uint32_t demoGames = 0, demoEnds = 0;
     bool feature = false, helpOpen = false;
-    std::string softFaces = "normal"; // "help", "hidden" or "shown"
+    std::string softFaces = "normal"; // "help", "hidden", "shown" or "pick"
     bool panelOpen = false, bottomButtonShown = true, bottomAnimation = false;
     std::vector<std::string> cues, cabinetCalls;
     // The cabinet's shared screen objects as the modes leave them (-1: never set), the cues
@@ -219,6 +219,12 @@ struct Cabinet final : app::SlotCabinet {
         m.softShown = shown;
         m.softFaces = shown ? "shown" : "hidden";
         m.screen.softShown = shown;
+    }
+    void showPickSoftButtons() override
+    {
+        m.softShown = true;
+        m.softFaces = "pick";
+        m.screen.softShown = true;
     }
     void setSoftButtonEnabled(std::uint32_t b, bool on) override
     {
@@ -1111,6 +1117,7 @@ TEST(SlotDoubleUpStopSpinMode, TheRevealShowsTheOutcomeThenChoosesAgainOrCollect
         EXPECT_TRUE(recorded(m.dup, "dealer loop"));
         EXPECT_FALSE(recorded(m.dup, "spin")) << "missing reels are never restarted";
         EXPECT_TRUE(m.softShown);
+        EXPECT_EQ(m.softFaces, "pick") << "the reveal keeps the pick's faces and reel labels";
         EXPECT_FALSE(m.softEnabled[8]);
         reveal.until(600);
         EXPECT_EQ(reveal.mode->lastRequest(), c.next);
@@ -1138,6 +1145,7 @@ TEST(SlotDoubleUpStopSpinMode, TheRevealShowsTheOutcomeThenChoosesAgainOrCollect
             again.money.comparison = c.comparison;
             again.begin();
             again.until(1);
+            EXPECT_EQ(again.money.softFaces, "shown") << "the choice's faces again";
             EXPECT_TRUE(recorded(again.money.dup, "win display 2"));
             EXPECT_EQ(again.money.presentationFrames, 0u);
         }
@@ -1169,6 +1177,7 @@ TEST(SlotDoubleUpReels, StopsWaitOnPresentReelsOrOnTheirFrameCounts)
         pick.money.tries = 7;
         pick.begin();
         EXPECT_TRUE(recorded(pick.money.dup, "spin"));
+        EXPECT_EQ(pick.money.softFaces, "pick") << "LEFT, MIDDLE and RIGHT on the buttons and the reels";
         const std::uint32_t dealerAt = framesUntilRequest(pick, 400, [&](std::uint32_t) {
             if (recorded(pick.money.dup, "dealer"))
                 pick.panel.triggered.insert(app::slot_input::Select3);

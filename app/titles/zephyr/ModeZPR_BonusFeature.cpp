@@ -462,7 +462,7 @@ void ModeZPR_BonusFeature::steps()
                     s->playReelSmoke(false, std::uint32_t(m));
             if (ObjectZPR_BackSmoke* s = backSmoke())
                 s->playReelSmoke(false, std::uint32_t(m));
-            // The mini-slot's result stays on the reel, standing on its bonus symbol's cell.
+            // The mini-slot's result stands on its bonus symbol's cell until the feature ends.
             SlotLogic* mini = core != nullptr ? core->miniSlot(m) : nullptr;
             if (ObjectZPR_SlotSymbol* symbols = objects().slotSymbol(); symbols != nullptr && mini != nullptr) {
                 symbols->setBonusCell(m, cells_[index_]);
@@ -515,6 +515,13 @@ void ModeZPR_BonusFeature::steps()
     case 10:
         if (frames() != 0 || step_.requested() >= 0)
             break;
+        // The feature is over: its mini-slot boxes leave the cells to the reels' own bonus
+        // symbols; a paid award stays on its reel's win meter.
+        if (ObjectZPR_SlotSymbol* symbols = objects().slotSymbol())
+            for (std::int32_t r = 0; r < kReels; ++r) {
+                symbols->setBonusReelVisible(r, false);
+                symbols->setBonusSymbolsShown(r, true);
+            }
         if (demo_) {
             endDemoPlay();
             request(SlotMode::Logo);

@@ -16,10 +16,15 @@ namespace app {
 
 namespace {
 
+// A bonus symbol is a cell like the others on the reels and on LAST GAME; its mini-slot box (the
+// three mini reels) stands in the cell only while the feature plays.
 constexpr const char* kSymbolScenes[ObjectZPR_SlotSymbol::kSymbols] = {
-    "Symbol_1Bar", "Symbol_1Bar", "Symbol_2Bar",   "Symbol_3Bar",   "Symbol_Doller",  "Symbol_Bell",  "Symbol_R7",
-    "Symbol_B7",   "Symbol_Bonus1", "Symbol_Bonus2", "Symbol_Bonus3", "Symbol_Bonus4", "Symbol_Bonus5"};
+    "Symbol_1Bar",       "Symbol_1Bar",       "Symbol_2Bar",       "Symbol_3Bar",       "Symbol_Doller",
+    "Symbol_Bell",       "Symbol_R7",         "Symbol_B7",         "Symbol_BonusSign1", "Symbol_BonusSign2",
+    "Symbol_BonusSign3", "Symbol_BonusSign4", "Symbol_BonusSign5"};
 constexpr std::int32_t kFirstBonusSymbol = 8;
+constexpr const char* kMiniSlotScenes[ObjectZPR_SlotSymbol::kReels] = {"Symbol_Bonus1", "Symbol_Bonus2", "Symbol_Bonus3",
+                                                                       "Symbol_Bonus4", "Symbol_Bonus5"};
 constexpr std::uint32_t kHighlightTrack = 4;
 // Braking from the spin speed of 102 pixels a frame: 17 frames, about two and a half cells.
 constexpr float kBrakeRate = 6.0f;
@@ -39,7 +44,7 @@ void ObjectZPR_SlotSymbol::loadSetScene(glb::MicaHandle& handle, const char* sce
 
 bool ObjectZPR_SlotSymbol::load()
 {
-    loadWindow(kSymbolScenes, kSymbolScenes + kFirstBonusSymbol, "BonusWinMeter");
+    loadWindow(kSymbolScenes, kMiniSlotScenes, "BonusWinMeter");
     for (auto& hit : hits_) {
         hit = std::make_unique<glb::MicaHandle>();
         loadZephyrMica(*hit, ZephyrSet::Main, "HitEffect");

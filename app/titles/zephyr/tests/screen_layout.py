@@ -13,7 +13,13 @@ taken, no pixel over the double-up's three reels has the colour of its backdrop,
 the dealer leaves the dealer's card (the first reel's middle cell) in sight and the meter and the pay
 table the last reel's middle cell, and the meter's amounts and the pay table's values (seven digits each,
 on the locators of the double-up's description; the meter's clear of its name) stand inside their panels, apart from each other, and the meter's and the pay table's pictures
-stand in the boxes the description gives them.
+stand in the boxes the description gives them. While the player picks, soft buttons 2 to 4 read LEFT / SELECT 2,
+MIDDLE / SELECT 3 and RIGHT / SELECT 4, and a label under each of the three players' reels reads its name and key
+(tesseract), clear of the reel's middle cell.
+
+A forced bonus game: while the feature plays, its mini-slot boxes stand in their cells; once it is over no cell of
+the reels shows a mini-slot box (reel 1's cells show their symbols), and neither does any cell of that game's or the
+next game's LAST GAME page in the test menu, which shows the bonus symbols as cells of their own.
 """
 import argparse
 import os
@@ -23,14 +29,16 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import SEL1  # noqa: E402
+from e2e import SEL1, picks  # noqa: E402
 from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
+from e2e.lastgame import PageWalk  # noqa: E402
 
 PANEL_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "framework", "screen",
                          "data", "Soft_ConPane.mset")
 DUP_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Zephyr_Slot_Dup.mset")
 Z = e2e.ZEPHYR
-ADVERTISE, BET, DUP_SELECT, DUP_PICK = Z.rows("advertise", "bet", "dup_select", "dup_pick")
+ADVERTISE, BET, BONUS, DUP_SELECT, DUP_PICK = Z.rows("advertise", "bet", "bonus", "dup_select", "dup_pick")
+MAIN_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Zephyr_Slot_main.mset")
 # The double-up's reels (the second to the fourth) and their rows, as Zephyr's reel frame places them;
 # the middle cells of the first reel (the dealer's card) and of the last, a little inside their frames.
 DUP_REELS = (332, 230, 948, 800)
@@ -344,6 +352,79 @@ def check_dup_panels(picture):
             "%s's picture %s stands away from its box %s" % (name, drawn, box)
 
 
+# The main screen's reel cells: reel r's centre at 204 + 218 r, row k's at 312 + 204 k, each symbol 180 x 180
+# (ObjectZPR_SlotSymbol's window); the double-up's players' middle cells are reels 2 to 4's of row 1.
+def cell_box(reel, row):
+    x, y = 204 + 218 * reel, 312 + 204 * row
+    return (x - 90, y - 90, x + 90, y + 90)
+
+
+PLAYER_CELLS = [cell_box(r, 1) for r in (1, 2, 3)]
+# LAST GAME's main sub-page: cell c's symbol centred on (600 + 51 (c mod 5), 250 + 51 (c div 5)), a quarter
+# of its size (the slot titles' last-game page).
+LAST_GAME_CELLS = [(600 + 51 * (c % 5) - 22, 250 + 51 * (c // 5) - 22, 600 + 51 * (c % 5) + 22,
+                    250 + 51 * (c // 5) + 22) for c in range(15)]
+# A symbol's picture is its figure on a dark panel, which fills a good part of its cell; a mini-slot box (its
+# three reels in a frame) shows none of it.
+SYMBOL_PANEL = bytes.fromhex("202020")
+PANEL_SHARE = 0.25
+
+
+def covered_cells(picture, cells):
+    """The cells whose symbol panel does not show: a mini-slot box (or anything else) stands over them."""
+    covered = []
+    for c, box in enumerate(cells):
+        region = crop(picture, box)
+        panel = sum(1 for i in range(0, len(region), 3) if region[i:i + 3] == SYMBOL_PANEL)
+        if panel < PANEL_SHARE * len(region) / 3:
+            covered.append(c)
+    return covered
+
+
+def check_bonus_feature(p, play, base):
+    """A forced bonus game: a mini-slot box over a cell while the feature plays, every cell's symbol in sight
+    once it is over."""
+    cells = [cell_box(c % 5, c // 5) for c in range(15)]
+    play.spin("bonus")
+    p.wait_mode(BONUS, "the bonus feature")
+    p.cp.polls(90)  # the first mini-slot's odds are open, its box in its cell
+    picture = save_frame(p.game, base)
+    try:
+        assert covered_cells(picture, cells), "the feature shows no mini-slot box over a cell"
+        p.wait("the feature's end", lambda: p.mode() != BONUS)
+        p.cp.polls(30)
+        picture = save_frame(p.game, base)
+        covered = covered_cells(picture, cells)
+        assert not covered, "cells %s (reel 1: 0, 5, 10) covered after the feature" % covered
+    except AssertionError:
+        keep_picture(base, "the bonus feature")
+        raise
+    play.settle()
+
+
+def check_last_game(p, base):
+    """The test menu's LAST GAME pages of the last two games (the one with the double-up and the bonus game
+    before it): every cell's symbol in sight, the bonus game's bonus symbols as cells of their own."""
+    p.stop()
+    game = p.start({"MS_SAVE_FRAME": base}, args=["test"])
+    p.wait_test_menu()
+    walk = PageWalk(p, game, base)
+    with open(MAIN_SET) as f:
+        bonus_colour = bytes.fromhex(re.search(r'label "BONUS 1" color FF([0-9A-F]{6})', f.read()).group(1))
+    bonus = 0
+    for g in (0, 1):
+        for picture in walk.pages(g, 1):
+            covered = covered_cells(picture, LAST_GAME_CELLS)
+            if covered:
+                keep_picture(base, "LAST GAME's game %d" % g)
+            assert not covered, "LAST GAME's game %d: cells %s covered" % (g, covered)
+            for box in LAST_GAME_CELLS:
+                region = crop(picture, box)
+                bonus += sum(1 for i in range(0, len(region), 3) if region[i:i + 3] == bonus_colour)
+    assert bonus > 0, "LAST GAME shows no bonus symbol of the bonus game"
+    p.stop()
+
+
 def main():
     ap = argparse.ArgumentParser()
     for name in ("game", "ioboard", "panelboard", "data"):
@@ -376,6 +457,9 @@ def main():
                     check_reels_clear(picture, DEALER_CELL, [dealer])
                     check_reels_clear(picture, LAST_MIDDLE_CELL, [meter, table])
                     check_dup_panels(picture)
+                if mode == DUP_PICK:
+                    picks.check_buttons(base)
+                    picks.check_labels(base, Z.title, PLAYER_CELLS)
                 if mode == BET:
                     captions = caption_texts(base)
                     assert captions == [c for _, c in CAPTIONS], "the money displays' captions read %r" % captions
@@ -385,8 +469,13 @@ def main():
             except AssertionError:
                 keep_picture(base, what)
                 raise
+            if mode == BET:
+                check_bonus_feature(p, play, base)
+        play.settle()
+        check_last_game(p, base)
     print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up,"
-          " its buttons named, its reels in sight, its amounts apart inside their panels, its panels in their boxes")
+          " its buttons named, its reels in sight, its amounts apart inside their panels, its panels in their boxes,"
+          " the pick's keys named, the mini-slot boxes only while the feature plays")
     return 0
 
 
