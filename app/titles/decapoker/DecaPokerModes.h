@@ -15,7 +15,7 @@ class DecaPokerTitle;
 // attract wait and the bet reception answer.
 class DecaFlowMode : public FamilyFlowMode {
 public:
-    DecaFlowMode(std::unique_ptr<FamilyTitle> t, std::int32_t firstStep, std::uint32_t steps)
+    DecaFlowMode(TitleOf<FamilyTitle> t, std::int32_t firstStep, std::uint32_t steps)
         : FamilyFlowMode(std::move(t), firstStep, steps)
     {
     }
@@ -44,7 +44,7 @@ protected:
 
 class DecaModeAdvertiseWait : public DecaFlowMode {
 public:
-    explicit DecaModeAdvertiseWait(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 4) {}
+    explicit DecaModeAdvertiseWait(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 4) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -55,7 +55,7 @@ private:
 
 class DecaModeBetStartRecept : public DecaFlowMode {
 public:
-    explicit DecaModeBetStartRecept(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 4) {}
+    explicit DecaModeBetStartRecept(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 4) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -67,7 +67,7 @@ private:
 
 class DecaModeGamePlaying : public DecaFlowMode {
 public:
-    explicit DecaModeGamePlaying(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 5) {}
+    explicit DecaModeGamePlaying(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 5) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -78,7 +78,7 @@ private:
 
 class DecaModeGameJudge : public DecaFlowMode {
 public:
-    explicit DecaModeGameJudge(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 9) {}
+    explicit DecaModeGameJudge(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 9) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -95,14 +95,14 @@ private:
 
 class DecaModeGameResult : public DecaFlowMode {
 public:
-    explicit DecaModeGameResult(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 6) {}
+    explicit DecaModeGameResult(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 6) {}
     bool load() override;
     void update() override;
 };
 
 class DecaModeDemo : public DecaFlowMode {
 public:
-    explicit DecaModeDemo(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 9) { showsAdverts_ = true; }
+    explicit DecaModeDemo(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 9) { showsAdverts_ = true; }
     bool load() override;
     void onStart() override;
     void update() override;
@@ -117,7 +117,7 @@ private:
 // mode's frame over the scenes of its own, of which it has none: the screen stays as it was drawn.
 class DecaModeTest : public DecaFlowMode {
 public:
-    explicit DecaModeTest(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 4) {}
+    explicit DecaModeTest(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 4) {}
     bool load() override;
     void onStart() override {}
     void update() override;
@@ -128,7 +128,7 @@ public:
 // stake, try and pick is in the title's common record before the next mode is asked for.
 class DecaModeDupSelect : public DecaFlowMode {
 public:
-    explicit DecaModeDupSelect(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 2, 8) {}
+    explicit DecaModeDupSelect(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 2, 8) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -142,7 +142,7 @@ private:
 
 class DecaModeDupPlayerSelect : public DecaFlowMode {
 public:
-    explicit DecaModeDupPlayerSelect(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 3) {}
+    explicit DecaModeDupPlayerSelect(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 3) {}
     bool load() override;
     void onStart() override;
     void update() override;
@@ -150,7 +150,7 @@ public:
 
 class DecaModeDupGamePlaying : public DecaFlowMode {
 public:
-    explicit DecaModeDupGamePlaying(std::unique_ptr<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 8) {}
+    explicit DecaModeDupGamePlaying(TitleOf<FamilyTitle> t) : DecaFlowMode(std::move(t), 1, 8) {}
     bool load() override;
     void onStart() override;
     void update() override;

@@ -17,12 +17,10 @@ namespace app {
 class GameLogicRGN;
 class RegentTable;
 
-class RegentFlowMode : public FamilyFlowMode {
+// Each mode holds its title by value: building a mode takes no memory of its own.
+class RegentFlowMode : private TitleHeld<RegentTitle>, public FamilyFlowMode {
 public:
-    RegentFlowMode(std::int32_t firstStep, std::uint32_t steps)
-        : FamilyFlowMode(std::make_unique<RegentTitle>(), firstStep, steps)
-    {
-    }
+    RegentFlowMode(std::int32_t firstStep, std::uint32_t steps) : FamilyFlowMode(heldTitle(), firstStep, steps) {}
 
 protected:
     RegentTitle& rgn() { return static_cast<RegentTitle&>(title()); }
