@@ -41,7 +41,7 @@ std::uint32_t soundVolumeSetting()
 } // namespace
 
 ModeMSC_FreeSpinFeature::ModeMSC_FreeSpinFeature()
-    : SlotFlowMode(std::make_unique<MosaicDePicoSlotTitle>(), 1, 17)
+    : SlotFlowMode(heldTitle(), 1, 17)
 {
 }
 

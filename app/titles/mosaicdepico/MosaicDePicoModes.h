@@ -40,7 +40,7 @@ public:
 // The free spins after a main spin with three or more maracas: five spins, one more for every
 // new maracas, the linked cells standing together. Every spin is decided by the core when it
 // starts (playFreeSpin); the mode shows it and counts the feature total.
-class ModeMSC_FreeSpinFeature final : public SlotFlowMode {
+class ModeMSC_FreeSpinFeature final : private TitleHeld<MosaicDePicoSlotTitle>, public SlotFlowMode {
     APP_GAME_CLASS(ModeMSC_FreeSpinFeature)
 public:
     ModeMSC_FreeSpinFeature();
