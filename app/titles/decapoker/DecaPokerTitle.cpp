@@ -627,8 +627,8 @@ void DecaPokerTitle::startGame()
     if (!c || !b)
         return;
     std::uint8_t forced[5];
-    const std::string text = takeForcedOutcome("deal");
-    const bool isForced = !text.empty() && deca_ops::parseCodes(text.c_str(), forced, 5);
+    const ForcedOutcomeText text = takeForcedOutcomeText("deal");
+    const bool isForced = !text.empty() && deca_ops::parseCodes(text.text, forced, 5);
     DecaHandSet& set = c->currentSet();
     set.setRateClass(b->common.getRate());
     set.setBetLevel(b->common.getBet() - 1);
@@ -643,8 +643,8 @@ void DecaPokerTitle::commitDraw()
     if (!c || !b)
         return;
     std::uint8_t forced[10][5];
-    const std::string text = takeForcedOutcome("draw");
-    const bool isForced = !text.empty() && deca_ops::parseCodes(text.c_str(), &forced[0][0], 50);
+    const ForcedOutcomeText text = takeForcedOutcomeText("draw");
+    const bool isForced = !text.empty() && deca_ops::parseCodes(text.text, &forced[0][0], 50);
     hideDealtClass();
     if (ObjectDCP_Card* cards = objects_.card()) {
         cards->hideDealEffects();
@@ -724,8 +724,8 @@ void DecaPokerTitle::startDoubleUpTry(bool half)
     if (!c || !b)
         return;
     std::uint8_t forced[5];
-    const std::string text = takeForcedOutcome("dup");
-    const bool isForced = !text.empty() && deca_ops::parseCodes(text.c_str(), forced, 5);
+    const ForcedOutcomeText text = takeForcedOutcomeText("dup");
+    const bool isForced = !text.empty() && deca_ops::parseCodes(text.text, forced, 5);
     app::startDoubleUpTry(*c, *b, half, isForced ? forced : nullptr);
 }
 

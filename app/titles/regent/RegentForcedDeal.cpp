@@ -57,11 +57,11 @@ bool nextNumber(std::string_view line, std::size_t& at, std::uint32_t& value)
 
 } // namespace
 
-bool parseRegentForcedDeal(const std::string& text, RegentForcedDeal& out)
+bool parseRegentForcedDeal(std::string_view text, RegentForcedDeal& out)
 {
     out = RegentForcedDeal{};
     bool used[53] = {};
-    const std::string_view all(text);
+    const std::string_view all = text;
     for (std::size_t from = 0; from < all.size();) {
         std::size_t to = all.find('\n', from);
         if (to == std::string_view::npos)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace app {
 
@@ -21,7 +21,7 @@ struct RegentForcedDeal {
 
 // False on a text that names a card twice, a code above 52, a seat above 3 or more than ten
 // cards for a seat: such a file forces nothing.
-bool parseRegentForcedDeal(const std::string& text, RegentForcedDeal& out);
+bool parseRegentForcedDeal(std::string_view text, RegentForcedDeal& out);
 
 // The core's own deal (its draws and steering run as ever), then the forced hands, start seat
 // and JOKER CHANCE laid over it.

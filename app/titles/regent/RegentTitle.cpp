@@ -157,9 +157,9 @@ void RegentTitle::deal()
     GameLogicRGN* c = core();
     if (c == nullptr)
         return;
-    const std::string text = takeForcedOutcome("deal");
+    const ForcedOutcomeText text = takeForcedOutcomeText("deal");
     RegentForcedDeal forced;
-    dealForcedRound(*c, !text.empty() && parseRegentForcedDeal(text, forced) ? &forced : nullptr);
+    dealForcedRound(*c, !text.empty() && parseRegentForcedDeal(text.view(), forced) ? &forced : nullptr);
 }
 
 void RegentTitle::recordAttendantPay(std::uint8_t cause, std::uint32_t amountHundredths)
