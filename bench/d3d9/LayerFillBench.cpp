@@ -1,6 +1,7 @@
 // Fill cost of full-screen 2D layers on the OpenGL backend (the software rasteriser where there is no
 // graphics card): a cleared 1280 x 1024 target and layers of one opaque picture drawn over it, with
-// alpha blending and the alpha test, with blending alone, and with neither.
+// alpha blending and an alpha test that drops only alpha 0, with blending and a test that drops more,
+// with blending alone, and with neither.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -40,8 +41,10 @@ struct Vertex {
     float x, y, z, w, u, v;
 };
 
-// Layers (first argument) drawn one way of three (second): 0 alpha blending and the alpha test, as
-// the 2D players draw every picture; 1 blending alone; 2 neither, as an opaque picture may be drawn.
+// Layers (first argument) drawn one way of four (second): 0 alpha blending and the alpha test that
+// drops alpha 0, as the 2D players draw every picture (the device leaves that test out); 1 blending
+// and a test against alpha 128, which the device keeps; 2 blending alone; 3 neither, as an opaque
+// picture may be drawn.
 void fillLayers(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -109,12 +112,12 @@ void fillLayers(benchmark::State& state)
     d->SetRenderState(D3DRS_ZENABLE, FALSE);
     const int layers = int(state.range(0));
     const int mode = int(state.range(1));
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, mode <= 1);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, mode <= 2);
     d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetRenderState(D3DRS_ALPHATESTENABLE, mode == 0);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, mode <= 1);
     d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
-    d->SetRenderState(D3DRS_ALPHAREF, 0);
+    d->SetRenderState(D3DRS_ALPHAREF, mode == 1 ? 0x80 : 0);
     IDirect3DSurface9* back = nullptr;
     d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
     IDirect3DTexture9* copyTexture = nullptr;
@@ -156,4 +159,11 @@ void fillLayers(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(fillLayers)->Name("BM_LayerFillGL")->Args({4, 0})->Args({4, 1})->Args({4, 2})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(fillLayers)
+    ->Name("BM_LayerFillGL")
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Args({4, 2})
+    ->Args({4, 3})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
