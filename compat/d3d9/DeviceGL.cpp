@@ -198,6 +198,9 @@ public:
         releaseBindings();
         for (auto& entry : _programs)
             glDeleteProgram(entry.second);
+        for (auto& entry : _plainPixelShaders)
+            if (entry.second != entry.first)
+                glDeleteShader(entry.second);
         glDeleteFramebuffers(1, &_drawFbo);
         glDeleteFramebuffers(1, &_readFbo);
         glDeleteFramebuffers(1, &_auxFbo);
@@ -448,6 +451,12 @@ public:
             }
             text += pixelEpilogue(output);
         }
+        name = compiledShader(kind, text);
+        return name != 0;
+    }
+
+    GLuint compiledShader(ShaderKind kind, const std::string& text)
+    {
         GLuint shader = glCreateShader(kind == ShaderKind::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
         const char* source = text.c_str();
         glShaderSource(shader, 1, &source, nullptr);
@@ -459,16 +468,73 @@ public:
             glGetShaderInfoLog(shader, sizeof log, nullptr, log);
             std::fprintf(stderr, "[d3d9-gl] shader compile failed:\n%s\n", log);
             glDeleteShader(shader);
-            return false;
+            return 0;
         }
-        name = shader;
-        return true;
+        return shader;
+    }
+
+    // Whether the alpha test can change what a draw leaves behind. A test that drops only
+    // fragments of alpha 0 cannot, on 8-bit targets, when the draw blends by source alpha
+    // and keeps the target's alpha: such a fragment adds nothing to the colour and keeps the
+    // target's, and with no depth or stencil writes nothing else sees it.
+    bool alphaTestMatters() const
+    {
+        const DWORD* rs = renderStates;
+        if (rs[D3DRS_ALPHATESTENABLE] == 0)
+            return false;
+        const DWORD func = rs[D3DRS_ALPHAFUNC], ref = rs[D3DRS_ALPHAREF] & 0xFF;
+        const bool dropsOnlyZero = (func == D3DCMP_GREATER && ref == 0) || (func == D3DCMP_NOTEQUAL && ref == 0) ||
+                                   (func == D3DCMP_GREATEREQUAL && ref == 1);
+        if (!dropsOnlyZero || rs[D3DRS_ALPHABLENDENABLE] == 0 || rs[D3DRS_SRCBLEND] != D3DBLEND_SRCALPHA ||
+            (rs[D3DRS_DESTBLEND] != D3DBLEND_INVSRCALPHA && rs[D3DRS_DESTBLEND] != D3DBLEND_ONE) ||
+            rs[D3DRS_BLENDOP] != D3DBLENDOP_ADD)
+            return true;
+        // Any source factor times a source alpha of 0 adds nothing to the target's alpha.
+        if (rs[D3DRS_SEPARATEALPHABLENDENABLE] != 0 &&
+            ((rs[D3DRS_DESTBLENDALPHA] != D3DBLEND_INVSRCALPHA && rs[D3DRS_DESTBLENDALPHA] != D3DBLEND_ONE) ||
+             rs[D3DRS_BLENDOPALPHA] != D3DBLENDOP_ADD))
+            return true;
+        if (depthStencil != nullptr &&
+            (rs[D3DRS_STENCILENABLE] != 0 || (rs[D3DRS_ZENABLE] != 0 && rs[D3DRS_ZWRITEENABLE] != 0)))
+            return true;
+        for (int i = 1; i < 4; ++i)
+            if (renderTargets[i] != nullptr)
+                return true;
+        // In float targets a fragment that rounds to alpha 0 in the test still blends.
+        const D3DFORMAT target = renderTargets[0] != nullptr ? renderTargets[0]->desc.Format : D3DFMT_UNKNOWN;
+        return target != D3DFMT_A8R8G8B8 && target != D3DFMT_X8R8G8B8 && target != D3DFMT_A8B8G8R8;
+    }
+
+    // The pixel shader without the alpha-test epilogue, for draws with the test off. Its
+    // discard, even behind a uniform that is never set, keeps the software rasteriser from
+    // treating a draw without blending as opaque, and so from dropping what it covers whole.
+    GLuint plainPixelShader(const PixelShaderImpl& ps)
+    {
+        auto found = _plainPixelShaders.find(ps.glName);
+        if (found != _plainPixelShaders.end())
+            return found->second;
+        submitPending();
+        std::string text = ps.glsl;
+        GLuint plain = 0;
+        if (renameMain(text))
+            plain = compiledShader(ShaderKind::Pixel, text + kFixupBlock + "void main() { dx9_main(); }\n");
+        if (plain == 0)
+            plain = ps.glName; // the tested one draws the same with the test off
+        _plainPixelShaders[ps.glName] = plain;
+        return plain;
     }
 
     void releaseShader(unsigned& name) override
     {
         submitPending();
         if (name != 0 && _context != nullptr) {
+            auto plain = _plainPixelShaders.find(name);
+            if (plain != _plainPixelShaders.end()) {
+                unsigned plainName = plain->second;
+                _plainPixelShaders.erase(plain);
+                if (plainName != name)
+                    releaseShader(plainName);
+            }
             for (auto it = _programs.begin(); it != _programs.end();) {
                 if (it->first.first == name || it->first.second == name) {
                     glDeleteProgram(it->second);
@@ -526,7 +592,8 @@ public:
     {
         if (!bindTargets())
             return;
-        GLuint program = programFor(vertexShader->glName, pixelShader->glName);
+        GLuint program = programFor(vertexShader->glName,
+                                    alphaTestMatters() ? pixelShader->glName : plainPixelShader(*pixelShader));
         if (program == 0)
             return;
         if (_usedProgram != program) {
@@ -1199,6 +1266,7 @@ private:
     bool _boundCube[kSamplerSlots] = {};
     unsigned _activeUnit = 0; // GL_TEXTURE0 + this is the active texture unit
     std::map<std::pair<GLuint, GLuint>, GLuint> _programs;
+    std::map<GLuint, GLuint> _plainPixelShaders; // pixel shader -> its variant without the alpha test
     GLuint _usedProgram = 0; // the program in use since the last draw
     SurfaceImpl* _boundColours[4] = {};
     SurfaceImpl* _boundDepth = nullptr;

@@ -779,3 +779,112 @@ TEST(D3D9GL, ConstantsSetOnceSurviveTheUniformRingFilling)
         ASSERT_EQ(px[24 * 64 + 32] & 0x00FFFFFFu, 0x00FF00u) << "frame " << frame;
     }
 }
+
+// An alpha test that drops only fragments of alpha 0, under blending by source alpha, changes no
+// byte of the picture: the device draws such draws without it. Drawn here with the test where it
+// can be left out, and again with a stencil test that changes nothing but keeps the alpha test in
+// force; a filtered texture of every alpha gives fragments just above and just at 0.
+TEST(D3D9GL, AlphaTestDroppingOnlyAlphaZeroDrawsTheSameUnderBlending)
+{
+    constexpr UINT kW = 64, kH = 48;
+    Fixture f(d3d9::Backend::GL, false, kW, kH);
+    if (f.device == nullptr)
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
+    IDirect3DDevice9* d = f.device;
+
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(d->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 16; ++y)
+        for (UINT x = 0; x < 16; ++x) {
+            const std::uint32_t a = (y * 16 + x) * 37 % 256; // neighbours far apart: every step filtered
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch)[x] =
+                a << 24 | (x * 16) << 16 | (y * 16) << 8 | (255 - a);
+        }
+    tex->UnlockRect(0);
+
+    std::vector<DWORD> vsBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Vertex, kVertexShader);
+    std::vector<DWORD> psBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kPixelShader, "colour");
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(d->CreateVertexShader(vsBlob.data(), &vs), D3D_OK);
+    ASSERT_EQ(d->CreatePixelShader(psBlob.data(), &ps), D3D_OK);
+    struct Vertex {
+        float x, y, z, w, u, v;
+    } quad[4] = {{-1, 1, 0.5f, 1, 0, 0}, {1, 1, 0.5f, 1, 1, 0}, {-1, -1, 0.5f, 1, 0, 1}, {1, -1, 0.5f, 1, 1, 1}};
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(d->CreateVertexBuffer(sizeof quad, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, 0);
+    std::memcpy(p, quad, sizeof quad);
+    vb->Unlock();
+    D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITION, 0},
+                                    {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                    {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}};
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    ASSERT_EQ(d->CreateVertexDeclaration(elements, &decl), D3D_OK);
+
+    struct Case {
+        DWORD destBlend;
+        bool separateAlpha;
+        DWORD alphaFunc, alphaRef;
+        bool testChangesPicture; // what a draw without the test would leave differs
+    };
+    const Case cases[] = {
+        {D3DBLEND_INVSRCALPHA, false, D3DCMP_GREATER, 0, false},
+        {D3DBLEND_INVSRCALPHA, true, D3DCMP_GREATER, 0, false}, // the 2D players' blend: target alpha kept
+        {D3DBLEND_ONE, false, D3DCMP_NOTEQUAL, 0, false},
+        {D3DBLEND_INVSRCALPHA, false, D3DCMP_GREATEREQUAL, 1, false},
+        {D3DBLEND_INVSRCALPHA, false, D3DCMP_GREATER, 0x80, true},
+    };
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    auto draw = [&](const Case& c, bool alphaTest, bool stencil) {
+        d->BeginScene();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0x80604020u, 1.0f, 0);
+        d->SetVertexShader(vs);
+        d->SetPixelShader(ps);
+        d->SetVertexShaderConstantF(0, identity, 4);
+        d->SetVertexDeclaration(decl);
+        d->SetStreamSource(0, vb, 0, sizeof(Vertex));
+        d->SetTexture(0, tex);
+        d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        d->SetRenderState(D3DRS_ZENABLE, FALSE);
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        d->SetRenderState(D3DRS_DESTBLEND, c.destBlend);
+        d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, c.separateAlpha);
+        d->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ZERO);
+        d->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_INVSRCALPHA);
+        d->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
+        d->SetRenderState(D3DRS_ALPHAFUNC, c.alphaFunc);
+        d->SetRenderState(D3DRS_ALPHAREF, c.alphaRef);
+        d->SetRenderState(D3DRS_STENCILENABLE, stencil);
+        d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        d->EndScene();
+        std::vector<std::uint32_t> px = readBackBuffer(d, kW, kH);
+        d->Present(nullptr, nullptr, nullptr, nullptr);
+        return px;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dest blend " << c.destBlend << ", separate alpha " << c.separateAlpha
+                                        << ", alpha func " << c.alphaFunc << " ref " << c.alphaRef);
+        const std::vector<std::uint32_t> tested = draw(c, true, true);
+        EXPECT_EQ(draw(c, true, false), tested);
+        EXPECT_EQ(draw(c, false, false) != tested, c.testChangesPicture);
+    }
+
+    d->SetTexture(0, nullptr);
+    d->SetStreamSource(0, nullptr, 0, 0);
+    d->SetVertexDeclaration(nullptr);
+    d->SetVertexShader(nullptr);
+    d->SetPixelShader(nullptr);
+    vb->Release();
+    decl->Release();
+    vs->Release();
+    ps->Release();
+    tex->Release();
+}

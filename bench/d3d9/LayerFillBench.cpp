@@ -1,0 +1,169 @@
+// Fill cost of full-screen 2D layers on the OpenGL backend (the software rasteriser where there is no
+// graphics card): a cleared 1280 x 1024 target and layers of one opaque picture drawn over it, with
+// alpha blending and an alpha test that drops only alpha 0, with blending and a test that drops more,
+// with blending alone, and with neither.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "d3d9/Backend.h"
+#include "d3d9/D3D9.h"
+#include "d3d9/Shader.h"
+#include "win32/Window.h"
+
+namespace {
+
+LRESULT windowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+constexpr UINT kWidth = 1280, kHeight = 1024;
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 inPosition;
+layout(location = 8) in vec2 inTexcoord;
+out vec2 uv;
+void main()
+{
+    gl_Position = inPosition;
+    uv = inTexcoord;
+}
+)";
+
+const char* const kPixelShader = R"(#version 330 core
+uniform sampler2D s0;
+in vec2 uv;
+out vec4 colour;
+void main() { colour = texture(s0, uv); }
+)";
+
+struct Vertex {
+    float x, y, z, w, u, v;
+};
+
+// Layers (first argument) drawn one way of four (second): 0 alpha blending and the alpha test that
+// drops alpha 0, as the 2D players draw every picture (the device leaves that test out); 1 blending
+// and a test against alpha 128, which the device keeps; 2 blending alone; 3 neither, as an opaque
+// picture may be drawn.
+void fillLayers(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = &windowProc;
+    cls.lpszClassName = "layerbench";
+    RegisterClassA(&cls);
+    HWND window = CreateWindowExA(0, "layerbench", "layerbench", WS_POPUP, 0, 0, int(kWidth), int(kHeight), nullptr,
+                                  nullptr, nullptr, nullptr);
+    d3d9::setBackend(d3d9::Backend::GL);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = kWidth;
+    pp.BackBufferHeight = kHeight;
+    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = window;
+    pp.Windowed = TRUE;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* d = nullptr;
+    if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d) != D3D_OK) {
+        state.SkipWithError("no device on this backend here");
+        d3d->Release();
+        DestroyWindow(window);
+        return;
+    }
+    IDirect3DTexture9* texture = nullptr;
+    d->CreateTexture(1024, 1024, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+    D3DLOCKED_RECT lr{};
+    texture->LockRect(0, &lr, nullptr, 0);
+    for (UINT y = 0; y < 1024; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(lr.pBits) + std::size_t(y) * lr.Pitch);
+        for (UINT x = 0; x < 1024; ++x)
+            row[x] = 0xFF000000u | (x * 0x10203u + y * 0x30201u) % 0x1000000u;
+    }
+    texture->UnlockRect(0);
+    std::vector<DWORD> vsBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Vertex, kVertexShader);
+    std::vector<DWORD> psBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kPixelShader, "colour");
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    d->CreateVertexShader(vsBlob.data(), &vs);
+    d->CreatePixelShader(psBlob.data(), &ps);
+    D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITION, 0},
+                                    {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                    {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}};
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    d->CreateVertexDeclaration(elements, &decl);
+    IDirect3DVertexBuffer9* vb = nullptr;
+    d->CreateVertexBuffer(4 * sizeof(Vertex), D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vb, nullptr);
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, 0);
+    auto* v = static_cast<Vertex*>(p);
+    v[0] = {-1, 1, 0.5f, 1, 0, 0};
+    v[1] = {1, 1, 0.5f, 1, 1, 0};
+    v[2] = {-1, -1, 0.5f, 1, 0, 1};
+    v[3] = {1, -1, 0.5f, 1, 1, 1};
+    vb->Unlock();
+    d->SetVertexShader(vs);
+    d->SetPixelShader(ps);
+    d->SetVertexDeclaration(decl);
+    d->SetStreamSource(0, vb, 0, sizeof(Vertex));
+    d->SetTexture(0, texture);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetRenderState(D3DRS_ZENABLE, FALSE);
+    const int layers = int(state.range(0));
+    const int mode = int(state.range(1));
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, mode <= 2);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, mode <= 1);
+    d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    d->SetRenderState(D3DRS_ALPHAREF, mode == 1 ? 0x80 : 0);
+    IDirect3DSurface9* back = nullptr;
+    d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    IDirect3DTexture9* copyTexture = nullptr;
+    d->CreateTexture(kWidth, kHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copyTexture, nullptr);
+    IDirect3DSurface9* copy = nullptr;
+    copyTexture->GetSurfaceLevel(0, &copy);
+    auto frame = [&] {
+        d->BeginScene();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        for (int i = 0; i < layers; ++i)
+            d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        d->EndScene();
+        // Reading the picture back waits for the rasteriser to finish it.
+        d->GetRenderTargetData(back, copy);
+    };
+    // The first frame makes the rasteriser compile its shader variants: not timed.
+    frame();
+    for (auto _ : state)
+        frame();
+    state.SetItemsProcessed(state.iterations() * layers);
+
+    copy->Release();
+    copyTexture->Release();
+    back->Release();
+    d->SetTexture(0, nullptr);
+    d->SetStreamSource(0, nullptr, 0, 0);
+    d->SetVertexDeclaration(nullptr);
+    d->SetVertexShader(nullptr);
+    d->SetPixelShader(nullptr);
+    vb->Release();
+    decl->Release();
+    vs->Release();
+    ps->Release();
+    texture->Release();
+    d->Release();
+    d3d->Release();
+    DestroyWindow(window);
+}
+
+} // namespace
+
+BENCHMARK(fillLayers)
+    ->Name("BM_LayerFillGL")
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Args({4, 2})
+    ->Args({4, 3})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
