@@ -163,6 +163,8 @@ def run(game, ioboard, data, seconds, extra_env=None, signals=None, title=None, 
     proc.wait(60)
     text = open(stats).read() if os.path.exists(stats) else ""
     sim.close()
+    # The first start's program was killed: what it held under the run's scope stays behind.
+    e2e.rig.remove_shared_memory(e2e.rig.default_ipc_scope(os.path.join(work, "Data", "SaveData")))
     shutil.rmtree(work, ignore_errors=True)
     return text
 
