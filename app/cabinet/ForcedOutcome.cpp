@@ -78,6 +78,16 @@ ForcedOutcomeText takeForcedOutcomeText(const char* name)
     return takeForcedOutcomeFile(programFolder(), name, ForcedOutcomeText::kRoom);
 }
 
+std::string_view nextForcedOutcomeWord(std::string_view text, std::size_t& at)
+{
+    while (at < text.size() && isForcedOutcomeSpace(text[at]))
+        ++at;
+    const std::size_t begin = at;
+    while (at < text.size() && !isForcedOutcomeSpace(text[at]))
+        ++at;
+    return text.substr(begin, at - begin);
+}
+
 void ForcedOutcomeWords::skipSpace()
 {
     while (!_rest.empty() && std::isspace(static_cast<unsigned char>(_rest.front())))

@@ -34,6 +34,14 @@ struct ForcedOutcomeText {
 ForcedOutcomeText takeForcedOutcomeFile(const char* folder, const char* name, std::size_t room);
 ForcedOutcomeText takeForcedOutcomeText(const char* name);
 
+// A forced outcome's blanks (space, tab, line ends, vertical tab, form feed), and its next word
+// from `at` on, which moves past it.
+constexpr bool isForcedOutcomeSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+std::string_view nextForcedOutcomeWord(std::string_view text, std::size_t& at);
+
 // The words of a forced outcome, taken in turn as an input stream's >> takes them: a word, or an
 // unsigned decimal number; once a number fails, it and every later one read 0 (and words empty).
 class ForcedOutcomeWords {

@@ -17,24 +17,11 @@ namespace {
 
 constexpr std::uint32_t kSearchTries = 200000;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The next word of the text from `at` on, which it moves past the word.
-std::string_view nextWord(std::string_view text, std::size_t& at)
-{
-    while (at < text.size() && isSpace(text[at]))
-        ++at;
-    const std::size_t begin = at;
-    while (at < text.size() && !isSpace(text[at]))
-        ++at;
-    return text.substr(begin, at - begin);
-}
-
 // The next word read as a number as a stream would read it: no word leaves `value` as it was,
 // a word that does not start with digits reads 0, one above the range the largest value.
 void nextNumber(std::string_view text, std::size_t& at, std::uint32_t& value)
 {
-    const std::string_view word = nextWord(text, at);
+    const std::string_view word = nextForcedOutcomeWord(text, at);
     if (word.empty())
         return;
     std::size_t i = word[0] == '+' || word[0] == '-' ? 1 : 0;
@@ -77,7 +64,7 @@ bool matches(std::string_view kind, std::uint32_t maxUnits, const std::vector<Ms
 bool seekForcedGame(GameLogicMSC& core, const std::string& text)
 {
     std::size_t at = 0;
-    const std::string_view kind = nextWord(text, at);
+    const std::string_view kind = nextForcedOutcomeWord(text, at);
     std::uint32_t maxUnits = 0xFFFFFFFFu;
     if (kind == "state") {
         // A stored game played again: the 18 words as the Common block keeps them.
@@ -121,7 +108,7 @@ bool takeForcedGame(GameLogicMSC& core)
 bool seekForcedDoubleUp(GameLogicMSC& core, const std::string& text, std::uint8_t out[4])
 {
     std::size_t at = 0;
-    const std::string_view kind = nextWord(text, at);
+    const std::string_view kind = nextForcedOutcomeWord(text, at);
     const std::uint32_t wanted = kind == "win" ? 2 : kind == "push" ? 1 : 0;
     const SlotLogic& dup = core.doubleUpEngine();
     for (std::int32_t dealer = 0; dealer < dup.reelLength(4); ++dealer) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "cabinet/ForcedOutcome.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "regent/GameLogicRGN.h"
 #include "regent/RegentHand.h"
@@ -13,24 +14,11 @@ namespace app {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The next word of a line from `at` on; `at` moves past it.
-std::string_view nextWord(std::string_view line, std::size_t& at)
-{
-    while (at < line.size() && isSpace(line[at]))
-        ++at;
-    const std::size_t begin = at;
-    while (at < line.size() && !isSpace(line[at]))
-        ++at;
-    return line.substr(begin, at - begin);
-}
-
 // A number read as a stream reads an unsigned one: false at the line's end (`value` kept) or
 // where no digits follow (`value` 0); digits beyond the range give the largest value and false.
 bool nextNumber(std::string_view line, std::size_t& at, std::uint32_t& value)
 {
-    while (at < line.size() && isSpace(line[at]))
+    while (at < line.size() && isForcedOutcomeSpace(line[at]))
         ++at;
     if (at == line.size())
         return false;
@@ -69,7 +57,7 @@ bool parseRegentForcedDeal(std::string_view text, RegentForcedDeal& out)
         const std::string_view line = all.substr(from, to - from);
         from = to + 1;
         std::size_t at = 0;
-        const std::string_view word = nextWord(line, at);
+        const std::string_view word = nextForcedOutcomeWord(line, at);
         if (word.empty())
             continue;
         if (word == "chance") {
