@@ -26,6 +26,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
@@ -44,6 +45,7 @@ MAIN_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"
 DUP_REELS = (332, 230, 948, 800)
 DEALER_CELL, LAST_MIDDLE_CELL = (115, 425, 295, 608), (990, 425, 1158, 608)
 DEADLINE = 480.0
+SYMBOLS_WAIT = 60.0  # seconds a LAST GAME page may take to read its symbols in
 # Lower_part's locators of the credit, credits and bet displays and of the win digits, with their number
 # scenes (a digit run's right edge stands on its locator), and the win panel's locator (the "win" scene).
 DISPLAY_SCENES = {20: "Num_R_02", 19: "Num_R_01", 21: "Num_C_01"}
@@ -414,7 +416,13 @@ def check_last_game(p, base):
     bonus = 0
     for g in (0, 1):
         for picture in walk.pages(g, 1):
+            # The page's symbols are read from their sets as the page opens: on a busy machine the
+            # first frames can still show the empty window. Frames are saved until they are in.
             covered = covered_cells(picture, LAST_GAME_CELLS)
+            waited = time.monotonic()
+            while covered and time.monotonic() - waited < SYMBOLS_WAIT:
+                picture = walk.frame("game%d_page0" % g)
+                covered = covered_cells(picture, LAST_GAME_CELLS)
             if covered:
                 keep_picture(base, "LAST GAME's game %d" % g)
             assert not covered, "LAST GAME's game %d: cells %s covered" % (g, covered)
