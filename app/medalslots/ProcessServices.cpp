@@ -8,6 +8,7 @@
 #include "basalt/LoggerList.h"
 #include "cabinet/BackupFolderLock.h"
 #include "cabinet/SystemContext.h"
+#include "com/Singleton.h"
 #include "framework/SystemFlags.h"
 #include "shm/IpcScope.h"
 #include "win32/Socket.h"
@@ -110,6 +111,9 @@ void endProcessServices()
         gSystemContext = nullptr;
     }
     SystemFlags::destroy();
+    // The medal-bank library's singletons (its core holds the medal-bank block open): gone with
+    // the system context, so that the block goes with its last holder.
+    mb::Singleton::destroyAll();
     WSACleanup();
     delete gSaveFolderLock; // the last backup write is done
     gSaveFolderLock = nullptr;

@@ -116,6 +116,9 @@ def main():
             assert lit_pixels(menu, box) > 50, "the header's " + name + " is drawn"
         test_game.send_signal(signal.SIGTERM)
         test_game.wait(DEADLINE)
+        # A program stopped cleanly takes its shared memories with it (the medal-bank block too).
+        left = sorted(n for n in os.listdir("/dev/shm") for scope in cab.ipc_scopes() if n.startswith(scope))
+        assert not left, "the stopped test-only start left shared memory behind: %s" % left
     print("start-up screens: the reset-key warning, the board's check line without a board, the test menu saved")
     return 0
 
