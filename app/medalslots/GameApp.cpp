@@ -336,6 +336,7 @@ bool GameApp::initialize()
         GameLogicCommon* common = holder ? holder->getCommonCore() : nullptr;
         if (common == nullptr)
             return 1;
+        common->reloadBonusRecord(false); // the test menu may have changed the bonus-reel setting
         common->playRound();
         return common->getEngine().lineWin(0, 1);
     };
