@@ -7,13 +7,11 @@
 #include "cabinet/BackupSettingVersion.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/BetReceptionServices.h"
-#include "cabinet/CabinetPort.h"
 #include "cabinet/CoinMedalRoutine.h"
-#include "cabinet/DeviceRegistry.h"
 #include "cabinet/PanelManager.h"
+#include "cabinet/ServiceScreen_c.h"
 #include "framework/GameLogicCommon.h"
 #include "framework/GameLogicHolder.h"
-#include "framework/GameObjectManager.h"
 #include "framework/Screen.h"
 #include "framework/SlotLogic.h"
 #include "framework/SystemFlags.h"
@@ -44,13 +42,6 @@ constexpr std::uint32_t kOpenFrames = 15, kJingleFrame = 5, kResultFrames = 30, 
                         kCloseFrames = 15;
 constexpr std::uint32_t kCountInterval = 3; // frames per medal counted, a tenth of a second at 30 fps
 
-template <class T>
-T* findObject(const char* name)
-{
-    GameObjectManager* objects = objectManager();
-    return objects != nullptr ? dynamic_cast<T*>(objects->find(name)) : nullptr;
-}
-
 GameLogicCommon* commonCore()
 {
     GameLogicHolder* holder = GameLogicHolder::ofScreen(currentScreen());
@@ -59,31 +50,8 @@ GameLogicCommon* commonCore()
 
 void setTransferLamp(std::int32_t mode)
 {
-    DeviceRegistry* devices = DeviceRegistry::instance();
-    if (PanelManager* panel = devices != nullptr ? devices->getPanel() : nullptr)
+    if (PanelManager* panel = service_screen::panel())
         panel->setBoardLampMode(CoinExchangeManager::kTransferLamp, mode);
-}
-
-void playCue(CoinMedalRoutine& routine, const char* name)
-{
-    if (CabinetPort* port = routine.port())
-        port->playCue(name);
-}
-
-void stopCue(CoinMedalRoutine& routine, const char* name)
-{
-    if (CabinetPort* port = routine.port())
-        port->stopCue(name);
-}
-
-bool isTriggered(CoinMedalRoutine& routine, std::int32_t input)
-{
-    return routine.port() != nullptr && routine.port()->isTriggered(input);
-}
-
-bool isOn(CoinMedalRoutine& routine, std::int32_t input)
-{
-    return routine.port() != nullptr && routine.port()->isOn(input);
 }
 
 void holdDisplays(ObjectButtomFrame& bottom, std::uint32_t hundredths, std::uint32_t credits)
@@ -143,8 +111,8 @@ void CoinExchangeManager::updateCreditAfter(std::uint32_t credit, std::uint32_t 
 
 void CoinExchangeManager::update()
 {
-    ObjectCoinExchangeFrame* window = findObject<ObjectCoinExchangeFrame>("ObjectCoinExchangeFrame");
-    ObjectButtomFrame* bottom = findObject<ObjectButtomFrame>("ObjectButtomFrame");
+    ObjectCoinExchangeFrame* window = service_screen::find<ObjectCoinExchangeFrame>("ObjectCoinExchangeFrame");
+    ObjectButtomFrame* bottom = service_screen::find<ObjectButtomFrame>("ObjectButtomFrame");
     CoinMedalRoutine* routine = CoinMedalRoutine::instance();
     if (window == nullptr || bottom == nullptr || routine == nullptr || routine->backup() == nullptr)
         return;
@@ -195,8 +163,8 @@ void CoinExchangeManager::update()
         if (frames_ >= kOpenFrames) {
             if (bonus) {
                 window->startReel();
-                playCue(*routine, kReelStopCue);
-                playCue(*routine, kReelCue);
+                service_screen::playCue(kReelStopCue);
+                service_screen::playCue(kReelCue);
             }
             enter(Waiting);
             return;
@@ -205,8 +173,8 @@ void CoinExchangeManager::update()
     case Waiting: {
         if (settingChanged && bonus) {
             window->startReel();
-            playCue(*routine, kReelStopCue);
-            playCue(*routine, kReelCue);
+            service_screen::playCue(kReelStopCue);
+            service_screen::playCue(kReelCue);
         }
         window->setCoinCount(coins);
         window->setMedals(per * coins);
@@ -226,7 +194,7 @@ void CoinExchangeManager::update()
             break;
         }
         setTransferLamp(PanelLampBlink);
-        if (!isOn(*routine, kTransferInput))
+        if (!service_screen::isOn(kTransferInput))
             break;
         setTransferLamp(PanelLampOff);
         // The one place the credit moves; everything after only animates the display.
@@ -237,13 +205,13 @@ void CoinExchangeManager::update()
         updateCreditAfter(common.getCreditHundredths(), perCredit);
         holdDisplays(*bottom, creditAfter_, creditAfterCredits_);
         holding_ = 1;
-        playCue(*routine, "SE_FIX");
+        service_screen::playCue("SE_FIX");
         if (bonus) {
             enter(BonusReel);
         } else {
             startCount();
             window->setCounting(true);
-            playCue(*routine, kCountCue);
+            service_screen::playCue(kCountCue);
             enter(Counting);
         }
         return;
@@ -252,8 +220,8 @@ void CoinExchangeManager::update()
         if (frames_ == 0 && core != nullptr)
             window->stopReel(core->getEngine());
         if (window->isReelStopped()) {
-            stopCue(*routine, kReelCue);
-            playCue(*routine, kReelStopCue);
+            service_screen::stopCue(kReelCue);
+            service_screen::playCue(kReelStopCue);
             enter(BonusResult);
             return;
         }
@@ -261,9 +229,9 @@ void CoinExchangeManager::update()
     case BonusResult:
         if (frames_ == kJingleFrame) {
             if (bonusLine_ == 2)
-                playCue(*routine, "SE_100YEN_JINGLE_01");
+                service_screen::playCue("SE_100YEN_JINGLE_01");
             else if (bonusLine_ == 3)
-                playCue(*routine, "SE_100YEN_JINGLE_02");
+                service_screen::playCue("SE_100YEN_JINGLE_02");
             window->setMedals(medalsTotal_);
             window->showMedals();
         }
@@ -271,13 +239,13 @@ void CoinExchangeManager::update()
             startCount();
             updateCreditAfter(credit, perCredit);
             window->setCounting(true);
-            playCue(*routine, kCountCue);
+            service_screen::playCue(kCountCue);
             enter(Counting);
             return;
         }
         break;
     case Counting:
-        if (isTriggered(*routine, kStartInput))
+        if (service_screen::isTriggered(kStartInput))
             countUp_->finish();
         countUp_->update();
         medalsPending_ = medalsTotal_ - std::min(countUp_->shown(), medalsTotal_);
@@ -287,14 +255,14 @@ void CoinExchangeManager::update()
         if (countUp_->isFinished()) {
             window->clearMark();
             window->setCounting(false);
-            stopCue(*routine, kCountCue);
-            playCue(*routine, kCountEndCue);
+            service_screen::stopCue(kCountCue);
+            service_screen::playCue(kCountEndCue);
             enter(Done);
             return;
         }
         break;
     case Done:
-        if (frames_ >= kDoneFrames || isTriggered(*routine, kStartInput)) {
+        if (frames_ >= kDoneFrames || service_screen::isTriggered(kStartInput)) {
             window->close();
             enter(Closing);
             return;
@@ -329,18 +297,17 @@ void CoinExchangeManager::close(bool quiet)
     frames_ = 0;
     // A pass cut short must not leave the credit displays frozen at a count in progress.
     if (holding_ != 0)
-        if (ObjectButtomFrame* bottom = findObject<ObjectButtomFrame>("ObjectButtomFrame"))
+        if (ObjectButtomFrame* bottom = service_screen::find<ObjectButtomFrame>("ObjectButtomFrame"))
             releaseDisplays(*bottom);
     holding_ = 0;
     if (quiet)
         return;
-    if (ObjectCoinExchangeFrame* window = findObject<ObjectCoinExchangeFrame>("ObjectCoinExchangeFrame")) {
+    if (ObjectCoinExchangeFrame* window = service_screen::find<ObjectCoinExchangeFrame>("ObjectCoinExchangeFrame")) {
         window->setShown(false, false);
         if (GameLogicCommon* core = commonCore())
             window->stopReel(core->getEngine());
     }
-    if (CoinMedalRoutine* routine = CoinMedalRoutine::instance())
-        stopCue(*routine, kReelCue);
+    service_screen::stopCue(kReelCue);
 }
 
 } // namespace app

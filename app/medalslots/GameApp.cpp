@@ -276,7 +276,7 @@ bool GameApp::initialize()
     p.gameSetting = std::make_unique<GameSettingManager>();
     p.gameSetting->init(p.backup->common()->getRateIndex());
     p.demo = std::make_unique<DemoSikomiManager>();
-    p.help = std::make_unique<HelpManager>();
+    p.help = std::make_unique<HelpManager>(p.gameSetting.get());
     p.cardReader = std::make_unique<PlumaManager>(p.backup->common());
     CardReaderIdentity identity;
     p.system->getGameId(identity.gameId);
