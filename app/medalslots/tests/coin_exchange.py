@@ -2,7 +2,7 @@
 """The coin exchange as a player meets it, on the simulated boards: 100-yen coins in, the exchange
 window over the title's bet reception, TRANSFER (I/O switch 3), the medals counted into the credit,
 and power cuts at each step of the window: before TRANSFER the coins still wait, after it the
-exchange is booked exactly once. A slot title (Zephyr, bonus reel off: every coin gives MEDAL/\\100
+exchange is booked exactly once; at half of MAX MEDALS TRANSFER takes nothing. A slot title (Zephyr, bonus reel off: every coin gives MEDAL/\\100
 medals) and a card title (Deca poker, bonus reel on: the coins give 1, 2 or 3 times as many), one
 title a run ("--title zephyr" or "--title decapoker").
 
@@ -10,6 +10,7 @@ Every figure is read from the backup files with struct, independently of the pro
 credit + paid + hand pay = medals in + medals from coins - bets + wins, COIN TO MEDAL the medals the
 coins gave, both backup copies alike."""
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
@@ -18,10 +19,11 @@ from e2e import backup  # noqa: E402
 
 TRANSFER = 9  # the I/O board input of switch 3, logical input 41
 MEDALS_PER_COIN, BONUS_REEL = 105, 106  # block 1's MEDAL/\100 and bonus-reel setting
-SELECTED_TITLE = 98
+SELECTED_TITLE, MAX_MEDALS = 98, 100
 PER = 7  # medals per coin in this run (the default is 5)
 # The count runs 3 frames a medal; a bonus reel first spins to a stop and shows its result (30 frames).
 CUT_POLLS = 120
+REFUSED_POLLS = 90  # TRANSFER held well past the window's 15 opening frames
 
 
 def stage(cab, what):
@@ -118,6 +120,25 @@ TITLES = {
 }
 
 
+def refused_over_half(cab, p):
+    """With the whole-medal credit at half of MAX MEDALS the window opens but TRANSFER takes
+    nothing: the coins keep waiting. (Written into the backup while the program is off: the
+    coin selector stays shut at that credit.)"""
+    cab.stop()
+    cab.set_setting(MAX_MEDALS, 0)  # 9,999 medals
+    backup.patch(cab.save, backup.COMMON, backup.CREDIT, struct.pack("<I", 100 * (9999 // 2)))
+    backup.patch(cab.save, backup.COMMON, backup.EXCHANGE_COINS, bytes([2]))
+    cab.start()
+    cab.wait_mode(p.row("bet"), "the bet reception with coins waiting")
+    before = cab.s()
+    cab.io.set_input(TRANSFER, True, polls=REFUSED_POLLS)
+    cab.io.set_input(TRANSFER, False, polls=1)
+    after = cab.s()
+    assert (after["credit"], after["exchange_coins"], after["coin_to_medal"]) == \
+        (before["credit"], 2, before["coin_to_medal"]), (before, after)
+    stage(cab, "%s: at half of MAX MEDALS TRANSFER takes nothing, the coins wait" % p.name)
+
+
 def main():
     # "--title NAME" picks the title; the rest is every scripted player's command line.
     name = sys.argv.pop(sys.argv.index("--title") + 1) if "--title" in sys.argv else "zephyr"
@@ -135,6 +156,8 @@ def main():
         cab.start()
         cab.wait("%s's attract wait" % profile.name, lambda: cab.mode() in profile.rows(*profile.resting))
         seen = play_title(cab, profile, rng, factors)
+        if name == "zephyr":
+            refused_over_half(cab, profile)
         cab.stop()
     print("coin exchange: %s's coins into credit through the window (bonus factors %s), booked once across power "
           "cuts" % (profile.name, sorted(seen)))
