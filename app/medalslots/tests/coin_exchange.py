@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The coin exchange as a player meets it, on the simulated boards: 100-yen coins in, the exchange
-window over the title's bet reception, TRANSFER (I/O switch 3), the medals counted into the credit,
-and power cuts at each step of the window: before TRANSFER the coins still wait, after it the
-exchange is booked exactly once; at half of MAX MEDALS TRANSFER takes nothing. A slot title (Zephyr, bonus reel off: every coin gives MEDAL/\\100
-medals) and a card title (Deca poker, bonus reel on: the coins give 1, 2 or 3 times as many), one
-title a run ("--title zephyr" or "--title decapoker").
+window over the title's bet reception, TRANSFER (I/O switch 3, the board's input 9), the medals
+counted into the credit, and power cuts at each step of the window: before TRANSFER the coins still
+wait, after it the exchange is booked exactly once; at half of MAX MEDALS TRANSFER takes nothing.
+A slot title (Zephyr, bonus reel off: every coin gives MEDAL/\\100 medals) and a card title (Deca
+poker, bonus reel on: the coins give 1, 2 or 3 times as many), one title a run ("--title zephyr"
+or "--title decapoker").
 
 Every figure is read from the backup files with struct, independently of the program's code:
 credit + paid + hand pay = medals in + medals from coins - bets + wins, COIN TO MEDAL the medals the
