@@ -48,7 +48,7 @@ constexpr const char* kTitleModes[5][4] = {
 enum TitleMode : std::uint32_t { PayoutMode = 0, BetStartRecept = 1, AdvertiseWait = 2, AttendantPay = 3 };
 
 constexpr std::uint32_t kRates = 8;
-constexpr std::uint32_t kMaxExchangePass = 9;
+constexpr std::uint32_t kMaxExchangePass = CoinMedalRoutine::kMaxExchangePass;
 constexpr std::uint32_t kFreePlayRefillBelow = 1000, kFreePlayRefillHundredths = 100000;
 
 void add64(std::uint8_t* p, std::uint64_t n) { le::put64(p, le::get64(p) + n); }
@@ -167,7 +167,7 @@ bool CoinMedalRoutine::isPayoutAvailable() const
     return common.getCreditMedals() >= 1 && !common.isMedalBankInUse();
 }
 
-void CoinMedalRoutine::exchangeCoins()
+std::uint32_t CoinMedalRoutine::exchangeCoins()
 {
     BackupCommon& common = *c_.backup->common();
     const std::uint32_t bonus = c_.playBonusRound ? c_.playBonusRound() : 1;
@@ -179,6 +179,7 @@ void CoinMedalRoutine::exchangeCoins()
     addCredit(common, 100ull * medals);
     common.subtractExchangeCoins(coins);
     add32(titleMeter() + title_meter::CoinToMedal, medals);
+    return medals;
 }
 
 void CoinMedalRoutine::keepAllowedRate()

@@ -43,6 +43,7 @@ struct CoinMedalConfig {
 class CoinMedalRoutine {
 public:
     static constexpr std::uint32_t kStartDelay = 10, kFreePlayCountdown = 90, kServiceMenuHold = 90;
+    static constexpr std::uint32_t kMaxExchangePass = 9; // coins one exchange takes
 
     explicit CoinMedalRoutine(CoinMedalConfig config);
     ~CoinMedalRoutine();
@@ -59,8 +60,8 @@ public:
     void updateSelectorLockouts();
     bool hasPlayableCredit() const;
     bool isPayoutAvailable() const;
-    // Up to nine waiting coins into medals, times the bonus reel's win.
-    void exchangeCoins();
+    // Up to nine waiting coins into medals, times the bonus reel's win; returns the medals credited.
+    std::uint32_t exchangeCoins();
     void applyCreditRateSetting();
     // At a title's start: the current rate stays while the title's setting allows it (a resumed
     // game settles at the rate it was bet at), else the setting is applied.
@@ -86,6 +87,7 @@ public:
 
     std::uint32_t startDelay() const { return startDelay_; }
     CabinetPort* port() const { return c_.port; }
+    BackupUserAppli* backup() const { return c_.backup; }
 
     // The routine of the running program (null before start-up made it).
     static CoinMedalRoutine* instance();

@@ -17,7 +17,6 @@
 #include "framework/Screen.h"
 #include "framework/screen/ObjectBigWin.h"
 #include "framework/screen/ObjectButtomFrame.h"
-#include "framework/screen/ObjectCoinExchangeFrame.h"
 #include "framework/screen/ObjectGameFrame.h"
 #include "framework/screen/ObjectSettingFrame.h"
 #include "framework/screen/ObjectWarning.h"
@@ -78,10 +77,6 @@ ObjectGameFrame* gameFrame() { return screenObject<ObjectGameFrame>("ObjectGameF
 ObjectButtomFrame* bottomFrame() { return screenObject<ObjectButtomFrame>("ObjectButtomFrame"); }
 ObjectBigWin* bigWin() { return screenObject<ObjectBigWin>("ObjectBigWin"); }
 ObjectSettingFrame* settingFrame() { return screenObject<ObjectSettingFrame>("ObjectSettingFrame"); }
-ObjectCoinExchangeFrame* exchangeFrame()
-{
-    return screenObject<ObjectCoinExchangeFrame>("ObjectCoinExchangeFrame");
-}
 
 } // namespace
 
@@ -330,12 +325,6 @@ void SlotCabinetLive::closeCoinExchange(bool quiet)
 {
     if (CoinExchangeManager* m = CoinExchangeManager::instance())
         m->close(quiet);
-    if (quiet)
-        return;
-    // The manager keeps only its state; the window and the bonus reel's cue are the screen's.
-    if (ObjectCoinExchangeFrame* f = exchangeFrame())
-        f->setShown(false, false);
-    stopSoundByName("SE_100YEN_BONUS_REEL");
 }
 
 void SlotCabinetLive::resetMedalBankTimeout()

@@ -276,7 +276,7 @@ bool GameApp::initialize()
     p.gameSetting = std::make_unique<GameSettingManager>();
     p.gameSetting->init(p.backup->common()->getRateIndex());
     p.demo = std::make_unique<DemoSikomiManager>();
-    p.help = std::make_unique<HelpManager>();
+    p.help = std::make_unique<HelpManager>(p.gameSetting.get());
     p.cardReader = std::make_unique<PlumaManager>(p.backup->common());
     CardReaderIdentity identity;
     p.system->getGameId(identity.gameId);
@@ -336,6 +336,7 @@ bool GameApp::initialize()
         GameLogicCommon* common = holder ? holder->getCommonCore() : nullptr;
         if (common == nullptr)
             return 1;
+        common->reloadBonusRecord(false); // the test menu may have changed the bonus-reel setting
         common->playRound();
         return common->getEngine().lineWin(0, 1);
     };

@@ -26,7 +26,7 @@ PENDING, HISTORY, TRANSFER_RECORD, HISTORY_ENTRIES = 856, 897, 41, 15
 METER_HEAD = {
     "total_bet": (16, "<Q"), "total_win": (24, "<Q"), "medal_in": (32, "<Q"), "medal_out": (40, "<Q"),
     "attendant_medals": (48, "<Q"), "attendant_times": (56, "<Q"), "played": (64, "<Q"), "won": (72, "<Q"),
-    "coin_in": (96, "<I"), "mb_in": (108, "<Q"), "mb_out": (116, "<Q"), "mb_in_times": (124, "<I"),
+    "coin_in": (96, "<I"), "coin_to_medal": (104, "<I"), "mb_in": (108, "<Q"), "mb_out": (116, "<Q"), "mb_in_times": (124, "<I"),
     "mb_out_times": (128, "<I"),
 }
 

@@ -1,12 +1,12 @@
 """The money check every play makes after each step, in hundredths of a medal (the meters' h
-fields and the credit): credit + paid + hand pay = medals in - bets + wins, both backup copies
+fields and the credit): credit + paid + hand pay = medals in + medals from coins - bets + wins, both backup copies
 alike, and the last-game record agreeing with the meters."""
 from . import backup
 
 
 def conserved(s):
     left = s["credit"] + 100 * (s["medal_out"] + s["attendant_medals"])
-    right = 100 * s["medal_in"] - s["total_bet"] + s["total_win"]
+    right = 100 * (s["medal_in"] + s.get("coin_to_medal", 0)) - s["total_bet"] + s["total_win"]
     return left == right, left, right
 
 

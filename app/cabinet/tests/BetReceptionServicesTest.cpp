@@ -82,3 +82,29 @@ TEST(BetReceptionServicesTest, WithoutTheFramesNothingIsTakenOrPaid)
 }
 
 } // namespace
+
+namespace {
+
+// The setting window's rate slots: each title's allowed rates of a choice, from one credit a medal up.
+TEST(GameSettingManagerTest, RateSlotsCountFromOneCreditAMedalUpwards)
+{
+    struct Case {
+        std::uint32_t title, choice;
+        std::int32_t slots[6];
+    };
+    const Case cases[] = {
+        {0, 0, {7, 6, 4, 3, 2, -1}},   // Zephyr: 1, 2, 5, 10 and 20 credits a medal
+        {1, 0, {7, 6, 4, 3, 1, -1}},   // Nocturne offers 25 in place of 20
+        {2, 1, {7, 6, 5, -1, -1, -1}}, // MosaicDePico's second choice
+        {3, 0, {7, -1, -1, -1, -1, -1}},
+        {4, 3, {7, -1, -1, -1, -1, -1}},
+        {3, 1, {-1, -1, -1, -1, -1, -1}}, // a choice the title does not have offers nothing
+    };
+    for (const Case& c : cases)
+        for (std::uint32_t k = 0; k < 6; ++k) {
+            SCOPED_TRACE(testing::Message() << "title " << c.title << " choice " << c.choice << " slot " << k);
+            EXPECT_EQ(app::GameSettingManager::rateOfSlot(c.title, c.choice, k), c.slots[k]);
+        }
+}
+
+} // namespace

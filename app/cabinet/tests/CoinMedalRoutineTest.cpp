@@ -223,7 +223,7 @@ TEST_F(CoinMedalRoutineTest, ExchangeTakesAtMostNineCoinsAndMultipliesByTheBonus
     setting()[105] = 5; // MEDAL/\100
     backup->common()->setExchangeCoinCount(12);
     bonus = 3;
-    routine->exchangeCoins();
+    EXPECT_EQ(routine->exchangeCoins(), 135u); // what the window counts into the display
     EXPECT_EQ(credit(), 13500u);
     EXPECT_EQ(backup->common()->getExchangeCoinCount(), 3u);
     EXPECT_EQ(meter32(tm_::CoinToMedal), 135u);

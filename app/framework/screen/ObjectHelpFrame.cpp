@@ -59,6 +59,8 @@ std::uint32_t ObjectHelpFrame::handleOf(std::uint32_t page) const
     return page < 9 ? kDecaHandles[schedule][page] : 0;
 }
 
+bool ObjectHelpFrame::isWindowReady() const { return _window && _open != 0 && _closing == 0 && _window->isEnd(); }
+
 std::uint32_t ObjectHelpFrame::lastPage() const { return _titleId == kDeca ? kDecaLastPage : _pageCount - 1; }
 
 bool ObjectHelpFrame::load()

@@ -38,6 +38,8 @@ public:
     bool isLastPage() const { return _page == lastPage(); }
     bool isJumpDone() const { return _jumpFrames == 0; }
     bool isOpen() const { return _open != 0; }
+    // Open, not closing, and its opening animation played out: the window takes the player's keys.
+    bool isWindowReady() const;
 
     std::uint32_t page() const { return _page; }
     std::uint32_t pageCount() const { return _pageCount; }

@@ -209,6 +209,23 @@ void ObjectSettingFrame::pressAction(std::uint32_t j)
     anim(*_actionEffects[j], j == 0 ? 11 : 12, false);
 }
 
+bool ObjectSettingFrame::isWindowReady() const { return _window && _open != 0 && _closing == 0 && _window->isEnd(); }
+
+bool ObjectSettingFrame::buttonCentre(std::uint32_t slot, float& x, float& y) const
+{
+    if (!_window || slot >= kButtonSlots)
+        return false;
+    const std::int32_t cast = slot < 6    ? kRateCast + std::int32_t(slot)
+                              : slot < 9  ? kGroupACasts[slot - 6]
+                              : slot < 11 ? kGroupBCasts[slot - 9]
+                                          : kActionCast + std::int32_t(slot - 11);
+    float m[12];
+    _window->getCastMatrix(m, 0, cast);
+    x = m[3];
+    y = m[7];
+    return true;
+}
+
 bool ObjectSettingFrame::isActionEffectEnded() const { return _actionEffects[0]->isEnd() || _actionEffects[1]->isEnd(); }
 
 void ObjectSettingFrame::selectRate(std::uint32_t index)

@@ -41,6 +41,13 @@ public:
             _groupEnabled[g] = on ? 1 : 0;
     }
     bool isOpen() const { return _open != 0; }
+    // Open, not closing, and its opening animation played out: the window takes the player's choices.
+    bool isWindowReady() const;
+    // Where a button stands on the screen (its centre): rate slots 0 to 5, option A 0 to 2 (6 to 8),
+    // option B 0 and 1 (9, 10), the actions 0 and 1 (11, 12). False for another index.
+    static constexpr std::uint32_t kButtonSlots = 13;
+    static constexpr float kButtonWidth = 120.0f, kButtonHeight = 60.0f;
+    bool buttonCentre(std::uint32_t slot, float& x, float& y) const;
     bool isActionEffectEnded() const;
     void selectRate(std::uint32_t index);
     void setGroupA(std::uint32_t v);
