@@ -85,7 +85,8 @@ void ControlRGN_Playing::startRound(std::uint32_t level, std::uint32_t jokers, s
     startSeat_ = startSeat;
     logMoves_ = logMoves;
     given_ = received_ = 0;
-    finished_ = exchangeSelect_ = jokerAwarded_ = warned_ = false;
+    finished_ = exchangeSelect_ = warned_ = false;
+    jokerAwarded_ = storedJokerWon();
     jokerShown_ = level != 0 && jokers != 0;
     const std::uint32_t shown[3] = {51, 60, 75}, plain[3] = {30, 45, 60};
     for (std::uint32_t i = 0; i < 3; ++i)
@@ -112,7 +113,8 @@ void ControlRGN_Playing::resumeRound(std::uint32_t level, std::uint32_t jokers, 
     given_ = given;
     received_ = received;
     logMoves_ = logMoves;
-    finished_ = exchangeSelect_ = jokerAwarded_ = warned_ = false;
+    finished_ = exchangeSelect_ = warned_ = false;
+    jokerAwarded_ = storedJokerWon();
     jokerShown_ = level != 0 && jokers != 0;
     clearSelection();
     core_.table().rebuildHands();
@@ -158,7 +160,7 @@ void ControlRGN_Playing::tick()
             enter(4);
         break;
     case 4:
-        if (f == 0 && !playerHoldsJoker() && core_.jokerChanceAward(1))
+        if (f == 0 && !jokerAwarded_ && !playerHoldsJoker() && core_.jokerChanceAward(1))
             awardJoker();
         if (f >= 1 && f <= 19) {
             if (f == 5 && jokerShown_)
@@ -283,9 +285,25 @@ void ControlRGN_Playing::passed(std::uint32_t seat)
     cue(cue::Pass);
 }
 
-void ControlRGN_Playing::awardJoker()
+bool ControlRGN_Playing::storedJokerWon() const
+{
+    const BackupRGN_Common* common = core_.blocks().common;
+    return logMoves_ && common != nullptr && common->data()[rgn_common::JokerWon] != 0;
+}
+
+void ControlRGN_Playing::noteJokerWon()
 {
     jokerAwarded_ = true;
+    // Kept beside the joker count at once: the game that won it may be cut by a power failure
+    // before the streak's next game counts it.
+    if (logMoves_)
+        if (BackupRGN_Common* common = core_.blocks().common)
+            common->data()[rgn_common::JokerWon] = 1;
+}
+
+void ControlRGN_Playing::awardJoker()
+{
+    noteJokerWon();
     cue(cue::JokerInfo);
     cueCountdown_ = 28;
     stage_.showJokerAward();
@@ -458,7 +476,7 @@ void ControlRGN_Playing::afterPlay(std::uint32_t seat)
             award = core_.jokerChanceAward(situation);
         }
         if (award) {
-            jokerAwarded_ = true;
+            noteJokerWon();
             jokerDelay_ = 30;
             cue(cue::JokerInfo);
         }

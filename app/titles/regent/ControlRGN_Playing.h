@@ -124,6 +124,9 @@ private:
     void passed(std::uint32_t seat);
     void showHints();
     void awardJoker();
+    // The joker won in this game, in memory and (when the game is logged) in the common block.
+    void noteJokerWon();
+    bool storedJokerWon() const;
     void firstMove();
     std::int32_t slotOf(std::uint8_t code) const;
 
