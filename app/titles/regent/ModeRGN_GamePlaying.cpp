@@ -190,6 +190,7 @@ void ModeRGN_GamePlaying::end()
         if (m->winShown())
             m->closeWin();
         m->hideRankingSmall();
+        m->hideGameOver();
     }
     if (win_ > 0)
         rgn().playCue(kCueWinShown);
@@ -321,6 +322,8 @@ void ModeRGN_GamePlaying::update()
     }
     if (step() >= 1 && step() <= 8)
         ctl.update();
+    // The lifts follow the selection on every frame; once the game is decided nothing is lifted.
+    stage_.showLifts(playing());
     showResult();
     finishFrame();
 }

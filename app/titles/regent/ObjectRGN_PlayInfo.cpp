@@ -176,4 +176,6 @@ void ObjectRGN_PlayInfo::hideWarning()
     warning_ = 0;
 }
 
+bool ObjectRGN_PlayInfo::playMarkShown() const { return h_[kSecondButton].isVisible(); }
+
 } // namespace app

@@ -19,8 +19,6 @@ void RegentLiveStage::fill(RegentTable* table)
 {
     table_ = table;
     objects_.fill();
-    for (bool& r : raised_)
-        r = false;
     revolution_ = false;
     for (bool& l : locked_)
         l = false;
@@ -96,6 +94,7 @@ void RegentLiveStage::resetMarks()
     if (ObjectRGN_PlayMessage* m = objects_.playMessage()) {
         m->closeChanceMessages();
         m->hideExchange();
+        m->hideGameOver();
     }
     if (jokerChance_) {
         jokerChance_ = false;
@@ -254,8 +253,6 @@ void RegentLiveStage::refreshTable()
         if (!table_->isAnyPlayerOut())
             frames->showTurn(seat);
     }
-    for (bool& r : raised_)
-        r = false;
     showTableSigns();
 }
 
@@ -281,14 +278,16 @@ void RegentLiveStage::setPlayEnabled(bool on)
 
 void RegentLiveStage::showSelection(const bool* selected, std::uint32_t count)
 {
-    ObjectRGN_Card* cards = objects_.card();
-    for (std::uint32_t i = 0; i < count && i < 10; ++i) {
-        if (selected[i] == raised_[i])
-            continue;
-        raised_[i] = selected[i];
-        if (cards)
-            selected[i] ? cards->raiseCard(i) : cards->lowerCard(i);
-    }
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->showLifts(selected, count);
+}
+
+void RegentLiveStage::showLifts(const ControlRGN_Playing* control)
+{
+    bool selected[ControlRGN_Playing::kCards] = {};
+    for (std::uint32_t i = 0; control != nullptr && i < ControlRGN_Playing::kCards; ++i)
+        selected[i] = control->selected(i);
+    showSelection(selected, ControlRGN_Playing::kCards);
 }
 
 } // namespace app

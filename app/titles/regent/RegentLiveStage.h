@@ -24,6 +24,8 @@ public:
     void cardsOpened() override;
     void setPlayEnabled(bool on) override;
     void showSelection(const bool* selected, std::uint32_t count) override;
+    // Every frame: the player's cards lifted exactly as the controller's selection (none without one).
+    void showLifts(const ControlRGN_Playing* control);
     void resetMarks() override;
     void showPass(std::uint32_t seat) override;
     void clearPasses() override;
@@ -50,7 +52,6 @@ private:
     RegentTitle& title_;
     RegentTable* table_ = nullptr;
     ObjectAccessRGN objects_;
-    bool raised_[10] = {};
     // What the backgrounds last showed of the table: the revolution and each suit's lock.
     bool revolution_ = false;
     bool locked_[4] = {};

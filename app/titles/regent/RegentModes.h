@@ -87,6 +87,8 @@ public:
     bool load() override;
     void onStart() override;
     void update() override;
+    // The game's controller while its game is played (steps 1 to 8), else null.
+    const ControlRGN_Playing* playing() const { return control_ && step() >= 1 && step() <= 8 ? &*control_ : nullptr; }
 
 private:
     void computeWins();
