@@ -26,6 +26,8 @@ constexpr std::uint32_t kCueChanceWin = 16, kCueCountUp = 8, kCueCountEnd = 9, k
 constexpr std::uint32_t kLostHold = 60, kChanceWinCue = 30, kFirstWinEnd = 136, kLevelUpEnd = 120,
                         kFifthLevelEnd = 150, kCountUpStart = 120, kCountUpLength = 60, kPayHold = 90,
                         kAutoPass = 30, kNextWinShown = 130;
+// The bottom frame's WIN display; the win's multiple of the bet from which the big-win animation runs.
+constexpr std::uint32_t kWinDisplay = 3, kBigMultiple = 10;
 } // namespace
 
 ModeRGN_GamePlaying::~ModeRGN_GamePlaying() = default;
@@ -187,13 +189,18 @@ void ModeRGN_GamePlaying::nextStreakGame()
 void ModeRGN_GamePlaying::end()
 {
     if (ObjectRGN_PlayMessage* m = rgn().objects().playMessage()) {
-        if (m->winShown())
-            m->closeWin();
         m->hideRankingSmall();
         m->hideGameOver();
+        // The win display: the amount paid, on the cut-in, until the next game.
+        if (win_ > 0)
+            m->showWinAmount(win_, withJoker());
+        else if (m->winShown())
+            m->closeWin();
     }
-    if (win_ > 0)
+    if (win_ > 0) {
         rgn().playCue(kCueWinShown);
+        cab().showBottomValue(kWinDisplay, win_);
+    }
     cab().setGameWin(win_);
     if (fullStreak_)
         if (auto b = rgn().blocks())
@@ -287,11 +294,25 @@ void ModeRGN_GamePlaying::update()
     case 14:
         if (f == 0)
             title().showMessage(rgn_message::Congratulations);
-        if (atTick(kCountUpStart))
+        if (atTick(kCountUpStart)) {
             rgn().playCue(kCueCountUp);
-        if (ticks() >= kCountUpStart + kCountUpLength || (ticks() >= kCountUpStart && hit(slot_input::Start))) {
-            rgn().playCue(kCueCountEnd);
-            setStep(15);
+            // From ten times the bet the bottom frame runs its big-win animation while the win counts.
+            bigCount_ = bet_ != 0 && win_ / bet_ >= kBigMultiple;
+            if (bigCount_)
+                cab().setBottomPlayAnimation(true);
+        }
+        if (ticks() >= kCountUpStart) {
+            // The bottom frame's WIN counts up to the win in the count-up's second; START hurries it.
+            const bool done = ticks() >= kCountUpStart + kCountUpLength || hit(slot_input::Start);
+            const std::uint64_t shown = done ? win_ : std::uint64_t(win_) * (ticks() - kCountUpStart) / kCountUpLength;
+            cab().showBottomValue(kWinDisplay, std::uint32_t(shown));
+            if (done) {
+                if (bigCount_)
+                    cab().setBottomPlayAnimation(false);
+                bigCount_ = false;
+                rgn().playCue(kCueCountEnd);
+                setStep(15);
+            }
         }
         break;
     case 15:

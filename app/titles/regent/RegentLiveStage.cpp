@@ -95,6 +95,8 @@ void RegentLiveStage::resetMarks()
         m->closeChanceMessages();
         m->hideExchange();
         m->hideGameOver();
+        if (m->winShown())
+            m->closeWin();
     }
     if (jokerChance_) {
         jokerChance_ = false;

@@ -107,6 +107,7 @@ private:
     std::uint32_t win_ = 0, reached_ = 0, next_ = 0, afterNext_ = 0;
     bool fullStreak_ = false;
     bool bigWinStarted_ = false;
+    bool bigCount_ = false; // the bottom frame's big-win animation runs with the count-up
 };
 
 // The demonstration between games: a fixed deal played by the automatic player, the real game
