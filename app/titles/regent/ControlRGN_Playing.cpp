@@ -121,6 +121,7 @@ void ControlRGN_Playing::resumeRound(std::uint32_t level, std::uint32_t jokers, 
     hinted_ = false;
     stage_.resetMarks();
     stage_.refreshTable();
+    stage_.resumed();
     // The marks the table still calls for: the seats down to their last card, the round's title.
     for (std::uint32_t seat = 0; seat < RegentTable::kSeats; ++seat)
         if (core_.table().handCount(seat) == 1)
@@ -135,6 +136,18 @@ void ControlRGN_Playing::update()
 {
     for (std::uint32_t t = 0; t < kTicksPerFrame; ++t)
         tick();
+    if (refreshMarks_) {
+        refreshMarks_ = false;
+        showPlayableCards();
+    }
+}
+
+void ControlRGN_Playing::showPlayableCards()
+{
+    if (exchangeSelect_ || finished_)
+        return;
+    refreshPlayable();
+    stage_.showPlayable(playable_, kCards);
 }
 
 void ControlRGN_Playing::tick()
@@ -165,8 +178,10 @@ void ControlRGN_Playing::tick()
         if (f >= 1 && f <= 19) {
             if (f == 5 && jokerShown_)
                 cue(cue::JokerFall);
-            if (f % 2 == 0)
+            if (f % 2 == 0) {
                 cue(cue::DealAnim);
+                stage_.dealCard(f / 2 - 1);
+            }
         }
         if (f == marks_[0]) {
             cue(cue::CardOpen);
@@ -229,6 +244,7 @@ void ControlRGN_Playing::tick()
             stage_.refreshTable();
             if (const std::int32_t slot = slotOf(received_); slot >= 0)
                 stage_.flashCard(std::uint32_t(slot));
+            stage_.showLeader(core_.table().playState().currentSeat);
             cue(cue::Chosen);
         }
         if (f == 168 && core_.table().playState().currentSeat == 0)
@@ -281,6 +297,7 @@ void ControlRGN_Playing::played(std::uint32_t seat) { stage_.showCardsLeft(seat,
 
 void ControlRGN_Playing::passed(std::uint32_t seat)
 {
+    refreshMarks_ = true;
     stage_.showPass(seat);
     cue(cue::Pass);
 }
@@ -393,6 +410,7 @@ void ControlRGN_Playing::nextMove()
             cue(level_ >= 29 ? cue::Win3 : milestone ? cue::Win2 : cue::Win1);
             stage_.showPlayerPose(9, level_ != 0);
         }
+        stage_.lowerMusic();
         finished_ = true;
         exchangeSelect_ = false;
         enter(0);
@@ -401,6 +419,7 @@ void ControlRGN_Playing::nextMove()
     if (t.anyOnTable() && t.isTrickOver()) {
         t.nextTrick();
         t.rebuildHands();
+        refreshMarks_ = true;
         stage_.clearPasses();
         stage_.refreshTable();
         enter(kTrickClosed);
@@ -462,6 +481,8 @@ void ControlRGN_Playing::afterPlay(std::uint32_t seat)
 {
     RegentTable& t = core_.table();
     specialDelay_ = eightDelay_ = jokerDelay_ = 0;
+    refreshMarks_ = true;
+    stage_.cardsPlayed(seat);
     played(seat);
     if (seat == 0 && jokers_ == 0 && !jokerAwarded_) {
         bool award = false;
@@ -485,11 +506,13 @@ void ControlRGN_Playing::afterPlay(std::uint32_t seat)
     if (t.isQuadPlay()) {
         specialDelay_ = 30;
         cue(p.quadCount == 1 ? cue::Revolution : cue::AntiRevolution);
+        stage_.showSpecialPlay(seat, p.quadCount == 1 ? 0 : 1);
         if (p.kind == 4 && p.strength == 7)
             eightDelay_ = 30;
     } else if (t.isEightCut()) {
         specialDelay_ = 30;
         cue(cue::Eight);
+        stage_.showSpecialPlay(seat, 2);
     } else if (t.isLockFirst()) {
         specialDelay_ = t.isUnbeatable() ? 30 : 10;
     } else if (t.isUnbeatable()) {
@@ -756,6 +779,7 @@ void ControlRGN_Playing::confirmExchange()
     clearSelection();
     if (logMoves_)
         core_.scenario().recordExchange(t, given_, received_, core_.blocks().common->scenario());
+    stage_.playerPlayed(false);
     cue(cue::Exchange);
     enter(8);
 }
@@ -781,6 +805,17 @@ void ControlRGN_Playing::autoPickSingle()
                 break;
             }
     confirmExchange();
+}
+
+void ControlRGN_Playing::debugUndo()
+{
+    if (state_ != 0 || finished_ || exchangeSelect_ || !core_.table().undo())
+        return;
+    RegentTable& t = core_.table();
+    t.rebuildHands();
+    clearSelection();
+    stage_.refreshTable();
+    nextMove();
 }
 
 void ControlRGN_Playing::skipAnimation()

@@ -116,7 +116,7 @@ void ModeRGN_DemoGamePlaying::update()
     }
     if (control_ && step() >= 1 && step() <= 7)
         control_->update();
-    stage_.showLifts(control_.get());
+    stage_.frame(control_.get());
     finishFrame();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cabinet/BackupCommon.h"
+#include "cabinet/DebugSetting.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/SystemClock.h"
 #include "cabinet/TitleBackupBlocks.h"
@@ -11,6 +12,7 @@
 #include "regent/GameLogicRGN.h"
 #include "regent/ObjectRGN_PayTable.h"
 #include "regent/ObjectRGN_PlayMessage.h"
+#include "regent/ObjectRGN_UpBackground.h"
 #include "regent/RegentRecords.h"
 #include "regent/RegentTable.h"
 
@@ -19,6 +21,8 @@ namespace app {
 namespace {
 // Inputs of the table screen: the card buttons 181 + i, PLAY, PASS and the automatic play.
 constexpr std::int32_t kCardInput = 181, kPlay = 191, kPass = 192, kAutoPlay = 163;
+// The debug steps of the player's turn (with the debug setting, in PC mode).
+constexpr std::int32_t kDebugUndo = 172, kDebugAdvance = 173;
 constexpr std::uint32_t kCueChanceWin = 16, kCueCountUp = 8, kCueCountEnd = 9, kCueWinShown = 10,
                         kCueGameOver = 34;
 // 60ths of the result displays and of the player's forced pass. The count-up's own length is a
@@ -83,8 +87,15 @@ void ModeRGN_GamePlaying::onStart()
     title().showMessage(rgn_message::GoodLuck);
     cab().clearBottomExtraDisplays();
     rgn().refreshObjects();
-    if (ObjectRGN_PayTable* table = rgn().objects().payTable())
-        level_ > 0 ? table->highlightLevel(level_ - 1) : table->resetHighlight();
+    if (ObjectRGN_PayTable* table = rgn().objects().payTable()) {
+        if (level_ > 0) {
+            table->highlightLevel(level_ - 1);
+        } else {
+            // A bet's first game: the climb's arrow and bar back at the start.
+            table->resetHighlight();
+            table->resetToStart();
+        }
+    }
 }
 
 void ModeRGN_GamePlaying::showResult()
@@ -202,6 +213,9 @@ void ModeRGN_GamePlaying::end()
         cab().showBottomValue(kWinDisplay, win_);
     }
     cab().setGameWin(win_);
+    // The upper screen leaves the streak's level look with the streak.
+    if (ObjectRGN_UpBackground* up = rgn().objects().upBackground())
+        up->leaveLevel();
     if (fullStreak_)
         if (auto b = rgn().blocks())
             b->records.title.data()[rgn_common::Level] = rgn_common::kMaxLevel;
@@ -254,6 +268,10 @@ void ModeRGN_GamePlaying::update()
             ctl.passOrClear();
         else if (hit(kAutoPlay))
             ctl.autoPlay();
+        else if (debugDriversEnabled() && hit(kDebugUndo))
+            ctl.debugUndo();
+        else if (debugDriversEnabled() && hit(kDebugAdvance))
+            ctl.debugAdvance();
         else if (ctl.noPlayPossible() && everyTicks(kAutoPass))
             ctl.passOrClear();
         if (!ctl.idle() || ctl.finished())
@@ -344,7 +362,7 @@ void ModeRGN_GamePlaying::update()
     if (step() >= 1 && step() <= 8)
         ctl.update();
     // The lifts follow the selection on every frame; once the game is decided nothing is lifted.
-    stage_.showLifts(playing());
+    stage_.frame(playing());
     showResult();
     finishFrame();
 }

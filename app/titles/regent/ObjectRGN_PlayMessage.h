@@ -28,6 +28,8 @@ public:
     // The game-over banner closes with its game.
     void hideGameOver();
     bool gameOverShown() const;
+    // The course message's bank while it is up, else -1.
+    std::int32_t messageShown() const;
     void showCutIn(std::uint32_t seat, std::uint32_t kind, bool regal);
     void showWinAmount(std::uint32_t amount, bool joker);
     void showRegalCount(std::uint32_t count, std::uint32_t remaining, bool joker);

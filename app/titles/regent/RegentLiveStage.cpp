@@ -12,6 +12,7 @@
 #include "regent/ObjectRGN_UpBackground.h"
 #include "regent/RegentTable.h"
 #include "regent/RegentTitle.h"
+#include "media/GameSound.h"
 
 namespace app {
 
@@ -26,11 +27,14 @@ void RegentLiveStage::fill(RegentTable* table)
 
 void RegentLiveStage::showLevel(std::uint32_t level, std::uint32_t jokers)
 {
+    level_ = level;
     // The display level: the first band the REGAL level is below.
     constexpr std::uint32_t kBands[] = {6, 11, 16, 21, 26, 29, 30};
     std::uint32_t shown = 0;
     while (shown + 1 < std::size(kBands) && level >= kBands[shown])
         ++shown;
+    band_ = shown;
+    jokers_ = jokers;
     if (ObjectRGN_Background* bg = objects_.background())
         bg->setLevel(shown, jokers != 0);
     if (ObjectRGN_UpBackground* up = objects_.upBackground()) {
@@ -47,8 +51,12 @@ void RegentLiveStage::showTableSigns()
     ObjectRGN_UpBackground* up = objects_.upBackground();
     if (revolution != revolution_) {
         revolution_ = revolution;
-        if (bg)
+        if (bg) {
             revolution ? bg->enterRevolution() : bg->leaveRevolution();
+            // Back from a revolution a REGAL game's table takes its level look again.
+            if (!revolution && level_ != 0)
+                bg->setLevel(band_, jokers_ != 0);
+        }
         if (up)
             up->setSpriteVisible(3, revolution);
     }
@@ -71,6 +79,11 @@ void RegentLiveStage::remark(std::uint32_t seat, std::uint32_t message)
 {
     if (seat < 1 || seat > 3)
         return;
+    // The commentary takes up the remark of that seat's character for the bubble's second.
+    if (ObjectRGN_Background* bg = objects_.background()) {
+        seat == 1 ? bg->commentRemark1() : seat == 2 ? bg->commentRemark2() : bg->commentRemark3();
+        remarkTicks_ = 60;
+    }
     if (ObjectRGN_PlayInfo* info = objects_.playInfo())
         info->showSpeech(seat - 1, message);
     if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
@@ -91,13 +104,20 @@ void RegentLiveStage::resetMarks()
         info->hideArrow();
         info->hideWarning();
     }
+    // The last game's banners, cut-ins, win display and panels all go with the new round.
     if (ObjectRGN_PlayMessage* m = objects_.playMessage()) {
         m->closeChanceMessages();
-        m->hideExchange();
-        m->hideGameOver();
-        if (m->winShown())
-            m->closeWin();
+        m->hideAll();
     }
+    if (ObjectRGN_CharaFrame* frames = objects_.charaFrame()) {
+        frames->restFrames();
+        if (doneSeat_ != 0)
+            frames->showOpponentBack(doneSeat_);
+    }
+    doneSeat_ = 0;
+    // The music at its full volume again (a finished game lowered it).
+    for (std::int32_t bgm = 0; bgm <= 2; ++bgm)
+        setSoundVolumeShare(bgm, 100);
     if (jokerChance_) {
         jokerChance_ = false;
         if (ObjectRGN_UpBackground* up = objects_.upBackground())
@@ -234,6 +254,65 @@ void RegentLiveStage::showGameOver(std::uint32_t seat)
     }
     if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
         frames->showOpponentDone(seat);
+    doneSeat_ = seat >= 1 && seat <= 3 ? seat : 0;
+}
+
+void RegentLiveStage::showForbiddenFinish(std::uint32_t which)
+{
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage())
+        m->showMessage(which);
+}
+
+void RegentLiveStage::cardsPlayed(std::uint32_t seat)
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->playHoldPosition(seat);
+}
+
+void RegentLiveStage::showSpecialPlay(std::uint32_t seat, std::uint32_t kind)
+{
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage())
+        m->showCutIn(seat, kind, level_ != 0);
+}
+
+void RegentLiveStage::dealCard(std::uint32_t index)
+{
+    if (ObjectRGN_CpuCard* backs = objects_.cpuCard())
+        for (std::uint32_t group = 0; group < 3; ++group)
+            backs->dealCard(group, index);
+}
+
+void RegentLiveStage::showPlayable(const bool* playable, std::uint32_t count)
+{
+    ObjectRGN_Card* cards = objects_.card();
+    for (std::uint32_t i = 0; i < count && i < 10; ++i) {
+        if (playable[i] == shownPlayable_[i])
+            continue;
+        shownPlayable_[i] = playable[i];
+        if (cards)
+            playable[i] ? cards->enableCard(i) : cards->disableCard(i);
+    }
+}
+
+void RegentLiveStage::showLeader(std::uint32_t seat)
+{
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->pointArrow(seat);
+}
+
+void RegentLiveStage::lowerMusic()
+{
+    for (std::int32_t bgm = 0; bgm <= 2; ++bgm)
+        setSoundVolumeShare(bgm, 30);
+}
+
+void RegentLiveStage::resumed()
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->hideCardBacks();
+    if (level_ != 0)
+        if (ObjectRGN_Background* bg = objects_.background())
+            bg->showPlayerZone();
 }
 
 void RegentLiveStage::refreshTable()
@@ -242,7 +321,15 @@ void RegentLiveStage::refreshTable()
         return;
     if (ObjectRGN_Card* cards = objects_.card()) {
         cards->refreshFromTable(*table_);
-        cards->resetHand();
+        // The player's cards rest again when the hand changed (their places moved); else they
+        // keep what they show.
+        const std::int32_t held = std::int32_t(table_->handCount(0));
+        if (held != heldCount_) {
+            cards->resetHand();
+            for (bool& p : shownPlayable_)
+                p = true;
+        }
+        heldCount_ = held;
     }
     if (ObjectRGN_CpuCard* backs = objects_.cpuCard())
         backs->refreshFromTable(*table_);
@@ -260,8 +347,15 @@ void RegentLiveStage::refreshTable()
 
 void RegentLiveStage::dealStarted()
 {
+    heldCount_ = -1;
     if (ObjectRGN_Card* cards = objects_.card())
         cards->showCardBacks();
+    // The computer seats' backs wait for their deal.
+    if (ObjectRGN_CpuCard* backs = objects_.cpuCard())
+        backs->resetCards();
+    if (level_ != 0)
+        if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
+            frames->showPlayerFrameIn();
 }
 
 void RegentLiveStage::cardsOpened()
@@ -284,8 +378,11 @@ void RegentLiveStage::showSelection(const bool* selected, std::uint32_t count)
         cards->showLifts(selected, count);
 }
 
-void RegentLiveStage::showLifts(const ControlRGN_Playing* control)
+void RegentLiveStage::frame(const ControlRGN_Playing* control)
 {
+    if (regentCountDown(remarkTicks_))
+        if (ObjectRGN_Background* bg = objects_.background())
+            bg->commentRemarkEnd();
     bool selected[ControlRGN_Playing::kCards] = {};
     for (std::uint32_t i = 0; control != nullptr && i < ControlRGN_Playing::kCards; ++i)
         selected[i] = control->selected(i);

@@ -76,7 +76,11 @@ private:
     // The thirty amounts at the bet, the highlight at rest, the high-bet banner from 15 up.
     void showPayTable(std::uint32_t bet);
     void startFirstGame();
+    // The table's bet and start panels: what the credit allows and whether START deals.
+    void showInfo(bool startValid, std::uint32_t credit, std::uint32_t bet);
     std::uint32_t minBet_ = 5;
+    std::int32_t betInfo_ = -1; // the bet panel's bank shown (-1: none yet)
+    bool startInfo_ = false;
 };
 
 class ModeRGN_GamePlaying final : public RegentFlowMode {
