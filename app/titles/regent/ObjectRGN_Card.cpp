@@ -83,7 +83,10 @@ void ObjectRGN_Card::onStart()
     joker_[0].setVisible(false);
     for (std::uint32_t i = 0; i < kHand; ++i)
         hands_[0].showStopped(i, kStill);
+    // The latest play rests where its flight ends: bank 0 at its last frame.
     fx_.showStopped(kHoldPos, 0);
+    const float holdEnd = fx_[kHoldPos].getFrameCount();
+    fx_[kHoldPos].setFrame(holdEnd > 1.0f ? holdEnd - 1.0f : 0.0f);
 }
 
 void ObjectRGN_Card::update()

@@ -48,6 +48,9 @@ public:
     void playJokerEffect() { fx_.playThenHide(1, 0); }
     void playHoldPosition(std::uint32_t seat) { if (seat < kSeats) fx_.play(6, seat); }
     void setCardsShown(bool on) { shown_ = on ? 1 : 0; }
+    // Where the latest play is drawn against its place on the table (its flight), in pixels.
+    float holdOffsetX() const { return hold_[3] - 640.0f; }
+    float holdOffsetY() const { return hold_[7] - 440.0f; }
     void setDebugView(bool on);
     bool debugView() const { return debug_ != 0; }
     // Lays the hands and the current trick out again from the table.

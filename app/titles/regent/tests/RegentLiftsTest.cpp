@@ -60,6 +60,31 @@ TEST_F(RegentLiftsTest, TheCardObjectDrawsTheSelectionAndNothingElse)
     expectLifts(*cards, {}, 4);
 }
 
+// A play flies onto the table from its seat's side and settles at its place.
+TEST_F(RegentLiftsTest, ThePlayFliesInFromItsSeat)
+{
+    ObjectRGN_Card* cards = liveCards();
+    ASSERT_NE(cards, nullptr);
+    frames(*cards);
+    EXPECT_EQ(cards->holdOffsetX(), 0.0f);
+    EXPECT_EQ(cards->holdOffsetY(), 0.0f);
+    struct Side {
+        std::uint32_t seat;
+        int x, y; // the sign of the offset it starts from
+    };
+    for (const Side side : {Side{0, 0, 1}, Side{1, -1, 0}, Side{2, 0, -1}, Side{3, 1, 0}}) {
+        SCOPED_TRACE(side.seat);
+        cards->playHoldPosition(side.seat);
+        frames(*cards);
+        const float x = cards->holdOffsetX(), y = cards->holdOffsetY();
+        EXPECT_TRUE(side.x == 0 ? x == 0.0f : side.x < 0 ? x < -100.0f : x > 100.0f) << x;
+        EXPECT_TRUE(side.y == 0 ? y == 0.0f : side.y < 0 ? y < -100.0f : y > 100.0f) << y;
+        frames(*cards, 12);
+        EXPECT_EQ(cards->holdOffsetX(), 0.0f);
+        EXPECT_EQ(cards->holdOffsetY(), 0.0f);
+    }
+}
+
 // Through the game: on every frame from the deal to the streak's display, the lifted cards are
 // the controller's selection; touches select, step through pairs, play and pass.
 TEST_F(RegentLiftsTest, EveryFrameOfAGameLiftsTheSelection)
