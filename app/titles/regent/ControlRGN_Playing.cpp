@@ -468,6 +468,7 @@ void ControlRGN_Playing::nextMove()
         return;
     }
     cue(cue::PlayerTurn);
+    stage_.playerTurn();
     clearSelection();
     refreshPlayable();
     for (std::uint32_t i = 0; i < kCards && i < t.hand(0).count(); ++i)

@@ -72,6 +72,8 @@ public:
     virtual void showLeader(std::uint32_t seat) { (void)seat; }
     // A seat went out: the music steps back.
     virtual void lowerMusic() {}
+    // The player's turn begins: the play/pass button and its caption at their idle.
+    virtual void playerTurn() {}
     // A game resumed from the backup: the deal's backs go, the table's displays stand as they are.
     virtual void resumed() {}
 };

@@ -306,6 +306,14 @@ void RegentLiveStage::lowerMusic()
         setSoundVolumeShare(bgm, 30);
 }
 
+void RegentLiveStage::playerTurn()
+{
+    if (ObjectRGN_Background* bg = objects_.background())
+        bg->showButtonIdle();
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->showButtonIdle();
+}
+
 void RegentLiveStage::resumed()
 {
     if (ObjectRGN_Card* cards = objects_.card())

@@ -52,6 +52,7 @@ public:
     void showLeader(std::uint32_t seat) override;
     void lowerMusic() override;
     void resumed() override;
+    void playerTurn() override;
     // The REGAL level of the game on the backgrounds, the joker's streak in the commentary's mood.
     void showLevel(std::uint32_t level, std::uint32_t jokers);
 

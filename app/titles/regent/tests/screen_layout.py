@@ -3,7 +3,8 @@
 
 At the player's turn every card of the hand names its rank and suit in the part of its touch zone that no later
 card's zone covers (so the zones sit on the drawn cards), the player's frame says YOUR TURN, and PLAY and PASS stand
-inside their touch zones; a touched card lifts while its neighbour stays down. A won game's display, which waits for
+inside their touch zones; a touched card lifts while its neighbour stays down, and once it is played the card that
+takes its place sits at rest. A won game's display, which waits for
 START, says PRESS START, and the player's frame no longer claims the turn. Each text is looked for as the placeholder
 art prints it: the debug font's 8 x 16 letters (read from the repository's own font bitmap) at the place and size the
 set's description gives, sampled at the centre of every font pixel.
@@ -175,6 +176,11 @@ def main():
             picture = save_frame(p.game, base)
             assert reads(picture, NAMES[hand[0]], card_label_at(0, NAMES[hand[0]], lifted=True)), "card 0 did not lift"
             assert reads(picture, NAMES[hand[1]], card_label_at(1, NAMES[hand[1]])), "card 1 moved"
+            what = "the card that takes a played card's place"
+            play.play_cards([0], "card 0")
+            picture = save_frame(p.game, base)
+            assert reads(picture, NAMES[hand[1]], card_label_at(0, NAMES[hand[1]])), \
+                "the card now first in the hand is not drawn at rest"
             play.pass_to_end()
             what = "the won game's display"
             play.start(deal_text(share_rest(RUN_OF_NINE), start=0, chance=0))
@@ -187,7 +193,8 @@ def main():
         except AssertionError:
             keep_picture(base, what)
             raise
-    print("regent screen layout: every card names its rank and suit inside its own touch zone, a touched card lifts,"
+    print("regent screen layout: every card names its rank and suit inside its own touch zone, a touched card lifts"
+          " and the card taking its place when it is played sits down,"
           " YOUR TURN, PLAY and PASS at the player's turn, PRESS START at the won game's display")
     return 0
 
