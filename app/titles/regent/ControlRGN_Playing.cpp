@@ -810,10 +810,20 @@ void ControlRGN_Playing::autoPickSingle()
 
 void ControlRGN_Playing::debugUndo()
 {
-    if (state_ != 0 || finished_ || exchangeSelect_ || !core_.table().undo())
+    if (state_ != 0 || finished_ || exchangeSelect_)
         return;
+    // Back to the player's own last move: the moves since, and it, are taken back.
     RegentTable& t = core_.table();
-    t.rebuildHands();
+    const std::uint32_t held = t.handCount(0);
+    bool undone = false;
+    while (t.undo()) {
+        undone = true;
+        t.rebuildHands();
+        if (t.handCount(0) > held && t.playState().currentSeat == 0)
+            break;
+    }
+    if (!undone)
+        return;
     clearSelection();
     stage_.refreshTable();
     nextMove();

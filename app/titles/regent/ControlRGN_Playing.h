@@ -105,7 +105,8 @@ public:
     void autoPickSingle();
     void skipAnimation();
     void clearSelection();
-    // Debug steps of the player's turn: the last move taken back, or one move played for the player.
+    // Debug steps of the player's turn: the player's last move (and every move since) taken back,
+    // or one move played for the player.
     void debugUndo();
     void debugAdvance() { autoPlay(); }
 
