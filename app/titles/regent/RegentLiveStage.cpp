@@ -10,6 +10,7 @@
 #include "regent/ObjectRGN_PlayInfo.h"
 #include "regent/ObjectRGN_PlayMessage.h"
 #include "regent/ObjectRGN_UpBackground.h"
+#include "regent/RegentHand.h"
 #include "regent/RegentTable.h"
 #include "regent/RegentTitle.h"
 #include "media/GameSound.h"
@@ -329,15 +330,20 @@ void RegentLiveStage::refreshTable()
         return;
     if (ObjectRGN_Card* cards = objects_.card()) {
         cards->refreshFromTable(*table_);
-        // The player's cards rest again when the hand changed (their places moved); else they
-        // keep what they show.
-        const std::int32_t held = std::int32_t(table_->handCount(0));
-        if (held != heldCount_) {
+        // The player's cards rest again when the hand changed (a play, the exchange: the places
+        // hold other cards); else they keep what they show.
+        const RegentHand& hand = table_->hand(0);
+        bool changed = false;
+        for (std::uint32_t i = 0; i < 10; ++i) {
+            const std::int32_t code = i < hand.count() ? std::int32_t(hand.entry(i)->code) : -1;
+            changed = changed || code != held_[i];
+            held_[i] = code;
+        }
+        if (changed) {
             cards->resetHand();
             for (bool& p : shownPlayable_)
                 p = true;
         }
-        heldCount_ = held;
     }
     if (ObjectRGN_CpuCard* backs = objects_.cpuCard())
         backs->refreshFromTable(*table_);
@@ -355,7 +361,8 @@ void RegentLiveStage::refreshTable()
 
 void RegentLiveStage::dealStarted()
 {
-    heldCount_ = -1;
+    for (std::int32_t& code : held_)
+        code = -2; // a new deal: whatever is dealt is laid out afresh
     if (ObjectRGN_Card* cards = objects_.card())
         cards->showCardBacks();
     // The computer seats' backs wait for their deal.

@@ -70,7 +70,7 @@ private:
     std::uint32_t band_ = 0, jokers_ = 0; // its display level and the streak's joker count
     std::uint32_t doneSeat_ = 0;    // the computer seat whose frame shows it went out (0: none)
     bool shownPlayable_[10] = {};   // what the player's cards show of the playable marks
-    std::int32_t heldCount_ = -1;   // the player's cards last laid out (-1: a new deal)
+    std::int32_t held_[10] = {-2, -2, -2, -2, -2, -2, -2, -2, -2, -2}; // the player's cards last laid out
     std::uint32_t remarkTicks_ = 0; // 60ths until the commentary leaves its remark
 };
 
