@@ -160,6 +160,9 @@ void RegentLiveStage::setCardStill(std::uint32_t slot)
 {
     if (ObjectRGN_Card* cards = objects_.card())
         cards->setCardStill(slot, true);
+    // It shows as a card that cannot take part already.
+    if (slot < 10)
+        shownPlayable_[slot] = false;
 }
 
 void RegentLiveStage::flashCard(std::uint32_t slot)
