@@ -8,6 +8,8 @@
 
 #include "RegentTableLayout.h"
 
+#include "cabinet/TitleBackupBlocks.h"
+
 #include "regent/ControlRGN_Playing.h"
 #include "regent/GameLogicRGN.h"
 #include "regent/RegentForcedDeal.h"
@@ -185,6 +187,35 @@ TEST(ControlRGNPlaying, AFourCardPlayWinsTheJokerAndTurnsTheOrder)
 
 // The joker goes with a group of four or five of one rank, never with a run of as many cards
 // (outside a JOKER CHANCE round no other play can win it).
+// A game resumed after the joker was won in it (the block keeps the flag) does not award it again,
+// and the streak's next game counts it; an unlogged game (the demonstration) ignores the flag.
+TEST(ControlRGNPlaying, AResumedGameKeepsTheJokerItWonAndAwardsItOnce)
+{
+    app::GameLogicRGN core(5, 3);
+    app::BackupRGN_Common common;
+    core.attachBlocks(app::RegentBlocks{&common, nullptr, nullptr});
+    std::vector<std::uint8_t> hand;
+    for (std::uint32_t suit = 0; suit < 4; ++suit)
+        hand.push_back(regentCode(suit, 8));
+    hand.push_back(regentCode(0, 5));
+    hand.push_back(regentCode(1, 6));
+    lay(core, hand, 0);
+    common.data()[app::rgn_common::JokerWon] = 1;
+    CueLog cues;
+    ControlRGN_Playing c(core, 1, &cues);
+    c.resumeRound(0, 0, 0, 0, 0, true);
+    EXPECT_TRUE(c.jokerAwarded());
+    runToPlayer(c);
+    for (std::uint32_t i = 2; i < 6; ++i)
+        c.toggleCard(i);
+    c.playSelection();
+    EXPECT_FALSE(cues.played(32)) << "the joker is awarded a second time";
+    EXPECT_EQ(common.data()[app::rgn_common::JokerWon], 1);
+    ControlRGN_Playing demo(core, 1);
+    demo.resumeRound(0, 0, 0, 0, 0, false);
+    EXPECT_FALSE(demo.jokerAwarded());
+}
+
 TEST(ControlRGNPlaying, OnlyAGroupOfFourOrFiveWinsTheJoker)
 {
     struct Case {
