@@ -635,7 +635,8 @@ constexpr RecordField kRgnCommon[] = {
     {"hand score", rgn_common::HandScore, 4, 1},   {"hand class", rgn_common::HandClass, 1, 1},
     {"odds class", rgn_common::OddsClass, 1, 1},   {"gap class", rgn_common::GapClass, 1, 1},
     {"combined class", rgn_common::CombinedClass, 1, 1}, {"joker chance", rgn_common::JokerChance, 1, 1},
-    {"reserved 13", rgn_common::Reserved13, 1, 8}, {"rank levels", rgn_common::RankLevels, 1, 10},
+    {"joker won", rgn_common::JokerWon, 1, 1},     {"reserved 14", rgn_common::Reserved14, 1, 7},
+    {"rank levels", rgn_common::RankLevels, 1, 10},
     {"reserved 31", rgn_common::Reserved31, 1, 2}, {"rank counts", rgn_common::RankCounts, 4, 10},
     {"reserved 73", rgn_common::Reserved73, 1, 4}, {"scenario", rgn_common::Scenario, 90, 1},
     {"reserved 167", rgn_common::Reserved167, 1, 20}};

@@ -371,8 +371,8 @@ class BackupMSC_Reserved : public BackupSysReserved {};
 
 namespace rgn_common {
 constexpr std::uint32_t PlaySpeed = 0, Level = 1, JokerCount = 2, StartSeat = 3, HandScore = 4, HandClass = 8,
-                        OddsClass = 9, GapClass = 10, CombinedClass = 11, JokerChance = 12, Reserved13 = 13,
-                        RankLevels = 21, Reserved31 = 31, RankCounts = 33, Reserved73 = 73, Scenario = 77,
+                        OddsClass = 9, GapClass = 10, CombinedClass = 11, JokerChance = 12, JokerWon = 13,
+                        Reserved14 = 14, RankLevels = 21, Reserved31 = 31, RankCounts = 33, Reserved73 = 73, Scenario = 77,
                         Reserved167 = 167, kSize = 187;
 constexpr std::uint32_t kRanks = 10, kMaxLevel = 30;
 }

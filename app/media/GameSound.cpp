@@ -99,6 +99,11 @@ void setSoundVolume(std::int32_t soundId, std::uint8_t percent)
         p->setCueVolumeByName(name, soundVolumeOf(percent));
 }
 
+void setSoundVolumeShare(std::int32_t soundId, std::uint32_t share)
+{
+    setSoundVolume(soundId, std::uint8_t(volumeSetting() * (share < 100 ? share : 100) / 100));
+}
+
 bool isSoundPlaying(std::int32_t soundId)
 {
     const char* name = cueNameOf(soundId);

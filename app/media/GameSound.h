@@ -54,6 +54,8 @@ void stopSoundByName(const char* cueName);
 void stopAllSounds();
 void setAllSoundVolume(std::uint8_t percent);   // ignored above 100
 void setSoundVolume(std::int32_t soundId, std::uint8_t percent); // ignored above 100
+// A cue at a share (percent, at most 100) of the SOUND VOLUME setting: 30 lowers it to 30 % of it.
+void setSoundVolumeShare(std::int32_t soundId, std::uint32_t share);
 bool isSoundPlaying(std::int32_t soundId);
 bool isSoundPlayingByName(const char* cueName);
 std::uint16_t getSoundCueCount();

@@ -98,6 +98,18 @@ TEST_F(GameSoundTest, VolumeChangesActOnPlayingChannelsWithinRange)
     EXPECT_FLOAT_EQ(channelVolume(2), 1.0f);
 }
 
+// A share of the SOUND VOLUME setting: 30 % of a setting of 50 % is 15 %, on the playing cue only.
+TEST_F(GameSoundTest, AShareOfTheVolumeSettingActsOnThePlayingCue)
+{
+    app::playSound(14);
+    app::playSound(15);
+    app::setSoundVolumeShare(15, 30);
+    EXPECT_FLOAT_EQ(channelVolume(0), 1.0f);
+    EXPECT_FLOAT_EQ(channelVolume(1), app::soundVolumeOf(15));
+    app::setSoundVolumeShare(15, 150); // no more than the setting
+    EXPECT_FLOAT_EQ(channelVolume(1), 1.0f);
+}
+
 TEST_F(GameSoundTest, IdsAndPathsFollowTheSelectedTitle)
 {
     ASSERT_TRUE(app::playSound(0));

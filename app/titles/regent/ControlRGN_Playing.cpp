@@ -85,7 +85,8 @@ void ControlRGN_Playing::startRound(std::uint32_t level, std::uint32_t jokers, s
     startSeat_ = startSeat;
     logMoves_ = logMoves;
     given_ = received_ = 0;
-    finished_ = exchangeSelect_ = jokerAwarded_ = warned_ = false;
+    finished_ = exchangeSelect_ = warned_ = false;
+    jokerAwarded_ = storedJokerWon();
     jokerShown_ = level != 0 && jokers != 0;
     const std::uint32_t shown[3] = {51, 60, 75}, plain[3] = {30, 45, 60};
     for (std::uint32_t i = 0; i < 3; ++i)
@@ -112,13 +113,15 @@ void ControlRGN_Playing::resumeRound(std::uint32_t level, std::uint32_t jokers, 
     given_ = given;
     received_ = received;
     logMoves_ = logMoves;
-    finished_ = exchangeSelect_ = jokerAwarded_ = warned_ = false;
+    finished_ = exchangeSelect_ = warned_ = false;
+    jokerAwarded_ = storedJokerWon();
     jokerShown_ = level != 0 && jokers != 0;
     clearSelection();
     core_.table().rebuildHands();
     hinted_ = false;
     stage_.resetMarks();
     stage_.refreshTable();
+    stage_.resumed();
     // The marks the table still calls for: the seats down to their last card, the round's title.
     for (std::uint32_t seat = 0; seat < RegentTable::kSeats; ++seat)
         if (core_.table().handCount(seat) == 1)
@@ -133,6 +136,18 @@ void ControlRGN_Playing::update()
 {
     for (std::uint32_t t = 0; t < kTicksPerFrame; ++t)
         tick();
+    if (refreshMarks_) {
+        refreshMarks_ = false;
+        showPlayableCards();
+    }
+}
+
+void ControlRGN_Playing::showPlayableCards()
+{
+    if (exchangeSelect_ || finished_)
+        return;
+    refreshPlayable();
+    stage_.showPlayable(playable_, kCards);
 }
 
 void ControlRGN_Playing::tick()
@@ -158,13 +173,15 @@ void ControlRGN_Playing::tick()
             enter(4);
         break;
     case 4:
-        if (f == 0 && !playerHoldsJoker() && core_.jokerChanceAward(1))
+        if (f == 0 && !jokerAwarded_ && !playerHoldsJoker() && core_.jokerChanceAward(1))
             awardJoker();
         if (f >= 1 && f <= 19) {
             if (f == 5 && jokerShown_)
                 cue(cue::JokerFall);
-            if (f % 2 == 0)
+            if (f % 2 == 0) {
                 cue(cue::DealAnim);
+                stage_.dealCard(f / 2 - 1);
+            }
         }
         if (f == marks_[0]) {
             cue(cue::CardOpen);
@@ -227,6 +244,7 @@ void ControlRGN_Playing::tick()
             stage_.refreshTable();
             if (const std::int32_t slot = slotOf(received_); slot >= 0)
                 stage_.flashCard(std::uint32_t(slot));
+            stage_.showLeader(core_.table().playState().currentSeat);
             cue(cue::Chosen);
         }
         if (f == 168 && core_.table().playState().currentSeat == 0)
@@ -279,13 +297,30 @@ void ControlRGN_Playing::played(std::uint32_t seat) { stage_.showCardsLeft(seat,
 
 void ControlRGN_Playing::passed(std::uint32_t seat)
 {
+    refreshMarks_ = true;
     stage_.showPass(seat);
     cue(cue::Pass);
 }
 
-void ControlRGN_Playing::awardJoker()
+bool ControlRGN_Playing::storedJokerWon() const
+{
+    const BackupRGN_Common* common = core_.blocks().common;
+    return logMoves_ && common != nullptr && common->data()[rgn_common::JokerWon] != 0;
+}
+
+void ControlRGN_Playing::noteJokerWon()
 {
     jokerAwarded_ = true;
+    // Kept beside the joker count at once: the game that won it may be cut by a power failure
+    // before the streak's next game counts it.
+    if (logMoves_)
+        if (BackupRGN_Common* common = core_.blocks().common)
+            common->data()[rgn_common::JokerWon] = 1;
+}
+
+void ControlRGN_Playing::awardJoker()
+{
+    noteJokerWon();
     cue(cue::JokerInfo);
     cueCountdown_ = 28;
     stage_.showJokerAward();
@@ -375,6 +410,7 @@ void ControlRGN_Playing::nextMove()
             cue(level_ >= 29 ? cue::Win3 : milestone ? cue::Win2 : cue::Win1);
             stage_.showPlayerPose(9, level_ != 0);
         }
+        stage_.lowerMusic();
         finished_ = true;
         exchangeSelect_ = false;
         enter(0);
@@ -383,6 +419,7 @@ void ControlRGN_Playing::nextMove()
     if (t.anyOnTable() && t.isTrickOver()) {
         t.nextTrick();
         t.rebuildHands();
+        refreshMarks_ = true;
         stage_.clearPasses();
         stage_.refreshTable();
         enter(kTrickClosed);
@@ -431,6 +468,7 @@ void ControlRGN_Playing::nextMove()
         return;
     }
     cue(cue::PlayerTurn);
+    stage_.playerTurn();
     clearSelection();
     refreshPlayable();
     for (std::uint32_t i = 0; i < kCards && i < t.hand(0).count(); ++i)
@@ -444,6 +482,8 @@ void ControlRGN_Playing::afterPlay(std::uint32_t seat)
 {
     RegentTable& t = core_.table();
     specialDelay_ = eightDelay_ = jokerDelay_ = 0;
+    refreshMarks_ = true;
+    stage_.cardsPlayed(seat);
     played(seat);
     if (seat == 0 && jokers_ == 0 && !jokerAwarded_) {
         bool award = false;
@@ -458,7 +498,7 @@ void ControlRGN_Playing::afterPlay(std::uint32_t seat)
             award = core_.jokerChanceAward(situation);
         }
         if (award) {
-            jokerAwarded_ = true;
+            noteJokerWon();
             jokerDelay_ = 30;
             cue(cue::JokerInfo);
         }
@@ -467,11 +507,13 @@ void ControlRGN_Playing::afterPlay(std::uint32_t seat)
     if (t.isQuadPlay()) {
         specialDelay_ = 30;
         cue(p.quadCount == 1 ? cue::Revolution : cue::AntiRevolution);
+        stage_.showSpecialPlay(seat, p.quadCount == 1 ? 0 : 1);
         if (p.kind == 4 && p.strength == 7)
             eightDelay_ = 30;
     } else if (t.isEightCut()) {
         specialDelay_ = 30;
         cue(cue::Eight);
+        stage_.showSpecialPlay(seat, 2);
     } else if (t.isLockFirst()) {
         specialDelay_ = t.isUnbeatable() ? 30 : 10;
     } else if (t.isUnbeatable()) {
@@ -738,6 +780,7 @@ void ControlRGN_Playing::confirmExchange()
     clearSelection();
     if (logMoves_)
         core_.scenario().recordExchange(t, given_, received_, core_.blocks().common->scenario());
+    stage_.playerPlayed(false);
     cue(cue::Exchange);
     enter(8);
 }
@@ -763,6 +806,27 @@ void ControlRGN_Playing::autoPickSingle()
                 break;
             }
     confirmExchange();
+}
+
+void ControlRGN_Playing::debugUndo()
+{
+    if (state_ != 0 || finished_ || exchangeSelect_)
+        return;
+    // Back to the player's own last move: the moves since, and it, are taken back.
+    RegentTable& t = core_.table();
+    const std::uint32_t held = t.handCount(0);
+    bool undone = false;
+    while (t.undo()) {
+        undone = true;
+        t.rebuildHands();
+        if (t.handCount(0) > held && t.playState().currentSeat == 0)
+            break;
+    }
+    if (!undone)
+        return;
+    clearSelection();
+    stage_.refreshTable();
+    nextMove();
 }
 
 void ControlRGN_Playing::skipAnimation()

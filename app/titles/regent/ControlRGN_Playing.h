@@ -60,6 +60,22 @@ public:
     virtual void showWarning(bool on) { (void)on; }
     // A computer seat won the game (the game mode shows it).
     virtual void showGameOver(std::uint32_t seat) { (void)seat; }
+    // A seat played: the play flies onto the table from the seat's side.
+    virtual void cardsPlayed(std::uint32_t seat) { (void)seat; }
+    // A seat's special play: 0 a revolution, 1 an anti-revolution, 2 an eight-cut.
+    virtual void showSpecialPlay(std::uint32_t seat, std::uint32_t kind) { (void)seat, (void)kind; }
+    // The deal's card index 0..8 goes to each computer seat.
+    virtual void dealCard(std::uint32_t index) { (void)index; }
+    // Which cards of the player's hand can take part in a valid play, after every move.
+    virtual void showPlayable(const bool* playable, std::uint32_t count) { (void)playable, (void)count; }
+    // The seat that leads after the exchange.
+    virtual void showLeader(std::uint32_t seat) { (void)seat; }
+    // A seat went out: the music steps back.
+    virtual void lowerMusic() {}
+    // The player's turn begins: the play/pass button and its caption at their idle.
+    virtual void playerTurn() {}
+    // A game resumed from the backup: the deal's backs go, the table's displays stand as they are.
+    virtual void resumed() {}
 };
 
 class ControlRGN_Playing {
@@ -89,6 +105,10 @@ public:
     void autoPickSingle();
     void skipAnimation();
     void clearSelection();
+    // Debug steps of the player's turn: the player's last move (and every move since) taken back,
+    // or one move played for the player.
+    void debugUndo();
+    void debugAdvance() { autoPlay(); }
 
     bool idle() const { return state_ == 0; }
     bool finished() const { return finished_; }
@@ -124,7 +144,12 @@ private:
     void passed(std::uint32_t seat);
     void showHints();
     void awardJoker();
+    // The joker won in this game, in memory and (when the game is logged) in the common block.
+    void noteJokerWon();
+    bool storedJokerWon() const;
     void firstMove();
+    // The playable marks against the table as it now is, shown.
+    void showPlayableCards();
     std::int32_t slotOf(std::uint8_t code) const;
 
     GameLogicRGN& core_;
@@ -144,6 +169,7 @@ private:
     std::uint32_t cursor_ = 0, cursorCard_ = kCards;
     std::uint32_t marks_[3] = {30, 45, 60};
     std::int32_t cueCountdown_ = -1;
+    bool refreshMarks_ = false; // a move was made: the playable marks are recomputed after the frame
 };
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "cabinet/TitleBackupBlocks.h"
 #include "regent/GameLogicRGN.h"
 #include "regent/ObjectRGN_PayTable.h"
+#include "regent/ObjectRGN_PlayMessage.h"
 #include "regent/RegentRecords.h"
 
 namespace app {
@@ -58,6 +59,24 @@ void ModeRGN_BetStartRecept::applyBet(std::uint32_t bet)
     cab().setBottomPanelOpen(false);
     showPayTable(bet);
     rgn().playCue(bet < kHighPayBet ? kCueBet : kCueBetLarge);
+}
+
+void ModeRGN_BetStartRecept::showInfo(bool startValid, std::uint32_t credit, std::uint32_t bet)
+{
+    ObjectRGN_PlayMessage* m = rgn().objects().playMessage();
+    if (m == nullptr)
+        return;
+    // 0: medals are wanted; 1: SELECT 4 raises the bet; 2: SELECT 5 bets the maximum.
+    const std::uint32_t max = RegentTitle::kMaxBet;
+    const std::int32_t info = credit < minBet_ ? 0 : credit >= max && bet < max ? 2 : 1;
+    if (info != betInfo_) {
+        betInfo_ = info;
+        m->showBetInfo(std::uint32_t(info));
+    }
+    if (startValid != startInfo_) {
+        startInfo_ = startValid;
+        startValid ? m->showStartInfo() : m->hideStartInfo();
+    }
 }
 
 void ModeRGN_BetStartRecept::startFirstGame()
@@ -138,6 +157,7 @@ void ModeRGN_BetStartRecept::update()
         cab().setLamp(slot_input::Select4, 1);
     if (credit >= max)
         cab().setLamp(slot_input::Select5, 1);
+    showInfo(valid, credit, bet);
 
     if (hit(slot_input::Select4) || hit(slot_input::Soft32)) {
         if (credit >= min) {

@@ -116,6 +116,7 @@ void ModeRGN_DemoGamePlaying::update()
     }
     if (control_ && step() >= 1 && step() <= 7)
         control_->update();
+    stage_.frame(control_.get());
     finishFrame();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cabinet/BackupCommon.h"
+#include "cabinet/DebugSetting.h"
 #include "cabinet/LittleEndian.h"
 #include "cabinet/SystemClock.h"
 #include "cabinet/TitleBackupBlocks.h"
@@ -11,6 +12,7 @@
 #include "regent/GameLogicRGN.h"
 #include "regent/ObjectRGN_PayTable.h"
 #include "regent/ObjectRGN_PlayMessage.h"
+#include "regent/ObjectRGN_UpBackground.h"
 #include "regent/RegentRecords.h"
 #include "regent/RegentTable.h"
 
@@ -19,6 +21,8 @@ namespace app {
 namespace {
 // Inputs of the table screen: the card buttons 181 + i, PLAY, PASS and the automatic play.
 constexpr std::int32_t kCardInput = 181, kPlay = 191, kPass = 192, kAutoPlay = 163;
+// The debug steps of the player's turn (with the debug setting, in PC mode).
+constexpr std::int32_t kDebugUndo = 172, kDebugAdvance = 173;
 constexpr std::uint32_t kCueChanceWin = 16, kCueCountUp = 8, kCueCountEnd = 9, kCueWinShown = 10,
                         kCueGameOver = 34;
 // 60ths of the result displays and of the player's forced pass. The count-up's own length is a
@@ -26,6 +30,8 @@ constexpr std::uint32_t kCueChanceWin = 16, kCueCountUp = 8, kCueCountEnd = 9, k
 constexpr std::uint32_t kLostHold = 60, kChanceWinCue = 30, kFirstWinEnd = 136, kLevelUpEnd = 120,
                         kFifthLevelEnd = 150, kCountUpStart = 120, kCountUpLength = 60, kPayHold = 90,
                         kAutoPass = 30, kNextWinShown = 130;
+// The bottom frame's WIN display; the win's multiple of the bet from which the big-win animation runs.
+constexpr std::uint32_t kWinDisplay = 3, kBigMultiple = 10;
 } // namespace
 
 ModeRGN_GamePlaying::~ModeRGN_GamePlaying() = default;
@@ -81,8 +87,15 @@ void ModeRGN_GamePlaying::onStart()
     title().showMessage(rgn_message::GoodLuck);
     cab().clearBottomExtraDisplays();
     rgn().refreshObjects();
-    if (ObjectRGN_PayTable* table = rgn().objects().payTable())
-        level_ > 0 ? table->highlightLevel(level_ - 1) : table->resetHighlight();
+    if (ObjectRGN_PayTable* table = rgn().objects().payTable()) {
+        if (level_ > 0) {
+            table->highlightLevel(level_ - 1);
+        } else {
+            // A bet's first game: the climb's arrow and bar back at the start.
+            table->resetHighlight();
+            table->resetToStart();
+        }
+    }
 }
 
 void ModeRGN_GamePlaying::showResult()
@@ -187,13 +200,22 @@ void ModeRGN_GamePlaying::nextStreakGame()
 void ModeRGN_GamePlaying::end()
 {
     if (ObjectRGN_PlayMessage* m = rgn().objects().playMessage()) {
-        if (m->winShown())
-            m->closeWin();
         m->hideRankingSmall();
+        m->hideGameOver();
+        // The win display: the amount paid, on the cut-in, until the next game.
+        if (win_ > 0)
+            m->showWinAmount(win_, withJoker());
+        else if (m->winShown())
+            m->closeWin();
     }
-    if (win_ > 0)
+    if (win_ > 0) {
         rgn().playCue(kCueWinShown);
+        cab().showBottomValue(kWinDisplay, win_);
+    }
     cab().setGameWin(win_);
+    // The upper screen leaves the streak's level look with the streak.
+    if (ObjectRGN_UpBackground* up = rgn().objects().upBackground())
+        up->leaveLevel();
     if (fullStreak_)
         if (auto b = rgn().blocks())
             b->records.title.data()[rgn_common::Level] = rgn_common::kMaxLevel;
@@ -246,6 +268,10 @@ void ModeRGN_GamePlaying::update()
             ctl.passOrClear();
         else if (hit(kAutoPlay))
             ctl.autoPlay();
+        else if (debugDriversEnabled() && hit(kDebugUndo))
+            ctl.debugUndo();
+        else if (debugDriversEnabled() && hit(kDebugAdvance))
+            ctl.debugAdvance();
         else if (ctl.noPlayPossible() && everyTicks(kAutoPass))
             ctl.passOrClear();
         if (!ctl.idle() || ctl.finished())
@@ -286,11 +312,25 @@ void ModeRGN_GamePlaying::update()
     case 14:
         if (f == 0)
             title().showMessage(rgn_message::Congratulations);
-        if (atTick(kCountUpStart))
+        if (atTick(kCountUpStart)) {
             rgn().playCue(kCueCountUp);
-        if (ticks() >= kCountUpStart + kCountUpLength || (ticks() >= kCountUpStart && hit(slot_input::Start))) {
-            rgn().playCue(kCueCountEnd);
-            setStep(15);
+            // From ten times the bet the bottom frame runs its big-win animation while the win counts.
+            bigCount_ = bet_ != 0 && win_ / bet_ >= kBigMultiple;
+            if (bigCount_)
+                cab().setBottomPlayAnimation(true);
+        }
+        if (ticks() >= kCountUpStart) {
+            // The bottom frame's WIN counts up to the win in the count-up's second; START hurries it.
+            const bool done = ticks() >= kCountUpStart + kCountUpLength || hit(slot_input::Start);
+            const std::uint64_t shown = done ? win_ : std::uint64_t(win_) * (ticks() - kCountUpStart) / kCountUpLength;
+            cab().showBottomValue(kWinDisplay, std::uint32_t(shown));
+            if (done) {
+                if (bigCount_)
+                    cab().setBottomPlayAnimation(false);
+                bigCount_ = false;
+                rgn().playCue(kCueCountEnd);
+                setStep(15);
+            }
         }
         break;
     case 15:
@@ -321,6 +361,8 @@ void ModeRGN_GamePlaying::update()
     }
     if (step() >= 1 && step() <= 8)
         ctl.update();
+    // The lifts follow the selection on every frame; once the game is decided nothing is lifted.
+    stage_.frame(playing());
     showResult();
     finishFrame();
 }

@@ -2,6 +2,7 @@
 #include "regent/ObjectRGN_Background.h"
 
 #include "GameLib/MicaHandle.h"
+#include "basalt/Color32.h"
 
 namespace app {
 
@@ -28,7 +29,12 @@ bool ObjectRGN_Background::load()
 
 bool ObjectRGN_Background::isReady() { return h_.ready(); }
 
-void ObjectRGN_Background::onStart() { h_.showStopped(kBg, 0); }
+void ObjectRGN_Background::onStart()
+{
+    h_.showStopped(kBg, 0);
+    // The revolution's banner rests where leaving a revolution puts it: unseen.
+    hideRevolutionMark();
+}
 
 void ObjectRGN_Background::update()
 {
@@ -70,7 +76,7 @@ void ObjectRGN_Background::applyLevel(std::uint32_t level)
 {
     const std::uint32_t b = h_.bank(kBg);
     if (b == 3 * level + 5) {
-        h_.showStopped(kKakumei, 1);
+        hideRevolutionMark();
         return;
     }
     const bool fromRevolution = inRange(b, 1, 3) || inRange(b, 25, 38);
@@ -78,7 +84,7 @@ void ObjectRGN_Background::applyLevel(std::uint32_t level)
     for (std::size_t r = 1; r <= 3; ++r)
         h_.playThen(r, fromRevolution ? 2 * level + 22 : 3 * level, 3 * level + 1);
     h_.playThen(kZone, 1, 2);
-    h_.showStopped(kKakumei, 1);
+    hideRevolutionMark();
 }
 
 void ObjectRGN_Background::enterRevolution()
@@ -93,7 +99,7 @@ void ObjectRGN_Background::enterRevolution()
             h_.playThenHide(r, 2 * level + 21);
     }
     commentRevolution();
-    h_.playThen(kKakumei, 1, 0);
+    showRevolutionMark();
 }
 
 void ObjectRGN_Background::leaveRevolution()
@@ -121,7 +127,7 @@ void ObjectRGN_Background::leaveRevolution()
     } else {
         return;
     }
-    h_.showStopped(kKakumei, 1);
+    hideRevolutionMark();
     commentNormal();
 }
 
@@ -189,6 +195,13 @@ void ObjectRGN_Background::commentRemarkEnd()
         h_.play(kComment, 9, true);
     else if (b == 14 || (b >= 16 && b <= 18))
         h_.play(kComment, 15, true);
+}
+
+bool ObjectRGN_Background::revolutionMarkShown() const
+{
+    ore::Color32 colour;
+    h_[kKakumei].getCastColor(colour, 0, 0);
+    return h_[kKakumei].isVisible() && colour.a != 0;
 }
 
 } // namespace app

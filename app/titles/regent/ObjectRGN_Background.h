@@ -33,8 +33,11 @@ public:
     void commentRemark2();
     void commentRemark3();
     void commentRemarkEnd();
+    // The revolution's banner fades in and holds; at rest it shows nothing.
     void showRevolutionMark() { h_.playThen(4, 1, 0); }
     void hideRevolutionMark() { h_.showStopped(4, 1); }
+    // The banner's bank and whether it is drawn at all (its colour's alpha).
+    bool revolutionMarkShown() const;
     void showPlayerZone() { h_.playThen(6, 3, 2); }
     void showButtonIdle() { h_.playThen(7, 0, 1); }
     void showButtonPlay() { h_.playThen(7, 2, 3); }

@@ -83,7 +83,10 @@ void ObjectRGN_Card::onStart()
     joker_[0].setVisible(false);
     for (std::uint32_t i = 0; i < kHand; ++i)
         hands_[0].showStopped(i, kStill);
+    // The latest play rests where its flight ends: bank 0 at its last frame.
     fx_.showStopped(kHoldPos, 0);
+    const float holdEnd = fx_[kHoldPos].getFrameCount();
+    fx_[kHoldPos].setFrame(holdEnd > 1.0f ? holdEnd - 1.0f : 0.0f);
 }
 
 void ObjectRGN_Card::update()
@@ -133,7 +136,8 @@ void ObjectRGN_Card::draw(glb::SceneHandle* scene)
             for (std::uint32_t i = 0; i < kHand; ++i) {
                 glb::MicaHandle& h = hands_[g][i];
                 h.resetMatrix();
-                h.translate(kGroups[g].x + 64.0f * float(i) * kGroups[g].scale, kGroups[g].y);
+                const float up = g == 0 && i < held_ && raised_[i] != 0 ? kLift : 0.0f;
+                h.translate(kGroups[g].x + 64.0f * float(i) * kGroups[g].scale, kGroups[g].y - up);
                 h.draw(scene);
             }
         }
@@ -169,8 +173,31 @@ void ObjectRGN_Card::revealHand()
 {
     fx_.playThenHide(kBacks, 2);
     shown_ = 1;
-    for (std::uint32_t i = 0; i < held_; ++i)
-        hands_[0].play(i, kDealIn);
+    for (std::uint32_t i = 0; i < kHand; ++i) {
+        raised_[i] = 0;
+        if (i < held_)
+            hands_[0].play(i, kDealIn);
+    }
+}
+
+void ObjectRGN_Card::showLifts(const bool* selected, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < kHand; ++i) {
+        const bool on = selected != nullptr && i < count && i < held_ && selected[i];
+        if (on == (raised_[i] != 0))
+            continue;
+        on ? raiseCard(i) : lowerCard(i);
+    }
+}
+
+float ObjectRGN_Card::lift(std::uint32_t slot) const
+{
+    if (slot >= kHand)
+        return 0.0f;
+    // What the card's own animation moves it by counts too (a card moves down the screen with y).
+    float m[12];
+    hands_[0][slot].getCastMatrix(m, 0, 0);
+    return (slot < held_ && raised_[slot] != 0 ? kLift : 0.0f) - m[7];
 }
 
 void ObjectRGN_Card::hideCardBacks()
@@ -239,6 +266,11 @@ bool ObjectRGN_Card::refreshFromTable(const RegentTable& table)
             held_ = std::min<std::uint32_t>(hand.count(), kHand);
         for (std::uint32_t i = 0; i < kHand; ++i) {
             glb::MicaHandle& h = hands_[s][i];
+            // A card that moves into another's place does not take its lift over.
+            if (s == 0 && (i >= hand.count() || face_[i] != regentCardFace(hand.entry(i)->code)))
+                raised_[i] = 0;
+            if (s == 0)
+                face_[i] = i < hand.count() ? regentCardFace(hand.entry(i)->code) : -1;
             if (i < hand.count()) {
                 h.setCastPattern(0, 2, regentCardFace(hand.entry(i)->code));
                 h.setVisible(true);

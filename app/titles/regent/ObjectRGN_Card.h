@@ -39,9 +39,18 @@ public:
     // A card that cannot be chosen rests on its still bank.
     void setCardStill(std::uint32_t slot, bool still);
     bool marked(std::uint32_t slot) const { return slot < kHand && marked_[slot] != 0; }
+    // The player's selection, given every frame: a selected card of the hand is drawn lifted
+    // (its raise animation played as the selection takes it), every other card sits down.
+    void showLifts(const bool* selected, std::uint32_t count);
+    // The lift the hand card of the slot is drawn with, in pixels up (kLift for a selected card).
+    float lift(std::uint32_t slot) const;
+    static constexpr float kLift = 30.0f;
     void playJokerEffect() { fx_.playThenHide(1, 0); }
     void playHoldPosition(std::uint32_t seat) { if (seat < kSeats) fx_.play(6, seat); }
     void setCardsShown(bool on) { shown_ = on ? 1 : 0; }
+    // Where the latest play is drawn against its place on the table (its flight), in pixels.
+    float holdOffsetX() const { return hold_[3] - 640.0f; }
+    float holdOffsetY() const { return hold_[7] - 440.0f; }
     void setDebugView(bool on);
     bool debugView() const { return debug_ != 0; }
     // Lays the hands and the current trick out again from the table.
@@ -54,6 +63,7 @@ private:
     std::uint8_t grey_[kSlots] = {}; // an earlier play of the trick, drawn darker
     std::uint8_t latest_[kSlots] = {};
     std::uint8_t raised_[kHand] = {}, marked_[kHand] = {};
+    std::int32_t face_[kHand] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; // the player's faces laid out last
     std::uint8_t visible_[kSeats] = {1, 0, 0, 0};
     float hold_[12] = {};
     std::uint8_t holdAlpha_ = 255; // the latest play's fade, from the hold-position cast

@@ -36,6 +36,8 @@ public:
     void showPlayerChara(bool regal, std::uint32_t kind);
 
     std::uint32_t faceBank(std::uint32_t opponent) const { return opponent < 3 ? h_.bank(kFace + opponent) : 0; }
+    // The computer player's frame bank (0..2).
+    std::uint32_t frameBank(std::uint32_t opponent) const { return opponent < 3 ? h_.bank(kFrame + opponent) : 0; }
 
 private:
     static constexpr std::size_t kEffect = 0, kChara = 1, kFace = 2, kPlayerFrame = 5, kFrame = 6;

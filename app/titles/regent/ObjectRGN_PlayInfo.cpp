@@ -176,4 +176,12 @@ void ObjectRGN_PlayInfo::hideWarning()
     warning_ = 0;
 }
 
+bool ObjectRGN_PlayInfo::playMarkShown() const { return h_[kSecondButton].isVisible(); }
+
+std::int32_t ObjectRGN_PlayInfo::arrowSeat() const
+{
+    const std::uint32_t b = h_.bank(kArrow);
+    return h_[kArrow].isVisible() && b >= 4 && b <= 7 ? std::int32_t(b - 4) : -1;
+}
+
 } // namespace app

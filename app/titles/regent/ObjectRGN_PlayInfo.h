@@ -40,8 +40,12 @@ public:
     void pressButtonA() { press(5); }
     void pressButtonB() { press(6); }
     void pressButtonC() { press(7); }
-    void pressSecondButtonA() { h_.playThenHide(kSecondButton, 5); }
-    void pressSecondButtonB() { h_.playThenHide(kSecondButton, 6); }
+    // The table's PLAY mark presses and stays: it marks the table whether cards lie on it or not.
+    void pressSecondButtonA() { h_.playThen(kSecondButton, 5, 0); }
+    void pressSecondButtonB() { h_.playThen(kSecondButton, 6, 0); }
+    bool playMarkShown() const;
+    // The seat the arrow points at (its looping bank seat + 4), -1 while it points nowhere.
+    std::int32_t arrowSeat() const;
     // The bubble of computer opponent 0..2 says line 0..13 for a second.
     void showSpeech(std::uint32_t opponent, std::uint32_t line);
     void showWarning(std::uint32_t kind);

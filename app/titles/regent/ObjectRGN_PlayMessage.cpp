@@ -122,6 +122,19 @@ void ObjectRGN_PlayMessage::showGameOver()
     h_.playThen(kGameOver, 0, 1);
 }
 
+void ObjectRGN_PlayMessage::hideGameOver()
+{
+    h_.showStopped(kGameOver, 0);
+    h_.hide(kGameOver);
+}
+
+bool ObjectRGN_PlayMessage::gameOverShown() const { return h_[kGameOver].isVisible(); }
+
+std::int32_t ObjectRGN_PlayMessage::messageShown() const
+{
+    return h_[0].isVisible() ? std::int32_t(h_.bank(0)) : -1;
+}
+
 void ObjectRGN_PlayMessage::showCutIn(std::uint32_t seat, std::uint32_t kind, bool regal)
 {
     if (seat >= 4 || kind > 2)

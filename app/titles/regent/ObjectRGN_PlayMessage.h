@@ -25,6 +25,11 @@ public:
     void showMessage(std::uint32_t k) { if (k < 4) h_.playThenHide(0, k); }
     void showSeatMessage(std::uint32_t seat) { if (seat >= 1 && seat <= 3) h_.playThenHide(0, seat + 3); }
     void showGameOver();
+    // The game-over banner closes with its game.
+    void hideGameOver();
+    bool gameOverShown() const;
+    // The course message's bank while it is up, else -1.
+    std::int32_t messageShown() const;
     void showCutIn(std::uint32_t seat, std::uint32_t kind, bool regal);
     void showWinAmount(std::uint32_t amount, bool joker);
     void showRegalCount(std::uint32_t count, std::uint32_t remaining, bool joker);

@@ -10,8 +10,10 @@
 #include "regent/ObjectRGN_PlayInfo.h"
 #include "regent/ObjectRGN_PlayMessage.h"
 #include "regent/ObjectRGN_UpBackground.h"
+#include "regent/RegentHand.h"
 #include "regent/RegentTable.h"
 #include "regent/RegentTitle.h"
+#include "media/GameSound.h"
 
 namespace app {
 
@@ -19,8 +21,6 @@ void RegentLiveStage::fill(RegentTable* table)
 {
     table_ = table;
     objects_.fill();
-    for (bool& r : raised_)
-        r = false;
     revolution_ = false;
     for (bool& l : locked_)
         l = false;
@@ -28,11 +28,14 @@ void RegentLiveStage::fill(RegentTable* table)
 
 void RegentLiveStage::showLevel(std::uint32_t level, std::uint32_t jokers)
 {
+    level_ = level;
     // The display level: the first band the REGAL level is below.
     constexpr std::uint32_t kBands[] = {6, 11, 16, 21, 26, 29, 30};
     std::uint32_t shown = 0;
     while (shown + 1 < std::size(kBands) && level >= kBands[shown])
         ++shown;
+    band_ = shown;
+    jokers_ = jokers;
     if (ObjectRGN_Background* bg = objects_.background())
         bg->setLevel(shown, jokers != 0);
     if (ObjectRGN_UpBackground* up = objects_.upBackground()) {
@@ -49,8 +52,12 @@ void RegentLiveStage::showTableSigns()
     ObjectRGN_UpBackground* up = objects_.upBackground();
     if (revolution != revolution_) {
         revolution_ = revolution;
-        if (bg)
+        if (bg) {
             revolution ? bg->enterRevolution() : bg->leaveRevolution();
+            // Back from a revolution a REGAL game's table takes its level look again.
+            if (!revolution && level_ != 0)
+                bg->setLevel(band_, jokers_ != 0);
+        }
         if (up)
             up->setSpriteVisible(3, revolution);
     }
@@ -73,6 +80,11 @@ void RegentLiveStage::remark(std::uint32_t seat, std::uint32_t message)
 {
     if (seat < 1 || seat > 3)
         return;
+    // The commentary takes up the remark of that seat's character for the bubble's second.
+    if (ObjectRGN_Background* bg = objects_.background()) {
+        seat == 1 ? bg->commentRemark1() : seat == 2 ? bg->commentRemark2() : bg->commentRemark3();
+        remarkTicks_ = 60;
+    }
     if (ObjectRGN_PlayInfo* info = objects_.playInfo())
         info->showSpeech(seat - 1, message);
     if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
@@ -93,10 +105,20 @@ void RegentLiveStage::resetMarks()
         info->hideArrow();
         info->hideWarning();
     }
+    // The last game's banners, cut-ins, win display and panels all go with the new round.
     if (ObjectRGN_PlayMessage* m = objects_.playMessage()) {
         m->closeChanceMessages();
-        m->hideExchange();
+        m->hideAll();
     }
+    if (ObjectRGN_CharaFrame* frames = objects_.charaFrame()) {
+        frames->restFrames();
+        if (doneSeat_ != 0)
+            frames->showOpponentBack(doneSeat_);
+    }
+    doneSeat_ = 0;
+    // The music at its full volume again (a finished game lowered it).
+    for (std::int32_t bgm = 0; bgm <= 2; ++bgm)
+        setSoundVolumeShare(bgm, 100);
     if (jokerChance_) {
         jokerChance_ = false;
         if (ObjectRGN_UpBackground* up = objects_.upBackground())
@@ -138,6 +160,9 @@ void RegentLiveStage::setCardStill(std::uint32_t slot)
 {
     if (ObjectRGN_Card* cards = objects_.card())
         cards->setCardStill(slot, true);
+    // It shows as a card that cannot take part already.
+    if (slot < 10)
+        shownPlayable_[slot] = false;
 }
 
 void RegentLiveStage::flashCard(std::uint32_t slot)
@@ -233,6 +258,73 @@ void RegentLiveStage::showGameOver(std::uint32_t seat)
     }
     if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
         frames->showOpponentDone(seat);
+    doneSeat_ = seat >= 1 && seat <= 3 ? seat : 0;
+}
+
+void RegentLiveStage::showForbiddenFinish(std::uint32_t which)
+{
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage())
+        m->showMessage(which);
+}
+
+void RegentLiveStage::cardsPlayed(std::uint32_t seat)
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->playHoldPosition(seat);
+}
+
+void RegentLiveStage::showSpecialPlay(std::uint32_t seat, std::uint32_t kind)
+{
+    if (ObjectRGN_PlayMessage* m = objects_.playMessage())
+        m->showCutIn(seat, kind, level_ != 0);
+}
+
+void RegentLiveStage::dealCard(std::uint32_t index)
+{
+    if (ObjectRGN_CpuCard* backs = objects_.cpuCard())
+        for (std::uint32_t group = 0; group < 3; ++group)
+            backs->dealCard(group, index);
+}
+
+void RegentLiveStage::showPlayable(const bool* playable, std::uint32_t count)
+{
+    ObjectRGN_Card* cards = objects_.card();
+    for (std::uint32_t i = 0; i < count && i < 10; ++i) {
+        if (playable[i] == shownPlayable_[i])
+            continue;
+        shownPlayable_[i] = playable[i];
+        if (cards)
+            playable[i] ? cards->enableCard(i) : cards->disableCard(i);
+    }
+}
+
+void RegentLiveStage::showLeader(std::uint32_t seat)
+{
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->pointArrow(seat);
+}
+
+void RegentLiveStage::lowerMusic()
+{
+    for (std::int32_t bgm = 0; bgm <= 2; ++bgm)
+        setSoundVolumeShare(bgm, 30);
+}
+
+void RegentLiveStage::playerTurn()
+{
+    if (ObjectRGN_Background* bg = objects_.background())
+        bg->showButtonIdle();
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->showButtonIdle();
+}
+
+void RegentLiveStage::resumed()
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->hideCardBacks();
+    if (level_ != 0)
+        if (ObjectRGN_Background* bg = objects_.background())
+            bg->showPlayerZone();
 }
 
 void RegentLiveStage::refreshTable()
@@ -241,7 +333,20 @@ void RegentLiveStage::refreshTable()
         return;
     if (ObjectRGN_Card* cards = objects_.card()) {
         cards->refreshFromTable(*table_);
-        cards->resetHand();
+        // The player's cards rest again when the hand changed (a play, the exchange: the places
+        // hold other cards); else they keep what they show.
+        const RegentHand& hand = table_->hand(0);
+        bool changed = false;
+        for (std::uint32_t i = 0; i < 10; ++i) {
+            const std::int32_t code = i < hand.count() ? std::int32_t(hand.entry(i)->code) : -1;
+            changed = changed || code != held_[i];
+            held_[i] = code;
+        }
+        if (changed) {
+            cards->resetHand();
+            for (bool& p : shownPlayable_)
+                p = true;
+        }
     }
     if (ObjectRGN_CpuCard* backs = objects_.cpuCard())
         backs->refreshFromTable(*table_);
@@ -254,15 +359,21 @@ void RegentLiveStage::refreshTable()
         if (!table_->isAnyPlayerOut())
             frames->showTurn(seat);
     }
-    for (bool& r : raised_)
-        r = false;
     showTableSigns();
 }
 
 void RegentLiveStage::dealStarted()
 {
+    for (std::int32_t& code : held_)
+        code = -2; // a new deal: whatever is dealt is laid out afresh
     if (ObjectRGN_Card* cards = objects_.card())
         cards->showCardBacks();
+    // The computer seats' backs wait for their deal.
+    if (ObjectRGN_CpuCard* backs = objects_.cpuCard())
+        backs->resetCards();
+    if (level_ != 0)
+        if (ObjectRGN_CharaFrame* frames = objects_.charaFrame())
+            frames->showPlayerFrameIn();
 }
 
 void RegentLiveStage::cardsOpened()
@@ -281,14 +392,19 @@ void RegentLiveStage::setPlayEnabled(bool on)
 
 void RegentLiveStage::showSelection(const bool* selected, std::uint32_t count)
 {
-    ObjectRGN_Card* cards = objects_.card();
-    for (std::uint32_t i = 0; i < count && i < 10; ++i) {
-        if (selected[i] == raised_[i])
-            continue;
-        raised_[i] = selected[i];
-        if (cards)
-            selected[i] ? cards->raiseCard(i) : cards->lowerCard(i);
-    }
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->showLifts(selected, count);
+}
+
+void RegentLiveStage::frame(const ControlRGN_Playing* control)
+{
+    if (regentCountDown(remarkTicks_))
+        if (ObjectRGN_Background* bg = objects_.background())
+            bg->commentRemarkEnd();
+    bool selected[ControlRGN_Playing::kCards] = {};
+    for (std::uint32_t i = 0; control != nullptr && i < ControlRGN_Playing::kCards; ++i)
+        selected[i] = control->selected(i);
+    showSelection(selected, ControlRGN_Playing::kCards);
 }
 
 } // namespace app

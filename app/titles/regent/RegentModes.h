@@ -76,7 +76,11 @@ private:
     // The thirty amounts at the bet, the highlight at rest, the high-bet banner from 15 up.
     void showPayTable(std::uint32_t bet);
     void startFirstGame();
+    // The table's bet and start panels: what the credit allows and whether START deals.
+    void showInfo(bool startValid, std::uint32_t credit, std::uint32_t bet);
     std::uint32_t minBet_ = 5;
+    std::int32_t betInfo_ = -1; // the bet panel's bank shown (-1: none yet)
+    bool startInfo_ = false;
 };
 
 class ModeRGN_GamePlaying final : public RegentFlowMode {
@@ -87,6 +91,8 @@ public:
     bool load() override;
     void onStart() override;
     void update() override;
+    // The game's controller while its game is played (steps 1 to 8), else null.
+    const ControlRGN_Playing* playing() const { return control_ && step() >= 1 && step() <= 8 ? &*control_ : nullptr; }
 
 private:
     void computeWins();
@@ -105,6 +111,7 @@ private:
     std::uint32_t win_ = 0, reached_ = 0, next_ = 0, afterNext_ = 0;
     bool fullStreak_ = false;
     bool bigWinStarted_ = false;
+    bool bigCount_ = false; // the bottom frame's big-win animation runs with the count-up
 };
 
 // The demonstration between games: a fixed deal played by the automatic player, the real game

@@ -24,17 +24,21 @@ void beginRegentGame(const RegentRecordBlocks& blocks, uint16_t bet)
     c[rgn_common::Level] = c[rgn_common::JokerCount] = 0;
     le::put32(c + rgn_common::HandScore, 0);
     for (uint32_t at : {rgn_common::HandClass, rgn_common::OddsClass, rgn_common::GapClass,
-                        rgn_common::CombinedClass, rgn_common::JokerChance})
+                        rgn_common::CombinedClass, rgn_common::JokerChance, rgn_common::JokerWon})
         c[at] = 0;
 }
 
 void advanceRegentStreak(BackupRGN_Common& title, uint32_t nextStartSeat, bool jokerWon)
 {
     uint8_t* c = title.data();
+    // The joker won in the game just finished, as the game kept it in the block, counts as well:
+    // a power cut since then took only the play's memory of it.
+    jokerWon = jokerWon || c[rgn_common::JokerWon] != 0;
     c[rgn_common::Level] = uint8_t(c[rgn_common::Level] + 1u < 29u ? c[rgn_common::Level] + 1u : 29u);
     if (c[rgn_common::JokerCount] != 0 || jokerWon)
         c[rgn_common::JokerCount] = uint8_t(c[rgn_common::JokerCount] + 1);
     c[rgn_common::StartSeat] = uint8_t(nextStartSeat);
+    c[rgn_common::JokerWon] = 0;
 }
 
 void recordRegentMeters(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t win)

@@ -20,13 +20,14 @@ struct RegentRecordBlocks {
 };
 
 // First game of a bet: record 0 cleared with its bet, the level, joker count, hand score,
-// the four classes and the JOKER CHANCE flag cleared.
+// the four classes, the JOKER CHANCE flag and the joker-won flag cleared.
 void beginRegentGame(const RegentRecordBlocks& blocks, uint16_t bet);
 // Record 0 cleared for the next game of a bet, with its bet.
 void clearRegentCurrentGame(BackupRGN_LastGame& lastGame, uint16_t bet);
 // The next game of a won streak, in play and in the instant game alike: one level up (at most
 // 29), one more joker when one is held already or was won in the game just won, and the seat
-// that ended it with the most cards starts the next.
+// that ended it with the most cards starts the next. The joker-won flag of the block counts as
+// jokerWon and is cleared.
 void advanceRegentStreak(BackupRGN_Common& title, uint32_t nextStartSeat, bool jokerWon);
 // When a bet's sequence of games ends, before the family booking (bet and win in credits).
 void recordRegentMeters(const RegentRecordBlocks& blocks, uint32_t bet, uint32_t win);

@@ -8,6 +8,8 @@
 
 #include "RegentTableLayout.h"
 
+#include "cabinet/TitleBackupBlocks.h"
+
 #include "regent/ControlRGN_Playing.h"
 #include "regent/GameLogicRGN.h"
 #include "regent/RegentForcedDeal.h"
@@ -51,6 +53,16 @@ public:
     void playerPlayed(bool selection) override { add("played", selection); }
     void playerPassed() override { add("passed"); }
     void showWarning(bool on) override { add("warning", on); }
+    void lowerMusic() override { add("lowerMusic"); }
+    void showLeader(std::uint32_t seat) override { add("leader", seat); }
+    void cardsPlayed(std::uint32_t seat) override { add("flies", seat); }
+    void dealCard(std::uint32_t index) override { add("deal", index); }
+    void playerTurn() override { add("turn"); }
+    void showPlayable(const bool* playable, std::uint32_t count) override
+    {
+        (void)playable, (void)count;
+        calls.push_back("playable");
+    }
     std::vector<std::string> calls;
 
 private:
@@ -175,6 +187,35 @@ TEST(ControlRGNPlaying, AFourCardPlayWinsTheJokerAndTurnsTheOrder)
 
 // The joker goes with a group of four or five of one rank, never with a run of as many cards
 // (outside a JOKER CHANCE round no other play can win it).
+// A game resumed after the joker was won in it (the block keeps the flag) does not award it again,
+// and the streak's next game counts it; an unlogged game (the demonstration) ignores the flag.
+TEST(ControlRGNPlaying, AResumedGameKeepsTheJokerItWonAndAwardsItOnce)
+{
+    app::GameLogicRGN core(5, 3);
+    app::BackupRGN_Common common;
+    core.attachBlocks(app::RegentBlocks{&common, nullptr, nullptr});
+    std::vector<std::uint8_t> hand;
+    for (std::uint32_t suit = 0; suit < 4; ++suit)
+        hand.push_back(regentCode(suit, 8));
+    hand.push_back(regentCode(0, 5));
+    hand.push_back(regentCode(1, 6));
+    lay(core, hand, 0);
+    common.data()[app::rgn_common::JokerWon] = 1;
+    CueLog cues;
+    ControlRGN_Playing c(core, 1, &cues);
+    c.resumeRound(0, 0, 0, 0, 0, true);
+    EXPECT_TRUE(c.jokerAwarded());
+    runToPlayer(c);
+    for (std::uint32_t i = 2; i < 6; ++i)
+        c.toggleCard(i);
+    c.playSelection();
+    EXPECT_FALSE(cues.played(32)) << "the joker is awarded a second time";
+    EXPECT_EQ(common.data()[app::rgn_common::JokerWon], 1);
+    ControlRGN_Playing demo(core, 1);
+    demo.resumeRound(0, 0, 0, 0, 0, false);
+    EXPECT_FALSE(demo.jokerAwarded());
+}
+
 TEST(ControlRGNPlaying, OnlyAGroupOfFourOrFiveWinsTheJoker)
 {
     struct Case {
@@ -260,6 +301,78 @@ TEST(ControlRGNPlaying, ARegalGameLedByThePlayerExchangesWithSeatOne)
     for (std::uint32_t i = 0; i < t.hand(0).count(); ++i)
         received = received || t.hand(0).entry(i)->code == strongest;
     EXPECT_TRUE(received);
+}
+
+// The exchange's confirmation presses PLAY, and the arrow then shows who leads; the deal gives
+// each computer seat its nine cards in turn.
+TEST(ControlRGNPlaying, TheExchangeConfirmationPressesPlayAndShowsTheLeader)
+{
+    app::GameLogicRGN core(3, 3);
+    lay(core, runOfNine(), 0);
+    StageLog log;
+    ControlRGN_Playing c(core, 1, &log);
+    c.startRound(1, 0, 0, false);
+    runToPlayer(c);
+    ASSERT_TRUE(c.exchangeSelect());
+    EXPECT_TRUE(inOrder(log.calls, {"deal 0", "deal 1", "deal 2", "deal 3", "deal 4", "deal 5", "deal 6", "deal 7",
+                                    "deal 8"}))
+        << joined(log.calls);
+    c.toggleCard(0);
+    c.confirmExchange();
+    runToPlayer(c);
+    // The confirmation's press, then the leader: a seat 0..3.
+    bool pressed = false, leader = false;
+    for (const std::string& call : log.calls) {
+        pressed = pressed || call == "played 0";
+        leader = leader || (pressed && call.size() == 8 && call.rfind("leader ", 0) == 0 && call[7] >= '0' && call[7] <= '3');
+    }
+    EXPECT_TRUE(leader) << joined(log.calls);
+}
+
+// After every move the playable marks are shown again; the player's turn sets the button idle;
+// a seat going out lowers the music.
+TEST(ControlRGNPlaying, MovesRefreshThePlayableMarksAndTheEndLowersTheMusic)
+{
+    app::GameLogicRGN core(7, 3);
+    lay(core, {regentCode(0, 5), regentCode(1, 12)}, 0);
+    StageLog log;
+    ControlRGN_Playing c(core, 1, &log);
+    c.startRound(0, 0, 0, false);
+    runToPlayer(c);
+    ASSERT_FALSE(c.finished());
+    EXPECT_TRUE(inOrder(log.calls, {"turn"})) << joined(log.calls);
+    log.calls.clear();
+    c.toggleCard(0);
+    c.playSelection();
+    for (int i = 0; i < 3000 && !c.finished(); ++i) {
+        if (c.idle())
+            c.autoPlay();
+        c.update();
+    }
+    ASSERT_TRUE(c.finished());
+    EXPECT_TRUE(inOrder(log.calls, {"flies 0", "playable"})) << joined(log.calls);
+    EXPECT_TRUE(inOrder(log.calls, {"lowerMusic"})) << joined(log.calls);
+}
+
+// The debug step takes the last move back: the cards return to the hand that played them.
+TEST(ControlRGNPlaying, TheDebugUndoTakesTheLastMoveBack)
+{
+    app::GameLogicRGN core(7, 3);
+    lay(core, {regentCode(0, 5), regentCode(1, 9), regentCode(2, 12)}, 0);
+    ControlRGN_Playing c(core, 1);
+    c.startRound(0, 0, 0, false);
+    runToPlayer(c);
+    ASSERT_FALSE(c.finished());
+    c.toggleCard(0);
+    c.playSelection();
+    ASSERT_EQ(core.table().handCount(0), 2u);
+    // The computers answer until the player's turn comes again; the undo takes the player's play back.
+    runToPlayer(c);
+    ASSERT_FALSE(c.finished());
+    c.debugUndo();
+    runToPlayer(c);
+    EXPECT_EQ(core.table().handCount(0), 3u) << "the player's play was not taken back";
+    EXPECT_EQ(core.table().playState().currentSeat, 0u);
 }
 
 // Speed choice 2: a computer pass takes five 60ths, so three passes fit in well under the

@@ -114,4 +114,45 @@ TEST_F(RegentStreakTest, AWonGameOpensTheStreakAndItsLossPaysTheLevelReached)
     EXPECT_EQ(meter(rm::streakWins(1)), 1u);
 }
 
+// The player's hand is four nines played at once: the four-card play wins the joker and the game.
+// A power cut while the won game's display waits for START loses the play's memory; the joker
+// is kept in the block beside the joker count, so the streak's next game is played with it.
+TEST_F(RegentStreakTest, AJokerWonSurvivesAPowerCutBeforeTheNextStreakGame)
+{
+    startBet();
+    regent_test::lay(*core, {regentCode(0, 9), regentCode(1, 9), regentCode(2, 9), regentCode(3, 9)}, 0);
+    core->beginScenario();
+    {
+        app::ModeRGN_GamePlaying game;
+        ASSERT_TRUE(game.load());
+        game.onStart();
+        for (int f = 0; f < 2000 && core->table().handCount(0) != 0; ++f) {
+            panel.triggered = {f % 2 == 0 ? kCard0 : kPlay};
+            game.update();
+        }
+        panel.triggered.clear();
+        ASSERT_EQ(core->table().handCount(0), 0u);
+        EXPECT_EQ(titleBlock()[rc::JokerWon], 1) << "the joker is kept in the block as it is won";
+        // The won game's display runs out and waits for START; then the power fails.
+        for (int f = 0; f < 300; ++f)
+            game.update();
+    }
+    EXPECT_EQ(titleBlock()[rc::Level], 0);
+    EXPECT_EQ(titleBlock()[rc::JokerCount], 0);
+    app::ModeRGN_GamePlaying resumed;
+    ASSERT_TRUE(resumed.load());
+    resumed.onStart();
+    ASSERT_TRUE(play(resumed, {app::slot_input::Start}, 1)) << "no streak opened after the power cut";
+    EXPECT_EQ(titleBlock()[rc::JokerCount], 1) << "the joker won before the power cut plays in the streak";
+    EXPECT_EQ(titleBlock()[rc::JokerWon], 0) << "counted once";
+}
+
+// Game start clears the joker won in an earlier bet's game.
+TEST_F(RegentStreakTest, ABetStartsWithoutAJokerWon)
+{
+    titleBlock()[rc::JokerWon] = 1;
+    startBet();
+    EXPECT_EQ(titleBlock()[rc::JokerWon], 0);
+}
+
 } // namespace

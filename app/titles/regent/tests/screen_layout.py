@@ -3,8 +3,10 @@
 
 At the player's turn every card of the hand names its rank and suit in the part of its touch zone that no later
 card's zone covers (so the zones sit on the drawn cards), the player's frame says YOUR TURN, and PLAY and PASS stand
-inside their touch zones; a touched card lifts while its neighbour stays down. A won game's display, which waits for
-START, says PRESS START, and the player's frame no longer claims the turn. Each text is looked for as the placeholder
+inside their touch zones; a touched card lifts while its neighbour stays down, and once it is played the card that
+takes its place sits at rest. A won game's display, which waits for
+START, says PRESS START with the captions REGAL and NEXT WIN over its figures, and the player's frame no longer
+claims the turn. Each text is looked for as the placeholder
 art prints it: the debug font's 8 x 16 letters (read from the repository's own font bitmap) at the place and size the
 set's description gives, sampled at the centre of every font pixel.
 """
@@ -57,6 +59,9 @@ PLAY_LABEL = ("PLAY", (410, 324, 2))                           # "player_button_
 PASS_LABELS = (("PASS", (1006, 474, 6)),                        # "player_button_01": 112 x 40 on 336 x 120
                ("PASS", (1070, 506, 2)))                        # its caption: 100 x 30 on 200 x 60, drawn over it
 PRESS_START = ("PRESS START", (420, 255, 5))                    # "win_cut_in": 180 x 80 crop on 900 x 400
+# The first win's figures, the REGAL count and the next win, with their captions: 112 x 24 crops on
+# faces of their size, centred on casts 48 (420, 465) and 50 (1050, 475).
+WIN_CAPTIONS = (("REGAL", (420 - 56 + 36, 465 - 12 + 4, 1)), ("NEXT WIN", (1050 - 56 + 24, 475 - 12 + 4, 1)))
 
 
 def font():
@@ -175,6 +180,11 @@ def main():
             picture = save_frame(p.game, base)
             assert reads(picture, NAMES[hand[0]], card_label_at(0, NAMES[hand[0]], lifted=True)), "card 0 did not lift"
             assert reads(picture, NAMES[hand[1]], card_label_at(1, NAMES[hand[1]])), "card 1 moved"
+            what = "the card that takes a played card's place"
+            play.play_cards([0], "card 0")
+            picture = save_frame(p.game, base)
+            assert reads(picture, NAMES[hand[1]], card_label_at(0, NAMES[hand[1]])), \
+                "the card now first in the hand is not drawn at rest"
             play.pass_to_end()
             what = "the won game's display"
             play.start(deal_text(share_rest(RUN_OF_NINE), start=0, chance=0))
@@ -183,12 +193,16 @@ def main():
             p.cp.polls(10)
             picture = save_frame(p.game, base)
             assert reads(picture, *PRESS_START), "the won game's display does not say PRESS START"
+            for text, place in WIN_CAPTIONS:
+                assert reads(picture, text, place), "the won game's figures have no caption %s" % text
             assert not any(reads(picture, t, place) for t, place in YOUR_TURN), "YOUR TURN after the game"
         except AssertionError:
             keep_picture(base, what)
             raise
-    print("regent screen layout: every card names its rank and suit inside its own touch zone, a touched card lifts,"
-          " YOUR TURN, PLAY and PASS at the player's turn, PRESS START at the won game's display")
+    print("regent screen layout: every card names its rank and suit inside its own touch zone, a touched card lifts"
+          " and the card taking its place when it is played sits down,"
+          " YOUR TURN, PLAY and PASS at the player's turn, PRESS START and the figures' captions at the won game's"
+          " display")
     return 0
 
 
