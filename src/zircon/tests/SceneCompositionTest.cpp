@@ -612,7 +612,7 @@ TEST_F(SceneComposition, TheShadowPassFitsItsCameraAndTakesOnlyTheCastersThatSha
     camera->setTarget({0, 0, -1});
     camera->setPerspective(0.785398f, 1.0f, 1.0f, 100.0f);
     auto sun = std::make_unique<zircon::scene::element::LightEnv>();
-    sun->setLightDirectionFromTo({0, 100, 0}, {0, 0, 0}); // shining straight down
+    sun->setLightDirectionFromTo({0, 0, 0}, {0, 100, 0}); // the light straight above, shining down
     zircon::scene::element::LightEnv* env = sun.get();
     ASSERT_TRUE(manager->getLightEnvManager()->add("sun", std::move(sun)));
     SceneUnit::InitParam p = unitParam("u");
@@ -638,14 +638,17 @@ TEST_F(SceneComposition, TheShadowPassFitsItsCameraAndTakesOnlyTheCastersThatSha
         return e;
     };
     zircon::scene::DrawList& list = *unit->getDrawList();
-    // A receiver in view, a caster above it (its shadow falls into view) and a caster far off to the side.
+    // A receiver in view, a caster high above it (its shadow falls into view), a caster far off to the side
+    // and one below everything in view (its shadow falls away from it).
     ASSERT_TRUE(list.add(entry({0, 0, -30}, 5, 0)));
-    ASSERT_TRUE(list.add(entry({0, 20, -30}, 2, Entry::kShadowCaster | Entry::kNearCaster)));
+    ASSERT_TRUE(list.add(entry({0, 200, -30}, 2, Entry::kShadowCaster | Entry::kNearCaster)));
     ASSERT_TRUE(list.add(entry({500, 0, -30}, 2, Entry::kShadowCaster)));
+    ASSERT_TRUE(list.add(entry({0, -300, -30}, 2, Entry::kShadowCaster)));
     m->updateMainScene(*unit);
     m->updateShadowScene(*unit);
     EXPECT_NE(list[1].flags & Entry::kVisible, 0) << "the caster over the view";
     EXPECT_EQ(list[2].flags & Entry::kVisible, 0) << "the caster whose shadow falls nowhere in view";
+    EXPECT_EQ(list[3].flags & Entry::kVisible, 0) << "the caster below the view";
     EXPECT_EQ(list[1].flags & Entry::kFarShadowVisible, 0); // no far split
     // The light's camera was fitted: its projection is no longer the one it was made with.
     const agate::Matrix44 after = *shadowCamera->getProjection().get();

@@ -91,11 +91,11 @@ agate::Matrix34 viewRows(const jasper::scene::element::Camera& camera)
     return rows;
 }
 
-// The direction the directional light shines in (its lights store it from the light towards its target).
+// The direction the directional light shines in (its lights store the direction towards the light).
 agate::Vector3 lightDirectionOf(const scene::element::LightEnv& env)
 {
-    const agate::Vector3* stored = env.getLightDirection();
-    agate::Vector3 d = stored != nullptr ? *stored : agate::Vector3(0, -1, 0);
+    const agate::Vector3* toLight = env.getLightDirection();
+    agate::Vector3 d = toLight != nullptr ? -*toLight : agate::Vector3(0, -1, 0);
     const float length = std::sqrt(d.dot(d));
     return length > kEpsilon ? d * (1.0f / length) : agate::Vector3(0, -1, 0);
 }
