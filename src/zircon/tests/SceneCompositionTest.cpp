@@ -16,6 +16,7 @@
 #include "jasper/scene/element/Material.h"
 #include "zircon/cjasper/FrameworkElements.h"
 #include "zircon/cjasper/FrameworkScenes.h"
+#include "zircon/cjasper/PostEffectScene.h"
 #include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/resource/FactoryInterface.h"
 #include "zircon/resource/FactoryManager.h"
@@ -664,5 +665,26 @@ TEST_F(SceneComposition, TheShadowPassFitsItsCameraAndTakesOnlyTheCastersThatSha
     m->updateMainScene(*unit);
     m->updateShadowScene(*unit);
     EXPECT_EQ(list[0].flags & Entry::kVisible, 0);
+    manager->destroySceneUnit(unit);
+}
+
+TEST_F(SceneComposition, ThePostEffectSceneItRegistersIsInitialisedOverTheUnitsTarget)
+{
+    jasper::resource::FrameBuffer* screen =
+        manager->getFrameBufferManager()->create("screen", 32, 16, 1, true, nullptr, false, false, 0, nullptr);
+    SceneUnit::InitParam p = unitParam("u");
+    p.frameBufferName = "screen";
+    p.postEffectOn = true;
+    SceneUnit* unit = makeUnit(p);
+    zircon::cjasper::PostEffectScene* scene = unit->getPostEffectManipulator()->getScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getHelper(), nullptr);
+    unit->initialize();
+    EXPECT_NE(scene->getHelper(), nullptr); // its passes have their quads and buffers
+    EXPECT_EQ(scene->getOutput(), screen);
+    EXPECT_NE(scene->getSourceTarget(), nullptr);
+    EXPECT_EQ(scene->getRegion().right, 32u); // the whole output without a post-effect rectangle
+    EXPECT_EQ(scene->getRegion().bottom, 16u);
+    sceneList();
     manager->destroySceneUnit(unit);
 }
