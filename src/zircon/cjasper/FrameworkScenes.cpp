@@ -71,17 +71,16 @@ void BasicScene::setFarTexture(jasper::resource::Texture* texture) { sceneTextur
 
 void BasicScene::setLightEnv(scene::element::LightEnv* lightEnv)
 {
+    // No environment leaves nothing of an earlier one behind.
     _lightEnv = lightEnv;
-    if (lightEnv == nullptr)
-        return;
-    setLights(lightEnv->lights);
-    scatter = lightEnv->scatter;
-    shadow = lightEnv->shadow;
+    setLights(lightEnv != nullptr ? lightEnv->lights : nullptr);
+    scatter = lightEnv != nullptr ? lightEnv->scatter : nullptr;
+    shadow = lightEnv != nullptr ? lightEnv->shadow : nullptr;
     // The environment's shadow and light-map cameras project every framework mesh ("mtxShadowPVW",
     // "mtxLightMapPVW").
     SceneModelModule& module = getFrameworkModule();
     module.setShadowCamera(shadow != nullptr && shadow->camera != nullptr ? shadow->camera->camera : nullptr);
-    module.setLightMapCamera(lightEnv->lightMap != nullptr && lightEnv->lightMap->camera != nullptr
+    module.setLightMapCamera(lightEnv != nullptr && lightEnv->lightMap != nullptr && lightEnv->lightMap->camera != nullptr
                                  ? lightEnv->lightMap->camera->camera
                                  : nullptr);
 }
