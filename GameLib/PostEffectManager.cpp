@@ -3,7 +3,6 @@
 
 #include "GameLib/RenderTargetManager.h"
 #include "GameLib/ScreenContext.h"
-#include "basalt/Color32.h"
 #include "jasper/scene/SceneManager.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 
@@ -27,12 +26,6 @@ public:
     jasper::resource::FrameBuffer* source;
     std::uint32_t flags;
     bool glareA, glareB, depthOfField;
-    float glareValues[2] = {};
-    float dofStrength = 0, dofDistance = 0, dofInsistence = 0;
-    bool colorFilter[4] = {};
-    std::uint32_t colorFilterMode = 0;
-    ore::Color32 filterColor{0, 0, 0, 0};
-    float filterValues[4] = {};
 };
 
 jasper::resource::FrameBuffer* currentTarget(std::uint32_t index)
@@ -88,22 +81,23 @@ void PostEffectManager::create(std::uint32_t source, std::uint32_t destination)
         manager->addScene(std::int32_t(_priority), scene);
     if (_glareA != 0 || _glareB != 0) {
         scene->getGlareResolution().set(zircon::cjasper::PostEffectScene::kGlare2);
-        scene->glareValues[0] = 1.0f;
-        scene->glareValues[1] = 2.0f;
+        scene->setGlareThreshold(1.0f);
+        scene->setGlareStrength(2.0f);
     }
     if (_depthOfField != 0) {
-        scene->dofStrength = 2.0f;
-        scene->dofDistance = 10.0f;
-        scene->dofInsistence = 1.0f;
+        scene->setDOFStrength(2.0f);
+        scene->setDOFDistance(10.0f);
+        scene->setDOFInsistence(1.0f);
         scene->getDOFResolution().set(zircon::cjasper::PostEffectScene::kDOF2);
     }
     if (_colorFilter[0] != 0 || _colorFilter[1] != 0 || _colorFilter[2] != 0 || _colorFilter[3] != 0) {
-        for (int i = 0; i < 4; ++i)
-            scene->colorFilter[i] = _colorFilter[i] != 0;
-        scene->colorFilterMode = _colorFilter[3] != 0 ? 2 : 0;
-        scene->filterColor = ore::Color32(0, 0, 0, 255);
-        for (float& v : scene->filterValues)
-            v = 1.0f;
+        // Colour, contrast and gamma by their switches; the last switch sharpens at quality 2.
+        scene->setFilterMode(_colorFilter[0] != 0 ? 1 : 0, _colorFilter[1] != 0 ? 1 : 0, _colorFilter[2] != 0 ? 1 : 0,
+                             _colorFilter[3] != 0 ? 2 : 0);
+        scene->setColorFilter(agate::Vector3(0.0f, 0.0f, 0.0f)); // black
+        scene->setFilterParamX(1.0f);
+        scene->setFilterParamY(1.0f);
+        scene->setSharpness(1.0f, 1.0f);
     }
 }
 

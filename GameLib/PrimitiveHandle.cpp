@@ -2,7 +2,9 @@
 #include "GameLib/PrimitiveHandle.h"
 
 #include "GameLib/MicaPlayer.h"
+#include "GameLib/PostEffectManager.h"
 #include "GameLib/SceneHandle.h"
+#include "GameLib/ScreenContext.h"
 #include "GameLib/TextureHandle.h"
 #include "jasper/resource/Batch.h"
 #include "jasper/resource/Buffer.h"
@@ -11,8 +13,12 @@
 #include "jasper/resource/VertexDeclaration.h"
 #include "jasper/scene/element/Material.h"
 #include "jasper/scene/element/Shape.h"
+#include "zircon/cjasper/FrameworkElements.h"
+#include "zircon/resource/ShaderManager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace glb {
 
@@ -57,6 +63,7 @@ PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool t
         _count = 0;
         return;
     }
+    _mesh = zircon::cjasper::Mesh::create();
     _batches.resize(count);
     _shapes.resize(count);
     _states.resize(count);
@@ -89,16 +96,31 @@ PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool t
         material->prepareCommands();
         material->setVertexShader(_textured ? shaders.texturedVertex : shaders.colouredVertex, 0);
         material->setPixelShader(_textured ? shaders.texturedPixel : shaders.colouredPixel, 0);
+        _mesh->addShape(shape);
         _batches[i] = batch;
         _shapes[i] = shape;
         _states[i] = state;
     }
+    if (_screenSpace != 0) {
+        // The registered pairs are the framework's 2D set: the mesh keeps to that set whenever a scene unit
+        // has its shaders chosen again.
+        _mesh->setAlternateShaderSet(1);
+        return;
+    }
+    // A world-space mesh draws with the effects of its screen's post-effect set-up (its depth output for depth
+    // of field) and the framework's 3D shaders for them.
+    if (const PostEffectManager* effects = getPostEffectManager(currentScreen()))
+        _mesh->setRenderFlags(effects->getFlags(), 0);
+    if (zircon::resource::ShaderManager::getInstance() != nullptr)
+        _mesh->reselectShaders(nullptr);
 }
 
 PrimitiveHandle::~PrimitiveHandle()
 {
+    // The mesh takes its shapes with it.
+    if (_mesh != nullptr)
+        _mesh->deleteLater();
     for (std::uint32_t i = 0; i < _shapes.size(); ++i) {
-        _shapes[i]->deleteLater();
         _batches[i]->release();
         _states[i]->release();
     }
@@ -293,11 +315,19 @@ void SpriteHandle::putRect(float x, float y, float w, float h, ore::Color32 colo
 std::uint32_t PrimitiveHandle::flush(SceneHandle* scene)
 {
     closeBatch();
-    // World-space handles draw their vertices as given (see the report of
-    // this layer): every batch goes to the scene as a screen shape.
-    if (scene != nullptr)
-        for (std::uint32_t i = 0; i < _closed; ++i)
-            scene->addShape(_shapes[i]);
+    if (scene != nullptr && _closed != 0) {
+        if (_screenSpace != 0) {
+            for (std::uint32_t i = 0; i < _closed; ++i)
+                scene->addShape(_shapes[i]);
+        } else {
+            // World-space batches draw through their mesh, placed by the handle's matrix.
+            agate::Matrix34 world;
+            std::copy(std::begin(_matrix), std::end(_matrix), world.m);
+            _mesh->setWorldMatrix(world);
+            for (std::uint32_t i = 0; i < _closed; ++i)
+                scene->addMeshShape(_shapes[i]);
+        }
+    }
     _written = 0;
     _closed = 0;
     _open = 0;

@@ -16,6 +16,9 @@ class VertexDeclaration;
 namespace jasper::scene::element {
 class GeometryShape;
 }
+namespace zircon::cjasper {
+class Mesh;
+}
 
 namespace glb {
 
@@ -38,8 +41,9 @@ public:
     };
 
     // Room for count primitives and count batches between two flushes.
-    // Primitives are in 1280 x 1024 screen units and drawn with the
-    // registered 2D shader pairs.
+    // Screen-space primitives are in 1280 x 1024 screen units and drawn with
+    // the registered 2D shader pairs; world-space ones go through the handle's
+    // matrix and the framework's 3D shaders.
     PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool textured, bool screenSpace);
     virtual ~PrimitiveHandle();
     PrimitiveHandle(const PrimitiveHandle&) = delete;
@@ -90,6 +94,8 @@ public:
     std::uint32_t getBatchVertices(std::uint32_t i) const;
     const std::uint8_t* getVertexData() const;
     float* getMatrix() { return _matrix; }
+    // The framework mesh that holds the batches' shapes.
+    zircon::cjasper::Mesh* getMesh() const { return _mesh; }
 
 protected:
     // Room for one more primitive: closes the open batch on a state change;
@@ -117,6 +123,7 @@ private:
     std::uint32_t _perPrimitive;
     jasper::resource::VertexBuffer* _vertexBuffer = nullptr;
     jasper::resource::VertexDeclaration* _declaration = nullptr;
+    zircon::cjasper::Mesh* _mesh = nullptr;
     std::vector<jasper::resource::PrimitiveBatch*> _batches;
     std::vector<jasper::scene::element::GeometryShape*> _shapes;
     std::vector<jasper::resource::State*> _states;

@@ -10,8 +10,8 @@
 #include "jade_jasper/AnimDatabase.h"
 #include "jasper/resource/Image.h"
 #include "jasper/resource/ModelLoader.h"
-#include "shading/ModelLoader.h"
 #include "zircon/GlobalEnv.h"
+#include "zircon/cjasper/ModelLoader.h"
 
 #include <cctype>
 #include <cstring>
@@ -57,9 +57,12 @@ public:
     {
         if (_loader != nullptr)
             return false;
-        auto* loader = new onyx::cjasper::ModelLoader;
+        // Framework meshes and shapes, so each pass of a scene unit can select its own shaders for them.
+        auto* loader = new zircon::cjasper::ModelLoader;
         if (const Settings* settings = getSettingsObject())
             loader->setShadowSupport(settings->getU32("ShadowSupport") != 0);
+        // Every shape takes its diffuse colour per object, whatever its material says.
+        loader->setForceDiffuse(true);
         _loader = loader;
         // The file request's buffer goes once the resource is ready, so the
         // loader keeps its own copy.

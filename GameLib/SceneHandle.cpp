@@ -85,11 +85,10 @@ void SceneHandle::setLight(LightHandle* light)
 {
     _light = light;
     zircon::scene::element::LightEnv* env = light != nullptr ? light->getLightEnv() : nullptr;
-    // The framework scene draws with the environment's lights and copies its
-    // scatter and shadow values before each draw.
-    _scene->setLights(env != nullptr ? env->lights : nullptr);
-    _scene->scatter = env != nullptr ? env->scatter : nullptr;
-    _scene->shadow = env != nullptr ? env->shadow : nullptr;
+    // The framework scene draws with the environment's lights, copies its
+    // scatter and shadow values before each draw and projects its meshes with
+    // the environment's shadow and light-map cameras.
+    _scene->setLightEnv(env);
 }
 
 void SceneHandle::setRenderTarget(std::int32_t index)

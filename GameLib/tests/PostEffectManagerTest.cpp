@@ -8,6 +8,8 @@
 #include "GameLib/ScreenContext.h"
 #include "HandleTestSupport.h"
 #include "jasper/resource/FrameBuffer.h"
+#include "jasper/resource/State.h"
+#include "jasper/util/PostEffectHelper.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 
 namespace {
@@ -115,6 +117,45 @@ TEST(FrameRateManager, TheBudgetOfThirtyTwoUnitsIsNeverPassed)
         ++i;
     }
     EXPECT_TRUE(rates.release());
+}
+
+} // namespace
+
+namespace {
+
+class PostEffectFilterTest : public glb_test::FrameworkShaderTest {};
+
+TEST_F(PostEffectFilterTest, AConfiguredColourFilterReachesTheScenesFilterPass)
+{
+    struct Row {
+        std::uint8_t switches[4];
+        std::uint32_t flags; // the filter shader's flag set: 1 colour, 2 contrast, 3 gamma, 4 and 6 sharpness 2
+    };
+    const Row rows[] = {
+        {{1, 0, 0, 0}, 1u << 1},
+        {{0, 1, 1, 0}, 1u << 2 | 1u << 3},
+        {{0, 0, 0, 1}, 1u << 4 | 1u << 6},
+    };
+    for (const Row& row : rows) {
+        PostEffectManager effects(0);
+        PostEffectManager::Config config;
+        for (int i = 0; i < 4; ++i)
+            config.colorFilter[i] = row.switches[i];
+        config.priority = 50;
+        ASSERT_TRUE(effects.initialize(config));
+        effects.create(0, 2);
+        PostEffectScene* scene = effects.getScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->filterFlags() & 0xFEu, row.flags);
+        ASSERT_NE(scene->getHelper(), nullptr);
+        jasper::resource::State* quad = scene->getHelper()->getFillBoard().getState();
+        ASSERT_NE(quad->getUserParameter("ColorFilter"), nullptr);
+        EXPECT_EQ(quad->getUserParameter("ColorFilter")->getVector4(), agate::Vector4(0, 0, 0, 0)); // black
+        EXPECT_EQ(quad->getUserParameter("FilterParam")->getVector4().x, 1.0f);
+        EXPECT_EQ(quad->getUserParameter("FilterParam")->getVector4().y, 1.0f);
+        effects.release();
+        frame();
+    }
 }
 
 } // namespace

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "GameLib/PostEffectManager.h"
 #include "GameLib/SceneHandle.h"
+#include "GameLib/ScreenContext.h"
 #include "GameLib/TextureHandle.h"
 #include "jasper/scene/element/Shape.h"
 #include "HandleTestSupport.h"
 #include "jasper/resource/State.h"
 #include "jasper/resource/Texture.h"
+#include "jasper/scene/element/Material.h"
+#include "math/Matrix34.h"
+#include "zircon/cjasper/FrameworkElements.h"
 
 #include <cstring>
 
@@ -151,6 +156,72 @@ TEST_F(PrimitiveHandleTest, StencilAndColourMaskReachEveryBatchAtOnce)
         EXPECT_EQ(s->getStencilWriteMask(), 0x5u);
         EXPECT_EQ(s->getColorWriteMask(), 0x5u) << "red and blue";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Notes which of the scene's two ways each shape came in by.
+class WayScene : public glb::SceneHandle {
+public:
+    WayScene() : SceneHandle(4, 16, 4, 4) {}
+    void addShape(jasper::scene::element::Shape* shape) override
+    {
+        screen.push_back(shape);
+        SceneHandle::addShape(shape);
+    }
+    void addMeshShape(jasper::scene::element::Shape* shape) override
+    {
+        world.push_back(shape);
+        SceneHandle::addMeshShape(shape);
+    }
+    std::vector<jasper::scene::element::Shape*> screen, world;
+};
+
+class FrameworkPrimitiveTest : public glb_test::FrameworkShaderTest {};
+
+TEST_F(FrameworkPrimitiveTest, ScreenShapesUseThe2DSetAndWorldShapesTheirMatrixAndTheScreensEffects)
+{
+    glb::PostEffectManager effects(0);
+    glb::PostEffectManager::Config config;
+    config.depthOfField = 1; // flag bit 1: the depth output depth of field reads
+    ASSERT_TRUE(effects.initialize(config));
+    glb::setPostEffectManager(0, &effects);
+    {
+        glb::SpriteHandle sprite(false, 2);
+        glb::PrimitiveHandle lines(glb::PrimitiveHandle::kLines, 4, false, false);
+        ASSERT_NE(sprite.getMesh(), nullptr);
+        ASSERT_NE(lines.getMesh(), nullptr);
+        EXPECT_TRUE(zircon::cjasper::isFrameworkMesh(sprite.getMesh()));
+        EXPECT_TRUE(sprite.getMesh()->usesAlternateShaderSet());
+        EXPECT_EQ(sprite.getMesh()->getRenderFlagMask(), 1u); // scene units may change bit 0 only
+        EXPECT_EQ(sprite.getMesh()->getShapeNumber(), 2u);
+        EXPECT_FALSE(lines.getMesh()->usesAlternateShaderSet());
+        EXPECT_EQ(lines.getMesh()->getRenderFlags(), effects.getFlags());
+
+        WayScene scene;
+        sprite.putRect(0, 0, 10, 10, kRed);
+        const float a[3] = {0, 0, 0}, b[3] = {1, 1, 0};
+        lines.putLine(a, b, kRed);
+        float* m = lines.getMatrix();
+        m[3] = 5.0f; // x translation
+        m[7] = -2.0f;
+        sprite.flush(&scene);
+        lines.flush(&scene);
+        ASSERT_EQ(scene.screen.size(), 1u);
+        EXPECT_EQ(scene.screen[0], sprite.getShape(0));
+        ASSERT_EQ(scene.world.size(), 1u);
+        EXPECT_EQ(scene.world[0], lines.getShape(0));
+        const agate::Matrix34& world = *lines.getMesh()->getWorldMatrix().get();
+        EXPECT_EQ(world.m[3], 5.0f);
+        EXPECT_EQ(world.m[7], -2.0f);
+        EXPECT_EQ(world.m[0], 1.0f);
+        frame();
+    }
+    glb::setPostEffectManager(0, nullptr);
+    effects.release();
+    frame();
 }
 
 } // namespace

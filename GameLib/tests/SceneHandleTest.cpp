@@ -10,8 +10,11 @@
 #include "GameLib/ScreenContext.h"
 #include "HandleTestSupport.h"
 #include "jasper/resource/FrameBuffer.h"
+#include "jasper/scene/SceneModules.h"
 #include "zircon/cjasper/FrameworkScenes.h"
+#include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/scene/element/LightEnv.h"
+#include "zircon/scene/element/LightMapProjector.h"
 
 namespace {
 
@@ -154,12 +157,18 @@ TEST_F(SceneHandleTest, CameraAndLightHandlesReachTheScene)
     EXPECT_EQ(handle.getScene()->getLights(), light.getLightEnv()->lights);
     EXPECT_EQ(handle.getScene()->scatter, light.getLightEnv()->scatter);
     EXPECT_EQ(handle.getScene()->shadow, light.getLightEnv()->shadow);
+    // The environment's shadow and light-map cameras project the scene's framework meshes.
+    zircon::cjasper::SceneModelModule& module = handle.getScene()->getFrameworkModule();
+    EXPECT_EQ(module.getShadowCamera(), light.getLightEnv()->shadow->camera->camera);
+    EXPECT_EQ(module.getLightMapCamera(), light.getLightEnv()->lightMap->camera->camera);
 
     handle.setCamera(nullptr);
     handle.setLight(nullptr);
     EXPECT_EQ(handle.getScene()->getCamera(), nullptr);
     EXPECT_EQ(handle.getScene()->getLights(), nullptr);
     EXPECT_EQ(handle.getScene()->shadow, nullptr);
+    EXPECT_EQ(module.getShadowCamera(), nullptr);
+    EXPECT_EQ(module.getLightMapCamera(), nullptr);
 }
 
 TEST(SceneHandleWithoutSettings, ReadsTheScreenSizeAsZero)

@@ -9,6 +9,7 @@
 #include "jasper/resource/VertexDeclaration.h"
 #include "jasper/scene/element/Material.h"
 #include "jasper/scene/element/Shape.h"
+#include "zircon/cjasper/FrameworkElements.h"
 
 #include <cstring>
 
@@ -69,6 +70,7 @@ Sprite::Sprite(std::uint32_t capacity, const SpriteShaders& shaders) : _shaders(
     if (_vertexBuffer == nullptr || _batches == nullptr || _shapes == nullptr || _states == nullptr ||
         _info == nullptr)
         return;
+    _mesh = zircon::cjasper::Mesh::create();
     for (std::uint32_t i = 0; i < capacity; ++i) {
         auto* batch = jasper::resource::PrimitiveBatch::create();
         batch->setPrimitiveType(kTriangleList);
@@ -94,17 +96,23 @@ Sprite::Sprite(std::uint32_t capacity, const SpriteShaders& shaders) : _shaders(
         if (_shaders.pixelFormat != nullptr)
             material->setPixelShaderFormat(_shaders.pixelFormat);
         material->prepareCommands();
+        _mesh->addShape(shape);
         _batches[i] = batch;
         _shapes[i] = shape;
         _states[i] = state;
     }
     _capacity = capacity;
+    // The pairs given are the framework's 2D set: the mesh keeps to that set (and to bit 0 of a scene unit's
+    // flags) whenever its shaders are chosen again.
+    _mesh->setAlternateShaderSet(1);
 }
 
 Sprite::~Sprite()
 {
+    // The mesh takes its shapes with it.
+    if (_mesh != nullptr)
+        _mesh->deleteLater();
     for (std::uint32_t i = 0; i < _capacity; ++i) {
-        _shapes[i]->deleteLater();
         _batches[i]->release();
         _states[i]->release();
     }

@@ -15,6 +15,9 @@ class VertexDeclaration;
 namespace jasper::scene::element {
 class GeometryShape;
 }
+namespace zircon::cjasper {
+class Mesh;
+}
 
 namespace zirconMica {
 
@@ -77,6 +80,8 @@ public:
     // The bytes written this frame (the vertex buffer's staging copy).
     const std::uint8_t* getVertexData() const;
     jasper::resource::VertexBuffer* getVertexBuffer() const { return _vertexBuffer; }
+    // The framework mesh that holds the batches' shapes (2D shader set).
+    zircon::cjasper::Mesh* getMesh() const { return _mesh; }
 
 private:
     struct BlendTexture {
@@ -93,6 +98,7 @@ private:
     jasper::resource::VertexDeclaration* _texturedDecl = nullptr;
     jasper::resource::VertexDeclaration* _colouredDecl = nullptr;
     SpriteShaders _shaders;
+    zircon::cjasper::Mesh* _mesh = nullptr;
     std::uint32_t _writeOffset = 0;
     std::uint32_t _openQuads = 0;
     std::uint32_t _batchIndex = 0;

@@ -1,11 +1,14 @@
 // The framework manager: build order, the per-frame step and teardown in the reverse dependency order.
 #include "zircon/Manager.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "basalt/LoggerList.h"
 #include "beryl/option/WindowCreateHelper.h"
+#include "basalt/Platform.h"
+#include "jade_jasper/JadeSystem.h"
 #include "jasper/Renderer.h"
 #include "jasper/System.h"
 #include "jasper/resource/Texture.h"
@@ -19,9 +22,12 @@
 #include "zircon/resource/FactoryInterface.h"
 #include "zircon/resource/FrameworkFactories.h"
 #include "zircon/scene/SceneSet.h"
+#include "zircon/util/TaskList.h"
 #include "zircon/util/Visitor.h"
 #include "zircon/util/ManipulatorInterface.h"
 #include "zircon/resource/CameraManager.h"
+#include "zircon/resource/DynLib.h"
+#include "zircon/resource/PluginObject.h"
 #include "zircon/resource/FactoryManager.h"
 #include "zircon/resource/FrameBufferManager.h"
 #include "zircon/resource/LightEnvManager.h"
@@ -67,6 +73,16 @@ struct Manager::Impl {
     util::UpdateVisitor* updateVisitor = nullptr; // made at the first update, kept: it holds nothing between frames
     extend::ExtendShaderManager* extendShaders = nullptr;
     std::uint32_t shaderOutputMode = 0;
+    util::TaskList* tasks = nullptr;
+    struct Module {
+        void* block = nullptr; // from the engine allocator
+        std::uint32_t count = 0;
+    };
+    std::map<std::string, Module>* modules = nullptr;
+    std::map<std::string, std::unique_ptr<resource::DynLib>>* pluginLibraries = nullptr;
+    std::map<std::string, resource::PluginObject*>* pluginObjects = nullptr;
+    jade::jadeSystem* animation = nullptr;
+    std::map<std::string, void*> resources;
 };
 
 Manager::InitParam::InitParam() { ManagerFactory::getInstance(); }
@@ -112,6 +128,8 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
     parameters.setAcceptDroppedFiles(param.getAcceptFiles());
     parameters.setShowCursor(param.getShowCursor());
     parameters.setPresentInterval(param.getPresentInterval());
+    // Shaders given back are freed at once: the framework's shader manager keeps the ones it still selects.
+    parameters.setKeepResources(false);
 
     info("[oreGfxUtil] create graphics system.");
     m.system = new jasper::System;
@@ -139,13 +157,22 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
     m.scenes = new resource::SceneManager;
     m.cameras = new resource::CameraManager;
     m.lightEnvs = new resource::LightEnvManager;
+    m.modules = new std::map<std::string, Impl::Module>;
+    m.pluginLibraries = new std::map<std::string, std::unique_ptr<resource::DynLib>>;
+    m.pluginObjects = new std::map<std::string, resource::PluginObject*>;
 
     info("[oreGfxUtil] create frame meter.");
     m.meter = new debug::FrameMeter;
 
     info("[oreGfxUtil] create global environment.");
+    m.tasks = new util::TaskList;
     m.currentEnv = new GlobalEnv;
     m.defaultEnv = m.currentEnv;
+
+    // Material and UV animations drive the framework shaders' parameter names.
+    info("[oreGfxUtil] create animation system.");
+    m.animation = jade::jadeSystem::create(param.getAnimationCapacity(), 10);
+    m.animation->configureChannels();
 
     info("[oreGfxUtil] create frame-buffer registry.");
     m.frameBuffers = new resource::FrameBufferManager;
@@ -170,6 +197,17 @@ Manager::~Manager()
         for (scene::SceneSetLine* line : m.lines)
             factory->destroy(line);
     m.lines.clear();
+    info("[oreGfxUtil] destroy plug-ins.");
+    for (auto& [name, library] : *m.pluginLibraries)
+        library->unload();
+    delete m.pluginLibraries;
+    m.pluginLibraries = nullptr;
+    for (auto& [name, object] : *m.pluginObjects) {
+        object->releaseResources();
+        object->release();
+    }
+    delete m.pluginObjects;
+    m.pluginObjects = nullptr;
     info("[oreGfxUtil] destroy frame meter.");
     delete m.meter;
     m.meter = nullptr;
@@ -177,6 +215,10 @@ Manager::~Manager()
     delete m.currentEnv;
     m.currentEnv = nullptr;
     info("[oreGfxUtil] destroy registries.");
+    for (auto& [name, module] : *m.modules)
+        ore::Platform::deallocate(module.block);
+    delete m.modules;
+    m.modules = nullptr;
     delete m.scenes;
     m.scenes = nullptr;
     delete m.cameras;
@@ -185,6 +227,11 @@ Manager::~Manager()
     m.lightEnvs = nullptr;
     delete m.frameBuffers;
     m.frameBuffers = nullptr;
+    info("[oreGfxUtil] destroy animation system.");
+    jade::jadeSystem::destroy();
+    m.animation = nullptr;
+    delete m.tasks;
+    m.tasks = nullptr;
     delete m.extendShaders;
     m.extendShaders = nullptr;
     info("[oreGfxUtil] destroy shader environment.");
@@ -354,6 +401,9 @@ bool Manager::isRunning()
         return false;
     // The system's own test stamps the frame's start, so it runs even after a quit request.
     const bool running = _impl->system->isRunning();
+    _impl->tasks->step();
+    if (!running)
+        _impl->tasks->clear();
     return running && !_impl->quitRequested;
 }
 
@@ -461,6 +511,77 @@ void Manager::registerExtendShaders(const std::vector<extend::ExtendShaderDesc>&
 {
     if (_impl->extendShaders != nullptr)
         _impl->extendShaders->registerShaders(list);
+}
+
+util::TaskList* Manager::getTaskList() const { return _impl->tasks; }
+
+void Manager::stopTask(const char* name) { _impl->tasks->stop(name); }
+
+void* Manager::addModule(const char* name, std::size_t size, std::uint32_t count)
+{
+    if (name == nullptr)
+        return nullptr;
+    auto [at, added] = _impl->modules->try_emplace(name);
+    if (added) {
+        at->second.block = ore::Platform::allocate(size);
+        at->second.count = count;
+    }
+    return at->second.block;
+}
+
+void* Manager::findModule(const char* name, std::uint32_t* count) const
+{
+    auto at = name != nullptr ? _impl->modules->find(name) : _impl->modules->end();
+    if (at == _impl->modules->end())
+        return nullptr;
+    if (count != nullptr)
+        *count = at->second.count;
+    return at->second.block;
+}
+
+bool Manager::addPluginLibrary(const char* name, std::unique_ptr<resource::DynLib> library)
+{
+    if (name == nullptr || library == nullptr)
+        return false;
+    return _impl->pluginLibraries->try_emplace(name, std::move(library)).second;
+}
+
+resource::DynLib* Manager::findPluginLibrary(const char* name) const
+{
+    auto at = name != nullptr ? _impl->pluginLibraries->find(name) : _impl->pluginLibraries->end();
+    return at != _impl->pluginLibraries->end() ? at->second.get() : nullptr;
+}
+
+bool Manager::addPluginObject(const char* name, resource::PluginObject* object)
+{
+    if (name == nullptr || object == nullptr)
+        return false;
+    return _impl->pluginObjects->try_emplace(name, object).second;
+}
+
+resource::PluginObject* Manager::findPluginObject(const char* name) const
+{
+    auto at = name != nullptr ? _impl->pluginObjects->find(name) : _impl->pluginObjects->end();
+    return at != _impl->pluginObjects->end() ? at->second : nullptr;
+}
+
+bool Manager::registerResource(const char* name, void* resource)
+{
+    if (name == nullptr || *name == 0 || resource == nullptr)
+        return false;
+    return _impl->resources.try_emplace(name, resource).second;
+}
+
+void* Manager::findResource(const char* name) const
+{
+    auto at = name != nullptr ? _impl->resources.find(name) : _impl->resources.end();
+    return at != _impl->resources.end() ? at->second : nullptr;
+}
+
+void Manager::dropResource(const char* name)
+{
+    if (name != nullptr && *name != 0)
+        _impl->resources.erase(name);
 }
 
 jasper::System* Manager::getSystem() const { return _impl->system; }

@@ -1,6 +1,7 @@
 // The framework manager: the process-wide owner of the graphics system and every framework service.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ class CameraManager;
 class FactoryManager;
 class FrameBufferManager;
 class LightEnvManager;
+class DynLib;
+class PluginObject;
 class SceneManager;
 class ShaderManager;
 } // namespace zircon::resource
@@ -52,6 +55,7 @@ class Visitor;
 class CreateVisitor;
 class InitializeVisitor;
 class UpdateVisitor;
+class TaskList;
 }
 namespace zircon::extend {
 class ExtendShaderManager;
@@ -249,6 +253,24 @@ public:
     // Builds each described shader from its file with the prelude of the output mode and registers it
     // under its entry name; a taken name is reported.
     void registerExtendShaders(const std::vector<extend::ExtendShaderDesc>& list);
+
+    // The per-frame tasks isRunning steps; stopTask stops the tasks of that name, each deleted once finished.
+    util::TaskList* getTaskList() const;
+    void stopTask(const char* name);
+    // Named blocks from the engine allocator, given back when the manager goes; a taken name keeps its block.
+    void* addModule(const char* name, std::size_t size, std::uint32_t count);
+    void* findModule(const char* name, std::uint32_t* count = nullptr) const;
+    // Plug-in libraries and objects by name, the manager owning them; a taken name is refused.
+    bool addPluginLibrary(const char* name, std::unique_ptr<resource::DynLib> library);
+    resource::DynLib* findPluginLibrary(const char* name) const;
+    bool addPluginObject(const char* name, resource::PluginObject* object);
+    resource::PluginObject* findPluginObject(const char* name) const;
+
+    // The resource list: loaded models by their registration name (not owned); a taken name is refused.
+    bool registerResource(const char* name, void* resource);
+    void* findResource(const char* name) const;
+    // Drops the entry under that name; an absent or empty name changes nothing.
+    void dropResource(const char* name);
 
     jasper::System* getSystem() const;
     resource::FactoryManager* getFactoryManager() const;

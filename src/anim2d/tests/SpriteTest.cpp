@@ -5,6 +5,7 @@
 #include "jasper/System.h"
 #include "jasper/resource/State.h"
 #include "jasper/resource/Texture.h"
+#include "zircon/cjasper/FrameworkElements.h"
 
 #include <gtest/gtest.h>
 
@@ -162,3 +163,16 @@ TEST_F(SpriteTest, VerticesAreTwoTrianglesWithColourAndCoordinatesPerCorner)
 }
 
 } // namespace
+
+TEST_F(SpriteTest, TheBatchesShapesSitInOneFrameworkMeshOnThe2DShaderSet)
+{
+    Sprite s(3, shaders);
+    zircon::cjasper::Mesh* mesh = s.getMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(zircon::cjasper::isFrameworkMesh(mesh));
+    EXPECT_TRUE(mesh->usesAlternateShaderSet());
+    EXPECT_EQ(mesh->getRenderFlagMask(), 1u); // a scene unit may change bit 0 only
+    ASSERT_EQ(mesh->getShapeNumber(), 3u);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(mesh->getShape(i), s.getShape(i)) << i;
+}

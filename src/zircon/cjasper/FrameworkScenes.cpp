@@ -4,9 +4,11 @@
 #include "jasper/resource/FrameBuffer.h"
 #include "jasper/resource/Texture.h"
 #include "jasper/scene/SceneManager.h"
+#include "jasper/scene/SceneModules.h"
 #include "jasper/scene/element/Lights.h"
 #include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/scene/element/LightEnv.h"
+#include "zircon/scene/element/LightMapProjector.h"
 #include "zircon/scene/parameters/SceneParameters.h"
 #include "zircon/util/Visitor.h"
 
@@ -46,15 +48,22 @@ SceneModelModule& BasicScene::getFrameworkModule()
     return static_cast<SceneModelModule&>(getModelModule());
 }
 
-// The model module keeps no layer of its own; every layer draws in its mesh list.
-void BasicScene::addMesh(jasper::scene::element::Mesh* mesh, std::int32_t) { getModelModule().addMesh(mesh, 0); }
+// The layer travels with the mesh as its pass value: with pass values on it picks the local materials the
+// mesh draws with in this scene's pass (-1, no layer, becomes 0xFFFFFFFF).
+void BasicScene::addMesh(jasper::scene::element::Mesh* mesh, std::int32_t layer)
+{
+    getFrameworkModule().addMesh(mesh, static_cast<std::uint32_t>(layer));
+}
 
 void BasicScene::addSpecialMesh(jasper::scene::element::Mesh* mesh, std::int32_t)
 {
     addVisibleMesh(mesh, kSpecialLayer);
 }
 
-void BasicScene::addVisibleMesh(jasper::scene::element::Mesh* mesh, std::int32_t) { getModelModule().addMesh(mesh, 0); }
+void BasicScene::addVisibleMesh(jasper::scene::element::Mesh* mesh, std::int32_t layer)
+{
+    getFrameworkModule().addMesh(mesh, static_cast<std::uint32_t>(layer));
+}
 
 void BasicScene::setShadowTexture(jasper::resource::Texture* texture) { sceneTextures[0].setCounted(texture); }
 
@@ -62,12 +71,18 @@ void BasicScene::setFarTexture(jasper::resource::Texture* texture) { sceneTextur
 
 void BasicScene::setLightEnv(scene::element::LightEnv* lightEnv)
 {
+    // No environment leaves nothing of an earlier one behind.
     _lightEnv = lightEnv;
-    if (lightEnv == nullptr)
-        return;
-    setLights(lightEnv->lights);
-    scatter = lightEnv->scatter;
-    shadow = lightEnv->shadow;
+    setLights(lightEnv != nullptr ? lightEnv->lights : nullptr);
+    scatter = lightEnv != nullptr ? lightEnv->scatter : nullptr;
+    shadow = lightEnv != nullptr ? lightEnv->shadow : nullptr;
+    // The environment's shadow and light-map cameras project every framework mesh ("mtxShadowPVW",
+    // "mtxLightMapPVW").
+    SceneModelModule& module = getFrameworkModule();
+    module.setShadowCamera(shadow != nullptr && shadow->camera != nullptr ? shadow->camera->camera : nullptr);
+    module.setLightMapCamera(lightEnv != nullptr && lightEnv->lightMap != nullptr && lightEnv->lightMap->camera != nullptr
+                                 ? lightEnv->lightMap->camera->camera
+                                 : nullptr);
 }
 
 std::int32_t BasicScene::accept(util::Visitor& visitor) { return visitor.visitScene(*this); }

@@ -3,6 +3,7 @@
 
 #include "jasper/resource/State.h"
 #include "jasper/scene/element/Material.h"
+#include "zircon/Manager.h"
 #include "zircon/cjasper/FrameworkElements.h"
 
 namespace zircon::cjasper {
@@ -23,7 +24,18 @@ ModelFactory* ModelFactory::getInstance()
 
 ModelLoader::ModelLoader() { setFactory(ModelFactory::getInstance()); }
 
-ModelLoader::~ModelLoader() = default;
+ModelLoader::~ModelLoader()
+{
+    // The model data goes with the loader itself; only its entry in the resource list is left to drop.
+    if (!_released)
+        dropName();
+}
+
+void ModelLoader::dropName() const
+{
+    if (Manager* manager = Manager::getInstance())
+        manager->dropResource(_name.c_str());
+}
 
 std::uint32_t ModelLoader::localOverrideFlags(const jasper::scene::element::Shape* shape, bool forceDiffuse)
 {
@@ -50,8 +62,7 @@ void ModelLoader::release()
         return;
     _released = true;
     releaseDatabase();
-    // The framework manager keeps no resource list of its own, so there is no
-    // entry under the name to drop.
+    dropName();
 }
 
 } // namespace zircon::cjasper

@@ -25,7 +25,7 @@ public:
     // Only the framework's three shape classes get local-override flags.
     void createShape(topaz::Shape* record, jasper::scene::element::Shape** out,
                      jasper::scene::element::BBSharedBuffers* buffers) override;
-    // Releases the model data once; a second call does nothing.
+    // Releases the model data once and drops the name from the manager's resource list; a second call does nothing.
     void release();
     bool isReleasedOnce() const { return _released; }
     void setName(const std::string& name) { _name = name; }
@@ -35,6 +35,8 @@ public:
     static std::uint32_t localOverrideFlags(const jasper::scene::element::Shape* shape, bool forceDiffuse);
 
 private:
+    void dropName() const;
+
     std::string _name;
     bool _released = false;
 };

@@ -45,6 +45,8 @@ public:
 
     void setShadowCamera(jasper::scene::element::Camera* camera) { _shadowCamera = camera; }
     void setLightMapCamera(jasper::scene::element::Camera* camera) { _lightMapCamera = camera; }
+    jasper::scene::element::Camera* getShadowCamera() const { return _shadowCamera; }
+    jasper::scene::element::Camera* getLightMapCamera() const { return _lightMapCamera; }
     const float* getTextureBias() const { return _textureBias; }
     std::uint32_t getPassCapacity() const { return _passCapacity; }
     bool getPassMode() const { return _passMode; }

@@ -1,4 +1,4 @@
-// The light-environment registry's lookup; it offers no way in, so every lookup reports.
+// The light-environment registry: the environments it was given, by name; an absent name is reported.
 #include "zircon/resource/LightEnvManager.h"
 
 #include "basalt/CheckReport.h"
@@ -18,6 +18,13 @@ scene::element::LightEnv* LightEnvManager::find(const char* name) const
         return nullptr;
     }
     return at->second.get();
+}
+
+bool LightEnvManager::add(const char* name, std::unique_ptr<scene::element::LightEnv> lightEnv)
+{
+    if (name == nullptr || *name == 0 || lightEnv == nullptr)
+        return false;
+    return _lightEnvs.try_emplace(name, std::move(lightEnv)).second;
 }
 
 } // namespace zircon::resource

@@ -20,6 +20,8 @@ public:
 
     // Null after "not found light env".
     scene::element::LightEnv* find(const char* name) const;
+    // Takes the environment over under its name; a taken or empty name is refused (and the environment freed).
+    bool add(const char* name, std::unique_ptr<scene::element::LightEnv> lightEnv);
 
 private:
     std::map<std::string, std::unique_ptr<scene::element::LightEnv>> _lightEnvs;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,17 @@
 #include "jasper/scene/element/Material.h"
 #include "zircon/cjasper/FrameworkElements.h"
 #include "zircon/cjasper/FrameworkScenes.h"
+#include "zircon/cjasper/PostEffectScene.h"
 #include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/resource/FactoryInterface.h"
 #include "zircon/resource/FactoryManager.h"
 #include "zircon/resource/FrameBufferManager.h"
+#include "zircon/resource/LightEnvManager.h"
 #include "zircon/resource/SceneManager.h"
 #include "zircon/resource/ShaderManager.h"
 #include "zircon/resource/UserShaderProvider.h"
 #include "zircon/scene/SceneSet.h"
+#include "zircon/scene/element/LightEnv.h"
 #include "zircon/util/DebugManipulator.h"
 #include "zircon/util/PostEffectManipulator.h"
 #include "zircon/util/SceneUnitManipulator.h"
@@ -599,5 +603,88 @@ TEST_F(SceneComposition, ClearColourAndStencilAreTheFarScenesAndOutliveASplitCha
         unit->setFarSplitRequested(!unit->isFarSplitRequested()); // the clear states are made again
         unit->update();
     }
+    manager->destroySceneUnit(unit);
+}
+
+TEST_F(SceneComposition, TheShadowPassFitsItsCameraAndTakesOnlyTheCastersThatShadowTheView)
+{
+    jasper::scene::element::Camera* camera = manager->findCamera("cam")->camera;
+    camera->setEye({0, 0, 0});
+    camera->setTarget({0, 0, -1});
+    camera->setPerspective(0.785398f, 1.0f, 1.0f, 100.0f);
+    auto sun = std::make_unique<zircon::scene::element::LightEnv>();
+    sun->setLightDirectionFromTo({0, 0, 0}, {0, 100, 0}); // the light straight above, shining down
+    zircon::scene::element::LightEnv* env = sun.get();
+    ASSERT_TRUE(manager->getLightEnvManager()->add("sun", std::move(sun)));
+    SceneUnit::InitParam p = unitParam("u");
+    p.externalFrameBuffer = true;
+    p.farSplit = false;
+    p.lightEnvName = "sun";
+    p.shadowWidth = p.shadowHeight = 64;
+    SceneUnit* unit = makeUnit(p);
+    unit->initialize();
+    auto* m = unit->getUnitManipulator();
+    ASSERT_NE(m->getShadowScene(), nullptr);
+    jasper::scene::element::Camera* shadowCamera = manager->findCamera("u_Shadow")->camera;
+    const agate::Matrix44 before = *shadowCamera->getProjection().get();
+
+    using Entry = zircon::scene::DrawListEntry;
+    auto entry = [](agate::Vector3 c, float r, std::uint8_t flags) {
+        Entry e;
+        e.center = c;
+        e.radius = r;
+        e.boxMin = {c.x - r, c.y - r, c.z - r};
+        e.boxMax = {c.x + r, c.y + r, c.z + r};
+        e.flags = flags;
+        return e;
+    };
+    zircon::scene::DrawList& list = *unit->getDrawList();
+    // A receiver in view, a caster high above it (its shadow falls into view), a caster far off to the side
+    // and one below everything in view (its shadow falls away from it).
+    ASSERT_TRUE(list.add(entry({0, 0, -30}, 5, 0)));
+    ASSERT_TRUE(list.add(entry({0, 200, -30}, 2, Entry::kShadowCaster | Entry::kNearCaster)));
+    ASSERT_TRUE(list.add(entry({500, 0, -30}, 2, Entry::kShadowCaster)));
+    ASSERT_TRUE(list.add(entry({0, -300, -30}, 2, Entry::kShadowCaster)));
+    m->updateMainScene(*unit);
+    m->updateShadowScene(*unit);
+    EXPECT_NE(list[1].flags & Entry::kVisible, 0) << "the caster over the view";
+    EXPECT_EQ(list[2].flags & Entry::kVisible, 0) << "the caster whose shadow falls nowhere in view";
+    EXPECT_EQ(list[3].flags & Entry::kVisible, 0) << "the caster below the view";
+    EXPECT_EQ(list[1].flags & Entry::kFarShadowVisible, 0); // no far split
+    // The light's camera was fitted: its projection is no longer the one it was made with.
+    const agate::Matrix44 after = *shadowCamera->getProjection().get();
+    bool changed = false;
+    for (int i = 0; i < 16; ++i)
+        changed = changed || after.m[i] != before.m[i];
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(env->viewCamera, manager->findCamera("cam"));
+
+    // Without any caster box nothing is fitted and no caster is drawn.
+    list.clear();
+    ASSERT_TRUE(list.add(entry({0, 20, -30}, 2, Entry::kShadowCaster)));
+    m->updateMainScene(*unit);
+    m->updateShadowScene(*unit);
+    EXPECT_EQ(list[0].flags & Entry::kVisible, 0);
+    manager->destroySceneUnit(unit);
+}
+
+TEST_F(SceneComposition, ThePostEffectSceneItRegistersIsInitialisedOverTheUnitsTarget)
+{
+    jasper::resource::FrameBuffer* screen =
+        manager->getFrameBufferManager()->create("screen", 32, 16, 1, true, nullptr, false, false, 0, nullptr);
+    SceneUnit::InitParam p = unitParam("u");
+    p.frameBufferName = "screen";
+    p.postEffectOn = true;
+    SceneUnit* unit = makeUnit(p);
+    zircon::cjasper::PostEffectScene* scene = unit->getPostEffectManipulator()->getScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getHelper(), nullptr);
+    unit->initialize();
+    EXPECT_NE(scene->getHelper(), nullptr); // its passes have their quads and buffers
+    EXPECT_EQ(scene->getOutput(), screen);
+    EXPECT_NE(scene->getSourceTarget(), nullptr);
+    EXPECT_EQ(scene->getRegion().right, 32u); // the whole output without a post-effect rectangle
+    EXPECT_EQ(scene->getRegion().bottom, 16u);
+    sceneList();
     manager->destroySceneUnit(unit);
 }

@@ -19,6 +19,9 @@
 #include "zircon/cjasper/ModelLoader.h"
 #include "zircon/cjasper/SceneModelModule.h"
 #include "zircon/scene/SceneUnit.h"
+#include "zircon/scene/element/LightEnv.h"
+#include "zircon/scene/element/LightMapProjector.h"
+#include "jasper/scene/SceneModules.h"
 #include "zircon/util/RequestList.h"
 
 using zircon::cjasper::SceneModelModule;
@@ -370,5 +373,66 @@ TEST(FrameworkElements, SubScenesGiveTheirShaderModeFlagsToTheMeshesTheyRequest)
         EXPECT_EQ(requests.getCount(), 2u);
     }
     jasper::resource::ResourceManager::getInstance()->setShaderSelector(nullptr);
+    lists.release();
+}
+
+TEST(FrameworkSceneModelModule, AFrameworkSceneKeepsEachMeshsLayerAndProjectsWithItsEnvironmentsCameras)
+{
+    Lists lists;
+    zircon::cjasper::ModuleFactory::getInstance().setPassMode(true);
+    {
+        zircon::cjasper::BasicScene scene(8, 16, 8, 8);
+        zircon::cjasper::ModuleFactory::getInstance().setPassMode(false);
+        SceneModelModule& module = scene.getFrameworkModule();
+        ASSERT_TRUE(module.getPassMode());
+        zircon::scene::element::LightEnv env;
+        scene.setLightEnv(&env);
+        zircon::cjasper::Mesh* meshes[5];
+        for (auto*& m : meshes)
+            m = lists.mesh<zircon::cjasper::GeometryShape>();
+        agate::Matrix34 world;
+        world.m[3] = 2; // x translation
+        meshes[0]->setWorldMatrix(world);
+        scene.addMesh(meshes[0], 7);
+        scene.addSpecialMesh(meshes[1], 3);
+        scene.addVisibleMesh(meshes[2], 5);
+        scene.addMesh(meshes[3]);         // no layer
+        scene.addSpecialMesh(meshes[4]); // the special layer whatever the caller says
+        const auto& passes = module.getUpdatePassBuffer();
+        ASSERT_EQ(passes.count, 5u);
+        const std::uint32_t expected[5] = {7, 65535, 5, 0xFFFFFFFFu, 65535};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(passes.values[i], expected[i]) << i;
+
+        module.prepare();
+        // The light map: the projector's camera (projection x view) over the mesh's world matrix.
+        jasper::scene::element::Camera* projector = env.lightMap->camera->camera;
+        agate::Matrix44 viewProjection, w, lightMap;
+        viewProjection.setMul(*projector->getProjection().get(), *projector->getView().get());
+        std::copy(world.m, world.m + 12, w.m);
+        w.m[12] = w.m[13] = w.m[14] = 0;
+        w.m[15] = 1;
+        lightMap.setMul(viewProjection, w);
+        // Rows 0, 1 and 3 place the map; the projector's camera is given no depth range, so row 2 is not compared.
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15})
+            EXPECT_FLOAT_EQ(meshes[0]->getLightMapMatrix().m[i], lightMap.m[i]) << i;
+        EXPECT_NE(meshes[0]->getLightMapMatrix().m[3], 0.0f); // the mesh's translation reached it
+        // The shadow: the texture bias over the environment's shadow camera (a fitted one: any projection).
+        jasper::scene::element::Camera* shadow = env.shadow->camera->camera;
+        agate::Matrix44 fitted;
+        fitted.m[0] = 0.5f;
+        fitted.m[7] = 3.0f;
+        shadow->setProjectionMatrix(fitted);
+        shadow->setViewMatrix(agate::Matrix44());
+        module.prepare();
+        agate::Matrix44 bias, shadowMatrix, biased;
+        std::copy(module.getTextureBias(), module.getTextureBias() + 16, bias.m);
+        viewProjection.setMul(*shadow->getProjection().get(), *shadow->getView().get());
+        biased.setMul(bias, viewProjection);
+        shadowMatrix.setMul(biased, w);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(meshes[0]->getShadowMatrix().m[i], shadowMatrix.m[i]) << i;
+        module.clearDrawLists();
+    }
     lists.release();
 }

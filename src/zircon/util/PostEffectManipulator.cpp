@@ -31,7 +31,7 @@ void PostEffectManipulator::setUp(scene::SceneUnit&)
     _scene = new cjasper::PostEffectScene(nullptr, nullptr);
 }
 
-void PostEffectManipulator::initialize(scene::SceneUnit&)
+void PostEffectManipulator::initialize(scene::SceneUnit& unit)
 {
     Manager* manager = Manager::getInstance();
     jasper::resource::FrameBuffer* target = _param.frameBufferObject;
@@ -39,6 +39,15 @@ void PostEffectManipulator::initialize(scene::SceneUnit&)
         target = manager->findFrameBuffer(_param.frameBufferName.c_str());
     if (_scene == nullptr || target == nullptr)
         return;
+    // The pass reads what the unit drew (its own frame buffer, or the target itself when the two share one)
+    // and writes the target. Bit 0 of the unit's state is its semi-HDR output; the post-effect target flag
+    // asks for HDR intermediate buffers (the bright pass then reads HDR); glare and depth of field get their
+    // buffers only when the unit's post effect is on.
+    jasper::resource::FrameBuffer* source =
+        _param.sharedFrameBuffer || unit.getFrameBuffer() == nullptr ? target : unit.getFrameBuffer();
+    const bool semiHdr = (unit.getStateFlags() & 1u) != 0;
+    const bool effects = _param.postEffectOn;
+    _scene->initialize(source, semiHdr, _param.postEffectTarget, effects, effects, target);
     setViewport(_param.postEffectRect[0], _param.postEffectRect[1], _param.postEffectRect[2], _param.postEffectRect[3]);
     if (auto* list = jasper::scene::SceneManager::getInstance()) {
         list->addScene(static_cast<std::int32_t>(_param.drawOrder) + kPriorityOffset, _scene);

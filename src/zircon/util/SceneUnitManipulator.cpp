@@ -12,6 +12,7 @@
 #include "jasper/scene/element/Camera.h"
 #include "zircon/Manager.h"
 #include "zircon/UnitScale.h"
+#include "zircon/cjasper/ShadowMath.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 #include "zircon/resource/FrameBufferManager.h"
 #include "zircon/resource/ShaderManager.h"
@@ -70,7 +71,120 @@ bool sphereInView(const jasper::scene::element::Camera& camera, const agate::Vec
     return side <= half + radius;
 }
 
+void setFlag(std::uint8_t& flags, std::uint8_t bit, bool on)
+{
+    flags = on ? std::uint8_t(flags | bit) : std::uint8_t(flags & ~bit);
+}
+
+agate::Vector3 cross(const agate::Vector3& a, const agate::Vector3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The upper three rows of the camera's view matrix: world to view.
+agate::Matrix34 viewRows(const jasper::scene::element::Camera& camera)
+{
+    const agate::Matrix44& view = *const_cast<jasper::scene::element::Camera&>(camera).getView().get();
+    agate::Matrix34 rows;
+    for (int i = 0; i < 12; ++i)
+        rows.m[i] = view.m[i];
+    return rows;
+}
+
+// The direction the directional light shines in (its lights store the direction towards the light).
+agate::Vector3 lightDirectionOf(const scene::element::LightEnv& env)
+{
+    const agate::Vector3* toLight = env.getLightDirection();
+    agate::Vector3 d = toLight != nullptr ? -*toLight : agate::Vector3(0, -1, 0);
+    const float length = std::sqrt(d.dot(d));
+    return length > kEpsilon ? d * (1.0f / length) : agate::Vector3(0, -1, 0);
+}
+
 } // namespace
+
+bool SceneUnitManipulator::ShadowVolume::touches(const agate::Vector3& center, float radius) const
+{
+    if (!valid)
+        return false;
+    const float at[3] = {center.dot(axes[0]), center.dot(axes[1]), center.dot(axes[2])};
+    for (int i = 0; i < 3; ++i)
+        if (at[i] + radius < lo[i] || at[i] - radius > hi[i])
+            return false;
+    return true;
+}
+
+SceneUnitManipulator::ShadowVolume SceneUnitManipulator::fitCascade(const jasper::scene::element::Camera& camera,
+                                                                     const agate::Vector3& light, const Range& range,
+                                                                     const agate::Vector3& casterMin,
+                                                                     const agate::Vector3& casterMax,
+                                                                     jasper::scene::CameraEntry* shadowCamera)
+{
+    ShadowVolume volume;
+    if (casterMin.x > casterMax.x || range.farZ <= range.nearZ)
+        return volume; // no caster reaches this cascade
+    // Light space: two axes across the light and the light's own direction.
+    const agate::Vector3 helper = std::fabs(light.y) < 0.99f ? agate::Vector3(0, 1, 0) : agate::Vector3(1, 0, 0);
+    agate::Vector3 side = cross(helper, light);
+    side = side * (1.0f / std::sqrt(side.dot(side)));
+    const agate::Vector3 up = cross(light, side);
+    volume.axes[0] = side;
+    volume.axes[1] = up;
+    volume.axes[2] = light;
+
+    // The view volume's eight corners over the cascade's depth range.
+    agate::Vector3 corners[8];
+    std::uint32_t nearCount = 0, farCount = 0;
+    agate::Matrix34 placement;
+    placement.inverse(viewRows(camera));
+    if (camera.isPerspective()) {
+        cjasper::getFrustumCorners(corners, &nearCount, corners + 4, &farCount, camera.getFov(), camera.getAspect(),
+                                   range.nearZ, range.farZ, placement);
+    } else {
+        const float hw = camera.getWidth() * 0.5f, hh = camera.getHeight() * 0.5f;
+        for (int i = 0; i < 8; ++i) {
+            const agate::Vector3 local((i & 1) != 0 ? hw : -hw, (i & 2) != 0 ? hh : -hh,
+                                       (i & 4) != 0 ? -range.farZ : -range.nearZ);
+            corners[i] = cjasper::transformVector(placement, local);
+        }
+    }
+    float viewLo[3], viewHi[3], casterLo[3], casterHi[3];
+    const agate::Vector3 box[8] = {
+        {casterMin.x, casterMin.y, casterMin.z}, {casterMax.x, casterMin.y, casterMin.z},
+        {casterMin.x, casterMax.y, casterMin.z}, {casterMax.x, casterMax.y, casterMin.z},
+        {casterMin.x, casterMin.y, casterMax.z}, {casterMax.x, casterMin.y, casterMax.z},
+        {casterMin.x, casterMax.y, casterMax.z}, {casterMax.x, casterMax.y, casterMax.z}};
+    for (int a = 0; a < 3; ++a) {
+        cjasper::getProjectedRange(&viewLo[a], &viewHi[a], volume.axes[a], corners, 8);
+        cjasper::getProjectedRange(&casterLo[a], &casterHi[a], volume.axes[a], box, 8);
+    }
+    // Across the light only where casters and view overlap: elsewhere no caster throws a shadow into view.
+    // Along the light from the nearest caster to the farthest point that can receive its shadow.
+    for (int a = 0; a < 2; ++a) {
+        volume.lo[a] = std::max(viewLo[a], casterLo[a]);
+        volume.hi[a] = std::min(viewHi[a], casterHi[a]);
+        if (volume.lo[a] > volume.hi[a])
+            return volume;
+    }
+    volume.lo[2] = casterLo[2];
+    volume.hi[2] = std::max(viewHi[2], casterHi[2]);
+    if (volume.lo[2] > volume.hi[2])
+        return volume; // every caster lies beyond what is seen
+    volume.valid = true;
+
+    // The clipped volume's corners, back in world space, are the points the light's camera is fitted around.
+    if (shadowCamera != nullptr && _lightEnv != nullptr) {
+        agate::Vector3 points[8];
+        for (int i = 0; i < 8; ++i) {
+            const float s = (i & 1) != 0 ? volume.hi[0] : volume.lo[0];
+            const float t = (i & 2) != 0 ? volume.hi[1] : volume.lo[1];
+            const float l = (i & 4) != 0 ? volume.hi[2] : volume.lo[2];
+            points[i] = side * s + up * t + light * l;
+        }
+        cjasper::ShadowPointList list{points, 8};
+        _lightEnv->fitShadowCamera(shadowCamera, &list);
+    }
+    return volume;
+}
 
 SceneUnitManipulator::SceneUnitManipulator(const scene::SceneUnit::InitParam& param) : _param(param)
 {
@@ -244,6 +358,9 @@ void SceneUnitManipulator::update(scene::SceneUnit& unit)
                 applyClearStates();
         }
         updateMainScene(unit);
+        // The scatter's height follows the camera, so haze thickens with the eye's height as the scene is seen.
+        if (_lightEnv != nullptr && _camera != nullptr && _camera->camera != nullptr)
+            _lightEnv->setScatterValue(_camera->camera->getEye().y);
         updateShadowScene(unit);
     }
     if (unit.getDrawList() != nullptr)
@@ -376,19 +493,30 @@ void SceneUnitManipulator::dispatchMeshes(scene::DrawList& list, bool split)
 
 void SceneUnitManipulator::updateShadowScene(scene::SceneUnit& unit)
 {
-    if (_shadowScene == nullptr || unit.getDrawList() == nullptr)
+    scene::DrawList* list = unit.getDrawList();
+    if (_shadowScene == nullptr || list == nullptr || (unit.getStateFlags() & 64u) == 0)
         return;
-    // Every caster counts as inside the near shadow volume, and inside the far one while the far split is on.
-    for (scene::DrawListEntry& entry : *unit.getDrawList()) {
+    jasper::scene::element::Camera* camera = _camera != nullptr ? _camera->camera : nullptr;
+    ShadowVolume volumes[2];
+    if (camera != nullptr && _lightEnv != nullptr) {
+        _lightEnv->viewCamera = _camera;
+        _warp = _lightEnv->updateShadowBasis();
+        const agate::Vector3 light = lightDirectionOf(*_lightEnv);
+        // The near cascade ends at the far cascade's far plane without the split, where it is the only one.
+        const Range nearRange{_cascadeOffsets[0] + _mainRange.nearZ,
+                              _mainRange.farZ + (_farSplit ? 0.0f : _cascadeOffsets[1])};
+        volumes[0] = fitCascade(*camera, light, nearRange, _casterMin[0], _casterMax[0], _shadowCamera);
+        if (_farSplit)
+            volumes[1] = fitCascade(*camera, light, _farRange, _casterMin[1], _casterMax[1], _shadowFarCamera);
+    }
+    for (scene::DrawListEntry& entry : *list) {
         if ((entry.flags & scene::DrawListEntry::kShadowCaster) == 0)
             continue;
-        entry.flags |= scene::DrawListEntry::kVisible;
-        if (_farSplit)
-            entry.flags |= scene::DrawListEntry::kFarShadowVisible;
-        else
-            entry.flags &= static_cast<std::uint8_t>(~scene::DrawListEntry::kFarShadowVisible);
+        setFlag(entry.flags, scene::DrawListEntry::kVisible, volumes[0].touches(entry.center, entry.radius));
+        setFlag(entry.flags, scene::DrawListEntry::kFarShadowVisible,
+                _farSplit && volumes[1].touches(entry.center, entry.radius));
     }
-    dispatchShadowMeshes(*unit.getDrawList(), _farSplit);
+    dispatchShadowMeshes(*list, _farSplit);
 }
 
 void SceneUnitManipulator::dispatchShadowMeshes(scene::DrawList& list, bool split)

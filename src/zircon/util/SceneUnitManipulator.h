@@ -11,8 +11,10 @@
 
 namespace jasper::scene {
 class BasicScene;
-}
+class CameraEntry;
+} // namespace jasper::scene
 namespace jasper::scene::element {
+class Camera;
 class Material;
 }
 
@@ -95,8 +97,22 @@ public:
     const Range& getMainRange() const { return _mainRange; }
     const Range& getFarRange() const { return _farRange; }
     bool getFarSplit() const { return _farSplit; }
+    // The light environment's last warp decision for the shadow cameras.
+    bool getWarp() const { return _warp; }
 
 private:
+    // A cascade's shadow volume: a box in light space (two axes across the light, then the light itself).
+    struct ShadowVolume {
+        agate::Vector3 axes[3];
+        float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        bool valid = false;
+        // Whether a sphere reaches into the box.
+        bool touches(const agate::Vector3& center, float radius) const;
+    };
+    // The cascade's view volume over range, clipped by the caster box; the shadow camera is fitted to it.
+    ShadowVolume fitCascade(const jasper::scene::element::Camera& camera, const agate::Vector3& light,
+                            const Range& range, const agate::Vector3& casterMin, const agate::Vector3& casterMax,
+                            jasper::scene::CameraEntry* shadowCamera);
     void applyClearStates();
 
     scene::SceneUnit::InitParam _param;
@@ -110,6 +126,7 @@ private:
     jasper::scene::BasicScene* _shadowScene = nullptr;
     jasper::scene::BasicScene* _shadowFarScene = nullptr;
     bool _farSplit = false;
+    bool _warp = false;
     bool _registered = false;
     Range _mainRange, _farRange;
     agate::Vector3 _casterMin[2], _casterMax[2];

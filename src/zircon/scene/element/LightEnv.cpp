@@ -1,6 +1,8 @@
 // A scene's light environment: its lights with the framework's defaults, scatter, shadow record and light-space basis.
 #include "zircon/scene/element/LightEnv.h"
 
+#include "zircon/scene/element/LightMapProjector.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,7 +67,7 @@ LightEnvShadow::~LightEnvShadow()
 
 LightEnv::LightEnv()
     : lights(cjasper::createLights(4, 2, 10)), scatter(new jasper::scene::element::LightScatter),
-      shadow(new LightEnvShadow)
+      shadow(new LightEnvShadow), lightMap(new LightMapProjector)
 {
     lights->setColor(9, agate::Vector4(0.001953125f, 0, 0, 0));
     lights->setDirectionFromTo(0, agate::Vector3(0, 0, 0), agate::Vector3(-5, 16, 5));
@@ -82,6 +84,7 @@ LightEnv::LightEnv()
 
 LightEnv::~LightEnv()
 {
+    delete lightMap;
     delete shadow;
     if (scatter != nullptr)
         scatter->release();

@@ -25,6 +25,8 @@ struct ShadowPointList;
 
 namespace zircon::scene::element {
 
+class LightMapProjector;
+
 class LightEnvShadow {
 public:
     LightEnvShadow();
@@ -67,6 +69,8 @@ public:
     jasper::scene::element::Lights* lights;
     jasper::scene::element::LightScatter* scatter;
     LightEnvShadow* shadow;
+    // The projector whose camera throws the light map onto the meshes of the scenes using this environment.
+    LightMapProjector* lightMap;
     jasper::scene::CameraEntry* viewCamera = nullptr;
     float warpFactor = 0.5f;
     agate::Vector3 viewUp{0, 1, 0};
