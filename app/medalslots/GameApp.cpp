@@ -18,6 +18,7 @@
 #include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
+#include "media/SoundPlayer.h"
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupModeLink.h"
 #include "cabinet/BackupSettingVersion.h"
@@ -432,6 +433,9 @@ void GameApp::updateFrame()
             p.logic[screen]->update();
         if (p.debugPages[screen])
             p.debugPages[screen]->update();
+        // Hands back the channels of ended cues; without it the 64 channels run out for good.
+        if (glb::SoundPlayer* player = glb::soundPlayerOf(screen))
+            player->update();
         GameModeManager* modes = modeManager();
         GameSceneManager* scenes = sceneManager();
         if (modes == nullptr || scenes == nullptr)
