@@ -293,6 +293,10 @@ bool GameApp::initialize()
     medalBankContext.errors = p.errors.get();
     medalBankContext.system = p.system;
     medalBankContext.panel = p.devices->getPanel();
+    // A PC has no network monitor: its network counts as up, as for the card reader.
+    medalBankContext.networkState = [system]() -> std::uint32_t {
+        return system->usePf() ? system->getNetworkErrorCode() : 2;
+    };
     // Lines go nowhere while the save folder is not an existing directory (the storage is not there).
     p.medalBankLog = std::make_unique<FileAccess>(s.getStringValue("SaveFilePath"));
     // The text logs go to the log storage only while it is mounted (known since the start-up check).
@@ -300,7 +304,7 @@ bool GameApp::initialize()
     medalBankContext.playSound = [](const char* name) { playSoundByName(name); };
     auto medalBankFrontEnd = std::make_unique<MbAppliBaseManager>(medalBankContext);
     // The window works on the current screen's objects, found by class name each frame (none on
-    // a screen without them), and holds its session while the error overlay is up.
+    // a screen without them), and holds its session while the error overlay or the test menu is up.
     medalBankFrontEnd->setScreenObjects([] {
         MbScreenObjects o;
         if (GameObjectManager* objects = objectManager()) {
@@ -312,7 +316,7 @@ bool GameApp::initialize()
     });
     medalBankFrontEnd->setOverlayOpen([] {
         const GameModeManager* modes = modeManager();
-        return modes != nullptr && modes->isErrorRequested();
+        return modes != nullptr && (modes->isErrorRequested() || modes->isSystemMenuRequested());
     });
     p.medalBank->setFrontEnd(std::move(medalBankFrontEnd));
     p.medalBank->init();
