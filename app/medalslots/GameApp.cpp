@@ -253,6 +253,11 @@ bool GameApp::initialize()
     DeviceRegistryConfig deviceConfig;
     deviceConfig.readSettings(s);
     deviceConfig.title = p.backup->settingVersion()->getSelectedGame();
+    // The touch panel starts on the calibration the test menu's adjustment page stored.
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        deviceConfig.calibration.x[i] = p.backup->settingVersion()->getCalibrationPoint(i, 0);
+        deviceConfig.calibration.y[i] = p.backup->settingVersion()->getCalibrationPoint(i, 1);
+    }
     DeviceRegistryServices services;
     services.errors = p.errorSink.get();
     services.ioBackup = p.ioBackup.get();

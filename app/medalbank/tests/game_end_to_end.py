@@ -47,6 +47,7 @@ BUTTONS = {
     "bank": (1126, 0, 1226, 64), "back": (583, 817, 699, 865), "ok": (741, 817, 857, 865),
     "deposit": (412, 560, 548, 696), "pay": (736, 560, 872, 696),
     "menu2": (568, 524, 712, 644),
+    "test mode": (0, 100, 200, 150),  # the service menu's TEST MODE while the reset key is held
 }
 for _d in range(1, 10):
     _l, _t = 714 + 62 * ((_d - 1) % 3), 533 + 62 * ((_d - 1) // 3)
@@ -74,6 +75,7 @@ class CardService(threading.Thread):
     player's card (a sector card of account USER)."""
 
     SIZE, READER = 472, 40
+    CANCEL = 4  # the reader block's cancel word, which the game sets
 
     def __init__(self, path):
         super().__init__(daemon=True)
@@ -367,6 +369,17 @@ def main():
         # answer came back.
         after, bank_after = power_cut(cab, "deposit", 40, after, bank_after, 0)
         after, bank_after = power_cut(cab, "pay", 25, after, bank_after, 1)
+
+        # The test menu opened over a session holds the medal bank as the error screen does: the card
+        # read is cancelled at once (the service's cancel word, cleared here as the service would) and the
+        # session is timed out through the front end.
+        cab.open_session()
+        cab.card.put(CardService.CANCEL, 0)
+        cab.io.set_input(e2e.RESET_KEY, True, polls=100)  # the service menu after three seconds
+        cab.tap("test mode")
+        cab.wait_test_menu()
+        wait_for("the card read cancelled under the test menu", lambda: cab.card.word(CardService.CANCEL) == 1)
+        cab.io.set_input(e2e.RESET_KEY, False)
         cab.stop()
         print("medal bank end to end: a power cut between request and answer counted nothing twice", flush=True)
 

@@ -8,16 +8,19 @@ the simulated I/O board, control panel and touch panel, and read off its saved f
   TEST MODE opens the test menu.
 - Demo menu: with FREE PLAY MODE 1 the caption "FREE PLAY" and the selected preset stand in the top left
   corner; a touch on the square there (input 42) steps to the next preset (shown white, unmarked), and
-  after the last back to the first (Zephyr's is blank: normal play).
+  after the last back to the first (Zephyr's is blank: normal play). The touches go through a touch
+  calibration stored in the backup while the program was off, which the program's start gives the panel.
 """
 import argparse
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import e2e  # noqa: E402
 from e2e import RESET_KEY, backup  # noqa: E402
 from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
+from e2e.touch import TouchMap  # noqa: E402
 
 DEADLINE = 60.0
 Z = e2e.ZEPHYR
@@ -27,7 +30,18 @@ SERVICE_LABELS = [(0, 100 + 100 * i, 200, 118 + 100 * i) for i in range(3)]
 SERVICE_TOUCH = [(100, 125 + 100 * i) for i in range(3)]
 # The demo caption's two lines at (10, 10) and (10, 30); the touch square of input 42 is 64 x 64 there.
 DEMO_TITLE, DEMO_ENTRY = (16, 10, 100, 28), (16, 30, 150, 46)
-DEMO_TOUCH = (32, 50)
+DEMO_TOUCH = (20, 32)
+# Block 1's touch calibration: five raw (x, y) points of 16 bits each from this offset, as the test
+# menu's adjustment page stores them. The demo run stores the default points moved on the panel by
+# SHIFT_Y raw units (some 95 pixels down the screen), so a touch read with the built-in points would land
+# below input 42's square, where nothing else takes a touch.
+CALIBRATION, SHIFT_Y = 121, -1500
+DEFAULT_POINTS = [(8172, 8326), (4200, 12266), (12260, 15392), (15617, 4125), (839, 1220)]
+
+
+class ShiftedTouchMap(TouchMap):
+    """The raw points that land on a screen point under the stored, shifted calibration."""
+    RAW_Y = tuple(y + SHIFT_Y for y in TouchMap.RAW_Y)
 
 
 def wait_for(what, test, deadline=DEADLINE):
@@ -97,6 +111,9 @@ def demo_menu(cab, base, env):
     cab.turn_key_until(lambda: cab.mode() == Z.row("advertise"), "the title's attract wait")
     cab.stop()
     cab.set_setting(FREE_PLAY_MODE, 1)
+    backup.patch(cab.save, backup.SETTING, CALIBRATION,
+                 b"".join(struct.pack("<hh", x, y + SHIFT_Y) for x, y in DEFAULT_POINTS))
+    cab.touch_map = ShiftedTouchMap()
     game = cab.start(env)
     cab.turn_key_until(lambda: cab.mode() == Z.row("bet"), "free play's bet screen")
     # Zephyr's presets: a blank first entry (normal play), then its two bonus features.
