@@ -13,8 +13,10 @@ Checked with struct on the backup files, independently of the program's code, an
 account: a deposit and a pay move the credit and the bank total exactly once, also with the server's
 answer lost; a power cut (SIGKILL) between the request and its answer, for a deposit and for a pay, then
 a restart, counts nothing twice and loses nothing (the transfer the server applied is reported once as
-MEDAL BANK DEPOSIT ERROR. or MEDAL BANK PAYOUT ERROR. with its record in the trouble history). The day's
-medal-bank text log holds a line for every transfer and card read, the card's access code masked.
+MEDAL BANK DEPOSIT ERROR. or MEDAL BANK PAYOUT ERROR. with its record in the trouble history). The test
+menu, opened from the reset key's service menu over a session, cancels the card read at once as the error
+screen does. The day's medal-bank text log holds a line for every transfer and card read, the card's
+access code masked.
 
 The server listens on 127.0.0.1:7000, where the program sends a cabinet's requests when no server name is
 resolved (PC mode). Where a network namespace can be made (unshare), the run has a loopback of its own and
