@@ -11,7 +11,7 @@ class PlumaManager;
 
 // The fields of the medal-bank front end that the cabinet reads and writes.
 // This is the least front end: it never opens a screen and its link never
-// connects; the medal-bank issue puts its real front end behind the same fields.
+// connects; the game puts the medal-bank library's front end (app::MbAppliBaseManager) behind them.
 class MbAppliBaseManagerStandIn {
 public:
     virtual ~MbAppliBaseManagerStandIn() = default;
