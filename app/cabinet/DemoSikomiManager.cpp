@@ -1,6 +1,10 @@
 // Preset demo entries and their selection.
 #include "cabinet/DemoSikomiManager.h"
 
+#include "framework/GameObjectManager.h"
+#include "framework/Screen.h"
+#include "framework/screen/ObjectDemoModeMenu.h"
+
 namespace app {
 
 std::uint32_t DemoSikomiManager::addEntry(const char* text)
@@ -27,10 +31,19 @@ void DemoSikomiManager::resetSelection()
 
 void DemoSikomiManager::update(bool freePlay, bool nextPressed)
 {
-    if (!freePlay || !nextPressed)
+    if (freePlay && nextPressed) {
+        selection_ = count_ == 0 || selection_ + 1 >= count_ ? 0 : selection_ + 1;
+        marked_ = false;
+    }
+    GameObjectManager* objects = objectManager();
+    auto* menu = objects ? dynamic_cast<ObjectDemoModeMenu*>(objects->find("ObjectDemoModeMenu")) : nullptr;
+    if (menu == nullptr)
         return;
-    selection_ = count_ == 0 || selection_ + 1 >= count_ ? 0 : selection_ + 1;
-    marked_ = false;
+    menu->setShown(freePlay);
+    if (!freePlay)
+        return;
+    menu->setEntryText(selection_ < count_ ? entries_[selection_].c_str() : "");
+    menu->setMarked(marked_);
 }
 
 } // namespace app

@@ -17,7 +17,8 @@ public:
     std::uint32_t addEntry(const char* text);
     void clearEntries();
     void resetSelection();
-    // With FREE PLAY MODE 1: input 42 (its press edge) moves to the next entry, wrapping.
+    // With FREE PLAY MODE 1: input 42 (its press edge) moves to the next entry, wrapping, and the
+    // current screen's "ObjectDemoModeMenu" shows the selected entry; otherwise the menu is hidden.
     virtual void update(bool freePlay, bool nextPressed);
 
     std::uint32_t selection() const { return selection_; }

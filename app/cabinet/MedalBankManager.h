@@ -11,7 +11,7 @@ class PlumaManager;
 
 // The fields of the medal-bank front end that the cabinet reads and writes.
 // This is the least front end: it never opens a screen and its link never
-// connects; the medal-bank issue puts its real front end behind the same fields.
+// connects; the game puts the medal-bank library's front end (app::MbAppliBaseManager) behind them.
 class MbAppliBaseManagerStandIn {
 public:
     virtual ~MbAppliBaseManagerStandIn() = default;
@@ -22,10 +22,11 @@ public:
     virtual void startFrontEnd() { startStatus = 3; }
     virtual void endSession();
     virtual void releaseSession();
+    // A player is active: the idle time before a kept card's end-of-use countdown starts again.
+    virtual void resetIdleTimer() {}
 
     std::uint32_t screen = 0;
     std::uint32_t state = 1; // 1 idle
-    std::uint32_t idleTimeout = 0;
     std::uint8_t payoutRequest = 0;
     std::uint32_t startStatus = 0; // 1 running, 2 ready, other values failed
     std::uint8_t startRequest = 0;
@@ -36,8 +37,6 @@ public:
 
 class MedalBankManager {
 public:
-    static constexpr std::uint32_t kIdleTimeoutFrames = 9000;
-
     MedalBankManager(BackupUserAppli* backup, PlumaManager* cardReader);
     virtual ~MedalBankManager();
 
@@ -51,7 +50,7 @@ public:
     bool isIdle() const { return frontEnd_->state == 1; }
     bool hasPayoutRequest() const { return frontEnd_->payoutRequest != 0; }
     void clearPayoutRequest() { frontEnd_->payoutRequest = 0; }
-    void resetTimeout() { frontEnd_->idleTimeout = kIdleTimeoutFrames; }
+    void resetTimeout() { frontEnd_->resetIdleTimer(); }
     void startFrontEnd() { frontEnd_->startFrontEnd(); }
     std::uint32_t frontEndStatus() const { return frontEnd_->startStatus; }
     bool isLinkConnected() const { return frontEnd_->linkConnected != 0; }

@@ -3,9 +3,12 @@
 
 #include "framework/ErrorManager.h"
 #include "framework/GameModeManager.h"
+#include "framework/GameObjectManager.h"
 #include "framework/GameSceneManager.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
+#include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectErrorMessage.h"
 
 namespace app {
 
@@ -14,6 +17,12 @@ void closeOverlay()
 {
     if (GameModeManager* modes = modeManager())
         modes->clearErrorRequested(false);
+}
+// Found by name every frame: the objects belong to the title's scenes underneath, not to the overlay.
+template <class T> T* screenObject(const char* name)
+{
+    GameObjectManager* objects = objectManager();
+    return objects ? dynamic_cast<T*>(objects->find(name)) : nullptr;
 }
 } // namespace
 
@@ -37,11 +46,16 @@ void ModeError::update()
     c->inhibitSelectors();
     c->allLampsOff();
     c->playErrorCueRepeating();
+    // The title's modes are held while the overlay is up: the money displays still follow the credit.
+    if (auto* bottom = screenObject<ObjectButtomFrame>("ObjectButtomFrame"))
+        bottom->refreshDisplays();
     ErrorManager* errors = c->errors();
     const bool anyError = errors && errors->anyActive();
     const bool clearKey = c->isInputTriggered(kResetKey) || c->isInputTriggered(kService);
     switch (_steps.current()) {
     case 1:
+        if (auto* message = screenObject<ObjectErrorMessage>("ObjectErrorMessage"))
+            message->resetErrorCycle(); // each opening shows the errors from the first
         _steps.setNext(anyError ? 3 : 2);
         break;
     case 2:

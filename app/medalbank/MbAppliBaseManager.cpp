@@ -67,7 +67,7 @@ bool resolvedAddress(SystemContext* system, uint32_t& address)
 
 void MbAppliBaseManager::init()
 {
-    idleTimeout = MedalBankManager::kIdleTimeoutFrames;
+    window_->resetIdleTimer();
     uint8_t* titleMeter = nullptr;
     if (context_.backup) {
         const uint32_t title = context_.backup->settingVersion()->getSelectedGame();
@@ -144,7 +144,9 @@ void MbAppliBaseManager::updateLink()
         }
     }
     const bool enabled = context_.backup && context_.backup->settingVersion()->isMedalBankEnabled();
-    if (enabled && serverCheckResult_ != 1) {
+    const uint32_t network = context_.networkState ? context_.networkState() : 1;
+    const bool networkUp = network == 1 || network == 2;
+    if (enabled && networkUp && serverCheckResult_ != 1) {
         serverStatus_ = frontEnd_->checkServerStatus(0, false);
         if (serverStatus_ == 2)
             serverOk_ = 1;
@@ -155,14 +157,14 @@ void MbAppliBaseManager::updateLink()
     // While no backup frame can be made durable no transfer may start: the bank is not offered.
     const bool backupDurable = !context_.backup || context_.backup->isDurable();
     const uint8_t wasAvailable = available_;
-    available_ = readerReady && serverOk_ && backupDurable;
+    available_ = networkUp && readerReady && serverOk_ && backupDurable;
     if (available_ != wasAvailable) {
         char line[48];
         std::snprintf(line, sizeof line, "medalbank: available %d", available_);
         context_.trace(line);
     }
     window_->setAvailable(available_ != 0);
-    unavailableReason_ = !readerReady ? 3 : !serverOk_ ? 4 : 0;
+    unavailableReason_ = !networkUp ? 2 : !readerReady ? 3 : !serverOk_ ? 4 : 0;
     linkConnected = serverOk_;
 }
 

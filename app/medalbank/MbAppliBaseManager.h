@@ -26,9 +26,10 @@ public:
     void term() override;  // teardown
     void update() override;  // the window on the objects the screen finder gives
     void updateLink() override;  // updateBackground
-    void startFrontEnd() override;
+    void startFrontEnd() override;  // an on-demand server check; startStatus follows it
     void endSession() override { window_->openStoredCardSession(); }  // no playable credit is left
-    void releaseSession() override { window_->cancelStoredCard(); }  // switched off with a card kept  // an on-demand server check; startStatus follows it
+    void releaseSession() override { window_->cancelStoredCard(); }  // switched off with a card kept
+    void resetIdleTimer() override { window_->resetIdleTimer(); }  // the player bets: no end-of-use countdown
 
     bool isAvailable() const { return available_ != 0; }
     uint32_t getServerCheckResult() const { return serverCheckResult_; }

@@ -18,6 +18,7 @@
 #include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
+#include "media/SoundPlayer.h"
 #include "cabinet/BackupCommon.h"
 #include "cabinet/BackupModeLink.h"
 #include "cabinet/BackupSettingVersion.h"
@@ -252,6 +253,11 @@ bool GameApp::initialize()
     DeviceRegistryConfig deviceConfig;
     deviceConfig.readSettings(s);
     deviceConfig.title = p.backup->settingVersion()->getSelectedGame();
+    // The touch panel starts on the calibration the test menu's adjustment page stored.
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        deviceConfig.calibration.x[i] = p.backup->settingVersion()->getCalibrationPoint(i, 0);
+        deviceConfig.calibration.y[i] = p.backup->settingVersion()->getCalibrationPoint(i, 1);
+    }
     DeviceRegistryServices services;
     services.errors = p.errorSink.get();
     services.ioBackup = p.ioBackup.get();
@@ -292,6 +298,10 @@ bool GameApp::initialize()
     medalBankContext.errors = p.errors.get();
     medalBankContext.system = p.system;
     medalBankContext.panel = p.devices->getPanel();
+    // A PC has no network monitor: its network counts as up, as for the card reader.
+    medalBankContext.networkState = [system]() -> std::uint32_t {
+        return system->usePf() ? system->getNetworkErrorCode() : 2;
+    };
     // Lines go nowhere while the save folder is not an existing directory (the storage is not there).
     p.medalBankLog = std::make_unique<FileAccess>(s.getStringValue("SaveFilePath"));
     // The text logs go to the log storage only while it is mounted (known since the start-up check).
@@ -299,7 +309,7 @@ bool GameApp::initialize()
     medalBankContext.playSound = [](const char* name) { playSoundByName(name); };
     auto medalBankFrontEnd = std::make_unique<MbAppliBaseManager>(medalBankContext);
     // The window works on the current screen's objects, found by class name each frame (none on
-    // a screen without them), and holds its session while the error overlay is up.
+    // a screen without them), and holds its session while the error overlay or the test menu is up.
     medalBankFrontEnd->setScreenObjects([] {
         MbScreenObjects o;
         if (GameObjectManager* objects = objectManager()) {
@@ -311,7 +321,7 @@ bool GameApp::initialize()
     });
     medalBankFrontEnd->setOverlayOpen([] {
         const GameModeManager* modes = modeManager();
-        return modes != nullptr && modes->isErrorRequested();
+        return modes != nullptr && (modes->isErrorRequested() || modes->isSystemMenuRequested());
     });
     p.medalBank->setFrontEnd(std::move(medalBankFrontEnd));
     p.medalBank->init();
@@ -433,6 +443,9 @@ void GameApp::updateFrame()
             p.logic[screen]->update();
         if (p.debugPages[screen])
             p.debugPages[screen]->update();
+        // Hands back the channels of ended cues; without it the 64 channels run out for good.
+        if (glb::SoundPlayer* player = glb::soundPlayerOf(screen))
+            player->update();
         GameModeManager* modes = modeManager();
         GameSceneManager* scenes = sceneManager();
         if (modes == nullptr || scenes == nullptr)

@@ -17,6 +17,7 @@
 #include "framework/screen/ObjectErrorMessage.h"
 #include "framework/screen/ObjectGameFrame.h"
 #include "framework/screen/ObjectInitMessage.h"
+#include "framework/screen/ObjectServiceMenu.h"
 #include "media/GameSound.h"
 
 namespace app {
@@ -109,10 +110,20 @@ void LiveCabinetPort::restartCue(const char* name)
 void LiveCabinetPort::playCue(const char* name) { playSoundByName(name); }
 void LiveCabinetPort::stopCue(const char* name) { stopSoundByName(name); }
 
-// The service menu, the game frame's network icon and the bottom frame's bank
-// button are drawn by screen objects that do not exist yet: a missing object
-// takes no call.
-void LiveCabinetPort::showServiceMenu(bool, bool, bool) {}
+// The service menu, the game frame's network icon and the bottom frame's bank button are
+// drawn by the current screen's objects; a screen without the object takes no call.
+void LiveCabinetPort::showServiceMenu(bool shown, bool serviceCoinLit, bool creditClearLit)
+{
+    GameObjectManager* objects = objectManager();
+    auto* menu = objects ? dynamic_cast<ObjectServiceMenu*>(objects->find("ObjectServiceMenu")) : nullptr;
+    if (menu == nullptr)
+        return;
+    menu->setShown(shown);
+    // TEST MODE always takes its touch while the menu is up; the other two only while lit.
+    menu->setItemLit(0, shown);
+    menu->setItemLit(1, shown && serviceCoinLit);
+    menu->setItemLit(2, shown && creditClearLit);
+}
 void LiveCabinetPort::setNetIcon(bool shown, std::int32_t state)
 {
     GameObjectManager* objects = objectManager();

@@ -25,6 +25,9 @@ public:
     void setEntryText(const char* text) { _entry = text != nullptr ? text : ""; }
     void setMarked(bool on) { _marked = on ? 1 : 0; }
     void setShown(bool on) { _shown = on ? 1 : 0; }
+    bool isShown() const { return _shown != 0; }
+    bool isMarked() const { return _marked != 0; }
+    const std::string& entryText() const { return _entry; }
 
 private:
     std::unique_ptr<ScreenText> _text;

@@ -33,6 +33,7 @@ public:
         if (i < kItems)
             _lit[i] = on ? 1 : 0;
     }
+    bool isShown() const { return _shown != 0; }
     bool isItemLit(std::uint32_t i) const { return i < kItems && _lit[i] != 0; }
 
 private:

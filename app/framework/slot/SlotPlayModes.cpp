@@ -49,6 +49,7 @@ bool SlotModeBetStartRecept::load()
 bool SlotModeBetStartRecept::unload()
 {
     title().hideLookUpMarks();
+    cab().closeServicePanels();
     return SlotFlowMode::unload();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/slot/LookUpMark.h"
 #include "framework/slot/SlotTitleProfile.h"
 #include "framework/slot/TitleFamily.h"
 
@@ -161,8 +162,8 @@ public:
     // Bet reception's screen: a look-up mark (the bottom frame's, or the game frame's of a
     // kind), both hidden with the help and game-setting panels closed, a game-frame soft
     // button's flash, and the displays that follow a changed game setting (checked every frame).
-    virtual void showLookUpMark(bool /*gameFrame*/, std::uint32_t /*kind*/) {}
-    virtual void hideLookUpMarks() {}
+    virtual void showLookUpMark(bool gameFrame, std::uint32_t kind) { showFrameLookUpMark(gameFrame, kind); }
+    virtual void hideLookUpMarks() { hideFrameLookUpMarks(); }
     virtual void flashGameFrameButton(std::uint32_t /*button*/) {}
     virtual void refreshChangedSettings() {}
     // The idle win presentation of the attract wait and bet reception: each line shown with its

@@ -148,6 +148,7 @@ protected:
         context.cardReader = pluma.get();
         context.panel = &panel;
         context.trace = [this](const char* line) { traces.emplace_back(line); };
+        context.networkState = [this] { return network; };
         manager = std::make_unique<app::MbAppliBaseManager>(context);
         manager->setScreenObjects([this] { return app::MbScreenObjects{&window, &bottom, &game}; });
         manager->init();
@@ -293,6 +294,7 @@ protected:
 
     std::string dir;
     uint32_t address = 0;
+    uint32_t network = 2;  // the card-reader service's network state
     bool child = false;
     bool ready = false;
     sim::medalbank::Bank bank;
@@ -392,6 +394,48 @@ TEST_F(ManagerEndToEndTest, TheBankIsNotOfferedWhileTheBackupCannotBeStored)
     EXPECT_TRUE(framesUntil([&] { return !manager->isAvailable(); }, 30));
     disk.refuse = false;
     EXPECT_TRUE(framesUntil([&] { return manager->isAvailable(); }, 30));
+}
+
+// A player betting with a card kept from the last pay is never interrupted: each bet frame resets the idle
+// time, so no end-of-use countdown comes however long the play goes on; once the betting stops it comes after
+// 9000 frames (300 seconds).
+TEST_F(ManagerEndToEndTest, BettingWithAKeptCardHoldsOffTheEndOfUseCountdown)
+{
+    transfer(false, "10");
+    ASSERT_TRUE(backup->common()->isMedalBankInUse());  // the card is kept
+    for (uint32_t i = 0; i < MbWindow::kIdleFrames + 300; ++i) {
+        manager->resetIdleTimer();
+        frame();
+        ASSERT_EQ(MbWindow::Idle, win().mode()) << "frame " << i;
+    }
+    EXPECT_TRUE(framesUntil([&] { return win().mode() == MbWindow::Countdown; }, MbWindow::kIdleFrames + 1));
+}
+
+// The network going down takes the bank off at the next frame, with the network as the reason, and no
+// server check goes out meanwhile; the bank is offered again once the network is back.
+TEST_F(ManagerEndToEndTest, ANetworkDropTakesTheBankOffAtOnce)
+{
+    ASSERT_TRUE(framesUntil([&] { return manager->isAvailable(); }));
+    struct Case {
+        uint32_t network;
+        bool usable;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{3, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.network);
+        network = c.network;
+        frame();
+        if (!c.usable) {
+            EXPECT_FALSE(manager->isAvailable());
+            EXPECT_EQ(2u, manager->unavailableReason());
+            const size_t sent = server->exchanges().size();
+            for (int i = 0; i < 60; ++i)
+                frame();
+            EXPECT_FALSE(manager->isAvailable());
+            EXPECT_EQ(sent, server->exchanges().size());
+        } else {
+            EXPECT_TRUE(framesUntil([&] { return manager->isAvailable(); }));
+        }
+    }
 }
 
 // The program dies after the server applied a deposit and before its answer came back: at the next start the

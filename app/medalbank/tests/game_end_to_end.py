@@ -13,8 +13,10 @@ Checked with struct on the backup files, independently of the program's code, an
 account: a deposit and a pay move the credit and the bank total exactly once, also with the server's
 answer lost; a power cut (SIGKILL) between the request and its answer, for a deposit and for a pay, then
 a restart, counts nothing twice and loses nothing (the transfer the server applied is reported once as
-MEDAL BANK DEPOSIT ERROR. or MEDAL BANK PAYOUT ERROR. with its record in the trouble history). The day's
-medal-bank text log holds a line for every transfer and card read, the card's access code masked.
+MEDAL BANK DEPOSIT ERROR. or MEDAL BANK PAYOUT ERROR. with its record in the trouble history). The test
+menu, opened from the reset key's service menu over a session, cancels the card read at once as the error
+screen does. The day's medal-bank text log holds a line for every transfer and card read, the card's
+access code masked.
 
 The server listens on 127.0.0.1:7000, where the program sends a cabinet's requests when no server name is
 resolved (PC mode). Where a network namespace can be made (unshare), the run has a loopback of its own and
@@ -47,6 +49,7 @@ BUTTONS = {
     "bank": (1126, 0, 1226, 64), "back": (583, 817, 699, 865), "ok": (741, 817, 857, 865),
     "deposit": (412, 560, 548, 696), "pay": (736, 560, 872, 696),
     "menu2": (568, 524, 712, 644),
+    "test mode": (0, 100, 200, 150),  # the service menu's TEST MODE while the reset key is held
 }
 for _d in range(1, 10):
     _l, _t = 714 + 62 * ((_d - 1) % 3), 533 + 62 * ((_d - 1) // 3)
@@ -74,6 +77,7 @@ class CardService(threading.Thread):
     player's card (a sector card of account USER)."""
 
     SIZE, READER = 472, 40
+    CANCEL = 4  # the reader block's cancel word, which the game sets
 
     def __init__(self, path):
         super().__init__(daemon=True)
@@ -367,6 +371,17 @@ def main():
         # answer came back.
         after, bank_after = power_cut(cab, "deposit", 40, after, bank_after, 0)
         after, bank_after = power_cut(cab, "pay", 25, after, bank_after, 1)
+
+        # The test menu opened over a session holds the medal bank as the error screen does: the card
+        # read is cancelled at once (the service's cancel word, cleared here as the service would) and the
+        # session is timed out through the front end.
+        cab.open_session()
+        cab.card.put(CardService.CANCEL, 0)
+        cab.io.set_input(e2e.RESET_KEY, True, polls=100)  # the service menu after three seconds
+        cab.tap("test mode")
+        cab.wait_test_menu()
+        wait_for("the card read cancelled under the test menu", lambda: cab.card.word(CardService.CANCEL) == 1)
+        cab.io.set_input(e2e.RESET_KEY, False)
         cab.stop()
         print("medal bank end to end: a power cut between request and answer counted nothing twice", flush=True)
 

@@ -7,6 +7,7 @@
 #include "framework/Screen.h"
 #include "framework/screen/ObjectErrorMessage.h"
 #include "framework/screen/ObjectInitMessage.h"
+#include "framework/screen/ObjectServiceMenu.h"
 
 namespace {
 
@@ -63,6 +64,29 @@ TEST_F(LiveCabinetPortTest, CheckLinesAndFirmwareWarningGoToTheScreensObjects)
     EXPECT_TRUE(errors->firmwareWarning());
     port.setFirmwareWarning(false);
     EXPECT_FALSE(errors->firmwareWarning());
+}
+
+// The coin routine's service menu reaches the screen's object: shown with the items it lights, hidden again.
+TEST_F(LiveCabinetPortTest, TheServiceMenuShowsItsLitItems)
+{
+    port.showServiceMenu(true, true, true); // no object yet: nothing to do
+    auto* menu = dynamic_cast<app::ObjectServiceMenu*>(app::objectManager()->getOrCreate("ObjectServiceMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isShown());
+    struct Case {
+        bool shown, coin, clear;
+        bool lit[3];
+    };
+    const Case cases[] = {{true, false, false, {true, false, false}},
+                          {true, true, false, {true, true, false}},
+                          {true, false, true, {true, false, true}},
+                          {false, true, true, {false, false, false}}};
+    for (const Case& c : cases) {
+        port.showServiceMenu(c.shown, c.coin, c.clear);
+        EXPECT_EQ(menu->isShown(), c.shown);
+        for (std::uint32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(menu->isItemLit(i), c.lit[i]) << "item " << i << " coin " << c.coin << " clear " << c.clear;
+    }
 }
 
 } // namespace

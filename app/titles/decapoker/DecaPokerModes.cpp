@@ -15,6 +15,7 @@
 #include "decapoker/GameLogicDCP.h"
 #include "framework/GameEventManager.h"
 #include "framework/Screen.h"
+#include "framework/slot/LookUpMark.h"
 #include "framework/slot/SlotDisplayWait.h"
 
 namespace app {
@@ -317,6 +318,7 @@ void DecaModeBetStartRecept::inputs()
             deca().startGame();
             request(SlotMode::SlotSpin);
         } else {
+            showFrameLookUpMark(true, credit >= cab().minBet() ? 1 : 0);
             cab().playCueByName("SE_WARNING");
         }
     } else if (hit(in::Payout)) {

@@ -90,8 +90,6 @@ public:
     const SlotLogic* dupReelSlot() override;
     void restorePreviousDoubleUpReels() override;
     // Bet reception's look-up marks, flashes and setting refresh (ZephyrSlotTitleBetScreen.cpp).
-    void showLookUpMark(bool gameFrame, std::uint32_t kind) override;
-    void hideLookUpMarks() override;
     void flashGameFrameButton(std::uint32_t button) override;
     void refreshChangedSettings() override;
     void showAppliedBet() override;

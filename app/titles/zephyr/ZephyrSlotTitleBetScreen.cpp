@@ -1,4 +1,4 @@
-// Zephyr's bet reception screen under the common slot flow: look-up marks, soft-button flashes,
+// Zephyr's bet reception screen under the common slot flow: soft-button flashes,
 // the displays of an applied bet and the progressive amounts that follow a changed credit rate.
 #include "zephyr/ZephyrSlotTitle.h"
 
@@ -13,25 +13,6 @@
 #include "zephyr/ZephyrOperations.h"
 
 namespace app {
-
-void ZephyrSlotTitle::showLookUpMark(bool gameFrame, std::uint32_t kind)
-{
-    if (gameFrame) {
-        if (ObjectGameFrame* frame = objects_.gameFrame())
-            frame->showLookUpMark(kind);
-    } else if (ObjectButtomFrame* frame = objects_.buttomFrame()) {
-        frame->showLookUpMark();
-    }
-}
-
-void ZephyrSlotTitle::hideLookUpMarks()
-{
-    if (ObjectButtomFrame* frame = objects_.buttomFrame())
-        frame->hideLookUpMark();
-    if (ObjectGameFrame* frame = objects_.gameFrame())
-        frame->hideLookUpMark();
-    closeServicePanels();
-}
 
 void ZephyrSlotTitle::flashGameFrameButton(std::uint32_t button)
 {
