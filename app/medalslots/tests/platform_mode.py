@@ -50,6 +50,22 @@ def wait_for(what, test):
     e2e.wait_for(what, test, DEADLINE)
 
 
+def reports_reach_the_event_log(cab, capture):
+    """Without its sound folder the title's sound banks cannot be read: the engine reports each as the title
+    starts, after the program's start-up, and the report reaches the cabinet's event log (syslog, here
+    written to a file by the preloaded capture) as well as the console."""
+    sound = os.path.join(cab.work, "Data", "sound")
+    os.remove(sound)  # the data set's link
+    os.mkdir(sound)
+    events = os.path.join(cab.work, "events.log")
+    report = re.compile(r'sound : the (sound|wave) bank "[^"]*" cannot be read')
+    logged = lambda: os.path.exists(events) and report.search(open(events, encoding="latin-1").read())
+    cab.start({"LD_PRELOAD": capture, "MS_SYSLOG_FILE": events})
+    wait_for("a sound bank's report in the event log", logged)
+    cab.stop(signal.SIGTERM)
+    assert report.search(cab.output()), "the report left the console"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", required=True)
@@ -57,6 +73,7 @@ def main():
     ap.add_argument("--platformd", required=True)
     ap.add_argument("--provision", required=True)
     ap.add_argument("--data", required=True)
+    ap.add_argument("--syslog-capture", help="syslog_capture.so: the event log's lines into a file")
     args = ap.parse_args()
 
     space = "mspf%d" % os.getpid()
@@ -103,6 +120,8 @@ def main():
             run(3, 800)  # the credit came back from the SRAM, three more medals on top
             assert block0(sram) == [800, 800]
             assert os.listdir(os.path.join(cab.work, "Data", "SaveData")) == [], "platform mode wrote backup files"
+            if args.syslog_capture:
+                reports_reach_the_event_log(cab, os.path.abspath(args.syslog_capture))
         finally:
             for proc in cab.extra:
                 # pfplatformd ends on SIGTERM and takes no console.
@@ -112,6 +131,8 @@ def main():
             for name in glob.glob("/dev/shm/%s-*" % space):
                 os.remove(name)
     print("platform mode: credit kept in the simulated SRAM across a restart")
+    if args.syslog_capture:
+        print("platform mode: the engine's reports after start-up reach the event log")
     return 0
 
 
