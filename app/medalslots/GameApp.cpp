@@ -65,6 +65,7 @@
 #include "media/GameSound.h"
 #include "media/MovieChannelSet.h"
 #include "media/XactDriver.h"
+#include "platform/ArcadeManager.h"
 #include "pumice/Zdx.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 
@@ -251,6 +252,7 @@ bool GameApp::initialize()
                                                        p.backup->sysMeter()->data());
     DeviceRegistryConfig deviceConfig;
     deviceConfig.readSettings(s);
+    deviceConfig.readDipSwitches(oreArcade2::ArcadeManager::getDipSwitches());
     deviceConfig.title = p.backup->settingVersion()->getSelectedGame();
     DeviceRegistryServices services;
     services.errors = p.errorSink.get();
