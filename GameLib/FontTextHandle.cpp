@@ -4,6 +4,7 @@
 #include "GameLib/FontStringParser.h"
 #include "GameLib/FontText.h"
 #include "GameLib/SceneHandle.h"
+#include "opal/DebugLiner.h"
 #include "opal/TextMesh.h"
 
 #include <cstdarg>
@@ -111,6 +112,10 @@ void FontTextHandle::draw(SceneHandle* scene)
         for (std::uint32_t i = 0, n = opal::TextMesh::getMeshCount(_meshes); i < n; ++i)
             if (const opal::TextMeshEntry* e = opal::TextMesh::getMesh(_meshes, i); e != nullptr && e->drawable)
                 scene->addMesh(e->drawable);
+    // A debug text's line origins and boxes, drawn over its glyphs.
+    if (opal::DebugLiner* lines = opal::TextMesh::getDebugMesh(_meshes))
+        if (jasper::scene::element::Mesh* mesh = lines->prepareMesh(); mesh != nullptr && _visible != 0 && scene != nullptr)
+            scene->addMesh(mesh);
     opal::TextMesh::clearDebugLines(_meshes);
     opal::TextMesh::resetCounts(_text);
     _meshed = false;

@@ -16,6 +16,7 @@ class ModelLoader;
 
 namespace glb {
 
+class FontTextHandle;
 class MicaSprite;
 class SceneHandle;
 class TextureContainer;
@@ -35,7 +36,8 @@ public:
     bool bind(mica::Scene* scene, mica::TexCrops* crops, jasper::resource::ModelLoader* model, bool separateSamplers);
     bool bindModel(void* model) override;
 
-    // This frame's quads into the sprite, then the sprite into the scene.
+    // This frame's quads into the sprite and its text casts into text
+    // objects; then the sprite and the texts into the scene.
     void buildDrawing();
     void draw(SceneHandle* scene);
 
@@ -55,6 +57,10 @@ public:
     std::size_t getTextureContainerCount() const { return _containers.size(); }
     TextureContainer* getTextureContainer(std::size_t i) const { return _containers[i].get(); }
     bool hasTextFaces() const { return _hasText; }
+    // The text object of a text record (by record position), null for other
+    // records; what the record printed this frame.
+    const FontTextHandle* getTextObject(obsidian::s32 record) const;
+    bool isTextPrinted(obsidian::s32 record) const;
     obsidian::s32 getImageFaceCount() const { return _imageFaces; }
 
     // Data faults of the drawing step, each reported once per player.
@@ -63,10 +69,21 @@ public:
 
 private:
     void addRecord(const zirconMica::CastDrawRecord& record);
+    void addText(zirconMica::CastDrawRecord& record, std::size_t position);
 
+    // One text object per text record: each prints once a frame, so several
+    // text casts can show at once. The measuring object reads the width of a
+    // sized text and is never drawn.
+    struct TextCast {
+        std::unique_ptr<FontTextHandle> text;
+        bool isText = false; // the record's face is a text face
+        bool printed = false;
+    };
     std::unique_ptr<MicaSprite> _sprite;
     std::vector<std::unique_ptr<TextureContainer>> _containers;
     std::vector<std::string> _texts; // per record; text faces only
+    std::vector<TextCast> _textCasts;  // per record; text faces only
+    std::unique_ptr<FontTextHandle> _measure;
     bool _separateSamplers = false;
     bool _hasText = false;
     obsidian::s32 _imageFaces = 0;

@@ -39,6 +39,8 @@ struct DeviceRegistryConfig {
 
     // Fills the settings' part (the DIP switch, title and calibration stay).
     void readSettings(const glb::Settings& settings);
+    // The arcade layer's DIP switch byte (bit n: switch n + 1 on).
+    void readDipSwitches(std::uint8_t dipSwitches) { dipSwitch3On = (dipSwitches & 0x04) != 0; }
 };
 
 struct DeviceRegistryServices {

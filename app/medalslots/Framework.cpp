@@ -100,7 +100,7 @@ bool Framework::update()
     pendingStart_ = start;
     pumice::FileManager* files = pumice::FileManager::getInstance();
     if (files)
-        files->update();
+        files->frame(); // the queue's step, then the callbacks of what finished loading
     amber::InterfaceController::update();
     pendingKind_ = FrameStats::kindOf(game_ ? game_->currentModeName() : nullptr);
     if (game_) {

@@ -66,6 +66,7 @@
 #include "media/GameSound.h"
 #include "media/MovieChannelSet.h"
 #include "media/XactDriver.h"
+#include "platform/ArcadeManager.h"
 #include "pumice/Zdx.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 
@@ -252,6 +253,7 @@ bool GameApp::initialize()
                                                        p.backup->sysMeter()->data());
     DeviceRegistryConfig deviceConfig;
     deviceConfig.readSettings(s);
+    deviceConfig.readDipSwitches(oreArcade2::ArcadeManager::getDipSwitches());
     deviceConfig.title = p.backup->settingVersion()->getSelectedGame();
     // The touch panel starts on the calibration the test menu's adjustment page stored.
     for (std::uint32_t i = 0; i < 5; ++i) {

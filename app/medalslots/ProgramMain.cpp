@@ -32,11 +32,13 @@ namespace {
 // program is started with ./scripts/run.
 constexpr const char* kConfigScript = "./Data/script/game_conf.lua";
 
-// Every engine report, whatever its severity, goes to the log as an error.
-int reportToLog(unsigned /*severity*/, const char* message)
+// Every engine report, whatever its severity, goes to the log as an error (the cabinet's event
+// log once the platform layer is up); the console keeps it too, where the data files a run
+// cannot read are named.
+int reportToLog(unsigned severity, const char* message)
 {
-    oreUtil::logError(message);
-    return 0;
+    ore::Platform::printReport(severity, message);
+    return oreUtil::logError(message) ? 1 : 0;
 }
 
 // The program's own window procedure: the input devices see every message first.
@@ -64,7 +66,6 @@ int programMain(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         if (std::strcmp(argv[i], "test") == 0)
             SystemFlags::getInstance()->setTestStart(true);
-    ore::Platform::setReportHook(reportToLog);
 
     const glb::Settings& s = *glb::getSettingsObject();
     std::uint32_t width = s.getU32("ScreenWidth"), height = s.getU32("ScreenHeight");
@@ -93,6 +94,8 @@ int programMain(int argc, char** argv)
     int exitCode = 0;
     {
         Framework framework(&stats);
+        // After the framework's constructor: starting the object system installs its own hook.
+        ore::Platform::setReportHook(reportToLog);
         if (framework.setup(setup)) {
             initMoviePlayer(nullptr, -1);
             framework.run();

@@ -20,7 +20,9 @@ HandleObject* fromHandle(HANDLE handle)
 
 WaitHub& WaitHub::instance()
 {
-    static WaitHub hub; // lives for the process: handles may be waited on from static teardown
+    // Made once and never destroyed: threads may still be waiting on it when some thread calls
+    // exit(), and a condition variable destroyed under its waiters blocks the exit for good.
+    static WaitHub& hub = *new WaitHub;
     return hub;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "commands: account USR PIN TOTAL | lose N | refuse N [CODE] | hold 0|1 | release | show USR | quit\n";
+    "commands: account USR PIN TOTAL | lose N | refuse N [CODE] | paycount LEFT MOST | hold 0|1 | release | show USR | quit\n";
 
 // Every exchange's request commands in order (the sequence request 1 and data request 2 left out).
 std::string requestList(sim::medalbank::MedalBankServer& server)
@@ -78,6 +78,8 @@ int main(int argc, char** argv)
             unsigned long code = 2;
             in >> code;  // optional: the result code of the refusal
             bank.refuseTransfers(static_cast<uint32_t>(n), static_cast<uint32_t>(code));
+        } else if (cmd == "paycount" && in >> n >> user) {
+            bank.setPayCounts(static_cast<uint32_t>(n), static_cast<uint32_t>(user));
         } else if (cmd == "hold" && in >> n) {
             bank.holdTransferAnswers(n != 0);
         } else if (cmd == "release") {

@@ -64,6 +64,13 @@ void Bank::loseTransferAnswers(uint32_t n)
     m_lose = n;
 }
 
+void Bank::setPayCounts(uint32_t left, uint32_t most)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_payCountLeft = left;
+    m_payCountMost = most;
+}
+
 void Bank::refuseTransfers(uint32_t n, uint32_t resCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -139,8 +146,9 @@ Bank::Answer Bank::handle(const std::vector<uint8_t>& request)
         put32(a.packet, 48, kLimit);  // once.regNum
         put32(a.packet, 60, account == m_accounts.end() ? 0 : static_cast<uint32_t>(account->second.total));
         put32(a.packet, 64, kLimit);  // day.regNum
-        put32(a.packet, 72, 1);  // day.count
+        put32(a.packet, 72, m_payCountLeft);  // day.count
         put32(a.packet, 76, 10 * kLimit);  // max.regNum
+        put32(a.packet, 84, m_payCountMost);  // max.count
         break;
     case 1001: {
         const uint32_t type = get32(request, 68);

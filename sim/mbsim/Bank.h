@@ -33,6 +33,8 @@ public:
     // The card check's answer when the request names no account (opeUsrId 0).
     void setDefaultUser(uint32_t usrId);
     void setPinRetryCount(uint32_t n);
+    // The permission answer's pays left today (day.count) and the day's most (max.count).
+    void setPayCounts(uint32_t left, uint32_t most);
     // While on, each transfer is applied and its answer waits until release().
     void holdTransferAnswers(bool on);
     void release();
@@ -50,6 +52,8 @@ private:
     uint32_t m_refuse = 0;
     uint32_t m_refuseCode = 2;
     uint32_t m_pinRetries = 2;
+    uint32_t m_payCountLeft = 1;
+    uint32_t m_payCountMost = 0;
     bool m_holdTransfers = false;
     bool m_held = false;
 };

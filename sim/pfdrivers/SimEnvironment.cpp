@@ -22,7 +22,11 @@ std::unique_ptr<SimPlatform> attachSimPlatformFromEnvironment()
     unsigned board = 0;
     if (const char* b = std::getenv("MS_PF_SIM_BOARD"); b != nullptr && *b != '\0')
         board = unsigned(std::strtoul(b, nullptr, 10));
-    return std::make_unique<SimPlatform>(folder, board);
+    auto platform = std::make_unique<SimPlatform>(folder, board);
+    // MS_PF_SIM_DIPSW: the DIP switches that are on, bit n for switch n + 1 (a closed switch reads 0).
+    if (const char* d = std::getenv("MS_PF_SIM_DIPSW"); d != nullptr && *d != '\0')
+        platform->smbus.setPins(std::uint8_t(~std::strtoul(d, nullptr, 0)), 0xFF);
+    return platform;
 }
 
 } // namespace pfsim

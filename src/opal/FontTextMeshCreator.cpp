@@ -19,7 +19,7 @@ namespace opal {
 
 namespace {
 constexpr std::uint32_t kUsagePosition = 0, kUsageColour = 9, kUsageTexCoord = 5;
-constexpr std::uint32_t kTypeFloat2 = 1, kTypeUByte4N = 8;
+constexpr std::uint32_t kTypeFloat2 = 1, kTypeFloat3 = 2, kTypeUByte4N = 8;
 } // namespace
 
 FontTextMeshCreator::FontTextMeshCreator()
@@ -39,6 +39,18 @@ FontTextMeshCreator::FontTextMeshCreator()
     declaration_->addElement(kUsageColour, kTypeUByte4N, 0); // red, green, blue, alpha bytes
     declaration_->addElement(kUsageTexCoord, kTypeFloat2, 0);
     declaration_->commit();
+
+    const BuiltinShader& lineVs = opal::lineVertexShader();
+    const BuiltinShader& linePs = opal::linePixelShader();
+    lineVertexShader_.createFromSource(lineVs.source, std::uint32_t(std::strlen(lineVs.source) + 1), lineVs.name,
+                                       VSFormat::getInstance(), lineVs.prelude, 0);
+    linePixelShader_.createFromSource(linePs.source, std::uint32_t(std::strlen(linePs.source) + 1), linePs.name,
+                                      PSFormat::getInstance(), linePs.prelude, 0);
+    lineDeclaration_ = jasper::resource::VertexDeclaration::create();
+    lineDeclaration_->setElementNumber(2);
+    lineDeclaration_->addElement(kUsagePosition, kTypeFloat2, 0);
+    lineDeclaration_->addElement(kUsageColour, kTypeFloat3, 0); // red, green, blue
+    lineDeclaration_->commit();
 }
 
 FontTextMeshCreator::~FontTextMeshCreator()
@@ -48,6 +60,10 @@ FontTextMeshCreator::~FontTextMeshCreator()
         declaration_->release();
     vertexShader_.release();
     pixelShader_.release();
+    if (lineDeclaration_ != nullptr)
+        lineDeclaration_->release();
+    lineVertexShader_.release();
+    linePixelShader_.release();
 }
 
 bool FontTextMeshCreator::addTexture(jasper::resource::Texture* texture, std::uint32_t capacity)

@@ -45,6 +45,10 @@ public:
     TextMesh* createTextMesh(FontObject* object);
     void releaseTextMesh(FontObject* object, TextMesh* mesh);
     void buildTextMesh(FontObject* object, TextMesh* mesh);
+    // The debug line drawers' shared resources, made and released with the text ones.
+    jasper::resource::Shader* lineVertexShader() const { return lineVertexShader_.getShader(); }
+    jasper::resource::Shader* linePixelShader() const { return linePixelShader_.getShader(); }
+    jasper::resource::VertexDeclaration* lineDeclaration() const { return lineDeclaration_; }
     jasper::resource::Shader* vertexShader() const { return vertexShader_.getShader(); }
     jasper::resource::Shader* pixelShader() const { return pixelShader_.getShader(); }
 
@@ -54,6 +58,9 @@ private:
     std::vector<TextureEntry> table_;
     jasper::resource::VertexDeclaration* declaration_ = nullptr;
     jasper::resource::ShaderLoder vertexShader_;
+    jasper::resource::ShaderLoder lineVertexShader_;
+    jasper::resource::ShaderLoder linePixelShader_;
+    jasper::resource::VertexDeclaration* lineDeclaration_ = nullptr; // position (2 floats), colour (3 floats)
     jasper::resource::ShaderLoder pixelShader_;
     std::uint32_t nextKey_ = 1;
 };

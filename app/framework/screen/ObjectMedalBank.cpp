@@ -436,9 +436,12 @@ void ObjectMedalBank::showNotice(std::uint32_t kind, std::uint32_t value)
         const char* text;
     };
     static constexpr NoticeText kTexts[] = {
-        {1, 53, "本日の払い出し回数が残り%u回で上限回数に達します。"},
-        {3, 59, "本日の払い出しメダル枚数が後%u枚で上限枚数に達します。"},
-        {6, 67, "預かりメダル枚数が後%u枚で上限枚数に達します。"},
+        // The window shows the notice of its condition i as kind i + 1 (condition 1: no pays left
+        // today, 3: no medals left to pay today, 6: the bank's deposit limit); each sentence goes with
+        // the notice of the condition it states.
+        {2, 53, "本日の払い出し回数が残り%u回で上限回数に達します。"},
+        {4, 59, "本日の払い出しメダル枚数が後%u枚で上限枚数に達します。"},
+        {7, 67, "預かりメダル枚数が後%u枚で上限枚数に達します。"},
     };
     for (const NoticeText& t : kTexts) {
         if (t.kind != kind)

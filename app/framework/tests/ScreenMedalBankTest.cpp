@@ -95,7 +95,7 @@ TEST_F(ScreenMedalBankTest, NoticesWriteTheirTextAndWaitForTheirPanel)
     struct Case {
         std::uint32_t kind;
         std::int32_t cast; // -1: no text
-    } cases[] = {{1, 53}, {2, -1}, {3, 59}, {4, -1}, {5, -1}, {6, 67}, {7, -1}};
+    } cases[] = {{1, -1}, {2, 53}, {3, -1}, {4, 59}, {5, -1}, {6, -1}, {7, 67}};
     for (const Case& c : cases) {
         bank.panel(1)->setCastText(0, 53, "");
         bank.panel(1)->setCastText(0, 59, "");

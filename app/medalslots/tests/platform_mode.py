@@ -21,6 +21,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import e2e  # noqa: E402
+from e2e.frames import save_frame  # noqa: E402
 
 DEADLINE = 60.0
 
@@ -50,6 +51,45 @@ def wait_for(what, test):
     e2e.wait_for(what, test, DEADLINE)
 
 
+def dip_switch_3_turns_the_serial_devices_off(cab, started):
+    """With "DebugDipsw3Enable" and DIP switch 3 on (MS_PF_SIM_DIPSW: the switches the simulated expander
+    reads as closed) the program starts its serial devices without ports: it runs its frame
+    loop, and the I/O board gets no request from it."""
+    conf_path = os.path.join(cab.work, "Data", "script", "game_conf.lua")
+    with open(conf_path) as f:
+        conf = f.read()
+    with open(conf_path, "w") as f:
+        f.write(e2e.set_conf(conf, "DebugDipsw3Enable", 1))
+    base = os.path.join(cab.work, "frame")
+    game = cab.start({"MS_PF_SIM_DIPSW": "4", "MS_SAVE_FRAME": base, "MS_D3D9_BACKEND": "gl"})
+    wait_for("the program's start", started)  # its frame-save signal is in place from here
+    # Saved pictures mark frames run: a board in use is polled every frame in between.
+    save_frame(game, base)
+    polls = cab.io.requests()
+    for _ in range(3):
+        save_frame(game, base)
+    assert cab.io.requests() == polls, "the I/O board was polled with DIP switch 3 on"
+    cab.stop(signal.SIGTERM)
+    with open(conf_path, "w") as f:
+        f.write(conf)
+
+
+def reports_reach_the_event_log(cab, capture):
+    """Without its sound folder the title's sound banks cannot be read: the engine reports each as the title
+    starts, after the program's start-up, and the report reaches the cabinet's event log (syslog, here
+    written to a file by the preloaded capture) as well as the console."""
+    sound = os.path.join(cab.work, "Data", "sound")
+    os.remove(sound)  # the data set's link
+    os.mkdir(sound)
+    events = os.path.join(cab.work, "events.log")
+    report = re.compile(r'sound : the (sound|wave) bank "[^"]*" cannot be read')
+    logged = lambda: os.path.exists(events) and report.search(open(events, encoding="latin-1").read())
+    cab.start({"LD_PRELOAD": capture, "MS_SYSLOG_FILE": events})
+    wait_for("a sound bank's report in the event log", logged)
+    cab.stop(signal.SIGTERM)
+    assert report.search(cab.output()), "the report left the console"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", required=True)
@@ -57,6 +97,7 @@ def main():
     ap.add_argument("--platformd", required=True)
     ap.add_argument("--provision", required=True)
     ap.add_argument("--data", required=True)
+    ap.add_argument("--syslog-capture", help="syslog_capture.so: the event log's lines into a file")
     args = ap.parse_args()
 
     space = "mspf%d" % os.getpid()
@@ -103,6 +144,11 @@ def main():
             run(3, 800)  # the credit came back from the SRAM, three more medals on top
             assert block0(sram) == [800, 800]
             assert os.listdir(os.path.join(cab.work, "Data", "SaveData")) == [], "platform mode wrote backup files"
+            # The memory "4096" goes with the program that held it: the next start writes the serial anew.
+            dip_switch_3_turns_the_serial_devices_off(
+                cab, lambda: os.path.exists(card_memory) and card_serial() == SHM_SERIAL)
+            if args.syslog_capture:
+                reports_reach_the_event_log(cab, os.path.abspath(args.syslog_capture))
         finally:
             for proc in cab.extra:
                 # pfplatformd ends on SIGTERM and takes no console.
@@ -112,6 +158,9 @@ def main():
             for name in glob.glob("/dev/shm/%s-*" % space):
                 os.remove(name)
     print("platform mode: credit kept in the simulated SRAM across a restart")
+    print("platform mode: DIP switch 3 with \"DebugDipsw3Enable\" starts the serial devices without ports")
+    if args.syslog_capture:
+        print("platform mode: the engine's reports after start-up reach the event log")
     return 0
 
 

@@ -60,6 +60,15 @@ void freeCurrent(void* pointer)
                             "src/quill_VML/common/QlkServices", __LINE__);
 }
 
+void resetSlot(std::size_t i)
+{
+    QlkHandleTable* table = QlkServices::instance().handleTable;
+    if (table == nullptr)
+        return;
+    table->entries.at(i) = {0, 5};
+    table->flags.at(i) = 0;
+}
+
 std::uint32_t frameServiceFirst()
 {
     QlkFrameService* s = QlkServices::instance().frameService;

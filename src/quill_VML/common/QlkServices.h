@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "quill_VML/common/QlkVector.h"
+
 namespace quill {
 
 class QlkHeap;
@@ -19,6 +21,17 @@ struct QlkFrameService {
     std::uint32_t second = 0;
 };
 
+// The handle table: entries of two words, each with a flag byte in the companion array.
+struct QlkHandleEntry {
+    std::uint32_t handle = 0;
+    std::uint32_t mode = 0;
+};
+struct QlkHandleTable {
+    explicit QlkHandleTable(std::size_t capacity = 0) : entries(capacity), flags(capacity) {}
+    QlkVector<QlkHandleEntry> entries;
+    QlkVector<std::uint8_t> flags;
+};
+
 class QlkServices {
 public:
     static QlkServices& instance();
@@ -31,6 +44,7 @@ public:
     QlkFrameService* frameService = nullptr;
     QlkSrpaTable* srpaTable = nullptr;
     QlkWriteListHolder* writeList = nullptr;
+    QlkHandleTable* handleTable = nullptr;
     QlkCollisionHandler* handlers[16] = {};
     std::uint64_t performanceFrequency = 0;
 
@@ -54,6 +68,10 @@ void freeString(void* pointer, const char* sourceFile, int line);
 // is reported on the "vellum" channel and the allocation yields null.
 void* allocateCurrent(std::size_t size);
 void freeCurrent(void* pointer);
+
+// Entry i of the handle table back to {0, 5} (released) and its flag byte to 0; an index past the
+// table is reported as an over access. Nothing without a table.
+void resetSlot(std::size_t i);
 
 std::uint32_t frameServiceFirst();
 std::uint32_t frameServiceSecond();

@@ -268,6 +268,15 @@ void QlkSglDataControl::addNumberBinding(std::uint32_t r, const NumberBinding& n
         _bindings[r].numbers.push_back(n);
 }
 
+void QlkSglDataControl::releaseSlot(SlotReference& reference)
+{
+    if (reference.slot <= 0)
+        return;
+    resetSlot(std::size_t(reference.slot));
+    reference.handle = 0;
+    reference.mode = 5;
+}
+
 int QlkSglDataControl::releaseNumber(std::int32_t number)
 {
     if (_bindings.empty() || !_haveResources)

@@ -99,6 +99,15 @@ public:
     const SpangleData* entry(std::int32_t i) const;
     std::uint32_t resourceHandle(const SpangleResourceGroup& group, std::uint32_t j) const;
     int releaseNumber(std::int32_t number);
+    // A handle reference into the handle table: {handle, mode, slot}.
+    struct SlotReference {
+        std::uint32_t handle = 0;
+        std::uint32_t mode = 0;
+        std::int32_t slot = 0;
+    };
+    // A reference to a slot above 0 gives its slot back (resetSlot) and reads {0, 5, slot}; the
+    // reference to slot 0 or below is left alone.
+    static void releaseSlot(SlotReference& reference);
     int rebindResources(const QlkAttachmentIndex* index);
     const Binding* binding(std::uint32_t r) const { return r < _bindings.size() ? &_bindings[r] : nullptr; }
     void addNumberBinding(std::uint32_t r, const NumberBinding& b);

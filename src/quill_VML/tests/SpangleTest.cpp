@@ -7,6 +7,7 @@
 #include "SpangleTestSupport.h"
 #include "quill_VML/common/QlkHostContext.h"
 #include "quill_VML/common/QlkNativeBindingRegistry.h"
+#include "quill_VML/common/QlkServices.h"
 #include "quill_VML/natives/DmtModule.h"
 #include "quill_VML/spangle/QlkCamera.h"
 #include "quill_VML/spangle/QlkRegistryMessages.h"
@@ -338,3 +339,47 @@ TEST(DataModulesTest, DmtNativesWithAndWithoutManager)
         }
     }
 }
+
+namespace {
+
+// Releasing a handle reference gives its slot of the handle table back: the entry reads {0, 5} and
+// its flag byte 0; slot 0 is no slot, and a slot past the table is reported.
+TEST(SpangleSlots, ReleasingAReferenceResetsItsSlotOfTheHandleTable)
+{
+    using quill::QlkSglDataControl;
+    quill::QlkHandleTable table(4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        table.entries.at(i) = {std::uint32_t(100 + i), 1};
+        table.flags.at(i) = 1;
+    }
+    quill::QlkServices::instance().handleTable = &table;
+    struct Case {
+        QlkSglDataControl::SlotReference before;
+        QlkSglDataControl::SlotReference after;
+    } cases[] = {
+        {{102, 1, 2}, {0, 5, 2}},
+        {{100, 1, 0}, {100, 1, 0}},   // slot 0 is left alone
+        {{100, 1, -1}, {100, 1, -1}},
+    };
+    for (Case& c : cases) {
+        QlkSglDataControl::releaseSlot(c.before);
+        EXPECT_EQ(c.before.handle, c.after.handle);
+        EXPECT_EQ(c.before.mode, c.after.mode);
+        EXPECT_EQ(c.before.slot, c.after.slot);
+    }
+    EXPECT_EQ(table.entries.at(2).handle, 0u);
+    EXPECT_EQ(table.entries.at(2).mode, 5u);
+    EXPECT_EQ(table.flags.at(2), 0u);
+    for (std::size_t i : {0u, 1u, 3u}) {
+        EXPECT_EQ(table.entries.at(i).handle, 100 + i) << i;
+        EXPECT_EQ(table.flags.at(i), 1u) << i;
+    }
+    oreUtil::LogCapture log;
+    QlkSglDataControl::SlotReference past{1, 1, 9};
+    QlkSglDataControl::releaseSlot(past);
+    EXPECT_TRUE(log.logger.saw("[vellum] over access"));
+    EXPECT_EQ(past.mode, 5u);
+    quill::QlkServices::instance().handleTable = nullptr;
+}
+
+} // namespace

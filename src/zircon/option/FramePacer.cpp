@@ -23,11 +23,17 @@ void sleepUntil(std::uint64_t deadlineMicroseconds)
 }
 } // namespace
 
-FramePacer::FramePacer(std::uint32_t periodMicroseconds) : _period(periodMicroseconds) {}
+FramePacer::Clock FramePacer::systemClock()
+{
+    return {[](void*) { return ore::Platform::getMicroseconds(); },
+            [](void*, std::uint64_t deadline) { sleepUntil(deadline); }, nullptr};
+}
+
+FramePacer::FramePacer(std::uint32_t periodMicroseconds, Clock clock) : _period(periodMicroseconds), _clock(clock) {}
 
 std::uint32_t FramePacer::wait()
 {
-    std::uint64_t now = ore::Platform::getMicroseconds();
+    std::uint64_t now = _clock.now(_clock.context);
     if (!_started) {
         // The kernel may defer a sleeping thread's wake-up by its timer slack (50 us by default) to
         // gather wake-ups; the waiting thread asks for none, so frames start on their deadline.
@@ -40,11 +46,11 @@ std::uint32_t FramePacer::wait()
     // The clock's microseconds are truncated nanoseconds: a wake-up inside the deadline's own
     // microsecond still reads one short, so sleep again rather than return early.
     while (now < deadline) {
-        sleepUntil(deadline);
-        now = ore::Platform::getMicroseconds();
+        _clock.sleepUntil(_clock.context, deadline);
+        now = _clock.now(_clock.context);
     }
     const std::uint32_t elapsed = std::uint32_t(now - _last);
-    _last = now;
+    _last = now - deadline >= _period ? now : deadline;
     return elapsed;
 }
 

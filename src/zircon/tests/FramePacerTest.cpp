@@ -58,3 +58,66 @@ TEST(FramePacer, AWaitCostsTheThreadNoProcessorTime)
         EXPECT_GE(pacer.wait(), 10000u);
     EXPECT_LT(clockMicroseconds(CLOCK_THREAD_CPUTIME_ID) - cpu, 2000u);
 }
+
+namespace {
+// A clock that moves only when the pacer sleeps: each sleep wakes `late` microseconds after its
+// deadline, and a frame's own work is added by hand.
+struct FakeClock {
+    std::uint64_t now = 1000000;
+    std::uint64_t late = 0;
+    zircon::option::FramePacer::Clock clock()
+    {
+        return {[](void* c) { return static_cast<FakeClock*>(c)->now; },
+                [](void* c, std::uint64_t deadline) {
+                    auto* self = static_cast<FakeClock*>(c);
+                    self->now = deadline + self->late;
+                },
+                this};
+    }
+};
+} // namespace
+
+// Wake-ups that come late do not push the frames back: after many frames the pacer is as late as
+// one wake-up, not as the sum of them.
+TEST(FramePacer, LateWakeUpsDoNotAddUp)
+{
+    FakeClock fake;
+    fake.late = 40;
+    zircon::option::FramePacer pacer(33444, fake.clock());
+    pacer.wait();
+    const std::uint64_t start = fake.now;
+    for (int i = 0; i < 300; ++i) {
+        fake.now += 5000; // the frame's work
+        EXPECT_GE(pacer.wait(), 33444u);
+    }
+    EXPECT_EQ(fake.now, start + 300u * 33444u + 40u);
+}
+
+// A frame that ran past a whole period restarts the deadlines from its end, so no run of short
+// frames follows; one late by less keeps the grid.
+TEST(FramePacer, AStallPastAPeriodRestartsTheDeadlines)
+{
+    struct Case {
+        std::uint64_t work;      // the frame's work after a deadline D
+        std::uint64_t ends;      // when its wait ends, after D
+        std::uint64_t nextEnds;  // when the next (idle) frame's wait ends, after D
+    };
+    const Case cases[] = {
+        {2000, 10000, 20000},  // within the period
+        {15000, 15000, 20000}, // late by half a period: the grid holds
+        {25000, 25000, 35000}, // late by more than a period: a whole period from its end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.work);
+        FakeClock fake;
+        zircon::option::FramePacer pacer(10000, fake.clock());
+        pacer.wait();
+        pacer.wait();
+        const std::uint64_t d = fake.now;
+        fake.now += c.work;
+        pacer.wait();
+        EXPECT_EQ(fake.now, d + c.ends);
+        pacer.wait();
+        EXPECT_EQ(fake.now, d + c.nextEnds);
+    }
+}
