@@ -5,7 +5,9 @@ A forced DEUCES WILD game in which all ten hands win, judged, at the double-up o
 banner's colour or of a win number's digits lies on any of the ten hands' cards (the places of the hands'
 frames in the card set), each hand shows its banner and its win number in the strip the banner set gives
 them, hand 1's banner reads its class (tesseract), and every hit-list row, with its count, stands wholly
-inside the window right of hand 1's cards and reads its class in full ("FOUR OF A KIND"). Then DOUBLE UP:
+inside the window right of hand 1's cards and reads its class in full ("FOUR OF A KIND"), and hand 1's cards (a
+spade, a heart, a club, a diamond) stand in their suits' colours; all 52 card codes name the same card in the
+table's set and the LAST GAME page's, in the suit order spade, heart, club, diamond. Then DOUBLE UP:
 while the player picks a card, the prompt names the buttons and each of the four cards has its button
 written below it ("SELECT 2" to "SELECT 5"), all read by tesseract.
 """
@@ -25,6 +27,9 @@ from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
 from e2e.ocr import read_line  # noqa: E402
 
 CARD_SET = os.path.join(HERE, "..", "data", "po_card.mset")
+PAGE_CARDS = os.path.join(HERE, "..", "..", "..", "framework", "screen", "data", "LastGameCards.mset")
+# A card code is suit x 13 + rank, the suits spade, heart, club, diamond in this order (both card titles).
+RANK_NAMES, SUIT_LETTERS = ("A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"), "SHCD"
 D = e2e.DECA_POKER
 ADVERTISE, BET, PLAYING, DUP_SELECT, DUP_PICK = D.rows("advertise", "bet", "playing", "dup_select", "dup_pick")
 DEADLINE = 480.0
@@ -153,6 +158,47 @@ def check_hit_list_place():
         assert face_size(row, 0) == (136, 24) and cast_at(row, 0) == (0, 0) and cast_at(row, 3) == (88, 0)
 
 
+def card_name(code):
+    return RANK_NAMES[code % 13] + " " + SUIT_LETTERS[code // 13]
+
+
+def code_labels(path, pattern_scene):
+    """Each card code's picture label in a card set: the crop the scene's first face shows for the code."""
+    with open(path) as f:
+        text = f.read()
+    crops = {int(m.group(1)): m.group(2) for m in re.finditer(r'^  crop (\d+) .*?label "([^"]*)"', text, re.M)}
+    face = re.search(r"^  face \d+ image active size \d+ \d+ sheet 0 crop \d+ patterns ((?:0:\d+ ?)+)",
+                     scene(text, pattern_scene), re.M)
+    return [crops[int(c.split(":")[1])] for c in face.group(1).split()[:52]]
+
+
+def check_card_codes():
+    """All 52 codes: the table's card pictures and the LAST GAME page's name the same card, the one the code
+    is in the suit order of both card titles."""
+    table, page = code_labels(CARD_SET, "card"), code_labels(PAGE_CARDS, "Card")
+    for code in range(52):
+        want = card_name(code)
+        assert table[code] == want, "code %d: the table's card reads %r, not %r" % (code, table[code], want)
+        assert page[code].replace(" ", "") == want.replace(" ", ""), "code %d: the LAST GAME page's card reads %r, not %r" % (
+            code, page[code], want)
+
+
+# A card's face is drawn in its suit's colour: the black suits (spade, club) white, the red ones pink.
+SUIT_FACES = {"S": bytes.fromhex("F0F0F0"), "C": bytes.fromhex("F0F0F0"), "H": bytes.fromhex("F0D0D0"),
+              "D": bytes.fromhex("F0D0D0")}
+
+
+def check_table_cards(picture, codes):
+    """Hand 1's five cards on the table are drawn in the colours of the suits of the codes the game dealt."""
+    hands, _ = card_boxes()
+    for k, (box, code) in enumerate(zip(hands[0], codes)):
+        seen = pixels(picture, box)
+        suit = SUIT_LETTERS[code // 13]
+        face = sum(1 for px in seen if px == SUIT_FACES[suit])
+        assert face > len(seen) // 2, "hand 1's card %d (code %d, %s) is not drawn in its suit's colour" % (
+            k + 1, code, card_name(code))
+
+
 def check_pick(base):
     prompt = read_text(base, box_of((640, 440), (768, 64)), "prompt")
     assert reads(prompt, "SELECT 2 TO 5 OR TOUCH A CARD"), "the pick's prompt reads %r" % prompt
@@ -171,6 +217,7 @@ def main():
         ap.add_argument("--" + name, required=True)
     args = ap.parse_args()
     check_hit_list_place()
+    check_card_codes()
     boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
     with e2e.Cabinet(args.game, args.data, "decapoker_layout_", boards, profile=D, forced=True, backend="gl",
                      deadline=DEADLINE) as p:
@@ -194,6 +241,7 @@ def main():
         picture = save_frame(p.game, base)
         try:
             check_judged(picture, base)
+            check_table_cards(picture, DEAL[:3] + FINALS[0][3:])
         except AssertionError:
             keep_picture(base, "the judged table")
             raise
