@@ -149,8 +149,8 @@ GlyphInk glyphInk(unsigned char ch)
 // with the screen's pixel centres on the crop's texel edges, where the sampler takes the texel on either
 // side: a column or a row of the picture can be dropped or doubled. A stroke one texel thick then
 // vanishes (a 0 reads 3, a 6 reads 5); two texels thick it survives. So a lone character whose plain print
-// has one-texel strokes is printed by its lit pixels, at the largest scale of two or more that fits them in
-// the box in shape; 0 when none does.
+// has one-texel strokes is printed by its lit pixels at twice the font's size both ways, the same for every
+// digit of a number, when that fits the box in shape; 0 when it does not.
 std::int32_t placeScale(const std::string& text, const LabelFit& fit, std::int32_t w, std::int32_t h,
                         const std::vector<Stretch>& drawnAt)
 {
@@ -160,10 +160,9 @@ std::int32_t placeScale(const std::string& text, const LabelFit& fit, std::int32
     if (ink.right < ink.left)
         return 0;
     const std::int32_t inkW = ink.right - ink.left + 1, inkH = ink.bottom - ink.top + 1;
-    for (std::int32_t s = 8; s >= 2; --s)
-        if (inkW * s <= w - 4 && inkH * s <= h - 4 && distortion(s, s, drawnAt) <= kMostDistortion + 1e-9)
-            return s;
-    return 0;
+    constexpr std::int32_t kScale = 2;
+    const bool fits = inkW * kScale <= w - 4 && inkH * kScale <= h - 4;
+    return fits && distortion(kScale, kScale, drawnAt) <= kMostDistortion + 1e-9 ? kScale : 0;
 }
 
 class Canvas {

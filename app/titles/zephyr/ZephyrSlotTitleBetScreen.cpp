@@ -33,12 +33,6 @@ void ZephyrSlotTitle::hideLookUpMarks()
     closeServicePanels();
 }
 
-void ZephyrSlotTitle::flashGameFrameButton(std::uint32_t button)
-{
-    if (ObjectGameFrame* frame = objects_.gameFrame())
-        frame->triggerButtonEffect(button);
-}
-
 void ZephyrSlotTitle::refreshChangedSettings()
 {
     auto b = blocks();

@@ -17,9 +17,10 @@ stand in the boxes the description gives them. While the player picks, soft butt
 MIDDLE / SELECT 3 and RIGHT / SELECT 4, and a label under each of the three players' reels reads its name and key
 (tesseract), clear of the reel's middle cell.
 
-A forced bonus game: while the feature plays, its mini-slot boxes stand in their cells; once it is over no cell of
-the reels shows a mini-slot box (reel 1's cells show their symbols), and neither does any cell of that game's or the
-next game's LAST GAME page in the test menu, which shows the bonus symbols as cells of their own.
+A forced bonus game: while the feature plays, its mini-slot boxes stand in their cells, and they stay, with their
+awards, after the feature and the game's end until the next START, whose game shows every cell's symbol; no cell of
+that game's or the bonus game's LAST GAME page in the test menu shows a box: the page shows the bonus symbols as
+cells of their own.
 """
 import argparse
 import os
@@ -383,25 +384,29 @@ def covered_cells(picture, cells):
     return covered
 
 
+MAIN_CELLS = [cell_box(c % 5, c // 5) for c in range(15)]
+
+
 def check_bonus_feature(p, play, base):
-    """A forced bonus game: a mini-slot box over a cell while the feature plays, every cell's symbol in sight
-    once it is over."""
-    cells = [cell_box(c % 5, c // 5) for c in range(15)]
+    """A forced bonus game: a mini-slot box over a cell while the feature plays; once it is over the boxes and
+    their awards stay, through the game's end, until the next START."""
     play.spin("bonus")
     p.wait_mode(BONUS, "the bonus feature")
     p.cp.polls(90)  # the first mini-slot's odds are open, its box in its cell
     picture = save_frame(p.game, base)
     try:
-        assert covered_cells(picture, cells), "the feature shows no mini-slot box over a cell"
+        assert covered_cells(picture, MAIN_CELLS), "the feature shows no mini-slot box over a cell"
         p.wait("the feature's end", lambda: p.mode() != BONUS)
         p.cp.polls(30)
-        picture = save_frame(p.game, base)
-        covered = covered_cells(picture, cells)
-        assert not covered, "cells %s (reel 1: 0, 5, 10) covered after the feature" % covered
+        played = covered_cells(save_frame(p.game, base), MAIN_CELLS)
+        assert played, "no mini-slot box left on the reels after the feature"
+        play.settle()
+        p.cp.polls(30)
+        kept = covered_cells(save_frame(p.game, base), MAIN_CELLS)
+        assert kept == played, "after the game the mini-slot boxes stand on cells %s, not %s" % (kept, played)
     except AssertionError:
         keep_picture(base, "the bonus feature")
         raise
-    play.settle()
 
 
 def check_last_game(p, base):
@@ -472,6 +477,8 @@ def main():
                     captions = caption_texts(base)
                     assert captions == [c for _, c in CAPTIONS], "the money displays' captions read %r" % captions
                 if mode == DUP_SELECT:
+                    covered = covered_cells(picture, MAIN_CELLS)
+                    assert not covered, "cells %s still covered by the last feature's boxes after START" % covered
                     labels = button_labels(base)
                     assert labels == ["DOUBLE UP", "HALF DOUBLE", "COLLECT"], "the soft buttons read %r" % labels
             except AssertionError:
@@ -483,7 +490,7 @@ def main():
         check_last_game(p, base)
     print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up,"
           " its buttons named, its reels in sight, its amounts apart inside their panels, its panels in their boxes,"
-          " the pick's keys named, the mini-slot boxes only while the feature plays")
+          " the pick's keys named, the mini-slot boxes from the feature to the next START")
     return 0
 
 
