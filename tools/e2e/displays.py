@@ -42,8 +42,8 @@ def boxes():
 
 
 # A place's picture is a box of one colour, its outline and its digit in the ink; the digit is read inside the
-# outline, as the pixels that are not the box's colour.
-INSET = 2
+# outline (the digit keeps four pixels off it), as the pixels that are not the box's colour.
+INSET = 4  # clear of the outline, whichever pixel the box stands a pixel off
 
 
 def _collapsed(lines):

@@ -88,6 +88,7 @@ public:
     DisplayState dupSlideState() override;
     void showDupMeters() override;
     void playDupDealer() override;
+    void showDupDealerLoop() override;
     void resetDupDealer() override;
     void setDupMeter(std::uint32_t amount, std::uint32_t value) override;
     void showDupMeterWin(std::uint32_t k) override;

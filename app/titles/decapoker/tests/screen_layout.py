@@ -9,11 +9,13 @@ inside the window right of hand 1's cards and reads its class in full ("FOUR OF 
 spade, a heart, a club, a diamond) stand in their suits' colours; all 52 card codes name the same card in the
 table's set and the LAST GAME page's, in the suit order spade, heart, club, diamond. Then DOUBLE UP:
 while the player picks a card, the prompt names the buttons and each of the four cards has its button
-written below it ("SELECT 2" to "SELECT 5"), all read by tesseract.
+written below it ("SELECT 2" to "SELECT 5"), all read by tesseract; the pick wins, and the next offer's panel
+keeps the try's WIN.
 """
 import argparse
 import os
 import re
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -92,6 +94,15 @@ def read_text(base, box, name, inside=3):
     take for a letter."""
     inner = (box[0] + inside, box[1] + inside, box[2] - inside, box[3] - inside)
     return read_line(base + "_0.dds", inner, "%s_%s.png" % (base, name))
+
+
+def read_word(base, box, name):
+    """One word read in a box of the saved frame (tesseract as a single word: it cuts the debug font's short
+    words as a line)."""
+    read_text(base, box, name)
+    out = subprocess.run(["tesseract", "%s_%s.png" % (base, name), "-", "--psm", "8"], capture_output=True, text=True,
+                         check=True, env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    return " ".join(out.stdout.split())
 
 
 # The debug font's letters and figures that tesseract takes for one another: a reading is compared with
@@ -255,6 +266,15 @@ def main():
         except AssertionError:
             keep_picture(base, "the double-up's pick")
             raise
+        # Every card beats the dealer's deuce: the next offer keeps the try's WIN on the panel.
+        p.hold(SEL2, lambda: p.mode() != DUP_PICK, "the pick")
+        p.wait_mode(DUP_SELECT, "the next double-up offer")
+        p.cp.polls(30)
+        save_frame(p.game, base)
+        message = read_word(base, box_of((640, 440), (120, 36)), "offer")
+        if not reads(message, "WIN"):
+            keep_picture(base, "the next double-up offer")
+            raise AssertionError("the next offer's panel reads %r, not the try's WIN" % message)
     print("deca poker screen layout: the ten hands' cards clear of banners and win numbers, the hit list whole and"
           " read, the double-up's pick labelled")
     return 0

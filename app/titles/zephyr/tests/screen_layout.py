@@ -8,7 +8,7 @@ has the colour of the soft-button panel ("Upper_part") that is drawn after them;
 MEDALS, CREDITS, BET and WIN (tesseract). The win digits stand
 inside the win panel's clear inside (its picture a frame, for every title's track of the band), and once
 a win is up no pixel of the win panel's colour lies over them. In the double-up
-choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract). Once DOUBLE UP is
+choice the three live soft buttons read DOUBLE UP / SELECT 1, HALF DOUBLE / SELECT 2 and COLLECT / START (tesseract). Once DOUBLE UP is
 taken, no pixel over the double-up's three reels has the colour of its backdrop, dealer, meter or pay table,
 the dealer leaves the dealer's card (the first reel's middle cell) in sight and the meter and the pay
 table the last reel's middle cell, and the meter's amounts and the pay table's values (seven digits each,
@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 from e2e import SEL1, picks  # noqa: E402
 from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
+from e2e.ocr import read_block  # noqa: E402
 from e2e.lastgame import PageWalk  # noqa: E402
 
 PANEL_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "framework", "screen",
@@ -186,7 +187,8 @@ def button_labels(base):
     labels = []
     for c in LIVE_BUTTON_CASTS:
         x, y = upper[0][0] + upper[c][0], upper[0][1] + upper[c][1]
-        labels.append(read_text(base, (x - 80, y - 32, x + 80, y + 32), "button%d" % c))
+        # inside the button's outline; a choice over its key, two lines
+        labels.append(read_block(base + "_0.dds", (x - 72, y - 28, x + 72, y + 28), "%s_button%d.png" % (base, c)))
     return labels
 
 
@@ -480,7 +482,9 @@ def main():
                     covered = covered_cells(picture, MAIN_CELLS)
                     assert not covered, "cells %s still covered by the last feature's boxes after START" % covered
                     labels = button_labels(base)
-                    assert labels == ["DOUBLE UP", "HALF DOUBLE", "COLLECT"], "the soft buttons read %r" % labels
+                    want = [["DOUBLE UP", "SELECT 1"], ["HALF DOUBLE", "SELECT 2"], ["COLLECT", "START"]]
+                    assert len(labels) == 3 and all(len(l) == 2 and all(picks.reads(a, b) for a, b in zip(l, w))
+                                                    for l, w in zip(labels, want)), "the soft buttons read %r" % labels
             except AssertionError:
                 keep_picture(base, what)
                 raise
