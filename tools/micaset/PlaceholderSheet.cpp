@@ -122,6 +122,49 @@ LabelFit fitLabel(const std::string& text, std::int32_t w, std::int32_t h, const
     return best;
 }
 
+// The box the font's lit pixels take in a character's 8x16 cell: left, top, right, bottom (inclusive); an
+// empty box (right < left) for a blank.
+struct GlyphInk {
+    std::int32_t left = 8, top = 16, right = -1, bottom = -1;
+};
+
+GlyphInk glyphInk(unsigned char ch)
+{
+    GlyphInk ink;
+    if (ch < 32 || ch >= 160)
+        return ink;
+    const unsigned g = ch - 32u;
+    for (std::int32_t row = 0; row < 16; ++row) {
+        const std::size_t at = (g / 32) * 512 + std::size_t(row) * 32 + g % 32;
+        const std::uint8_t bits = jasper::option::kDebugFontBitmap[at];
+        for (std::int32_t b = 0; b < 8; ++b)
+            if ((bits >> b) & 1)
+                ink = {std::min(ink.left, b), std::min(ink.top, row), std::max(ink.right, b),
+                       std::max(ink.bottom, row)};
+    }
+    return ink;
+}
+
+// A number's place is one character on a small crop that a face draws wherever its digit run stands, often
+// with the screen's pixel centres on the crop's texel edges, where the sampler takes the texel on either
+// side: a column or a row of the picture can be dropped or doubled. A stroke one texel thick then
+// vanishes (a 0 reads 3, a 6 reads 5); two texels thick it survives. So a lone character whose plain print
+// has one-texel strokes is printed by its lit pixels at twice the font's size both ways, the same for every
+// digit of a number, when that fits the box in shape; 0 when it does not.
+std::int32_t placeScale(const std::string& text, const LabelFit& fit, std::int32_t w, std::int32_t h,
+                        const std::vector<Stretch>& drawnAt)
+{
+    if (text.size() != 1 || (fit.found && std::min(fit.scaleX, fit.scaleY) >= 2))
+        return 0;
+    const GlyphInk ink = glyphInk(static_cast<unsigned char>(text[0]));
+    if (ink.right < ink.left)
+        return 0;
+    const std::int32_t inkW = ink.right - ink.left + 1, inkH = ink.bottom - ink.top + 1;
+    constexpr std::int32_t kScale = 2;
+    const bool fits = inkW * kScale <= w - 4 && inkH * kScale <= h - 4;
+    return fits && distortion(kScale, kScale, drawnAt) <= kMostDistortion + 1e-9 ? kScale : 0;
+}
+
 class Canvas {
 public:
     Canvas(std::int32_t w, std::int32_t h, std::uint32_t fill) : _w(w), _h(h), _pixels(std::size_t(w) * h, fill) {}
@@ -161,6 +204,15 @@ public:
                             set(gx + b, y + row, c);
             }
         }
+    }
+    // A lone character at a scale both ways, its lit pixels centred in the box.
+    void placeLabel(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::string& text,
+                    std::int32_t scale, std::uint32_t c)
+    {
+        const GlyphInk ink = glyphInk(static_cast<unsigned char>(text[0]));
+        const std::int32_t inkW = (ink.right - ink.left + 1) * scale, inkH = (ink.bottom - ink.top + 1) * scale;
+        label(x + (w - inkW) / 2 - ink.left * scale, y + (h - inkH) / 2 - ink.top * scale, x + w - 1, y + h - 1, text,
+              c, scale, scale);
     }
     // The label's lines centred in the box at the fit's scales; without a fit it is printed at the plain
     // size, from the box's left or top edge on the way it does not fit, cut off where the box ends.
@@ -277,7 +329,9 @@ std::vector<std::uint32_t> paintSheet(const SheetText& sheet, const std::vector<
         const std::vector<Stretch> none;
         const std::vector<Stretch>& at = i < drawnAt.size() ? drawnAt[i] : none;
         const LabelFit fit = fitLabel(text, lw, lh, at);
-        if (fit.found || at.empty())
+        if (const std::int32_t scale = placeScale(text, fit, lw, lh, at); scale != 0)
+            canvas.placeLabel(lx, ly, lw, lh, text, scale, ink);
+        else if (fit.found || at.empty())
             canvas.fittedLabel(lx, ly, lw, lh, fit, text, ink);
     }
     return canvas.take();

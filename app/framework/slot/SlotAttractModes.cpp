@@ -107,6 +107,7 @@ void SlotModeDemoSlotSpin::onStart()
     cab().setBottomPanelOpen(false);
     title().showReelsAtStops(); // the demo's outcome, drawn at load
     title().showDemoDisplays();
+    title().startDemoAdverts(false);
 }
 
 void SlotModeDemoSlotSpin::endDemo()

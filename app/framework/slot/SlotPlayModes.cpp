@@ -362,8 +362,10 @@ void SlotModeSlotSpin::update()
         break;
     }
     case 6:
-        if (feature_ && frames() == 0)
+        if (feature_ && frames() == 0) {
             title().stopWinVoices();
+            title().startFeatureEffect();
+        }
         if (step_.requested() < 0 && frames() == (feature_ ? row().featureLeadFrames : 0)) {
             // The win and the next mode's row reach the backup in the same frame.
             title().endSpinWinDisplay();

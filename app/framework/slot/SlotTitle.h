@@ -9,6 +9,7 @@
 
 namespace app {
 
+class ObjectAccessCabinet;
 class SlotLogic;
 class SlotReelWindow;
 
@@ -91,6 +92,8 @@ public:
     // The voices that name a win and the tune under its count-up, cut short: before the big-win
     // show, before the feature, at a COLLECT of the main game's win (none by default).
     virtual void stopWinVoices() {}
+    // The reels' own show of a triggered feature, as the spin hands over to it (none by default).
+    virtual void startFeatureEffect() {}
     // The part of the spin's win that the big-win multiple is taken from (all of it by default).
     virtual std::uint32_t spinMultipleWin() { return spinWin(); }
     // The counters of the bet back in their main state, for the spin and the result.
@@ -164,8 +167,13 @@ public:
     // button's flash, and the displays that follow a changed game setting (checked every frame).
     virtual void showLookUpMark(bool gameFrame, std::uint32_t kind) { showFrameLookUpMark(gameFrame, kind); }
     virtual void hideLookUpMarks() { hideFrameLookUpMarks(); }
-    virtual void flashGameFrameButton(std::uint32_t /*button*/) {}
+    virtual void flashGameFrameButton(std::uint32_t button); // the game frame's, by default
     virtual void refreshChangedSettings() {}
+    // The cabinet's objects of the title's screen (its object directory's head); none by default.
+    virtual const ObjectAccessCabinet* cabinetObjects() const { return nullptr; }
+    // A demonstration's adverts: the upper screen's animation started with its identification
+    // panel hidden and, with `mainScreen`, the main screen's restarted from its first frame.
+    void startDemoAdverts(bool mainScreen);
     // The idle win presentation of the attract wait and bet reception: each line shown with its
     // pay as the message.
     virtual void idleWinPresentationWithMessage(bool reset) { idleWinPresentation(reset); }

@@ -126,8 +126,9 @@ TEST_F(ScreenFramesTest, BottomFrameDisplaysLabelsHoldsAndButtons)
     EXPECT_EQ(frame_.lowerPart()->currentTrack(), 3u); // title 3's face track
     EXPECT_EQ(frame_.display(3)->digitCount(), 7u);
     frame(frame_);
-    // Display 0 is placed at the panel's cast 20, which is relative to the panel's picture at y 824.
-    EXPECT_FLOAT_EQ(frame_.display(0)->getPlayer()->getMatrix()[3], 200.0f);
+    // Display 0 is placed at the panel's cast 20 (its seven places clear of the panel's edge band), relative
+    // to the panel's picture at y 824.
+    EXPECT_FLOAT_EQ(frame_.display(0)->getPlayer()->getMatrix()[3], 208.0f);
     EXPECT_FLOAT_EQ(frame_.display(0)->getPlayer()->getMatrix()[7], 848.0f);
     struct Case {
         std::uint32_t credit, medalLabel, creditLabel;

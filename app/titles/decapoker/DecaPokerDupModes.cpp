@@ -59,9 +59,11 @@ void DecaModeDupSelect::onStart()
     cab().setSoftButtonEnabled(10, true);
     if (!first_ && !deca().isSoundPlaying(kBgmDoubleUp))
         deca().playSound(kBgmDoubleUp);
-    // The first offer shows the judged game; the panel opens with the stage.
-    if (!first_)
-        deca().openDoubleUpPanel(false);
+    // The first offer shows the judged game (again, after a power cut); the panel opens with the stage.
+    if (first_)
+        deca().showFirstDoubleUpOffer();
+    else
+        deca().showLaterDoubleUpOffer();
 }
 
 void DecaModeDupSelect::offerLamps()
@@ -90,6 +92,13 @@ void DecaModeDupSelect::update()
     case 2:
     case 4: {
         offerLamps();
+        if (step() == 4 && frames() == 0) {
+            cab().setSoftButtonsShown(true);
+            cab().setSoftButtonEnabled(8, true);
+            cab().setSoftButtonEnabled(9, half_);
+            cab().setSoftButtonEnabled(10, true);
+            t.showDoubleUpChoiceLit();
+        }
         const bool touchCollect = hit(kSoftCollect) || (step() == 2 && isAutoPlay());
         const bool start = hit(in::Start);
         const bool doubleUp = hit(in::Select1) || hit(kSoftDouble);

@@ -732,9 +732,14 @@ void DecaModeDemo::update()
             setStep(hand_ >= DecaHandSet::kHands ? 4 : 5);
         }
         break;
-    case 4:
-        setStep(7);
+    case 4: {
+        // A count from 0, one a frame, up to the stored game's judged win.
+        const auto b = DecaPokerTitle::blocks();
+        const std::uint32_t total = b ? le::get32(b->title.data() + dcp_common::Win) : 0;
+        if (frames() >= total)
+            setStep(7);
         break;
+    }
     case 7:
         if (frames() >= 150)
             setStep(8);

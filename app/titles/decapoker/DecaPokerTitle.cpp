@@ -494,6 +494,31 @@ void DecaPokerTitle::openDoubleUpPanel(bool first)
         showLastDoubleUpDeal();
 }
 
+void DecaPokerTitle::showLaterDoubleUpOffer()
+{
+    openDoubleUpPanel(false);
+    GameLogicDCP* c = core();
+    ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground();
+    if (c == nullptr || panel == nullptr)
+        return;
+    // The try was won or pushed (a lost one ends the double-up): its result and the dealer stay as they were.
+    panel->showDealerFaceStatic(c->doubleUp().getDealerFace());
+    const std::uint32_t judged = c->doubleUp().judge();
+    if (judged != DoubleUpHand::kLose)
+        panel->showMessageStatic(judged == DoubleUpHand::kWin ? ObjectDCP_StdDupBackground::kWinMessage
+                                                              : ObjectDCP_StdDupBackground::kPushMessage);
+}
+
+void DecaPokerTitle::showFirstDoubleUpOffer()
+{
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground())
+        panel->setPanelShown(false);
+    showTable(true);
+    if (GameLogicDCP* c = core())
+        if (DecaUpPayTable* table = objects_.payTable(c->schedule()))
+            table->setBlink(true);
+}
+
 void DecaPokerTitle::resumeDoubleUpPanel()
 {
     ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground();
@@ -505,6 +530,14 @@ void DecaPokerTitle::highlightDoubleUpChoice(bool half)
 {
     if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground())
         panel->highlightChoice(half ? 1 : 0);
+}
+
+void DecaPokerTitle::showDoubleUpChoiceLit()
+{
+    if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground()) {
+        panel->clearChoiceHighlight();
+        panel->highlightChoice(1);
+    }
 }
 
 void DecaPokerTitle::showDoubleUpDeal()

@@ -70,9 +70,16 @@ public:
     // alone, or all with the pick raised) and the dealer's face; a try's result (2 win, 1 push, 0 lose);
     // closed with the table shown again.
     void openDoubleUpPanel(bool first);
+    // A later offer: the panel as the last try left it, the try's cards all face up, the dealer's face
+    // and the try's WIN or PUSH at rest.
+    void showLaterDoubleUpOffer();
+    // The first offer, entered from the judge or resumed after a power cut: the judged game again.
+    void showFirstDoubleUpOffer();
     // The pick and the reveal after a power cut: the panel as the offer left it.
     void resumeDoubleUpPanel();
     void highlightDoubleUpChoice(bool half);
+    // A later offer's choice lit as it opens.
+    void showDoubleUpChoiceLit();
     // The try's deal: the dealer's card face up with its mark, the four face down; then the four marked
     // to choose from.
     void showDoubleUpDeal();

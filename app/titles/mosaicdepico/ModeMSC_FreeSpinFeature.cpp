@@ -326,11 +326,14 @@ void ModeMSC_FreeSpinFeature::steps(GameLogicMSC& core)
             if (featureTotal_ / bet >= kBigMultiple)
                 cab().setBottomPlayAnimation(true);
         }
+        const std::uint32_t before = winShown_;
         const bool done = countUp(featureTotal_);
-        // The total moves to the bottom frame's win; the feature's meter keeps what "BONUS PAYS"
-        // says until the window closes (a meter counting down beside it reads as lost digits).
-        winShown_ = featureTotal_;
+        // The total moves from the feature's meter, down to 0, into the bottom frame's win; "BONUS
+        // PAYS" follows the meter, so both read the same.
+        winShown_ = done ? 0 : featureTotal_ - std::min(countShown_, featureTotal_);
         cab().showBottomValue(3, mainWin_ + countShown_);
+        if (featureTotal_ != 0 && winShown_ != before)
+            title().showMessage(kMsgBonusPays, winShown_);
         if (done) {
             title().stopSound(msc_sound::CountUp);
             title().playSound(msc_sound::CountUpEnd);

@@ -26,6 +26,7 @@ public:
     const char* const* playScenes() const override;
     const SlotTitleProfile& profile() const override { return kMosaicDePicoProfile; }
     void refreshObjects() override { objects_.findObjects(); }
+    const ObjectAccessCabinet* cabinetObjects() const override { return &objects_; }
 
     void setupDemoPresets() override;
     void restoreLastGame() override;

@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint32_t kTransitionFrames = 90;
 // 12 Balette's demo: the targets shot in order, the last of them END.
 constexpr std::uint32_t kShotOrder[4] = {5, 3, 10, 8};
-constexpr std::uint32_t kBaletteValues[12] = {30, 15, 60, 40, 20, 75, 15, 30, 50, 20, 100, 40};
+constexpr std::uint32_t kBaletteValues[12] = {15, 100, 200, 40, 30, 30, 60, 50, 50, 75, 200, 200};
 constexpr std::uint32_t kBaletteEnd = 8;
 // The Shotgun demo's tables before the shot and the targets after it.
 constexpr std::uint32_t kIntroValues[3] = {600, 170, 80}, kShotValues[3] = {80, 600, 170};
@@ -47,6 +47,7 @@ void ModeNCT_DemoBonus::onStart()
     lockSoftButtons();
     cab().setBottomButtonDisplayShown(false);
     title().showReelsAtStops();
+    title().startDemoAdverts(true);
 }
 
 void ModeNCT_DemoBonus::cleanup()

@@ -174,6 +174,13 @@ void ModeNCT_BonusIntro::steps()
 
 ModeNCT_BonusSelect::ModeNCT_BonusSelect() : NocturneBonusMode(5) { texts_ = kChoiceTexts; }
 
+bool ModeNCT_BonusSelect::load()
+{
+    // An auto-play switched on in the game-setting window ends at the doors: the player chooses.
+    stopAutoPlay();
+    return NocturneBonusMode::load();
+}
+
 void ModeNCT_BonusSelect::onStart()
 {
     NocturneBonusMode::onStart();

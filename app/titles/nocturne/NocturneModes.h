@@ -113,6 +113,7 @@ class ModeNCT_BonusSelect final : public NocturneBonusMode {
     APP_GAME_CLASS(ModeNCT_BonusSelect)
 public:
     ModeNCT_BonusSelect();
+    bool load() override;
     void onStart() override;
 
 private:

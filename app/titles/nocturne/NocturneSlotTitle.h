@@ -24,6 +24,7 @@ public:
     const char* const* advertScenes() const override;
     const SlotTitleProfile& profile() const override { return kNocturneProfile; }
     void refreshObjects() override { objects_.findObjects(); }
+    const ObjectAccessCabinet* cabinetObjects() const override { return &objects_; }
 
     void setupDemoPresets() override;
     void restoreLastGame() override;
@@ -70,6 +71,7 @@ public:
     void startSpinSounds(std::uint32_t music) override;
     void endSpinSounds(std::uint32_t music) override;
     void stopWinVoices() override;
+    void startFeatureEffect() override;
     // The ways part alone: the scatter pay does not make a big win.
     std::uint32_t spinMultipleWin() override;
     void showBetCounters() override;
@@ -86,6 +88,7 @@ public:
     DisplayState dupSlideState() override;
     void showDupMeters() override;
     void playDupDealer() override;
+    void showDupDealerLoop() override;
     void resetDupDealer() override;
     void setDupMeter(std::uint32_t amount, std::uint32_t value) override;
     void showDupMeterWin(std::uint32_t k) override;

@@ -154,6 +154,13 @@ void NocturneSlotTitle::playDupDealer()
         board->showDealers(c->dealerCard());
 }
 
+void NocturneSlotTitle::showDupDealerLoop()
+{
+    ObjectNCT_DupBackground* board = objects_.dupBackground();
+    if (GameLogicNCT* c = core(); board != nullptr && c != nullptr)
+        board->showDealersLooping(c->dealerCard());
+}
+
 void NocturneSlotTitle::resetDupDealer()
 {
     if (ObjectNCT_DupBackground* board = objects_.dupBackground())

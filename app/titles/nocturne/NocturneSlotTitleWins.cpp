@@ -272,6 +272,20 @@ void NocturneSlotTitle::stopWinVoices()
     stopSound(kRollupTune);
 }
 
+void NocturneSlotTitle::startFeatureEffect()
+{
+    // The win presentation gives way to the bonus symbols, each cell's animation looping.
+    win_ = WinCycle{};
+    GameLogicNCT* c = core();
+    ObjectNCT_SlotSymbol* symbols = objects_.slotSymbol();
+    if (c == nullptr || symbols == nullptr)
+        return;
+    symbols->resetAllCells();
+    for (std::int32_t cell = 0; cell < kWinCells; ++cell)
+        if (c->mainSlot().cellSymbol(cell) == kWinBonus)
+            symbols->playCellSymbol(cell);
+}
+
 std::uint32_t NocturneSlotTitle::spinMultipleWin()
 {
     GameLogicNCT* c = core();

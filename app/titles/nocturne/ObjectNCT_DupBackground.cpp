@@ -223,6 +223,21 @@ void ObjectNCT_DupBackground::showDealers(std::uint32_t symbol)
         show(*dealer02_, control02_, kDealer02[symbol]);
 }
 
+void ObjectNCT_DupBackground::showDealersLooping(std::uint32_t symbol)
+{
+    if (symbol >= 9)
+        return;
+    const auto show = [](glb::MicaHandle& dealer, MicaAnimeControl& control, const DealerBanks& banks) {
+        dealer.setVisible(true);
+        control.setHandle(&dealer);
+        control.play(std::uint32_t(banks.loop), 0.0f, true, false);
+    };
+    if (symbol > 0)
+        show(*dealer01_, control01_, kDealer01[symbol]);
+    if (symbol < 8)
+        show(*dealer02_, control02_, kDealer02[symbol]);
+}
+
 void ObjectNCT_DupBackground::resetDealers()
 {
     control01_.setHandle(nullptr);

@@ -42,6 +42,9 @@ public:
     void endResult();
     void setBoardNumber(std::int32_t i, std::uint32_t value);
     void showDealers(std::uint32_t symbol);
+    // The dealers of the symbol standing in their loops, without their entries (the pick's stop and a
+    // double-up resumed after a power cut).
+    void showDealersLooping(std::uint32_t symbol);
     void resetDealers();
 
     bool isShown() const { return visible_; }

@@ -126,6 +126,7 @@ ModeZPR_BonusFeature::ModeZPR_BonusFeature() : ModeZPR_BonusFeature(false) {}
 ModeZPR_BonusFeature::ModeZPR_BonusFeature(bool demo)
     : SlotFlowMode(heldTitle(), 1, 11), demo_(demo)
 {
+    showsAdverts_ = demo; // the demonstration's advert scenes go on under its feature
 }
 
 ObjectAccessZPR& ModeZPR_BonusFeature::objects()
@@ -397,10 +398,9 @@ void ModeZPR_BonusFeature::steps()
                             i, std::uint32_t(BackupZPR_Common::scalePoolValue(pool_[i], 2)));
                 if (ObjectZPR_HitSmoke* s = hitSmoke())
                     s->playReelSmoke(true, std::uint32_t(m));
-                if (!demo_) {
+                if (!demo_)
                     divisor = 150;
-                    title().playSound(kJackpot);
-                }
+                title().playSound(kJackpot);
             }
             award_[m] = award;
             target_ += award;
@@ -462,7 +462,7 @@ void ModeZPR_BonusFeature::steps()
                     s->playReelSmoke(false, std::uint32_t(m));
             if (ObjectZPR_BackSmoke* s = backSmoke())
                 s->playReelSmoke(false, std::uint32_t(m));
-            // The mini-slot's result stands on its bonus symbol's cell until the feature ends.
+            // The mini-slot's result stands on its bonus symbol's cell until the next START.
             SlotLogic* mini = core != nullptr ? core->miniSlot(m) : nullptr;
             if (ObjectZPR_SlotSymbol* symbols = objects().slotSymbol(); symbols != nullptr && mini != nullptr) {
                 symbols->setBonusCell(m, cells_[index_]);
@@ -515,13 +515,7 @@ void ModeZPR_BonusFeature::steps()
     case 10:
         if (frames() != 0 || step_.requested() >= 0)
             break;
-        // The feature is over: its mini-slot boxes leave the cells to the reels' own bonus
-        // symbols; a paid award stays on its reel's win meter.
-        if (ObjectZPR_SlotSymbol* symbols = objects().slotSymbol())
-            for (std::int32_t r = 0; r < kReels; ++r) {
-                symbols->setBonusReelVisible(r, false);
-                symbols->setBonusSymbolsShown(r, true);
-            }
+        // The mini-slot boxes and their awards stay on the reels until the next START.
         if (demo_) {
             endDemoPlay();
             request(SlotMode::Logo);
@@ -529,6 +523,7 @@ void ModeZPR_BonusFeature::steps()
             // Pools, awards, the game's win and the next mode's row: one frame, one write-back.
             zephyr_ops::storeMiniAwards(*b, rateIndex_, pool_, award_);
             b->common.setValue13(shown_);
+            title().playWinSymbolSounds(); // the main game's lines that also won
             request(title().chooseAfterWinMode());
         }
         setStep(0);

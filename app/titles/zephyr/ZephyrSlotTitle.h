@@ -23,6 +23,7 @@ public:
     const char* const* playScenes() const override;
     const SlotTitleProfile& profile() const override { return kZephyrProfile; }
     void refreshObjects() override { objects_.findObjects(); }
+    const ObjectAccessCabinet* cabinetObjects() const override { return &objects_; }
 
     void setupDemoPresets() override;
     void restoreLastGame() override;
@@ -90,7 +91,6 @@ public:
     const SlotLogic* dupReelSlot() override;
     void restorePreviousDoubleUpReels() override;
     // Bet reception's look-up marks, flashes and setting refresh (ZephyrSlotTitleBetScreen.cpp).
-    void flashGameFrameButton(std::uint32_t button) override;
     void refreshChangedSettings() override;
     void showAppliedBet() override;
     void leaveBetReception() override;

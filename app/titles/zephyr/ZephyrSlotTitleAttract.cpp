@@ -108,10 +108,6 @@ void ZephyrSlotTitle::showDemoDisplays()
     hideBonusDisplays();
     if (ObjectZPR_Logo* logo = objects_.logo())
         logo->stopLogo();
-    if (ObjectUpAdvertise* up = objects_.upAdvertise()) {
-        up->startAnimation();
-        up->setIdPanelVisible(false);
-    }
 }
 
 std::uint32_t ZephyrSlotTitle::demoWin()

@@ -14,12 +14,6 @@
 
 namespace app {
 
-void ZephyrSlotTitle::flashGameFrameButton(std::uint32_t button)
-{
-    if (ObjectGameFrame* frame = objects_.gameFrame())
-        frame->triggerButtonEffect(button);
-}
-
 void ZephyrSlotTitle::refreshChangedSettings()
 {
     auto b = blocks();

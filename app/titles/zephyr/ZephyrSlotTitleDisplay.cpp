@@ -111,6 +111,7 @@ void ZephyrSlotTitle::hideBonusDisplays()
         for (std::int32_t r = 0; r < kReels; ++r) {
             symbols->setBonusReelVisible(r, false);
             symbols->setBonusOddsVisible(r, false);
+            symbols->setBonusSymbolsShown(r, true); // the bonus symbol's cell, left by its box
         }
 }
 
@@ -160,9 +161,8 @@ void ZephyrSlotTitle::restoreMainDisplay()
         odds->hideAllBigOdds(false);
     hideBonusDisplays();
     if (c != nullptr && symbols != nullptr && c->isBonusTriggered()) {
-        // The feature is over, so no mini-slot box stands in a cell: the award the feature
-        // stored for a reel shows on its win meter, on the first cell that shows the reel's
-        // bonus symbol.
+        // Each played mini-slot stands on the first cell of its reel that shows the reel's
+        // bonus symbol, with the award the feature stored for it on the reel's win meter.
         auto b = blocks();
         for (std::int32_t r = 0; r < kReels; ++r)
             for (std::int32_t row = 0; row < 3; ++row) {
@@ -175,6 +175,11 @@ void ZephyrSlotTitle::restoreMainDisplay()
                 if (award != 0) {
                     symbols->setBonusWinValue(r, award);
                     symbols->setBonusOddsVisible(r, true);
+                }
+                if (SlotLogic* mini = c->miniSlot(r)) {
+                    symbols->setBonusReelResult(*mini, r);
+                    symbols->setBonusReelVisible(r, true);
+                    symbols->setBonusSymbolsShown(r, false);
                 }
                 break;
             }

@@ -138,6 +138,33 @@ TEST(SetDescriptionTest, ALabelReadsInShapeOnTheFacesThatDrawIt)
     EXPECT_GT(boxed.height(), 16);
 }
 
+// A number's place (one character on a small crop, as the money displays' digits are) is printed with every
+// stroke at least two texels thick across and down, so a screen that drops one texel column or row of it,
+// drawing it on texel edges, still shows every stroke; and it stays inside the crop's outline.
+TEST(SetDescriptionTest, ANumbersPlaceIsPrintedInStrokesTwoTexelsThick)
+{
+    for (const char* digit : {"0", "3", "6", "8"}) {
+        SetText set;
+        std::string error;
+        ASSERT_TRUE(parseSet(std::string("sheet 0 32 40\ncrop 0 4 4 24 32 label \"") + digit +
+                                 "\" color FFC0392B\nscene s\nfamily\nface 0 image size 24 32 sheet 0 crop 0\n",
+                             set, error))
+            << error;
+        const std::vector<std::uint32_t> px = paintSheet(set.sheets.at(0), faceStretches(set, 0));
+        auto inked = [&](int x, int y) { return px[std::size_t(y) * 32 + std::size_t(x)] == 0xFFFFFFFFu; };
+        int lit = 0;
+        for (int y = 6; y < 34; ++y)
+            for (int x = 6; x < 26; ++x) {
+                if (!inked(x, y))
+                    continue;
+                ++lit;
+                EXPECT_TRUE(inked(x - 1, y) || inked(x + 1, y)) << digit << ": one texel wide at " << x << "," << y;
+                EXPECT_TRUE(inked(x, y - 1) || inked(x, y + 1)) << digit << ": one texel high at " << x << "," << y;
+            }
+        EXPECT_GT(lit, 40) << digit;
+    }
+}
+
 TEST(SetDescriptionTest, AClearBlankCropPaintsNothing)
 {
     SetText set;

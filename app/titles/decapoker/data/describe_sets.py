@@ -270,7 +270,7 @@ def pay_table(s):
     cards = []
     for code in range(52):
         rank = "A23456789TJQK"[code % 13]
-        cards.append(sheet.crop(40, 56, rank + "SHDC"[code // 13], "FFF0F0F0" if code // 13 in (0, 3)
+        cards.append(sheet.crop(40, 56, rank + "SHCD"[code // 13], "FFF0F0F0" if code // 13 in (0, 2)
                                 else "FFF0D0D0"))
     d0 = digit_crops(sheet, 32, 44)
     parts = [header("Deca poker's upper pay table (%s): BG by payout band (banks 0, 2 and 3; 1 as 2), the table "

@@ -5,13 +5,17 @@ A forced DEUCES WILD game in which all ten hands win, judged, at the double-up o
 banner's colour or of a win number's digits lies on any of the ten hands' cards (the places of the hands'
 frames in the card set), each hand shows its banner and its win number in the strip the banner set gives
 them, hand 1's banner reads its class (tesseract), and every hit-list row, with its count, stands wholly
-inside the window right of hand 1's cards and reads its class in full ("FOUR OF A KIND"). Then DOUBLE UP:
+inside the window right of hand 1's cards and reads its class in full ("FOUR OF A KIND"), and hand 1's cards (a
+spade, a heart, a club, a diamond) stand in their suits' colours; all 52 card codes name the same card in the
+table's set and the LAST GAME page's, in the suit order spade, heart, club, diamond. Then DOUBLE UP:
 while the player picks a card, the prompt names the buttons and each of the four cards has its button
-written below it ("SELECT 2" to "SELECT 5"), all read by tesseract.
+written below it ("SELECT 2" to "SELECT 5"), all read by tesseract; the pick wins, and the next offer's panel
+keeps the try's WIN.
 """
 import argparse
 import os
 import re
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,6 +29,9 @@ from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
 from e2e.ocr import read_line  # noqa: E402
 
 CARD_SET = os.path.join(HERE, "..", "data", "po_card.mset")
+PAGE_CARDS = os.path.join(HERE, "..", "..", "..", "framework", "screen", "data", "LastGameCards.mset")
+# A card code is suit x 13 + rank, the suits spade, heart, club, diamond in this order (both card titles).
+RANK_NAMES, SUIT_LETTERS = ("A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"), "SHCD"
 D = e2e.DECA_POKER
 ADVERTISE, BET, PLAYING, DUP_SELECT, DUP_PICK = D.rows("advertise", "bet", "playing", "dup_select", "dup_pick")
 DEADLINE = 480.0
@@ -87,6 +94,15 @@ def read_text(base, box, name, inside=3):
     take for a letter."""
     inner = (box[0] + inside, box[1] + inside, box[2] - inside, box[3] - inside)
     return read_line(base + "_0.dds", inner, "%s_%s.png" % (base, name))
+
+
+def read_word(base, box, name):
+    """One word read in a box of the saved frame (tesseract as a single word: it cuts the debug font's short
+    words as a line)."""
+    read_text(base, box, name)
+    out = subprocess.run(["tesseract", "%s_%s.png" % (base, name), "-", "--psm", "8"], capture_output=True, text=True,
+                         check=True, env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    return " ".join(out.stdout.split())
 
 
 # The debug font's letters and figures that tesseract takes for one another: a reading is compared with
@@ -153,6 +169,47 @@ def check_hit_list_place():
         assert face_size(row, 0) == (136, 24) and cast_at(row, 0) == (0, 0) and cast_at(row, 3) == (88, 0)
 
 
+def card_name(code):
+    return RANK_NAMES[code % 13] + " " + SUIT_LETTERS[code // 13]
+
+
+def code_labels(path, pattern_scene):
+    """Each card code's picture label in a card set: the crop the scene's first face shows for the code."""
+    with open(path) as f:
+        text = f.read()
+    crops = {int(m.group(1)): m.group(2) for m in re.finditer(r'^  crop (\d+) .*?label "([^"]*)"', text, re.M)}
+    face = re.search(r"^  face \d+ image active size \d+ \d+ sheet 0 crop \d+ patterns ((?:0:\d+ ?)+)",
+                     scene(text, pattern_scene), re.M)
+    return [crops[int(c.split(":")[1])] for c in face.group(1).split()[:52]]
+
+
+def check_card_codes():
+    """All 52 codes: the table's card pictures and the LAST GAME page's name the same card, the one the code
+    is in the suit order of both card titles."""
+    table, page = code_labels(CARD_SET, "card"), code_labels(PAGE_CARDS, "Card")
+    for code in range(52):
+        want = card_name(code)
+        assert table[code] == want, "code %d: the table's card reads %r, not %r" % (code, table[code], want)
+        assert page[code].replace(" ", "") == want.replace(" ", ""), "code %d: the LAST GAME page's card reads %r, not %r" % (
+            code, page[code], want)
+
+
+# A card's face is drawn in its suit's colour: the black suits (spade, club) white, the red ones pink.
+SUIT_FACES = {"S": bytes.fromhex("F0F0F0"), "C": bytes.fromhex("F0F0F0"), "H": bytes.fromhex("F0D0D0"),
+              "D": bytes.fromhex("F0D0D0")}
+
+
+def check_table_cards(picture, codes):
+    """Hand 1's five cards on the table are drawn in the colours of the suits of the codes the game dealt."""
+    hands, _ = card_boxes()
+    for k, (box, code) in enumerate(zip(hands[0], codes)):
+        seen = pixels(picture, box)
+        suit = SUIT_LETTERS[code // 13]
+        face = sum(1 for px in seen if px == SUIT_FACES[suit])
+        assert face > len(seen) // 2, "hand 1's card %d (code %d, %s) is not drawn in its suit's colour" % (
+            k + 1, code, card_name(code))
+
+
 def check_pick(base):
     prompt = read_text(base, box_of((640, 440), (768, 64)), "prompt")
     assert reads(prompt, "SELECT 2 TO 5 OR TOUCH A CARD"), "the pick's prompt reads %r" % prompt
@@ -171,6 +228,7 @@ def main():
         ap.add_argument("--" + name, required=True)
     args = ap.parse_args()
     check_hit_list_place()
+    check_card_codes()
     boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
     with e2e.Cabinet(args.game, args.data, "decapoker_layout_", boards, profile=D, forced=True, backend="gl",
                      deadline=DEADLINE) as p:
@@ -194,6 +252,7 @@ def main():
         picture = save_frame(p.game, base)
         try:
             check_judged(picture, base)
+            check_table_cards(picture, DEAL[:3] + FINALS[0][3:])
         except AssertionError:
             keep_picture(base, "the judged table")
             raise
@@ -207,6 +266,15 @@ def main():
         except AssertionError:
             keep_picture(base, "the double-up's pick")
             raise
+        # Every card beats the dealer's deuce: the next offer keeps the try's WIN on the panel.
+        p.hold(SEL2, lambda: p.mode() != DUP_PICK, "the pick")
+        p.wait_mode(DUP_SELECT, "the next double-up offer")
+        p.cp.polls(30)
+        save_frame(p.game, base)
+        message = read_word(base, box_of((640, 440), (120, 36)), "offer")
+        if not reads(message, "WIN"):
+            keep_picture(base, "the next double-up offer")
+            raise AssertionError("the next offer's panel reads %r, not the try's WIN" % message)
     print("deca poker screen layout: the ten hands' cards clear of banners and win numbers, the hit list whole and"
           " read, the double-up's pick labelled")
     return 0

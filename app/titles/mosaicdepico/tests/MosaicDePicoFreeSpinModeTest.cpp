@@ -1,6 +1,8 @@
 // MosaicDePico's free spins played through their mode on a live backup (what the meter shows, the music's fade), and the double-up choice's win cycle.
 #include "../../zephyr/tests/ZephyrTempBackup.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,10 +67,9 @@ protected:
     app::GameLogicMSC* core = nullptr;
 };
 
-// The feature's meter only ever grows and ends on the feature's total: it reads what "BONUS
-// PAYS" says while the total moves to the bottom frame, never a count-down beside it that looks
-// like a lost digit ("24" beside "BONUS PAYS 240").
-TEST_F(MosaicDePicoFreeSpinModeTest, TheMeterNeverCountsDownAndEndsOnTheFeaturesTotal)
+// The feature's meter grows with each spin's win up to the feature's total, then counts down to 0 as the
+// total moves into the bottom frame.
+TEST_F(MosaicDePicoFreeSpinModeTest, TheMeterGrowsToTheFeaturesTotalThenCountsDownToZero)
 {
     app::BackupUserAppli* b = backup.context->backup();
     b->common()->setBetMode(1);
@@ -89,9 +90,14 @@ TEST_F(MosaicDePicoFreeSpinModeTest, TheMeterNeverCountsDownAndEndsOnTheFeatures
     }
     ASSERT_NE(mode.lastRequest(), app::SlotMode::Count) << "the feature ended";
     ASSERT_GT(mode.featureTotal(), 0u) << "the preset's free spins pay";
-    for (std::size_t i = 1; i < shown.size(); ++i)
-        EXPECT_GE(shown[i], shown[i - 1]) << "step " << i;
-    EXPECT_EQ(shown.back(), mode.featureTotal());
+    const auto top = std::max_element(shown.begin(), shown.end());
+    EXPECT_EQ(*top, mode.featureTotal());
+    for (auto i = shown.begin() + 1; i <= top; ++i)
+        EXPECT_GE(*i, *(i - 1)) << "rising, step " << (i - shown.begin());
+    for (auto i = top + 1; i < shown.end(); ++i)
+        EXPECT_LT(*i, *(i - 1)) << "the transfer, step " << (i - shown.begin());
+    EXPECT_GT(shown.end() - top, 2) << "the transfer is counted, not jumped";
+    EXPECT_EQ(shown.back(), 0u);
 }
 
 // The feature music's fade over 15 frames: down to 0.3 or 0.1 of its volume, and back up from

@@ -77,6 +77,28 @@ TEST_F(NocturneDoubleUpDisplaysTest, DealersFollowTheDealerSymbolAndAResultOfOne
     EXPECT_EQ(board.number(0)->shownValue(), 1234567u);
 }
 
+// The pick's stop (and a double-up resumed after a power cut) keeps the dealers standing: each in its loop,
+// not its entry again.
+TEST_F(NocturneDoubleUpDisplaysTest, DealersStandLoopingWithoutTheirEntries)
+{
+    app::ObjectNCT_DupBackground board;
+    start(board);
+    board.showBoard(1);
+    board.showDealers(4);
+    const std::int32_t entry0 = board.dealer(0)->getAnime(), entry1 = board.dealer(1)->getAnime();
+    board.resetDealers();
+    board.showDealersLooping(4);
+    EXPECT_TRUE(board.dealer(0)->isVisible());
+    EXPECT_TRUE(board.dealer(1)->isVisible());
+    EXPECT_NE(board.dealer(0)->getAnime(), entry0);
+    EXPECT_NE(board.dealer(1)->getAnime(), entry1);
+    const std::int32_t loop0 = board.dealer(0)->getAnime();
+    for (int i = 0; i < 200; ++i)
+        frames(board);
+    EXPECT_EQ(board.dealer(0)->getAnime(), loop0) << "the loop goes on";
+    EXPECT_TRUE(board.dealer(0)->isVisible());
+}
+
 TEST_F(NocturneDoubleUpDisplaysTest, PayTableLightsARowWithItsNumberAndTheTitleComesAndGoes)
 {
     app::ObjectNCT_DupPayTable table;

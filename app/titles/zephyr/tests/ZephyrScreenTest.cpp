@@ -609,8 +609,7 @@ struct PresetGame {
 
 // The demo feature over preset 3 (bonus symbols on reels 0, 2 and 4): each bonus hides its
 // symbol while its odds are open, the pay table slides out for the first and back in after the
-// last, every mini-slot's result stands on its cell while the feature plays, and none once it
-// is over.
+// last, and every mini-slot's result stays on its cell.
 TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
 {
     PresetGame game;
@@ -666,13 +665,6 @@ TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
         EXPECT_TRUE(symbols->bonusReel(r)->isVisible()) << r;
     EXPECT_FALSE(symbols->bonusReel(1)->isVisible());
     EXPECT_FALSE(bonusDrawn(4));
-    // Once the feature is over its mini-slot boxes leave the cells to the reels' bonus symbols.
-    for (int i = 0; i < 3000 && symbols->bonusReel(4)->isVisible(); ++i)
-        mode.update();
-    for (std::int32_t r = 0; r < 5; ++r)
-        EXPECT_FALSE(symbols->bonusReel(r)->isVisible()) << r;
-    for (std::int32_t r : {0, 2, 4})
-        EXPECT_TRUE(bonusDrawn(r)) << r;
     auto* frame = dynamic_cast<app::ObjectZPR_ReelFrame*>(objects.find("ObjectZPR_ReelFrame"));
     ASSERT_NE(frame, nullptr);
     for (std::uint32_t i = 0; i < 5; ++i)
@@ -683,9 +675,9 @@ TEST_F(ZephyrSceneTest, BonusFeatureDrivesTheReelsAndPayTableOfItsScenes)
 }
 
 // After a power cut the attract wait puts the last game back on screen from the backup alone:
-// the feature is over, so no mini-slot box stands in a cell; every reel that showed its bonus
-// symbol gets, when the feature paid it, its stored award on the reel's bonus win meter; an
-// award of 0 keeps the meter hidden, and a reel without its bonus symbol shows none.
+// every reel that showed its bonus symbol gets its mini-slot's result on that cell and, when
+// the feature paid it, its stored award on the reel's bonus win meter; an award of 0 keeps the
+// meter hidden, and a reel without its bonus symbol shows neither.
 TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeters)
 {
     zephyr_test::TempBackup backup("zephyr-restore-");
@@ -718,8 +710,8 @@ TEST_F(ZephyrSceneTest, RestoredMainDisplayPutsTheStoredBonusAwardsOnTheWinMeter
         std::int32_t reel;
         bool reelShown, meterShown;
         std::uint32_t value;
-    } expected[] = {{0, false, true, 120}, {1, false, false, 7}, {2, false, false, 7}, {3, false, false, 7},
-                    {4, false, true, 45}};
+    } expected[] = {{0, true, true, 120}, {1, false, false, 7}, {2, true, false, 7}, {3, false, false, 7},
+                    {4, true, true, 45}};
     for (const auto& e : expected) {
         EXPECT_EQ(symbols->bonusReel(e.reel)->isVisible(), e.reelShown) << "reel " << e.reel;
         EXPECT_EQ(symbols->bonusMeter(e.reel)->isVisible(), e.meterShown) << "reel " << e.reel;

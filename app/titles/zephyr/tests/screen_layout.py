@@ -8,7 +8,7 @@ has the colour of the soft-button panel ("Upper_part") that is drawn after them;
 MEDALS, CREDITS, BET and WIN (tesseract). The win digits stand
 inside the win panel's clear inside (its picture a frame, for every title's track of the band), and once
 a win is up no pixel of the win panel's colour lies over them. In the double-up
-choice the three live soft buttons read DOUBLE UP, HALF DOUBLE and COLLECT (tesseract). Once DOUBLE UP is
+choice the three live soft buttons read DOUBLE UP / SELECT 1, HALF DOUBLE / SELECT 2 and COLLECT / START (tesseract). Once DOUBLE UP is
 taken, no pixel over the double-up's three reels has the colour of its backdrop, dealer, meter or pay table,
 the dealer leaves the dealer's card (the first reel's middle cell) in sight and the meter and the pay
 table the last reel's middle cell, and the meter's amounts and the pay table's values (seven digits each,
@@ -17,9 +17,10 @@ stand in the boxes the description gives them. While the player picks, soft butt
 MIDDLE / SELECT 3 and RIGHT / SELECT 4, and a label under each of the three players' reels reads its name and key
 (tesseract), clear of the reel's middle cell.
 
-A forced bonus game: while the feature plays, its mini-slot boxes stand in their cells; once it is over no cell of
-the reels shows a mini-slot box (reel 1's cells show their symbols), and neither does any cell of that game's or the
-next game's LAST GAME page in the test menu, which shows the bonus symbols as cells of their own.
+A forced bonus game: while the feature plays, its mini-slot boxes stand in their cells, and they stay, with their
+awards, after the feature and the game's end until the next START, whose game shows every cell's symbol; no cell of
+that game's or the bonus game's LAST GAME page in the test menu shows a box: the page shows the bonus symbols as
+cells of their own.
 """
 import argparse
 import os
@@ -32,6 +33,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 from e2e import SEL1, picks  # noqa: E402
 from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
+from e2e.ocr import read_block  # noqa: E402
 from e2e.lastgame import PageWalk  # noqa: E402
 
 PANEL_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "framework", "screen",
@@ -185,7 +187,8 @@ def button_labels(base):
     labels = []
     for c in LIVE_BUTTON_CASTS:
         x, y = upper[0][0] + upper[c][0], upper[0][1] + upper[c][1]
-        labels.append(read_text(base, (x - 80, y - 32, x + 80, y + 32), "button%d" % c))
+        # inside the button's outline; a choice over its key, two lines
+        labels.append(read_block(base + "_0.dds", (x - 72, y - 28, x + 72, y + 28), "%s_button%d.png" % (base, c)))
     return labels
 
 
@@ -383,25 +386,29 @@ def covered_cells(picture, cells):
     return covered
 
 
+MAIN_CELLS = [cell_box(c % 5, c // 5) for c in range(15)]
+
+
 def check_bonus_feature(p, play, base):
-    """A forced bonus game: a mini-slot box over a cell while the feature plays, every cell's symbol in sight
-    once it is over."""
-    cells = [cell_box(c % 5, c // 5) for c in range(15)]
+    """A forced bonus game: a mini-slot box over a cell while the feature plays; once it is over the boxes and
+    their awards stay, through the game's end, until the next START."""
     play.spin("bonus")
     p.wait_mode(BONUS, "the bonus feature")
     p.cp.polls(90)  # the first mini-slot's odds are open, its box in its cell
     picture = save_frame(p.game, base)
     try:
-        assert covered_cells(picture, cells), "the feature shows no mini-slot box over a cell"
+        assert covered_cells(picture, MAIN_CELLS), "the feature shows no mini-slot box over a cell"
         p.wait("the feature's end", lambda: p.mode() != BONUS)
         p.cp.polls(30)
-        picture = save_frame(p.game, base)
-        covered = covered_cells(picture, cells)
-        assert not covered, "cells %s (reel 1: 0, 5, 10) covered after the feature" % covered
+        played = covered_cells(save_frame(p.game, base), MAIN_CELLS)
+        assert played, "no mini-slot box left on the reels after the feature"
+        play.settle()
+        p.cp.polls(30)
+        kept = covered_cells(save_frame(p.game, base), MAIN_CELLS)
+        assert kept == played, "after the game the mini-slot boxes stand on cells %s, not %s" % (kept, played)
     except AssertionError:
         keep_picture(base, "the bonus feature")
         raise
-    play.settle()
 
 
 def check_last_game(p, base):
@@ -472,8 +479,12 @@ def main():
                     captions = caption_texts(base)
                     assert captions == [c for _, c in CAPTIONS], "the money displays' captions read %r" % captions
                 if mode == DUP_SELECT:
+                    covered = covered_cells(picture, MAIN_CELLS)
+                    assert not covered, "cells %s still covered by the last feature's boxes after START" % covered
                     labels = button_labels(base)
-                    assert labels == ["DOUBLE UP", "HALF DOUBLE", "COLLECT"], "the soft buttons read %r" % labels
+                    want = [["DOUBLE UP", "SELECT 1"], ["HALF DOUBLE", "SELECT 2"], ["COLLECT", "START"]]
+                    assert len(labels) == 3 and all(len(l) == 2 and all(picks.reads(a, b) for a, b in zip(l, w))
+                                                    for l, w in zip(labels, want)), "the soft buttons read %r" % labels
             except AssertionError:
                 keep_picture(base, what)
                 raise
@@ -483,7 +494,7 @@ def main():
         check_last_game(p, base)
     print("zephyr screen layout: the money displays and the win panel clear at bet reception and in the double-up,"
           " its buttons named, its reels in sight, its amounts apart inside their panels, its panels in their boxes,"
-          " the pick's keys named, the mini-slot boxes only while the feature plays")
+          " the pick's keys named, the mini-slot boxes from the feature to the next START")
     return 0
 
 
