@@ -416,6 +416,13 @@ bool BackupUserAppli::restoreFromStore()
             std::memcpy(blocks_[b]->data(), copies_[chosen]->image[b].data(), blocks_[b]->getSize());
             blocks_[b]->syncShadow();
         }
+        if (journalled_ && journal_ && !committed_.empty() && !workingSetIs(committed_)) {
+            // In the boot that wrote it, the newest commit reads back even when its sync
+            // failed (the page cache keeps it); block files that never reached it say it may
+            // not be on the disk. The restored set goes into its slot, the other one is kept.
+            journal_->rewriteNewest();
+            committed_.clear();
+        }
     }
     fillActiveList(); // the restored block 1 may name another title than the first read
     // Bring the other copy to the chosen set now: left stale, it could be taken at a later
