@@ -239,7 +239,7 @@ bool IOBoardManager::resolveUnconfirmedStart(std::uint16_t reported)
         previousRemaining = 0;
         return false;
     }
-    if (reported == 0 && !isHopperRunning()) {
+    if (reported == 0 && !boardRunning()) {
         countLost = 1;
         previousRemaining = 0;
         return false;
@@ -566,7 +566,7 @@ void IOBoardManager::onReply(int result)
         remaining = board.hopperRemaining;
         if (startAcknowledged == 0)
             forgetPayoutCount(); // no start the board took: no count of the board is this payout's
-        if (isHopperRunning() || (remaining != 0 && startAcknowledged != 0 && !caughtUp())) {
+        if (boardRunning() || (remaining != 0 && startAcknowledged != 0 && !caughtUp())) {
             // Halted for a disk that cannot store, or one behind the board: the board keeps its
             // count, which is what a restart after a power cut books the medals paid since the
             // last stored frame by.

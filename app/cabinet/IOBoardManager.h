@@ -63,7 +63,9 @@ public:
     // A payout of the hopper test: its medals go to the test total, never to the credit.
     bool startTestPayout(std::uint16_t count);
     bool requestPayoutStop();
-    bool isHopperRunning() const { return (board.hopperStatusByte() & 1) != 0; }
+    // A payout halted for the backup alone counts as running: it goes on by itself once the
+    // writer has stored its medals, and no caller is to take the standing hopper for an empty one.
+    bool isHopperRunning() const { return boardRunning() || (heldForStore != 0 && payoutBusy != 0); }
     std::uint16_t getPayoutRemaining() const { return remaining; }
     // Counts not taken stay on the board: the base a restart resumes from moves
     // only with a take, and the take is stored with the credit it books.
@@ -119,6 +121,7 @@ private:
     void pollAgain();
     bool clearDue(int i) const;
     bool isInputOn(unsigned input) const { return board.isInputOn(input); }
+    bool boardRunning() const { return (board.hopperStatusByte() & 1) != 0; }
 
     ComIOBoard board;
     BoardErrorSink& errors;
