@@ -90,8 +90,19 @@ std::vector<BackupJournal::Commit> BackupJournal::load()
         std::swap(slots[0], slots[1]);
     }
     durableSlot_ = slots[0];
+    olderSlot_ = slots[1];
     sequence_ = found.empty() ? 0 : found[0].sequence;
     return found;
+}
+
+// A commit whose fdatasync failed still reads back from the page cache, so the newest
+// valid slot may not be on the disk: the next commit goes into it, keeping the other one,
+// the newest known stored. With one valid slot, the next commit goes into the other anyway.
+void BackupJournal::rewriteNewest()
+{
+    if (olderSlot_ >= 0)
+        durableSlot_ = olderSlot_;
+    olderSlot_ = -1;
 }
 
 bool BackupJournal::commit(const std::uint8_t* set)
@@ -111,6 +122,7 @@ bool BackupJournal::commit(const std::uint8_t* set)
     if (!writeFully(io_, fd_, p, kHeader + setSize_, std::int64_t(slot) * slotSize_) || io_.sync(fd_) != 0)
         return false; // the slot is unknown now; the next commit rewrites it
     durableSlot_ = slot;
+    olderSlot_ = -1;
     ++sequence_;
     return true;
 }

@@ -38,6 +38,9 @@ public:
     // once it is synced. After a failure the same slot is used again: the other one still
     // holds the last good commit.
     bool commit(const std::uint8_t* set);
+    // After load(): the newest valid slot may not be on the disk (see the .cpp); the next
+    // commit rewrites it and keeps the other.
+    void rewriteNewest();
     std::uint32_t slotSize() const { return slotSize_; }
 
 private:
@@ -50,6 +53,7 @@ private:
     std::string bootId_;
     int fd_ = -1;
     int durableSlot_ = -1; // slot of the newest commit known durable
+    int olderSlot_ = -1;   // after load(): the slot of the commit before the newest
     std::uint64_t sequence_ = 0;
     std::vector<std::uint8_t> buffer_; // one slot, built in place
     std::uint32_t crcTable_[256];

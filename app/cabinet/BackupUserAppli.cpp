@@ -132,6 +132,7 @@ void BackupUserAppli::stopWriter()
     writer_->work.notify_all();
     writer_->thread.join(); // what was handed is stored first: a clean exit keeps the last frame
     durable_ = !writer_->failed;
+    hung_ = stalled_ = false;
     if (durable_ && writer_->storedAt >= handedAt_)
         storedThrough_ = writeBacks_;
     writer_.reset();
@@ -414,6 +415,13 @@ bool BackupUserAppli::restoreFromStore()
         for (const std::uint32_t b : kRestoreList) {
             std::memcpy(blocks_[b]->data(), copies_[chosen]->image[b].data(), blocks_[b]->getSize());
             blocks_[b]->syncShadow();
+        }
+        if (journalled_ && journal_ && !committed_.empty() && !workingSetIs(committed_)) {
+            // In the boot that wrote it, the newest commit reads back even when its sync
+            // failed (the page cache keeps it); block files that never reached it say it may
+            // not be on the disk. The restored set goes into its slot, the other one is kept.
+            journal_->rewriteNewest();
+            committed_.clear();
         }
     }
     fillActiveList(); // the restored block 1 may name another title than the first read
@@ -710,9 +718,32 @@ bool BackupUserAppli::handToWriter()
             blocks_[b]->syncShadow();
         w.work.notify_one();
     }
+    learnStores(w);
+    return !w.failed;
+}
+
+std::uint64_t BackupUserAppli::nowMs() const
+{
+    return config_.clockMs ? config_.clockMs() : microsecondsOf(CLOCK_MONOTONIC) / 1000u;
+}
+
+// What the writer stored, under its mutex. A writer behind the newest handed set that has
+// finished no store for a while is stuck in a sync: nothing it holds becomes durable.
+void BackupUserAppli::learnStores(const Writer& w)
+{
     durable_ = !w.failed;
     storedThrough_ = w.storedAt >= handedAt_ ? writeBacks_ : w.storedAt;
-    return !w.failed;
+    const std::uint64_t now = nowMs();
+    const bool behind = w.storedAt < handedAt_;
+    if (!behind || w.storedAt != progressStoredAt_ || progressAt_ == 0) {
+        progressAt_ = now;
+        progressStoredAt_ = w.storedAt;
+    }
+    const std::uint64_t stuck = behind && now > progressAt_ ? now - progressAt_ : 0;
+    if (stuck > kHungStoreMs && !hung_)
+        log(0, "[BackupUserAppli] a store has not finished for 2 s: money waits for the disk");
+    hung_ = stuck > kHungStoreMs;
+    stalled_ = stuck > kStalledStoreMs;
 }
 
 void BackupUserAppli::waitForWriter()
@@ -722,8 +753,7 @@ void BackupUserAppli::waitForWriter()
     Writer& w = *writer_;
     std::unique_lock<std::mutex> lock(w.mutex);
     w.idle.wait(lock, [&w] { return !w.hasPending && !w.busy; });
-    durable_ = !w.failed;
-    storedThrough_ = w.storedAt >= handedAt_ ? writeBacks_ : w.storedAt;
+    learnStores(w);
 }
 
 BackupUserAppli::WriteBackTime BackupUserAppli::takeWriteBackTime()

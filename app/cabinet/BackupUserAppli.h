@@ -53,6 +53,7 @@ struct BackupConfig {
     // and never waits on the disk; what must follow a durable frame asks the gate.
     bool writerThread = false;
     std::function<void(int level, const char* text)> log; // 0 error, 1 warning, 2 information
+    std::function<std::uint64_t()> clockMs; // a monotonic millisecond clock; null: the system's
 };
 
 class BackupUserAppli final : public WriteBackGate {
@@ -97,7 +98,13 @@ public:
     std::uint32_t storedWriteBacks() const { return std::uint32_t(storedThrough_); }
     std::uint64_t nextWriteBack() const override { return writeBacks_ + 1; }
     bool isStoredThrough(std::uint64_t n) const override { return storedThrough_ >= n; }
-    bool isDurable() const override { return durable_; }
+    // With the writer thread a store that has not finished within kHungStoreMs counts as
+    // failed for money (a sync that hangs stores nothing), and after kStalledStoreMs as a
+    // failed store for the error row as well (storesFrames()).
+    bool isDurable() const override { return durable_ && !hung_; }
+    bool storesFrames() const { return durable_ && !stalled_; }
+    static constexpr std::uint64_t kHungStoreMs = 2000;
+    static constexpr std::uint64_t kStalledStoreMs = 10000;
     bool setDefaultAll();
     bool dumpToFolder(const char* folder);
 
@@ -134,6 +141,9 @@ private:
     void pointSourceAt(std::uint8_t* set);
     bool handToWriter();
     void stopWriter();
+    struct Writer;
+    void learnStores(const Writer& w);
+    std::uint64_t nowMs() const;
     bool writeCopy(int copy);
     bool barrier();
     int selectedCopy();
@@ -160,7 +170,9 @@ private:
     std::uint64_t writeBacks_ = 0;    // write-backs asked for, one a frame
     std::uint64_t storedThrough_ = 0; // see storedWriteBacks()
     bool durable_ = true;
-    struct Writer;
+    bool hung_ = false, stalled_ = false; // see isDurable()
+    std::uint64_t progressAt_ = 0;        // when the writer was last seen caught up or finishing a store
+    std::uint64_t progressStoredAt_ = 0;  // the writer's newest stored write-back then
     std::unique_ptr<Writer> writer_;
     std::vector<std::uint8_t> handed_;  // the newest set handed to the writer
     std::uint64_t handedAt_ = 0;        // the write-back that handed it

@@ -22,7 +22,7 @@ void put16(std::uint8_t* p, std::uint16_t v)
 // 0 reply tag, 1 commands[20], 21 command count (i32), 25 sum A, 26 sum B,
 // 27 previous remaining, 29 coin total, 31 pulse window, 33 paid since clear;
 // before it, record offsets 120 and 122 the carried counts, 126 and 128 the
-// counter bases, 130 the payout flags.
+// counter bases, 130 the payout flags (bits 4-7 the payout's pace).
 IOBoardResume RecordIOBoardBackup::loadResume()
 {
     const std::uint8_t* p = common + kResumeOffset;
@@ -46,6 +46,7 @@ IOBoardResume RecordIOBoardBackup::loadResume()
     }
     r.startAcknowledged = (flags & 1) != 0;
     r.testPayout = (flags & 8) != 0;
+    r.payoutPace = std::uint8_t(flags >> 4);
     return r;
 }
 
@@ -63,7 +64,8 @@ void RecordIOBoardBackup::storeResume(const IOBoardResume& r)
     put16(p + 29, r.coinTotal);
     put16(p + 31, r.pulseWindow);
     put16(p + 33, r.paidSinceClear);
-    std::uint8_t flags = std::uint8_t((r.startAcknowledged ? 1 : 0) | (r.testPayout ? 8 : 0));
+    const unsigned pace = r.payoutPace < 15 ? r.payoutPace : 15;
+    std::uint8_t flags = std::uint8_t((r.startAcknowledged ? 1 : 0) | (r.testPayout ? 8 : 0) | pace << 4);
     for (int i = 0; i < 2; ++i) {
         put16(common + kCounterBaseOffset + 2 * i, r.counterBase[i]);
         put16(common + kCarriedOffset + 2 * i, r.carried[i]);

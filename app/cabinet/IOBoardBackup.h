@@ -26,6 +26,9 @@ struct IOBoardResume {
     bool baseSet[2] = {};           // the base stands for a reading of this board (false in a fresh backup)
     bool startAcknowledged = false; // the board acknowledged the start of the payout in progress
     bool testPayout = false;        // the payout in progress is the hopper test's
+    // The largest drop of the remaining count between two reports of the payout in progress
+    // (held at 15): what a restart takes a hopper to pay between two reports.
+    std::uint8_t payoutPace = 0;
 };
 
 // The manager's view of backup memory; the backup manager's blocks stand behind it.
@@ -51,7 +54,8 @@ public:
     static constexpr std::size_t kResumeSize = 35;
     // In the record's spare bytes before the resume area: the two carried counts
     // and the two counter bases (u16 each), and a flags byte (bit 0 start
-    // acknowledged, bits 1 and 2 the medal and coin bases set, bit 3 test payout).
+    // acknowledged, bits 1 and 2 the medal and coin bases set, bit 3 test payout, bits 4-7
+    // the payout's pace).
     static constexpr std::size_t kCarriedOffset = 120;
     static constexpr std::size_t kCounterBaseOffset = 126;
     static constexpr std::size_t kPayoutFlagsOffset = 130;

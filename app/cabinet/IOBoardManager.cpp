@@ -53,6 +53,7 @@ IOBoardManager::IOBoardManager(std::int32_t port, BoardErrorSink& errorSink, IOB
     pulseWindow = resume.pulseWindow;
     startAcknowledged = resume.startAcknowledged ? 1 : 0;
     testPayout = resume.testPayout ? 1 : 0;
+    payoutPace = resume.payoutPace;
     // Cut short before the start's answer was stored: the start may have reached the
     // board all the same, so its next hopper report decides (see takeHopperReport()).
     startSent = previousRemaining != 0 && startAcknowledged == 0 ? 1 : 0;
@@ -80,6 +81,7 @@ void IOBoardManager::update()
         board.receive();
         board.checkTimeout();
     }
+    dropStoredPaid();
     takeCounts();
     takeHopperReport();
 
@@ -106,8 +108,8 @@ void IOBoardManager::update()
 // what it counted before is not this backup's money. A reading below the last one
 // means the board's counter began again from 0 (the board restarted): what was read
 // before is carried and the new reading comes on top. A count that grows high is
-// cleared in a poll that reads it first, long before the 15-bit counter could wrap;
-// the read count is carried once the board acknowledged that clear.
+// cleared long before the 15-bit counter could wrap (see clearDue()); the read count is
+// carried once the board acknowledged that clear.
 void IOBoardManager::takeCounts()
 {
     boardRestarted = 0;
@@ -117,6 +119,11 @@ void IOBoardManager::takeCounts()
         board.pulseCountsFresh[i] = 0;
         const std::uint16_t count = std::uint16_t(board.pulseCounts[i] & kCountMask);
         const bool cleared = (board.countersCleared >> i & 1) != 0;
+        // A reading answers the frame just sent, which reads before it sets the outputs:
+        // readings are final from the reply after the first one to a shutting frame.
+        readingFinal[i] = shutAnswered[i];
+        if (shutInFrame[i] != 0)
+            shutAnswered[i] = 1;
         if (baseSet[i] == 0) {
             baseSet[i] = 1;
             counterBase[i] = reading[i] = cleared ? 0 : count;
@@ -133,6 +140,8 @@ void IOBoardManager::takeCounts()
             carried[i] = std::uint16_t(carried[i] + (reading[i] - counterBase[i]));
             counterBase[i] = reading[i] = 0;
         }
+        if (reading[i] < kClearFrom)
+            shutAnswered[i] = readingFinal[i] = 0;
     }
     board.countersCleared = 0;
 }
@@ -141,6 +150,8 @@ std::uint16_t IOBoardManager::takeCount(int i)
 {
     const std::uint16_t n = std::uint16_t(carried[i] + (reading[i] - counterBase[i]));
     carried[i] = 0;
+    if (n != 0)
+        baseMovedAt[i] = nextWriteBack();
     counterBase[i] = reading[i];
     saveResume(); // the base moves in the same write-back as the credit it books
     return n;
@@ -151,8 +162,11 @@ std::uint16_t IOBoardManager::takeCount(int i)
 // power failed around it), from what its first report shows (resolveUnconfirmedStart()).
 // A start the board refused pays nothing. A board that restarts loses its count: what
 // was seen paid stays booked and the attendant checks the hopper. A restart is seen in
-// the selector counters falling, or, with counters that stood at 0, in a count that
-// ends faster than a hopper pays: 89 left and running, then 0 left and stopped.
+// the selector counters falling, or in a count that ends faster than a hopper pays: 89
+// left and running, then 0 left and stopped (see lostCountLimit()). After a restart of
+// the game the count is judged against the last stored frame, which the halt for unstored
+// medals keeps at most a few medals behind the board: a board whose counters did not fall
+// and whose count ended within that reach paid P - X.
 void IOBoardManager::takeHopperReport()
 {
     if (board.startAcknowledged != 0) {
@@ -168,6 +182,8 @@ void IOBoardManager::takeHopperReport()
     if (board.hopperFresh == 0)
         return;
     board.hopperFresh = 0;
+    const bool firstReport = restartReport != 0;
+    restartReport = 0;
     if (previousRemaining == 0)
         return;
     if (boardRestarted != 0) {
@@ -188,13 +204,15 @@ void IOBoardManager::takeHopperReport()
     const std::uint16_t paid = std::uint16_t(previousRemaining - reported);
     if (paid == 0)
         return;
-    if (reported == 0 && paid > std::max(kMedalsBetweenPolls, payoutPace)) {
+    if (reported == 0 && paid > (firstReport ? lostCountLimit() : std::max(kMedalsBetweenPolls, payoutPace))) {
         previousRemaining = 0;
         startAcknowledged = startSent = 0;
         countLost = 1;
         return;
     }
-    payoutPace = std::max(payoutPace, paid);
+    if (!firstReport)
+        payoutPace = std::max(payoutPace, paid);
+    noteUnstoredPaid(paid);
     pulseWindow = std::uint16_t(pulseWindow + paid);
     paidSinceClear = std::uint16_t(paidSinceClear + paid);
     std::uint16_t& untaken = testPayout != 0 ? testPaidLastUpdate : paidLastUpdate;
@@ -221,7 +239,7 @@ bool IOBoardManager::resolveUnconfirmedStart(std::uint16_t reported)
         previousRemaining = 0;
         return false;
     }
-    if (reported == 0 && !isHopperRunning()) {
+    if (reported == 0 && !boardRunning()) {
         countLost = 1;
         previousRemaining = 0;
         return false;
@@ -320,6 +338,85 @@ void IOBoardManager::goTo(Step next)
 
 bool IOBoardManager::isDurable() const { return gate_ == nullptr || gate_->isDurable(); }
 
+bool IOBoardManager::isStored(std::uint64_t writeBack) const
+{
+    return gate_ == nullptr || gate_->isStoredThrough(writeBack);
+}
+
+std::uint64_t IOBoardManager::nextWriteBack() const { return gate_ != nullptr ? gate_->nextWriteBack() : 0; }
+
+// The medals of this update go into the write-back at this frame's end; with every entry
+// in use they join the newest one, which is stored no earlier.
+void IOBoardManager::noteUnstoredPaid(std::uint16_t paid)
+{
+    if (gate_ == nullptr || paid == 0)
+        return;
+    const std::uint64_t at = gate_->nextWriteBack();
+    const unsigned sum = unsigned(unstoredMedals) + paid;
+    unstoredMedals = std::uint16_t(sum > 0xFFFF ? 0xFFFF : sum);
+    if (unstoredCount != 0 && (unstored[unstoredCount - 1].writeBack == at || unstoredCount == kUnstoredEntries)) {
+        UnstoredPaid& last = unstored[unstoredCount - 1];
+        last.writeBack = std::max(last.writeBack, at);
+        const unsigned medals = unsigned(last.medals) + paid;
+        last.medals = std::uint16_t(medals > 0xFFFF ? 0xFFFF : medals);
+        return;
+    }
+    unstored[unstoredCount++] = {at, paid};
+}
+
+void IOBoardManager::dropStoredPaid()
+{
+    unsigned done = 0;
+    while (done < unstoredCount && isStored(unstored[done].writeBack)) {
+        unstoredMedals = std::uint16_t(unstoredMedals - std::min(unstoredMedals, unstored[done].medals));
+        ++done;
+    }
+    if (done == 0)
+        return;
+    std::copy(unstored + done, unstored + unstoredCount, unstored);
+    unstoredCount = std::uint8_t(unstoredCount - done);
+    if (unstoredCount == 0)
+        unstoredMedals = 0;
+}
+
+// The most the first report after a restart may show paid beyond the stored count: the
+// unstored medals the halt allows, the report that passed them, and the poll the power
+// went on (a hopper pays at most its pace on each).
+std::uint16_t IOBoardManager::lostCountLimit() const
+{
+    const unsigned pace = std::max<unsigned>(1, payoutPace);
+    return std::uint16_t(std::max<unsigned>(kMedalsBetweenPolls, kUnstoredPaidLimit + 2 * pace));
+}
+
+// The payout's count is given up (settled or never taken by the board): the settle that
+// zeroes the board's count waits for the frame that stores this, or a restart would book
+// the settled medals as paid.
+void IOBoardManager::forgetPayoutCount()
+{
+    if (previousRemaining == 0 && startAcknowledged == 0 && startSent == 0)
+        return;
+    previousRemaining = 0;
+    startAcknowledged = startSent = 0;
+    settleAfter = nextWriteBack();
+}
+
+void IOBoardManager::pollAgain()
+{
+    board.clearCommandList();
+    appendPollSet();
+    board.addHopperPoll(std::uint8_t(hopperChannel));
+}
+
+// A counter this high is cleared once its selector has been shut long enough for the reading
+// to be final, that reading is taken whole, and the frame storing the take is durable: a
+// restart then finds the base the clear started from and loses nothing. Never during a
+// payout, whose count a restart would take for lost on seeing a counter fall.
+bool IOBoardManager::clearDue(int i) const
+{
+    return reading[i] >= kClearFrom && readingFinal[i] != 0 && counterBase[i] == reading[i] && carried[i] == 0 &&
+           isDurable() && isStored(baseMovedAt[i]) && payoutBusy == 0 && previousRemaining == 0;
+}
+
 bool IOBoardManager::mayStart() const
 {
     return gate_ == nullptr || (gate_->isDurable() && gate_->isStoredThrough(startAfter));
@@ -329,21 +426,23 @@ void IOBoardManager::appendPollSet()
 {
     board.addSwitches();
     // Read only (see takeCounts()); a clear rides behind the reading it follows.
-    const bool clear = reading[0] >= kClearFrom || reading[1] >= kClearFrom;
     for (int i = 0; i < 2; ++i) {
         board.addReadCounter(std::uint8_t(counterInputs[i]));
-        if (clear)
+        if (clearDue(i))
             board.addClearCounter(std::uint8_t(counterInputs[i]));
     }
     // Medals taken while no frame can be stored would be booked nowhere a restart sees:
     // both selectors shut (the medal inhibit is active high, the coin inhibit active low),
-    // whatever the game asks; its own setting comes back with the disk.
+    // whatever the game asks; its own setting comes back with the disk. A selector whose
+    // counter is due for its clear is shut until the clear is through.
     const bool held = !isDurable();
     const bool medalInhibit = board.getOutput(kLampOutputs[0]), coinOpen = board.getOutput(kLampOutputs[1]);
-    if (held) {
+    for (int i = 0; i < 2; ++i)
+        shutInFrame[i] = held || reading[i] >= kClearFrom ? 1 : 0;
+    if (shutInFrame[0] != 0)
         board.setOutput(kLampOutputs[0], true);
+    if (shutInFrame[1] != 0)
         board.setOutput(kLampOutputs[1], false);
-    }
     board.addOutputs();
     board.setOutput(kLampOutputs[0], medalInhibit);
     board.setOutput(kLampOutputs[1], coinOpen);
@@ -465,22 +564,30 @@ void IOBoardManager::onReply(int result)
             break;
         }
         remaining = board.hopperRemaining;
-        if (startAcknowledged == 0) {
-            previousRemaining = 0; // no start the board took: no count of the board is this payout's
-            startSent = 0;
-        }
-        if (isHopperRunning() || (remaining != 0 && startAcknowledged != 0 && !isDurable())) {
-            // Halted for a disk that cannot store: the board keeps its count, which is what a
-            // restart after a power cut books the medals paid since the last stored frame by.
-            board.clearCommandList();
-            appendPollSet();
-            board.addHopperPoll(channel);
-        } else if (remaining != 0) {
-            goTo(Step::Settle);
-        } else {
+        if (startAcknowledged == 0)
+            forgetPayoutCount(); // no start the board took: no count of the board is this payout's
+        if (boardRunning() || (remaining != 0 && startAcknowledged != 0 && !caughtUp())) {
+            // Halted for a disk that cannot store, or one behind the board: the board keeps its
+            // count, which is what a restart after a power cut books the medals paid since the
+            // last stored frame by.
+            pollAgain();
+        } else if (remaining == 0) {
             payoutBusy = 0;
             startAcknowledged = 0;
+            heldForStore = 0;
             goTo(Step::IdleEntry);
+        } else if (heldForStore != 0 && payoutBusy != 0 && stopRequested == 0 && result == 0) {
+            // Every medal paid is stored: the payout goes on with the board's count.
+            heldForStore = 0;
+            watchdog = kWatchdogUpdates;
+            goTo(Step::Start);
+        } else {
+            heldForStore = 0;
+            forgetPayoutCount();
+            if (isDurable() && isStored(settleAfter))
+                goTo(Step::Settle);
+            else
+                pollAgain();
         }
         break;
     case Step::Settle:
@@ -510,7 +617,7 @@ void IOBoardManager::onReply(int result)
         break;
     case Step::Start: break;
     case Step::Paying:
-        if (allOne && result == 0 && stopRequested == 0 && isDurable()) {
+        if (allOne && result == 0 && stopRequested == 0 && isDurable() && unstoredMedals <= kUnstoredPaidLimit) {
             remaining = board.hopperRemaining; // all reports 1: this reply's own count
             if (remaining == 0) {
                 payoutBusy = 0;
@@ -523,6 +630,9 @@ void IOBoardManager::onReply(int result)
                 board.addHopperPoll(std::uint8_t(channel | kHopperPaying));
             }
         } else {
+            // Halted for the backup alone (it cannot store, or is too far behind the board):
+            // the payout goes on once every medal paid is stored.
+            heldForStore = allOne && result == 0 && stopRequested == 0 ? 1 : 0;
             stopRequested = 0;
             goTo(Step::Halt);
         }
@@ -563,6 +673,7 @@ void IOBoardManager::saveResume()
     }
     resume.startAcknowledged = startAcknowledged != 0;
     resume.testPayout = testPayout != 0;
+    resume.payoutPace = std::uint8_t(std::min<std::uint16_t>(payoutPace, 15));
     backup.storeResume(resume);
 }
 
@@ -591,6 +702,7 @@ bool IOBoardManager::beginPayout(std::uint16_t count, bool test)
     startAfter = gate_ != nullptr ? gate_->nextWriteBack() : 0;
     payoutPace = 0;
     startAcknowledged = 0;
+    heldForStore = 0;
     payoutBusy = 1;
     watchdog = kWatchdogUpdates;
     return true;

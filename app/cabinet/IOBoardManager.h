@@ -45,6 +45,11 @@ public:
     // shut and a running hopper is halted, its count kept on the board, so that a power cut
     // restores books the board's count still matches.
     void setWriteBackGate(const WriteBackGate* gate) { gate_ = gate; }
+    // Medals the hopper paid that no durable frame holds yet. A restart judges the board's
+    // count against the last stored frame, so the hopper halts, its count kept on the board,
+    // while more than kUnstoredPaidLimit are, and goes on once the writer has stored them all.
+    std::uint16_t unstoredPaid() const { return unstoredMedals; }
+    static constexpr std::uint16_t kUnstoredPaidLimit = 2;
 
     // Logical switch 0..5 is board input 1, 5, 8, 9, 10, 3.
     bool isSwitchOn(unsigned i) const;
@@ -58,7 +63,9 @@ public:
     // A payout of the hopper test: its medals go to the test total, never to the credit.
     bool startTestPayout(std::uint16_t count);
     bool requestPayoutStop();
-    bool isHopperRunning() const { return (board.hopperStatusByte() & 1) != 0; }
+    // A payout halted for the backup alone counts as running: it goes on by itself once the
+    // writer has stored its medals, and no caller is to take the standing hopper for an empty one.
+    bool isHopperRunning() const { return boardRunning() || (heldForStore != 0 && payoutBusy != 0); }
     std::uint16_t getPayoutRemaining() const { return remaining; }
     // Counts not taken stay on the board: the base a restart resumes from moves
     // only with a take, and the take is stored with the credit it books.
@@ -103,8 +110,18 @@ private:
     bool beginPayout(std::uint16_t count, bool test);
     void saveResume();
     bool isDurable() const;
+    bool isStored(std::uint64_t writeBack) const;
     bool mayStart() const;
+    bool caughtUp() const { return isDurable() && unstoredMedals == 0; }
+    std::uint64_t nextWriteBack() const;
+    void noteUnstoredPaid(std::uint16_t paid);
+    void dropStoredPaid();
+    std::uint16_t lostCountLimit() const;
+    void forgetPayoutCount();
+    void pollAgain();
+    bool clearDue(int i) const;
     bool isInputOn(unsigned input) const { return board.isInputOn(input); }
+    bool boardRunning() const { return (board.hopperStatusByte() & 1) != 0; }
 
     ComIOBoard board;
     BoardErrorSink& errors;
@@ -112,6 +129,18 @@ private:
     BoardClock clock;
     const WriteBackGate* gate_ = nullptr;
     std::uint64_t startAfter = 0; // the write-back that stores the payout's request
+    std::uint64_t settleAfter = 0; // the write-back that stores the payout's count as given up
+    // Paid medals by the write-back that stores them, oldest first, until it is durable.
+    struct UnstoredPaid {
+        std::uint64_t writeBack;
+        std::uint16_t medals;
+    };
+    static constexpr unsigned kUnstoredEntries = 16;
+    UnstoredPaid unstored[kUnstoredEntries] = {};
+    std::uint8_t unstoredCount = 0;
+    std::uint16_t unstoredMedals = 0;
+    std::uint8_t heldForStore = 0;  // the hopper was halted for the backup alone: it goes on after
+    std::uint8_t restartReport = 1; // the first hopper report since the game started
 
     Step step = Step::Reset;
     std::uint32_t stepFrames = 0;
@@ -144,6 +173,12 @@ private:
     std::uint16_t carried[2] = {};
     std::uint8_t baseSet[2] = {};
     std::uint8_t boardRestarted = 0; // this update's readings show a board that began again
+    // A counter due for its clear: its selector is shut; the reading after the shut reached the
+    // board is final, and the clear goes out once the take of that reading is durable.
+    std::uint8_t shutInFrame[2] = {};  // the frame awaiting its reply shuts this selector
+    std::uint8_t shutAnswered[2] = {}; // a reply to a shutting frame was read: readings are final
+    std::uint8_t readingFinal[2] = {}; // the last reading came after the shut took effect
+    std::uint64_t baseMovedAt[2] = {}; // the write-back that stores the base as it stands
     // The board acknowledged this payout's start: only then are its remaining counts paid medals.
     std::uint8_t startAcknowledged = 0;
     // A start went out (or may have, before a restart) and no answer to it was read.

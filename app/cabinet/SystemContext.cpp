@@ -210,7 +210,7 @@ void SystemContext::update()
         }
         // Money waits on this row's cause through the write-back gate; the row tells the
         // player and the attendant why, and goes when the disk takes a frame again.
-        if (!backup_->isDurable())
+        if (!backup_->storesFrames())
             raise(ErrorBackupNotStored);
         else if (isErrorActive(ErrorBackupNotStored))
             clearError(ErrorBackupNotStored);

@@ -34,7 +34,25 @@ int failWith(int fd, int error)
     return -1;
 }
 
-// Opens (or creates) the object and takes a holder's lock on it.
+// Openers of one name take turns (a write lock on the object's first byte, apart from the
+// holders' flock), so that one finding itself alone can clear the block before anyone writes.
+bool takeTurn(int fd, short type)
+{
+    struct flock turn{};
+    turn.l_type = type;
+    turn.l_whence = SEEK_SET;
+    turn.l_start = 0;
+    turn.l_len = 1;
+    int r;
+    do
+        r = fcntl(fd, F_OFD_SETLKW, &turn);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// Opens (or creates) the object and takes a holder's lock on it. An opener that can take the
+// lock alone finds no live holder: what the block holds is a dead run's (a holder killed
+// without closing leaves the name), so it starts from zeros, as a mapping made anew does.
 int openHeld(const std::string& name, std::size_t size)
 {
     // A holder closing last removes the name between our open and our lock at most once per
@@ -43,7 +61,10 @@ int openHeld(const std::string& name, std::size_t size)
         int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return -1;
+        if (!takeTurn(fd, F_WRLCK))
+            return failWith(fd, errno);
         int r;
+        const bool alone = flock(fd, LOCK_EX | LOCK_NB) == 0;
         do
             r = flock(fd, LOCK_SH);
         while (r != 0 && errno == EINTR);
@@ -60,7 +81,11 @@ int openHeld(const std::string& name, std::size_t size)
             return failWith(fd, EPERM);
         if ((st.st_mode & 077) != 0 && fchmod(fd, 0600) != 0)
             return failWith(fd, errno);
-        if (st.st_size < off_t(size) && ftruncate(fd, off_t(size)) != 0)
+        if (alone && st.st_size != 0 && ftruncate(fd, 0) != 0)
+            return failWith(fd, errno);
+        if ((alone || st.st_size < off_t(size)) && ftruncate(fd, off_t(size)) != 0)
+            return failWith(fd, errno);
+        if (!takeTurn(fd, F_UNLCK))
             return failWith(fd, errno);
         return fd;
     }

@@ -10,7 +10,9 @@ namespace win32 {
 // goes when the last one closes it. A POSIX shared-memory name stays until it is unlinked, so
 // every holder keeps a shared lock on its descriptor, and the one that closes last (the only one
 // that can then take the lock alone) removes the name. A process that dies without closing
-// leaves the name behind, as nothing runs for it; the next holder's close removes it then.
+// leaves the name behind, as nothing runs for it: the next opener, finding no other holder,
+// starts from a zeroed block (nothing of the dead run is read as live), and its close removes
+// the name.
 struct NamedMapping {
     enum class Result { Mapped, NoMapping, NoView };
 

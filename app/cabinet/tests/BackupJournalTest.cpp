@@ -1,5 +1,6 @@
 // The PC-mode commit file: its bytes read independently, one sync per changed frame, and which boot trusts what.
 #include "cabinet/BackupCommon.h"
+#include "cabinet/BackupJournal_c.h"
 #include "cabinet/BackupUserAppli.h"
 #include "TestSupport.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -231,3 +233,164 @@ TEST(BackupJournal, AfterTakingTheCommitTheBlockFilesCountAgain)
 }
 
 } // namespace
+
+namespace {
+
+// A disk behind a page cache, as Linux runs one: writes reach the disk only with a sync that
+// succeeds; a failed sync marks them clean, so they never do, while reads go on showing them.
+// The power can go at a sync, with the first half of the newest write on the disk (the kernel
+// had written some of its pages back) and nothing else unsynced.
+class PageCacheIo : public app::FileIo {
+public:
+    void failNextSync() { failNext_ = true; }
+    void cutAtNextSync() { cutNext_ = true; }
+    bool powerOff() const { return off_; }
+    std::string bootId() override { return "page-cache-boot"; }
+
+    int open(const char* path, Open mode) override
+    {
+        if (off_)
+            return -1;
+        const int fd = app::FileIo::open(path, mode);
+        if (fd >= 0) {
+            paths_[fd] = path;
+            if (files_.find(path) == files_.end())
+                files_[path].disk = cabinet_test::readFile(path);
+        }
+        return fd;
+    }
+    long pwrite(int fd, const void* data, std::size_t n, std::int64_t offset) override
+    {
+        if (off_)
+            return -1;
+        const long r = app::FileIo::pwrite(fd, data, n, offset);
+        if (r > 0) {
+            const auto* b = static_cast<const std::uint8_t*>(data);
+            Write w{paths_[fd], offset, std::vector<std::uint8_t>(b, b + r)};
+            files_[w.path].dirty.push_back(w);
+            last_ = w;
+        }
+        return r;
+    }
+    int sync(int fd) override
+    {
+        File& f = files_[paths_[fd]];
+        if (off_ || cutNext_) {
+            if (!off_)
+                cut();
+            errno = EIO;
+            return -1;
+        }
+        if (failNext_) {
+            failNext_ = false;
+            f.dirty.clear();
+            errno = EIO;
+            return -1;
+        }
+        for (const Write& w : f.dirty)
+            land(f.disk, w, w.bytes.size());
+        f.dirty.clear();
+        return app::FileIo::sync(fd);
+    }
+
+private:
+    struct Write {
+        std::string path;
+        std::int64_t offset = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    struct File {
+        std::vector<std::uint8_t> disk;
+        std::vector<Write> dirty;
+    };
+    static void land(std::vector<std::uint8_t>& disk, const Write& w, std::size_t n)
+    {
+        if (disk.size() < std::size_t(w.offset) + n)
+            disk.resize(std::size_t(w.offset) + n);
+        std::copy(w.bytes.begin(), w.bytes.begin() + std::ptrdiff_t(n), disk.begin() + w.offset);
+    }
+    void cut()
+    {
+        off_ = true;
+        for (auto& [path, f] : files_) {
+            std::vector<std::uint8_t> bytes = f.disk;
+            if (last_.path == path)
+                land(bytes, last_, last_.bytes.size() / 2);
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+    }
+    std::map<int, std::string> paths_;
+    std::map<std::string, File> files_;
+    Write last_;
+    bool failNext_ = false, cutNext_ = false, off_ = false;
+};
+
+} // namespace
+
+// A commit whose sync failed still reads back whole in the same boot; the restarted program's
+// first commit must not spend the slot that really is on the disk, or a power cut in that
+// commit leaves no valid slot at all.
+TEST(BackupJournal, ARestartRewritesTheNewestSlotAndKeepsTheOneKnownStored)
+{
+    ScratchDir dir("journal-failed-sync");
+    const std::string folder = dir.savePath();
+    constexpr std::uint32_t kSet = 1000;
+    const std::vector<std::uint8_t> a(kSet, 0xA1), b(kSet, 0xB2), c(kSet, 0xC3);
+    PageCacheIo io;
+    {
+        app::BackupJournal journal(io, folder, kSet, "boot-1");
+        journal.load();
+        ASSERT_TRUE(journal.commit(a.data()));
+        io.failNextSync();
+        EXPECT_FALSE(journal.commit(b.data()));
+    }
+    {
+        // Killed and started again in the same boot: the page cache still shows b, newest.
+        app::BackupJournal journal(io, folder, kSet, "boot-1");
+        const auto found = journal.load();
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].set, b);
+        journal.rewriteNewest(); // the block files never reached b
+        io.cutAtNextSync();      // the power goes in the restart's first commit
+        EXPECT_FALSE(journal.commit(c.data()));
+    }
+    ASSERT_TRUE(io.powerOff());
+    app::FileIo disk;
+    app::BackupJournal after(disk, folder, kSet, "boot-2");
+    const auto found = after.load();
+    ASSERT_FALSE(found.empty()) << "no valid slot left after the cut";
+    EXPECT_EQ(found[0].set, a);
+}
+
+// The same through the manager: a frame whose commit failed its sync, the program killed and
+// started again in that boot, the power cut in the restart's commit. The block files never
+// reached the failed frame, so its slot is the one rewritten; the next boot restores the
+// frame before it from the other.
+TEST(BackupJournal, AKilledProgramAfterAFailedSyncKeepsTheStoredFrameThroughACut)
+{
+    ScratchDir dir("journal-failed-sync-manager");
+    PageCacheIo io;
+    {
+        auto m = open(dir, &io);
+        ASSERT_FALSE(m->restoreAllFromFiles());
+        m->setDefaultAll();
+        m->common()->setCredits(500);
+        ASSERT_TRUE(m->writeBackAllToFiles());
+        m->common()->setCredits(700);
+        io.failNextSync();
+        EXPECT_FALSE(m->writeBackAllToFiles());
+    }
+    {
+        auto m = open(dir, &io);
+        io.cutAtNextSync();
+        m->restoreAllFromFiles();
+    }
+    ASSERT_TRUE(io.powerOff());
+    struct NextBoot : app::FileIo {
+        std::string bootId() override { return "the boot after"; }
+    } disk;
+    auto m = open(dir, &disk);
+    ASSERT_TRUE(m->restoreAllFromFiles());
+    EXPECT_EQ(m->common()->getCredits(), 500u);
+}

@@ -478,3 +478,69 @@ TEST(BackupWriter, FramesGoOnWhileTheSyncIsHeldAndBecomeDurableAfterIt)
     ASSERT_TRUE(restarted->restoreAllFromFiles());
     EXPECT_EQ(restarted->common()->getCredits(), 13u);
 }
+
+// A sync that does not return is no working disk: once a store has not finished for 2 s the
+// gate calls nothing durable (money stops), and after 10 s the error row says so; a store
+// that then finishes brings both back.
+TEST(BackupWriter, AStoreThatHangsCountsAsNotDurable)
+{
+    ScratchDir dir("writer-hung");
+    HeldSyncIo io;
+    std::uint64_t now = 1000;
+    app::BackupConfig config;
+    config.saveFilePath = dir.savePath();
+    config.gameId = "MSLT0001";
+    config.io = &io;
+    config.writerThread = true;
+    config.clockMs = [&now] { return now; };
+    app::BackupUserAppli m(std::move(config));
+    m.initialize();
+    ASSERT_FALSE(m.restoreAllFromFiles());
+    m.setDefaultAll();
+    m.writeBackAllToFiles();
+    m.waitForWriter();
+    ASSERT_TRUE(m.isDurable());
+
+    io.hold(true);
+    m.common()->setCredits(21);
+    m.writeBackAllToFiles();
+    ASSERT_TRUE(io.syncHeld());
+    const struct {
+        std::uint64_t after; // ms since the set was handed
+        bool durable, stores;
+    } steps[] = {{1000, true, true}, {2000, true, true}, {2001, false, true}, {10000, false, true},
+                 {10001, false, false}};
+    const std::uint64_t handedAt = now;
+    for (const auto& step : steps) {
+        now = handedAt + step.after;
+        m.writeBackAllToFiles(); // the same set: nothing new is handed
+        EXPECT_EQ(m.isDurable(), step.durable) << step.after;
+        EXPECT_EQ(m.storesFrames(), step.stores) << step.after;
+    }
+    io.hold(false);
+    m.waitForWriter();
+    m.writeBackAllToFiles();
+    EXPECT_TRUE(m.isDurable());
+    EXPECT_TRUE(m.storesFrames());
+    // A slow writer that goes on finishing stores is behind, not hung.
+    io.hold(true);
+    for (std::uint32_t credits = 30; credits < 36; ++credits) {
+        m.common()->setCredits(credits);
+        m.writeBackAllToFiles();
+        if (credits == 30) {
+            ASSERT_TRUE(io.syncHeld());
+        }
+        now += 1500;
+        io.hold(false);
+        m.waitForWriter();
+        io.hold(true);
+        m.common()->setCredits(credits + 100);
+        m.writeBackAllToFiles();
+        ASSERT_TRUE(io.syncHeld());
+        now += 1500;
+        m.writeBackAllToFiles();
+        EXPECT_TRUE(m.isDurable()) << credits;
+    }
+    io.hold(false);
+    m.waitForWriter();
+}

@@ -461,13 +461,16 @@ TEST(IOBoardCounts, HighCountsAreClearedAndABoardRestartCountsFromZero)
     r.board.insertMedals(16400);
     r.polls(2);
     EXPECT_EQ(r.manager->takeMedalInCount(), 16400);
-    // The poll after the high reading clears behind its reading.
+    // The selector is shut from the poll after the high reading, so that the reading the
+    // clear follows is final; the clear then rides behind its reading.
+    EXPECT_EQ(r.board.insertMedals(1), sim::IOBoardSim::Insert::Inhibited);
     r.polls(2);
     const auto frames = r.board.seen().frames;
     bool cleared = false;
     for (std::size_t i = from; i < frames.size(); ++i)
         cleared = cleared || carriesCode(frames[i], 0x67);
     EXPECT_TRUE(cleared);
+    ASSERT_TRUE(r.until([&] { return !r.board.medalSelectorInhibited(); }));
     r.board.insertMedals(5);
     r.polls(2);
     EXPECT_EQ(r.manager->takeMedalInCount(), 5);
@@ -790,7 +793,7 @@ TEST(IOBoardGate, APayoutStartsOnlyOnceTheFrameThatAskedForItIsStored)
 // While no frame can be stored: the selectors are shut whatever the game asks, the hopper
 // halts with its count kept on the board, and a power cut in that window restores the last
 // stored frame, whose books the board's count still completes. Without a cut, the disk's
-// return ends the payout the way a stop does, every medal booked.
+// return resumes the payout from the board's count, every medal booked.
 TEST(IOBoardGate, ADiskThatCannotStoreStopsMoneyAndACutInTheWindowMatchesTheBoard)
 {
     using Insert = sim::IOBoardSim::Insert;
@@ -848,7 +851,15 @@ TEST(IOBoardGate, ADiskThatCannotStoreStopsMoneyAndACutInTheWindowMatchesTheBoar
         r.polls(2);
         booked += r.manager->takePaidOutCount();
         EXPECT_EQ(booked, r.board.seen().medalsPaid);
-        EXPECT_EQ(r.board.seen().medalsPaid, paid); // nothing more left the hopper
+        if (cut) {
+            EXPECT_EQ(r.board.seen().medalsPaid, paid); // nothing more left the hopper: the rest stays on the credit
+            EXPECT_EQ(r.board.seen().settles.size(), 1u);
+        } else {
+            // The payout goes on from the board's count once a store succeeds, and ends whole.
+            EXPECT_EQ(r.board.seen().medalsPaid, 30u);
+            EXPECT_EQ(r.board.seen().starts, (std::vector<std::uint16_t>{30, std::uint16_t(30 - paid)}));
+            EXPECT_TRUE(r.board.seen().settles.empty());
+        }
         EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
         r.polls(2);
         EXPECT_EQ(r.board.insertMedals(2), Insert::Taken); // the selectors open again

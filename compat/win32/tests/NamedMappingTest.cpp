@@ -104,8 +104,40 @@ TEST(Win32NamedMapping, AKilledHoldersNameIsRemovedByTheNextLastClose)
     EXPECT_TRUE(nameExists(name)) << "nothing ran for the killed holder";
     win32::NamedMapping next;
     ASSERT_EQ(next.open(name, 64), win32::NamedMapping::Result::Mapped);
-    EXPECT_EQ(static_cast<char*>(next.view())[0], 'c'); // what it left is still there
+    EXPECT_EQ(static_cast<char*>(next.view())[0], 0); // nothing of the dead run is read as live
     next.close();
+    EXPECT_FALSE(nameExists(name));
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
+}
+
+// Each holder killed in turn while others live: the block lives on with them; only an opener
+// that finds no live holder starts from zeros, however many killed holders left it.
+TEST(Win32NamedMapping, ABlockIsZeroedOnlyWhenNoLiveHolderIsLeft)
+{
+    const std::string name = uniqueName("alive");
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    win32::NamedMapping live;
+    ASSERT_EQ(live.open(name, 64), win32::NamedMapping::Result::Mapped);
+    static_cast<char*>(live.view())[7] = 'L';
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = holder(name, ready, go);
+        ASSERT_GT(child, 0);
+        char c = 0;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        EXPECT_EQ(static_cast<char*>(live.view())[0], 'c');
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        static_cast<char*>(live.view())[0] = 0;
+    }
+    win32::NamedMapping again;
+    ASSERT_EQ(again.open(name, 64), win32::NamedMapping::Result::Mapped);
+    EXPECT_EQ(static_cast<char*>(again.view())[7], 'L') << "a live holder keeps the block";
+    again.close();
+    live.close();
     EXPECT_FALSE(nameExists(name));
     for (int fd : {ready[0], ready[1], go[0], go[1]})
         close(fd);
