@@ -2,8 +2,14 @@
 #include "GameLib/MicaSprite.h"
 
 #include "GameLib/SceneHandle.h"
+#include "jasper/resource/Image.h"
 #include "jasper/resource/State.h"
+#include "jasper/resource/Texture.h"
 #include "jasper/scene/element/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace glb {
 
@@ -15,7 +21,115 @@ void eachState(const zirconMica::Sprite& sprite, F f)
         if (jasper::resource::State* state = sprite.getBatchState(i))
             f(state);
 }
+// The blend word's colour source, destination and operation (5, 5 and 4 bits).
+constexpr std::uint32_t kBlendColourMask = 0x3FFF;
+constexpr std::uint32_t kBlendOver = jasper::BlendFactor_SrcAlpha | jasper::BlendFactor_InvSrcAlpha << 5 |
+                                     jasper::BlendOp_Add << 10;
+
+float floatAt(const std::uint8_t* p)
+{
+    float f;
+    std::memcpy(&f, p, sizeof f);
+    return f;
+}
+
+// The texels lo..hi of a row or column of size texels, as up to two ranges inside it: clamped to
+// the edge, or wrapped round to the far side.
+struct TexelRanges {
+    std::int32_t first[2], last[2];
+    int count = 0;
+};
+
+TexelRanges texelRanges(std::int32_t lo, std::int32_t hi, std::int32_t size, bool clamp)
+{
+    TexelRanges r;
+    auto add = [&r](std::int32_t a, std::int32_t b) {
+        r.first[r.count] = a;
+        r.last[r.count] = b;
+        ++r.count;
+    };
+    if (hi - lo + 1 >= size)
+        add(0, size - 1);
+    else if (clamp)
+        add(std::max(lo, 0), std::min(hi, size - 1));
+    else if (lo < 0)
+        add(0, hi), add(size + lo, size - 1);
+    else if (hi >= size)
+        add(lo, size - 1), add(0, hi - size);
+    else
+        add(lo, hi);
+    return r;
+}
+
+// Whether every texel the quad's filtered samples can reach is opaque: its texture coordinates'
+// range and a texel more on each side, clamped or wrapped as the texture addresses them.
+bool opaqueQuad(const jasper::resource::Texture& texture, const jasper::resource::Image& image,
+                const std::uint8_t* quad, std::uint32_t stride)
+{
+    float u0 = floatAt(quad + 16), u1 = u0, v0 = floatAt(quad + 20), v1 = v0;
+    for (int k = 1; k < 6; ++k) {
+        const float u = floatAt(quad + std::size_t(k) * stride + 16), v = floatAt(quad + std::size_t(k) * stride + 20);
+        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+    }
+    const auto w = std::int32_t(image.getWidth()), h = std::int32_t(image.getHeight());
+    if (!(u0 >= -1.0f && u1 <= 2.0f && v0 >= -1.0f && v1 <= 2.0f) || w <= 0 || h <= 0)
+        return false;
+    constexpr std::uint32_t kClamp = 2; // the sampler's address modes: wrap, mirror, clamp, border
+    const TexelRanges xs = texelRanges(std::int32_t(std::floor(u0 * float(w) - 0.5f)) - 1,
+                                       std::int32_t(std::floor(u1 * float(w) - 0.5f)) + 2, w,
+                                       texture.getAddressU() == kClamp);
+    const TexelRanges ys = texelRanges(std::int32_t(std::floor(v0 * float(h) - 0.5f)) - 1,
+                                       std::int32_t(std::floor(v1 * float(h) - 0.5f)) + 2, h,
+                                       texture.getAddressV() == kClamp);
+    for (int i = 0; i < xs.count; ++i)
+        for (int j = 0; j < ys.count; ++j)
+            if (!image.isOpaqueRegion(xs.first[i], ys.first[j], xs.last[i], ys.last[j]))
+                return false;
+    return true;
+}
 } // namespace
+
+bool MicaSprite::isBatchOpaque(std::uint32_t i) const
+{
+    const jasper::resource::State* state = getBatchState(i);
+    const std::uint8_t* vertices = getVertexData();
+    if (state == nullptr || vertices == nullptr || i >= getBatchCount() ||
+        (state->getStateParam().blend & kBlendColourMask) != kBlendOver)
+        return false;
+    const bool textured = isBatchTextured(i);
+    const jasper::resource::Texture* texture = textured ? state->getTexture(0) : nullptr;
+    const jasper::resource::Image* image = texture != nullptr ? texture->getImage() : nullptr;
+    if (textured && image == nullptr)
+        return false;
+    const std::uint32_t stride = textured ? kTexturedQuadBytes / 6 : kColouredQuadBytes / 6;
+    const std::uint8_t* v = vertices + std::size_t(getBatchStart(i)) * stride;
+    for (std::uint32_t n = getBatchVertices(i); n > 0; --n, v += stride)
+        if (v[15] != 0xFF) // the colour's alpha, after the position's three floats
+            return false;
+    if (!textured || image->isOpaque())
+        return true;
+    v = vertices + std::size_t(getBatchStart(i)) * stride;
+    for (std::uint32_t n = getBatchVertices(i) / 6; n > 0; --n, v += 6 * stride)
+        if (!opaqueQuad(*texture, *image, v, stride))
+            return false;
+    return true;
+}
+
+void MicaSprite::markOpaqueBatches()
+{
+    for (std::uint32_t i = 0; i < getBatchCount(); ++i) {
+        jasper::resource::State* state = getBatchState(i);
+        // Over an opaque source the blend leaves the source's colour and alpha 0 (the
+        // destination's alpha times one minus the source's): the same without reading the target.
+        const bool opaque = isBatchOpaque(i);
+        if (opaque) {
+            state->setBlendSrc(jasper::BlendFactor_One);
+            state->setBlendDst(jasper::BlendFactor_Zero);
+        }
+        state->setAlphaBlendDst(opaque ? jasper::BlendFactor_Zero : jasper::BlendFactor_InvSrcAlpha);
+        state->setAlphaTestEnable(!opaque);
+    }
+}
 
 void MicaSprite::setStencilEnable(bool on)
 {
@@ -49,6 +163,7 @@ void MicaSprite::setStencilMask(std::uint32_t mask)
 std::uint32_t MicaSprite::flush(SceneHandle* scene)
 {
     closeBatch();
+    markOpaqueBatches();
     const std::uint32_t count = getBatchCount();
     if (scene != nullptr)
         for (std::uint32_t i = 0; i < count; ++i)

@@ -26,6 +26,15 @@ public:
     // Closes the open batch, gives the closed batches to the scene and
     // starts the next frame; returns the number of batches given.
     std::uint32_t flush(SceneHandle* scene);
+
+    // Whether closed batch i draws only alpha 255 with the plain "over" blend: an opaque
+    // picture (every texel its quads' samples can reach alpha 255) or none, and every vertex
+    // colour's alpha 255.
+    bool isBatchOpaque(std::uint32_t i) const;
+
+private:
+    // Opaque batches blend by one and zero, with the alpha test off; the others as set.
+    void markOpaqueBatches();
 };
 
 } // namespace glb
