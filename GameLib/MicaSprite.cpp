@@ -2,6 +2,7 @@
 #include "GameLib/MicaSprite.h"
 
 #include "GameLib/SceneHandle.h"
+#include "jasper/resource/Buffer.h"
 #include "jasper/resource/Image.h"
 #include "jasper/resource/State.h"
 #include "jasper/resource/Texture.h"
@@ -87,6 +88,33 @@ bool opaqueQuad(const jasper::resource::Texture& texture, const jasper::resource
                 return false;
     return true;
 }
+// A quad's corners (vertices 0, 1, 2 and 4 of its six) in the plane, and whether they make a
+// rectangle along the axes.
+struct Box {
+    float x0, y0, x1, y1;
+    bool contains(const Box& b) const { return x0 <= b.x0 && y0 <= b.y0 && b.x1 <= x1 && b.y1 <= y1; }
+    float area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+Box boxOf(const std::uint8_t* quad, std::uint32_t stride, bool* rectangle)
+{
+    float x[4], y[4];
+    for (int k = 0; k < 4; ++k) {
+        const std::uint8_t* v = quad + std::size_t(k < 3 ? k : 4) * stride;
+        x[k] = floatAt(v);
+        y[k] = floatAt(v + 4);
+    }
+    Box b{std::min({x[0], x[1], x[2], x[3]}), std::min({y[0], y[1], y[2], y[3]}), std::max({x[0], x[1], x[2], x[3]}),
+          std::max({y[0], y[1], y[2], y[3]})};
+    int corners = 0;
+    for (int k = 0; k < 4; ++k) {
+        const bool onX = x[k] == b.x0 || x[k] == b.x1, onY = y[k] == b.y0 || y[k] == b.y1;
+        corners |= onX && onY ? 1 << ((x[k] == b.x1 ? 1 : 0) | (y[k] == b.y1 ? 2 : 0)) : 16;
+    }
+    *rectangle = corners == 15 && b.x0 < b.x1 && b.y0 < b.y1;
+    return b;
+}
+
 } // namespace
 
 bool MicaSprite::isBatchOpaque(std::uint32_t i) const
@@ -122,6 +150,7 @@ void MicaSprite::markOpaqueBatches()
         // Over an opaque source the blend leaves the source's colour and alpha 0 (the
         // destination's alpha times one minus the source's): the same without reading the target.
         const bool opaque = isBatchOpaque(i);
+        _opaque[i] = opaque;
         if (opaque) {
             state->setBlendSrc(jasper::BlendFactor_One);
             state->setBlendDst(jasper::BlendFactor_Zero);
@@ -129,6 +158,57 @@ void MicaSprite::markOpaqueBatches()
         state->setAlphaBlendDst(opaque ? jasper::BlendFactor_Zero : jasper::BlendFactor_InvSrcAlpha);
         state->setAlphaTestEnable(!opaque);
     }
+}
+
+std::uint32_t MicaSprite::dropCoveredQuads(bool drawn[])
+{
+    const std::uint32_t count = getBatchCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+        drawn[i] = true;
+    const jasper::resource::State* first = getBatchState(0);
+    jasper::resource::VertexBuffer* buffer = getVertexBuffer();
+    if (count < 2 || first == nullptr || first->isStencilEnable() || buffer == nullptr)
+        return 0;
+    std::uint8_t* vertices = buffer->lock(0, getWriteOffset());
+    if (vertices == nullptr)
+        return 0;
+    // Walking back from the last quad: the rectangles of the opaque quads drawn after this one (the
+    // largest few) cover it whole, or not.
+    constexpr int kCovers = 8;
+    Box covers[kCovers];
+    int coverCount = 0;
+    std::uint32_t dropped = 0;
+    for (std::uint32_t i = count; i-- > 0;) {
+        const std::uint32_t stride = isBatchTextured(i) ? kTexturedQuadBytes / 6 : kColouredQuadBytes / 6;
+        const bool opaque = _opaque[i];
+        std::uint8_t* batch = vertices + std::size_t(getBatchStart(i)) * stride;
+        const std::uint32_t quads = getBatchVertices(i) / 6;
+        std::uint32_t kept = quads;
+        for (std::uint32_t q = quads; q-- > 0;) {
+            std::uint8_t* quad = batch + std::size_t(q) * 6 * stride;
+            bool rectangle = false;
+            const Box box = boxOf(quad, stride, &rectangle);
+            if (std::any_of(covers, covers + coverCount, [&box](const Box& c) { return c.contains(box); })) {
+                for (int k = 1; k < 6; ++k) // no area: no pixel
+                    std::memcpy(quad + std::size_t(k) * stride, quad, 12);
+                --kept;
+                ++dropped;
+                continue;
+            }
+            if (!opaque || !rectangle)
+                continue;
+            if (coverCount < kCovers) {
+                covers[coverCount++] = box;
+            } else {
+                Box* smallest = std::min_element(covers, covers + kCovers,
+                                                 [](const Box& a, const Box& b) { return a.area() < b.area(); });
+                if (smallest->area() < box.area())
+                    *smallest = box;
+            }
+        }
+        drawn[i] = kept > 0;
+    }
+    return dropped;
 }
 
 void MicaSprite::setStencilEnable(bool on)
@@ -165,11 +245,16 @@ std::uint32_t MicaSprite::flush(SceneHandle* scene)
     closeBatch();
     markOpaqueBatches();
     const std::uint32_t count = getBatchCount();
-    if (scene != nullptr)
-        for (std::uint32_t i = 0; i < count; ++i)
-            scene->addShape(getShape(i));
+    dropCoveredQuads(_drawn.get());
+    std::uint32_t given = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (_drawn[i]) {
+            if (scene != nullptr)
+                scene->addShape(getShape(i));
+            ++given;
+        }
     resetFrame();
-    return count;
+    return given;
 }
 
 } // namespace glb

@@ -372,3 +372,50 @@ TEST_F(MicaHandleTest, OpaqueBatchesBlendByOneAndZeroTheOthersAsSet)
     solid->release();
     seeThrough->release();
 }
+
+// A quad that a later opaque rectangle of the same frame covers whole draws nothing: its batch is
+// not given to the scene when no quad of it is left, its corners collapse onto its first; a quad
+// only partly covered, one under a see-through rectangle, and any quad under a stencil stay.
+TEST_F(MicaHandleTest, QuadsCoveredByALaterOpaqueRectangleAreNotDrawn)
+{
+    std::uint8_t opaque[16], faded[16];
+    std::memset(opaque, 0xFF, sizeof opaque);
+    std::memset(faded, 0x80, sizeof faded);
+    auto corners = [](float x0, float y0, float x1, float y1) {
+        return std::array<float, 8>{x0, y0, x1, y0, x0, y1, x1, y1};
+    };
+    const struct {
+        std::array<float, 8> corners;
+        const std::uint8_t* colours;
+        bool drawn;
+    } quads[] = {
+        {corners(2, 2, 5, 5), faded, false},          // inside the last
+        {corners(8, 8, 12, 12), opaque, true},        // partly outside it
+        {corners(20, 20, 22, 22), faded, true},       // under the see-through one only
+        {corners(19, 19, 25, 25), faded, true},       // see-through: covers nothing
+        {corners(0, 0, 10, 10), opaque, true},
+    };
+    glb::MicaSprite sprite(8, {});
+    for (bool stencil : {false, true}) {
+        SCOPED_TRACE(stencil ? "stencil" : "no stencil");
+        sprite.setStencilEnable(stencil);
+        for (const auto& q : quads) {
+            sprite.setBlend(4, 1); // a batch each
+            sprite.setBlend(4, 5);
+            sprite.addColouredQuad(q.corners.data(), q.colours, nullptr, nullptr);
+        }
+        sprite.closeBatch();
+        ASSERT_EQ(sprite.getBatchCount(), std::size(quads));
+        std::vector<std::uint8_t> before(sprite.getVertexData(), sprite.getVertexData() + sprite.getWriteOffset());
+        EXPECT_EQ(sprite.flush(nullptr), stencil ? 5u : 4u);
+        const std::uint8_t* after = sprite.getVertexData();
+        for (std::size_t i = 0; i < std::size(quads); ++i) {
+            const std::uint8_t* quad = after + i * glb::MicaSprite::kColouredQuadBytes;
+            const bool same = std::equal(quad, quad + glb::MicaSprite::kColouredQuadBytes,
+                                         before.data() + i * glb::MicaSprite::kColouredQuadBytes);
+            EXPECT_EQ(same, stencil || quads[i].drawn) << i;
+            for (int k = 1; k < 6 && !same; ++k)
+                EXPECT_EQ(std::memcmp(quad + 16 * k, quad, 12), 0) << i << " vertex " << k;
+        }
+    }
+}
