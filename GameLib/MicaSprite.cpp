@@ -149,7 +149,7 @@ void MicaSprite::markOpaqueBatches()
         jasper::resource::State* state = getBatchState(i);
         // Over an opaque source the blend leaves the source's colour and alpha 0 (the
         // destination's alpha times one minus the source's): the same without reading the target.
-        const bool opaque = isBatchOpaque(i);
+        const bool opaque = _shortcuts && isBatchOpaque(i);
         _opaque[i] = opaque;
         if (opaque) {
             state->setBlendSrc(jasper::BlendFactor_One);
@@ -167,7 +167,7 @@ std::uint32_t MicaSprite::dropCoveredQuads(bool drawn[])
         drawn[i] = true;
     const jasper::resource::State* first = getBatchState(0);
     jasper::resource::VertexBuffer* buffer = getVertexBuffer();
-    if (count < 2 || first == nullptr || first->isStencilEnable() || buffer == nullptr)
+    if (!_shortcuts || count < 2 || first == nullptr || first->isStencilEnable() || buffer == nullptr)
         return 0;
     std::uint8_t* vertices = buffer->lock(0, getWriteOffset());
     if (vertices == nullptr)

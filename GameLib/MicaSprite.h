@@ -35,6 +35,9 @@ public:
     // picture (every texel its quads' samples can reach alpha 255) or none, and every vertex
     // colour's alpha 255.
     bool isBatchOpaque(std::uint32_t i) const;
+    // On (the default): opaque batches drawn by one and zero and covered quads dropped. Off: every
+    // batch blended as set, the peer of benchmarks.
+    void setOpaqueShortcuts(bool on) { _shortcuts = on; }
 
 private:
     // Opaque batches blend by one and zero, with the alpha test off; the others as set.
@@ -46,6 +49,7 @@ private:
 
     std::unique_ptr<bool[]> _opaque; // per closed batch, this frame
     std::unique_ptr<bool[]> _drawn;
+    bool _shortcuts = true;
 };
 
 } // namespace glb
