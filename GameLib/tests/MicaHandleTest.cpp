@@ -244,3 +244,178 @@ TEST_F(MicaHandleTest, SharedContainersHandOutOneTextureSeparateOnesOnePerKey)
 }
 
 } // namespace
+
+namespace {
+
+// A DDS file of width x height A8R8G8B8 pixels of one value, from the format's documented layout;
+// the columns from seeThroughFrom on at alpha 0x80.
+std::vector<std::uint8_t> oneColourDds(std::uint32_t width, std::uint32_t height, std::uint32_t argb,
+                                       std::uint32_t seeThroughFrom = ~0u)
+{
+    std::vector<std::uint8_t> b(128, 0);
+    auto put = [&b](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    b[0] = 'D', b[1] = 'D', b[2] = 'S', b[3] = ' ';
+    put(4, 124);
+    put(8, 0x1007);
+    put(12, height);
+    put(16, width);
+    put(28, 1);
+    put(76, 32);
+    put(80, 0x41);
+    put(88, 32);
+    put(92, 0x00FF0000);
+    put(96, 0x0000FF00);
+    put(100, 0x000000FF);
+    put(104, 0xFF000000);
+    put(108, 0x1000);
+    for (std::uint32_t i = 0; i < width * height; ++i) {
+        const std::uint32_t v = i % width >= seeThroughFrom ? (argb & 0x00FFFFFFu) | 0x80000000u : argb;
+        for (int k = 0; k < 4; ++k)
+            b.push_back(std::uint8_t(v >> (8 * k)));
+    }
+    return b;
+}
+
+} // namespace
+
+// Batches of an opaque picture (or none) in opaque colours with the plain "over" blend are
+// drawn by one and zero without the alpha test; every other batch keeps its blend and the test,
+// and a batch drawn opaque once is blended again when it no longer is.
+TEST_F(MicaHandleTest, OpaqueBatchesBlendByOneAndZeroTheOthersAsSet)
+{
+    auto image = [](std::uint32_t argb, std::uint32_t seeThroughFrom = ~0u) {
+        jasper::resource::Image* i = jasper::resource::Image::create();
+        const std::vector<std::uint8_t> dds = oneColourDds(32, 8, argb, seeThroughFrom);
+        EXPECT_TRUE(i->createFromMemory(dds.data(), std::uint32_t(dds.size())));
+        return i;
+    };
+    jasper::resource::Image* solid = image(0xFF336699u);
+    jasper::resource::Image* seeThrough = image(0xFE336699u);
+    ASSERT_TRUE(solid->isOpaque());
+    ASSERT_FALSE(seeThrough->isOpaque());
+    // Opaque in its left half: a quad sampling only there is opaque.
+    jasper::resource::Image* half = image(0xFF336699u, 16);
+    ASSERT_FALSE(half->isOpaque());
+    ASSERT_TRUE(half->isOpaqueRegion(0, 0, 15, 7));
+    ASSERT_FALSE(half->isOpaqueRegion(0, 0, 16, 7));
+    jasper::resource::Texture* halfTexture = jasper::resource::Texture::create();
+    halfTexture->setImage(half);
+    halfTexture->setAddressU(2); // clamped: the left edge reads only its own texels
+    jasper::resource::Texture* solidTexture = jasper::resource::Texture::create();
+    jasper::resource::Texture* seeThroughTexture = jasper::resource::Texture::create();
+    solidTexture->setImage(solid);
+    seeThroughTexture->setImage(seeThrough);
+
+    glb::MicaSprite sprite(12, {});
+    const float corners[8] = {0, 0, 10, 0, 0, 10, 10, 10};
+    const float whole[4] = {0, 0, 1, 1}, left[4] = {0, 0, 0.25f, 1}, across[4] = {0, 0, 0.55f, 1};
+    std::uint8_t opaque[16], faded[16];
+    std::memset(opaque, 0xFF, sizeof opaque);
+    std::memset(faded, 0xFF, sizeof faded);
+    faded[11] = 0xFE; // the third corner's alpha
+    struct Quad {
+        jasper::resource::Texture* texture; // null: a coloured quad
+        const float* uv;
+        const std::uint8_t* colours;
+        std::uint32_t src, dst;
+        bool opaque;
+    };
+    const Quad quads[] = {
+        {solidTexture, whole, opaque, 4, 5, true},
+        {seeThroughTexture, whole, opaque, 4, 5, false},
+        {solidTexture, whole, faded, 4, 5, false},
+        {solidTexture, whole, opaque, 4, 1, false}, // adding
+        {nullptr, whole, opaque, 4, 5, true},
+        {nullptr, whole, faded, 4, 5, false},
+        {halfTexture, left, opaque, 4, 5, true},
+        {halfTexture, across, opaque, 4, 5, false}, // reaches the see-through half
+        {halfTexture, whole, opaque, 4, 5, false},
+    };
+    auto drawFrame = [&](bool allSeeThrough) {
+        for (const Quad& q : quads) {
+            sprite.setBlend(q.src, q.dst);
+            sprite.setTexture(allSeeThrough && q.texture != nullptr ? seeThroughTexture : q.texture);
+            if (q.texture != nullptr)
+                sprite.addTexturedQuad(corners, q.colours, q.uv, nullptr, nullptr);
+            else
+                sprite.addColouredQuad(corners, q.colours, nullptr, nullptr);
+            sprite.setTexture(nullptr);
+            sprite.setBlend(0, 0); // a break between the batches
+        }
+        sprite.closeBatch();
+        ASSERT_EQ(sprite.getBatchCount(), std::size(quads));
+        for (std::uint32_t i = 0; i < sprite.getBatchCount(); ++i)
+            EXPECT_EQ(sprite.isBatchOpaque(i), quads[i].opaque && !(allSeeThrough && quads[i].texture)) << i;
+        sprite.flush(nullptr);
+    };
+    for (bool allSeeThrough : {false, true}) {
+        SCOPED_TRACE(allSeeThrough ? "every picture see-through" : "as listed");
+        drawFrame(allSeeThrough);
+        for (std::uint32_t i = 0; i < std::size(quads); ++i) {
+            const bool opaque = quads[i].opaque && !(allSeeThrough && quads[i].texture);
+            const jasper::resource::State* s = sprite.getBatchState(i);
+            const std::uint32_t blend = s->getStateParam().blend;
+            EXPECT_EQ(blend & 31u, opaque ? 1u : quads[i].src) << i;
+            EXPECT_EQ(blend >> 5 & 31u, opaque ? 0u : quads[i].dst) << i;
+            EXPECT_EQ(blend >> 14 & 31u, 0u) << i;                  // alpha by zero
+            EXPECT_EQ(blend >> 19 & 31u, opaque ? 0u : 5u) << i;    // the target's alpha by zero or 1 - alpha
+            EXPECT_EQ(s->alphaTestFlag(), !opaque) << i;
+        }
+    }
+    solidTexture->release();
+    seeThroughTexture->release();
+    halfTexture->release();
+    half->release();
+    solid->release();
+    seeThrough->release();
+}
+
+// A quad that a later opaque rectangle of the same frame covers whole draws nothing: its batch is
+// not given to the scene when no quad of it is left, its corners collapse onto its first; a quad
+// only partly covered, one under a see-through rectangle, and any quad under a stencil stay.
+TEST_F(MicaHandleTest, QuadsCoveredByALaterOpaqueRectangleAreNotDrawn)
+{
+    std::uint8_t opaque[16], faded[16];
+    std::memset(opaque, 0xFF, sizeof opaque);
+    std::memset(faded, 0x80, sizeof faded);
+    auto corners = [](float x0, float y0, float x1, float y1) {
+        return std::array<float, 8>{x0, y0, x1, y0, x0, y1, x1, y1};
+    };
+    const struct {
+        std::array<float, 8> corners;
+        const std::uint8_t* colours;
+        bool drawn;
+    } quads[] = {
+        {corners(2, 2, 5, 5), faded, false},          // inside the last
+        {corners(8, 8, 12, 12), opaque, true},        // partly outside it
+        {corners(20, 20, 22, 22), faded, true},       // under the see-through one only
+        {corners(19, 19, 25, 25), faded, true},       // see-through: covers nothing
+        {corners(0, 0, 10, 10), opaque, true},
+    };
+    glb::MicaSprite sprite(8, {});
+    for (bool stencil : {false, true}) {
+        SCOPED_TRACE(stencil ? "stencil" : "no stencil");
+        sprite.setStencilEnable(stencil);
+        for (const auto& q : quads) {
+            sprite.setBlend(4, 1); // a batch each
+            sprite.setBlend(4, 5);
+            sprite.addColouredQuad(q.corners.data(), q.colours, nullptr, nullptr);
+        }
+        sprite.closeBatch();
+        ASSERT_EQ(sprite.getBatchCount(), std::size(quads));
+        std::vector<std::uint8_t> before(sprite.getVertexData(), sprite.getVertexData() + sprite.getWriteOffset());
+        EXPECT_EQ(sprite.flush(nullptr), stencil ? 5u : 4u);
+        const std::uint8_t* after = sprite.getVertexData();
+        for (std::size_t i = 0; i < std::size(quads); ++i) {
+            const std::uint8_t* quad = after + i * glb::MicaSprite::kColouredQuadBytes;
+            const bool same = std::equal(quad, quad + glb::MicaSprite::kColouredQuadBytes,
+                                         before.data() + i * glb::MicaSprite::kColouredQuadBytes);
+            EXPECT_EQ(same, stencil || quads[i].drawn) << i;
+            for (int k = 1; k < 6 && !same; ++k)
+                EXPECT_EQ(std::memcmp(quad + 16 * k, quad, 12), 0) << i << " vertex " << k;
+        }
+    }
+}

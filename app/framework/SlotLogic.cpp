@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <type_traits>
 
 #include "framework/Random.h"
 
@@ -708,7 +710,8 @@ public:
             big_.assign(n, T{});
             data_ = big_.data();
         } else {
-            std::fill(small_, small_ + n, T{});
+            static_assert(std::is_trivially_copyable_v<T>);
+            std::memset(small_, 0, n * sizeof(T)); // a call: quicker than an inline string store for these sizes
         }
     }
     T* data() { return data_; }
@@ -735,12 +738,14 @@ uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, u
     Scratch<uint32_t, 64> hits(static_cast<std::size_t>(payRowCount_));
     Scratch<uint32_t, 64> pays(static_cast<std::size_t>(payRowCount_));
     marked = false;
+    uint64_t rowsHit = 0;
     if (reelCount_ != 0 && symbolCount_ > 0 &&
-        !tallyWaysByCounting(lastReel, hits.data(), pays.data(), marks, &marked)) {
+        !tallyWaysByCounting(lastReel, hits.data(), pays.data(), marks, &marked, &rowsHit)) {
         marked = false;
+        rowsHit = ~uint64_t{0};
         tallyWaysFromLines(lastReel, hits.data(), pays.data());
     }
-    return finishWays(lastReel, bet, hits.data(), pays.data(), won, ways, longest);
+    return finishWays(lastReel, bet, hits.data(), pays.data(), won, ways, longest, rowsHit);
 }
 
 bool SlotLogic::waysReadLines(int32_t lastReel) const
@@ -889,7 +894,7 @@ const SlotLogic::WaysShape* SlotLogic::countableWays(int32_t lastReel, int32_t* 
 }
 
 bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays, uint32_t* marks,
-                                    bool* marked) const
+                                    bool* marked, uint64_t* rowsHit) const
 {
     int32_t groups[64];
     int32_t groupCount = 0;
@@ -912,6 +917,7 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
     if (marks != nullptr)
         std::fill(marks, marks + cellCount_, 0u);
 
+    uint64_t rows = 0; // the pay rows given hits (all where one is past 63)
     for (int32_t k = 0; k < groupCount; ++k) {
         const int32_t g = groups[k];
         const uint64_t mask = paySets_[static_cast<std::size_t>(g)].mask;
@@ -944,6 +950,7 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
             const int64_t lines = atLeast - longer;
             const int32_t row = run <= kMaxRun ? best[run] : best[kMaxRun];
             if (lines != 0 && row >= 0) {
+                rows |= row < 64 ? uint64_t{1} << row : ~uint64_t{0};
                 hits[row] += static_cast<uint32_t>(lines);
                 pays[row] += static_cast<uint32_t>(lines) * payTable_[row].pay;
                 reach = std::max(reach, payTable_[row].count);
@@ -958,6 +965,8 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
                 if (((shown >> i) & 1u) != 0)
                     marks[waysCells_[static_cast<std::size_t>(i)]] |= bit;
     }
+    if (rowsHit != nullptr)
+        *rowsHit = rows;
     return true;
 }
 
@@ -975,7 +984,7 @@ bool SlotLogic::markWaysCells(int32_t lastReel, uint32_t* marks) const
 }
 
 uint32_t SlotLogic::finishWays(int32_t lastReel, uint32_t bet, const uint32_t* hits, const uint32_t* pays, uint8_t* won,
-                               uint32_t* ways, uint32_t* longest) const
+                               uint32_t* ways, uint32_t* longest, uint64_t rowsHit) const
 {
     const int32_t reported = std::max(0, std::min(kWaysSymbols, symbolCount_));
     if (won)
@@ -987,10 +996,16 @@ uint32_t SlotLogic::finishWays(int32_t lastReel, uint32_t bet, const uint32_t* h
     if (reelCount_ == 0 || symbolCount_ <= 0)
         return 0;
 
+    // Symbols past the report are tallied too (and dropped): the report's own arrays serve as the
+    // tallies where every symbol fits them.
     const auto symbols = static_cast<std::size_t>(symbolCount_);
-    Scratch<uint8_t, 64> flag(symbols);
-    Scratch<uint32_t, 64> symbolWays(symbols);
-    Scratch<uint32_t, 64> maxCount(symbols);
+    const bool direct = won != nullptr && ways != nullptr && longest != nullptr && symbolCount_ <= kWaysSymbols;
+    Scratch<uint8_t, 64> flagStore(direct ? 0 : symbols);
+    Scratch<uint32_t, 64> waysStore(direct ? 0 : symbols);
+    Scratch<uint32_t, 64> countStore(direct ? 0 : symbols);
+    uint8_t* flag = direct ? won : flagStore.data();
+    uint32_t* symbolWays = direct ? ways : waysStore.data();
+    uint32_t* maxCount = direct ? longest : countStore.data();
     // The ways tables list the substituting symbol first and the paying one second.
     auto payingSymbol = [&](int32_t r) -> int64_t {
         const uint32_t* list = payTable_[r].symbols;
@@ -1019,7 +1034,15 @@ uint32_t SlotLogic::finishWays(int32_t lastReel, uint32_t bet, const uint32_t* h
     // A symbol pays only its longest run: the shorter rows of the same list
     // that follow a row with ways are dropped (and only marked).
     uint32_t total = 0;
+    // rowsHit holds every row with hits (all bits: look at each row).
+    const bool everyRow = rowsHit == ~uint64_t{0} || payRowCount_ > 64;
     for (int32_t r = 0; r < payRowCount_; ++r) {
+        if (!everyRow) {
+            const uint64_t ahead = r < 64 ? rowsHit >> r : 0;
+            if (ahead == 0)
+                break;
+            r += std::countr_zero(ahead);
+        }
         if (hits[r] == 0)
             continue;
         markRow(r);
@@ -1037,12 +1060,12 @@ uint32_t SlotLogic::finishWays(int32_t lastReel, uint32_t bet, const uint32_t* h
         }
     }
 
-    if (won)
-        std::copy_n(flag.data(), reported, won);
-    if (ways)
-        std::copy_n(symbolWays.data(), reported, ways);
-    if (longest)
-        std::copy_n(maxCount.data(), reported, longest);
+    if (won && !direct)
+        std::copy_n(flag, reported, won);
+    if (ways && !direct)
+        std::copy_n(symbolWays, reported, ways);
+    if (longest && !direct)
+        std::copy_n(maxCount, reported, longest);
     return total * bet;
 }
 

@@ -138,12 +138,13 @@ private:
     uint32_t symbolAt(int32_t reel, int32_t pos) const;
     int64_t waysCombinations(int32_t lastReel) const;
     void tallyWaysFromLines(int32_t lastReel, uint32_t* hits, uint32_t* pays) const;
+    // rowsHit: bit r for each pay row r given hits (all bits where a row past 63 is).
     bool tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* pays, uint32_t* marks = nullptr,
-                             bool* marked = nullptr) const;
+                             bool* marked = nullptr, uint64_t* rowsHit = nullptr) const;
     struct WaysShape;
     const WaysShape* countableWays(int32_t lastReel, int32_t* groups, int32_t& groupCount) const;
     uint32_t finishWays(int32_t lastReel, uint32_t bet, const uint32_t* hits, const uint32_t* pays, uint8_t* won,
-                        uint32_t* ways, uint32_t* longest) const;
+                        uint32_t* ways, uint32_t* longest, uint64_t rowsHit = ~uint64_t{0}) const; // rows to read
     void findWaysShapes() const;
     uint32_t lineMultiplier(const uint32_t* lineSymbols, int32_t n) const;
     bool rowMatches(int32_t row, const uint32_t* lineSymbols, int32_t lineLength, int32_t& n) const;

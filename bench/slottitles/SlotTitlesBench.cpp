@@ -316,6 +316,85 @@ void BM_NocturneWaysDirect(benchmark::State& state)
 }
 BENCHMARK(BM_NocturneWaysDirect);
 
+// The peer with the title's whole output: the ways win, per symbol whether it won, its ways and its
+// run, and per cell the paying symbols whose winning run takes it, straight from the window.
+void directWaysWin(const app::SlotLogic& s, app::nocturne::WaysWin& out)
+{
+    out = app::nocturne::WaysWin{};
+    uint32_t cell[15];
+    for (int c = 0; c < 15; ++c)
+        cell[c] = s.cellSymbol(c);
+    for (uint32_t sym = 1; sym <= 8; ++sym) {
+        uint32_t product = 1, run = 0;
+        for (int r = 0; r < 5; ++r) {
+            uint32_t n = 0;
+            for (int row = 0; row < 3; ++row) {
+                const uint32_t v = cell[row * 5 + r];
+                n += v == sym || (r > 0 && v == app::nocturne::kWild);
+            }
+            if (n == 0)
+                break;
+            product *= n;
+            ++run;
+        }
+        if (run < 3)
+            continue;
+        out.pay += app::nocturne::waysPay(sym, run) * product;
+        out.won[sym] = 1;
+        out.ways[sym] = product;
+        out.longest[sym] = run;
+        for (uint32_t r = 0; r < run; ++r)
+            for (int row = 0; row < 3; ++row) {
+                const uint32_t v = cell[row * 5 + r];
+                if (v == sym || (r > 0 && v == app::nocturne::kWild))
+                    out.marks[row * 5 + r] |= 1u << sym;
+            }
+    }
+}
+
+bool sameWaysWin(const app::nocturne::WaysWin& a, const app::nocturne::WaysWin& b)
+{
+    return a.pay == b.pay && std::equal(a.won, a.won + app::SlotLogic::kWaysSymbols, b.won) &&
+           std::equal(a.ways, a.ways + app::SlotLogic::kWaysSymbols, b.ways) &&
+           std::equal(a.longest, a.longest + app::SlotLogic::kWaysSymbols, b.longest) &&
+           std::equal(a.marks, a.marks + app::nocturne::kWindowCells, b.marks);
+}
+
+// The title's ways win with its marks (evaluateWaysWin over five reels) beside the peer above; both
+// place each window in turn. Every one of the 4,096 windows gives both the same output first.
+void waysWinBench(benchmark::State& state, bool direct)
+{
+    app::GameLogicNCT core(2, 3);
+    app::SlotLogic& s = core.mainSlot();
+    const Windows windows(s);
+    for (std::size_t k = 0; k < windows.stops.size(); ++k) {
+        windows.place(s, k);
+        app::nocturne::WaysWin title, peer;
+        app::nocturne::evaluateWaysWin(s, 5, title);
+        directWaysWin(s, peer);
+        if (!sameWaysWin(title, peer)) {
+            std::fprintf(stderr, "the title's ways win and the peer's differ at window %zu\n", k);
+            std::abort();
+        }
+    }
+    std::size_t i = 0;
+    app::nocturne::WaysWin found;
+    for (auto _ : state) {
+        windows.place(s, i++);
+        if (direct)
+            directWaysWin(s, found);
+        else
+            app::nocturne::evaluateWaysWin(s, 5, found);
+        benchmark::DoNotOptimize(found.pay);
+        benchmark::DoNotOptimize(found.marks[7]);
+    }
+    state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+void BM_NocturneWaysWin(benchmark::State& state) { waysWinBench(state, false); }
+void BM_NocturneWaysWinDirect(benchmark::State& state) { waysWinBench(state, true); }
+BENCHMARK(BM_NocturneWaysWin);
+BENCHMARK(BM_NocturneWaysWinDirect);
+
 } // namespace
 
 

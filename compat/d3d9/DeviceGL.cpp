@@ -201,6 +201,9 @@ public:
         for (auto& entry : _plainPixelShaders)
             if (entry.second != entry.first)
                 glDeleteShader(entry.second);
+        for (auto& entry : _alphaZeroPixelShaders)
+            if (entry.second != entry.first)
+                glDeleteShader(entry.second);
         glDeleteFramebuffers(1, &_drawFbo);
         glDeleteFramebuffers(1, &_readFbo);
         glDeleteFramebuffers(1, &_auxFbo);
@@ -505,6 +508,44 @@ public:
         return target != D3DFMT_A8R8G8B8 && target != D3DFMT_X8R8G8B8 && target != D3DFMT_A8B8G8R8;
     }
 
+    // What a draw's blend leaves when it reads nothing of the target: the colour by one and
+    // the target's by zero, adding, the alpha by one or zero and the target's by zero. Such a
+    // draw goes to GL without blending (with the test off), the software rasteriser then
+    // writes each pixel once without reading it and drops what an opaque draw covers whole.
+    enum class SourceCopy { None, Whole, AlphaZero };
+
+    SourceCopy sourceCopy() const
+    {
+        const DWORD* rs = renderStates;
+        if (rs[D3DRS_ALPHABLENDENABLE] == 0 || rs[D3DRS_ALPHATESTENABLE] != 0 || rs[D3DRS_SRCBLEND] != D3DBLEND_ONE ||
+            rs[D3DRS_DESTBLEND] != D3DBLEND_ZERO || rs[D3DRS_BLENDOP] != D3DBLENDOP_ADD)
+            return SourceCopy::None;
+        if (rs[D3DRS_SEPARATEALPHABLENDENABLE] == 0)
+            return SourceCopy::Whole;
+        if (rs[D3DRS_DESTBLENDALPHA] != D3DBLEND_ZERO || rs[D3DRS_BLENDOPALPHA] != D3DBLENDOP_ADD)
+            return SourceCopy::None;
+        if (rs[D3DRS_SRCBLENDALPHA] == D3DBLEND_ONE)
+            return SourceCopy::Whole;
+        return rs[D3DRS_SRCBLENDALPHA] == D3DBLEND_ZERO ? SourceCopy::AlphaZero : SourceCopy::None;
+    }
+
+    // The pixel shader without the alpha test, writing alpha 0: a source-copy draw whose
+    // alpha factor is zero.
+    GLuint alphaZeroPixelShader(const PixelShaderImpl& ps)
+    {
+        auto found = _alphaZeroPixelShaders.find(ps.glName);
+        if (found != _alphaZeroPixelShaders.end())
+            return found->second;
+        submitPending();
+        std::string text = ps.glsl;
+        GLuint shader = 0;
+        if (!ps.colourOutput.empty() && renameMain(text))
+            shader = compiledShader(ShaderKind::Pixel, text + kFixupBlock + "void main() { dx9_main(); " +
+                                                           ps.colourOutput + ".a = 0.0; }\n");
+        _alphaZeroPixelShaders[ps.glName] = shader;
+        return shader;
+    }
+
     // The pixel shader without the alpha-test epilogue, for draws with the test off. Its
     // discard, even behind a uniform that is never set, keeps the software rasteriser from
     // treating a draw without blending as opaque, and so from dropping what it covers whole.
@@ -528,12 +569,14 @@ public:
     {
         submitPending();
         if (name != 0 && _context != nullptr) {
-            auto plain = _plainPixelShaders.find(name);
-            if (plain != _plainPixelShaders.end()) {
-                unsigned plainName = plain->second;
-                _plainPixelShaders.erase(plain);
-                if (plainName != name)
-                    releaseShader(plainName);
+            for (auto* variants : {&_plainPixelShaders, &_alphaZeroPixelShaders}) {
+                auto plain = variants->find(name);
+                if (plain != variants->end()) {
+                    unsigned plainName = plain->second;
+                    variants->erase(plain);
+                    if (plainName != name && plainName != 0)
+                        releaseShader(plainName);
+                }
             }
             for (auto it = _programs.begin(); it != _programs.end();) {
                 if (it->first.first == name || it->first.second == name) {
@@ -592,8 +635,13 @@ public:
     {
         if (!bindTargets())
             return;
-        GLuint program = programFor(vertexShader->glName,
-                                    alphaTestMatters() ? pixelShader->glName : plainPixelShader(*pixelShader));
+        SourceCopy copy = sourceCopy();
+        GLuint pixel = 0;
+        if (copy == SourceCopy::AlphaZero && (pixel = alphaZeroPixelShader(*pixelShader)) == 0)
+            copy = SourceCopy::None; // no variant could be built: the same draw, blended
+        if (pixel == 0)
+            pixel = alphaTestMatters() ? pixelShader->glName : plainPixelShader(*pixelShader);
+        GLuint program = programFor(vertexShader->glName, pixel);
         if (program == 0)
             return;
         if (_usedProgram != program) {
@@ -601,7 +649,7 @@ public:
             glUseProgram(program);
             _usedProgram = program;
         }
-        applyRenderStates();
+        applyRenderStates(copy);
         applyTexturesAndSamplers();
         uploadConstants();
         GLenum mode = lookup(kPrimitiveToGl, type);
@@ -651,8 +699,10 @@ public:
             glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back->glRenderbuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glDisable(GL_SCISSOR_TEST);
+            // A flip at the same size samples each pixel exactly: a plain copy, not a filtered one.
+            bool sameSize = GLint(back->desc.Width) == w && GLint(back->desc.Height) == h;
             glBlitFramebuffer(0, 0, GLint(back->desc.Width), GLint(back->desc.Height), 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
+                              sameSize ? GL_NEAREST : GL_LINEAR);
             SDL_GL_SwapWindow(window);
         }
         makeCurrent();
@@ -879,6 +929,7 @@ private:
         D3DVIEWPORT9 viewport;
         RECT scissor;
         bool depthStencil;
+        SourceCopy copy;
     };
 
     // Whether any of the listed render states differs from what GL was last given
@@ -893,20 +944,22 @@ private:
         return false;
     }
 
-    void applyRenderStates()
+    void applyRenderStates(SourceCopy copy)
     {
         const bool depthStencilChanged = !_statesValid || _applied.depthStencil != (depthStencil != nullptr);
+        const bool copyChanged = !_statesValid || _applied.copy != copy;
         const bool viewportChanged = !_statesValid || std::memcmp(&_applied.viewport, &viewport, sizeof viewport) != 0;
         const bool scissorChanged = !_statesValid || std::memcmp(&_applied.scissor, &scissor, sizeof scissor) != 0;
-        if (_statesValid && !depthStencilChanged && !viewportChanged && !scissorChanged &&
+        if (_statesValid && !depthStencilChanged && !viewportChanged && !scissorChanged && !copyChanged &&
             std::memcmp(_applied.rs, renderStates, sizeof renderStates) == 0)
             return;
         submitPending();
         const DWORD* rs = renderStates;
         auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
-        if (changed({D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_SEPARATEALPHABLENDENABLE,
+        if (copyChanged ||
+            changed({D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_SEPARATEALPHABLENDENABLE,
                      D3DRS_SRCBLENDALPHA, D3DRS_DESTBLENDALPHA, D3DRS_BLENDOP, D3DRS_BLENDOPALPHA, D3DRS_BLENDFACTOR})) {
-            enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
+            enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0 && copy == SourceCopy::None);
             GLenum src = lookup(kBlendToGl, rs[D3DRS_SRCBLEND]), dst = lookup(kBlendToGl, rs[D3DRS_DESTBLEND]);
             if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
                 glBlendFuncSeparate(src, dst, lookup(kBlendToGl, rs[D3DRS_SRCBLENDALPHA]),
@@ -969,6 +1022,7 @@ private:
         _applied.viewport = viewport;
         _applied.scissor = scissor;
         _applied.depthStencil = depthStencil != nullptr;
+        _applied.copy = copy;
         _statesValid = true;
 
         // The fixup block survives clears and blits: it is written only when its values change.
@@ -1267,6 +1321,7 @@ private:
     unsigned _activeUnit = 0; // GL_TEXTURE0 + this is the active texture unit
     std::map<std::pair<GLuint, GLuint>, GLuint> _programs;
     std::map<GLuint, GLuint> _plainPixelShaders; // pixel shader -> its variant without the alpha test
+    std::map<GLuint, GLuint> _alphaZeroPixelShaders; // pixel shader -> without the test, writing alpha 0 (0: none)
     GLuint _usedProgram = 0; // the program in use since the last draw
     SurfaceImpl* _boundColours[4] = {};
     SurfaceImpl* _boundDepth = nullptr;

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "testing/Require.h"
 #include "d3d9/Backend.h"
 #include "d3d9/D3D9.h"
@@ -875,6 +877,110 @@ TEST(D3D9GL, AlphaTestDroppingOnlyAlphaZeroDrawsTheSameUnderBlending)
         const std::vector<std::uint32_t> tested = draw(c, true, true);
         EXPECT_EQ(draw(c, true, false), tested);
         EXPECT_EQ(draw(c, false, false) != tested, c.testChangesPicture);
+    }
+
+    d->SetTexture(0, nullptr);
+    d->SetStreamSource(0, nullptr, 0, 0);
+    d->SetVertexDeclaration(nullptr);
+    d->SetVertexShader(nullptr);
+    d->SetPixelShader(nullptr);
+    vb->Release();
+    decl->Release();
+    vs->Release();
+    ps->Release();
+    tex->Release();
+}
+
+// An opaque picture drawn by one and zero (and alpha by zero and zero) leaves what the 2D
+// players' blend by source alpha leaves, pixel for pixel, alpha 0 included; the device draws
+// it without GL blending.
+TEST(D3D9GL, OpaqueSourceCopyDrawsTheSameBytesAsTheBlendedDraw)
+{
+    constexpr UINT kW = 64, kH = 48;
+    Fixture f(d3d9::Backend::GL, false, kW, kH);
+    if (f.device == nullptr)
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
+    IDirect3DDevice9* d = f.device;
+
+    // Opaque texels of every colour value in each channel, neighbours far apart so that the
+    // filtering steps through values between them.
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(d->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 16; ++y)
+        for (UINT x = 0; x < 16; ++x) {
+            const std::uint32_t v = y * 16 + x;
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch)[x] =
+                0xFFu << 24 | (v * 37 % 256) << 16 | (v * 101 % 256) << 8 | (255 - v);
+        }
+    tex->UnlockRect(0);
+
+    std::vector<DWORD> vsBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Vertex, kVertexShader);
+    std::vector<DWORD> psBlob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kPixelShader, "colour");
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(d->CreateVertexShader(vsBlob.data(), &vs), D3D_OK);
+    ASSERT_EQ(d->CreatePixelShader(psBlob.data(), &ps), D3D_OK);
+    struct Vertex {
+        float x, y, z, w, u, v;
+    } quads[8] = {{-1, 1, 0.5f, 1, 0, 0},    {1, 1, 0.5f, 1, 1, 0},    {-1, -1, 0.5f, 1, 0, 1},
+                  {1, -1, 0.5f, 1, 1, 1},    {-0.5f, 0.7f, 0.5f, 1, 0.1f, 0.2f}, {0.6f, 0.7f, 0.5f, 1, 0.9f, 0.2f},
+                  {-0.5f, -0.4f, 0.5f, 1, 0.1f, 0.8f}, {0.6f, -0.4f, 0.5f, 1, 0.9f, 0.8f}};
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(d->CreateVertexBuffer(sizeof quads, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, 0);
+    std::memcpy(p, quads, sizeof quads);
+    vb->Unlock();
+    D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITION, 0},
+                                    {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                    {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}};
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    ASSERT_EQ(d->CreateVertexDeclaration(elements, &decl), D3D_OK);
+
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GLboolean blendOnOpaque = GL_TRUE;
+    // The whole quad, then a smaller one over it (the first quad's pixels as the target).
+    auto draw = [&](bool separateAlpha, bool opaquePath) {
+        d->BeginScene();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80604020u, 1.0f, 0);
+        d->SetVertexShader(vs);
+        d->SetPixelShader(ps);
+        d->SetVertexShaderConstantF(0, identity, 4);
+        d->SetVertexDeclaration(decl);
+        d->SetStreamSource(0, vb, 0, sizeof(Vertex));
+        d->SetTexture(0, tex);
+        d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        d->SetRenderState(D3DRS_ZENABLE, FALSE);
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        d->SetRenderState(D3DRS_SRCBLEND, opaquePath ? D3DBLEND_ONE : D3DBLEND_SRCALPHA);
+        d->SetRenderState(D3DRS_DESTBLEND, opaquePath ? D3DBLEND_ZERO : D3DBLEND_INVSRCALPHA);
+        d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, separateAlpha);
+        d->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ZERO);
+        d->SetRenderState(D3DRS_DESTBLENDALPHA, opaquePath ? D3DBLEND_ZERO : D3DBLEND_INVSRCALPHA);
+        d->SetRenderState(D3DRS_ALPHATESTENABLE, !opaquePath);
+        d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+        d->SetRenderState(D3DRS_ALPHAREF, 0);
+        for (UINT first : {0u, 4u}) {
+            d->DrawPrimitive(D3DPT_TRIANGLESTRIP, first, 2);
+            if (opaquePath)
+                blendOnOpaque = glIsEnabled(GL_BLEND);
+        }
+        d->EndScene();
+        std::vector<std::uint32_t> px = readBackBuffer(d, kW, kH);
+        d->Present(nullptr, nullptr, nullptr, nullptr);
+        return px;
+    };
+    for (bool separateAlpha : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "separate alpha " << separateAlpha);
+        const std::vector<std::uint32_t> blended = draw(separateAlpha, false);
+        EXPECT_EQ(draw(separateAlpha, true), blended);
+        EXPECT_FALSE(blendOnOpaque);
+        // The separate alpha blend leaves alpha 0 over the opaque pixels, the plain one 255.
+        EXPECT_EQ(blended[std::size_t(kH / 2) * kW + kW / 2] >> 24, separateAlpha ? 0u : 255u);
     }
 
     d->SetTexture(0, nullptr);

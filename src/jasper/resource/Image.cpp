@@ -54,6 +54,51 @@ std::uint8_t* readForSetup(SeparateReader& reader, std::uint32_t offset, std::ui
     }
 }
 
+// Whether pixels of a level's rows all have alpha 255: 32-bit data with alpha in its fourth byte,
+// formats without alpha always; other formats are not known to be opaque.
+bool withoutAlpha(std::uint32_t format, std::uint32_t bits)
+{
+    return format == beryl::kPF_X8R8G8B8 || format == beryl::kPF_R5G6B5 || format == beryl::kPF_R8G8B8 ||
+           (format != beryl::kPF_A8R8G8B8 && bits == 24);
+}
+
+bool opaqueRows(std::uint32_t format, std::uint32_t bits, const std::uint8_t* data, std::size_t bytes)
+{
+    if (withoutAlpha(format, bits))
+        return true;
+    if (format != beryl::kPF_A8R8G8B8 || bits != 32)
+        return false;
+    for (std::size_t i = 3; i < bytes; i += 4)
+        if (data[i] != 0xFF)
+            return false;
+    return true;
+}
+
+// The same for a whole DDS file in memory, every face and level.
+bool opaqueDDS(const void* data, std::uint32_t size)
+{
+    beryl::util::dds::DDSFileReader reader;
+    if (data == nullptr || !beryl::util::dds::DDSFileReader::parseHeader(static_cast<const std::uint8_t*>(data),
+                                                                         &reader, size) ||
+        reader.isCompressed() || reader.getLuminanceBlock() != nullptr)
+        return false;
+    const std::uint32_t levels = std::max(1u, reader.getMipMapNum());
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        if (!reader.isCubeMap() && face > 0)
+            break;
+        if (reader.isCubeMap() && !reader.hasFace(face))
+            continue;
+        for (std::uint32_t l = 0; l < levels; ++l) {
+            const std::uint8_t* level = reader.getData(face, std::int32_t(l));
+            if (level == nullptr ||
+                !opaqueRows(reader.getPixelFormat(), reader.getBitsPerPixel(), level,
+                            reader.getByteSize(face, std::int32_t(l))))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 struct Image::Loading {
@@ -161,6 +206,59 @@ bool Image::createFromMemory(const void* data, std::uint32_t size)
     return _texture != nullptr;
 }
 
+void Image::startBlockMap(std::uint32_t width, std::uint32_t height)
+{
+    _blocksReady = false;
+    _mapWidth = width;
+    _mapHeight = height;
+    _blockColumns = (width + 7) / 8;
+    _seeThroughBlocks.assign((std::size_t(_blockColumns) * ((height + 7) / 8) + 63) / 64, 0);
+}
+
+void Image::noteWholeDDS(const void* data, std::uint32_t size)
+{
+    _opaque = opaqueDDS(data, size);
+    beryl::util::dds::DDSFileReader reader;
+    if (_opaque || !beryl::util::dds::DDSFileReader::parseHeader(static_cast<const std::uint8_t*>(data), &reader,
+                                                                   size) ||
+        reader.isCubeMap() || reader.getMipMapNum() > 1 || reader.getPixelFormat() != beryl::kPF_A8R8G8B8 ||
+        reader.getBitsPerPixel() != 32 || reader.getData(0) == nullptr)
+        return;
+    startBlockMap(reader.getWidth(0), reader.getHeight(0));
+    noteBlockRows(reader.getData(0), 0, reader.getWidth(0), reader.getHeight(0));
+    _blocksReady.store(true, std::memory_order_release);
+}
+
+void Image::noteBlockRows(const std::uint8_t* argb, std::uint32_t y, std::uint32_t width, std::uint32_t rows)
+{
+    const std::uint32_t used = std::min(width, _mapWidth);
+    for (std::uint32_t r = 0; r < rows && y + r < _mapHeight; ++r) {
+        const std::uint8_t* row = argb + std::size_t(r) * width * 4;
+        const std::size_t blockRow = std::size_t((y + r) / 8) * _blockColumns;
+        for (std::uint32_t x = 0; x < used; ++x)
+            if (row[4 * x + 3] != 0xFF) {
+                const std::size_t bit = blockRow + x / 8;
+                _seeThroughBlocks[bit / 64] |= std::uint64_t(1) << (bit % 64);
+            }
+    }
+}
+
+bool Image::isOpaqueRegion(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) const
+{
+    if (isOpaque())
+        return true;
+    if (!_blocksReady.load(std::memory_order_acquire) || x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 ||
+        std::uint32_t(x1) >= _mapWidth || std::uint32_t(y1) >= _mapHeight)
+        return false;
+    for (std::uint32_t by = std::uint32_t(y0) / 8; by <= std::uint32_t(y1) / 8; ++by)
+        for (std::uint32_t bx = std::uint32_t(x0) / 8; bx <= std::uint32_t(x1) / 8; ++bx) {
+            const std::size_t bit = std::size_t(by) * _blockColumns + bx;
+            if ((_seeThroughBlocks[bit / 64] >> (bit % 64) & 1) != 0)
+                return false;
+        }
+    return true;
+}
+
 bool Image::createFromFile(const char* path)
 {
     std::FILE* fp = path != nullptr ? std::fopen(path, "rb") : nullptr;
@@ -243,8 +341,11 @@ void Image::update()
         bool checker = device != nullptr && device->getMipChecker();
         if (device != nullptr && _testMipMap)
             device->setMipChecker(true);
-        if (_hasRecord && _record.data != nullptr)
+        if (_hasRecord && _record.data != nullptr) {
             _texture = beryl::resource::Texture::createFromMemory(_record.data, _record.dataSize, 0, 0);
+            if (_texture != nullptr)
+                noteWholeDDS(_record.data, _record.dataSize);
+        }
         else if (_hasRecord)
             setLoadFailed(); // the loader attached no data to the record
         if (device != nullptr)
@@ -259,8 +360,11 @@ void Image::update()
         _hasRecord = false;
         return;
     case kKindMemory:
-        if (_memory != nullptr)
+        if (_memory != nullptr) {
             _texture = beryl::resource::Texture::createFromMemory(_memory, _memorySize, 0, 0);
+            if (_texture != nullptr)
+                noteWholeDDS(_memory, _memorySize);
+        }
         deallocate(_memory);
         _memory = nullptr;
         _memorySize = 0;
@@ -321,6 +425,7 @@ bool Image::readWhole(std::uint8_t* header)
     _texture = beryl::resource::Texture::createFromMemory(data, _record.dataSize, 0, 0);
     if (_texture == nullptr)
         return false;
+    noteWholeDDS(data, _record.dataSize);
     _firstLoadedLevel = 0;
     _levels = _texture->getMipLevels();
     _width = _texture->getWidth();
@@ -394,6 +499,13 @@ void Image::setUpInPieces()
                 std::memcpy(_loading->palette, _loading->dds.getLuminanceBlock(), sizeof _loading->palette);
                 _loading->hasPalette = true;
             }
+            // Opaque until a row with alpha below 255 comes (rows are checked as they are copied).
+            const Loading& l = *_loading;
+            _opaque = !l.compressed && (withoutAlpha(l.format, l.bits) ||
+                                        (l.format == beryl::kPF_A8R8G8B8 && l.bits == 32) ||
+                                        l.format == beryl::kPF_A8L8 || (l.hasPalette && l.format == beryl::kPF_L8));
+            if (_opaque && _levels == 1 && !l.dds.isCubeMap() && !withoutAlpha(l.format, l.bits))
+                startBlockMap(_width, _height);
             registerLoading();
         }
     }
@@ -439,6 +551,14 @@ bool Image::convertAndCopy(const std::uint8_t* data, std::uint32_t level, std::u
     const std::uint8_t* source = converted.empty() ? data : converted.data();
     if (!converted.empty())
         size = std::uint32_t(converted.size());
+    if (!_seeThroughBlocks.empty() && level == 0 && face == 0)
+        noteBlockRows(source, y, width, rows);
+    if (_opaque.load(std::memory_order_relaxed)) {
+        const bool opaque = converted.empty() ? opaqueRows(s.format, s.bits, source, size)
+                                              : opaqueRows(beryl::kPF_A8R8G8B8, 32, source, size);
+        if (!opaque)
+            _opaque = false;
+    }
     const std::uint32_t realWidth = std::min(width, levelDimension(_width, level));
     const std::uint32_t realRows = std::min(rows, levelDimension(_height, level) > y ? levelDimension(_height, level) - y : 0u);
     if (_texture->getKind() == beryl::resource::Texture::kKindCube)
@@ -544,6 +664,8 @@ bool Image::stepLoad(bool* levelDone, bool* waiting)
         }
         if (s.level < 0) {
             freeLoading();
+            if (!_seeThroughBlocks.empty())
+                _blocksReady.store(true, std::memory_order_release);
             return true;
         }
         if (isCompleteLoadRequested())
@@ -665,6 +787,9 @@ bool Image::setDeviceTexture(beryl::resource::Texture* texture, bool takeOwnersh
 
 void Image::releaseDeviceTexture()
 {
+    _opaque = false;
+    _blocksReady = false;
+    _seeThroughBlocks.clear();
     if (_texture != nullptr && !_borrowed)
         delete _texture;
     _texture = nullptr;
@@ -673,6 +798,8 @@ void Image::releaseDeviceTexture()
 
 Image::LockResult Image::lock(std::uint32_t level)
 {
+    _opaque = false;
+    _blocksReady = false;
     if (_texture == nullptr || _texture->getKind() != beryl::resource::Texture::kKind2D)
         return {};
     beryl::resource::Texture2D::LockResult r = static_cast<beryl::resource::Texture2D*>(_texture)->lock(level, 0);
@@ -682,6 +809,8 @@ Image::LockResult Image::lock(std::uint32_t level)
 Image::LockResult Image::lockRect(std::uint32_t level, std::uint32_t left, std::uint32_t top, std::uint32_t right,
                                   std::uint32_t bottom)
 {
+    _opaque = false;
+    _blocksReady = false;
     if (_texture == nullptr || _texture->getKind() != beryl::resource::Texture::kKind2D)
         return {};
     beryl::resource::Texture2D::LockResult r = static_cast<beryl::resource::Texture2D*>(_texture)->lockRect(

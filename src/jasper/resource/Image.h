@@ -1,9 +1,11 @@
 // The scene graph's image: owner of one device texture, made whole, in pieces, as a target or dynamic.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "jasper/resource/DynamicResource.h"
 #include "jasper/resource/Records.h"
@@ -93,6 +95,12 @@ public:
     const char* getFileName() const { return _fileName.c_str(); }
     void setFileName(const char* name) { _fileName = name != nullptr ? name : ""; }
     bool isDirectUpdate() const { return _directUpdate != 0; }
+    // Whether every texel of the levels loaded so far has alpha 255: false while not known, for
+    // compressed, float and target images, and from the first lock of a dynamic one on.
+    bool isOpaque() const { return _opaque.load(std::memory_order_relaxed); }
+    // Whether the texels x0..x1, y0..y1 of level 0 (inclusive) all have alpha 255: the whole image
+    // opaque, or a one-level 32-bit image loaded whole whose blocks of 8 x 8 texels around them are.
+    bool isOpaqueRegion(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) const;
 
     void registerTexture(Texture* texture);
     std::uint32_t unregisterTexture(Texture* texture); // the number removed, 0 or 1
@@ -134,6 +142,14 @@ private:
     std::uint32_t _format = 100;
     std::uint8_t _directUpdate = 1;
     std::uint8_t _cubeLayout = 0;
+    std::atomic<bool> _opaque{false};
+    // Level 0's blocks of 8 x 8 texels, a bit set where one has alpha below 255 (read once ready).
+    void startBlockMap(std::uint32_t width, std::uint32_t height);
+    void noteBlockRows(const std::uint8_t* argb, std::uint32_t y, std::uint32_t width, std::uint32_t rows);
+    void noteWholeDDS(const void* data, std::uint32_t size);
+    std::vector<std::uint64_t> _seeThroughBlocks;
+    std::uint32_t _mapWidth = 0, _mapHeight = 0, _blockColumns = 0;
+    std::atomic<bool> _blocksReady{false};
 };
 
 } // namespace jasper::resource

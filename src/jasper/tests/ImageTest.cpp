@@ -310,3 +310,81 @@ TEST(JasperImage, BlockCompressedLevelsLoadInPieces)
     image->releaseCommitRef();
     lists.frame();
 }
+
+// Opacity is every texel's alpha 255 in the levels loaded, in pieces, whole or from memory; a
+// format that may hold other alphas is not opaque, nor an image once locked.
+TEST(JasperImage, OpaqueWhenEveryLoadedTexelHasFullAlpha)
+{
+    jasper_test::StartedDevice device;
+    ASSERT_EQ(device.status, 0u);
+    jasper_test::RendererLists lists;
+    jasper_test::LogCapture log;
+    auto seeThroughAt = [](std::uint32_t level, std::uint32_t x, std::uint32_t y) {
+        return [=](std::uint32_t l, std::uint32_t px, std::uint32_t py) {
+            return l == level && px == x && py == y ? argb(l, px, py) & 0xFEFFFFFFu : argb(l, px, py);
+        };
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> dds;
+        std::uint32_t size, levels;
+        bool opaque;
+    } cases[] = {
+        {"opaque.dds", jasper_test::makeDds(DdsKind::ARGB32, 64, 64, 7, argb), 64, 7, true},
+        {"base.dds", jasper_test::makeDds(DdsKind::ARGB32, 64, 64, 7, seeThroughAt(0, 63, 40)), 64, 7, false},
+        {"small.dds", jasper_test::makeDds(DdsKind::ARGB32, 64, 64, 7, seeThroughAt(5, 1, 0)), 64, 7, false},
+        {"block.dds", jasper_test::makeDds(DdsKind::DXT1, 64, 64, 1, argb), 64, 1, false},
+        {"alpha.dds", jasper_test::makeDds(DdsKind::A8, 16, 16, 1, [](auto, auto, auto) { return 0xFFu; }), 16, 1,
+         false},
+    };
+    ResourceManager::getInstance()->setSeparateParameter(1, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint32_t kilobytes : {1u, 0u}) { // in pieces, then whole from the record's bytes
+            ModelFile model(c.dds, c.size, c.size, c.levels, kilobytes, c.name);
+            model.record.fullName += kilobytes == 0 ? "/whole" : "/pieces";
+            Image* image = ResourceManager::getInstance()->createImage(model.record, kilobytes ? &model.reader : nullptr);
+            ASSERT_NE(image, nullptr);
+            for (int frame = 0; frame < 40 && image->getLoadState() != 2u; ++frame)
+                lists.frame();
+            EXPECT_EQ(image->getLoadState(), 2u);
+            EXPECT_EQ(image->isOpaque(), c.opaque) << kilobytes;
+            if (c.opaque) {
+                image->lock(0);
+                image->unlock();
+                EXPECT_FALSE(image->isOpaque());
+            }
+            image->releaseCommitRef();
+        }
+        Image* fromMemory = Image::create();
+        ASSERT_TRUE(fromMemory->createFromMemory(c.dds.data(), std::uint32_t(c.dds.size())));
+        EXPECT_EQ(fromMemory->isOpaque(), c.opaque);
+        fromMemory->release();
+    }
+
+    // A one-level picture with a see-through texel at (20, 21): opaque away from its block of
+    // 8 x 8 texels (16..23, 16..23), once loaded; nothing outside the picture is opaque.
+    const std::vector<std::uint8_t> holed = jasper_test::makeDds(DdsKind::ARGB32, 64, 48, 1, seeThroughAt(0, 20, 21));
+    const struct {
+        std::int32_t x0, y0, x1, y1;
+        bool opaque;
+    } regions[] = {{0, 0, 15, 47, true}, {0, 0, 63, 15, true}, {24, 0, 63, 47, true}, {0, 24, 63, 47, true}, {16, 16, 16, 16, false},
+                   {10, 10, 30, 30, false}, {23, 23, 40, 40, false}, {0, 0, 64, 10, false}, {-1, 0, 5, 5, false}};
+    for (std::uint32_t kilobytes : {1u, 0u}) {
+        ModelFile model(holed, 64, 48, 1, kilobytes, "holed.dds");
+        model.record.fullName += kilobytes == 0 ? "/whole" : "/pieces";
+        Image* image = ResourceManager::getInstance()->createImage(model.record, kilobytes ? &model.reader : nullptr);
+        ASSERT_NE(image, nullptr);
+        for (int frame = 0; frame < 40 && image->getLoadState() != 2u; ++frame)
+            lists.frame();
+        EXPECT_FALSE(image->isOpaque());
+        for (const auto& r : regions)
+            EXPECT_EQ(image->isOpaqueRegion(r.x0, r.y0, r.x1, r.y1), r.opaque)
+                << kilobytes << ": " << r.x0 << "," << r.y0 << " .. " << r.x1 << "," << r.y1;
+        image->lock(0);
+        image->unlock();
+        EXPECT_FALSE(image->isOpaqueRegion(0, 0, 15, 15));
+        image->releaseCommitRef();
+    }
+    lists.frame();
+}
