@@ -182,6 +182,14 @@ TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
         if (!held)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    // PIN codes pass through the program: it writes no core file.
+    std::string coreLimit;
+    {
+        std::ifstream limits("/proc/" + std::to_string(first) + "/limits");
+        for (std::string line; std::getline(limits, line);)
+            if (line.rfind("Max core file size", 0) == 0)
+                coreLimit = line;
+    }
     ProgramRun second{-1, {}};
     if (held)
         second = runIn(dir);
@@ -194,6 +202,7 @@ TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
         << second.output;
     EXPECT_NE(second.output.find("not starting"), std::string::npos) << second.output;
     EXPECT_TRUE(firstStillRuns);
+    EXPECT_EQ(coreLimit, "Max core file size        0                    0                    bytes     ");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first program did not end cleanly";
 }
 
