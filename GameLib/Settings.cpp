@@ -25,8 +25,16 @@ constexpr std::size_t kMemoryLimit = std::size_t(32) << 20;
 
 void stopLongScript(lua_State* L, lua_Debug*)
 {
+    // From here on every instruction raises again, so a script that catches the error (pcall,
+    // xpcall) is stopped at its next step instead of starting over.
+    lua_sethook(L, stopLongScript, LUA_MASKCOUNT, 1);
     luaL_error(L, "the script ran past %d instructions without ending", kInstructionLimit);
 }
+
+// What the base library offers that a configuration needs none of: the calls that run another
+// chunk (source or compiled: a compiled one runs unverified), and coroutines, whose threads
+// would each keep their own instruction count past the bound.
+constexpr const char* kRemovedGlobals[] = {"dofile", "load", "loadfile", "loadstring", "coroutine"};
 
 // The script as text. A precompiled chunk is refused: the interpreter runs one unverified,
 // so a damaged one can corrupt memory instead of failing.
@@ -87,9 +95,17 @@ Settings::~Settings()
 
 bool Settings::createState()
 {
-    if (!_state)
+    if (!_state) {
         _state = talc::State::create(talc::kLibBase | talc::kLibTable, false);
-    return _state != nullptr;
+        if (!_state)
+            return false;
+        lua_State* L = _state->_pLuaState;
+        for (const char* name : kRemovedGlobals) {
+            lua_pushnil(L);
+            lua_setglobal(L, name);
+        }
+    }
+    return true;
 }
 
 bool Settings::destroyState()

@@ -159,6 +159,40 @@ TEST_F(SettingsTest, APrecompiledScriptIsRefusedWithItsName)
     }
 }
 
+// A chunk reached through the base library is refused as the file is: the calls that run one
+// are not there.
+TEST_F(SettingsTest, NoCallOfTheScriptRunsAnotherChunk)
+{
+    const std::string chunk = compiledChunk("Settings = {{'Fps', 1}}");
+    ASSERT_FALSE(chunk.empty());
+    const std::string path = (dir / "compiled.luac").string();
+    std::ofstream(path, std::ios::binary) << chunk;
+    std::string escaped;
+    for (unsigned char c : chunk) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "\\%03u", c);
+        escaped += digits;
+    }
+    const std::string cases[] = {
+        "loadstring('" + escaped + "')()",
+        "load(function() local s = '" + escaped + "'; local d = done; done = true; if not d then return s end end)()",
+        "loadfile('" + path + "')()",
+        "dofile('" + path + "')",
+        "loadstring('Settings = {{\\'Fps\\', 1}}')()",
+        "coroutine.wrap(function() Settings = {{'Fps', 1}} end)()",
+    };
+    for (const std::string& script : cases) {
+        SCOPED_TRACE(script.substr(0, 40));
+        glb::Settings fresh;
+        ASSERT_TRUE(fresh.createState());
+        const std::string conf = (dir / "conf.lua").string();
+        std::ofstream(conf) << script << "\n";
+        EXPECT_FALSE(fresh.load(conf.c_str()));
+        EXPECT_NE(fresh.lastError().find("a nil value"), std::string::npos) << fresh.lastError();
+        EXPECT_EQ(fresh.getInt("Fps"), 0);
+    }
+}
+
 // A script that never ends or grows without bound stops the start-up with a reason; the
 // same settings object then loads a sound script.
 TEST_F(SettingsTest, AScriptPastItsBoundsIsRefused)
@@ -171,6 +205,13 @@ TEST_F(SettingsTest, AScriptPastItsBoundsIsRefused)
         {"Settings = {{'Fps', 1}}\nlocal t = {}\nfor i = 1, 1e9 do t[i] = {i} end",
          "the script needs more than 32 MiB of memory"},
         {"local s = 'x'\nwhile true do s = s .. s end", "the script needs more than 32 MiB of memory"},
+        // Caught errors do not start the count over: past the bound the script ends.
+        {"Settings = {{'Fps', 1}}\nwhile true do pcall(function() while true do end end) end",
+         "the script ran past 10000000 instructions without ending"},
+        {"Settings = {{'Fps', 1}}\nwhile true do xpcall(function() while true do end end, function(e) return e end) end",
+         "the script ran past 10000000 instructions without ending"},
+        {"Settings = {{'Fps', 1}}\nlocal n = 0\nwhile true do pcall(function() n = n + 1 end) end",
+         "the script ran past 10000000 instructions without ending"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(loadScript(c.script)) << c.script;
