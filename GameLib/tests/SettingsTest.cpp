@@ -218,9 +218,48 @@ TEST_F(SettingsTest, AScriptPastItsBoundsIsRefused)
         EXPECT_NE(settings.lastError().find(c.error), std::string::npos) << settings.lastError();
         EXPECT_EQ(settings.getInt("Fps"), 0);
     }
-    ASSERT_TRUE(loadScript("local t = {}\nfor i = 1, 100000 do t[i] = i end\nSettings = {{'Fps', #t}}"))
+    ASSERT_TRUE(loadScript("local t = {}\nfor i = 1, 100000 do t[i] = i end\nSettings = {{'Count', #t}}"))
         << settings.lastError();
-    EXPECT_EQ(settings.getInt("Fps"), 100000);
+    EXPECT_EQ(settings.getInt("Count"), 100000);
+}
+
+// A numeric setting outside what a working cabinet can use is named with its range, and the
+// project configuration's value is read instead; values inside, and keys without a range, are kept.
+TEST_F(SettingsTest, ANumberOutsideItsRangeIsNamedAndReplaced)
+{
+    ASSERT_TRUE(loadScript("Settings = {\n"
+                           "  {'ScreenWidth', -1}, {'ScreenHeight', 1e300}, {'Fps', -7}, {'DrawScale', 0},\n"
+                           "  {'Aspect', 0/0}, {'IOBoardComPort', 300}, {'CPBoardComPort', -1}, {'InverseScreen', 3},\n"
+                           "  {'TouchPanelComPort', 255}, {'UsePf', 2}, {'ApplicationMajorNo', 256}, {'Other', 1e9},\n"
+                           "}\n"));
+    const struct {
+        const char* key;
+        float read;
+    } cases[] = {
+        {"ScreenWidth", 1280}, {"ScreenHeight", 1024}, {"Fps", 1}, {"DrawScale", 1}, {"Aspect", 1.25f},
+        {"IOBoardComPort", 0}, {"CPBoardComPort", 0}, {"InverseScreen", 3}, {"TouchPanelComPort", 255},
+        {"UsePf", 0}, {"ApplicationMajorNo", 0}, {"Other", 1e9f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(settings.getFloat(c.key), c.read) << c.key;
+        EXPECT_EQ(settings.getInt(c.key), std::int32_t(c.read)) << c.key;
+        EXPECT_EQ(settings.getU32(c.key), std::uint32_t(c.read)) << c.key;
+    }
+    for (const char* fps : {"0", "1", "2", "120"}) {
+        ASSERT_TRUE(loadScript(std::string("Settings = {{'Fps', ") + fps + "}}"));
+        EXPECT_EQ(settings.getInt("Fps"), std::atoi(fps)) << fps;
+    }
+}
+
+// The report names the file, the key, the value, the range and what is read instead.
+TEST_F(SettingsTest, AnOutOfRangeReportSaysWhatIsUsed)
+{
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(loadScript("Settings = {{'Fps', 1e9}, {'ScreenWidth', 0}, {'ScreenHeight', 1024}}"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string path = (dir / "conf.lua").string();
+    EXPECT_EQ(err, path + ": the setting \"Fps\" is 1000000000, outside 0 to 120; 1 is used instead\n" + path +
+                       ": the setting \"ScreenWidth\" is 0, outside 1 to 8192; 1280 is used instead\n");
 }
 
 // A key given with the wrong type reads as absent and is named once, however often it is read.
