@@ -369,3 +369,26 @@ TEST(RelayCoreDumpTest, DebugSettingKeepsCoreFiles)
     EXPECT_EQ(limitLine(relay.pid(), "Max core file size"), expected);
     relay.kill();
 }
+
+// A request with a command number the relay does not know is answered at once as failed, with
+// nothing sent to the server; the relay goes on serving.
+TEST_F(RelayProcessTest, AnUnknownCommandIsAnsweredAsFailedAndTheRelayGoesOn)
+{
+    link();
+    for (const uint32_t unknown : {0u, 101u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(unknown);
+        const size_t before = server->exchangeCount();
+        std::vector<uint8_t> answer;
+        ASSERT_EQ(exchange(requestPacket(unknown, 56), 48, answer), GameSide::Failed);
+        const uint8_t* slot = game->relayArea() + mb::shm::medalbank::RelayArea::ResponseSlot;
+        EXPECT_EQ(get32(slot + mb::shm::medalbank::Slot::CmdNo), unknown);
+        EXPECT_EQ(get32(slot + mb::shm::medalbank::Slot::Extra), 1u);  // the error flag
+        EXPECT_EQ(server->exchangeCount(), before);
+        EXPECT_EQ(relay.wait(0), -1000) << sim::medalbank::readFile(scope.output);
+        // The next known command is carried as ever.
+        ASSERT_EQ(exchange(requestPacket(1600, 68), 48, answer), GameSide::Done);
+        EXPECT_EQ(server->exchangeCount(), before + 1);
+    }
+    EXPECT_NE(game->consoleText().find("CmdPacket: command 101 is unknown: answered as failed"), std::string::npos)
+        << game->consoleText();
+}
