@@ -389,6 +389,7 @@ TEST_F(RelayProcessTest, AnUnknownCommandIsAnsweredAsFailedAndTheRelayGoesOn)
         ASSERT_EQ(exchange(requestPacket(1600, 68), 48, answer), GameSide::Done);
         EXPECT_EQ(server->exchangeCount(), before + 1);
     }
-    EXPECT_NE(game->consoleText().find("CmdPacket: command 101 is unknown: answered as failed"), std::string::npos)
-        << game->consoleText();
+    relay.kill();
+    const std::string out = sim::medalbank::readFile(scope.output);
+    EXPECT_NE(out.find("CmdPacket: command 101 is unknown: answered as failed\n"), std::string::npos) << out;
 }
