@@ -334,6 +334,25 @@ i32 sjisToEuc(u8* dst, const u8* src, i32 limit)
     return out.finish();
 }
 
+// What the conversion loop leaves to readSjisChar: half-width kana (with a voiced mark that
+// follows), a lead byte without its pair and bytes that are no character. Kept out of the
+// loop, which then fits its registers; false at the end of the text.
+// Returned in registers: the loop's own variables never go through memory.
+namespace {
+struct OtherUnit {
+    const u8* next; // null at the end of the text
+    u16 unit;
+};
+[[gnu::noinline]] OtherUnit otherSjisUnit(const u8* src)
+{
+    u32 length = 1;
+    const u16 code = readSjisChar(src, length);
+    if (code == 0)
+        return {nullptr, 0};
+    return {src + length, sjisToUnicode(code)};
+}
+} // namespace
+
 i32 sjisToUtf16(u16* dst, const u8* src, i32 limit)
 {
     if (limit <= 0)
@@ -357,12 +376,11 @@ i32 sjisToUtf16(u16* dst, const u8* src, i32 limit)
             unit = kSjisRows.units[row + i32(t)];
             src += 2;
         } else {
-            u32 length = 1;
-            const u16 code = readSjisChar(src, length);
-            if (code == 0)
+            const OtherUnit other = otherSjisUnit(src);
+            if (other.next == nullptr)
                 break;
-            unit = sjisToUnicode(code);
-            src += length;
+            unit = other.unit;
+            src = other.next;
         }
         if (out >= last) [[unlikely]] {
             *out = 0;
