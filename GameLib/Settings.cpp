@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -25,8 +26,16 @@ constexpr std::size_t kMemoryLimit = std::size_t(32) << 20;
 
 void stopLongScript(lua_State* L, lua_Debug*)
 {
+    // From here on every instruction raises again, so a script that catches the error (pcall,
+    // xpcall) is stopped at its next step instead of starting over.
+    lua_sethook(L, stopLongScript, LUA_MASKCOUNT, 1);
     luaL_error(L, "the script ran past %d instructions without ending", kInstructionLimit);
 }
+
+// What the base library offers that a configuration needs none of: the calls that run another
+// chunk (source or compiled: a compiled one runs unverified), and coroutines, whose threads
+// would each keep their own instruction count past the bound.
+constexpr const char* kRemovedGlobals[] = {"dofile", "load", "loadfile", "loadstring", "coroutine"};
 
 // The script as text. A precompiled chunk is refused: the interpreter runs one unverified,
 // so a damaged one can corrupt memory instead of failing.
@@ -67,6 +76,40 @@ bool readSource(const char* fileName, std::string* source, std::string* error)
     return true;
 }
 
+// The numeric settings a working cabinet can run with. A value outside its range is named and
+// replaced by the fallback, the project configuration's own value. Integer settings are judged
+// as the readers take them, truncated toward zero.
+struct Range {
+    const char* key;
+    double low, high;
+    double fallback;
+    bool integer;
+};
+constexpr Range kRanges[] = {
+    {"ScreenWidth", 1, 8192, 1280, true},
+    {"ScreenHeight", 1, 8192, 1024, true},
+    {"DrawScale", 0.01, 16, 1.0, false},
+    {"Aspect", 0.1, 10, 1.25, false},
+    {"Fps", 0, 120, 1, true},  // 1: 30 frames a second; 0 and the rest: 60
+    {"InverseScreen", 0, 3, 0, true},  // two bits, one per render target
+    {"ScreenMode", 0, 1, 0, true},
+    {"UsePf", 0, 1, 0, true},
+    {"IOBoardComPort", 0, 255, 0, true},  // serial port numbers, COM1 to COM255; 0: not used
+    {"CPBoardComPort", 0, 255, 0, true},
+    {"TouchPanelComPort", 0, 255, 0, true},
+    {"ApplicationMajorNo", 0, 255, 0, true},  // one byte each in the version record
+    {"ApplicationMinorNo", 0, 255, 0, true},
+    {"ApplicationPatchNo", 0, 255, 0, true},
+};
+
+const Range* rangeOf(const std::string& key)
+{
+    for (const Range& r : kRanges)
+        if (key == r.key)
+            return &r;
+    return nullptr;
+}
+
 template <class Map, class Value> bool find(const Map& map, const char* key, Value& out)
 {
     if (!key)
@@ -87,9 +130,17 @@ Settings::~Settings()
 
 bool Settings::createState()
 {
-    if (!_state)
+    if (!_state) {
         _state = talc::State::create(talc::kLibBase | talc::kLibTable, false);
-    return _state != nullptr;
+        if (!_state)
+            return false;
+        lua_State* L = _state->_pLuaState;
+        for (const char* name : kRemovedGlobals) {
+            lua_pushnil(L);
+            lua_setglobal(L, name);
+        }
+    }
+    return true;
 }
 
 bool Settings::destroyState()
@@ -135,11 +186,13 @@ bool Settings::load(const char* fileName)
         return false;
     }
     lua_settop(L, top);
+    const std::string previous = _fileName;
+    _fileName = fileName; // the reports of the reading name the file
     if (!readTable()) {
+        _fileName = previous;
         _lastError = std::string(fileName) + ": the script leaves no table \"Settings\"";
         return false;
     }
-    _fileName = fileName;
     _lastError.clear();
     return true;
 }
@@ -172,9 +225,20 @@ bool Settings::readTable()
         talc::Object value = element.get(2);
         if (value.isNumber()) {
             std::int32_t integer = value.toInteger();
+            float number = value.toFloat();
+            if (const Range* range = rangeOf(name)) {
+                const double given = range->integer ? std::trunc(value.toNumber()) : value.toNumber();
+                if (!(given >= range->low && given <= range->high)) { // NaN too
+                    std::fprintf(stderr, "%s: the setting \"%s\" is %.15g, outside %g to %g; %g is used instead\n",
+                                 _fileName.empty() ? "settings" : _fileName.c_str(), name.c_str(), value.toNumber(),
+                                 range->low, range->high, range->fallback);
+                    integer = std::int32_t(range->fallback);
+                    number = float(range->fallback);
+                }
+            }
             _ints[name] = integer;
             _words[name] = static_cast<std::uint32_t>(integer);
-            _floats[name] = value.toFloat();
+            _floats[name] = number;
             _numbers[name] = std::to_string(integer);
         } else if (value.isString()) {
             _strings[name] = std::string(value.toString(), value.toStringLength());

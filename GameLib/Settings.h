@@ -18,6 +18,8 @@ namespace glb {
 // the script is readable as signed, unsigned and float; a string as text.
 // Missing keys read as 0, 0.0, false or "dummy"; so does a key given with
 // the other type (or as neither), which the first reading names on stderr.
+// A number outside what a cabinet can run with is named on stderr when the
+// script is read, and the project configuration's value is read instead.
 class Settings : public ore::Platform {
 public:
     Settings() = default;

@@ -60,7 +60,8 @@ bool permutation(const std::string& text, std::array<std::uint8_t, 56>& out)
 
 PlumaKeys::Status PlumaKeys::load(const std::string& path, PlumaKeySet& out, std::string& problem)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without blocking: a FIFO in the file's place is refused below instead of holding the start.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         problem = errno == ELOOP ? "is a symbolic link" : std::string("cannot be opened: ") + std::strerror(errno);
         return errno == ELOOP ? Status::Unsafe : Status::Missing;

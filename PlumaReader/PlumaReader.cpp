@@ -1,9 +1,13 @@
 // Start-up, the step of the main loop and the exit sequence of the card-reader service.
 #include "PlumaReader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "BoardInitializer.h"
 #include "CardReaderShm.h"
@@ -46,6 +50,19 @@ std::string text(const CardReaderShm& shm, std::size_t offset, std::size_t size)
     return std::string(b, strnlen(b, size));
 }
 
+// Why the settings file gives nothing, or empty when it is a readable regular file. Opened
+// without blocking: a FIFO in its place must not hold the start.
+std::string iniProblem(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular ? std::string() : "is not a regular file";
+}
+
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
@@ -66,6 +83,9 @@ PlumaReader::Settings PlumaReader::loadIni(const std::string& path)
     Settings s;
     const char* file = path.c_str();
     char buffer[256];
+    const std::string problem = iniProblem(path);
+    if (!problem.empty())
+        std::printf(" Settings      : %s %s: every setting below is its default\n", file, problem.c_str());
     GetPrivateProfileStringA("PlumaReader", "KeyChipID", "", buffer, 16, file);
     s.keyChipId = buffer;
     std::printf(" S/N : %s\n", buffer);
@@ -73,6 +93,8 @@ PlumaReader::Settings PlumaReader::loadIni(const std::string& path)
     if (s.comPortNo < 1 || s.comPortNo > 9)
         s.comPortNo = 1;
     std::printf(" Com Port No   : %d\n", s.comPortNo);
+    // The unit list is fixed: the value above is shown, never used.
+    std::printf(" Reader Port   : COM%d (always; \"ComPortNo\" does not change it)\n", kReaderPort);
     s.feliCa = int(GetPrivateProfileIntA("PlumaReader", "Felica", 1, file));
     std::printf(" Felica        : %s\n", s.feliCa != 0 ? "Use" : "No Use");
     s.readerTimeout = int(GetPrivateProfileIntA("PlumaReader", "ReaderTimeout", 30, file));
@@ -145,11 +167,11 @@ bool PlumaReader::Init()
     if (!openSharedMemory(CardReaderShm::kKey, CardReaderShm::kSize))
         return false;
     s.shm->startService();
-    const int units[] = {2};
+    const int units[] = {kReaderPort};
     PlumaPortHolder::getInstance()->initialize(units, 1, false);
-    s.reader = std::make_unique<pdPluma::Reader>(0, 2, s.shm.get());
+    s.reader = std::make_unique<pdPluma::Reader>(0, kReaderPort, s.shm.get());
     PlumaConsole::setUp();
-    if (PlumaPortHolder::getInstance()->openMask() & (1u << 2)) {
+    if (PlumaPortHolder::getInstance()->openMask() & (1u << kReaderPort)) {
         std::printf("PlumaReader::Init Success.\n");
     } else {
         // The port is opened once, here: without it the service cannot reach its reader until

@@ -20,6 +20,7 @@ public:
         std::string saveFolder = "./Data/SaveData/"; // the game's, for the default IPC scope
     };
     static constexpr int kRecheckSteps = 36000;
+    static constexpr int kReaderPort = 2; // the reader/writer unit is always on COM2
 
     // The settings file: ".\PlumaReader.ini" in the working directory, or PLUMAREADER_INI.
     static std::string iniPath();

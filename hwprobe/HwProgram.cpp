@@ -59,6 +59,8 @@ std::string trimmed(const std::string& line)
     return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
 }
 
+constexpr off_t kMaxRequirementsFileSize = off_t(1) << 20;
+
 // Every key absent is every requirement met: a file that is no requirements file at all
 // (unreadable, binary, or without any of the three sections) must not pass for one.
 std::string requirementsFileProblem(const std::string& path, std::string* contents)
@@ -73,10 +75,15 @@ std::string requirementsFileProblem(const std::string& path, std::string* conten
         close(fd);
         return "is not a regular file: not a requirements file";
     }
+    // A requirements file is a few hundred bytes: a huge one is read neither whole nor at all.
+    if (st.st_size > kMaxRequirementsFileSize) {
+        close(fd);
+        return "is larger than 1 MiB: not a requirements file";
+    }
     std::string text;
     char block[4096];
     ssize_t got = 0;
-    while ((got = read(fd, block, sizeof block)) != 0) {
+    while (text.size() <= std::size_t(kMaxRequirementsFileSize) && (got = read(fd, block, sizeof block)) != 0) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -87,6 +94,8 @@ std::string requirementsFileProblem(const std::string& path, std::string* conten
         text.append(block, std::size_t(got));
     }
     close(fd);
+    if (text.size() > std::size_t(kMaxRequirementsFileSize))
+        return "is larger than 1 MiB: not a requirements file";  // grew while it was read
     *contents = text;
     if (text.find('\0') != std::string::npos)
         return "is not a text file: not a requirements file";

@@ -6,6 +6,7 @@
 #include "com/Endian.h"
 #include "shm/MedalBankShm.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace mb::com {
@@ -13,8 +14,24 @@ namespace mb::com {
 using Slot = mb::shm::medalbank::Slot;
 
 CmdPacket::CmdPacket(shm::Sys& sys, const RefPtr<PrintBase>& printer)
-    : m_responseSlot(sys.responseSlot()), m_requestSlot(sys.requestSlot()), m_com(sys, printer)
+    : m_responseSlot(sys.responseSlot()), m_requestSlot(sys.requestSlot()), m_printer(printer), m_com(sys, printer)
 {
+}
+
+void CmdPacket::refuseUnknown()
+{
+    uint8_t* rs = m_responseSlot;
+    // Nothing is sent for it: the game sees a failed request, and the relay serves the next one.
+    std::memset(rs + Slot::Packet, 0, packet::PacketCapacity);
+    storeLe32(rs + Slot::CmdNo, static_cast<uint32_t>(m_command));
+    storeLe32(rs + Slot::Answered, loadLe32(rs + Slot::Sequence));
+    storeLe32(rs + Slot::Extra, 1);
+    if (m_printer) {
+        char text[80];
+        std::snprintf(text, sizeof text, "CmdPacket: command %u is unknown: answered as failed\n",
+                      static_cast<unsigned>(m_command));
+        m_printer->print(text);
+    }
 }
 
 void CmdPacket::reset()
@@ -60,7 +77,10 @@ void CmdPacket::step()
             if (sequence != loadLe32(rs + Slot::Answered)) {
                 m_command = loadLe32(rq + Slot::CmdNo);
                 storeLe32(rs + Slot::Sequence, sequence);
-                m_mode.setSubState(1);
+                if (packet::findCmd(static_cast<uint32_t>(m_command)))
+                    m_mode.setSubState(1);
+                else
+                    refuseUnknown();
             }
         } else if (m_com.open()) {
             m_mode.setState(2);

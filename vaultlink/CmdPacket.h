@@ -22,10 +22,14 @@ public:
     uint32_t getErrorCode() const { return m_com.getErrorCode(); }
 
 private:
+    // A command number the relay does not know: answered at once with the error flag set.
+    void refuseUnknown();
+
     Mode m_mode;
     uint8_t* m_responseSlot;
     uint8_t* m_requestSlot;
     int64_t m_command = -1;
+    RefPtr<PrintBase> m_printer;
     PacketCom m_com;
     // The request as it stood when its exchange began: the game's area is
     // refreshed every step, the packet on the wire must not change under it.

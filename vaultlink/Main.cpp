@@ -2,8 +2,10 @@
 #include "Console.h"
 #include "Core.h"
 #include "Settings.h"
+#include "com/CoreDumps.h"
 #include "com/Sleep.h"
 #include "com/Singleton.h"
+#include "com/StopSignals.h"
 #include "shm/InstanceLock.h"
 #include "shm/IpcScope.h"
 #include "shm/MedalBankShm.h"
@@ -14,6 +16,8 @@
 
 int main(int argc, char** argv)
 {
+    // The block it relays carries PIN codes and account numbers.
+    mb::keepSecretsOutOfCoreFiles();
     // Without MB_IPC_SCOPE the relay serves the game of this user whose save folder is the
     // default one under the folder the relay is started in.
     mb::useDefaultIpcScope("./Data/SaveData/");
@@ -46,13 +50,16 @@ int main(int argc, char** argv)
 
     // A server that closes early must not end the relay through SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
+    // SIGTERM is the relay's normal stop: it leaves through the end of main, whose destroyAll
+    // closes the medal-bank block, so no request body outlives the relay in shared memory.
+    mb::installStopSignals();
     core->initialize();
     // The game says "CmdSys_Init" once, at its start: a relay started later waits for ever.
     std::printf("%s", mb::com::kWaitingText);
     std::fflush(stdout);
     mb::com::Console::getInstance();  // opens the log file now, not at the first line
     try {
-        for (;;) {
+        while (!mb::isStopSignalled()) {
             pacer.wait();
             core->execute();
         }

@@ -159,6 +159,40 @@ TEST_F(SettingsTest, APrecompiledScriptIsRefusedWithItsName)
     }
 }
 
+// A chunk reached through the base library is refused as the file is: the calls that run one
+// are not there.
+TEST_F(SettingsTest, NoCallOfTheScriptRunsAnotherChunk)
+{
+    const std::string chunk = compiledChunk("Settings = {{'Fps', 1}}");
+    ASSERT_FALSE(chunk.empty());
+    const std::string path = (dir / "compiled.luac").string();
+    std::ofstream(path, std::ios::binary) << chunk;
+    std::string escaped;
+    for (unsigned char c : chunk) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "\\%03u", c);
+        escaped += digits;
+    }
+    const std::string cases[] = {
+        "loadstring('" + escaped + "')()",
+        "load(function() local s = '" + escaped + "'; local d = done; done = true; if not d then return s end end)()",
+        "loadfile('" + path + "')()",
+        "dofile('" + path + "')",
+        "loadstring('Settings = {{\\'Fps\\', 1}}')()",
+        "coroutine.wrap(function() Settings = {{'Fps', 1}} end)()",
+    };
+    for (const std::string& script : cases) {
+        SCOPED_TRACE(script.substr(0, 40));
+        glb::Settings fresh;
+        ASSERT_TRUE(fresh.createState());
+        const std::string conf = (dir / "conf.lua").string();
+        std::ofstream(conf) << script << "\n";
+        EXPECT_FALSE(fresh.load(conf.c_str()));
+        EXPECT_NE(fresh.lastError().find("a nil value"), std::string::npos) << fresh.lastError();
+        EXPECT_EQ(fresh.getInt("Fps"), 0);
+    }
+}
+
 // A script that never ends or grows without bound stops the start-up with a reason; the
 // same settings object then loads a sound script.
 TEST_F(SettingsTest, AScriptPastItsBoundsIsRefused)
@@ -171,15 +205,61 @@ TEST_F(SettingsTest, AScriptPastItsBoundsIsRefused)
         {"Settings = {{'Fps', 1}}\nlocal t = {}\nfor i = 1, 1e9 do t[i] = {i} end",
          "the script needs more than 32 MiB of memory"},
         {"local s = 'x'\nwhile true do s = s .. s end", "the script needs more than 32 MiB of memory"},
+        // Caught errors do not start the count over: past the bound the script ends.
+        {"Settings = {{'Fps', 1}}\nwhile true do pcall(function() while true do end end) end",
+         "the script ran past 10000000 instructions without ending"},
+        {"Settings = {{'Fps', 1}}\nwhile true do xpcall(function() while true do end end, function(e) return e end) end",
+         "the script ran past 10000000 instructions without ending"},
+        {"Settings = {{'Fps', 1}}\nlocal n = 0\nwhile true do pcall(function() n = n + 1 end) end",
+         "the script ran past 10000000 instructions without ending"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(loadScript(c.script)) << c.script;
         EXPECT_NE(settings.lastError().find(c.error), std::string::npos) << settings.lastError();
         EXPECT_EQ(settings.getInt("Fps"), 0);
     }
-    ASSERT_TRUE(loadScript("local t = {}\nfor i = 1, 100000 do t[i] = i end\nSettings = {{'Fps', #t}}"))
+    ASSERT_TRUE(loadScript("local t = {}\nfor i = 1, 100000 do t[i] = i end\nSettings = {{'Count', #t}}"))
         << settings.lastError();
-    EXPECT_EQ(settings.getInt("Fps"), 100000);
+    EXPECT_EQ(settings.getInt("Count"), 100000);
+}
+
+// A numeric setting outside what a working cabinet can use is named with its range, and the
+// project configuration's value is read instead; values inside, and keys without a range, are kept.
+TEST_F(SettingsTest, ANumberOutsideItsRangeIsNamedAndReplaced)
+{
+    ASSERT_TRUE(loadScript("Settings = {\n"
+                           "  {'ScreenWidth', -1}, {'ScreenHeight', 1e300}, {'Fps', -7}, {'DrawScale', 0},\n"
+                           "  {'Aspect', 0/0}, {'IOBoardComPort', 300}, {'CPBoardComPort', -1}, {'InverseScreen', 3},\n"
+                           "  {'TouchPanelComPort', 255}, {'UsePf', 2}, {'ApplicationMajorNo', 256}, {'Other', 1e9},\n"
+                           "}\n"));
+    const struct {
+        const char* key;
+        float read;
+    } cases[] = {
+        {"ScreenWidth", 1280}, {"ScreenHeight", 1024}, {"Fps", 1}, {"DrawScale", 1}, {"Aspect", 1.25f},
+        {"IOBoardComPort", 0}, {"CPBoardComPort", 0}, {"InverseScreen", 3}, {"TouchPanelComPort", 255},
+        {"UsePf", 0}, {"ApplicationMajorNo", 0}, {"Other", 1e9f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(settings.getFloat(c.key), c.read) << c.key;
+        EXPECT_EQ(settings.getInt(c.key), std::int32_t(c.read)) << c.key;
+        EXPECT_EQ(settings.getU32(c.key), std::uint32_t(c.read)) << c.key;
+    }
+    for (const char* fps : {"0", "1", "2", "120"}) {
+        ASSERT_TRUE(loadScript(std::string("Settings = {{'Fps', ") + fps + "}}"));
+        EXPECT_EQ(settings.getInt("Fps"), std::atoi(fps)) << fps;
+    }
+}
+
+// The report names the file, the key, the value, the range and what is read instead.
+TEST_F(SettingsTest, AnOutOfRangeReportSaysWhatIsUsed)
+{
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(loadScript("Settings = {{'Fps', 1e9}, {'ScreenWidth', 0}, {'ScreenHeight', 1024}}"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string path = (dir / "conf.lua").string();
+    EXPECT_EQ(err, path + ": the setting \"Fps\" is 1000000000, outside 0 to 120; 1 is used instead\n" + path +
+                       ": the setting \"ScreenWidth\" is 0, outside 1 to 8192; 1280 is used instead\n");
 }
 
 // A key given with the wrong type reads as absent and is named once, however often it is read.

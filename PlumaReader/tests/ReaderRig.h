@@ -165,6 +165,9 @@ protected:
     {
         char dir[] = "/tmp/pluma_rig_XXXXXX";
         folder = mkdtemp(dir);
+        // A trace of its own from the first line: the one an earlier test opened is closed, so what
+        // the test reads back does not depend on which tests ran before it.
+        pluma::PlumaDebugLog::release();
         pluma::PlumaDebugLog::setFileName(folder + "/outputa.log");
         reader = std::make_unique<sim::CardReaderSim>();
         win32SetComDevicePath(kPort, reader->devicePath().c_str());
@@ -177,7 +180,9 @@ protected:
         pluma::PlumaPortHolder::release();
         reader.reset();
         win32SetComDevicePath(kPort, nullptr);
+        pluma::PlumaDebugLog::release();
         std::remove((folder + "/outputa.log").c_str());
+        std::remove((folder + "/outputa.log.1").c_str());
         rmdir(folder.c_str());
         pluma::PlumaDebugLog::setFileName(defaultLog());
     }

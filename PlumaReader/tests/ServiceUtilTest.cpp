@@ -3,10 +3,13 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "PlumaReader.h"
 #include "ReaderResult.h"
 #include "TCPSocket.h"
 #include "TimeValue.h"
@@ -81,6 +84,16 @@ TEST_F(KeyFile, LoadsOnlyFromAFileNoOneElseCanRead)
             EXPECT_FALSE(got.issuers[1].present);
         }
     }
+}
+
+// A FIFO in the key file's place is refused at once, not waited on for a writer.
+TEST_F(KeyFile, AFifoIsRefusedWithoutWaiting)
+{
+    const std::string path = dir + "/keys.ini";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    pluma::PlumaKeySet got;
+    std::string problem;
+    EXPECT_EQ(pluma::PlumaKeys::load(path, got, problem), pluma::PlumaKeys::Status::Unsafe);
 }
 
 TEST_F(KeyFile, NamesAMissingKeyWithoutShowingValues)
@@ -301,3 +314,49 @@ TEST(MaskedDump, DataBytesNeverAppear)
     const std::uint8_t frame[] = {0xE0, 0x0A, 0x00, 0x01, 0x52, 0x00, 0x04, 0x12, 0x34, 0x56, 0x78, 0x99};
     EXPECT_EQ(pluma::maskedFrameDump(frame, sizeof frame, 7), "e0 0a 00 01 52 00 04 xx xx xx xx xx \n");
 }
+
+namespace {
+
+using IniBanner = TempDir;
+
+// The banner says what the service uses and why: a settings file that is missing or no regular
+// file is named (a FIFO is not waited on), and the reader's port is COM2 whatever "ComPortNo" says.
+TEST_F(IniBanner, NamesAMissingOrUnreadableFileAndThePortInUse)
+{
+    const std::string fifo = dir + "/fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for writing with a setting in it: a reader that took the FIFO would find it.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const char text[] = "[PlumaReader]\nComPortNo=5\n";
+    ASSERT_EQ(::write(writer, text, sizeof text - 1), ssize_t(sizeof text - 1));
+    const struct {
+        std::string path;
+        const char* says; // nullptr: nothing about the file
+        int comPortNo;
+    } cases[] = {
+        {dir + "/missing.ini", "cannot be read (No such file or directory): every setting below is its default\n", 1},
+        {fifo, "is not a regular file: every setting below is its default\n", 1},
+        {dir, "is not a regular file: every setting below is its default\n", 1},
+        {write("PlumaReader.ini", "[PlumaReader]\nComPortNo=5\n", 0600), nullptr, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ::testing::internal::CaptureStdout();
+        const pluma::PlumaReader::Settings s = pluma::PlumaReader::loadIni(c.path);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(s.comPortNo, c.comPortNo);
+        if (c.says) {
+            EXPECT_NE(out.find(" Settings      : " + c.path + " " + c.says), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(out.find(" Settings      :"), std::string::npos) << out;
+        }
+        EXPECT_NE(out.find(" Com Port No   : " + std::to_string(c.comPortNo) + "\n"
+                           " Reader Port   : COM2 (always; \"ComPortNo\" does not change it)\n"),
+                  std::string::npos)
+            << out;
+    }
+    ::close(writer);
+}
+
+}  // namespace

@@ -1,10 +1,15 @@
 // Parsing of the Shift-JIS error text file.
 #include "framework/ErrorStringTable.h"
 
+#include "basalt/Platform.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -37,15 +42,36 @@ std::size_t completeLength(const char* text, std::size_t n)
 
 } // namespace
 
-void ErrorStringTable::load(const char* path)
+bool ErrorStringTable::load(const char* path)
+{
+    std::string problem;
+    const bool whole = read(path, problem);
+    if (!whole)
+        ore::Platform::report(ore::kSeverityError, "errors : the error texts \"%s\" %s.\n", path, problem.c_str());
+    return whole;
+}
+
+bool ErrorStringTable::read(const char* path, std::string& problem)
 {
     for (std::string& s : strings_)
         s.clear();
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return;
+    // Opened without blocking and read only as a regular file: a FIFO must not hold the start.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = std::string("cannot be read: ") + std::strerror(errno) + "; every error page shows no text";
+        return false;
+    }
+    struct stat st {};
+    std::FILE* file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        ::close(fd);
+        problem = "is not a regular file; every error page shows no text";
+        return false;
+    }
     char line[256];
-    for (std::uint32_t index = 0; index < kCount && std::fgets(line, sizeof line, file); ++index) {
+    std::uint32_t index = 0;
+    std::uint32_t firstBad = 0, badLines = 0;  // lines without a third field, counted from 1
+    for (; index < kCount && std::fgets(line, sizeof line, file); ++index) {
         std::size_t length = std::strlen(line);
         // The file is written on Windows; its text-mode reading turns CR LF into LF.
         if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
@@ -54,14 +80,29 @@ void ErrorStringTable::load(const char* path)
         }
         const char* first = static_cast<const char*>(std::memchr(line, ',', length));
         const char* second = first ? static_cast<const char*>(std::memchr(first + 1, ',', length - (first + 1 - line))) : nullptr;
-        if (!second)
+        if (!second) {
+            if (badLines++ == 0)
+                firstBad = index + 1;
             continue;
+        }
         const char* text = second + 1;
         const char* end = static_cast<const char*>(std::memchr(text, ',', length - (text - line)));
         const std::size_t n = end ? std::size_t(end - text) : length - std::size_t(text - line);
         strings_[index].assign(text, completeLength(text, n));
     }
     std::fclose(file);
+    char text[160];
+    if (index == 0)
+        std::snprintf(text, sizeof text, "is empty; every error page shows no text");
+    else if (index < kCount)
+        std::snprintf(text, sizeof text, "ends after %u of its %u lines; the texts after them are empty", index, kCount);
+    else if (badLines != 0)
+        std::snprintf(text, sizeof text, "has %u line%s without a third field, the first line %u; their texts are empty",
+                      badLines, badLines == 1 ? "" : "s", firstBad);
+    else
+        return true;
+    problem = text;
+    return false;
 }
 
 const std::string* ErrorStringTable::get(std::uint32_t i, std::uint32_t j) const

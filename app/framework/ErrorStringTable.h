@@ -14,8 +14,11 @@ public:
 
     // Reads the Shift-JIS file: the third comma field of each line, in order. A missing or
     // short file leaves the remaining strings empty. Texts stay in Shift-JIS, the code page
-    // of every cabinet text.
-    void load(const char* path = kDefaultPath);
+    // of every cabinet text. A file that does not give every string (missing, empty, short,
+    // a line without a third field) is reported with its name and the reason; false then.
+    bool load(const char* path = kDefaultPath);
+    // The same reading without the report: the reason in problem when false.
+    bool read(const char* path, std::string& problem);
 
     // Error text line j (0..2) of error i (0..37); null out of range.
     const std::string* get(std::uint32_t i, std::uint32_t j) const;

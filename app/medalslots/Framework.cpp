@@ -9,7 +9,6 @@
 #include "FrameSaveSignal.h"
 #include "FrameStats.h"
 #include "GameApp.h"
-#include "StopSignals.h"
 
 #include "GameLib/ScreenContext.h"
 #include "basalt/Platform.h"
@@ -17,6 +16,7 @@
 #include "GameLib/Settings.h"
 #include "cabinet/BackupUserAppli.h"
 #include "cabinet/SystemContext.h"
+#include "com/StopSignals.h"
 #include "framework/SystemFlags.h"
 #include "input/InterfaceController.h"
 #include "pumice/FileManager.h"
@@ -113,7 +113,7 @@ bool Framework::update()
     pendingBackupWall_ = writeBack.wallMicroseconds;
     pendingBackupCpu_ = writeBack.cpuMicroseconds;
     SystemFlags* flags = SystemFlags::getInstance();
-    if ((flags && flags->isQuitRequested()) || isStopSignalled())
+    if ((flags && flags->isQuitRequested()) || mb::isStopSignalled())
         requestQuit();
     pendingUpdate_ = std::uint32_t(FrameStats::nowMicroseconds() - start);
     ++frames_;

@@ -9,13 +9,14 @@
 #include "FrameStats.h"
 #include "Framework.h"
 #include "ProcessServices.h"
-#include "StopSignals.h"
 
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
 #include "basalt/LoggerList.h"
 #include "basalt/Platform.h"
 #include "cabinet/SystemContext.h"
+#include "com/CoreDumps.h"
+#include "com/StopSignals.h"
 #include "framework/CommonClasses.h"
 #include "framework/Screen.h"
 #include "framework/SystemFlags.h"
@@ -54,7 +55,9 @@ int programMain(int argc, char** argv)
 {
     FrameStats stats;
     stats.markStart();
-    installStopSignals();
+    // The medal bank's PIN entry and the card reader's access codes pass through this process.
+    mb::keepSecretsOutOfCoreFiles();
+    mb::installStopSignals();
     installFrameSaveSignal();
     linkCommonClasses();
 

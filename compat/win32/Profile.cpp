@@ -1,10 +1,13 @@
 // Ini-file reader: sections, keys, comments and the Win32 trimming rules.
 #include "win32/Profile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,15 +34,34 @@ std::string trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+// Opened without blocking and read only when it is a regular file: a FIFO or a device in the
+// file's place would hold the caller before its first line. Anything else reads as absent.
+std::FILE* openProfile(const char* fileName)
+{
+    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    std::FILE* file = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 bool findValue(const char* fileName, const char* section, const char* key, std::string& value)
 {
-    std::ifstream in(fileName, std::ios::binary);
+    std::FILE* in = openProfile(fileName);
     if (!in)
         return false;
-    std::string line;
+    char* raw = nullptr;
+    std::size_t capacity = 0;
+    ssize_t length = 0;
     bool inSection = false;
-    while (std::getline(in, line)) {
-        std::string t = trim(line);
+    bool found = false;
+    while (!found && (length = getline(&raw, &capacity, in)) >= 0) {
+        std::string t = trim(std::string(raw, std::size_t(length)));
         if (t.empty() || t[0] == ';')
             continue;
         if (t[0] == '[') {
@@ -55,9 +77,11 @@ bool findValue(const char* fileName, const char* section, const char* key, std::
         value = trim(t.substr(eq + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
-        return true;
+        found = true;
     }
-    return false;
+    std::free(raw);
+    std::fclose(in);
+    return found;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "HwTool.h"
 
@@ -390,6 +391,30 @@ TEST(HwTool, APathThatIsNoRegularFileFails)
         EXPECT_EQ(r.err, "hwprobe: " + path.string() + " is not a regular file: not a requirements file\n");
         EXPECT_TRUE(p.calls.empty()) << path;
     }
+}
+
+// A file above 1 MiB is refused from its size, before a byte of it is read: a sparse 3 GB
+// file takes no disk and no time. 1 MiB itself is still read.
+TEST(HwTool, AFileAboveOneMebibyteFails)
+{
+    Machine m;
+    const fs::path huge = m.root / "huge.ini";
+    std::ofstream(huge) << "[Hardware]\n";
+    ASSERT_EQ(truncate(huge.c_str(), off_t(3) << 30), 0);
+    FakePlatform p;
+    ToolRun r = runTool(p, m, {"-s", huge.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "hwprobe: " + huge.string() + " is larger than 1 MiB: not a requirements file\n");
+    EXPECT_TRUE(p.calls.empty());
+
+    const fs::path limit = m.root / "limit.ini";
+    std::string text = "[Hardware]\n";
+    text.resize(std::size_t(1) << 20, ' ');
+    std::ofstream(limit) << text;
+    FakePlatform q;
+    r = runTool(q, m, {"-s", limit.string()});
+    EXPECT_EQ(r.err.find("larger than 1 MiB"), std::string::npos) << r.err;
 }
 
 // A number that cannot be read makes its requirement not met, with the key's code.

@@ -1,6 +1,9 @@
 // Character-code conversion between Shift_JIS-2004, EUC-JP, JIS row/cell codes, UTF-16 and UTF-8.
 #include "glyphs/CodeUtils.h"
 
+#include <cstdint>
+#include <iterator>
+
 namespace garnet::CodeUtils {
 namespace {
 
@@ -19,13 +22,36 @@ constexpr u8 kFirstByteMark[7] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 constexpr u8 kLeadMask[6] = {0x80, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE};
 constexpr u8 kLeadExpected[6] = {0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 
-inline bool isLead(u32 b) { return (b - 0x81u) <= 0x9Fu - 0x81u || (b - 0xE0u) <= 0xFCu - 0xE0u; }
-inline bool isTrail(u32 b) { return (b - 0x40u) <= 0x7Eu - 0x40u || (b - 0x80u) <= 0xFCu - 0x80u; }
+constexpr bool isLead(u32 b) { return (b - 0x81u) <= 0x9Fu - 0x81u || (b - 0xE0u) <= 0xFCu - 0xE0u; }
+constexpr bool isTrail(u32 b) { return (b - 0x40u) <= 0x7Eu - 0x40u || (b - 0x80u) <= 0xFCu - 0x80u; }
 bool isHalfKana(u32 b) { return b >= 0xA1 && b <= 0xDF; }
-int sjisIndex(u32 lead, u32 trail)
+constexpr int sjisIndex(u32 lead, u32 trail)
 {
     return int((lead - (lead > 0x9F ? 0xC1 : 0x81)) * 188 + (trail - (trail > 0x7E ? 0x41 : 0x40)));
 }
+
+// kSjisToUtf16 laid out for the conversion loop: a row of 256 units per lead byte, indexed by
+// the trail byte itself (0 where the byte is no trail), and each lead byte's row start (-1 for
+// a byte that leads no pair). 30 KB, so it stays in the first-level cache beside the text.
+struct SjisRows {
+    u16 units[60 * 256];
+    std::int16_t start[256];
+};
+constexpr SjisRows kSjisRows = [] {
+    SjisRows rows{};
+    for (u32 lead = 0; lead < 256; ++lead) {
+        rows.start[lead] = -1;
+        if (!isLead(lead))
+            continue;
+        const int row = sjisIndex(lead, 0x40) / 188;
+        rows.start[lead] = std::int16_t(row * 256);
+        for (u32 trail = 0; trail < 256; ++trail)
+            if (isTrail(trail))
+                rows.units[row * 256 + trail] = kSjisToUtf16[sjisIndex(lead, trail)];
+    }
+    return rows;
+}();
+static_assert(std::size(kSjisToUtf16) == 60 * 188);
 
 // The counted-output scheme shared by the NUL-terminated conversions: the
 // limit includes the terminator, which always fits.
@@ -308,42 +334,62 @@ i32 sjisToEuc(u8* dst, const u8* src, i32 limit)
     return out.finish();
 }
 
+// What the conversion loop leaves to readSjisChar: half-width kana (with a voiced mark that
+// follows), a lead byte without its pair and bytes that are no character. Kept out of the
+// loop, which then fits its registers; false at the end of the text.
+// Returned in registers: the loop's own variables never go through memory.
+namespace {
+struct OtherUnit {
+    const u8* next; // null at the end of the text
+    u16 unit;
+};
+[[gnu::noinline]] OtherUnit otherSjisUnit(const u8* src)
+{
+    u32 length = 1;
+    const u16 code = readSjisChar(src, length);
+    if (code == 0)
+        return {nullptr, 0};
+    return {src + length, sjisToUnicode(code)};
+}
+} // namespace
+
 i32 sjisToUtf16(u16* dst, const u8* src, i32 limit)
 {
     if (limit <= 0)
         return -1;
-    // The shared scheme written out for speed: one unit per character, so the
-    // count is the index and the limit bounds it directly.
-    i32 count = 0;
+    // The shared scheme written out for speed: one unit per character, so the output's end
+    // bounds it directly; ASCII and pairs take the short path, the rest readSjisChar.
+    u16* out = dst;
+    u16* const last = dst + limit - 1;
     for (;;) {
         const u32 b = src[0];
         u16 unit;
-        u32 length = 1;
         if (b < 0x80) {
             if (b == 0)
                 break;
             unit = u16(b);
-        } else if (isLead(b)) {
+            ++src;
+        } else if (const i32 row = kSjisRows.start[b]; row >= 0) [[likely]] {
             const u32 t = src[1];
             if (t == 0)
                 break;
-            unit = isTrail(t) ? kSjisToUtf16[sjisIndex(b, t)] : 0;
-            length = 2;
+            unit = kSjisRows.units[row + i32(t)];
+            src += 2;
         } else {
-            const u16 code = readSjisChar(src, length);
-            if (code == 0)
+            const OtherUnit other = otherSjisUnit(src);
+            if (other.next == nullptr)
                 break;
-            unit = sjisToUnicode(code);
+            unit = other.unit;
+            src = other.next;
         }
-        if (count + 1 >= limit) {
-            dst[count] = 0;
+        if (out >= last) [[unlikely]] {
+            *out = 0;
             return -1;
         }
-        dst[count++] = unit;
-        src += length;
+        *out++ = unit;
     }
-    dst[count] = 0;
-    return count;
+    *out = 0;
+    return i32(out - dst);
 }
 
 i32 utf16ToSjis(u8* dst, const u16* src, i32 limit)

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace relaytest;
@@ -288,4 +292,104 @@ TEST_F(RelayProcessTest, RestartServesOnlyTheOutstandingRequest)
     const size_t reset = out.find("CmdSys_Reset\n");
     ASSERT_NE(reset, std::string::npos);
     EXPECT_NE(out.find("MEDAL BANK COMMUNICATION CONTROL(version 1.03)\n", reset), std::string::npos);
+}
+
+namespace {
+
+// The names under /dev/shm that start with the scope.
+std::vector<std::string> blocksOfScope(const std::string& scope)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir("/dev/shm")) {
+        while (const dirent* entry = readdir(dir))
+            if (std::strncmp(entry->d_name, scope.c_str(), scope.size()) == 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+// One line of /proc/<pid>/limits, such as "Max core file size".
+std::string limitLine(int pid, const std::string& name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/limits");
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, name.size(), name) == 0)
+            return line;
+    return {};
+}
+
+}  // namespace
+
+TEST_F(RelayProcessTest, StopSignalEndsTheRelayAndTakesTheBlockWithIt)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        server = std::make_unique<MedalBankServer>(scope.address);
+        game = std::make_unique<GameSide>();
+        link();
+        // The relay holds PIN codes: it writes no core file.
+        EXPECT_EQ(limitLine(relay.pid(), "Max core file size"),
+                  "Max core file size        0                    0                    bytes     ");
+        // Mid-exchange: the server answers busy, so the relay is between two tries of a request.
+        Script script;
+        script.answerBusy = 3;
+        server->setScript(script);
+        std::vector<uint8_t> request = requestPacket(400, 176);
+        std::memcpy(&request[68], "PIN-IN-THE-BLOCK", 16);
+        ASSERT_TRUE(game->post(request));
+        runUntil(*game, [] { return false; }, 300);
+        ASSERT_EQ(::kill(relay.pid(), signal), 0);
+        EXPECT_EQ(relay.wait(20000), 0) << sim::medalbank::readFile(scope.output);
+        // With the game gone as well, nothing of the block is left.
+        game.reset();
+        EXPECT_EQ(blocksOfScope(scope.name), std::vector<std::string>{});
+        server.reset();
+    }
+}
+
+TEST(RelayCoreDumpTest, DebugSettingKeepsCoreFiles)
+{
+    Scope scope;
+    setenv("MB_CORE_DUMPS", "1", 1);
+    RelayProcess relay;
+    ASSERT_TRUE(relay.start({}, scope.output));
+    unsetenv("MB_CORE_DUMPS");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sim::medalbank::readFile(scope.output).find("version 1.03") == std::string::npos &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The relay keeps the limits it was started with (the test's own).
+    rlimit own{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &own), 0);
+    const auto text = [](rlim_t v) { return v == RLIM_INFINITY ? std::string("unlimited") : std::to_string(v); };
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "%-25s %-20s %-20s %-10s", "Max core file size", text(own.rlim_cur).c_str(),
+                  text(own.rlim_max).c_str(), "bytes");
+    EXPECT_EQ(limitLine(relay.pid(), "Max core file size"), expected);
+    relay.kill();
+}
+
+// A request with a command number the relay does not know is answered at once as failed, with
+// nothing sent to the server; the relay goes on serving.
+TEST_F(RelayProcessTest, AnUnknownCommandIsAnsweredAsFailedAndTheRelayGoesOn)
+{
+    link();
+    for (const uint32_t unknown : {0u, 101u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(unknown);
+        const size_t before = server->exchangeCount();
+        std::vector<uint8_t> answer;
+        ASSERT_EQ(exchange(requestPacket(unknown, 56), 48, answer), GameSide::Failed);
+        const uint8_t* slot = game->relayArea() + mb::shm::medalbank::RelayArea::ResponseSlot;
+        EXPECT_EQ(get32(slot + mb::shm::medalbank::Slot::CmdNo), unknown);
+        EXPECT_EQ(get32(slot + mb::shm::medalbank::Slot::Extra), 1u);  // the error flag
+        EXPECT_EQ(server->exchangeCount(), before);
+        EXPECT_EQ(relay.wait(0), -1000) << sim::medalbank::readFile(scope.output);
+        // The next known command is carried as ever.
+        ASSERT_EQ(exchange(requestPacket(1600, 68), 48, answer), GameSide::Done);
+        EXPECT_EQ(server->exchangeCount(), before + 1);
+    }
+    relay.kill();
+    const std::string out = sim::medalbank::readFile(scope.output);
+    EXPECT_NE(out.find("CmdPacket: command 101 is unknown: answered as failed\n"), std::string::npos) << out;
 }

@@ -417,6 +417,43 @@ def scenario_escape(rig):
     check(rig.heartbeat() > h, "the last step counted")
 
 
+def core_limit(pid):
+    for line in open("/proc/%d/limits" % pid):
+        if line.startswith("Max core file size"):
+            return line.split()[4:6]
+    return None
+
+
+def scenario_stop_signal(rig):
+    """SIGTERM mid-read ends the service through its exit sequence: the block goes with it."""
+    import signal
+    env = dict(rig.env)
+    env["MS_COM2"] = rig.link
+    shm = "/dev/shm/" + rig.scope + "4096"
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        service = Proc([rig.args.service], rig.dir, env, "PlumaReader")
+        try:
+            wait_for(lambda: os.path.exists(shm) and "Init Success" in service.text(), "the service start")
+            # It holds the card keys: no core file.
+            check(core_limit(service.p.pid) == ["0", "0"], "core files off, got %r" % core_limit(service.p.pid))
+            rig.b = Block(shm)
+            wait_for(lambda: rig.b.r(READY) == 1, "the unit check")
+            rig.reader.send("card none\n")  # no card: the read waits
+            rig.read(wait=False)
+            wait_for(lambda: rig.b.r(READ_STATE) == 1, "the read under way")
+            service.p.send_signal(sig)
+            rc = service.p.wait(30)
+            check(rc == 1, "signal %d: exit code 1, got %d" % (sig, rc))
+            wait_for(lambda: service.text().rstrip().endswith("PlumaReader::exit()"), "the exit line", 10)
+            check(not any(n.startswith(rig.scope) for n in os.listdir("/dev/shm")),
+                  "signal %d: nothing left under the scope: %r" % (sig, [n for n in os.listdir("/dev/shm")
+                                                                       if n.startswith(rig.scope)]))
+        finally:
+            if service.p.poll() is None:
+                service.p.kill()
+                service.p.wait()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--service", required=True)
@@ -439,6 +476,7 @@ def main():
         scenario_unit_fault(rig)
         scenario_firmware(rig)
         scenario_escape(rig)
+        scenario_stop_signal(rig)
         ok = True
     except Failure as e:
         print("FAILED:", e)

@@ -1,6 +1,7 @@
 // Fuzz target: the error text file read into the error texts and converted for display.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "framework/ErrorStringTable.h"
 #include "testing/FuzzInputFile.h"
@@ -9,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static fuzzing::InputFile file("ErrorString.csv");
     app::ErrorStringTable table;
-    table.load(file.write(data, size).c_str());
+    std::string problem;
+    table.read(file.write(data, size).c_str(), problem);
     for (std::uint32_t i = 0; i < app::ErrorStringTable::kCount; ++i) {
         // A line holds at most 255 characters, and a text is cut to whole characters.
         if (table.at(i).size() > 255)

@@ -4,11 +4,14 @@
 
 #include "ErrorStringCsv.h"
 
+#include "basalt/Platform.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,48 @@ TEST(ErrorStringTable, ShortAndMissingFiles)
     EXPECT_EQ(*table.getExtra(0, 1), "");
     table.load("/nonexistent/ErrorString.csv");
     EXPECT_EQ(*table.get(0, 0), "");
+}
+
+std::vector<std::string> g_reports;
+int keepReport(unsigned, const char* text)
+{
+    g_reports.emplace_back(text);
+    return 0;
+}
+
+// A file that does not give every text is named with the reason, once per load; a whole one
+// says nothing.
+TEST(ErrorStringTable, AFileThatGivesNoTextsIsNamedWithTheReason)
+{
+    std::string lines;
+    for (int i = 0; i < 126; ++i)
+        lines += "x,y,t" + std::to_string(i) + "\n";
+    std::string damaged = lines;
+    damaged.replace(damaged.find("x,y,t5\n"), 7, "broken\n");
+    const std::string folder = std::filesystem::path(writeTemp("whole.csv", lines)).parent_path().string();
+    const struct {
+        std::string path;
+        std::string problem; // empty: no report
+    } cases[] = {
+        {writeTemp("whole.csv", lines), ""},
+        {"/nonexistent/ErrorString.csv", "cannot be read: No such file or directory; every error page shows no text"},
+        {folder, "is not a regular file; every error page shows no text"},
+        {writeTemp("empty.csv", ""), "is empty; every error page shows no text"},
+        {writeTemp("short.csv", "x,y,a\nx,y,b\n"), "ends after 2 of its 126 lines; the texts after them are empty"},
+        {writeTemp("damaged.csv", damaged), "has 1 line without a third field, the first line 6; their texts are empty"},
+    };
+    ore::ReportHook previous = ore::Platform::setReportHook(keepReport);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        g_reports.clear();
+        app::ErrorStringTable table;
+        EXPECT_EQ(table.load(c.path.c_str()), c.problem.empty());
+        const std::vector<std::string> expected =
+            c.problem.empty() ? std::vector<std::string>{}
+                              : std::vector<std::string>{"errors : the error texts \"" + c.path + "\" " + c.problem + ".\n"};
+        EXPECT_EQ(g_reports, expected);
+    }
+    ore::Platform::setReportHook(previous);
 }
 
 TEST(ErrorStringTable, ProjectDataFileMatchesTheGenerator)

@@ -58,8 +58,13 @@ public:
             if (m_server.getCommandRequest(bank::ClientId, bank::SystemChannel) == bank::CmdSys_Init) {
                 flags() &= ~bank::ReadyBit;
                 m_settingUp = true;
+                // As the relay waits before it looks at the game: the game's ready bit and address
+                // are still the last link's until the game has seen the relay's ready bit clear.
+                m_setupPasses = 3;
             }
             m_server.setCommandResponse(bank::ClientId, bank::SystemChannel);
+        } else if (m_settingUp && m_setupPasses > 0) {
+            --m_setupPasses;
         } else if (m_settingUp && (mb::loadLe32(m_game.data() + bank::GameArea::Flags) & bank::ReadyBit)) {
             const uint8_t* rq = m_game.data() + bank::GameArea::RequestSlot;
             uint8_t* rs = m_area.data() + bank::RelayArea::ResponseSlot;
@@ -113,6 +118,7 @@ private:
     Reply m_pending;
     uint32_t m_seen = 0xFFFFFFFF;
     bool m_settingUp = false;
+    int m_setupPasses = 0;  // passes left before the set-up looks at the game's area
 };
 
 // Removes the test process's block when the tests are over.

@@ -91,9 +91,12 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 33 : 1));
     }
 
-    bool runUntilMode(uint32_t mode, int frames = 3000)
+    // Bounded in real time, generously: what the mode waits for (the relay, the server) takes wall
+    // time however fast the screens between run.
+    bool runUntilMode(uint32_t mode)
     {
-        for (int i = 0; i < frames && fe->getMode() != mode; ++i)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end && fe->getMode() != mode)
             frame();
         return fe->getMode() == mode;
     }

@@ -197,9 +197,14 @@ protected:
             manager->frontEnd()->getConnection()->requestState == mbAppliBase::Connection::StateInProgress;
         std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 33 : 1));
     }
-    template <class Done> bool framesUntil(Done done, int frames = 3000)
+    // Frames until done: by default bounded in real time, generously, as what is waited for (the relay, the
+    // server, the card service) takes wall time however fast the frames run; a count of frames where the
+    // count is what is checked.
+    static constexpr int kUntilDone = -1;
+    template <class Done> bool framesUntil(Done done, int frames = kUntilDone)
     {
-        for (int i = 0; i < frames && !done(); ++i)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        for (int i = 0; (frames == kUntilDone ? std::chrono::steady_clock::now() < end : i < frames) && !done(); ++i)
             frame();
         return done();
     }
@@ -465,7 +470,8 @@ TEST_F(ManagerEndToEndTest, PowerCutBetweenRequestAndAnswer)
         copy.initialize();
         return copy.restoreAllFromFiles() && copy.sysMeter()->pendingMedalBankRecord().time != 0;
     };
-    for (int i = 0; i < 6000 && !(bank.transfers() == 1 && pendingOnDisk()); ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (std::chrono::steady_clock::now() < end && !(bank.transfers() == 1 && pendingOnDisk())) {
         card.step();  // the child's card read
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

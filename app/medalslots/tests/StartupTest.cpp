@@ -182,6 +182,14 @@ TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
         if (!held)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    // PIN codes pass through the program: it writes no core file.
+    std::string coreLimit;
+    {
+        std::ifstream limits("/proc/" + std::to_string(first) + "/limits");
+        for (std::string line; std::getline(limits, line);)
+            if (line.rfind("Max core file size", 0) == 0)
+                coreLimit = line;
+    }
     ProgramRun second{-1, {}};
     if (held)
         second = runIn(dir);
@@ -194,7 +202,40 @@ TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
         << second.output;
     EXPECT_NE(second.output.find("not starting"), std::string::npos) << second.output;
     EXPECT_TRUE(firstStillRuns);
+    EXPECT_EQ(coreLimit, "Max core file size        0                    0                    bytes     ");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first program did not end cleanly";
+}
+
+// A serial port number no cabinet has opens no board without a word: the program names the
+// setting and the value, and runs without the board.
+TEST_F(StartupTest, AComPortOutsideItsRangeIsNamed)
+{
+    for (const char* port : {"300", "-1"}) {
+        SCOPED_TRACE(port);
+        std::ofstream(dir / "Data" / "script" / "game_conf.lua")
+            << std::regex_replace(configWithoutBoards(), std::regex(R"(\{ "IOBoardComPort", 0 \})"),
+                                  std::string("{ \"IOBoardComPort\", ") + port + " }");
+        fs::create_directories(dir / "Data" / "SaveData");
+        const fs::path log = dir / "port.log";
+        const pid_t pid = startIn(dir, log);
+        ASSERT_GT(pid, 0);
+        const std::string said = std::string("./Data/script/game_conf.lua: the setting \"IOBoardComPort\" is ") + port +
+                                 ", outside 0 to 255; 0 is used instead\n";
+        std::string text;
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 1200 && text.find(said) == std::string::npos && !ended; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::ifstream in(log);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        }
+        if (!ended) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, &status, 0);
+        }
+        EXPECT_NE(text.find(said), std::string::npos) << text;
+    }
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include "win32/Profile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST(Win32Profile, ReadsValuesSectionsAndDefaults)
 {
     std::string path = std::string(MS_BINARY_DIR) + "/win32_profile_test.ini";
@@ -32,4 +36,25 @@ TEST(Win32Profile, ReadsValuesSectionsAndDefaults)
     EXPECT_EQ(GetPrivateProfileIntA("Hardware", "mem-size", 5, path.c_str()), 2048u);
     EXPECT_EQ(GetPrivateProfileIntA("Hardware", "none", 5, path.c_str()), 5u);
     std::remove(path.c_str());
+}
+
+// Only a regular file is read: a FIFO (which would hold the caller until a writer came) or a
+// folder in its place reads as absent, even when a writer has put a matching line in the FIFO.
+TEST(Win32Profile, OnlyARegularFileIsRead)
+{
+    const std::string fifo = std::string(MS_BINARY_DIR) + "/win32_profile_test_fifo.ini";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const char text[] = "[System]\nx=1\n";
+    ASSERT_EQ(::write(writer, text, sizeof text - 1), ssize_t(sizeof text - 1));
+    char buf[16];
+    for (const std::string& path : {fifo, std::string(MS_BINARY_DIR)}) {
+        GetPrivateProfileStringA("System", "x", "ERROR", buf, sizeof buf, path.c_str());
+        EXPECT_STREQ(buf, "ERROR") << path;
+        EXPECT_EQ(GetPrivateProfileIntA("System", "x", 7, path.c_str()), 7u) << path;
+    }
+    ::close(writer);
+    std::remove(fifo.c_str());
 }

@@ -58,25 +58,42 @@ struct Only : mb::SingletonOf<Only> {};
 
 }  // namespace
 
-TEST(SingletonTest, DestroyAllDeletesLastRegisteredFirstAndOnlyOnce)
+// The registry's whole life, from empty: in a process of its own, since a SingletonOf remembers
+// for the rest of its process that its object was destroyed. 0 when every check holds, else the
+// number of the first that fails.
+int registryLife()
 {
     mb::Singleton::destroyAll();
     g_order.clear();
+    if (mb::Singleton::registeredCount() != 0)
+        return 1;
     new Named('A');
     new Named('B');
     auto* c = new Named('C');
     Only* only = Only::getInstance();
-    EXPECT_EQ(Only::getInstance(), only);
-    EXPECT_EQ(mb::Singleton::registeredCount(), 4);
+    if (only == nullptr || Only::getInstance() != only)
+        return 2;
+    if (mb::Singleton::registeredCount() != 4)
+        return 3;
     delete c;  // unregisters itself
-    EXPECT_EQ(mb::Singleton::registeredCount(), 3);
+    if (mb::Singleton::registeredCount() != 3)
+        return 4;
     mb::Singleton::destroyAll();
-    EXPECT_EQ(std::string(g_order.begin(), g_order.end()), "CBA");
-    EXPECT_EQ(mb::Singleton::registeredCount(), 0);
+    if (std::string(g_order.begin(), g_order.end()) != "CBA" || mb::Singleton::registeredCount() != 0)
+        return 5;
     mb::Singleton::destroyAll();
-    EXPECT_EQ(g_order.size(), 3u);
+    if (g_order.size() != 3u)
+        return 6;
     // A destroyed singleton is not created again.
-    EXPECT_EQ(Only::getInstance(), nullptr);
+    if (Only::getInstance() != nullptr)
+        return 7;
+    return 0;
+}
+
+TEST(SingletonTest, DestroyAllDeletesLastRegisteredFirstAndOnlyOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts as a fresh process
+    EXPECT_EXIT(std::_Exit(registryLife()), ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
+#include <unistd.h>
 
 using garnet::Database;
 using garnet::Glyph;
@@ -146,10 +147,12 @@ TEST_F(GlyphDatabaseTest, FilePrimitiveValues)
 {
     garnet::FilePrimitive f;
     EXPECT_FALSE(f.loadFromFile("/nonexistent/file"));
-    const std::string empty = (std::filesystem::temp_directory_path() / "garnet_empty.bin").string();
+    // Names of this process's own: another run of the tests may be writing its files beside these.
+    const std::string tag = std::to_string(::getpid());
+    const std::string empty = (std::filesystem::temp_directory_path() / ("garnet_empty_" + tag + ".bin")).string();
     std::ofstream(empty).close();
     EXPECT_FALSE(f.loadFromFile(empty.c_str()));
-    const std::string some = (std::filesystem::temp_directory_path() / "garnet_some.bin").string();
+    const std::string some = (std::filesystem::temp_directory_path() / ("garnet_some_" + tag + ".bin")).string();
     std::ofstream(some, std::ios::binary) << "abc";
     ASSERT_TRUE(f.loadFromFile(some.c_str()));
     garnet::FilePrimitive copy = f;
@@ -159,6 +162,8 @@ TEST_F(GlyphDatabaseTest, FilePrimitiveValues)
     copy = none;
     EXPECT_EQ(copy.size(), 0u);
     EXPECT_EQ(copy.data(), nullptr);
+    std::filesystem::remove(empty);
+    std::filesystem::remove(some);
 }
 
 TEST_F(GlyphDatabaseTest, LibraryVersionRange)

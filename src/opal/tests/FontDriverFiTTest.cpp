@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <vector>
+#include <unistd.h>
 
 using namespace opal;
 
@@ -203,7 +204,9 @@ TEST_F(FontDriverFiTTest, PageDumpedAsPng)
         rgba[4 * i + 2] = std::uint8_t((v & 0xF) * 17);
         rgba[4 * i + 3] = std::uint8_t((v >> 12) * 17);
     }
-    const std::string file = (std::filesystem::temp_directory_path() / "opal_fit_page.png").string();
+    // A name of this process's own: another run of the tests beside this one writes its own page.
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("opal_fit_page_" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(opal_test::writePng(file, rgba, n, n));
     for (const FontGlyph* g : glyphs) {
         int maxAlpha = 0;
@@ -224,4 +227,5 @@ TEST_F(FontDriverFiTTest, PageDumpedAsPng)
     EXPECT_EQ(opal_test::alphaAt(file, bx, by), 255);
     EXPECT_EQ(opal_test::alphaAt(file, 1000, 1000), 0);
     EXPECT_EQ(opal_test::alphaAt(file, 0, 0), 0);
+    std::filesystem::remove(file);
 }

@@ -122,16 +122,21 @@ TEST_F(ZdxTest, DoneOnlyWhenNoReadOfTheSlotIsPending)
         ASSERT_EQ(zdxRead(b, std::int32_t(big.size() / 2048), bBuffer.data()), 0);
     }
     ASSERT_EQ(zdxRead(a, 1, aSecond.data()), 0);
-    while (aFirst[0] == 0 && aFirst[1] == 0 && zdxGetState(b) == kZdxStateReading)
+    // a's second read waits behind b's: while b is still reading, a is too, whether or not its
+    // first read was served. a is looked at first, so a b still reading afterwards means a's
+    // second read was not served when a was looked at. The buffers are read only once the
+    // reader says it is done with them.
+    for (int i = 0; i < 100; ++i) {
+        const std::int32_t aState = zdxGetState(a);
+        if (zdxGetState(b) != kZdxStateReading)
+            break;
+        EXPECT_EQ(aState, kZdxStateReading);
         std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // The first read of a is served, its second still waits behind b.
-    if (zdxGetState(b) == kZdxStateReading) {
-        EXPECT_EQ(zdxGetState(a), kZdxStateReading);
     }
     waitDone(a);
     waitDone(b);
     EXPECT_EQ(zdxGetState(a), kZdxStateDone);
+    EXPECT_TRUE(std::equal(aFirst.begin(), aFirst.end(), small.begin()));
     EXPECT_TRUE(std::equal(aSecond.begin(), aSecond.end(), small.begin() + 2048));
     zdxClose(a);
     zdxClose(b);
@@ -164,17 +169,36 @@ TEST_F(ZdxTest, CancelWaitSkipsQueuedReads)
 
 TEST_F(ZdxTest, FullRingRefusesTheRead)
 {
+    int a = zdxOpen(path("small.bin").c_str());
     int b = zdxOpen(path("big.bin").c_str());
+    Bytes aBuffer(2048);
     Bytes bBuffer(big.size());
-    int refused = 0;
-    for (int i = 0; i < 200 && refused == 0; ++i) {
-        zdxSeek(b, 0, 0);
-        if (zdxRead(b, std::int32_t(big.size() / 2048), bBuffer.data()) != 0)
-            refused = i;
+    // The ring is filled with b's reads until one is refused: not before 63 are queued.
+    const auto fill = [&] {
+        for (int i = 0; i < 200; ++i) {
+            zdxSeek(b, 0, 0);
+            if (zdxRead(b, std::int32_t(big.size() / 2048), bBuffer.data()) != 0)
+                return i;
+        }
+        return -1;
+    };
+    EXPECT_GE(fill(), 63);
+    // The refusal is seen on a handle with nothing queued: a's error state stays until its next
+    // read (b's is ended at once by the reader starting b's next queued read). The reader may
+    // have made room between the two calls; then a's read is let through and tried again.
+    bool refused = false;
+    for (int attempt = 0; attempt < 1000 && !refused; ++attempt) {
+        if (zdxRead(a, 1, aBuffer.data()) != 0) {
+            refused = true;
+            break;
+        }
+        waitDone(a);
+        EXPECT_GE(fill(), 0);
     }
-    EXPECT_GE(refused, 63);
-    EXPECT_EQ(zdxGetState(b), kZdxStateError);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(zdxGetState(a), kZdxStateError);
     zdxCancelWait(b);
+    zdxClose(a);
     zdxClose(b);
 }
 

@@ -1,14 +1,14 @@
-// The stop request that SIGINT and SIGTERM leave for the frame loop.
-#include "StopSignals.h"
+// The stop request that SIGINT and SIGTERM leave for the program's loop.
+#include "com/StopSignals.h"
 
 #include <csignal>
 
-namespace app {
+namespace mb {
 
 namespace {
-volatile std::sig_atomic_t gStop = 0;
+volatile std::sig_atomic_t gStop = 0;  // the one thing a handler may write
 extern "C" void onStopSignal(int) { gStop = 1; }
-} // namespace
+}  // namespace
 
 void installStopSignals()
 {
@@ -19,6 +19,9 @@ void installStopSignals()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool isStopSignalled() { return gStop != 0; }
+bool isStopSignalled()
+{
+    return gStop != 0;
+}
 
-} // namespace app
+}  // namespace mb
