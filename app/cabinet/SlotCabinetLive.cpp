@@ -134,6 +134,12 @@ void SlotCabinetLive::setBetValues(std::uint32_t betMode, std::uint32_t fieldA, 
     }
 }
 
+void SlotCabinetLive::setMinBet(std::uint32_t credits)
+{
+    if (BackupCommon* c = common())
+        c->setMinBet(credits);
+}
+
 bool SlotCabinetLive::hasPlayableCredit() const { return coins() && coins()->hasPlayableCredit(); }
 bool SlotCabinetLive::exceedsCreditLimit(std::uint32_t credits) const
 {

@@ -47,6 +47,9 @@ public:
     virtual std::uint8_t handPayCause() const = 0;
     virtual std::uint32_t exchangeCoins() const = 0;
     virtual void setBetValues(std::uint32_t betMode, std::uint32_t fieldA, std::uint32_t fieldB) = 0;
+    // The title's MIN BET in credits, kept beside the bet values for the credit routine's
+    // playable-credit test (a credit below it and below one medal allows no game).
+    virtual void setMinBet(std::uint32_t /*credits*/) {}
 
     virtual bool hasPlayableCredit() const = 0;
     virtual bool exceedsCreditLimit(std::uint32_t credits) const = 0;
