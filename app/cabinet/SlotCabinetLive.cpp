@@ -171,6 +171,12 @@ void SlotCabinetLive::setLamp(std::int32_t lamp, std::int32_t mode)
         p->setPanelLampMode(lamp, mode);
 }
 
+void SlotCabinetLive::restartBlinkPhases()
+{
+    if (PanelManager* p = panel())
+        p->restartBlinkPhases();
+}
+
 void SlotCabinetLive::playCueByName(const char* cue) { playSoundByName(cue); }
 bool SlotCabinetLive::isCuePlayingByName(const char* cue) const { return isSoundPlayingByName(cue); }
 void SlotCabinetLive::stopCueByName(const char* cue) { stopSoundByName(cue); }

@@ -69,6 +69,8 @@ public:
     virtual void setBetButtonTexts(std::uint32_t bet) = 0;
     virtual void setButtonText(std::uint32_t display, const char* eightChars) = 0;
     virtual void setLamp(std::int32_t lamp, std::int32_t mode) = 0; // 0 off, 1 on, 2 blink
+    // Every lamp's blink starts again, so the lamps a mode blinks light at once.
+    virtual void restartBlinkPhases() {}
     virtual void playCueByName(const char* cue) = 0;
     virtual bool isCuePlayingByName(const char* cue) const = 0;
     virtual void stopCueByName(const char* cue) = 0;

@@ -73,6 +73,7 @@ struct Money {
     const app::SlotTitleProfile* profile = &app::kZephyrProfile;
     std::vector<std::uint32_t> betValues;
     std::uint32_t storedMinBet = 0; // what the loading mode gave block 0 as the smallest bet
+    std::uint32_t blinkRestarts = 0;
     std::vector<std::uint32_t> messages; // the title's bottom messages by id, in order
     app::DisplayState slides = app::DisplayState::Absent;
     std::vector<app::SlotTitle::DupScreen> screens;
@@ -180,6 +181,7 @@ struct Cabinet final : app::SlotCabinet {
     void setBetButtonTexts(std::uint32_t) override {}
     void setButtonText(std::uint32_t, const char*) override {}
     void setLamp(std::int32_t lamp, std::int32_t mode) override { m.lamps[lamp] = mode; }
+    void restartBlinkPhases() override { ++m.blinkRestarts; }
     void playCueByName(const char* cue) override { m.cues.push_back(cue); }
     bool isCuePlayingByName(const char*) const override { return true; }
     void stopCueByName(const char*) override {}
@@ -691,6 +693,18 @@ TEST(SlotSpinMode, StartIsTakenAgainTwentyFramesAfterASkipThatLeftReelsSpinning)
         }
         EXPECT_EQ(taken, c.skipFrames) << "lands all " << c.landsAll;
     }
+}
+
+// The double-up's choice and pick start their lamps' blink afresh, so the keys they offer light
+// at once.
+TEST(SlotDoubleUpSelectMode, TheChoiceAndThePickRestartTheBlinkPhases)
+{
+    Driver<app::SlotModeDupSelect> choice;
+    choice.begin();
+    EXPECT_EQ(choice.money.blinkRestarts, 1u);
+    Driver<app::SlotModeDupPlayerSelect> pick;
+    pick.begin();
+    EXPECT_EQ(pick.money.blinkRestarts, 1u);
 }
 
 // COLLECT by START at the first double-up choice leaves a start request: the next bet reception
