@@ -132,9 +132,16 @@ TEST_F(SceneComposition, ChildrenStandInReverseRecordOrderAndLinesUpdateLastFirs
         }
         return line;
     };
-    zircon::scene::SceneSetLine* first = manager->addSceneSetLine(lineRecord("x"));
-    manager->addSceneSetLine(lineRecord("y"));
+    // The manager alone makes the bare line; the create visitor hangs the records' children on it.
+    zircon::scene::SceneSetLine* bare = manager->addSceneSetLine(lineRecord("bare"));
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->getChildren().empty());
+    ASSERT_EQ(manager->getSceneSetLineCount(), 1u);
+    zircon::scene::SceneSetLine* first = manager->buildSceneSetLine(lineRecord("x"));
+    manager->buildSceneSetLine(lineRecord("y"));
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(manager->getSceneSetLineCount(), 3u); // each line kept once (the bare one updates nothing)
+    EXPECT_EQ(manager->getSceneSetLines()[1], first);
     ASSERT_EQ(first->getChildren().size(), 3u);
     EXPECT_EQ(first->getChildren()[0]->getName(), "C");
     EXPECT_EQ(first->getChildren()[2]->getName(), "A");
