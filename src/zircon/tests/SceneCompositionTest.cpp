@@ -25,6 +25,7 @@
 #include "zircon/resource/SceneManager.h"
 #include "zircon/resource/ShaderManager.h"
 #include "zircon/resource/UserShaderProvider.h"
+#include "zircon/resource/format/FormatKind.h"
 #include "zircon/scene/SceneSet.h"
 #include "zircon/scene/element/LightEnv.h"
 #include "zircon/util/DebugManipulator.h"
@@ -251,6 +252,51 @@ TEST_F(SceneComposition, WhichManipulatorsAUnitGets)
         EXPECT_EQ(unit->getManipulators()[0]->getKind(), "SceneUnitManipulator");
         manager->destroySceneUnit(unit);
     }
+}
+
+// The post-effect pass hears the post-effect and 2D formats set their parameters from its set-up
+// until it goes, and no other format.
+TEST_F(SceneComposition, ThePostEffectPassHearsItsThreeFormatsFromSetUpUntilItGoes)
+{
+    struct Listening : zircon::util::PostEffectManipulator {
+        using PostEffectManipulator::PostEffectManipulator;
+        void onEffectParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                                void*) override
+        {
+            heard += "E";
+        }
+        void onVS2DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                              void*) override
+        {
+            heard += "V";
+        }
+        void onPS2DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                              void*) override
+        {
+            heard += "P";
+        }
+        std::string heard;
+    };
+    namespace format = zircon::resource::format;
+    auto fireAll = [] {
+        for (std::uint32_t kind : {format::kKindVS3D, format::kKindPS3D, format::kKindPSEffect, format::kKindVS2D,
+                                   format::kKindPS2D})
+            zircon::resource::ShaderManager::callFormatCallbacks(kind, nullptr, 0, nullptr, nullptr);
+    };
+    SceneUnit::InitParam p = unitParam("listening");
+    p.externalFrameBuffer = true;
+    SceneUnit* unit = makeUnit(p);
+    ASSERT_NE(unit, nullptr);
+    {
+        Listening pass(p);
+        fireAll();
+        EXPECT_EQ(pass.heard, "");
+        pass.setUp(*unit);
+        fireAll();
+        EXPECT_EQ(pass.heard, "EVP");
+    }
+    fireAll(); // gone: nothing calls into it
+    manager->destroySceneUnit(unit);
 }
 
 TEST_F(SceneComposition, ScenesOfAUnitDrawInTheirOrder)
