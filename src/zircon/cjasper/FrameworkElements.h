@@ -53,7 +53,7 @@ public:
     std::uint32_t getRenderFlags() const { return _environmentKey; }
     std::uint32_t getShadowLevel() const { return _environmentKey2; }
     std::uint32_t getRenderFlagMask() const { return _environmentMask; }
-    void setShaderSwitch(std::uint8_t on) { _followEnvironment = on != 0; }
+    void setAcceptsUnitFlags(std::uint8_t on) { _followEnvironment = on != 0; }
     void setAlternateShaderSet(std::uint8_t on)
     {
         _use2DSelector = on != 0;

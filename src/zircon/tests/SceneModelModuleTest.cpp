@@ -174,7 +174,7 @@ TEST(FrameworkElements, UnitFlagsTypeCodesAndExpansions)
         zircon::cjasper::Mesh mesh;
         if (c.twoD)
             mesh.setAlternateShaderSet(1);
-        mesh.setShaderSwitch(c.accepts ? 1 : 0);
+        mesh.setAcceptsUnitFlags(c.accepts ? 1 : 0);
         EXPECT_EQ(mesh.needsFlagUpdate(c.flags, c.level), c.expected) << c.flags << " " << c.level;
     }
     EXPECT_TRUE(zircon::cjasper::isFrameworkMesh(m));
@@ -361,7 +361,7 @@ TEST(FrameworkElements, SubScenesGiveTheirShaderModeFlagsToTheMeshesTheyRequest)
         auto* m = lists.mesh<zircon::cjasper::GeometryShape>(2);
         if (c.twoD)
             m->setAlternateShaderSet(1);
-        m->setShaderSwitch(c.accepts ? 1 : 0);
+        m->setAcceptsUnitFlags(c.accepts ? 1 : 0);
         m->setRenderFlags(0x6, 0);
         zircon::scene::SubScene pass;
         pass.words[0] = c.flags;
