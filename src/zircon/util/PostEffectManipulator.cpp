@@ -6,31 +6,19 @@
 #include "zircon/cjasper/FrameworkScenes.h"
 #include "zircon/resource/ShaderManager.h"
 #include "zircon/resource/format/FormatKind.h"
+#include "zircon/util/ManipulatorDelegates_c.h"
 
 namespace zircon::util {
 
 namespace {
 
-template <void (PostEffectManipulator::*Hook)(jasper::scene::element::Mesh*, std::uint32_t,
-                                              jasper::scene::element::Material*, void*)>
-void callHook(void* context, jasper::scene::element::Mesh* mesh, std::uint32_t shape,
-              jasper::scene::element::Material* material, void* user)
-{
-    (static_cast<PostEffectManipulator*>(context)->*Hook)(mesh, shape, material, user);
-}
-
-struct DelegateSlot {
-    std::uint32_t list;
-    resource::FormatDelegate::Function function;
+const DelegateSlot kEffectDelegates[] = {
+    {resource::format::kKindPSEffect, &callHook<PostEffectManipulator, &PostEffectManipulator::onEffectParameters>},
+    {resource::format::kKindVS2D, &callHook<PostEffectManipulator, &PostEffectManipulator::onVS2DParameters>},
+    {resource::format::kKindPS2D, &callHook<PostEffectManipulator, &PostEffectManipulator::onPS2DParameters>},
 };
 
-const DelegateSlot kDelegates[] = {
-    {resource::format::kKindPSEffect, &callHook<&PostEffectManipulator::onEffectParameters>},
-    {resource::format::kKindVS2D, &callHook<&PostEffectManipulator::onVS2DParameters>},
-    {resource::format::kKindPS2D, &callHook<&PostEffectManipulator::onPS2DParameters>},
-};
-
-resource::ShaderManager* shaderManager()
+resource::ShaderManager* effectShaderManager()
 {
     Manager* manager = Manager::getInstance();
     return manager != nullptr ? manager->getShaderManager() : nullptr;
@@ -47,9 +35,8 @@ void PostEffectManipulator::setEnabled(bool on)
 
 PostEffectManipulator::~PostEffectManipulator()
 {
-    if (resource::ShaderManager* shaders = shaderManager(); shaders != nullptr && _delegatesAdded)
-        for (const DelegateSlot& slot : kDelegates)
-            shaders->removeDelegate(slot.list, resource::FormatDelegate{slot.function, this});
+    if (resource::ShaderManager* shaders = effectShaderManager(); shaders != nullptr && _delegatesAdded)
+        removeDelegates(*shaders, kEffectDelegates, this);
     if (_scene == nullptr)
         return;
     if (auto* list = jasper::scene::SceneManager::getInstance(); list != nullptr && _registered)
@@ -60,9 +47,8 @@ PostEffectManipulator::~PostEffectManipulator()
 
 void PostEffectManipulator::setUp(scene::SceneUnit&)
 {
-    if (resource::ShaderManager* shaders = shaderManager(); shaders != nullptr && !_delegatesAdded) {
-        for (const DelegateSlot& slot : kDelegates)
-            shaders->addDelegate(slot.list, resource::FormatDelegate{slot.function, this});
+    if (resource::ShaderManager* shaders = effectShaderManager(); shaders != nullptr && !_delegatesAdded) {
+        addDelegates(*shaders, kEffectDelegates, this);
         _delegatesAdded = true;
     }
     if (_param.externalFrameBuffer)
