@@ -62,6 +62,9 @@ public:
     std::uint32_t getTotalBet() const;
     void setMaxBet(std::uint32_t n) { maxBet_ = n; }
     std::uint32_t getMaxBet() const { return maxBet_; }
+    // The title's MIN BET in credits, below which the credit alone no longer allows a game.
+    void setMinBet(std::uint32_t n) { minBet_ = n; }
+    std::uint32_t getMinBet() const { return minBet_; }
     void setMaxLines(std::uint32_t n) { maxLines_ = n; }
     void setBetMode(std::uint32_t mode) { betMode_ = mode; }
     std::uint32_t getMaxTotalBet() const;
@@ -84,6 +87,7 @@ private:
     const std::uint32_t* rates_ = CreditRateTable;
     std::uint32_t rateCount_ = 0;
     std::uint32_t maxBet_ = 0;
+    std::uint32_t minBet_ = 1; // until a title's loading mode sets its own
     std::uint32_t maxLines_ = 0;
     std::uint32_t betMode_ = 0;
 };

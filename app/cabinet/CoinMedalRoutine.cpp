@@ -157,7 +157,8 @@ bool CoinMedalRoutine::hasPlayableCredit() const
     const std::uint32_t choice = c_.backup->getBlock(titleBlockIndex(t, TitleBlockSetting))->data()[5];
     const std::int32_t rate = firstAllowedRate(t, choice);
     const std::uint32_t credits = BackupCommon::toCredits(rate < 0 ? 0 : std::uint32_t(rate), creditOf(common));
-    const std::uint32_t minBet = c_.minBetCredits ? c_.minBetCredits() : 1;
+    // The title's loading mode sets the smallest bet; 0 would make an empty credit playable.
+    const std::uint32_t minBet = std::max<std::uint32_t>(common.getMinBet(), 1);
     return credits >= minBet || common.getCreditMedals() >= 1;
 }
 

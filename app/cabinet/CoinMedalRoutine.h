@@ -34,8 +34,6 @@ struct CoinMedalConfig {
     SystemFlags* flags = nullptr;      // required
     CabinetPort* port = nullptr;       // required
     std::function<std::int64_t()> now; // local seconds since 1970; null: the system clock
-    // The selected title's MIN BET in credits (its setting tables); null: 1.
-    std::function<std::uint32_t()> minBetCredits;
     // One round of the coin-exchange bonus reel; the line-0 win at bet 1 (1, 2 or 3). Null: 1.
     std::function<std::uint32_t()> playBonusRound;
 };

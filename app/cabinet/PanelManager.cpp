@@ -374,6 +374,22 @@ void PanelManager::setStopDisplay(bool on)
         setButtonText(d, kBlank);
 }
 
+void PanelManager::restartBlinkPhases()
+{
+    for (LampSlot& s : boardLamps)
+        s.counter = 0;
+    for (LampSlot& s : panelLamps)
+        s.counter = 0;
+}
+
+bool PanelManager::isPanelLampLit(PanelLampId lamp) const
+{
+    if (lamp < 0 || lamp >= 7)
+        return false;
+    const LampSlot& s = panelLamps[lamp];
+    return s.mode == PanelLampOn || (s.mode == PanelLampBlink && s.counter < s.duty);
+}
+
 void PanelManager::setGuidePattern(std::uint32_t pattern)
 {
     if (pattern > 5)
@@ -411,18 +427,17 @@ void PanelManager::update()
             return false;
         return true;
     };
-    if (dev.ioBoard != nullptr)
-        for (unsigned i = 0; i < 4; ++i) {
-            bool on = false;
-            if (step(boardLamps[i], on))
-                dev.ioBoard->setLampOutput(i, on);
-        }
-    if (dev.cpBoard != nullptr)
-        for (unsigned i = 0; i < 7; ++i) {
-            bool on = false;
-            if (step(panelLamps[i], on))
-                dev.cpBoard->setLamp(i, on);
-        }
+    // The blink runs with the frames whether or not a board is there to show it.
+    for (unsigned i = 0; i < 4; ++i) {
+        bool on = false;
+        if (step(boardLamps[i], on) && dev.ioBoard != nullptr)
+            dev.ioBoard->setLampOutput(i, on);
+    }
+    for (unsigned i = 0; i < 7; ++i) {
+        bool on = false;
+        if (step(panelLamps[i], on) && dev.cpBoard != nullptr)
+            dev.cpBoard->setLamp(i, on);
+    }
 }
 
 } // namespace app

@@ -74,6 +74,8 @@ public:
     int setButtonPresetText(std::uint32_t display, int flag);
     void getButtonText(std::uint32_t display, std::size_t capacity, std::uint8_t* out) const;
     void setStopDisplay(bool on);
+    // Every lamp's blink starts again from its lit part, so a blinking lamp lights at once.
+    void restartBlinkPhases();
     void setGuidePattern(std::uint32_t pattern);
     bool isLocked() const { return locked != 0; }
 
@@ -82,6 +84,8 @@ public:
     // Lamp slot state, for the test pages.
     std::int32_t panelLampMode(PanelLampId lamp) const { return lamp >= 0 && lamp < 7 ? panelLamps[lamp].mode : -1; }
     std::int32_t boardLampMode(PanelLampId o) const { return o >= 0 && o < 4 ? boardLamps[o].mode : -1; }
+    // Whether the lamp shows lit after the last update.
+    bool isPanelLampLit(PanelLampId lamp) const;
 
 private:
     struct LampSlot {

@@ -134,6 +134,12 @@ void SlotCabinetLive::setBetValues(std::uint32_t betMode, std::uint32_t fieldA, 
     }
 }
 
+void SlotCabinetLive::setMinBet(std::uint32_t credits)
+{
+    if (BackupCommon* c = common())
+        c->setMinBet(credits);
+}
+
 bool SlotCabinetLive::hasPlayableCredit() const { return coins() && coins()->hasPlayableCredit(); }
 bool SlotCabinetLive::exceedsCreditLimit(std::uint32_t credits) const
 {
@@ -163,6 +169,12 @@ void SlotCabinetLive::setLamp(std::int32_t lamp, std::int32_t mode)
 {
     if (PanelManager* p = panel())
         p->setPanelLampMode(lamp, mode);
+}
+
+void SlotCabinetLive::restartBlinkPhases()
+{
+    if (PanelManager* p = panel())
+        p->restartBlinkPhases();
 }
 
 void SlotCabinetLive::playCueByName(const char* cue) { playSoundByName(cue); }

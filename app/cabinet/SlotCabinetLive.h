@@ -28,6 +28,8 @@ public:
     std::uint8_t handPayCause() const override;
     std::uint32_t exchangeCoins() const override;
     void setBetValues(std::uint32_t betMode, std::uint32_t fieldA, std::uint32_t fieldB) override;
+    void setMinBet(std::uint32_t credits) override;
+    void restartBlinkPhases() override;
 
     bool hasPlayableCredit() const override;
     bool exceedsCreditLimit(std::uint32_t credits) const override;

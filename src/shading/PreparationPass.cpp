@@ -415,15 +415,15 @@ void PreparationPass::addShadowShapes()
                 casters.push_back(shape);
             }
         }
-        mesh->_shape.resize(obsidian::s32(visible.size() + casters.size()));
-        obsidian::s32 i = 0;
+        // Visible shapes first, then the shadow casters' copies; each slot takes over our reference.
+        mesh->createShapes(topaz::u32(visible.size() + casters.size()));
+        topaz::u32 i = 0;
         for (topaz::Shape* s : visible) {
-            mesh->_shape.set(i++, s);
             bool present = false;
             if (s->_state != nullptr && intParameter(*s->_state, "tsShadowReceiver", present) != 0 && present &&
                 _loader._shadowSupport)
                 s->_flag |= 0x200;
-            s->release();
+            mesh->setShape(i++, s);
         }
         for (topaz::Shape* s : casters) {
             auto* c = make<topaz::Shape>();
@@ -437,9 +437,7 @@ void PreparationPass::addShadowShapes()
                 c->_blendTargetName = s->_blendTargetName;
                 c->_flag = s->_flag | 0x100;
             }
-            mesh->_shape.set(i++, c);
-            if (c != nullptr)
-                c->release();
+            mesh->setShape(i++, c);
             s->release();
         }
     }

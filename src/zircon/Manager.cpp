@@ -305,11 +305,7 @@ void Manager::destroyManipulator(util::ManipulatorInterface* manipulator)
 
 scene::SceneSetLine* Manager::createSceneSetLine(const scene::SceneSetLineRecord& record)
 {
-    auto* line = static_cast<scene::SceneSetLine*>(
-        createByName(resource::kFactorySceneSetLine, record.name.c_str(), &record));
-    if (line != nullptr)
-        _impl->lines.push_back(line);
-    return line;
+    return static_cast<scene::SceneSetLine*>(createByName(resource::kFactorySceneSetLine, record.name.c_str(), &record));
 }
 
 util::CreateVisitor* Manager::createCreateVisitor() { return new util::CreateVisitor; }
@@ -319,6 +315,14 @@ void Manager::deleteObject(util::Visitor* visitor) { delete visitor; }
 std::int32_t Manager::accept(util::Visitor& visitor) { return visitor.visitManager(*this); }
 
 scene::SceneSetLine* Manager::addSceneSetLine(const scene::SceneSetLineRecord& record)
+{
+    scene::SceneSetLine* line = createSceneSetLine(record);
+    if (line != nullptr)
+        _impl->lines.push_back(line);
+    return line;
+}
+
+scene::SceneSetLine* Manager::buildSceneSetLine(const scene::SceneSetLineRecord& record)
 {
     util::CreateVisitor* visitor = createCreateVisitor();
     visitor->setLineParameter(&record);

@@ -173,7 +173,7 @@ public:
     virtual std::uint32_t getUserValue() const;
     virtual std::uint32_t setUserValue(std::uint32_t value);
 
-    // A line through its factory, appended to the manager's lines (which own it); null without the factory.
+    // A line through its factory; null without the factory. addSceneSetLine keeps it.
     virtual scene::SceneSetLine* createSceneSetLine(const scene::SceneSetLineRecord& record);
     // The visitors the scene tree is built, initialised and updated with, and their deletion.
     virtual util::CreateVisitor* createCreateVisitor();
@@ -182,9 +182,12 @@ public:
     virtual void deleteObject(util::Visitor* visitor);
     std::int32_t accept(util::Visitor& visitor);
 
-    // The create visitor: a line from its record, its sets, units and sub-scenes each built from the last
-    // record to the first, so children stand in the reverse order of their records. The manager owns the line.
+    // A line from its record, without children, appended to the manager's lines (which own it); the
+    // create visitor calls it. Null without the factory.
     scene::SceneSetLine* addSceneSetLine(const scene::SceneSetLineRecord& record);
+    // The create visitor over a line record: the line, its sets, units and sub-scenes each built from the
+    // last record to the first, so children stand in the reverse order of their records.
+    scene::SceneSetLine* buildSceneSetLine(const scene::SceneSetLineRecord& record);
     // The initialize visitor over every line.
     void initializeSceneTree();
     // The update visitor, every level from the last child to the first; frame() runs it.

@@ -143,7 +143,7 @@ protected:
         errors.init(app::makeErrorBackupView(*backup), nullptr);
         flags.init();
         routine = std::make_unique<app::CoinMedalRoutine>(app::CoinMedalConfig{
-            backup.get(), &errors, &flags, &port, [this] { return clock; }, nullptr, [this] { return bonus; }});
+            backup.get(), &errors, &flags, &port, [this] { return clock; }, [this] { return bonus; }});
     }
     void TearDown() override { errors.release(); }
 
@@ -365,6 +365,29 @@ TEST_F(CoinMedalRoutineTest, APendingUpdateQuitsOnlyWithoutCreditCoinsOrGame)
     flags.setOperationMode(true);
     routine->process();
     EXPECT_TRUE(flags.isQuitRequested());
+}
+
+// A credit below the title's smallest bet and below one medal allows no game: bet reception
+// leaves and a pending update may quit. Zephyr's setting counts 5 hundredths a credit.
+TEST_F(CoinMedalRoutineTest, ACreditBelowTheTitlesMinBetIsNotPlayable)
+{
+    struct Case {
+        std::uint32_t minBet, creditH;
+        bool playable;
+    };
+    const Case cases[] = {{1, 30, true}, {20, 30, false}, {20, 95, false}, {20, 100, true},
+                          {8, 40, true}, {8, 35, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "min " << c.minBet << " credit " << c.creditH);
+        backup->common()->setMinBet(c.minBet);
+        setCredit(c.creditH);
+        EXPECT_EQ(routine->hasPlayableCredit(), c.playable);
+        flags.setOperationMode(true);
+        port.deliveryPending = true;
+        routine->process();
+        EXPECT_EQ(flags.isQuitRequested(), !c.playable);
+        flags.init();
+    }
 }
 
 TEST_F(CoinMedalRoutineTest, RatesPerTitleAndChoice)

@@ -193,6 +193,26 @@ TEST_F(Panel, InjectionAndPlatformSwitches)
     EXPECT_FALSE(panel.isOn(162));
 }
 
+// A mode that restarts the blink phases sees its blinking lamps light at once and keep the
+// whole lit part (8 of 15 frames), wherever the blink was.
+TEST_F(Panel, RestartedBlinkPhasesLightAtOnce)
+{
+    app::PanelManager panel = make();
+    panel.setPanelLampMode(3, app::PanelLampBlink);
+    for (int i = 0; i < 10; ++i)
+        panel.update();
+    ASSERT_FALSE(panel.isPanelLampLit(3));
+    panel.restartBlinkPhases();
+    EXPECT_TRUE(panel.isPanelLampLit(3));
+    int lit = 1;
+    for (int i = 0; i < 14; ++i) {
+        panel.update();
+        lit += panel.isPanelLampLit(3) ? 1 : 0;
+        EXPECT_EQ(panel.isPanelLampLit(3), i < 7) << "frame " << i + 1;
+    }
+    EXPECT_EQ(lit, 8);
+}
+
 TEST_F(Panel, StopDisplayLocksLampsButNotSelectors)
 {
     app::PanelManager panel = make();

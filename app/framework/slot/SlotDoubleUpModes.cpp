@@ -166,6 +166,7 @@ void SlotModeDupSelect::onStart()
 {
     title().showMessage(row().msgChoice);
     cab().clearBottomExtraDisplays();
+    cab().restartBlinkPhases();
     title().showDupMeters();
     title().resetDupDealer();
     if (firstChoice_) {
@@ -363,6 +364,7 @@ void SlotModeDupPlayerSelect::onStart()
 {
     title().showMessage(row().msgSelectReel);
     cab().clearBottomExtraDisplays();
+    cab().restartBlinkPhases();
     cab().showPickSoftButtons();
     setChoiceButtons(cab(), false, true);
     title().showDupMeters();

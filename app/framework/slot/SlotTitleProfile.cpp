@@ -38,6 +38,7 @@ void SlotTitle::prepareBetValues()
     const SlotTitleProfile& p = profile();
     SlotCabinet& cab = cabinet();
     cab.setBetValues(p.betMode, p.fieldA, p.fieldB);
+    cab.setMinBet(cab.minBet());
     if (p.loadingLines == 0 && p.loadingBetMultiple == 0)
         return;
     std::uint32_t bet = cab.betPerLine();

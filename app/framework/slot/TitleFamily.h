@@ -47,6 +47,9 @@ public:
     virtual std::uint8_t handPayCause() const = 0;
     virtual std::uint32_t exchangeCoins() const = 0;
     virtual void setBetValues(std::uint32_t betMode, std::uint32_t fieldA, std::uint32_t fieldB) = 0;
+    // The title's MIN BET in credits, kept beside the bet values for the credit routine's
+    // playable-credit test (a credit below it and below one medal allows no game).
+    virtual void setMinBet(std::uint32_t /*credits*/) {}
 
     virtual bool hasPlayableCredit() const = 0;
     virtual bool exceedsCreditLimit(std::uint32_t credits) const = 0;
@@ -66,6 +69,8 @@ public:
     virtual void setBetButtonTexts(std::uint32_t bet) = 0;
     virtual void setButtonText(std::uint32_t display, const char* eightChars) = 0;
     virtual void setLamp(std::int32_t lamp, std::int32_t mode) = 0; // 0 off, 1 on, 2 blink
+    // Every lamp's blink starts again, so the lamps a mode blinks light at once.
+    virtual void restartBlinkPhases() {}
     virtual void playCueByName(const char* cue) = 0;
     virtual bool isCuePlayingByName(const char* cue) const = 0;
     virtual void stopCueByName(const char* cue) = 0;

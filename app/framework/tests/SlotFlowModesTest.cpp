@@ -72,6 +72,8 @@ struct Money {
     // The title's row (Zephyr's unless a test plays another title) and what loading wrote.
     const app::SlotTitleProfile* profile = &app::kZephyrProfile;
     std::vector<std::uint32_t> betValues;
+    std::uint32_t storedMinBet = 0; // what the loading mode gave block 0 as the smallest bet
+    std::uint32_t blinkRestarts = 0;
     std::vector<std::uint32_t> messages; // the title's bottom messages by id, in order
     app::DisplayState slides = app::DisplayState::Absent;
     std::vector<app::SlotTitle::DupScreen> screens;
@@ -165,6 +167,7 @@ struct Cabinet final : app::SlotCabinet {
     {
         m.betValues = {mode, a, b};
     }
+    void setMinBet(std::uint32_t n) override { m.storedMinBet = n; }
     bool hasPlayableCredit() const override { return m.creditH >= m.playableFromH; }
     bool exceedsCreditLimit(std::uint32_t c) const override { return c > m.creditLimitMedals; }
     bool isPayoutAvailable() const override { return m.creditH >= 100; }
@@ -178,6 +181,7 @@ struct Cabinet final : app::SlotCabinet {
     void setBetButtonTexts(std::uint32_t) override {}
     void setButtonText(std::uint32_t, const char*) override {}
     void setLamp(std::int32_t lamp, std::int32_t mode) override { m.lamps[lamp] = mode; }
+    void restartBlinkPhases() override { ++m.blinkRestarts; }
     void playCueByName(const char* cue) override { m.cues.push_back(cue); }
     bool isCuePlayingByName(const char*) const override { return true; }
     void stopCueByName(const char*) override {}
@@ -689,6 +693,18 @@ TEST(SlotSpinMode, StartIsTakenAgainTwentyFramesAfterASkipThatLeftReelsSpinning)
         }
         EXPECT_EQ(taken, c.skipFrames) << "lands all " << c.landsAll;
     }
+}
+
+// The double-up's choice and pick start their lamps' blink afresh, so the keys they offer light
+// at once.
+TEST(SlotDoubleUpSelectMode, TheChoiceAndThePickRestartTheBlinkPhases)
+{
+    Driver<app::SlotModeDupSelect> choice;
+    choice.begin();
+    EXPECT_EQ(choice.money.blinkRestarts, 1u);
+    Driver<app::SlotModeDupPlayerSelect> pick;
+    pick.begin();
+    EXPECT_EQ(pick.money.blinkRestarts, 1u);
 }
 
 // COLLECT by START at the first double-up choice leaves a start request: the next bet reception
@@ -1484,13 +1500,13 @@ TEST(SlotLoadingMode, WritesTheRowsBetValues)
         const app::SlotTitleProfile* row;
         std::uint32_t bet, lines;
         std::vector<std::uint32_t> values;
-        std::uint32_t betAfter, linesAfter;
+        std::uint32_t betAfter, linesAfter, minBet;
     };
     const Case cases[] = {
-        {"Zephyr", &app::kZephyrProfile, 3, 20, {0, 5, 20}, 3, 20},
-        {"MosaicDePico, bet 12", &app::kMosaicDePicoProfile, 12, 1, {1, 80, 8}, 8, 8},
-        {"MosaicDePico, bet 24", &app::kMosaicDePicoProfile, 24, 8, {1, 80, 8}, 24, 8},
-        {"Nocturne", &app::kNocturneProfile, 2, 1, {2, 5, 5}, 2, 5},
+        {"Zephyr", &app::kZephyrProfile, 3, 20, {0, 5, 20}, 3, 20, 20},
+        {"MosaicDePico, bet 12", &app::kMosaicDePicoProfile, 12, 1, {1, 80, 8}, 8, 8, 8},
+        {"MosaicDePico, bet 24", &app::kMosaicDePicoProfile, 24, 8, {1, 80, 8}, 24, 8, 8},
+        {"Nocturne", &app::kNocturneProfile, 2, 1, {2, 5, 5}, 2, 5, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1498,8 +1514,10 @@ TEST(SlotLoadingMode, WritesTheRowsBetValues)
         run.money.profile = c.row;
         run.money.bet = c.bet;
         run.money.lines = c.lines;
+        run.money.minBet = c.minBet;
         run.begin();
         EXPECT_EQ(run.money.betValues, c.values);
+        EXPECT_EQ(run.money.storedMinBet, c.minBet);
         EXPECT_EQ(run.money.bet, c.betAfter);
         EXPECT_EQ(run.money.lines, c.linesAfter);
     }

@@ -126,6 +126,7 @@ void DecaPokerTitle::prepareBetValues()
 {
     if (auto b = blocks())
         deca_ops::prepareBetValues(b->common, b->title.data());
+    cabinet_.setMinBet(cabinet_.minBet());
 }
 
 void DecaPokerTitle::setupDemoPresets()

@@ -38,6 +38,7 @@ void ModeRGN_AdvertiseWait::update()
     if (const std::uint32_t min = rgn().minBet(); min != minBet_) {
         // The operator changed MIN BET: the message, the bet texts and a bet below it follow.
         minBet_ = min;
+        cab().setMinBet(min);
         title().showMessage(rgn_message::PlayTo, minBet_, RegentTitle::kMaxBet);
         betTexts();
         if (cab().betPerLine() < min)

@@ -17,7 +17,7 @@ struct RegentRecordBlocks;
 class RegentDebugScreen {
 public:
     virtual ~RegentDebugScreen() = default;
-    virtual void setCardDebugView(bool /*on*/) {}       // ObjectRGN_Card, when it exists
+    virtual void setCardDebugView(bool /*on*/) {}       // the table's ObjectRGN_Card debug view
     virtual bool hasBackground() const { return false; } // ObjectRGN_Background exists
     virtual void enterRevolution() {}
     virtual void leaveRevolution() {}

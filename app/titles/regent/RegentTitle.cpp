@@ -133,6 +133,7 @@ void RegentTitle::prepareBetValues()
 {
     cabinet_.setBetValues(1, kMaxBet, 1);
     const std::uint32_t min = minBet();
+    cabinet_.setMinBet(min);
     const std::uint32_t bet = cabinet_.betPerLine();
     cabinet_.setLinesAndBet(1, bet % 5 != 0 || bet < min || bet > kMaxBet ? min : bet);
 }

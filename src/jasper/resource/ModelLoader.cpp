@@ -426,8 +426,8 @@ scene::element::Shape* ModelLoader::createBillBoard(topaz::Shape* record, BBShar
     BillBoardShape* shape = _pFactory->createBillBoardShape();
     if (shape == nullptr)
         return nullptr;
-    shape->initialize(quads, buffers, hasColour ? scene::element::BBVertexFormat_PCT : scene::element::BBVertexFormat_PT,
-                      false);
+    shape->initializeOwned(quads, buffers,
+                           hasColour ? scene::element::BBVertexFormat_PCT : scene::element::BBVertexFormat_PT);
     shape->retainBuffers();
     shape->beginUpdate();
     std::uint16_t pattern[6] = {};

@@ -115,7 +115,7 @@ public:
     void setSortFlag(bool on);
     bool getSortFlag() const { return _sortFlag->getUpdate().classifyAndSort; }
     void setDistanceSort(bool on);
-    // Bits 0, 1 and 2 leave the Shape, Punch and Trans lists out of the draw.
+    // The list mask: bits 0, 1 and 2 leave the Shape, Punch and Trans lists out of the draw.
     void setSkipMask(std::uint32_t mask) { _skipMask = mask; }
     std::uint32_t getSkipMask() const { return _skipMask; }
     // The layer sort measures shapes along the layer direction from here.

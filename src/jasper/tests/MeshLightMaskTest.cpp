@@ -1,6 +1,7 @@
 // Local-light masks of a mesh: the slot count of a mask, and a refresh that never raises the used slots past the set-up's capacity.
 #include <gtest/gtest.h>
 
+#include "jasper/scene/element/Mesh.h"
 #include "jasper/scene/parameters/MeshParameters.h"
 
 using jasper::scene::parameters::LightUsage;
@@ -34,4 +35,22 @@ TEST(MeshLightMasks, SlotCountAndClampedRefresh)
         for (std::uint32_t i = 0; i < p.getPositionMax(); ++i)
             EXPECT_NE(p.getLocalLightPosition(i), nullptr);
     }
+}
+
+// A material's shader change refreshes the mesh's masks from its materials (none here: all zero)
+// and leaves what the set-up made: the slots and the local-lights flag.
+TEST(MeshLightMasks, AShaderChangeRefreshesOnlyTheMasks)
+{
+    jasper::scene::element::Mesh mesh;
+    MeshParameters& p = mesh.getParameters();
+    p.setup({0, 0x0007, 0x0001});
+    ASSERT_TRUE(p.usesLocalLights());
+    mesh.refreshRequirements();
+    EXPECT_EQ(p.getPositionMask(), 0);
+    EXPECT_EQ(p.getDirectionMask(), 0);
+    EXPECT_EQ(p.getPositionMax(), 0);
+    EXPECT_EQ(p.getDirectionMax(), 0);
+    EXPECT_EQ(p.getPositionCapacity(), 3);
+    EXPECT_EQ(p.getDirectionCapacity(), 1);
+    EXPECT_TRUE(p.usesLocalLights());
 }

@@ -13,7 +13,7 @@ namespace zircon::cjasper {
 
 namespace {
 
-// Makes the framework selector of the mesh's shader set current for one scope.
+// Makes the framework selector of the mesh's shader set (or the manager's override) current for one scope.
 class SelectorScope {
 public:
     explicit SelectorScope(const Mesh& mesh)
@@ -22,9 +22,11 @@ public:
         resource::ShaderManager* shaders = resource::ShaderManager::getInstance();
         if (_resources == nullptr || shaders == nullptr)
             return;
-        jasper::resource::ShaderSelector* chosen = mesh.usesAlternateShaderSet()
-                                                       ? static_cast<jasper::resource::ShaderSelector*>(shaders->getSelector2D())
-                                                       : shaders->getSelector3D();
+        jasper::resource::ShaderSelector* chosen = shaders->getOverrideSelector();
+        if (chosen == nullptr)
+            chosen = mesh.usesAlternateShaderSet()
+                         ? static_cast<jasper::resource::ShaderSelector*>(shaders->getSelector2D())
+                         : shaders->getSelector3D();
         if (chosen == nullptr)
             return;
         _previous = _resources->getShaderSelector();

@@ -102,11 +102,14 @@ void BasicScene::preDraw()
     auto* parameters = dynamic_cast<scene::parameters::SceneParameters*>(jasper::getSceneParameters());
     if (parameters == nullptr)
         return;
+    // The scene's environment: its light environment's scattering, and no fog (no framework scene
+    // here sets one).
+    scene::parameters::SceneParameters::EnvironmentSettings environment;
     if (scatter != nullptr && scatter->getConstants() != nullptr) {
-        const auto* constants = scatter->getConstants();
-        const std::uint32_t n = std::min(constants->getArraySize(), parameters->getScatterValues().getArraySize());
-        parameters->getScatterValues().set(constants->get(), n, 0);
+        environment.scatter = scatter->getConstants()->get();
+        environment.scatterCount = scatter->getConstants()->getArraySize();
     }
+    parameters->setEnvironment(environment);
     if (shadow != nullptr)
         parameters->setShadowParameters(shadow);
     parameters->setTextureParameter2(&sceneTextures[0]);

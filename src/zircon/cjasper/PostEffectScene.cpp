@@ -28,6 +28,14 @@ constexpr std::uint32_t kFormatArgb = 1;
 constexpr std::uint32_t kAddressClamp = 2;
 constexpr std::uint32_t kFilterLinear = 1;
 constexpr std::uint32_t kBlendAdd = 0, kBlendSrcAlpha = 4, kBlendInvSrcAlpha = 5;
+// A filter value of the fill board's state, handed over by its index; nothing for an unknown name.
+void setFillParameter(jasper::util::PostEffectHelper& helper, const char* name, const agate::Vector4& value)
+{
+    const std::int32_t index = helper.getFillBoard().getState()->getUserParameterIndex(name);
+    if (index >= 0)
+        helper.setShaderParameter(std::uint32_t(index), value);
+}
+
 constexpr float kGaussOffsets[8] = {0.0f, 0.75f, 1.75f, 2.75f, 3.75f, 4.75f, 5.75f, 6.75f};
 
 resource::ShaderManager* shaderManager()
@@ -462,8 +470,7 @@ void PostEffectScene::setFilterMode(std::uint8_t color, std::uint8_t contrast, s
 void PostEffectScene::setColorFilter(const agate::Vector3& rgb)
 {
     if (_helper != nullptr)
-        _helper->getFillBoard().getState()->setUserParameterVector4("ColorFilter",
-                                                                    agate::Vector4(rgb.x, rgb.y, rgb.z, 0));
+        setFillParameter(*_helper, "ColorFilter", agate::Vector4(rgb.x, rgb.y, rgb.z, 0));
 }
 
 void PostEffectScene::setFilterParamX(float v)
@@ -474,7 +481,7 @@ void PostEffectScene::setFilterParamX(float v)
     if (jasper::resource::UserParameter* p = state->getUserParameter("FilterParam")) {
         agate::Vector4 value = p->getVector4();
         value.x = v;
-        p->setVector4(value);
+        setFillParameter(*_helper, "FilterParam", value);
     }
 }
 
@@ -486,7 +493,7 @@ void PostEffectScene::setFilterParamY(float v)
     if (jasper::resource::UserParameter* p = state->getUserParameter("FilterParam")) {
         agate::Vector4 value = p->getVector4();
         value.y = v;
-        p->setVector4(value);
+        setFillParameter(*_helper, "FilterParam", value);
     }
 }
 
@@ -499,7 +506,7 @@ void PostEffectScene::setSharpness(float radius, float insistence)
         const float w = _output->getWidth() != 0 ? float(_output->getWidth()) : 1.0f;
         const float h = _output->getHeight() != 0 ? float(_output->getHeight()) : 1.0f;
         const agate::Vector4 old = p->getVector4();
-        p->setVector4(agate::Vector4(radius / w, radius / h, insistence, old.w));
+        setFillParameter(*_helper, "SharpnessParam", agate::Vector4(radius / w, radius / h, insistence, old.w));
     }
 }
 

@@ -14,6 +14,7 @@
 
 namespace jasper::resource {
 class Shader;
+class ShaderSelector;
 class ShaderFormat;
 class ShaderLoder;
 class State;
@@ -95,6 +96,10 @@ public:
     // Made by initialize; the 3D one chooses for lit meshes, the 2D one for the alternate set.
     ShaderSelector* getSelector3D() const { return _selector3D.get(); }
     ShaderSelector2D* getSelector2D() const { return _selector2D.get(); }
+    // A user shader's own selector for the framework meshes' next shader selections, in place of
+    // the 2D or 3D one; null gives them back their own. Not owned.
+    void setOverrideSelector(jasper::resource::ShaderSelector* selector) { _overrideSelector = selector; }
+    jasper::resource::ShaderSelector* getOverrideSelector() const { return _overrideSelector; }
 
     // The user source after include expansion (directory: the path's folder with its separator).
     std::string expandIncludes(const std::string& directory, const std::string& text, const std::string& rootPath);
@@ -115,6 +120,7 @@ private:
     std::list<jasper::resource::ShaderLoder> _compiledShaders;
     std::unique_ptr<ShaderSelector> _selector3D;
     std::unique_ptr<ShaderSelector2D> _selector2D;
+    jasper::resource::ShaderSelector* _overrideSelector = nullptr;
     std::map<std::string, BuiltinSource> _builtinSources;
     float _semiHdrRange = 2.2f;
     UserShaderProvider* _userShaderProvider = nullptr;

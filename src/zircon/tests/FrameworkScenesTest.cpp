@@ -12,7 +12,7 @@
 #include "zircon/scene/element/LightEnv.h"
 #include "zircon/scene/parameters/SceneParameters.h"
 
-TEST(FrameworkScenes, PreDrawCopiesShadowValuesAndSceneTextures)
+TEST(FrameworkScenes, PreDrawSetsTheEnvironmentAndCopiesShadowValuesAndSceneTextures)
 {
     jasper::Renderer::create(nullptr);
     jasper::resource::ResourceManager::create(true);
@@ -31,7 +31,12 @@ TEST(FrameworkScenes, PreDrawCopiesShadowValuesAndSceneTextures)
             scene.shadow = &shadow;
             scene.sceneTextures[0].setCounted(a);
             scene.sceneTextures[2].setCounted(b);
+            // An earlier scene's fog does not stay: each scene draws with its own environment (no fog).
+            parameters.getFogParam().set(agate::Vector2{10, 20});
+            parameters.getHeightFogColor().set(agate::Vector3{1, 1, 1});
             scene.preDraw();
+            EXPECT_EQ(*parameters.getFogParam().get(), (agate::Vector2{0, 0}));
+            EXPECT_EQ(*parameters.getHeightFogColor().get(), (agate::Vector3{0, 0, 0}));
             EXPECT_EQ(*parameters.getTextureValue(3).get(), shadowMap);
             EXPECT_EQ(*parameters.getVectorValue().get(), agate::Vector4(1, 1, 0, 0));
             EXPECT_EQ(*parameters.getTextureValue(2).get(), a);

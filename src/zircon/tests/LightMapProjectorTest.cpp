@@ -1,4 +1,6 @@
 // The light-map projector's camera and values as an environment hands them over.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "jasper/scene/SceneModules.h"
@@ -19,6 +21,10 @@ TEST(LightMapProjector, CameraLooksAtTheOriginFromTwentyUp)
     agate::Vector3 direction;
     camera.getViewDirection(&direction);
     EXPECT_NEAR(direction.z, -1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(camera.getNear(), zircon::scene::element::LightMapProjector::kNear);
+    EXPECT_FLOAT_EQ(camera.getFar(), zircon::scene::element::LightMapProjector::kFar);
+    for (float v : projector.camera->camera->getProjection().get()->m)
+        EXPECT_TRUE(std::isfinite(v));
     EXPECT_EQ(*projector.texture.get(), nullptr);
     EXPECT_EQ(*projector.parameters.get(), agate::Vector4(1, 1, 0, 0));
 }

@@ -25,6 +25,7 @@
 #include "zircon/resource/SceneManager.h"
 #include "zircon/resource/ShaderManager.h"
 #include "zircon/resource/UserShaderProvider.h"
+#include "zircon/resource/format/FormatKind.h"
 #include "zircon/scene/SceneSet.h"
 #include "zircon/scene/element/LightEnv.h"
 #include "zircon/util/DebugManipulator.h"
@@ -132,9 +133,16 @@ TEST_F(SceneComposition, ChildrenStandInReverseRecordOrderAndLinesUpdateLastFirs
         }
         return line;
     };
-    zircon::scene::SceneSetLine* first = manager->addSceneSetLine(lineRecord("x"));
-    manager->addSceneSetLine(lineRecord("y"));
+    // The manager alone makes the bare line; the create visitor hangs the records' children on it.
+    zircon::scene::SceneSetLine* bare = manager->addSceneSetLine(lineRecord("bare"));
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->getChildren().empty());
+    ASSERT_EQ(manager->getSceneSetLineCount(), 1u);
+    zircon::scene::SceneSetLine* first = manager->buildSceneSetLine(lineRecord("x"));
+    manager->buildSceneSetLine(lineRecord("y"));
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(manager->getSceneSetLineCount(), 3u); // each line kept once (the bare one updates nothing)
+    EXPECT_EQ(manager->getSceneSetLines()[1], first);
     ASSERT_EQ(first->getChildren().size(), 3u);
     EXPECT_EQ(first->getChildren()[0]->getName(), "C");
     EXPECT_EQ(first->getChildren()[2]->getName(), "A");
@@ -244,6 +252,51 @@ TEST_F(SceneComposition, WhichManipulatorsAUnitGets)
         EXPECT_EQ(unit->getManipulators()[0]->getKind(), "SceneUnitManipulator");
         manager->destroySceneUnit(unit);
     }
+}
+
+// The post-effect pass hears the post-effect and 2D formats set their parameters from its set-up
+// until it goes, and no other format.
+TEST_F(SceneComposition, ThePostEffectPassHearsItsThreeFormatsFromSetUpUntilItGoes)
+{
+    struct Listening : zircon::util::PostEffectManipulator {
+        using PostEffectManipulator::PostEffectManipulator;
+        void onEffectParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                                void*) override
+        {
+            heard += "E";
+        }
+        void onVS2DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                              void*) override
+        {
+            heard += "V";
+        }
+        void onPS2DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                              void*) override
+        {
+            heard += "P";
+        }
+        std::string heard;
+    };
+    namespace format = zircon::resource::format;
+    auto fireAll = [] {
+        for (std::uint32_t kind : {format::kKindVS3D, format::kKindPS3D, format::kKindPSEffect, format::kKindVS2D,
+                                   format::kKindPS2D})
+            zircon::resource::ShaderManager::callFormatCallbacks(kind, nullptr, 0, nullptr, nullptr);
+    };
+    SceneUnit::InitParam p = unitParam("listening");
+    p.externalFrameBuffer = true;
+    SceneUnit* unit = makeUnit(p);
+    ASSERT_NE(unit, nullptr);
+    {
+        Listening pass(p);
+        fireAll();
+        EXPECT_EQ(pass.heard, "");
+        pass.setUp(*unit);
+        fireAll();
+        EXPECT_EQ(pass.heard, "EVP");
+    }
+    fireAll(); // gone: nothing calls into it
+    manager->destroySceneUnit(unit);
 }
 
 TEST_F(SceneComposition, ScenesOfAUnitDrawInTheirOrder)

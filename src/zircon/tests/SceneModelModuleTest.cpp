@@ -1,5 +1,7 @@
 // The framework model module and framework elements: pass values beside mesh entries, bounded lists, projector
 // matrices, scene-unit flag checks, shape expansions and local-material replacement.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -413,9 +415,11 @@ TEST(FrameworkSceneModelModule, AFrameworkSceneKeepsEachMeshsLayerAndProjectsWit
         w.m[12] = w.m[13] = w.m[14] = 0;
         w.m[15] = 1;
         lightMap.setMul(viewProjection, w);
-        // Rows 0, 1 and 3 place the map; the projector's camera is given no depth range, so row 2 is not compared.
-        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15})
+        // Every element, the depth row too, is a finite number a shader can take.
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_TRUE(std::isfinite(meshes[0]->getLightMapMatrix().m[i])) << i;
             EXPECT_FLOAT_EQ(meshes[0]->getLightMapMatrix().m[i], lightMap.m[i]) << i;
+        }
         EXPECT_NE(meshes[0]->getLightMapMatrix().m[3], 0.0f); // the mesh's translation reached it
         // The shadow: the texture bias over the environment's shadow camera (a fitted one: any projection).
         jasper::scene::element::Camera* shadow = env.shadow->camera->camera;

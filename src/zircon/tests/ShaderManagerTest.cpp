@@ -13,7 +13,11 @@
 #include "jasper/resource/ShaderFormat.h"
 #include "jasper/scene/SceneManager.h"
 #include "jasper/sync/SyncList.h"
+#include "jasper/resource/State.h"
+#include "jasper/scene/element/Material.h"
+#include "jasper/sync/DelayDeleteObject.h"
 #include "zircon/ShaderEnvironment.h"
+#include "zircon/cjasper/FrameworkElements.h"
 #include "zircon/resource/ShaderLogger.h"
 #include "zircon/resource/ShaderManager.h"
 #include "zircon/resource/ShaderSourceGenerator.h"
@@ -305,4 +309,42 @@ TEST(ShaderEnvironment, OneInstanceWhoseBindingsFollowTheSceneValues)
     environment->getColor(scene->getLightsParameters().getColorNum());
     EXPECT_TRUE(log.logger.saw("[oreGfx] out of range.\n      >   EXP  : idx < _ColorNum\n      >   FILE : "
                                "jasper/scene/parameters/LightsParameters : 56"));
+}
+
+// A user shader's selector chooses a framework mesh's shaders while it is the override, whatever
+// the mesh's own set; taken away, the mesh's own selector chooses again.
+TEST(ShaderManager, TheOverrideSelectorChoosesAFrameworkMeshsShaders)
+{
+    Registries r;
+    jasper::sync::DelayDeleteList::create();
+    oreUtil::LogCapture log; // the counting selector selects nothing
+    struct CountingSelector : jasper::resource::ShaderSelector {
+        jasper::resource::Shader* selectVertexShader(jasper::resource::State*, jasper::scene::element::Shape*,
+                                                     jasper::scene::element::Material*) override
+        {
+            ++selections;
+            return nullptr;
+        }
+        int selections = 0;
+    } user;
+    jasper::resource::State* state = jasper::resource::State::create();
+    for (std::uint8_t twoD : {0, 1}) {
+        SCOPED_TRACE(int(twoD));
+        user.selections = 0;
+        auto* mesh = zircon::cjasper::Mesh::create();
+        auto* shape = new zircon::cjasper::GeometryShape(true);
+        shape->getMaterial()->setState(state);
+        mesh->addShape(shape);
+        mesh->setAlternateShaderSet(twoD);
+        r.manager->setOverrideSelector(&user);
+        mesh->reselectShaders(nullptr);
+        EXPECT_EQ(user.selections, 1);
+        r.manager->setOverrideSelector(nullptr);
+        mesh->reselectShaders(nullptr);
+        EXPECT_EQ(user.selections, 1);
+        mesh->deleteLater();
+    }
+    jasper::sync::DelayDeleteList::getInstance()->flush();
+    state->release();
+    jasper::sync::DelayDeleteList::destroy();
 }

@@ -4,8 +4,27 @@
 #include "jasper/scene/SceneManager.h"
 #include "zircon/Manager.h"
 #include "zircon/cjasper/FrameworkScenes.h"
+#include "zircon/resource/ShaderManager.h"
+#include "zircon/resource/format/FormatKind.h"
+#include "zircon/util/ManipulatorDelegates_c.h"
 
 namespace zircon::util {
+
+namespace {
+
+const DelegateSlot kEffectDelegates[] = {
+    {resource::format::kKindPSEffect, &callHook<PostEffectManipulator, &PostEffectManipulator::onEffectParameters>},
+    {resource::format::kKindVS2D, &callHook<PostEffectManipulator, &PostEffectManipulator::onVS2DParameters>},
+    {resource::format::kKindPS2D, &callHook<PostEffectManipulator, &PostEffectManipulator::onPS2DParameters>},
+};
+
+resource::ShaderManager* effectShaderManager()
+{
+    Manager* manager = Manager::getInstance();
+    return manager != nullptr ? manager->getShaderManager() : nullptr;
+}
+
+} // namespace
 
 void PostEffectManipulator::setEnabled(bool on)
 {
@@ -16,6 +35,8 @@ void PostEffectManipulator::setEnabled(bool on)
 
 PostEffectManipulator::~PostEffectManipulator()
 {
+    if (resource::ShaderManager* shaders = effectShaderManager(); shaders != nullptr && _delegatesAdded)
+        removeDelegates(*shaders, kEffectDelegates, this);
     if (_scene == nullptr)
         return;
     if (auto* list = jasper::scene::SceneManager::getInstance(); list != nullptr && _registered)
@@ -26,6 +47,10 @@ PostEffectManipulator::~PostEffectManipulator()
 
 void PostEffectManipulator::setUp(scene::SceneUnit&)
 {
+    if (resource::ShaderManager* shaders = effectShaderManager(); shaders != nullptr && !_delegatesAdded) {
+        addDelegates(*shaders, kEffectDelegates, this);
+        _delegatesAdded = true;
+    }
     if (_param.externalFrameBuffer)
         return;
     _scene = new cjasper::PostEffectScene(nullptr, nullptr);

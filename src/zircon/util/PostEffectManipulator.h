@@ -9,6 +9,10 @@
 namespace zircon::cjasper {
 class PostEffectScene;
 }
+namespace jasper::scene::element {
+class Material;
+class Mesh;
+} // namespace jasper::scene::element
 
 namespace zircon::util {
 
@@ -26,10 +30,26 @@ public:
     cjasper::PostEffectScene* getScene() const { return _scene; }
     std::uint32_t getValue() const { return _words[0]; }
 
+    // Called by the post-effect, 2D vertex and 2D pixel formats whenever they set their parameters
+    // (from set-up to destruction); empty here, a derived pass may add its own values there.
+    virtual void onEffectParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                                    void*)
+    {
+    }
+    virtual void onVS2DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                                  void*)
+    {
+    }
+    virtual void onPS2DParameters(jasper::scene::element::Mesh*, std::uint32_t, jasper::scene::element::Material*,
+                                  void*)
+    {
+    }
+
 private:
     scene::SceneUnit::InitParam _param;
     cjasper::PostEffectScene* _scene = nullptr;
     bool _registered = false;
+    bool _delegatesAdded = false;
     std::uint32_t _words[4] = {0, 0, 0, 0};
 };
 

@@ -17,6 +17,7 @@
 #include "zircon/resource/FrameBufferManager.h"
 #include "zircon/resource/ShaderManager.h"
 #include "zircon/scene/element/LightEnv.h"
+#include "zircon/util/ManipulatorDelegates_c.h"
 
 namespace zircon::util {
 
@@ -25,24 +26,11 @@ namespace {
 constexpr float kEpsilon = 1.1920929e-07f;
 constexpr float kTinyRadius = 1.1920929e-06f;
 
-template <void (SceneUnitManipulator::*Hook)(jasper::scene::element::Mesh*, std::uint32_t,
-                                             jasper::scene::element::Material*, void*)>
-void callHook(void* context, jasper::scene::element::Mesh* mesh, std::uint32_t shape,
-              jasper::scene::element::Material* material, void* user)
-{
-    (static_cast<SceneUnitManipulator*>(context)->*Hook)(mesh, shape, material, user);
-}
-
-struct DelegateSlot {
-    std::uint32_t list;
-    resource::FormatDelegate::Function function;
-};
-
 const DelegateSlot kDelegates[] = {
-    {0, &callHook<&SceneUnitManipulator::onVS3DParameters>},
-    {3, &callHook<&SceneUnitManipulator::onPS3DParameters>},
-    {1, &callHook<&SceneUnitManipulator::onVS2DParameters>},
-    {4, &callHook<&SceneUnitManipulator::onPS2DParameters>},
+    {0, &callHook<SceneUnitManipulator, &SceneUnitManipulator::onVS3DParameters>},
+    {3, &callHook<SceneUnitManipulator, &SceneUnitManipulator::onPS3DParameters>},
+    {1, &callHook<SceneUnitManipulator, &SceneUnitManipulator::onVS2DParameters>},
+    {4, &callHook<SceneUnitManipulator, &SceneUnitManipulator::onPS2DParameters>},
 };
 
 void grow(agate::Vector3& lo, agate::Vector3& hi, const agate::Vector3& a, const agate::Vector3& b)
@@ -215,8 +203,7 @@ SceneUnitManipulator::~SceneUnitManipulator()
         }
     Manager* manager = Manager::getInstance();
     if (_delegatesAdded && manager != nullptr && manager->getShaderManager() != nullptr)
-        for (const DelegateSlot& slot : kDelegates)
-            manager->getShaderManager()->removeDelegate(slot.list, resource::FormatDelegate{slot.function, this});
+        removeDelegates(*manager->getShaderManager(), kDelegates, this);
 }
 
 void SceneUnitManipulator::setUp(scene::SceneUnit& unit)
@@ -227,8 +214,7 @@ void SceneUnitManipulator::setUp(scene::SceneUnit& unit)
     if (manager == nullptr)
         return;
     if (manager->getShaderManager() != nullptr) {
-        for (const DelegateSlot& slot : kDelegates)
-            manager->getShaderManager()->addDelegate(slot.list, resource::FormatDelegate{slot.function, this});
+        addDelegates(*manager->getShaderManager(), kDelegates, this);
         _delegatesAdded = true;
     }
     if (manager->getMainScene() == nullptr && _mainScene != nullptr) {

@@ -30,7 +30,7 @@ std::int32_t CreateVisitor::visitManager(Manager& manager)
     _manager = &manager;
     if (_lineParameter == nullptr)
         return kNothing;
-    _createdLine = manager.createSceneSetLine(*_lineParameter);
+    _createdLine = manager.addSceneSetLine(*_lineParameter);
     if (_createdLine == nullptr)
         return kNothing;
     for (auto set = _lineParameter->sets.rbegin(); set != _lineParameter->sets.rend(); ++set) {

@@ -128,7 +128,12 @@ void Mesh::refreshRequirements()
         positions = std::uint16_t(positions | u.lightPositions);
         directions = std::uint16_t(directions | u.lightDirections);
     }
-    _parameters.setMasks(positions, directions);
+    // Only the masks and their used slots follow a shader change; the slot arrays stay as the set-up
+    // made them.
+    parameters::LightUsage usage;
+    usage.pointMask = positions;
+    usage.directionMask = directions;
+    _parameters.updateLocalLightMasks(usage);
 }
 
 void Mesh::computeBounds()

@@ -9,6 +9,10 @@ namespace zircon::scene::element {
 LightMapProjector::LightMapProjector() : camera(new jasper::scene::CameraEntry)
 {
     camera->camera->setFovAspect(0.7853982f, 1.7777778f);
+    // A projection without a depth range divides by zero in its depth row, and that NaN would reach
+    // "mtxLightMapPVW". The range covers everything within the eye's distance round the target,
+    // from the scene cameras' nearest plane.
+    camera->camera->setNearFar(kNear, kFar);
     camera->camera->setEye({0, 0, 20});
     camera->camera->setTarget({0, 0, 0});
     camera->camera->setUp({0, 1, 0});

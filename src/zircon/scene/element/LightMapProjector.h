@@ -16,6 +16,8 @@ namespace zircon::scene::element {
 
 class LightMapProjector {
 public:
+    static constexpr float kNear = 0.1f, kFar = 40.0f;
+
     LightMapProjector();
     ~LightMapProjector();
     LightMapProjector(const LightMapProjector&) = delete;
