@@ -3,7 +3,33 @@
 
 #include "zircon/debug/FrameMeter.h"
 
-TEST(FrameMeter, SamplesReadInHundredthsOfASixtiethAndTheRingKeeps128)
+#include <cstdlib>
+
+#include "d3d9/Backend.h"
+#include "zircon/Manager.h"
+
+namespace {
+
+// The meter's drawers are made at its construction, on a running graphics system.
+class FrameMeter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        d3d9::setBackend(d3d9::Backend::Null);
+        zircon::Manager::InitParam param;
+        param.setSize(64, 48);
+        param.setCreateWindow(true);
+        param.setPresentInterval(0);
+        zircon::Manager::create(param);
+        ASSERT_NE(zircon::Manager::getInstance(), nullptr);
+    }
+    void TearDown() override { zircon::Manager::destroy(); }
+};
+
+} // namespace
+
+TEST_F(FrameMeter, SamplesReadInHundredthsOfASixtiethAndTheRingKeeps128)
 {
     zircon::debug::FrameMeter meter;
     EXPECT_FALSE(meter.isEnabled());
