@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "basalt/Color32.h"
+#include "beryl/Device.h"
 #include "jasper/System.h"
 #include "jasper/option/DebugFont.h"
 #include "jasper/resource/State.h"
@@ -47,15 +48,20 @@ constexpr std::uint32_t kTickSamples = 16;
 
 FrameMeter::FrameMeter()
 {
+    _scene = new jasper::scene::BasicScene(4, 8, 0, 0);
+    _scene->setClearState(false, false, false, ore::Color32(0, 0, 0, 255), 1.0f, 0);
+    _scene->setSortFlag(false);
+    // A graphics system that failed to start has no device to make the drawers on: the meter then
+    // only counts.
+    const beryl::Device* device = beryl::Device::getInstance();
+    if (device == nullptr || device->getDevice() == nullptr)
+        return;
     _text = new jasper::option::DebugFont(kTextCharacters);
     _lines = Primitive::create(true, false, kGraphLines);
     // The panel's two boxes, two filled triangles each.
     _panel = Primitive::create(true, true, kPanelEntries);
     overlayState(_lines);
     overlayState(_panel);
-    _scene = new jasper::scene::BasicScene(4, 8, 0, 0);
-    _scene->setClearState(false, false, false, ore::Color32(0, 0, 0, 255), 1.0f, 0);
-    _scene->setSortFlag(false);
 }
 
 FrameMeter::~FrameMeter()
