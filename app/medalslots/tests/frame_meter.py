@@ -84,14 +84,11 @@ def main():
     ap.add_argument("--window-shot", required=True)
     args = ap.parse_args()
 
-    main_on, on = run(args, True)
+    _, on = run(args, True)
     rows = yellow_rows(on)
     assert rows, "no one-frame mark in the window's upper right quarter"
     green = graph_pixels(on)
     assert green >= 40, "the update-side graph: %d pixels" % green
-    if os.environ.get("MS_METER_KEEP"):
-        with open(os.environ["MS_METER_KEEP"], "wb") as f:
-            f.write(b"P6 %d %d 255\n" % on[:2] + on[2])
 
     _, off = run(args, False)
     assert not yellow_rows(off), "a one-frame mark without the setting"
