@@ -15,6 +15,7 @@
 #include "beryl/Device.h"
 #include "GameLib/Settings.h"
 #include "cabinet/BackupUserAppli.h"
+#include "cabinet/DebugSetting.h"
 #include "cabinet/SystemContext.h"
 #include "com/StopSignals.h"
 #include "framework/SystemFlags.h"
@@ -22,6 +23,7 @@
 #include "pumice/FileManager.h"
 #include "win32/Com.h"
 #include "zircon/Manager.h"
+#include "zircon/debug/FrameMeter.h"
 #include "zircon/option/FramePacer.h"
 
 namespace app {
@@ -85,6 +87,12 @@ bool Framework::initialize()
     amber::InterfaceController::initialize(&input);
     game_ = std::make_unique<GameApp>();
     game_->initialize();
+    // The frame-time meter over the main screen, with the other debug aids on a developer's machine.
+    zircon::Manager* manager = zircon::Manager::getInstance();
+    if (manager != nullptr && debugDriversEnabled()) {
+        manager->getFrameMeter()->setTarget(manager->getSystem());
+        manager->getFrameMeter()->setEnabled(true);
+    }
     return true;
 }
 

@@ -3,7 +3,38 @@
 
 #include "zircon/debug/FrameMeter.h"
 
-TEST(FrameMeter, SamplesReadInHundredthsOfASixtiethAndTheRingKeeps128)
+#include <cstdlib>
+
+#include "d3d9/Backend.h"
+#include "jasper/option/DebugFont.h"
+#include "jasper/resource/Batch.h"
+#include "jasper/scene/BasicScene.h"
+#include "jasper/scene/SceneManager.h"
+#include "zircon/Manager.h"
+#include "zircon/debug/Primitive.h"
+
+namespace {
+
+// The meter's drawers are made at its construction, on a running graphics system.
+class FrameMeter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        d3d9::setBackend(d3d9::Backend::Null);
+        zircon::Manager::InitParam param;
+        param.setSize(64, 48);
+        param.setCreateWindow(true);
+        param.setPresentInterval(0);
+        zircon::Manager::create(param);
+        ASSERT_NE(zircon::Manager::getInstance(), nullptr);
+    }
+    void TearDown() override { zircon::Manager::destroy(); }
+};
+
+} // namespace
+
+TEST_F(FrameMeter, SamplesReadInHundredthsOfASixtiethAndTheRingKeeps128)
 {
     zircon::debug::FrameMeter meter;
     EXPECT_FALSE(meter.isEnabled());
@@ -30,4 +61,51 @@ TEST(FrameMeter, SamplesReadInHundredthsOfASixtiethAndTheRingKeeps128)
     EXPECT_EQ(meter.getTotal(0), 1000u);
     EXPECT_EQ(meter.getTotal(127), 1127u);
     EXPECT_EQ(meter.getPosition(), (6u + 128u) % 128u);
+}
+
+// Enabled on the manager's graphics system, the manager's frame step draws the panel's two boxes, the marks,
+// three graphs of 127 segments and the text into the meter's scene, which stands last in the scene list.
+TEST_F(FrameMeter, AStepDrawsThePanelMarksGraphsAndTextIntoItsSceneOverTheWindow)
+{
+    zircon::Manager* manager = zircon::Manager::getInstance();
+    zircon::debug::FrameMeter* meter = manager->getFrameMeter();
+    auto registered = [&] {
+        for (const auto& e : jasper::scene::SceneManager::getInstance()->getSceneList())
+            if (e.scene == meter->getScene())
+                return e.priority;
+        return -1;
+    };
+    manager->frame();
+    EXPECT_EQ(registered(), -1); // off, as the program starts
+    EXPECT_EQ(meter->getPosition(), 0u);
+
+    meter->setTarget(manager->getSystem());
+    meter->setEnabled(true);
+    EXPECT_FLOAT_EQ(meter->getHorizontalStep(), 32.0f / 127.0f);
+    EXPECT_FLOAT_EQ(meter->getOriginX(), 32.0f);
+    EXPECT_FLOAT_EQ(meter->getOriginY(), 24.0f);
+    meter->step();
+    EXPECT_EQ(meter->getPosition(), 1u);
+    // 64 x 48: a vertical scale of 0.16, so no marks; the graphs' 3 x 127 segments, the boxes' 4 triangles.
+    EXPECT_EQ(meter->getLineDrawer()->getBatch()->getVertexNumber(), 2u * 3u * 127u);
+    EXPECT_EQ(meter->getPanelDrawer()->getBatch()->getVertexNumber(), 3u * 4u);
+    EXPECT_EQ(meter->getLineDrawer()->getCount(), 0u); // handed over, room again for the next frame
+    const auto& meshes = meter->getScene()->getModelModule().getUpdateBuffer().meshes;
+    ASSERT_EQ(meshes.size(), 3u);
+    EXPECT_EQ(meshes[0].mesh, meter->getPanelDrawer()->getMesh());
+    EXPECT_EQ(meshes[1].mesh, meter->getLineDrawer()->getMesh());
+    EXPECT_EQ(meshes[2].mesh, meter->getTextDrawer()->getMesh());
+    manager->frame();
+    EXPECT_EQ(registered(), zircon::debug::FrameMeter::kScenePriority);
+    EXPECT_EQ(meter->getPosition(), 2u);
+    int after = 0;
+    for (const auto& e : jasper::scene::SceneManager::getInstance()->getSceneList())
+        after += e.priority > zircon::debug::FrameMeter::kScenePriority - 1 && e.scene != meter->getScene();
+    EXPECT_EQ(after, 0);
+
+    // Off again: the target cleared takes the scene off the list and the steps draw nothing.
+    meter->setTarget(nullptr);
+    manager->frame();
+    EXPECT_EQ(registered(), -1);
+    EXPECT_EQ(meter->getPosition(), 2u);
 }
