@@ -467,14 +467,17 @@ class Cabinet:
         The program stores its backup on a writer thread: what the files show may lag the game
         by a store (a sync that a busy disk keeps for seconds) while the game plays on, and a
         set handed while one is stored replaces the waiting one, so a short-lived state may
-        never reach the files. The files are current once two more sets have been committed
-        than when this was called (the first of them may have been handed before); the title's
-        seconds meters change the set every second, so a running title commits at that pace at
-        least. Without a commit file (the stores are made in the frame) there is nothing to wait for."""
-        first = backup.journal_sequence(self.save)
-        if first is None:
-            return
-        self.wait(what, lambda: (backup.journal_sequence(self.save) or 0) >= first + 3)
+        never reach the files. Of the sets committed after the call the first may have been
+        handed before it, the second was handed after it, and the block files hold that one
+        once a third is committed. The title's seconds meters change the set every second, so
+        a running title commits at that pace at least. Without a commit file (the stores are
+        made in the frame) there is nothing to wait for."""
+        self.wait(what, self.stored_since(backup.journal_sequence(self.save)))
+
+    def stored_since(self, first):
+        """The test that the block files hold a set handed after the commit file showed `first`
+        (see stored_now); always true without a commit file."""
+        return lambda: first is None or (backup.journal_sequence(self.save) or 0) >= first + 3
 
     def set_setting(self, offset, value):
         """A byte of block 1, while the program is off."""
@@ -550,12 +553,10 @@ class Cabinet:
             self.cp.polls(3)
             if done():
                 return
-            first = backup.journal_sequence(self.save)
-            if first is not None:
-                poll(lambda: done() or (backup.journal_sequence(self.save) or 0) >= first + 3,
-                     max(0.0, end - time.monotonic()))
-                if done():
-                    return
+            stored = self.stored_since(backup.journal_sequence(self.save))
+            poll(lambda: done() or stored(), max(0.0, end - time.monotonic()))
+            if done():
+                return
         raise AssertionError("timed out waiting for %s%s" % (what, why_waited()))
 
     def tap(self, x, y, polls=2):
