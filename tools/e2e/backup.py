@@ -127,3 +127,31 @@ def transfer_record(raw):
     num, total_before, medals_before, mb_id = struct.unpack_from("<IIII", raw, 25)
     return {"time": time_, "code": raw[8:24], "kind": raw[24], "num": num, "total_before": total_before,
             "medals_before": medals_before, "mb_id": mb_id}
+
+
+# The write-back's commit file beside the block files: two slots, each a whole set with its
+# sequence number (header: magic "MSWB", u32 version 1, u64 sequence, 40 bytes boot id, u32 set
+# length, u32 CRC-32; the set from byte 64; slot 1 at 64 + the set length rounded up to 4096).
+# The writer writes a slot before it syncs it and then brings the block files to it, so the
+# block files hold a set at least as new as sequence n once sequence n + 1 is there.
+JOURNAL, JOURNAL_MAGIC, JOURNAL_HEADER = "writeback.jnl", b"MSWB", 64
+
+
+def journal_sequence(save):
+    """The newest sequence number in the commit file, None where there is none."""
+    try:
+        with open(os.path.join(save, JOURNAL), "rb") as f:
+            raw = f.read()
+    except OSError:
+        return None
+    best = None
+    if len(raw) < JOURNAL_HEADER:
+        return None
+    size = u32(raw, 56)
+    slot = (JOURNAL_HEADER + size + 4095) // 4096 * 4096
+    for at in (0, slot):
+        head = raw[at:at + JOURNAL_HEADER]
+        if len(head) == JOURNAL_HEADER and head[:4] == JOURNAL_MAGIC and u32(head, 4) == 1 and u32(head, 56) == size:
+            seq = u64(head, 8)
+            best = seq if best is None else max(best, seq)
+    return best

@@ -100,7 +100,12 @@ class DecaPlay:
             self.cab.cp.polls(10)
 
     def set_bet(self, bet):
+        """SELECT 4 steps the bet up (wrapping to 1), SELECT 5 takes the maximum: pressed only
+        while the backup shows the game's bet, so no press goes past the one asked for."""
         self.cab.wait_mode(self.p.row("bet"), "bet reception")
+        self.cab.stored_now("the stored bet")
+        if self.s()["bet"] == bet:
+            return
         button = SEL5 if bet == self.p.max_bet else SEL4
         self.cab.hold(button, lambda: self.s()["bet"] == bet, "bet %d taken" % bet)
 
@@ -121,6 +126,8 @@ class DecaPlay:
         if finals is not None:
             self.cab.force("draw", finals)
         self.cab.wait_mode(self.p.row("bet"), "bet reception")
+        # The state the bet is taken from: the backup once it holds the game as it rests here.
+        self.cab.stored_now("the stored state before the deal")
         before = self.s()
         bet = self.p.total_bet(before)
         self.cab.hold(START, lambda: self.s()["credit"] == before["credit"] - bet, "the deal")

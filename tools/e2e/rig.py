@@ -461,6 +461,24 @@ class Cabinet:
         except TRANSIENT:
             return None
 
+    def stored_now(self, what="the stored set"):
+        """Waits until the block files hold a set the program handed its writer after this call.
+
+        The program stores its backup on a writer thread: what the files show may lag the game
+        by a store (a sync that a busy disk keeps for seconds) while the game plays on, and a
+        set handed while one is stored replaces the waiting one, so a short-lived state may
+        never reach the files. Of the sets committed after the call the first may have been
+        handed before it, the second was handed after it, and the block files hold that one
+        once a third is committed. The title's seconds meters change the set every second, so
+        a running title commits at that pace at least. Without a commit file (the stores are
+        made in the frame) there is nothing to wait for."""
+        self.wait(what, self.stored_since(backup.journal_sequence(self.save)))
+
+    def stored_since(self, first):
+        """The test that the block files hold a set handed after the commit file showed `first`
+        (see stored_now); always true without a commit file."""
+        return lambda: first is None or (backup.journal_sequence(self.save) or 0) >= first + 3
+
     def set_setting(self, offset, value):
         """A byte of block 1, while the program is off."""
         backup.patch(self.save, backup.SETTING, offset, bytes([value]))
@@ -516,7 +534,9 @@ class Cabinet:
 
         The game sees a press when it polls the board; a mode that reads a key only after its
         opening steps never sees a press made before them, so a press not taken within the polls
-        is let go and made again."""
+        is let go and made again, once the backup is known to show the frames after it was let
+        go: the backup lags the game (see stored_now), and a press the game took but the files do
+        not show yet, made again, reaches whatever the game went on to."""
         def done():
             try:
                 return taken()
@@ -531,6 +551,10 @@ class Cabinet:
                 time.sleep(0.05)
             self.cp.send("release %d" % button)
             self.cp.polls(3)
+            if done():
+                return
+            stored = self.stored_since(backup.journal_sequence(self.save))
+            poll(lambda: done() or stored(), max(0.0, end - time.monotonic()))
             if done():
                 return
         raise AssertionError("timed out waiting for %s%s" % (what, why_waited()))
