@@ -96,6 +96,13 @@ DisplayState startLeaving(SlotTitle& title)
 }
 
 // One frame of the leaving; true when it is over (the reels rebuilt and the slides ended).
+// The double-up's meters and, on the bottom frame's WIN, the amount at stake.
+void showStake(SlotTitle& title)
+{
+    title.showDupMeters();
+    title.cabinet().showBottomValue(3, title.dupStake());
+}
+
 bool leave(SlotTitle& title, DisplayState& slides, std::uint32_t frames)
 {
     if (frames == 0) {
@@ -166,7 +173,7 @@ void SlotModeDupSelect::onStart()
 {
     title().showMessage(row().msgChoice);
     cab().clearBottomExtraDisplays();
-    title().showDupMeters();
+    showStake(title());
     title().resetDupDealer();
     if (firstChoice_) {
         title().showDupView(SlotTitle::DupView::ChoiceMain);
@@ -201,6 +208,7 @@ void SlotModeDupSelect::choice()
     const bool first = step() == 2;
     if (first) {
         cab().clearBottomExtraDisplays();
+        cab().showBottomValue(3, title().dupStake());
     } else if (frames() == 0) {
         cab().setSoftButtonsShown(true);
         setChoiceButtons(cab(), true, halfAllowed_);
@@ -365,7 +373,7 @@ void SlotModeDupPlayerSelect::onStart()
     cab().clearBottomExtraDisplays();
     cab().showPickSoftButtons();
     setChoiceButtons(cab(), false, true);
-    title().showDupMeters();
+    showStake(title());
     title().showDupView(SlotTitle::DupView::PickStanding);
     // Also after a power failure: the reels spin again towards the stored try.
     title().spinDupReels();
@@ -452,7 +460,7 @@ void SlotModeDupStopSpin::onStart()
     cab().showPickSoftButtons();
     setChoiceButtons(cab(), false, true);
     title().showDupView(SlotTitle::DupView::PickStanding);
-    title().showDupMeters();
+    showStake(title());
     title().playDupPickMarker(pick);
     title().showDupDealerLoop();
 
