@@ -50,7 +50,7 @@ def _collapsed(lines):
     return [line for i, line in enumerate(lines) if i == 0 or line != lines[i - 1]]
 
 
-def place_shapes(picture, cells):
+def place_shapes(picture, cells, inset=INSET):
     """The digit shapes of a display's places in a saved frame (width, height, RGB), highest place first; a
     place of one colour only (a blank place) is left out. A shape is the ink cut to its bounds with every run
     of equal rows and of equal columns taken once: the font's figure whatever the scale it is drawn at, and
@@ -58,8 +58,8 @@ def place_shapes(picture, cells):
     width, _, pixels = picture
     shapes = []
     for left, top, right, bottom in cells:
-        rows = [[pixels[(y * width + x) * 3:(y * width + x) * 3 + 3] for x in range(left + INSET, right - INSET)]
-                for y in range(top + INSET, bottom - INSET)]
+        rows = [[pixels[(y * width + x) * 3:(y * width + x) * 3 + 3] for x in range(left + inset, right - inset)]
+                for y in range(top + inset, bottom - inset)]
         colours = {}
         for row in rows:
             for c in row:
@@ -85,8 +85,8 @@ class DigitShapes:
     def __init__(self):
         self.shapes = {}
 
-    def check(self, picture, cells, want, where):
-        shapes = place_shapes(picture, cells)
+    def check(self, picture, cells, want, where, inset=INSET):
+        shapes = place_shapes(picture, cells, inset)
         assert len(shapes) == len(want), "%s shows %d digits where the backup gives %s" % (where, len(shapes), want)
         for place, (digit, shape) in enumerate(zip(want, shapes)):
             known = self.shapes.get(digit)

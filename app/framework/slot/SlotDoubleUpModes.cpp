@@ -96,6 +96,13 @@ DisplayState startLeaving(SlotTitle& title)
 }
 
 // One frame of the leaving; true when it is over (the reels rebuilt and the slides ended).
+// The double-up's meters and, on the bottom frame's WIN, the amount at stake.
+void showStake(SlotTitle& title)
+{
+    title.showDupMeters();
+    title.cabinet().showBottomValue(3, title.dupStake());
+}
+
 bool leave(SlotTitle& title, DisplayState& slides, std::uint32_t frames)
 {
     if (frames == 0) {
@@ -167,7 +174,7 @@ void SlotModeDupSelect::onStart()
     title().showMessage(row().msgChoice);
     cab().clearBottomExtraDisplays();
     cab().restartBlinkPhases();
-    title().showDupMeters();
+    showStake(title());
     title().resetDupDealer();
     if (firstChoice_) {
         title().showDupView(SlotTitle::DupView::ChoiceMain);
@@ -202,6 +209,7 @@ void SlotModeDupSelect::choice()
     const bool first = step() == 2;
     if (first) {
         cab().clearBottomExtraDisplays();
+        cab().showBottomValue(3, title().dupStake());
     } else if (frames() == 0) {
         cab().setSoftButtonsShown(true);
         setChoiceButtons(cab(), true, halfAllowed_);
@@ -367,7 +375,7 @@ void SlotModeDupPlayerSelect::onStart()
     cab().restartBlinkPhases();
     cab().showPickSoftButtons();
     setChoiceButtons(cab(), false, true);
-    title().showDupMeters();
+    showStake(title());
     title().showDupView(SlotTitle::DupView::PickStanding);
     // Also after a power failure: the reels spin again towards the stored try.
     title().spinDupReels();
@@ -454,7 +462,7 @@ void SlotModeDupStopSpin::onStart()
     cab().showPickSoftButtons();
     setChoiceButtons(cab(), false, true);
     title().showDupView(SlotTitle::DupView::PickStanding);
-    title().showDupMeters();
+    showStake(title());
     title().playDupPickMarker(pick);
     title().showDupDealerLoop();
 

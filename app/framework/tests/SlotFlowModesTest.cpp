@@ -1144,7 +1144,10 @@ TEST(SlotDoubleUpStopSpinMode, TheRevealShowsTheOutcomeThenChoosesAgainOrCollect
             EXPECT_FALSE(recorded(m.dup, s)) << s;
         EXPECT_EQ(std::count(m.dup.begin(), m.dup.end(), "settle"), 1);
         EXPECT_EQ(m.stake, c.amount);
-        EXPECT_EQ(!m.bottomShown3.empty(), c.banked != 0);
+        // WIN holds the stake from the reveal's start; a lost try's bank then counts up on it.
+        ASSERT_FALSE(m.bottomShown3.empty());
+        EXPECT_EQ(m.bottomShown3.front(), c.stake);
+        EXPECT_EQ(m.bottomShown3.size() > 1, c.banked != 0);
         if (c.banked != 0) {
             EXPECT_EQ(m.bottomShown3.back(), c.banked);
         }

@@ -15,7 +15,9 @@ table the last reel's middle cell, and the meter's amounts and the pay table's v
 on the locators of the double-up's description; the meter's clear of its name) stand inside their panels, apart from each other, and the meter's and the pay table's pictures
 stand in the boxes the description gives them. While the player picks, soft buttons 2 to 4 read LEFT / SELECT 2,
 MIDDLE / SELECT 3 and RIGHT / SELECT 4, and a label under each of the three players' reels reads its name and key
-(tesseract), clear of the reel's middle cell.
+(tesseract), clear of the reel's middle cell. In the pick and in the result of a won try (forced) the meter's four
+amounts and the pay table's seven values read, by their digits' shapes, what the backup's stake makes of them, each
+beside its caption (STAKE, FIRST, DOUBLE, BANKED; each row's pay in stakes in words, tesseract), at least 20 pixels high, and the bottom frame's WIN reads the stake.
 
 A forced bonus game: while the feature plays, its mini-slot boxes stand in their cells, and they stay, with their
 awards, after the feature and the game's end until the next START, whose game shows every cell's symbol; no cell of
@@ -31,7 +33,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import SEL1, picks  # noqa: E402
+from e2e import SEL1, SEL2, displays, picks  # noqa: E402
 from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
 from e2e.ocr import read_block  # noqa: E402
 from e2e.lastgame import PageWalk  # noqa: E402
@@ -304,6 +306,62 @@ def check_dup_amounts():
         assert not others, "%s's digits %s overlap %s" % (what, box, others)
 
 
+# Zephyr's double-up pays for a stake of 1, row by row; the captions beside the meter's amounts (its faces 3 to
+# 6) and beside the pay table's rows (its faces 1 to 7).
+DUP_ROW_PAYS = (10, 7, 4, 3, 2, 2, 1)
+FIGURE_CAPTIONS = {"Meter_01": (3, ("STAKE", "FIRST", "DOUBLE", "BANKED")),
+                   "Paytable": (1, ("x TEN", "x SEVEN", "x FOUR", "x THREE", "x TWO", "x TWO", "x ONE"))}
+FIGURE_INSET = 2  # a figure's place: clear of its one-texel outline, not of its digit
+
+
+def dup_figures():
+    """Each double-up figure: its panel, caption and box, and its digit places (highest first) as the
+    renderer places them on the panel's locator."""
+    with open(DUP_SET) as f:
+        text = f.read()
+    out = []
+    for name, locators, digits in DUP_AMOUNTS:
+        block = scene(text, name)
+        x, y, sx, sy = cast_lines(block)[0][:4]
+        number = scene(text, digits)
+        width, height = face_size(number)
+        first_face, captions = FIGURE_CAPTIONS[name]
+        for i, c in enumerate(locators):
+            lx, ly = cast_lines(block)[c][:2]
+            ax, ay = x + lx * sx, y + ly * sy
+            places = sorted((int(round(ax + (dx - p) * sx)), int(round(ay)), int(round(ax + (dx - p + width) * sx)),
+                             int(round(ay + height * sy))) for dx, _, _, _, p, _ in cast_lines(number).values())
+            face = first_face + i
+            cw, ch = [int(v) for v in re.search(r"^  face %d image active size (\d+) (\d+)" % face, block,
+                                                   re.M).groups()]
+            cx, cy = cast_lines(block)[face][:2]
+            box = (int(x + cx * sx), int(y + cy * sy), int(x + (cx + cw) * sx), int(y + (cy + ch) * sy))
+            out.append((name, captions[i], box, places))
+    return out
+
+
+def check_dup_figures(picture, base, stake, first, banked, what):
+    """The meter's amounts (the stake, the first stake, twice the stake, the banked amount) and the pay
+    table's values (each row's pay for the stake) read by their digits' shapes, each beside its caption
+    (tesseract)."""
+    values = [stake, first, 2 * stake, banked] + [p * stake for p in DUP_ROW_PAYS]
+    shapes = displays.DigitShapes()
+    for (panel, caption, box, places), value in zip(dup_figures(), values):
+        read = read_text(base, (box[0] + 4, box[1] + 4, box[2] - 4, box[3] - 4), "figure_%s_%s" % (panel, caption.replace(" ", "_")))
+        assert picks.reads(read.upper(), caption.upper()), "%s: %s's caption reads %r, not %s" % (what, panel, read, caption)
+        shapes.check(picture, places, str(value), "%s: %s's %s" % (what, panel, caption), FIGURE_INSET)
+        assert places[0][3] - places[0][1] >= MIN_DIGIT_HEIGHT, "%s: %s's figures are %d pixels high" % (
+            what, panel, places[0][3] - places[0][1])
+
+
+def check_win_stake(picture, s, what):
+    """The bottom frame's WIN holds the stake, read by its digits' shapes against the credits' and the bet's."""
+    places, shapes = displays.places(), displays.DigitShapes()
+    want = displays.expected(s, Z.total_bet(s) // s["rate"], s["dup_stake"])
+    for name in ("CREDITS", "BET", "WIN"):
+        shapes.check(picture, places[name], want[name], "%s: the bottom frame's %s" % (what, name))
+
+
 def dup_panel_colours():
     """The colours of the double-up's backdrop, dealer, meter and pay table pictures."""
     with open(DUP_SET) as f:
@@ -460,6 +518,7 @@ def main():
             if mode == DUP_SELECT:
                 play.spin("win 1 20")
             if mode == DUP_PICK:
+                p.force("dup", "win")
                 p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
             p.wait_mode(mode, what)
             p.cp.polls(30)  # the count-up and the button faces have settled
@@ -475,6 +534,21 @@ def main():
                 if mode == DUP_PICK:
                     picks.check_buttons(base)
                     picks.check_labels(base, Z.title, PLAYER_CELLS)
+                    s = p.s()
+                    first = s["dup_stake"]
+                    check_dup_figures(picture, base, first, first, s["dup_banked"], "the pick")
+                    check_win_stake(picture, s, "the pick")
+                    # A won try: its result stands on the next choice, the stake doubled or more.
+                    p.hold(SEL2, lambda: p.mode() != DUP_PICK, "LEFT taken")
+                    e2e.wait_for("the settled try", lambda: p.s()["dup_tries"] == s["dup_tries"] + 1, DEADLINE)
+                    p.wait_mode(DUP_SELECT, "the try's result")
+                    p.cp.polls(30)
+                    picture = save_frame(p.game, base)
+                    what = "the result"
+                    s = p.s()
+                    assert s["dup_stake"] > first, "the forced win left the stake at %d" % s["dup_stake"]
+                    check_dup_figures(picture, base, s["dup_stake"], first, s["dup_banked"], what)
+                    check_win_stake(picture, s, what)
                 if mode == BET:
                     captions = caption_texts(base)
                     assert captions == [c for _, c in CAPTIONS], "the money displays' captions read %r" % captions
