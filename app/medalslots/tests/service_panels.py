@@ -74,7 +74,8 @@ def main():
         sys.argv.remove("--title")
     profile, slot, chosen, option = TITLES[name]
     args, _, boards = e2e.player_setup("service panels")
-    with e2e.Cabinet(args.game, args.data, "service_panels_", boards, profile=e2e.ZEPHYR, keep=args.keep) as cab:
+    with e2e.Cabinet(args.game, args.data, "service_panels_", boards, profile=e2e.ZEPHYR, forced=True,
+                     keep=args.keep) as cab:
         cab.first_start(e2e.ZEPHYR.row("advertise"))
         cab.stop()
         cab.profile = profile
@@ -107,6 +108,8 @@ def main():
         else:
             # The stop request: "STOP" on the button displays until a button is pressed.
             cab.wait("the STOP display", lambda: "STOP" in cab.cp.show())
+            # START plays a game: a lost one, so that bet reception comes back for the help window.
+            cab.force("main", "lose")
             cab.press(START)
             cab.wait("the STOP display gone", lambda: "STOP" not in cab.cp.show())
         window_gone(cab, "the applied setting window")
