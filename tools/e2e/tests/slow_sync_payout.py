@@ -16,6 +16,10 @@ import e2e  # noqa: E402
 from e2e import PAYOUT, backup  # noqa: E402
 
 MEDALS = 60
+# The selected title's byte of the settings block.
+SELECTED_TITLE = 98
+TITLES = {"zephyr": e2e.ZEPHYR, "nocturne": e2e.NOCTURNE, "mosaicdepico": e2e.MOSAICDEPICO,
+          "regent": e2e.REGENT, "decapoker": e2e.DECA_POKER}
 
 
 def board_state(cab):
@@ -62,6 +66,7 @@ def main():
     for name in ("game", "ioboard", "panelboard", "touchpanel", "data", "slow-sync"):
         ap.add_argument("--" + name, required=True)
     ap.add_argument("--seed", type=int, default=None)
+    ap.add_argument("--title", choices=sorted(TITLES), default="zephyr")
     args = ap.parse_args()
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
     print("slow sync pay-out: power-cut seed %d (rerun with --seed %d)" % (seed, seed), flush=True)
@@ -70,21 +75,24 @@ def main():
     inherited = os.environ.get("LD_PRELOAD")
     slow = {"LD_PRELOAD": os.path.abspath(args.slow_sync) + (":" + inherited if inherited else ""),
             "E2E_SLOW_SYNC_MS": "300"}
+    profile = TITLES[args.title]
     with e2e.Cabinet(args.game, args.data, "slow_sync_payout_", boards, profile=e2e.ZEPHYR) as cab:
         cab.first_start(e2e.ZEPHYR.row("advertise"))
         cab.stop()
+        cab.profile = profile
+        cab.set_setting(SELECTED_TITLE, profile.title)
         # 100 medals a hopper size, no limit per run, PAYOUT INTERRUPT 0: one pay-out pays it all.
         cab.set_setting(backup.HOPPER_SIZE, 0)
         cab.set_setting(backup.HOPPER_LIMIT, 2)
         cab.set_setting(backup.PAYOUT_INTERRUPT, 0)
         cab.env.update(slow)
         cab.start()
-        cab.turn_key_until(lambda: cab.mode() == e2e.ZEPHYR.row("advertise"), "Zephyr's attract wait")
+        cab.turn_key_until(lambda: cab.mode() == profile.row("advertise"), "%s's attract wait" % profile.name)
         for after in (0.0, rng.uniform(0.0, 0.6)):
             cab.insert(MEDALS)
             pay_and_cut(cab, rng, after)
         cab.stop()
-    print("slow sync pay-out: every cut booked what the board paid")
+    print("slow sync pay-out: %s: every cut booked what the board paid" % profile.name)
     return 0
 
 
