@@ -454,6 +454,35 @@ def scenario_stop_signal(rig):
                 service.p.wait()
 
 
+def scenario_killed_restart(rig):
+    """A service killed outright leaves its block's name behind; the next one to open it, holding it
+    alone, starts from a zeroed block, so nothing of the dead run (here the store id the game wrote
+    in the header, which the service itself never clears) is read as live."""
+    env = dict(rig.env)
+    env["MS_COM2"] = rig.link
+    shm = "/dev/shm/" + rig.scope + "4096"
+    marker = b"STALE-ID"
+    service = Proc([rig.args.service], rig.dir, env, "PlumaReader")
+    try:
+        wait_for(lambda: os.path.exists(shm) and "Init Success" in service.text(), "the service start")
+        block = Block(shm)
+        block.m[24:32] = marker
+        service.p.kill()
+        service.p.wait(30)
+        check(os.path.exists(shm), "a killed service leaves its block's name")
+        service = Proc([rig.args.service], rig.dir, env, "PlumaReader")
+        wait_for(lambda: os.path.exists(shm) and "Init Success" in service.text(), "the restarted service")
+        rig.b = Block(shm)
+        check(bytes(rig.b.m[24:32]) != marker, "the restarted service read the dead run's header: %r"
+              % bytes(rig.b.m[24:32]))
+        service.p.send_signal(15)
+        service.p.wait(30)
+    finally:
+        if service.p.poll() is None:
+            service.p.kill()
+            service.p.wait()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--service", required=True)
@@ -477,6 +506,7 @@ def main():
         scenario_firmware(rig)
         scenario_escape(rig)
         scenario_stop_signal(rig)
+        scenario_killed_restart(rig)
         ok = True
     except Failure as e:
         print("FAILED:", e)
