@@ -108,10 +108,10 @@ def main():
         else:
             # The stop request: "STOP" on the button displays until a button is pressed.
             cab.wait("the STOP display", lambda: "STOP" in cab.cp.show())
-            # START plays a game: a lost one, so that bet reception comes back for the help window.
+            # START, held until the game takes it, ends the display and may start a game: a lost one,
+            # so that bet reception comes back for the help window.
             cab.force("main", "lose")
-            cab.press(START)
-            cab.wait("the STOP display gone", lambda: "STOP" not in cab.cp.show())
+            cab.hold(START, lambda: "STOP" not in cab.cp.show(), "the STOP display gone")
         window_gone(cab, "the applied setting window")
         stage("%s: the setting window applied a rate and an option" % profile.name)
 
