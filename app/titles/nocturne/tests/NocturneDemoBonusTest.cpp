@@ -1,4 +1,5 @@
-// Nocturne's attract bonus over the title's own 12 Balette display: the values its shots and its end show.
+// Nocturne's modes and title over live objects of the screen's table: the attract bonus's 12 Balette values,
+// the cabinet objects the title reaches.
 #include "../../zephyr/tests/ZephyrScreenFixture.h"
 #include "../../zephyr/tests/ZephyrTempBackup.h"
 
@@ -13,7 +14,11 @@
 #include "framework/Screen.h"
 #include "framework/screen/ObjNumberMicaHandle.h"
 #include "framework/tests/KeyPanel.h"
+#include "framework/screen/ObjectGameFrame.h"
+#include "framework/screen/ObjectUpAdvertise.h"
+#include "GameLib/MicaHandle.h"
 #include "nocturne/NocturneModes.h"
+#include "nocturne/NocturneSlotTitle.h"
 #include "nocturne/ObjectNCT_Bonus12Balette.h"
 
 namespace {
@@ -37,6 +42,14 @@ protected:
         app::destroyScreenManagers(0);
         app::destroyGameFactories();
         DisplayTest::TearDown();
+    }
+
+    template <class T> T* live(const char* name)
+    {
+        auto* object = dynamic_cast<T*>(app::objectManager()->getOrCreate(name));
+        if (object != nullptr)
+            start(*object);
+        return object;
     }
 
     zephyr_test::TempBackup backup{"nocturne_demo_bonus_"};
@@ -84,6 +97,38 @@ TEST_F(NocturneDemoBonusTest, TwelveBaletteDemonstrationShowsItsFixedTargets)
     const std::uint32_t targets[12] = {15, 100, 200, 40, 30, 30, 60, 50, 50, 75, 200, 200};
     for (const auto& s : shown)
         EXPECT_EQ(s.second, targets[s.first]) << "target " << s.first;
+}
+
+TEST_F(NocturneDemoBonusTest, BetButtonsFlashOnTheGameFrame)
+{
+    auto* frame = live<app::ObjectGameFrame>("ObjectGameFrame");
+    ASSERT_NE(frame, nullptr);
+    app::NocturneSlotTitle title;
+    title.refreshObjects();
+    // BET is logical button 6 (soft button 1), BET-down 7 (soft button 0).
+    const std::pair<std::uint32_t, std::uint32_t> buttons[] = {{6, 1}, {7, 0}};
+    for (const auto& [logical, soft] : buttons) {
+        frames(*frame);
+        ASSERT_NE(frame->button(soft)->getFrame(), 2.0f);
+        title.flashGameFrameButton(logical);
+        frames(*frame);
+        EXPECT_EQ(frame->button(soft)->getFrame(), 2.0f) << "button " << logical;
+    }
+}
+
+TEST_F(NocturneDemoBonusTest, DemonstrationBonusStartsTheUpperAdvert)
+{
+    auto* up = live<app::ObjectUpAdvertise>("ObjectUpAdvertise");
+    ASSERT_NE(up, nullptr);
+    frames(*up);
+    frames(*up);
+    ASSERT_EQ(up->demonstration()->getFrame(), 0.0f);
+    app::ModeNCT_DemoBonus mode;
+    mode.load();
+    mode.onStart();
+    frames(*up);
+    frames(*up);
+    EXPECT_GT(up->demonstration()->getFrame(), 0.0f);
 }
 
 } // namespace
