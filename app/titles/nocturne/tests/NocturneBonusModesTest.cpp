@@ -13,6 +13,7 @@
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
+#include "framework/SystemFlags.h"
 #include "framework/tests/KeyPanel.h"
 #include "nocturne/NocturneModes.h"
 
@@ -125,6 +126,23 @@ TEST_F(NocturneBonusModesTest, BaletteEndsOnItsEndTargetWithTheTotal)
     ASSERT_GT(runToRequest(mode, c::BaletteTotal), 0);
     EXPECT_EQ(total(c::BaletteTotal), 150u);
     EXPECT_STREQ(mode.requestedMode(), "ModeNCT_BonusResult");
+}
+
+TEST_F(NocturneBonusModesTest, DoorsEndAnAutoPlayAndClearItsStopDisplay)
+{
+    const bool created = app::SystemFlags::getInstance() == nullptr;
+    app::SystemFlags* flags = app::SystemFlags::create();
+    ASSERT_NE(flags, nullptr);
+    flags->_autoPlay = 1;
+    flags->_startRequest = 1;
+    flags->_stopShown = 1;
+    app::ModeNCT_BonusSelect mode;
+    mode.load();
+    EXPECT_EQ(flags->_autoPlay, 0u);
+    EXPECT_EQ(flags->_startRequest, 0u);
+    EXPECT_EQ(flags->_stopShown, 0u) << "STOP stays on the panel at the doors";
+    if (created)
+        app::SystemFlags::destroy();
 }
 
 // The same modes with the title's cues reaching a sound player.
