@@ -461,15 +461,19 @@ TEST(IOBoardCounts, HighCountsAreClearedAndABoardRestartCountsFromZero)
     r.board.insertMedals(16400);
     r.polls(2);
     EXPECT_EQ(r.manager->takeMedalInCount(), 16400);
-    // The selector is shut from the poll after the high reading, so that the reading the
-    // clear follows is final; the clear then rides behind its reading.
+    // The selector is shut after the high reading, so that the reading the clear follows is
+    // final; the clear then rides behind its reading once the take is stored (the writer runs
+    // on its own thread, so both are waited for, not counted in polls).
+    ASSERT_TRUE(r.until([&] { return r.board.medalSelectorInhibited(); }));
     EXPECT_EQ(r.board.insertMedals(1), sim::IOBoardSim::Insert::Inhibited);
-    r.polls(2);
-    const auto frames = r.board.seen().frames;
-    bool cleared = false;
-    for (std::size_t i = from; i < frames.size(); ++i)
-        cleared = cleared || carriesCode(frames[i], 0x67);
-    EXPECT_TRUE(cleared);
+    const auto cleared = [&] {
+        const auto frames = r.board.seen().frames;
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (carriesCode(frames[i], 0x67))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(r.until(cleared));
     ASSERT_TRUE(r.until([&] { return !r.board.medalSelectorInhibited(); }));
     r.board.insertMedals(5);
     r.polls(2);

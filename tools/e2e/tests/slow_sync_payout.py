@@ -91,6 +91,9 @@ def main():
         for after in (0.0, rng.uniform(0.0, 0.6)):
             cab.insert(MEDALS)
             pay_and_cut(cab, rng, after)
+        # The last restart may have booked everything before the program's start-up was over: the
+        # clean stop waits for the title to take input.
+        cab.wait("the panel lit again", cab.panel_up)
         cab.stop()
     print("slow sync pay-out: %s: every cut booked what the board paid" % profile.name)
     return 0
