@@ -30,6 +30,15 @@ def board_state(cab):
     return paid, remaining, "(running)" in words
 
 
+def catches_sigterm(pid):
+    """Whether the process has installed its SIGTERM handler (/proc's caught-signals mask)."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("SigCgt:"):
+                return int(line.split()[1], 16) & (1 << (15 - 1)) != 0
+    return False
+
+
 def pay_and_cut(cab, rng, after):
     """Presses PAYOUT for the whole credit, kills the program `after` seconds past the board's last
     medal, starts it again and checks the books against the board."""
@@ -92,8 +101,8 @@ def main():
             cab.insert(MEDALS)
             pay_and_cut(cab, rng, after)
         # The last restart may have booked everything before the program's start-up was over: the
-        # clean stop waits for the title to take input.
-        cab.wait("the panel lit again", cab.panel_up)
+        # clean stop waits until the program catches SIGTERM.
+        cab.wait("the program's stop signals", lambda: catches_sigterm(cab.game.pid))
         cab.stop()
     print("slow sync pay-out: %s: every cut booked what the board paid" % profile.name)
     return 0
