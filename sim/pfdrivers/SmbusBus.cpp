@@ -2,6 +2,7 @@
 #include "pfdrivers/SmbusBus.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "ImageFile_c.h"
@@ -32,6 +33,16 @@ struct SmbusBus::Impl final : win32::Device {
     SmbusBus& bus;
     ImageFile eeprom;
     unsigned busy = 0; // unacknowledged polls left in the current write cycle
+    // The chip's own write cycle is a time: once it has passed, the cycle is over however few
+    // polls came (a driver thread kept off its core for a while polls again to a ready chip).
+    std::chrono::steady_clock::time_point cycleEnd{};
+
+    bool writing()
+    {
+        if (busy > 0 && !bus._untimedCycle && std::chrono::steady_clock::now() >= cycleEnd)
+            busy = 0;
+        return busy > 0;
+    }
     std::uint8_t expander[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF};
     std::uint8_t pins[2] = {0xFF, 0xFF};
     mutable std::mutex lock;
@@ -74,7 +85,7 @@ struct SmbusBus::Impl final : win32::Device {
         if (address == kEepromAddress && command == 3) { // receive byte: the acknowledge poll
             if (bus._pollStatus != 0) {
                 r[0] = bus._pollStatus;
-            } else if (busy > 0) {
+            } else if (writing()) {
                 --busy;
                 r[0] = kStatusNack;
             } else {
@@ -108,7 +119,7 @@ struct SmbusBus::Impl final : win32::Device {
             r[0] = kStatusPowerLost;
             return;
         }
-        if (address != kEepromAddress || busy > 0 || length == 0 || length > 32 || (command != 8 && command != 9)) {
+        if (address != kEepromAddress || writing() || length == 0 || length > 32 || (command != 8 && command != 9)) {
             r[0] = kStatusNack;
             return;
         }
@@ -136,6 +147,7 @@ struct SmbusBus::Impl final : win32::Device {
         for (unsigned i = 0; i < count; ++i)
             eeprom.write(page + ((reg + i) & (kPageSize - 1)), r + 7 + i, 1);
         busy = bus._cyclePolls;
+        cycleEnd = std::chrono::steady_clock::now() + kWriteCycleTime;
         r[0] = f.kind == Fault::Kind::None ? 0 : kStatusNack;
     }
 };

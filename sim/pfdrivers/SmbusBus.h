@@ -1,6 +1,7 @@
 // Model of the platform's SMBus driver with its two slaves: the 8 KB EEPROM (0x57) and the PCA9535 switch expander (0x20).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -44,8 +45,12 @@ public:
     void detach();
 
     // -- EEPROM --------------------------------------------------------------
-    // Ready polls that stay unacknowledged after each page write (the write cycle).
+    // Ready polls that stay unacknowledged after each page write (the write cycle); the cycle
+    // also ends once kWriteCycleTime has passed since the write, as the chip's does, unless it
+    // is made untimed: then it ends by its polls only, whatever time they take.
+    static constexpr std::chrono::milliseconds kWriteCycleTime{5};
     void setWriteCyclePolls(unsigned polls) { _cyclePolls = polls; }
+    void setUntimedWriteCycle(bool untimed) { _untimedCycle = untimed; }
     void finishWriteCycle(); // the write cycle in progress ends now
     // Status the ready poll answers with instead of 0 (0 turns the override off).
     void setReadyPollStatus(std::uint8_t status) { _pollStatus = status; }
@@ -86,6 +91,7 @@ private:
 
     std::uint32_t _version = 1;
     unsigned _cyclePolls = 2;
+    bool _untimedCycle = false;
     std::uint8_t _pollStatus = 0;
     bool _defer = false;
     unsigned _failRequests = 0;

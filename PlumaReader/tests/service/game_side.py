@@ -171,9 +171,14 @@ class Rig:
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def server_shows(self, text):
+        """Whether the server's next state line holds the text (waits for that line: a busy
+        machine can take long to answer)."""
+        seen = len(self.server.text())
         self.server.send("show\n")
-        time.sleep(0.05)
-        return text in self.server.text()
+        wait_for(lambda: "\n" in self.server.text()[seen:] and "requests " in self.server.text()[seen:],
+                 "the server's state line")
+        line = [l for l in self.server.text()[seen:].splitlines() if l.startswith("requests ")][0]
+        return text in line
 
     def heartbeat(self):
         return self.b.r(HEARTBEAT)

@@ -18,7 +18,7 @@ import e2e  # noqa: E402
 from e2e import backup  # noqa: E402
 from e2e.frames import crop, keep_picture, lit, save_frame, window_frame  # noqa: E402
 
-DEADLINE = 60.0  # seconds for any one awaited condition; a healthy run needs a few
+DEADLINE = 240.0  # bounds a fault only: on a heavily loaded machine one step takes a minute or more
 
 Z = e2e.ZEPHYR
 ZEPHYR_METER, ZEPHYR_SETTING = Z.block(backup.TITLE_METER), Z.block(backup.TITLE_SETTING)

@@ -12,7 +12,7 @@ import e2e  # noqa: E402
 from e2e import backup  # noqa: E402
 from e2e.frames import save_frame, window_frame  # noqa: E402
 
-DEADLINE = 60.0
+DEADLINE = 240.0  # bounds a fault only: on a heavily loaded machine one step takes a minute or more
 WIDTH, HEIGHT = 1280, 1024
 # The panel: from the screen's centre, 128 steps of (w / 2) / 127 to the right and 150 units of
 # (h / 2) / 150 upwards; the one-frame mark 100 units up.

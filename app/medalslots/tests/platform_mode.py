@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 from e2e.frames import save_frame  # noqa: E402
 
-DEADLINE = 60.0
+DEADLINE = 240.0  # bounds a fault only: on a heavily loaded machine one step takes a minute or more
 
 # Block 0's two copies: checksummed records at 0x4000 and 0x4200 of the SRAM,
 # CRC-32 of bytes 4..511 first, then the record id, then the block's data.

@@ -22,7 +22,7 @@ from e2e import RESET_KEY, backup  # noqa: E402
 from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
 from e2e.touch import TouchMap  # noqa: E402
 
-DEADLINE = 60.0
+DEADLINE = 240.0  # bounds a fault only: on a heavily loaded machine one step takes a minute or more
 Z = e2e.ZEPHYR
 FREE_PLAY_MODE = 107  # block 1's byte
 # The service menu's labels (main-screen pixels, right and bottom exclusive), at y 100, 200, 300.

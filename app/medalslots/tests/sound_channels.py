@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import e2e  # noqa: E402
 
-DEADLINE = 60.0
+DEADLINE = 240.0  # bounds a fault only: on a heavily loaded machine one step takes a minute or more
 MEDALS = 200
 # Quiet: this many bytes (a quarter of a second of 48 kHz 16-bit stereo) at the end of the file
 # hold only zero samples.

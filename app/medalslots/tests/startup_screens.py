@@ -18,7 +18,7 @@ import e2e  # noqa: E402
 from e2e import RESET_KEY, backup  # noqa: E402
 from e2e.frames import crop, keep_picture, save_frame  # noqa: E402
 
-DEADLINE = 60.0
+DEADLINE = 240.0  # bounds a fault only: on a heavily loaded machine one step takes a minute or more
 # Main-screen pixel boxes (left, top, right, bottom), right and bottom exclusive.
 RESET_WARNING = (260, 816, 700, 846)   # "WARNING    TURN OFF THE RESET KEY SW." at y 826
 DOOR_PANEL = (160, 744, 1120, 816)     # the translucent panel behind the door lines

@@ -17,7 +17,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 from e2e.rig import prepare, wait_for  # noqa: E402
 
-DEADLINE = 60.0  # seconds for any awaited condition; a healthy run needs one or two
+DEADLINE = 240.0  # bounds a fault only: on a heavily loaded machine one step takes a minute or more
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "beside_game.sh")
 
 

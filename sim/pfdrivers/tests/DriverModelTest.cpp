@@ -96,6 +96,7 @@ TEST(SmbusModel, EepromPageWritesWrapAndTheWriteCycleIsBusy)
     pfsim::SmbusBus bus(dir + "/eeprom.bin");
     bus.attach();
     bus.setWriteCyclePolls(2);
+    bus.setUntimedWriteCycle(true); // counted in polls however slowly they come
     HANDLE h = CreateFileA(kSmbusPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);

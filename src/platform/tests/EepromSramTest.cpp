@@ -97,9 +97,11 @@ TEST_F(SimTest, EepromBusyAndFailedTransfers)
     sim->smbus.setReadyPollStatus(0);
 
     sim->smbus.setWriteCyclePolls(1000000); // a chip that never finishes its write cycle
+    sim->smbus.setUntimedWriteCycle(true);
     EXPECT_EQ(pfEepromWrite(data, 0, 4), PF_OK);
     EXPECT_EQ(pfEepromWrite(data, 0, 4), PF_EEPROM_ERR_BUSY); // the poll runs out after its 6 ms
     sim->smbus.setWriteCyclePolls(2);
+    sim->smbus.setUntimedWriteCycle(false);
     sim->smbus.finishWriteCycle();
 
     // The second page write fails: the first page stays written.

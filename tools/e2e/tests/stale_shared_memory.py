@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 
 SHM = "/dev/shm"
-DEADLINE = 60.0
+DEADLINE = 240.0  # bounds a fault only: on a heavily loaded machine one step takes a minute or more
 
 
 def blocks(scope):
