@@ -1,6 +1,6 @@
 // Zephyr's double-up played through its modes on the real screen: HALF DOUBLE, the pick, the reveal and a power cut.
 #include "ZephyrScreenFixture.h"
-#include "ZephyrTempBackup.h"
+#include "ZephyrGameRig.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,12 +37,6 @@
 
 namespace {
 
-struct ZephyrContext final : app::GameLogicContext {
-    std::uint8_t selectedGame() const override { return app::kGameZephyr; }
-    std::uint32_t coinBonusSlotSetting() const override { return 0; }
-    std::int64_t currentTime() const override { return 77; }
-};
-
 class ZephyrDoubleUpModesTest : public zephyr_test::DisplayTest {
 protected:
     void SetUp() override
@@ -52,36 +46,15 @@ protected:
             return;
         for (const char* set : {"Zephyr_Slot_main", "Zephyr_Slot_sub", "Zephyr_Slot_Dup"})
             useSet(set);
-        ASSERT_TRUE(app::createGameFactories());
-        app::SystemFlags::create()->init();
-        app::setScreenEnabled(0, true);
-        app::setCurrentScreen(0);
-        ASSERT_TRUE(app::createScreenManagers(0, nullptr));
-        app::setModeCabinet(&panel);
-
-        ASSERT_TRUE(backup.open());
-        common = backup.context->backup()->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockCommon));
+        ASSERT_NO_FATAL_FAILURE(rig.start());
+        core = rig.core;
+        common = rig.backup.context->backup()->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockCommon));
         ASSERT_NE(common, nullptr);
-
-        catalog = app::standInTitleCatalog();
-        catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
-        holder = std::make_unique<app::GameLogicHolder>(logicContext, catalog);
-        holder->screen = 0;
-        ASSERT_TRUE(holder->build());
-        core = static_cast<app::GameLogicZPR*>(holder->getTitleCore());
         startMainScene();
     }
     void TearDown() override
     {
-        if (holder)
-            holder->release();
-        holder.reset();
-        backup.close();
-        app::setModeCabinet(nullptr);
-        app::destroyScreenManagers(0);
-        app::destroyGameFactories();
-        app::SystemFlags::destroy();
-        app::setScreenEnabled(0, false);
+        rig.stop();
         DisplayTest::TearDown();
     }
     // The main scene with every object loaded and started, as the root mode leaves it.
@@ -148,12 +121,9 @@ protected:
         return false;
     }
 
-    fwtest::KeyPanel panel;
-    zephyr_test::TempBackup backup{"zephyr-dup-"};
+    zephyr_test::GameRig rig{"zephyr-dup-"};
+    fwtest::KeyPanel& panel = rig.panel;
     app::BackupMemory* common = nullptr;
-    ZephyrContext logicContext;
-    app::TitleLogicCatalog catalog;
-    std::unique_ptr<app::GameLogicHolder> holder;
     app::GameLogicZPR* core = nullptr;
     app::ObjectZPR_SlotSymbol* symbols = nullptr;
     app::ObjectZPR_DupBackground* backdrop = nullptr;
