@@ -68,7 +68,8 @@ protected:
         (void)symbol;
         return nullptr;
     }
-    // The symbol never drawn (its square still is): the title's blank.
+    // The symbol never drawn (its square still is): the title's blank; kNoHiddenSymbol draws every one.
+    static constexpr std::int32_t kNoHiddenSymbol = -1;
     void setHiddenSymbol(std::int32_t symbol) { hidden_ = symbol; }
 
 private:

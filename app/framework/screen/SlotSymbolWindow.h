@@ -97,6 +97,9 @@ protected:
     void drawSymbol(glb::SceneHandle* scene, std::int32_t cell, std::int32_t symbol, std::int32_t x, std::int32_t y);
     void putOverlayQuad(std::int32_t x, std::int32_t y);
     void flushOverlay(glb::SceneHandle* scene);
+    // The symbol the reels never draw (kNoHiddenSymbol: every one); 0 from load.
+    static constexpr std::int32_t kNoHiddenSymbol = -1;
+    void setHiddenSymbol(std::int32_t symbol) { hidden_ = symbol; }
 
     std::int32_t reelX(std::int32_t reel) const { return layout_.firstX + layout_.stepX * reel; }
     std::int32_t rowY(std::int32_t row) const { return layout_.firstY + layout_.pitch * row; }

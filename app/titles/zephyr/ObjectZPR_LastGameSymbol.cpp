@@ -6,7 +6,12 @@
 
 namespace app {
 
-ObjectZPR_LastGameSymbol::ObjectZPR_LastGameSymbol() : ObjectLastGameSymbols(kSlots, kSymbols) {}
+// Symbol 0 stands only on the double-up's strips, where it is the lowest card: a try's cards show it as the
+// reels did, and no main game holds it.
+ObjectZPR_LastGameSymbol::ObjectZPR_LastGameSymbol() : ObjectLastGameSymbols(kSlots, kSymbols)
+{
+    setHiddenSymbol(kNoHiddenSymbol);
+}
 
 void ObjectZPR_LastGameSymbol::loadSymbol(glb::MicaHandle& handle, std::int32_t symbol)
 {

@@ -18,8 +18,10 @@ namespace {
 
 // A bonus symbol is a cell like the others on the reels and on LAST GAME; its mini-slot box (the
 // three mini reels) stands in the cell only while the feature plays.
+// Symbol 0 is the double-up's lowest card: a face of its own, so that a dealer's or a player's 0
+// is never taken for a 1BAR.
 constexpr const char* kSymbolScenes[ObjectZPR_SlotSymbol::kSymbols] = {
-    "Symbol_1Bar",       "Symbol_1Bar",       "Symbol_2Bar",       "Symbol_3Bar",       "Symbol_Doller",
+    "Symbol_Blank",      "Symbol_1Bar",       "Symbol_2Bar",       "Symbol_3Bar",       "Symbol_Doller",
     "Symbol_Bell",       "Symbol_R7",         "Symbol_B7",         "Symbol_BonusSign1", "Symbol_BonusSign2",
     "Symbol_BonusSign3", "Symbol_BonusSign4", "Symbol_BonusSign5"};
 constexpr std::int32_t kFirstBonusSymbol = 8;
@@ -93,6 +95,15 @@ bool ObjectZPR_SlotSymbol::release()
     for (auto& hit : hits_)
         hit.reset();
     return true;
+}
+
+void ObjectZPR_SlotSymbol::buildReels(const SlotLogic& slot)
+{
+    SlotSymbolWindow::buildReels(slot);
+    // The main strips never hold symbol 0 (it only fills the mini-slots' tables); on the double-up's
+    // it is a card like the others, and the dealer's cell must show what the player played against.
+    GameLogicZPR* core = ZephyrSlotTitle::core();
+    setHiddenSymbol(core != nullptr && &slot == &core->doubleUpSlot() ? kNoHiddenSymbol : 0);
 }
 
 void ObjectZPR_SlotSymbol::requestReelStop(const SlotLogic& slot, std::int32_t reel)

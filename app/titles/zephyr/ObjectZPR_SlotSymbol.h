@@ -33,6 +33,8 @@ public:
     void draw(glb::SceneHandle* scene) override;
     bool release() override;
 
+    // The reels over a slot's strips; the double-up's also draw symbol 0, its lowest card.
+    void buildReels(const SlotLogic& slot) override;
     using SlotSymbolWindow::isReelIdle;
     void requestReelStop(const SlotLogic& slot, std::int32_t reel) override;
     void setReelStopSounds(const std::int32_t ids[5]) override;

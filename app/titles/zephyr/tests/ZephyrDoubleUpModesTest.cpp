@@ -1,10 +1,12 @@
 // Zephyr's double-up played through its modes on the real screen: HALF DOUBLE, the pick, the reveal and a power cut.
 #include "ZephyrScreenFixture.h"
-#include "ZephyrTempBackup.h"
+#include "ZephyrGameRig.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <string>
 #include <unistd.h>
 
 #include "cabinet/BackupUserAppli.h"
@@ -35,12 +37,6 @@
 
 namespace {
 
-struct ZephyrContext final : app::GameLogicContext {
-    std::uint8_t selectedGame() const override { return app::kGameZephyr; }
-    std::uint32_t coinBonusSlotSetting() const override { return 0; }
-    std::int64_t currentTime() const override { return 77; }
-};
-
 class ZephyrDoubleUpModesTest : public zephyr_test::DisplayTest {
 protected:
     void SetUp() override
@@ -50,36 +46,15 @@ protected:
             return;
         for (const char* set : {"Zephyr_Slot_main", "Zephyr_Slot_sub", "Zephyr_Slot_Dup"})
             useSet(set);
-        ASSERT_TRUE(app::createGameFactories());
-        app::SystemFlags::create()->init();
-        app::setScreenEnabled(0, true);
-        app::setCurrentScreen(0);
-        ASSERT_TRUE(app::createScreenManagers(0, nullptr));
-        app::setModeCabinet(&panel);
-
-        ASSERT_TRUE(backup.open());
-        common = backup.context->backup()->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockCommon));
+        ASSERT_NO_FATAL_FAILURE(rig.start());
+        core = rig.core;
+        common = rig.backup.context->backup()->getBlock(app::titleBlockIndex(app::TitleZPR, app::TitleBlockCommon));
         ASSERT_NE(common, nullptr);
-
-        catalog = app::standInTitleCatalog();
-        catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
-        holder = std::make_unique<app::GameLogicHolder>(logicContext, catalog);
-        holder->screen = 0;
-        ASSERT_TRUE(holder->build());
-        core = static_cast<app::GameLogicZPR*>(holder->getTitleCore());
         startMainScene();
     }
     void TearDown() override
     {
-        if (holder)
-            holder->release();
-        holder.reset();
-        backup.close();
-        app::setModeCabinet(nullptr);
-        app::destroyScreenManagers(0);
-        app::destroyGameFactories();
-        app::SystemFlags::destroy();
-        app::setScreenEnabled(0, false);
+        rig.stop();
         DisplayTest::TearDown();
     }
     // The main scene with every object loaded and started, as the root mode leaves it.
@@ -146,12 +121,9 @@ protected:
         return false;
     }
 
-    fwtest::KeyPanel panel;
-    zephyr_test::TempBackup backup{"zephyr-dup-"};
+    zephyr_test::GameRig rig{"zephyr-dup-"};
+    fwtest::KeyPanel& panel = rig.panel;
     app::BackupMemory* common = nullptr;
-    ZephyrContext logicContext;
-    app::TitleLogicCatalog catalog;
-    std::unique_ptr<app::GameLogicHolder> holder;
     app::GameLogicZPR* core = nullptr;
     app::ObjectZPR_SlotSymbol* symbols = nullptr;
     app::ObjectZPR_DupBackground* backdrop = nullptr;
@@ -240,6 +212,68 @@ TEST_F(ZephyrDoubleUpModesTest, HalfDoubleOnSevenLosesThreeAndCollectsTheFourBan
         EXPECT_FALSE(backdrop->isShown());
         EXPECT_FALSE(table->isShown());
         EXPECT_TRUE(reelsShow(core->mainSlot())) << "the main game's reels are back";
+    }
+}
+
+// The dealer's card is the first reel's middle cell. For every symbol that reel's strip can stop
+// there (the lowest card 0 among them), the pick shows it once the dealer's reel has landed and
+// the reveal shows it beside the players' cards: the cell draws the card the core compares, each
+// card with a face of its own.
+TEST_F(ZephyrDoubleUpModesTest, TheDealersCellShowsTheCardTheTryComparesForEverySymbolOfItsReel)
+{
+    std::map<std::uint32_t, std::uint8_t> stopOf; // the dealer's card -> a first-reel stop showing it
+    for (std::uint8_t s = 0; s < std::uint8_t(core->doubleUpSlot().reelLength(0)); ++s) {
+        const std::uint8_t stops[4] = {s, 0, 0, 0};
+        core->restoreDoubleUpStops(stops);
+        stopOf.emplace(core->dealerCard(), s);
+    }
+    ASSERT_EQ(stopOf.size(), 9u) << "the first reel holds the cards 0 to 7 and its bonus symbol 8";
+    std::set<std::string> faces;
+    for (const auto& [card, stop] : stopOf)
+        faces.insert(app::ObjectZPR_SlotSymbol::symbolScene(std::int32_t(card)));
+    EXPECT_EQ(faces.size(), stopOf.size()) << "two cards share a face";
+
+    const auto dealerShown = [&] {
+        symbols->draw(scene.get());
+        for (const auto& d : symbols->lastDrawn())
+            if (d.cell == 5)
+                return std::make_pair(d.symbol, !screen_test::shownBy(*symbols->symbolHandle(5, d.symbol)).casts.empty());
+        return std::make_pair(-1, false);
+    };
+    for (const auto& [card, stop] : stopOf) {
+        SCOPED_TRACE("dealer's card " + std::to_string(card));
+        setField(zc::DupStake, 5);
+        setField(zc::DupFirstStake, 5);
+        setField(zc::DupTries, 1);
+        setField(zc::DupBanked, 0);
+        common->data()[zc::DupPick] = 0;
+        const std::uint8_t stops[4] = {stop, 3, 9, 17};
+        std::copy(stops, stops + 4, common->data() + zc::DupStops);
+        std::copy(stops, stops + 4, common->data() + zc::DupPrevStops);
+
+        app::ModeZPR_DupPlayerSelect pick;
+        ASSERT_TRUE(pick.load());
+        pick.onStart();
+        std::pair<std::int32_t, bool> picked{-2, false};
+        ASSERT_TRUE(run(pick, 600, [&] {
+            if (!symbols->isReelIdle(0))
+                return;
+            if (picked.first == -2)
+                picked = dealerShown();
+            panel.triggered.insert(app::slot_input::Select3); // MIDDLE, taken once the pick is open
+        }));
+        ASSERT_EQ(core->dealerCard(), card);
+        EXPECT_EQ(picked, std::make_pair(std::int32_t(card), true)) << "in the pick";
+
+        app::ModeZPR_DupStopSpin reveal;
+        ASSERT_TRUE(reveal.load());
+        reveal.onStart();
+        std::pair<std::int32_t, bool> revealed{-2, false};
+        ASSERT_TRUE(run(reveal, 2000, [&] {
+            if (revealed.first == -2 && reelsShow(core->doubleUpSlot()))
+                revealed = dealerShown();
+        }));
+        EXPECT_EQ(revealed, std::make_pair(std::int32_t(card), true)) << "in the result";
     }
 }
 

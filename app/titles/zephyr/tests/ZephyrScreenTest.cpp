@@ -40,6 +40,7 @@
 #include "zephyr/ObjectAccessZPR.h"
 #include "zephyr/ObjectZPR_BackSmoke.h"
 #include "zephyr/ObjectZPR_BonusOdds.h"
+#include "zephyr/ObjectZPR_LastGameSymbol.h"
 #include "zephyr/ObjectZPR_Logo.h"
 #include "zephyr/ObjectZPR_DupBackground.h"
 #include "zephyr/ObjectZPR_PayLine.h"
@@ -140,6 +141,25 @@ TEST_F(ZephyrScreenTest, ReelAtRestDrawsThreeRowsAndBetweenCellsFourIncludingIts
 
 // Every double-up view rebuilds the reels over its strips and back over the main game's: once
 // each has been shown, a rebuild reuses the reels' storage.
+// LAST GAME's try cards are the double-up's middle cells: every card the dealer's reel can show,
+// the lowest (symbol 0) too, gets its picture on the page.
+TEST_F(ZephyrScreenTest, LastGameDrawsEveryCardOfATry)
+{
+    app::ObjectZPR_LastGameSymbol page;
+    start(page);
+    page.setDisplayOn(true);
+    for (std::int32_t card = 0; card <= 8; ++card) {
+        page.setSlotSymbol(card, card);
+        page.setSlotPosition(card, 100 + 80 * card, 200);
+        page.setSlotScale(card, 0.4f);
+        page.setSlotShown(card, true);
+    }
+    EXPECT_TRUE(loadUntil([&] {
+        frame(page);
+        return page.handleCount() == 9;
+    })) << page.handleCount() << " of the 9 cards have a picture";
+}
+
 TEST_F(ZephyrScreenTest, ReelsRebuiltForTheDoubleUpAndBackAllocateNothing)
 {
     if (!mica_test::allocationCountingAvailable())

@@ -19,7 +19,8 @@ MIDDLE / SELECT 3 and RIGHT / SELECT 4, and a label under each of the three play
 amounts and the pay table's seven values read, by their digits' shapes, what the backup's stake makes of them, each
 beside its caption (STAKE, FIRST, DOUBLE, BANKED; each row's pay in stakes in words, tesseract), at least 20 pixels high, and the bottom frame's WIN reads the stake.
 
-A forced bonus game: while the feature plays, its mini-slot boxes stand in their cells, and they stay, with their
+A forced bonus game: while the feature plays, its mini-slot boxes stand in their cells, its odds panel (the bonus's
+pay table, which holds its values) ends left of the fifth reel, and they stay, with their
 awards, after the feature and the game's end until the next START, whose game shows every cell's symbol; no cell of
 that game's or the bonus game's LAST GAME page in the test menu shows a box: the page shows the bonus symbols as
 cells of their own.
@@ -445,6 +446,46 @@ def covered_cells(picture, cells):
 
 
 MAIN_CELLS = [cell_box(c % 5, c // 5) for c in range(15)]
+# The bonus feature's odds panels (each bonus's pay table) and their values' locators, OddsNum's digits; the
+# reel window the panels are drawn in (ObjectZPR_BonusOdds' stencil).
+ODDS_PANELS = {1: range(29, 36), 2: range(42, 52), 3: range(35, 44), 4: range(35, 44), 5: range(32, 41)}
+REEL_WINDOW = (91, 210, 1189, 821)
+FIFTH_REEL_LEFT = cell_box(4, 0)[0]
+
+
+def check_odds_inside():
+    """Every odds panel holds its values, and stands left of the fifth reel, whose cells stay in sight."""
+    with open(MAIN_SET) as f:
+        text = f.read()
+    number = scene(text, "OddsNum")
+    width, height = face_size(number)
+    places = cast_lines(number)
+    left = min(dx - p for dx, _, _, _, p, _ in places.values())
+    right = max(dx - p + width for dx, _, _, _, p, _ in places.values())
+    for j, locators in ODDS_PANELS.items():
+        name = "Bonus_0%d_Odds" % j
+        panel = panel_box(text, name)
+        assert panel[2] < FIFTH_REEL_LEFT, "%s %s stands over the fifth reel (from x %d)" % (name, panel, FIFTH_REEL_LEFT)
+        x, y, sx, sy = cast_lines(scene(text, name))[0][:4]
+        for c in locators:
+            lx, ly = cast_lines(scene(text, name))[c][:2]
+            ax, ay = x + lx * sx, y + ly * sy
+            box = (ax + left * sx, ay, ax + right * sx, ay + height * sy)
+            assert panel[0] <= box[0] and box[2] <= panel[2] and panel[1] <= box[1] and box[3] <= panel[3], \
+                "%s's value %d %s stands outside the panel %s" % (name, c, box, panel)
+
+
+def check_odds_panel(picture):
+    """The open odds panel, read off the saved frame by its colour inside the reel window, ends left of the
+    fifth reel."""
+    with open(MAIN_SET) as f:
+        colour = bytes.fromhex(re.search(r'label "ODDS" color FF([0-9A-F]{6})', f.read()).group(1))
+    width, _, pixels = picture
+    xs = [x for y in range(REEL_WINDOW[1], REEL_WINDOW[3]) for x in range(REEL_WINDOW[0], REEL_WINDOW[2])
+          if pixels[(y * width + x) * 3:(y * width + x) * 3 + 3] == colour]
+    assert xs, "no odds panel in the reel window while the feature plays"
+    assert max(xs) < FIFTH_REEL_LEFT, "the odds panel reaches x %d, over the fifth reel (from x %d)" % (
+        max(xs), FIFTH_REEL_LEFT)
 
 
 def check_bonus_feature(p, play, base):
@@ -456,6 +497,7 @@ def check_bonus_feature(p, play, base):
     picture = save_frame(p.game, base)
     try:
         assert covered_cells(picture, MAIN_CELLS), "the feature shows no mini-slot box over a cell"
+        check_odds_panel(picture)
         p.wait("the feature's end", lambda: p.mode() != BONUS)
         p.cp.polls(30)
         played = covered_cells(save_frame(p.game, base), MAIN_CELLS)
@@ -506,6 +548,7 @@ def main():
     check_dup_amounts()
     check_win_digits_clear()
     check_dup_cells_clear()
+    check_odds_inside()
     boards = {"io": args.ioboard, "cp": args.panelboard}
     with e2e.Cabinet(args.game, args.data, "zephyr_layout_", boards, profile=Z, forced=True, backend="gl",
                      deadline=DEADLINE) as p:
