@@ -544,6 +544,10 @@ class Cabinet:
                 return False
 
         end = time.monotonic() + self.deadline
+        # What the game shows already taken is not pressed for (a bet already at the level asked
+        # for would be raised past it).
+        if done():
+            return
         while time.monotonic() < end:
             self.cp.send("press %d" % button)
             start = self.cp.requests()
@@ -557,7 +561,16 @@ class Cabinet:
             poll(lambda: done() or stored(), max(0.0, end - time.monotonic()))
             if done():
                 return
-        raise AssertionError("timed out waiting for %s%s" % (what, why_waited()))
+        raise AssertionError("timed out waiting for %s (%s)%s" % (what, self._state_line(), why_waited()))
+
+    def _state_line(self):
+        """The stored mode, credit and bet, for a report of what the game went on to."""
+        try:
+            c = backup.region(self.save, backup.COMMON)
+            return "stored mode %d, credit %d, bet %d" % (backup.u32(c, backup.MODE), backup.u32(c, backup.CREDIT),
+                                                          backup.u32(c, backup.BET))
+        except Exception as e:  # a report only: whatever the files hold
+            return "no stored state: %s" % e
 
     def tap(self, x, y, polls=2):
         """A touch at a screen point and its release, each held over polls of the control-panel board

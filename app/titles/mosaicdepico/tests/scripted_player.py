@@ -107,7 +107,7 @@ def main():
                 p.wait("the panel lit again", p.panel_up)
                 msc.hurry(p, FREE_SPINS)
             s = play.settle(after_cut=True)
-            assert s["played"] == before["played"] + 1, "the started game is booked once"
+            assert s["played"] == before["played"] + 1, ("the started game is booked once", before["played"], s["played"], s["mode"])
             if kind == "plus":
                 assert sum(s["linked_spins"]) - sum(before["linked_spins"]) > 5, "a +1 plays a sixth spin"
                 assert s["total_win"] - before["total_win"] == s["rate"] * s["last_game"]["win"], s

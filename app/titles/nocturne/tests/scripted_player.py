@@ -154,7 +154,7 @@ def main():
         p.cp.polls(rng.randrange(1, 150))
         cut_and_resume("a won game")
         s = play.settle(after_cut=True)
-        assert s["played"] - before["played"] == 1, "the game is booked once"
+        assert s["played"] - before["played"] == 1, ("the game is booked once", before["played"], s["played"], s["mode"])
         play.check("after a power cut in a won game")
 
         p.stop()
