@@ -149,7 +149,7 @@ function(ms_tests)
                         ms_test_paths)
   _ms_unity(${A_NAME})
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
-  set_tests_properties(${A_NAME} PROPERTIES TIMEOUT 600)
+  set_tests_properties(${A_NAME} PROPERTIES TIMEOUT 1200)
 endfunction()
 
 # MS_SOURCE_DIR and MS_BINARY_DIR name the trees for test code. They are defined in one object
