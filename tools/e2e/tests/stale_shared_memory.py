@@ -35,12 +35,16 @@ def mark(path):
         f.write(b"\xa5")
 
 
-def check_restart(what, scope, start, kill):
-    """start() runs the program alone under scope; kill() cuts it."""
+def check_restart(what, scope, start, kill, process):
+    """start() runs the program alone under scope; kill() cuts it; process() is the one running.
+
+    The program is stopped (SIGSTOP) before the mark goes in, so nothing of it runs between the
+    mark and the cut: a running program writes its blocks and could write over the mark."""
     start()
     e2e.wait_for(what + "'s shared memory", lambda: blocks(scope) and all(os.path.getsize(b) > 0 for b in blocks(scope)),
                  DEADLINE)
     names = blocks(scope)
+    process().send_signal(signal.SIGSTOP)
     for b in names:
         mark(b)
     kill()
@@ -72,12 +76,12 @@ def main():
             relay[-1].send_signal(signal.SIGKILL)
             relay[-1].wait(DEADLINE)
 
-        check_restart("the relay", scope, start_relay, kill_relay)
+        check_restart("the relay", scope, start_relay, kill_relay, lambda: relay[-1])
         kill_relay()
 
         scope = base + "game-"
         with e2e.Cabinet(args.game, args.data, "stale_shm_", {"io": args.ioboard}, env={"MB_IPC_SCOPE": scope}) as cab:
-            check_restart("the game", scope, cab.start, cab.kill)
+            check_restart("the game", scope, cab.start, cab.kill, lambda: cab.game)
             cab.kill()
     finally:
         for b in blocks(base):
