@@ -88,6 +88,8 @@ TEST_F(NocturneSlotTitleWinsTest, TheBonusTriggerPlaysEachBonusCellAndNoOther)
     symbols->buildReels(main);
     app::NocturneSlotTitle title;
     title.refreshObjects();
+    ASSERT_EQ(app::NocturneSlotTitle::core(), core);
+    ASSERT_EQ(title.objects().slotSymbol(), symbols);
     frames(*symbols, 3);
 
     title.startFeatureEffect();

@@ -9,12 +9,11 @@ level's panel and reads whole, TOUCH A TARGET (tesseract).
 """
 import argparse
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import SEL1, SEL2, picks, wait_for  # noqa: E402
+from e2e import SEL1, SEL2, picks, sets, wait_for  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
 from e2e.nocturne import BALETTE, CHOICE_KEYS, SELECT  # noqa: E402
 from e2e.ocr import read_line  # noqa: E402
@@ -34,21 +33,8 @@ DEALER_BOB = 8  # a dealer's loop lifts it by up to this many pixels
 
 
 def set_box(set_name, scene):
-    """The screen box (left, top, right, bottom) of cast 0 of a scene of one of the title's sets, at rest."""
-    with open(os.path.join(DATA, set_name + ".mset")) as f:
-        text = f.read()
-    start = text.index("\nscene %s\n" % scene)
-    end = text.find("\nscene ", start + 1)
-    block = text[start:end if end > 0 else len(text)]
-    width, height = (int(v) for v in re.search(r"^  face 0 image active size (\d+) (\d+)", block, re.M).groups())
-    cast = re.search(r"^  cast 0 (?:face 0 )?at (-?\d+) (-?\d+)(?: scale \S+ \S+)?(?: pivot (-?\d+) (-?\d+))?",
-                     block, re.M).groups()
-    x, y, px, py = (int(v) if v is not None else 0 for v in cast)
-    return x - px, y - py, x - px + width, y - py + height
-
-
-def meet(a, b):
-    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+    """The screen box of cast 0 of a scene of one of the title's sets, at rest."""
+    return sets.picture_box(os.path.join(DATA, set_name + ".mset"), scene)
 
 
 def outline_at(picture, x, y):
@@ -91,7 +77,7 @@ def check_balette_title(base):
     title = set_box("Bonus_03", "Title")
     for name, box in (("the counter", set_box("Bonus_in", "Total_Bonus_Win")), ("the level's panel",
                                                                               set_box("Main", "BG_side"))):
-        assert not meet(title, box), "12 Balette's title %s meets %s at %s" % (title, name, box)
+        assert not sets.meet(title, box), "12 Balette's title %s meets %s at %s" % (title, name, box)
     inner = (title[0] + 4, title[1] + 4, title[2] - 4, title[3] - 4)  # inside the title's outline
     read = read_line(base + "_0.dds", inner, base + "_balette.png")
     assert picks.reads(read, "TOUCH A TARGET"), "12 Balette's title reads %r" % read
