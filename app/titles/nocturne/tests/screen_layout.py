@@ -4,8 +4,8 @@
 A forced win taken into the double-up: once the dealer's reel is revealed, each dealer shown beside the reel
 window stands whole on the screen, its outline seen on all four sides. A forced bonus game: at the doors the
 prompt reads SELECT 2 TO 4 OR TOUCH A DOOR! and each door names its key, LEFT SELECT 2, MIDDLE SELECT 3 and
-RIGHT SELECT 4; in 12 Balette, the first game behind them, the title stands clear of the counter and the bet
-level's panel and reads whole, TOUCH A TARGET (tesseract).
+RIGHT SELECT 4; every game's title stands clear of the counter and the bet level's panel, and in 12 Balette, the
+first game behind them, the title reads whole, TOUCH A TARGET (tesseract).
 """
 import argparse
 import os
@@ -74,10 +74,13 @@ def check_dealers(picture):
 
 
 def check_balette_title(base):
+    # Every game's title stands clear of what stays up beside it; 12 Balette's is read.
+    for game, set_name in (("Shotgun", "Bonus_01"), ("Machinegun", "Bonus_02"), ("12 Balette", "Bonus_03")):
+        title = set_box(set_name, "Title")
+        for name, box in (("the counter", set_box("Bonus_in", "Total_Bonus_Win")),
+                          ("the level's panel", set_box("Main", "BG_side"))):
+            assert not sets.meet(title, box), "%s's title %s meets %s at %s" % (game, title, name, box)
     title = set_box("Bonus_03", "Title")
-    for name, box in (("the counter", set_box("Bonus_in", "Total_Bonus_Win")), ("the level's panel",
-                                                                              set_box("Main", "BG_side"))):
-        assert not sets.meet(title, box), "12 Balette's title %s meets %s at %s" % (title, name, box)
     inner = (title[0] + 4, title[1] + 4, title[2] - 4, title[3] - 4)  # inside the title's outline
     read = read_line(base + "_0.dds", inner, base + "_balette.png")
     assert picks.reads(read, "TOUCH A TARGET"), "12 Balette's title reads %r" % read
