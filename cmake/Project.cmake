@@ -110,8 +110,8 @@ set(MS_TEST_COSTS
   decapoker_scripted_player 60 medalslots_end_to_end 60 testmenu_network_test 55 slotpayout_tests 50
   PlumaReader_service 35 platform_tests 30 medalslots_end_to_end_all_boards 30 vaultlink_tests 25
   mosaicdepico_scripted_player 25 testmenu_end_to_end 20 dataset_tests 20 medalslots_startup_screens 15
-  regent_screen_layout 65 decapoker_screen_layout 50 mosaicdepico_screen_layout 55
-  medalbank_notice_text 130 nocturne_screen_layout 60 medalslots_service_menu 65 medalslots_demo_menu 65
+  regent_screen_layout 65 decapoker_screen_layout 50 mosaicdepico_screen_layout 80
+  medalbank_notice_text 130 nocturne_screen_layout 90 medalslots_service_menu 65 medalslots_demo_menu 65
   medalslots_coin_exchange_zephyr 40 medalslots_coin_exchange_decapoker 40
   medalslots_service_panels_zephyr 45 medalslots_service_panels_decapoker 45)
 

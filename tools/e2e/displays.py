@@ -105,3 +105,33 @@ def expected(s, total_bet_credits, win):
     credit in credits at the rate, the total bet in credits and the game's win."""
     return {"MEDALS": "%d%02d" % divmod(s["credit"], 100), "CREDITS": str(s["credit"] // s["rate"]),
             "BET": str(total_bet_credits), "WIN": str(win)}
+
+
+# A number picture printed in the debug font reads against the font itself: a place's shape (place_shapes) is the
+# digit whose glyph, cut to its ink and with runs of equal rows and columns taken once, is that shape.
+FONT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "jasper", "option",
+                    "DebugFontBitmap.cpp")
+
+
+def _font_shape(data, ch):
+    g = ord(ch) - 32  # glyph g is character g + 32; row y of it at (g / 32) * 512 + y * 32 + g % 32, bit x column x
+    rows = ["".join("#" if data[(g // 32) * 512 + y * 32 + g % 32] >> x & 1 else "." for x in range(8))
+            for y in range(16)]
+    rows = [r for r in rows if "#" in r]
+    cols = _collapsed([c for c in ("".join(r[x] for r in rows) for x in range(8)) if "#" in c])
+    return tuple(_collapsed(["".join(c[y] for c in cols) for y in range(len(cols[0]))]))
+
+
+def font_digits():
+    """The debug font's digits by their shapes."""
+    with open(FONT) as f:
+        text = f.read()
+    data = [int(v, 16) for v in re.findall(r"0x([0-9a-fA-F]{2})", text[text.index("{"):])]
+    assert len(data) == 2048, "the debug font's bitmap holds %d bytes" % len(data)
+    return {_font_shape(data, d): d for d in "0123456789"}
+
+
+def read_figure(picture, cells, digits):
+    """The figure a number's places (highest first) show in the font's digits; a place whose shape is no digit
+    (a blank place, or a digit drawn wrong) adds nothing, so a figure drawn wrong reads as another."""
+    return "".join(digits.get(shape, "") for shape in place_shapes(picture, cells))

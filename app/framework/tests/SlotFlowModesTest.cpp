@@ -310,6 +310,7 @@ struct Title final : app::SlotTitle {
     std::uint32_t spinWin() override { return m.spinWin; }
     std::uint32_t spinMultipleWin() override { return m.multipleWin == ~0u ? m.spinWin : m.multipleWin; }
     void stopWinVoices() override { m.shows.push_back("voices stopped"); }
+    void startFeatureEffect() override { m.shows.push_back("feature effect"); }
     void showBetCounters() override { m.shows.push_back("bet counters"); }
     std::uint32_t demoWin() override { return m.demoWin; }
     bool isFeatureTriggered() override { return m.feature; }
@@ -1852,6 +1853,7 @@ TEST(SlotSpinMode, CountUpBigWinAndWhatFollows)
         EXPECT_EQ(countOf(run.money.shows, "sound 3"), 1u);
         EXPECT_EQ(countOf(run.money.shows, "stop 3"), 1u);
         EXPECT_EQ(countOf(run.money.shows, "win symbol sounds"), c.feature ? 0u : 1u);
+        EXPECT_EQ(countOf(run.money.shows, "feature effect"), c.feature ? 1u : 0u) << "the trigger's effect, once";
     }
 }
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""What the player must read at Nocturne's doors: a saved frame of the real program played headless.
+"""What the player must read on Nocturne's screens: saved frames of the real program played headless.
 
-A forced bonus game: at the doors the prompt reads SELECT 2 TO 4 OR TOUCH A DOOR! and each door names its key,
-LEFT SELECT 2, MIDDLE SELECT 3 and RIGHT SELECT 4 (tesseract).
+A forced win taken into the double-up: once the dealer's reel is revealed, each dealer shown beside the reel
+window stands whole on the screen, its outline seen on all four sides. A forced bonus game: at the doors the
+prompt reads SELECT 2 TO 4 OR TOUCH A DOOR! and each door names its key, LEFT SELECT 2, MIDDLE SELECT 3 and
+RIGHT SELECT 4; every game's title stands clear of the counter and the bet level's panel, and in 12 Balette, the
+first game behind them, the title reads whole, TOUCH A TARGET (tesseract).
 """
 import argparse
 import os
@@ -10,18 +13,77 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import picks, wait_for  # noqa: E402
+from e2e import SEL1, SEL2, picks, sets, wait_for  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
-from e2e.nocturne import SELECT  # noqa: E402
+from e2e.nocturne import BALETTE, CHOICE_KEYS, SELECT  # noqa: E402
 from e2e.ocr import read_line  # noqa: E402
 
 N = e2e.NOCTURNE
+DUP_SELECT, DUP_PICK = N.rows("dup_select", "dup_pick")
 DEADLINE = 480.0
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 # The doors screen (Bonus_Intro.mset): the prompt's panel and the three doors' names, each inside its picture.
 PROMPT = (260, 180, 1020, 240)
 DOORS = [((x - 130, 470, x + 130, 530), text)
          for x, text in ((260, "LEFT SELECT 2"), (640, "MIDDLE SELECT 3"), (1010, "RIGHT SELECT 4"))]
-SETTLE_POLLS = 60  # the doors have come in
+SETTLE_POLLS = 60  # the doors, the game's title and the dealers have come in
+SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
+DEALER_OUTLINE = (0x40, 0x60, 0x80)  # the dealers' crops' colour, which their pictures' outlines take
+DEALER_BOB = 8  # a dealer's loop lifts it by up to this many pixels
+
+
+def set_box(set_name, scene):
+    """The screen box of cast 0 of a scene of one of the title's sets, at rest."""
+    return sets.picture_box(os.path.join(DATA, set_name + ".mset"), scene)
+
+
+def outline_at(picture, x, y):
+    width, _, pixels = picture
+    if not (0 <= x < SCREEN_WIDTH and 0 <= y < SCREEN_HEIGHT):
+        return False
+    pixel = pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]
+    return all(abs(c - o) <= 24 for c, o in zip(pixel, DEALER_OUTLINE))
+
+
+def dealer_sides(picture, box):
+    """The sides of a dealer's picture whose outline the frame shows (a dealer not shown shows none)."""
+    left, top, right, bottom = box
+    mid_x, mid_y = (left + right) // 2, (top + bottom) // 2
+    sides = set()
+    if any(outline_at(picture, x, mid_y) for x in range(left - 2, left + 3)):
+        sides.add("left")
+    if any(outline_at(picture, x, mid_y) for x in range(right - 3, right + 2)):
+        sides.add("right")
+    if any(outline_at(picture, mid_x, y) for y in range(top - DEALER_BOB - 2, top + 3)):
+        sides.add("top")
+    if any(outline_at(picture, mid_x, y) for y in range(bottom - DEALER_BOB - 3, bottom + 2)):
+        sides.add("bottom")
+    return sides
+
+
+def check_dealers(picture):
+    shown = 0
+    for scene in ("dealer_01", "dealer_02"):
+        box = set_box("double_up", scene)
+        sides = dealer_sides(picture, box)
+        if not sides:
+            continue
+        shown += 1
+        assert sides == {"left", "right", "top", "bottom"}, "%s at %s shows only its %s" % (scene, box, sorted(sides))
+    assert shown, "no dealer beside the revealed reel"
+
+
+def check_balette_title(base):
+    # Every game's title stands clear of what stays up beside it; 12 Balette's is read.
+    for game, set_name in (("Shotgun", "Bonus_01"), ("Machinegun", "Bonus_02"), ("12 Balette", "Bonus_03")):
+        title = set_box(set_name, "Title")
+        for name, box in (("the counter", set_box("Bonus_in", "Total_Bonus_Win")),
+                          ("the level's panel", set_box("Main", "BG_side"))):
+            assert not sets.meet(title, box), "%s's title %s meets %s at %s" % (game, title, name, box)
+    title = set_box("Bonus_03", "Title")
+    inner = (title[0] + 4, title[1] + 4, title[2] - 4, title[3] - 4)  # inside the title's outline
+    read = read_line(base + "_0.dds", inner, base + "_balette.png")
+    assert picks.reads(read, "TOUCH A TARGET"), "12 Balette's title reads %r" % read
 
 
 def main():
@@ -41,20 +103,35 @@ def main():
         p.start()
         p.turn_key_until(lambda: p.mode() == N.row("advertise"), "Nocturne's attract wait")
         p.insert(1000)
-        play.spin("bonus 0 2 1")
-        wait_for("the doors", lambda: p.mode() == SELECT, DEADLINE)
-        p.cp.polls(SETTLE_POLLS)
-        save_frame(p.game, base)
         try:
+            play.spin("win 20 40")
+            p.wait_mode(DUP_SELECT, "the double-up choice")
+            p.force("dup", "win")
+            p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP")
+            p.hold(SEL2, lambda: p.mode() != DUP_PICK, "LEFT")
+            p.cp.polls(SETTLE_POLLS)
+            check_dealers(save_frame(p.game, base))
+            play.settle()
+
+            play.spin("bonus 2 0 1")
+            wait_for("the doors", lambda: p.mode() == SELECT, DEADLINE)
+            p.cp.polls(SETTLE_POLLS)
+            save_frame(p.game, base)
             read = read_line(base + "_0.dds", PROMPT, base + "_prompt.png")
             assert picks.reads(read, "SELECT 2 TO 4 OR TOUCH A DOOR!"), "the doors' prompt reads %r" % read
             for k, (box, want) in enumerate(DOORS):
                 read = read_line(base + "_0.dds", box, "%s_door%d.png" % (base, k))
                 assert picks.reads(read, want), "door %d reads %r, not %r" % (k + 1, read, want)
+            p.hold(CHOICE_KEYS[0], lambda: p.mode() != SELECT, "the left door")
+            wait_for("12 Balette", lambda: p.mode() == BALETTE, DEADLINE)
+            p.cp.polls(SETTLE_POLLS)
+            save_frame(p.game, base)
+            check_balette_title(base)
         except AssertionError:
-            keep_picture(base, "the doors")
+            keep_picture(base, "nocturne's screens")
             raise
-    print("nocturne screen layout: the doors' prompt and every door name their keys")
+    print("nocturne screen layout: the dealers stand whole on the screen, the doors' prompt and every door name "
+          "their keys, and 12 Balette's title reads whole clear of the counter")
     return 0
 
 
