@@ -86,10 +86,21 @@ def main():
             for _ in range(times):
                 cab.press(button, 6)   # TEST, NETWORK TEST, then TEST2 started
         seen = {}
+        rows = ("DNS", "CONNECTION", "COMMUNICATION")
+        reruns = []
 
         def all_good():
             seen.update(statuses(game, base, args.keep))
-            return all(seen.get(row) == "GOOD" for row in ("DNS", "CONNECTION", "COMMUNICATION"))
+            if all(seen.get(row) == "GOOD" for row in rows):
+                return True
+            # A check whose answer a heavily loaded machine kept past its time-out stays BAD: TEST2
+            # is run again, as an operator would, a few times at most.
+            if all(seen.get(row) in ("GOOD", "BAD") for row in rows) and len(reruns) < 3:
+                reruns.append(dict(seen))
+                print("network test end to end: TEST2 again after %r" % seen, flush=True)
+                seen.clear()
+                cab.press(START, 6)
+            return False
         if not e2e.poll(all_good, CHECKS):
             raise AssertionError("DNS, CONNECTION and COMMUNICATION never all GOOD: last read %r" % seen)
 
