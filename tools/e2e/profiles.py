@@ -107,7 +107,8 @@ ZEPHYR = Profile(
         "dup_played": (1020, "<Q"), "dup_tries": (1028, "<Q"), "dup_wins": (1036, "<Q"), "dup_loses": (1044, "<Q"),
     },
     common={
-        "awards": (160, "<I", 5), "dup_stake": (201, "<I"), "dup_tries_common": (206, "<I"), "dup_banked": (214, "<I"),
+        "awards": (160, "<I", 5), "dup_pick": (200, "B"), "dup_stake": (201, "<I"), "dup_tries_common": (206, "<I"),
+        "dup_banked": (214, "<I"),
     },
     # Ten game entries of 278 bytes after the one in play; the hand-pay list after them.
     last_game=LastGame(entry_size=278, newest=1, hand_list=11 * 278, fields={

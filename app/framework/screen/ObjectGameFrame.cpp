@@ -51,6 +51,20 @@ std::int32_t ObjectGameFrame::faceOf(std::uint32_t faceSet, std::uint32_t title,
     return faceSet == kDoubleUpFaceSet ? kAnimatedFaces[s] : kNormalFaces[title < 5 ? title : 0][s];
 }
 
+bool ObjectGameFrame::buttonBox(std::uint32_t s, std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                                std::int32_t& bottom) const
+{
+    if (s >= kButtons || !_upperPart)
+        return false;
+    float m[12];
+    _upperPart->getCastMatrix(m, 0, kButtonCast + std::int32_t(s));
+    left = std::int32_t(m[3]) - kButtonWidth / 2;
+    top = std::int32_t(m[7]) - kButtonHeight / 2;
+    right = left + kButtonWidth;
+    bottom = top + kButtonHeight;
+    return true;
+}
+
 std::uint32_t ObjectGameFrame::softButtonOf(std::uint32_t logical)
 {
     return logical < kLogicalButtons ? kLogicalToSoft[logical] : kButtons;

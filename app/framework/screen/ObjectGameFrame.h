@@ -22,6 +22,7 @@ class ObjectGameFrame : public GameObject {
 public:
     static constexpr std::uint32_t kButtons = 5, kLogicalButtons = 11;
     static constexpr std::uint32_t kWarningFrames = 150; // 5 s at 30 fps
+    static constexpr std::int32_t kButtonWidth = 160, kButtonHeight = 64; // a face about its locator
     // setButtonsShown's face sets: the normal faces, the double-up choice's and its pick's (soft
     // buttons 2 to 4 LEFT, MIDDLE and RIGHT with their SELECT keys, and the title's reels labelled).
     static constexpr std::uint32_t kNormalFaceSet = 0, kDoubleUpFaceSet = 1, kPickFaceSet = 2;
@@ -64,6 +65,9 @@ public:
     }
 
     static std::int32_t faceOf(std::uint32_t faceSet, std::uint32_t title, std::uint32_t s);
+    // Where soft button s is drawn on the screen (right and bottom exclusive); false for no button.
+    bool buttonBox(std::uint32_t s, std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                   std::int32_t& bottom) const;
     static std::uint32_t softButtonOf(std::uint32_t logical);
 
     glb::MicaHandle* button(std::uint32_t s) const { return s < kButtons ? _buttons[s].get() : nullptr; }

@@ -1,5 +1,6 @@
 // MosaicDePico's title and demonstration over live cabinet objects of the screen's table: the bet buttons'
 // flash on the game frame, the upper advert at a demonstration's start.
+#include "../../zephyr/tests/BetKeyFlashes.h"
 #include "../../zephyr/tests/ZephyrScreenFixture.h"
 #include "../../zephyr/tests/ZephyrTempBackup.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "GameLib/MicaHandle.h"
+#include "cabinet/BackupUserAppli.h"
 #include "framework/Factory.h"
 #include "framework/GameObjectManager.h"
 #include "framework/ModeCabinet.h"
@@ -67,6 +69,15 @@ TEST_F(MosaicDePicoCabinetObjectsTest, BetButtonsFlashOnTheGameFrame)
         frames(*frame);
         EXPECT_EQ(frame->button(soft)->getFrame(), 2.0f) << "button " << logical;
     }
+}
+
+// The same flashes from the keys, through the title's own bet reception.
+TEST_F(MosaicDePicoCabinetObjectsTest, BetKeysFlashTheirButtonsInBetReception)
+{
+    auto* frame = live<app::ObjectGameFrame>("ObjectGameFrame");
+    ASSERT_NE(frame, nullptr);
+    zephyr_test::expectBetKeyFlashes<app::ModeMSC_BetStartRecept>(
+        *frame, *backup.context->backup()->common(), panel, [this](app::ObjectGameFrame& f) { frames(f); });
 }
 
 TEST_F(MosaicDePicoCabinetObjectsTest, DemonstrationSpinStartsTheUpperAdvert)

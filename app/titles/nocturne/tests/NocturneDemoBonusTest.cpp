@@ -1,5 +1,6 @@
 // Nocturne's modes and title over live objects of the screen's table: the attract bonus's 12 Balette values,
 // the cabinet objects the title reaches.
+#include "../../zephyr/tests/BetKeyFlashes.h"
 #include "../../zephyr/tests/ZephyrScreenFixture.h"
 #include "../../zephyr/tests/ZephyrTempBackup.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinet/BackupUserAppli.h"
 #include "framework/Factory.h"
 #include "framework/GameObjectManager.h"
 #include "framework/ModeCabinet.h"
@@ -114,6 +116,15 @@ TEST_F(NocturneDemoBonusTest, BetButtonsFlashOnTheGameFrame)
         frames(*frame);
         EXPECT_EQ(frame->button(soft)->getFrame(), 2.0f) << "button " << logical;
     }
+}
+
+// The same flashes from the keys, through the title's own bet reception.
+TEST_F(NocturneDemoBonusTest, BetKeysFlashTheirButtonsInBetReception)
+{
+    auto* frame = live<app::ObjectGameFrame>("ObjectGameFrame");
+    ASSERT_NE(frame, nullptr);
+    zephyr_test::expectBetKeyFlashes<app::ModeNCT_BetStartRecept>(
+        *frame, *backup.context->backup()->common(), panel, [this](app::ObjectGameFrame& f) { frames(f); });
 }
 
 TEST_F(NocturneDemoBonusTest, DemonstrationBonusStartsTheUpperAdvert)

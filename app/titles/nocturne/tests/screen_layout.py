@@ -20,7 +20,7 @@ DEADLINE = 480.0
 # The doors screen (Bonus_Intro.mset): the prompt's panel and the three doors' names, each inside its picture.
 PROMPT = (260, 180, 1020, 240)
 DOORS = [((x - 130, 470, x + 130, 530), text)
-         for x, text in ((270, "LEFT SELECT 2"), (640, "MIDDLE SELECT 3"), (1010, "RIGHT SELECT 4"))]
+         for x, text in ((260, "LEFT SELECT 2"), (640, "MIDDLE SELECT 3"), (1010, "RIGHT SELECT 4"))]
 SETTLE_POLLS = 60  # the doors have come in
 
 
