@@ -1,7 +1,6 @@
 // The game frame's shown soft-button faces as the panel's touch and mouse areas.
 #include "cabinet/SoftButtonFaces.h"
 
-#include "cabinet/DeviceRegistry.h"
 #include "cabinet/PanelManager.h"
 #include "framework/GameModeManager.h"
 #include "framework/GameObjectManager.h"
@@ -28,12 +27,8 @@ void bindSoftButtonFaces(PanelManager& panel, const ObjectGameFrame* frame)
     panel.setFaceAreas(rows);
 }
 
-void updateSoftButtonFaces()
+void updateSoftButtonFaces(PanelManager& panel)
 {
-    DeviceRegistry* devices = DeviceRegistry::instance();
-    PanelManager* panel = devices != nullptr ? devices->getPanel() : nullptr;
-    if (panel == nullptr)
-        return;
     const GameModeManager* modes = modeManager();
     GameObjectManager* objects = objectManager();
     const ObjectGameFrame* frame =
@@ -42,7 +37,7 @@ void updateSoftButtonFaces()
                          modes->errorOverlay() != nullptr || modes->systemMenuOverlay() != nullptr;
     if (overlay || frame == nullptr || frame->state() != GameObject::kStarted)
         frame = nullptr;
-    bindSoftButtonFaces(*panel, frame);
+    bindSoftButtonFaces(panel, frame);
 }
 
 } // namespace app

@@ -12,6 +12,6 @@ void bindSoftButtonFaces(PanelManager& panel, const ObjectGameFrame* frame);
 
 // Once a frame, before the modes read their inputs: the faces of the current screen's live game frame as
 // the last frame drew them, none while the error overlay or the test menu holds the screen.
-void updateSoftButtonFaces();
+void updateSoftButtonFaces(PanelManager& panel);
 
 } // namespace app

@@ -437,7 +437,8 @@ void GameApp::updateFrame()
     setCurrentScreen(isScreenEnabled(0) ? 0 : 1);
     p.handles.afterModes();
     p.devices->update();
-    updateSoftButtonFaces(); // the faces drawn last frame take this frame's touches
+    if (PanelManager* panel = p.devices->getPanel())
+        updateSoftButtonFaces(*panel); // the faces drawn last frame take this frame's touches
     ProcessCoinMedal();
     for (std::uint32_t screen = 0; screen < kScreenCount; ++screen) {
         if (!isScreenEnabled(screen))
