@@ -1,5 +1,6 @@
 // The game frame's shown faces as the panel's areas, over the real frame object of the current screen.
 #include "../../framework/tests/ScreenFixture.h"
+#include "../../framework/tests/ScreenRecording.h"
 
 #include "cabinet/InputDevices.h"
 #include "cabinet/PanelManager.h"
@@ -71,6 +72,7 @@ protected:
         return hit;
     }
 
+    screen_test::RecordingServices services;
     FacePointer pointer;
     app::IOMouseImpl mouse;
     app::PanelManager panel;
@@ -114,6 +116,20 @@ TEST_F(SoftButtonFacesTest, EachShownFaceIsItsInputWhereItIsDrawn)
     game->setButtonsShown(app::ObjectGameFrame::kDoubleUpFaceSet);
     EXPECT_EQ(clickAt(900, 935), Inputs{35});
     EXPECT_EQ(clickAt(900, 900), Inputs{33});
+}
+
+// Deca poker's bet reception also shows HALF DOUBLE on soft button 3, the schedule choice's input 34.
+TEST_F(SoftButtonFacesTest, DecaPokersBetReceptionFacesIncludeHalfDouble)
+{
+    services.game = 4;
+    game->start();
+    game->setButtonsShown(app::ObjectGameFrame::kNormalFaceSet);
+    const Inputs want[] = {{31}, {32}, {}, {34}, {35}};
+    for (std::uint32_t s = 0; s < app::ObjectGameFrame::kButtons; ++s) {
+        std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(game->buttonBox(s, left, top, right, bottom));
+        EXPECT_EQ(clickAt(left, top + 63), want[s]) << "soft button " << s;
+    }
 }
 
 // The test menu or the error screen over the pick: no face is bound, so a touch on LEFT is no SELECT 2 to the
