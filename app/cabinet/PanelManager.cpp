@@ -230,6 +230,19 @@ void PanelManager::setFaceAreas(const TouchBinding* table)
         faceRows.push_back(*table);
 }
 
+bool PanelManager::getFaceAreaRect(std::size_t i, std::int32_t& left, std::int32_t& top, std::int32_t& width,
+                                   std::int32_t& height) const
+{
+    if (i >= faceRows.size())
+        return false;
+    const TouchBinding& f = faceRows[i];
+    left = f.left;
+    top = f.top;
+    width = f.right - f.left;
+    height = f.bottom - f.top;
+    return true;
+}
+
 bool PanelManager::yieldsToFace(PanelInputId id, std::int32_t x, std::int32_t y) const
 {
     if (id < kSoftButton0 || id >= kSoftButton0 + kSoftButtons)

@@ -63,6 +63,8 @@ public:
     // and none of the soft buttons' fixed areas (inputs 31 to 35) there, which the faces partly overlap.
     void setFaceAreas(const TouchBinding* table);
     std::size_t getFaceAreaCount() const { return faceRows.size(); }
+    bool getFaceAreaRect(std::size_t i, std::int32_t& left, std::int32_t& top, std::int32_t& width,
+                         std::int32_t& height) const;
     std::size_t getMouseBindingCount() const { return mouseRows.size(); }
     std::size_t getTouchBindingCount() const { return touchRows.size(); }
     bool getMouseBindingRect(std::size_t i, std::int32_t& left, std::int32_t& top, std::int32_t& width,

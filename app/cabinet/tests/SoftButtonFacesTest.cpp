@@ -116,6 +116,11 @@ TEST_F(SoftButtonFacesTest, EachShownFaceIsItsInputWhereItIsDrawn)
     game->setButtonsShown(app::ObjectGameFrame::kDoubleUpFaceSet);
     EXPECT_EQ(clickAt(900, 935), Inputs{35});
     EXPECT_EQ(clickAt(900, 900), Inputs{33});
+    std::int32_t l = 0, t = 0, w = 0, h = 0;
+    ASSERT_EQ(panel.getFaceAreaCount(), 3u);
+    ASSERT_TRUE(panel.getFaceAreaRect(2, l, t, w, h));
+    EXPECT_EQ((std::vector<std::int32_t>{l, t, w, h}), (std::vector<std::int32_t>{860, 932, 160, 64}));
+    EXPECT_FALSE(panel.getFaceAreaRect(3, l, t, w, h));
 }
 
 // Deca poker's bet reception also shows HALF DOUBLE on soft button 3, the schedule choice's input 34.
