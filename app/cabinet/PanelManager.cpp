@@ -259,10 +259,10 @@ bool PanelManager::faceOn(PanelInputId id, bool triggered) const
         if (f.id != id)
             continue;
         if (dev.mouse != nullptr) {
-            const bool down = !triggered                ? dev.mouse->isButtonOn(0)
-                              : f.edge == 1             ? dev.mouse->isButtonTriggered(0)
-                              : f.edge == 0             ? dev.mouse->isButtonReleased(0)
-                                                        : false;
+            const bool down = !triggered    ? dev.mouse->isButtonOn(0)
+                              : f.edge == 1 ? dev.mouse->isButtonTriggered(0)
+                              : f.edge == 0 ? dev.mouse->isButtonReleased(0)
+                                            : false;
             const std::int32_t x = dev.mouse->getX(), y = dev.mouse->getY();
             if (down && f.left <= x && x < f.right && f.top <= y && y < f.bottom)
                 return true;
