@@ -62,8 +62,11 @@ def lamps(p):
     return [v == "1" for v in re.search(r"lamps((?: [01])+)", p.cp.show()).group(1).split()]
 
 
-def tap_until(p, box, taken, what, lamp=None, meanwhile=None):
+def tap_until(p, box, taken, what, lamp=None, meanwhile=None, stored=False):
     """Touches a face until taken() holds (read from the backup, which may lag a store behind).
+
+    stored: a touch is made again only once the backup holds a set stored after the last one, for a face a
+    second touch would act on again (BET raises the bet once more).
 
     lamp: the choice's lamp (1 to 5 SELECT 1 to 5), lit while the choice is open: the face is touched only then,
     and no more once it has gone dark after a touch, so no touch lands in what the choice leads to (12 Balette's
@@ -77,6 +80,10 @@ def tap_until(p, box, taken, what, lamp=None, meanwhile=None):
         if lamp is None or lamps(p)[lamp]:
             p.tap(x, y)
             touched = True
+            if stored:
+                p.wait("a store after the touch on %s" % what,
+                       p.stored_since(e2e.backup.journal_sequence(p.save)))
+                continue
         elif touched:
             p.wait("%s taken" % what, taken)
             return
@@ -89,9 +96,9 @@ def bet_faces(p):
     """Bet reception's BET face raises the stored bet by one and the bet-down face takes it back."""
     p.wait_mode(Z.row("bet"), "bet reception")
     before = p.s()["bet"]
-    tap_until(p, SOFT[1], lambda: p.s()["bet"] != before, "the BET face")
+    tap_until(p, SOFT[1], lambda: p.s()["bet"] != before, "the BET face", stored=True)
     assert p.s()["bet"] == before % Z.max_bet + 1, "BET from %d made %d" % (before, p.s()["bet"])
-    tap_until(p, SOFT[0], lambda: p.s()["bet"] != before % Z.max_bet + 1, "the bet-down face")
+    tap_until(p, SOFT[0], lambda: p.s()["bet"] != before % Z.max_bet + 1, "the bet-down face", stored=True)
     assert p.s()["bet"] == before, "bet-down did not take the bet back to %d: %d" % (before, p.s()["bet"])
 
 
@@ -101,7 +108,7 @@ def collect_face(p):
     p.wait_mode(DUP_SELECT, "the double-up choice")
     s = p.s()
     credit, stake, tries = s["credit"], s["dup_stake"], s["dup_played"]
-    tap_until(p, SOFT[4], lambda: p.mode() != DUP_SELECT, "the COLLECT face", lamp=5)
+    tap_until(p, SOFT[4], lambda: p.mode() != DUP_SELECT, "the COLLECT face", lamp=5, stored=True)
     p.wait_mode(Z.rows(*Z.resting), "bet reception after COLLECT")
     p.wait("the collected win in the credit", lambda: p.s()["credit"] == credit + s["rate"] * stake)
     assert p.s()["dup_played"] == tries, "COLLECT played a double-up: %r" % p.s()
