@@ -182,6 +182,12 @@ void DebugDeskLive::status(SlotDebugStatus& out) const
             if (panel->getMouseBindingRect(i, r[0], r[1], r[2], r[3]))
                 ++out.buttonCount;
         }
+        // The soft-button faces shown now are buttons too.
+        for (std::size_t i = 0; i < panel->getFaceAreaCount() && out.buttonCount < 64; ++i) {
+            std::int32_t* r = out.buttons[out.buttonCount];
+            if (panel->getFaceAreaRect(i, r[0], r[1], r[2], r[3]))
+                ++out.buttonCount;
+        }
     }
     if (const TouchPanelManager* touch = devices != nullptr ? devices->getTouchPanel() : nullptr) {
         out.touching = touch->isTouching();

@@ -128,12 +128,16 @@ bool PanelManager::isOn(PanelInputId id) const
                 return true;
     if (dev.mouse != nullptr)
         for (const MouseBinding& m : mouseRows)
-            if (m.id == id && dev.mouse->isButtonOn(m.button) && mouseInside(m))
+            if (m.id == id && dev.mouse->isButtonOn(m.button) && mouseInside(m) &&
+                !yieldsToFace(id, dev.mouse->getX(), dev.mouse->getY()))
                 return true;
     if (dev.touch != nullptr)
         for (const TouchBinding& t : touchRows)
-            if (t.id == id && dev.touch->isTouching() && touchInside(t.left, t.top, t.right, t.bottom))
+            if (t.id == id && dev.touch->isTouching() && touchInside(t.left, t.top, t.right, t.bottom) &&
+                !yieldsToFace(id, dev.touch->getTouchX(), dev.touch->getTouchY()))
                 return true;
+    if (faceOn(id, false))
+        return true;
     if (dev.ioBoard != nullptr)
         for (const SwitchBinding& s : ioRows)
             if (s.id == id && dev.ioBoard->isSwitchOn(unsigned(s.input)))
@@ -162,7 +166,7 @@ bool PanelManager::isTriggered(PanelInputId id)
             const bool edge = m.edge == 1 ? dev.mouse->isButtonTriggered(m.button)
                               : m.edge == 0 ? dev.mouse->isButtonReleased(m.button)
                                             : false;
-            if (edge && mouseInside(m)) {
+            if (edge && mouseInside(m) && !yieldsToFace(id, dev.mouse->getX(), dev.mouse->getY())) {
                 hit = true;
                 break;
             }
@@ -172,11 +176,14 @@ bool PanelManager::isTriggered(PanelInputId id)
             if (t.id != id)
                 continue;
             const bool edge = t.edge == 1 ? dev.touch->isTouchStarted() : t.edge == 0 ? dev.touch->isTouchEnded() : false;
-            if (edge && touchInside(t.left, t.top, t.right, t.bottom)) {
+            if (edge && touchInside(t.left, t.top, t.right, t.bottom) &&
+                !yieldsToFace(id, dev.touch->getTouchX(), dev.touch->getTouchY())) {
                 hit = true;
                 break;
             }
         }
+    if (!hit)
+        hit = faceOn(id, true);
     if (!hit && dev.ioBoard != nullptr)
         for (const SwitchBinding& s : ioRows)
             if (s.id == id && ((s.edge == 1 && dev.ioBoard->isSwitchPressed(unsigned(s.input))) ||
@@ -214,6 +221,62 @@ void PanelManager::addTouchBindings(const TouchBinding* table)
 {
     for (; table != nullptr && table->id != -1; ++table)
         touchRows.push_back(*table);
+}
+
+void PanelManager::setFaceAreas(const TouchBinding* table)
+{
+    faceRows.clear();
+    for (; table != nullptr && table->id != -1; ++table)
+        faceRows.push_back(*table);
+}
+
+bool PanelManager::getFaceAreaRect(std::size_t i, std::int32_t& left, std::int32_t& top, std::int32_t& width,
+                                   std::int32_t& height) const
+{
+    if (i >= faceRows.size())
+        return false;
+    const TouchBinding& f = faceRows[i];
+    left = f.left;
+    top = f.top;
+    width = f.right - f.left;
+    height = f.bottom - f.top;
+    return true;
+}
+
+bool PanelManager::yieldsToFace(PanelInputId id, std::int32_t x, std::int32_t y) const
+{
+    if (id < kSoftButton0 || id >= kSoftButton0 + kSoftButtons)
+        return false;
+    return std::any_of(faceRows.begin(), faceRows.end(), [&](const TouchBinding& f) {
+        return f.left <= x && x < f.right && f.top <= y && y < f.bottom;
+    });
+}
+
+// A face takes the left mouse button and the touch panel, each on the edge its row names when triggered.
+bool PanelManager::faceOn(PanelInputId id, bool triggered) const
+{
+    for (const TouchBinding& f : faceRows) {
+        if (f.id != id)
+            continue;
+        if (dev.mouse != nullptr) {
+            const bool down = !triggered    ? dev.mouse->isButtonOn(0)
+                              : f.edge == 1 ? dev.mouse->isButtonTriggered(0)
+                              : f.edge == 0 ? dev.mouse->isButtonReleased(0)
+                                            : false;
+            const std::int32_t x = dev.mouse->getX(), y = dev.mouse->getY();
+            if (down && f.left <= x && x < f.right && f.top <= y && y < f.bottom)
+                return true;
+        }
+        if (dev.touch != nullptr) {
+            const bool down = !triggered    ? dev.touch->isTouching()
+                              : f.edge == 1 ? dev.touch->isTouchStarted()
+                              : f.edge == 0 ? dev.touch->isTouchEnded()
+                                            : false;
+            if (down && touchInside(f.left, f.top, f.right, f.bottom))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool PanelManager::removeMouseBinding(PanelInputId id)

@@ -39,6 +39,7 @@ struct PanelDevices {
 class PanelManager {
 public:
     static constexpr PanelInputId kTest = 161, kService = 162;
+    static constexpr PanelInputId kSoftButton0 = 31, kSoftButtons = 5; // the game frame's soft buttons 31 to 35
 
     // title: the title selected in backup block 1 (0 Zephyr ... 4 Deca poker).
     PanelManager(PanelDevices devices, std::uint32_t title);
@@ -57,6 +58,13 @@ public:
     // of ids 20 to 30 (the settings screens bind them) goes, and each common
     // rectangle's mouse and touch row is bound again unless it still is.
     void bindGameScreenPointer();
+    // The soft-button faces the game frame shows (a table ending with id -1; null or empty for none), each
+    // replacing the last call's: where a face is drawn, a touch or a left click is the input it stands for,
+    // and none of the soft buttons' fixed areas (inputs 31 to 35) there, which the faces partly overlap.
+    void setFaceAreas(const TouchBinding* table);
+    std::size_t getFaceAreaCount() const { return faceRows.size(); }
+    bool getFaceAreaRect(std::size_t i, std::int32_t& left, std::int32_t& top, std::int32_t& width,
+                         std::int32_t& height) const;
     std::size_t getMouseBindingCount() const { return mouseRows.size(); }
     std::size_t getTouchBindingCount() const { return touchRows.size(); }
     bool getMouseBindingRect(std::size_t i, std::int32_t& left, std::int32_t& top, std::int32_t& width,
@@ -95,11 +103,15 @@ private:
     void loadTitle(std::uint32_t title);
     bool mouseInside(const MouseBinding& r) const;
     bool touchInside(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+    // A fixed soft-button area gives way at a point where a face is drawn.
+    bool yieldsToFace(PanelInputId id, std::int32_t x, std::int32_t y) const;
+    bool faceOn(PanelInputId id, bool triggered) const;
 
     PanelDevices dev;
     std::vector<KeyBinding> keyRows;
     std::vector<MouseBinding> mouseRows;
     std::vector<TouchBinding> touchRows;
+    std::vector<TouchBinding> faceRows; // mouse and touch alike
     std::vector<SwitchBinding> ioRows;
     std::vector<SwitchBinding> cpRows;
     std::vector<PanelInputId> injected;

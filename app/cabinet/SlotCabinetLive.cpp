@@ -78,42 +78,6 @@ ObjectButtomFrame* bottomFrame() { return screenObject<ObjectButtomFrame>("Objec
 ObjectBigWin* bigWin() { return screenObject<ObjectBigWin>("ObjectBigWin"); }
 ObjectSettingFrame* settingFrame() { return screenObject<ObjectSettingFrame>("ObjectSettingFrame"); }
 
-// The pick's faces on soft buttons 2 to 4 name SELECT 2 to 4 (ORDER PICKKEYS); where they are drawn a touch
-// or a click is that key. The rows of these inputs are the pick's alone: no other screen binds an area to a
-// panel key, so taking every mouse and touch row of them away leaves the others' as they were.
-constexpr std::uint32_t kPickFaceButtons[3] = {2, 3, 4};
-constexpr PanelInputId kPickKeys[3] = {slot_input::Select2, slot_input::Select3, slot_input::Select4};
-
-void bindPickFaces(const ObjectGameFrame* frame)
-{
-    PanelManager* p = panel();
-    if (p == nullptr)
-        return;
-    for (const PanelInputId id : kPickKeys) {
-        while (p->removeMouseBinding(id)) {
-        }
-        while (p->removeTouchBinding(id)) {
-        }
-    }
-    if (frame == nullptr)
-        return;
-    MouseBinding mouse[4];
-    TouchBinding touch[4];
-    std::uint32_t n = 0;
-    for (std::uint32_t k = 0; k < 3; ++k) {
-        std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-        if (!frame->buttonBox(kPickFaceButtons[k], left, top, right, bottom))
-            continue;
-        mouse[n] = MouseBinding{kPickKeys[k], 0, 1, left, top, right, bottom};
-        touch[n] = TouchBinding{kPickKeys[k], 1, left, top, right, bottom};
-        ++n;
-    }
-    mouse[n] = MouseBinding{-1, 0, 0, 0, 0, 0, 0};
-    touch[n] = TouchBinding{-1, 0, 0, 0, 0, 0};
-    p->addMouseBindings(mouse);
-    p->addTouchBindings(touch);
-}
-
 } // namespace
 
 std::uint32_t SlotCabinetLive::credits() const { return common() ? common()->getCredits() : 0; }
@@ -271,17 +235,14 @@ void SlotCabinetLive::closeServicePanels() { app::closeServicePanels(); }
 
 void SlotCabinetLive::setSoftButtonsShown(bool shown)
 {
-    bindPickFaces(nullptr);
     if (ObjectGameFrame* g = gameFrame())
         g->setButtonsShown(shown ? ObjectGameFrame::kDoubleUpFaceSet : ObjectGameFrame::kNormalFaceSet);
 }
 
 void SlotCabinetLive::showPickSoftButtons()
 {
-    ObjectGameFrame* g = gameFrame();
-    if (g != nullptr)
+    if (ObjectGameFrame* g = gameFrame())
         g->setButtonsShown(ObjectGameFrame::kPickFaceSet);
-    bindPickFaces(g);
 }
 
 void SlotCabinetLive::setSoftButtonEnabled(std::uint32_t logical, bool on)
@@ -358,7 +319,6 @@ bool SlotCabinetLive::isHelpOpen() const
 
 void SlotCabinetLive::showSoftButtonHelpFaces()
 {
-    bindPickFaces(nullptr);
     if (ObjectGameFrame* g = gameFrame())
         g->setHelpMode(true);
 }

@@ -37,6 +37,7 @@
 #include "cabinet/IOBoardBackup.h"
 #include "cabinet/MedalBankManager.h"
 #include "cabinet/PanelManager.h"
+#include "cabinet/SoftButtonFaces.h"
 #include "medalbank/MbAppliBaseManager.h"
 #include "cabinet/NetworkMonitor.h"
 #include "cabinet/PlumaManager.h"
@@ -436,6 +437,8 @@ void GameApp::updateFrame()
     setCurrentScreen(isScreenEnabled(0) ? 0 : 1);
     p.handles.afterModes();
     p.devices->update();
+    if (PanelManager* panel = p.devices->getPanel())
+        updateSoftButtonFaces(*panel); // the faces drawn last frame take this frame's touches
     ProcessCoinMedal();
     for (std::uint32_t screen = 0; screen < kScreenCount; ++screen) {
         if (!isScreenEnabled(screen))

@@ -13,7 +13,7 @@ from .ocr import read_block, read_line
 PANEL_SET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "framework", "screen", "data",
                          "Soft_ConPane.mset")
 PICKS = (("LEFT", 2), ("MIDDLE", 3), ("RIGHT", 4))
-BUTTON_CASTS = (11, 12, 13)  # Upper_part's locators of soft buttons 2 to 4; a button is 160 x 64 about its locator
+SOFT_BUTTON_CAST = 9  # Upper_part's locators of soft buttons 0 to 4 start here; a button is 160 x 64 about its locator
 # The debug font's letters and figures that tesseract takes for one another: a reading is compared with both
 # sides folded and without spaces; every letter must still be there, in its place.
 LOOKALIKE = str.maketrans("4015", "AOIS", " ")
@@ -34,16 +34,21 @@ def _set_text():
         return f.read()
 
 
-def button_boxes():
-    """Soft buttons 2 to 4's boxes (left, top, right, bottom) on the screen."""
+def soft_button_boxes():
+    """Soft buttons 0 to 4's boxes (left, top, right, bottom) on the screen."""
     upper = _scene(_set_text(), "Upper_part")
     at = {int(m.group(1)): (int(m.group(2)), int(m.group(3)))
           for m in re.finditer(r"^  cast (\d+) at (-?\d+) (-?\d+)", upper, re.M)}
     boxes = []
-    for c in BUTTON_CASTS:
+    for c in range(SOFT_BUTTON_CAST, SOFT_BUTTON_CAST + 5):
         x, y = at[0][0] + at[c][0], at[0][1] + at[c][1]
         boxes.append((x - 80, y - 32, x + 80, y + 32))
     return boxes
+
+
+def button_boxes():
+    """Soft buttons 2 to 4's boxes (left, top, right, bottom) on the screen."""
+    return soft_button_boxes()[2:]
 
 
 def label_boxes(title):

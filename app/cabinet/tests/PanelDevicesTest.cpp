@@ -171,6 +171,61 @@ TEST_F(Panel, TheGameScreenPointerDropsTheSettingIdsAndRestoresTheCommonRectangl
     EXPECT_TRUE(panel.isTriggered(31));
 }
 
+// The double-up choice's faces as the game frame draws them (DOUBLE UP, HALF DOUBLE, COLLECT on soft buttons 2 to
+// 4): a click on a face is its input wherever on the face, and the fixed areas of inputs 31 to 35, which the faces
+// overlap by a strip, give way there; elsewhere they stay, and so does a touch anywhere (46).
+TEST_F(Panel, ShownFacesTakeTheirWholeAreaFromTheFixedSoftButtonAreas)
+{
+    app::PanelManager panel = make();
+    const app::TouchBinding faces[] = {{33, 1, 460, 932, 620, 996},
+                                       {34, 1, 660, 932, 820, 996},
+                                       {35, 1, 860, 932, 1020, 996},
+                                       {-1, 0, 0, 0, 0, 0}};
+    panel.setFaceAreas(faces);
+    struct Case {
+        std::int32_t x, y, input;
+        bool triggered;
+    };
+    const Case cases[] = {
+        {1016, 992, 35, true},  // the COLLECT face's lower right corner
+        {900, 935, 35, true},   // on the COLLECT face where DOUBLE UP's fixed area reaches in
+        {900, 935, 33, false},  // ... which gives way
+        {900, 900, 33, true},   // DOUBLE UP's fixed area above the faces
+        {540, 935, 31, false},  // the DOUBLE UP face over bet-down's fixed area
+        {540, 935, 33, true},
+        {700, 990, 34, true},   // HALF DOUBLE
+        {700, 990, 32, false},
+        {1200, 900, 35, true},  // COLLECT's fixed area right of the faces
+        {240, 960, 31, false},  // between two faces: nothing
+        {240, 960, 32, false},
+        {900, 935, 46, true},   // a touch anywhere stays
+    };
+    pointer.pressed = pointer.held = true;
+    for (const Case& c : cases) {
+        pointer.x = c.x;
+        pointer.y = c.y;
+        EXPECT_EQ(panel.isTriggered(c.input), c.triggered) << c.x << "," << c.y << " input " << c.input;
+        EXPECT_EQ(panel.isOn(c.input), c.triggered) << c.x << "," << c.y << " input " << c.input;
+    }
+    // Faces gone (hidden, or the test menu over them): the fixed areas alone, as before.
+    panel.setFaceAreas(nullptr);
+    EXPECT_EQ(panel.getFaceAreaCount(), 0u);
+    pointer.x = 900;
+    pointer.y = 935;
+    EXPECT_TRUE(panel.isTriggered(33));
+    EXPECT_FALSE(panel.isTriggered(35));
+    pointer.y = 990;
+    EXPECT_FALSE(panel.isTriggered(35));
+    // A face that names a panel key (the pick's SELECT 2) is that key; released, it is no longer held.
+    const app::TouchBinding pick[] = {{2, 1, 460, 932, 620, 996}, {-1, 0, 0, 0, 0, 0}};
+    panel.setFaceAreas(pick);
+    pointer.x = 500;
+    EXPECT_TRUE(panel.isTriggered(2));
+    pointer.pressed = pointer.held = false;
+    EXPECT_FALSE(panel.isOn(2));
+    EXPECT_FALSE(panel.isTriggered(2));
+}
+
 TEST_F(Panel, InjectionAndPlatformSwitches)
 {
     app::PanelManager panel = make();

@@ -65,6 +65,21 @@ bool ObjectGameFrame::buttonBox(std::uint32_t s, std::int32_t& left, std::int32_
     return true;
 }
 
+std::int32_t ObjectGameFrame::shownFace(std::uint32_t s) const
+{
+    if (s >= kButtons || !_buttons[s] || !_buttons[s]->isVisible())
+        return -1;
+    return _buttons[s]->getAnime();
+}
+
+bool ObjectGameFrame::isPickFace(std::int32_t face)
+{
+    for (const std::int32_t f : kPickFaces)
+        if (f >= 0 && f == face)
+            return true;
+    return false;
+}
+
 std::uint32_t ObjectGameFrame::softButtonOf(std::uint32_t logical)
 {
     return logical < kLogicalButtons ? kLogicalToSoft[logical] : kButtons;

@@ -69,6 +69,9 @@ public:
     bool buttonBox(std::uint32_t s, std::int32_t& left, std::int32_t& top, std::int32_t& right,
                    std::int32_t& bottom) const;
     static std::uint32_t softButtonOf(std::uint32_t logical);
+    // The face soft button s shows now, -1 for none; a pick face on soft button s names SELECT s.
+    std::int32_t shownFace(std::uint32_t s) const;
+    static bool isPickFace(std::int32_t face);
 
     glb::MicaHandle* button(std::uint32_t s) const { return s < kButtons ? _buttons[s].get() : nullptr; }
     glb::MicaHandle* effect(std::uint32_t s) const { return s < kButtons ? _buttonEffects[s].get() : nullptr; }

@@ -2,8 +2,10 @@
 """A choice drawn as buttons is taken by a touch on them: the real program played headless, every choice made
 on the touch panel alone.
 
-Zephyr's double-up pick (every slot title's): soft buttons 2 to 4 read LEFT, MIDDLE and RIGHT; a touch on each
-takes that pick, as SELECT 2 to 4 do. Nocturne's bonus: a touch on each of its three doors takes that door,
+The game frame's soft buttons (every title's): in bet reception a touch on the drawn BET face raises the bet and
+one on the bet-down face lowers it again; at the double-up choice a touch on the DOUBLE UP face enters the pick and
+one on the COLLECT face collects the win into the credit. Zephyr's double-up pick (every slot title's): soft
+buttons 2 to 4 read LEFT, MIDDLE and RIGHT; a touch on each takes that pick, as SELECT 2 to 4 do. Nocturne's bonus: a touch on each of its three doors takes that door,
 and a touch on a Shotgun target shoots it. Each face is touched just inside its lower right corner, where the
 art's description (Soft_ConPane.mset, Bonus_Intro.mset, Bonus_01.mset) draws it, so the whole face is the
 button and not only its middle. A touch that takes nothing within TAP_POLLS polls of the control-panel board
@@ -16,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 import e2e  # noqa: E402
-from e2e import SEL1, nocturne, picks  # noqa: E402
+from e2e import nocturne, picks  # noqa: E402
 
 Z, N = e2e.ZEPHYR, e2e.NOCTURNE
 DUP_SELECT, DUP_PICK = Z.rows("dup_select", "dup_pick")
@@ -46,6 +48,7 @@ def face_boxes(set_name, faces):
     return boxes
 
 
+SOFT = picks.soft_button_boxes()  # the game frame's five faces, bet-down first
 DOORS = face_boxes("Bonus_Intro.mset", (("BG", 1, 1), ("BG", 2, 2), ("BG", 3, 3)))
 TARGETS = face_boxes("Bonus_01.mset", (("Zombie_01", 0, 0), ("Zombie_02", 0, 0), ("Zombie_03", 0, 0)))
 
@@ -59,8 +62,11 @@ def lamps(p):
     return [v == "1" for v in re.search(r"lamps((?: [01])+)", p.cp.show()).group(1).split()]
 
 
-def tap_until(p, box, taken, what, lamp=None, meanwhile=None):
+def tap_until(p, box, taken, what, lamp=None, meanwhile=None, stored=False):
     """Touches a face until taken() holds (read from the backup, which may lag a store behind).
+
+    stored: a touch is made again only once the backup holds a set stored after the last one, for a face a
+    second touch would act on again (BET raises the bet once more).
 
     lamp: the choice's lamp (1 to 5 SELECT 1 to 5), lit while the choice is open: the face is touched only then,
     and no more once it has gone dark after a touch, so no touch lands in what the choice leads to (12 Balette's
@@ -74,6 +80,10 @@ def tap_until(p, box, taken, what, lamp=None, meanwhile=None):
         if lamp is None or lamps(p)[lamp]:
             p.tap(x, y)
             touched = True
+            if stored:
+                p.wait("a store after the touch on %s" % what,
+                       p.stored_since(e2e.backup.journal_sequence(p.save)))
+                continue
         elif touched:
             p.wait("%s taken" % what, taken)
             return
@@ -82,17 +92,39 @@ def tap_until(p, box, taken, what, lamp=None, meanwhile=None):
         p.cp.polls(TAP_GAP)
 
 
+def bet_faces(p):
+    """Bet reception's BET face raises the stored bet by one and the bet-down face takes it back."""
+    p.wait_mode(Z.row("bet"), "bet reception")
+    before = p.s()["bet"]
+    tap_until(p, SOFT[1], lambda: p.s()["bet"] != before, "the BET face", stored=True)
+    assert p.s()["bet"] == before % Z.max_bet + 1, "BET from %d made %d" % (before, p.s()["bet"])
+    tap_until(p, SOFT[0], lambda: p.s()["bet"] != before % Z.max_bet + 1, "the bet-down face", stored=True)
+    assert p.s()["bet"] == before, "bet-down did not take the bet back to %d: %d" % (before, p.s()["bet"])
+
+
+def collect_face(p):
+    """A won game's COLLECT face at the first offer: the win goes into the credit, no try is played."""
+    e2e.SlotPlay(p).spin("win 1 20")
+    p.wait_mode(DUP_SELECT, "the double-up choice")
+    s = p.s()
+    credit, stake, tries = s["credit"], s["dup_stake"], s["dup_played"]
+    tap_until(p, SOFT[4], lambda: p.mode() != DUP_SELECT, "the COLLECT face", lamp=5, stored=True)
+    p.wait_mode(Z.rows(*Z.resting), "bet reception after COLLECT")
+    p.wait("the collected win in the credit", lambda: p.s()["credit"] == credit + s["rate"] * stake)
+    assert p.s()["dup_played"] == tries, "COLLECT played a double-up: %r" % p.s()
+
+
 def zephyr_picks(p):
-    """One double-up try per face, LEFT first: the stored pick is the face touched."""
+    """One double-up try per face, LEFT first, each entered by a touch on the DOUBLE UP face: the stored pick is
+    the face touched."""
     play = e2e.SlotPlay(p)
-    p.insert(100)
     for k, box in enumerate(picks.button_boxes()):
         name = picks.PICKS[k][0]
         if p.mode() != DUP_SELECT:
             play.spin("win 1 20")
             p.wait_mode(DUP_SELECT, "the double-up choice")
         p.force("dup", "win")
-        p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP taken")
+        tap_until(p, SOFT[2], lambda: p.mode() == DUP_PICK, "the DOUBLE UP face", lamp=1)
         tap_until(p, box, lambda: p.s()["dup_pick"] == k + 1, "the %s face" % name)
         # The try plays out: back to the choice, or to bet reception after a lost one.
         p.wait("the %s try's end" % name, lambda: p.mode() not in Z.rows("dup_pick", "dup_reveal"))
@@ -148,9 +180,13 @@ def main():
     with e2e.Cabinet(args.game, args.data, "pick_touches_", boards, profile=Z, forced=True,
                      deadline=DEADLINE) as p:
         p.first_start(Z.row("advertise"))
+        p.insert(100)
+        bet_faces(p)
+        collect_face(p)
         zephyr_picks(p)
         nocturne_doors(p)
-    print("pick touches: each pick face, door and Shotgun target is taken by a touch on it")
+    print("pick touches: BET, bet-down, COLLECT, DOUBLE UP, each pick face, door and Shotgun target is taken by a "
+          "touch on it")
     return 0
 
 
