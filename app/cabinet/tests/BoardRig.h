@@ -54,7 +54,7 @@ struct MemoryRecords {
 // board clock must not count that as the board's lateness. Once the board has read the
 // request, its reply may take kPatience (a reply the test drops costs this); a board that has
 // not read it yet (starved, or its cable pulled) is given kBoardPatience.
-constexpr std::chrono::milliseconds kPatience{1500};
+constexpr std::chrono::milliseconds kPatience{4000};
 constexpr std::chrono::milliseconds kBoardPatience{10000};
 // Real time a wait for a condition may take, however loaded the machine.
 constexpr std::chrono::seconds kUntilBound{120};

@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 from e2e import SEL1, SEL2, picks, sets, wait_for  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
-from e2e.nocturne import BALETTE, CHOICE_KEYS, SELECT  # noqa: E402
+from e2e.nocturne import BALETTE, CHOICE_KEYS, MACHINEGUN, SELECT, BonusPlay  # noqa: E402
 from e2e.ocr import read_line  # noqa: E402
 
 N = e2e.NOCTURNE
@@ -86,6 +86,43 @@ def check_balette_title(base):
     assert picks.reads(read, "TOUCH A TARGET"), "12 Balette's title reads %r" % read
 
 
+# Machinegun's prompt (its Title scene) names its keys while it waits for a shot.
+def machinegun_reads():
+    title = set_box("Bonus_02", "Title")
+    return [((title[0] + 4, title[1] + 4, title[2] - 4, title[3] - 4), "SHOOT A MONITOR: SELECT 4, 3, 2")]
+
+
+GAME_READS = {MACHINEGUN: ("Machinegun", machinegun_reads)}
+
+
+class KeyReadingBonus(BonusPlay):
+    """Plays the rest of the bonus; on entering Machinegun, first reads what the game shows of its keys
+    off saved frames (a few, as the game's opening stands over them at first)."""
+
+    def __init__(self, cab, base):
+        super().__init__(cab)
+        self.base, self.read = base, {}
+
+    def _act(self, mode):
+        if mode in GAME_READS and mode not in self.read:
+            game, reads = GAME_READS[mode]
+            seen = {}
+
+            def keys_read():
+                save_frame(self.cab.game, self.base)
+                seen["read"] = [read_line(self.base + "_0.dds", box, "%s_keys%d.png" % (self.base, k))
+                                for k, (box, _) in enumerate(reads())]
+                return self.cab.mode() != mode or all(picks.reads(r, want) or picks.reads(r, want + "!")
+                                                      for r, (_, want) in zip(seen["read"], reads()))
+            try:
+                wait_for("%s's keys" % game, keys_read, DEADLINE)
+            except AssertionError:
+                raise AssertionError("%s's keys never read: last read %r" % (game, seen.get("read")))
+            self.read[mode] = seen["read"]
+            assert self.cab.mode() == mode, "%s ended before its keys read: %r" % (game, seen["read"])
+        return super()._act(mode)
+
+
 def main():
     ap = argparse.ArgumentParser()
     for name in ("game", "ioboard", "panelboard", "touchpanel", "data"):
@@ -127,11 +164,15 @@ def main():
             p.cp.polls(SETTLE_POLLS)
             save_frame(p.game, base)
             check_balette_title(base)
+            bonus = KeyReadingBonus(p, base)
+            bonus.play()
+            assert set(bonus.read) == set(GAME_READS), "the bonus played %s" % bonus.played
         except AssertionError:
             keep_picture(base, "nocturne's screens")
             raise
     print("nocturne screen layout: the dealers stand whole on the screen, the doors' prompt and every door name "
-          "their keys, and 12 Balette's title reads whole clear of the counter")
+          "their keys, 12 Balette's title reads whole clear of the counter, and Machinegun's prompt names its "
+          "keys")
     return 0
 
 
