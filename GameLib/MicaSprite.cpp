@@ -90,13 +90,7 @@ bool opaqueQuad(const jasper::resource::Texture& texture, const jasper::resource
 }
 // A quad's corners (vertices 0, 1, 2 and 4 of its six) in the plane, and whether they make a
 // rectangle along the axes.
-struct Box {
-    float x0, y0, x1, y1;
-    bool contains(const Box& b) const { return x0 <= b.x0 && y0 <= b.y0 && b.x1 <= x1 && b.y1 <= y1; }
-    float area() const { return (x1 - x0) * (y1 - y0); }
-};
-
-Box boxOf(const std::uint8_t* quad, std::uint32_t stride, bool* rectangle)
+jasper::scene::CoverRect boxOf(const std::uint8_t* quad, std::uint32_t stride, bool* rectangle)
 {
     float x[4], y[4];
     for (int k = 0; k < 4; ++k) {
@@ -104,15 +98,65 @@ Box boxOf(const std::uint8_t* quad, std::uint32_t stride, bool* rectangle)
         x[k] = floatAt(v);
         y[k] = floatAt(v + 4);
     }
-    Box b{std::min({x[0], x[1], x[2], x[3]}), std::min({y[0], y[1], y[2], y[3]}), std::max({x[0], x[1], x[2], x[3]}),
-          std::max({y[0], y[1], y[2], y[3]})};
+    jasper::scene::CoverRect b{std::min({x[0], x[1], x[2], x[3]}), std::min({y[0], y[1], y[2], y[3]}),
+                               std::max({x[0], x[1], x[2], x[3]}), std::max({y[0], y[1], y[2], y[3]})};
     int corners = 0;
     for (int k = 0; k < 4; ++k) {
         const bool onX = x[k] == b.x0 || x[k] == b.x1, onY = y[k] == b.y0 || y[k] == b.y1;
         corners |= onX && onY ? 1 << ((x[k] == b.x1 ? 1 : 0) | (y[k] == b.y1 ? 2 : 0)) : 16;
     }
-    *rectangle = corners == 15 && b.x0 < b.x1 && b.y0 < b.y1;
+    *rectangle = corners == 15 && !b.isEmpty();
     return b;
+}
+
+// The colour alpha of all six vertices is 255.
+bool fullAlpha(const std::uint8_t* quad, std::uint32_t stride)
+{
+    for (int k = 0; k < 6; ++k)
+        if (quad[std::size_t(k) * stride + 15] != 0xFF) // after the position's three floats
+            return false;
+    return true;
+}
+
+// Of a rectangle quad of a one-level picture, the part whose filtered samples read only the picture's
+// opaque blocks: the blocks of 8 x 8 texels whole inside the quad's texture range, less a texel and a
+// half on each side (half a texel of the filter's reach, a texel to spare). The quad's corners 0, 1
+// and 2 (vertices 0, 1, 2) hold (u0, v0), (u1, v0) and (u0, v1), its corner 3 (vertex 4) lies
+// opposite corner 0 and its edges along the axes, so the texture coordinates run linearly along x and
+// y over both triangles.
+bool opaqueInside(const jasper::resource::Image& image, const std::uint8_t* quad, std::uint32_t stride,
+                  jasper::scene::CoverRect* inside)
+{
+    const std::uint8_t* c1 = quad + stride;
+    const std::uint8_t* c2 = quad + 2 * std::size_t(stride);
+    const std::uint8_t* c3 = quad + 4 * std::size_t(stride);
+    const float x0 = floatAt(quad), y0 = floatAt(quad + 4), x1 = floatAt(c1), y1 = floatAt(c1 + 4);
+    const float x2 = floatAt(c2), y2 = floatAt(c2 + 4), x3 = floatAt(c3), y3 = floatAt(c3 + 4);
+    const float u0 = floatAt(quad + 16), v0 = floatAt(quad + 20), u1 = floatAt(c1 + 16), v1 = floatAt(c2 + 20);
+    const bool uAlongX = y1 == y0 && x2 == x0 && x3 == x1 && y3 == y2;
+    const bool uAlongY = x1 == x0 && y2 == y0 && x3 == x2 && y3 == y1;
+    if (!(uAlongX || uAlongY) || floatAt(c1 + 20) != v0 || floatAt(c2 + 16) != u0 || floatAt(c3 + 16) != u1 ||
+        floatAt(c3 + 20) != v1 || u0 == u1 || v0 == v1)
+        return false;
+    const float w = float(image.getWidth()), h = float(image.getHeight());
+    const float uLo = std::min(u0, u1) * w, uHi = std::max(u0, u1) * w;
+    const float vLo = std::min(v0, v1) * h, vHi = std::max(v0, v1) * h;
+    if (!(uLo >= 0.0f && vLo >= 0.0f && uHi <= w && vHi <= h))
+        return false;
+    // Texel edges: the opaque blocks' texels are a .. b - 1 across, c .. d - 1 down.
+    const float a = std::ceil(uLo / 8.0f) * 8.0f, b = std::floor(uHi / 8.0f) * 8.0f;
+    const float c = std::ceil(vLo / 8.0f) * 8.0f, d = std::floor(vHi / 8.0f) * 8.0f;
+    constexpr float kReach = 1.5f;
+    if (!(a + kReach < b - kReach && c + kReach < d - kReach) ||
+        !image.isOpaqueRegion(std::int32_t(a), std::int32_t(c), std::int32_t(b) - 1, std::int32_t(d) - 1))
+        return false;
+    // Where the texture coordinates (ua, va) and (ub, vb) of the inner corners land.
+    const float ta = ((a + kReach) / w - u0) / (u1 - u0), tb = ((b - kReach) / w - u0) / (u1 - u0);
+    const float sa = ((c + kReach) / h - v0) / (v1 - v0), sb = ((d - kReach) / h - v0) / (v1 - v0);
+    const float pxa = x0 + ta * (x1 - x0) + sa * (x2 - x0), pya = y0 + ta * (y1 - y0) + sa * (y2 - y0);
+    const float pxb = x0 + tb * (x1 - x0) + sb * (x2 - x0), pyb = y0 + tb * (y1 - y0) + sb * (y2 - y0);
+    *inside = {std::min(pxa, pxb), std::min(pya, pyb), std::max(pxa, pxb), std::max(pya, pyb)};
+    return !inside->isEmpty();
 }
 
 } // namespace
@@ -150,7 +194,7 @@ void MicaSprite::markOpaqueBatches()
         // Over an opaque source the blend leaves the source's colour and alpha 0 (the
         // destination's alpha times one minus the source's): the same without reading the target.
         const bool opaque = _shortcuts && isBatchOpaque(i);
-        _opaque[i] = opaque;
+        _flushed[i].opaque = opaque;
         if (opaque) {
             state->setBlendSrc(jasper::BlendFactor_One);
             state->setBlendDst(jasper::BlendFactor_Zero);
@@ -160,55 +204,58 @@ void MicaSprite::markOpaqueBatches()
     }
 }
 
-std::uint32_t MicaSprite::dropCoveredQuads(bool drawn[])
+bool MicaSprite::dropCovered(std::uint32_t index, jasper::scene::CoverSet& covers)
 {
-    const std::uint32_t count = getBatchCount();
-    for (std::uint32_t i = 0; i < count; ++i)
-        drawn[i] = true;
-    const jasper::resource::State* first = getBatchState(0);
-    jasper::resource::VertexBuffer* buffer = getVertexBuffer();
-    if (!_shortcuts || count < 2 || first == nullptr || first->isStencilEnable() || buffer == nullptr)
-        return 0;
-    std::uint8_t* vertices = buffer->lock(0, getWriteOffset());
-    if (vertices == nullptr)
-        return 0;
-    // Walking back from the last quad: the rectangles of the opaque quads drawn after this one (the
-    // largest few) cover it whole, or not.
-    constexpr int kCovers = 8;
-    Box covers[kCovers];
-    int coverCount = 0;
-    std::uint32_t dropped = 0;
-    for (std::uint32_t i = count; i-- > 0;) {
-        const std::uint32_t stride = isBatchTextured(i) ? kTexturedQuadBytes / 6 : kColouredQuadBytes / 6;
-        const bool opaque = _opaque[i];
-        std::uint8_t* batch = vertices + std::size_t(getBatchStart(i)) * stride;
-        const std::uint32_t quads = getBatchVertices(i) / 6;
-        std::uint32_t kept = quads;
-        for (std::uint32_t q = quads; q-- > 0;) {
-            std::uint8_t* quad = batch + std::size_t(q) * 6 * stride;
-            bool rectangle = false;
-            const Box box = boxOf(quad, stride, &rectangle);
-            if (std::any_of(covers, covers + coverCount, [&box](const Box& c) { return c.contains(box); })) {
-                for (int k = 1; k < 6; ++k) // no area: no pixel
-                    std::memcpy(quad + std::size_t(k) * stride, quad, 12);
-                --kept;
-                ++dropped;
-                continue;
-            }
-            if (!opaque || !rectangle)
-                continue;
-            if (coverCount < kCovers) {
-                covers[coverCount++] = box;
-            } else {
-                Box* smallest = std::min_element(covers, covers + kCovers,
-                                                 [](const Box& a, const Box& b) { return a.area() < b.area(); });
-                if (smallest->area() < box.area())
-                    *smallest = box;
-            }
-        }
-        drawn[i] = kept > 0;
+    if (index >= _flushedCount || !_shortcuts || _flushedStencil)
+        return true;
+    Flushed& f = _flushed[index];
+    if (covers.walk() != 0) {
+        // A batch given twice in a frame is walked at its last place only.
+        if (f.walk == covers.walk())
+            return true;
+        f.walk = covers.walk();
     }
-    return dropped;
+    jasper::resource::VertexBuffer* buffer = getVertexBuffer();
+    const jasper::resource::State* state = getBatchState(index);
+    std::uint8_t* vertices = buffer != nullptr ? buffer->lock(0, _flushedBytes) : nullptr;
+    if (vertices == nullptr || state == nullptr)
+        return true;
+    // Which of its pixels a quad writes whatever the target held: all of an opaque batch's; of an
+    // "over" blend the pixels of alpha 255 (the source times one, the target times zero).
+    const std::uint32_t blend = state->getStateParam().blend;
+    const std::uint32_t alphaDst = blend >> 19 & 31, alphaOp = blend >> 24 & 15;
+    const bool writesWhole = state->getColorWriteMask() == 15 && alphaOp == jasper::BlendOp_Add &&
+                             (alphaDst == jasper::BlendFactor_Zero || alphaDst == jasper::BlendFactor_InvSrcAlpha);
+    const bool over = writesWhole && (blend & kBlendColourMask) == kBlendOver;
+    const jasper::resource::Texture* texture = f.textured ? state->getTexture(0) : nullptr;
+    const jasper::resource::Image* image = texture != nullptr ? texture->getImage() : nullptr;
+    const std::uint32_t stride = f.textured ? kTexturedQuadBytes / 6 : kColouredQuadBytes / 6;
+    std::uint8_t* batch = vertices + std::size_t(f.start) * stride;
+    const std::uint32_t quads = f.vertices / 6;
+    std::uint32_t kept = quads;
+    for (std::uint32_t q = quads; q-- > 0;) {
+        std::uint8_t* quad = batch + std::size_t(q) * 6 * stride;
+        bool rectangle = false;
+        const jasper::scene::CoverRect box = boxOf(quad, stride, &rectangle);
+        if (covers.covers(box)) {
+            for (int k = 1; k < 6; ++k) // no area: no pixel
+                std::memcpy(quad + std::size_t(k) * stride, quad, 12);
+            --kept;
+            continue;
+        }
+        if (!rectangle || !writesWhole)
+            continue;
+        if (f.opaque) {
+            covers.add(box);
+        } else if (over && fullAlpha(quad, stride)) {
+            jasper::scene::CoverRect inside;
+            if (!f.textured || (image != nullptr && image->isOpaque()))
+                covers.add(box);
+            else if (image != nullptr && opaqueInside(*image, quad, stride, &inside))
+                covers.add(inside);
+        }
+    }
+    return kept > 0;
 }
 
 void MicaSprite::setStencilEnable(bool on)
@@ -240,12 +287,37 @@ void MicaSprite::setStencilMask(std::uint32_t mask)
     eachState(*this, [mask](jasper::resource::State* s) { s->setStencilMask(mask); });
 }
 
+MicaSprite::MicaSprite(std::uint32_t capacity, const zirconMica::SpriteShaders& shaders)
+    : Sprite(capacity, shaders), _flushed(new Flushed[capacity + 1]()), _drawn(new bool[capacity + 1]())
+{
+    for (std::uint32_t i = 0; i < getCapacity(); ++i)
+        if (jasper::scene::element::GeometryShape* shape = getShape(i))
+            shape->setCoverClient(this, i);
+}
+
+MicaSprite::~MicaSprite()
+{
+    // The shapes go later, with their mesh.
+    for (std::uint32_t i = 0; i < getCapacity(); ++i)
+        if (jasper::scene::element::GeometryShape* shape = getShape(i))
+            shape->setCoverClient(nullptr, 0);
+}
+
 std::uint32_t MicaSprite::flush(SceneHandle* scene)
 {
     closeBatch();
-    markOpaqueBatches();
     const std::uint32_t count = getBatchCount();
-    dropCoveredQuads(_drawn.get());
+    for (std::uint32_t i = 0; i < count; ++i)
+        _flushed[i] = Flushed{getBatchStart(i), getBatchVertices(i), isBatchTextured(i), false, 0};
+    _flushedCount = count;
+    _flushedBytes = getWriteOffset();
+    const jasper::resource::State* first = getBatchState(0);
+    _flushedStencil = first != nullptr && first->isStencilEnable();
+    markOpaqueBatches();
+    // This frame's own quads first: a batch left with none is not given to the scene.
+    jasper::scene::CoverSet own;
+    for (std::uint32_t i = count; i-- > 0;)
+        _drawn[i] = dropCovered(i, own);
     std::uint32_t given = 0;
     for (std::uint32_t i = 0; i < count; ++i)
         if (_drawn[i]) {
