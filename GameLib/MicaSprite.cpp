@@ -45,14 +45,16 @@ TexelRanges texelRanges(std::int32_t lo, std::int32_t hi, std::int32_t size, boo
 {
     TexelRanges r;
     auto add = [&r](std::int32_t a, std::int32_t b) {
+        if (a > b)
+            return;
         r.first[r.count] = a;
         r.last[r.count] = b;
         ++r.count;
     };
     if (hi - lo + 1 >= size)
         add(0, size - 1);
-    else if (clamp)
-        add(std::max(lo, 0), std::min(hi, size - 1));
+    else if (clamp) // past an edge the edge's own texels
+        add(std::clamp(lo, 0, size - 1), std::clamp(hi, 0, size - 1));
     else if (lo < 0)
         add(0, hi), add(size + lo, size - 1);
     else if (hi >= size)
@@ -118,13 +120,32 @@ bool fullAlpha(const std::uint8_t* quad, std::uint32_t stride)
     return true;
 }
 
-// Of a rectangle quad of a one-level picture, the part whose filtered samples read only the picture's
-// opaque blocks: the blocks of 8 x 8 texels whole inside the quad's texture range, less a texel and a
-// half on each side (half a texel of the filter's reach, a texel to spare). The quad's corners 0, 1
-// and 2 (vertices 0, 1, 2) hold (u0, v0), (u1, v0) and (u0, v1), its corner 3 (vertex 4) lies
-// opposite corner 0 and its edges along the axes, so the texture coordinates run linearly along x and
-// y over both triangles.
-bool opaqueInside(const jasper::resource::Image& image, const std::uint8_t* quad, std::uint32_t stride,
+// Whether texels x0..x1, y0..y1 (inclusive, as far as the filter reaches: clamped or wrapped as the
+// texture addresses them) are all in opaque blocks of the picture; an empty range is.
+bool opaqueTexels(const jasper::resource::Texture& texture, const jasper::resource::Image& image, std::int32_t x0,
+                  std::int32_t x1, std::int32_t y0, std::int32_t y1)
+{
+    if (x0 > x1 || y0 > y1)
+        return true;
+    constexpr std::uint32_t kClamp = 2; // the sampler's address modes: wrap, mirror, clamp, border
+    const TexelRanges xs = texelRanges(x0, x1, std::int32_t(image.getWidth()), texture.getAddressU() == kClamp);
+    const TexelRanges ys = texelRanges(y0, y1, std::int32_t(image.getHeight()), texture.getAddressV() == kClamp);
+    for (int i = 0; i < xs.count; ++i)
+        for (int j = 0; j < ys.count; ++j)
+            if (!image.isOpaqueRegion(xs.first[i], ys.first[j], xs.last[i], ys.last[j]))
+                return false;
+    return true;
+}
+
+// Of a rectangle quad of a one-level picture, a part whose filtered samples read only opaque blocks of
+// the picture: the blocks of 8 x 8 texels whole inside the quad's texture range (less a see-through
+// border of blocks), less a texel and a half on each side (half a texel of the filter's reach, a texel to spare); a side whose texels out to the
+// filter's reach are opaque too (as opaqueQuad reads them) reaches the quad's edge. The quad's corners
+// 0, 1 and 2 (vertices 0, 1, 2) hold (u0, v0), (u1, v0) and (u0, v1), its corner 3 (vertex 4) lies
+// opposite corner 0 and its edges along the axes, so the texture coordinates run linearly along x and y
+// over both triangles.
+bool opaqueInside(const jasper::resource::Texture& texture, const jasper::resource::Image& image,
+                  const std::uint8_t* quad, std::uint32_t stride, const jasper::scene::CoverRect& box,
                   jasper::scene::CoverRect* inside)
 {
     const std::uint8_t* c1 = quad + stride;
@@ -139,24 +160,91 @@ bool opaqueInside(const jasper::resource::Image& image, const std::uint8_t* quad
         floatAt(c3 + 20) != v1 || u0 == u1 || v0 == v1)
         return false;
     const float w = float(image.getWidth()), h = float(image.getHeight());
+    // Texel edges.
     const float uLo = std::min(u0, u1) * w, uHi = std::max(u0, u1) * w;
     const float vLo = std::min(v0, v1) * h, vHi = std::max(v0, v1) * h;
     if (!(uLo >= 0.0f && vLo >= 0.0f && uHi <= w && vHi <= h))
         return false;
-    // Texel edges: the opaque blocks' texels are a .. b - 1 across, c .. d - 1 down.
-    const float a = std::ceil(uLo / 8.0f) * 8.0f, b = std::floor(uHi / 8.0f) * 8.0f;
-    const float c = std::ceil(vLo / 8.0f) * 8.0f, d = std::floor(vHi / 8.0f) * 8.0f;
-    constexpr float kReach = 1.5f;
-    if (!(a + kReach < b - kReach && c + kReach < d - kReach) ||
-        !image.isOpaqueRegion(std::int32_t(a), std::int32_t(c), std::int32_t(b) - 1, std::int32_t(d) - 1))
+    // The blocks inside: texels a .. b - 1 across, c .. d - 1 down. A see-through border of blocks is
+    // left out side by side, a few blocks at most: the columns' sides first and then the rows', or the
+    // other way round, whichever leaves more.
+    const auto blockA = std::int32_t(std::ceil(uLo / 8.0f)) * 8, blockB = std::int32_t(std::floor(uHi / 8.0f)) * 8;
+    const auto blockC = std::int32_t(std::ceil(vLo / 8.0f)) * 8, blockD = std::int32_t(std::floor(vHi / 8.0f)) * 8;
+    if (blockA >= blockB || blockC >= blockD)
         return false;
-    // Where the texture coordinates (ua, va) and (ub, vb) of the inner corners land.
-    const float ta = ((a + kReach) / w - u0) / (u1 - u0), tb = ((b - kReach) / w - u0) / (u1 - u0);
-    const float sa = ((c + kReach) / h - v0) / (v1 - v0), sb = ((d - kReach) / h - v0) / (v1 - v0);
-    const float pxa = x0 + ta * (x1 - x0) + sa * (x2 - x0), pya = y0 + ta * (y1 - y0) + sa * (y2 - y0);
-    const float pxb = x0 + tb * (x1 - x0) + sb * (x2 - x0), pyb = y0 + tb * (y1 - y0) + sb * (y2 - y0);
-    *inside = {std::min(pxa, pxb), std::min(pya, pyb), std::max(pxa, pxb), std::max(pya, pyb)};
-    return !inside->isEmpty();
+    struct Blocks {
+        std::int32_t a, b, c, d;
+        std::int64_t area() const { return a < b && c < d ? std::int64_t(b - a) * (d - c) : 0; }
+    };
+    auto opaqueBlocks = [&image, blockA, blockB, blockC, blockD](bool columnsFirst) {
+        Blocks r{blockA, blockB, blockC, blockD};
+        auto columns = [&] {
+            const bool l = !image.isOpaqueRegion(r.a, r.c, r.a + 7, r.d - 1);
+            const bool rt = !image.isOpaqueRegion(r.b - 8, r.c, r.b - 1, r.d - 1);
+            r.a += l ? 8 : 0, r.b -= rt && r.b - 8 > r.a ? 8 : 0;
+        };
+        auto rows = [&] {
+            const bool t = !image.isOpaqueRegion(r.a, r.c, r.b - 1, r.c + 7);
+            const bool b = !image.isOpaqueRegion(r.a, r.d - 8, r.b - 1, r.d - 1);
+            r.c += t ? 8 : 0, r.d -= b && r.d - 8 > r.c ? 8 : 0;
+        };
+        constexpr int kShrinks = 6;
+        for (int n = 0; n < kShrinks && r.area() > 0 && !image.isOpaqueRegion(r.a, r.c, r.b - 1, r.d - 1); ++n) {
+            const Blocks before = r;
+            columnsFirst ? columns() : rows();
+            if (r.area() > 0)
+                columnsFirst ? rows() : columns();
+            if (r.a == before.a && r.b == before.b && r.c == before.c && r.d == before.d)
+                return Blocks{0, 0, 0, 0}; // see-through inside only
+        }
+        return r.area() > 0 && image.isOpaqueRegion(r.a, r.c, r.b - 1, r.d - 1) ? r : Blocks{0, 0, 0, 0};
+    };
+    const Blocks byColumns = opaqueBlocks(true), byRows = opaqueBlocks(false);
+    const Blocks inner = byColumns.area() >= byRows.area() ? byColumns : byRows;
+    if (inner.area() == 0)
+        return false;
+    const std::int32_t a = inner.a, b = inner.b, c = inner.c, d = inner.d;
+    // Out to the filter's reach, side by side; the strips of the sides across take the corners.
+    const auto reachL = std::int32_t(std::floor(uLo - 0.5f)) - 1, reachR = std::int32_t(std::floor(uHi - 0.5f)) + 2;
+    const auto reachT = std::int32_t(std::floor(vLo - 0.5f)) - 1, reachB = std::int32_t(std::floor(vHi - 0.5f)) + 2;
+    std::int32_t left = a, right = b - 1, top = c, bottom = d - 1;
+    const bool toL = a == blockA && opaqueTexels(texture, image, reachL, a - 1, top, bottom);
+    if (toL)
+        left = reachL;
+    const bool toR = b == blockB && opaqueTexels(texture, image, b, reachR, top, bottom);
+    if (toR)
+        right = reachR;
+    const bool toT = c == blockC && opaqueTexels(texture, image, left, right, reachT, c - 1);
+    if (toT)
+        top = reachT;
+    const bool toB = d == blockD && opaqueTexels(texture, image, left, right, d, reachB);
+    constexpr float kReach = 1.5f;
+    const float inLo = toL ? uLo : float(a) + kReach, inHi = toR ? uHi : float(b) - kReach;
+    const float inTop = toT ? vLo : float(c) + kReach, inBottom = toB ? vHi : float(d) - kReach;
+    if (!(inLo < inHi && inTop < inBottom))
+        return false;
+    // Along the axis texture coordinate t runs: the place of texel edges lo and hi, a side that reaches
+    // the quad's edge taking the edge itself.
+    auto span = [&box](float from, float to, float t0, float t1, float size, float lo, float hi, bool loEdge,
+                       bool hiEdge, bool alongX, float* first, float* last) {
+        const float p = from + (lo / size - t0) / (t1 - t0) * (to - from);
+        const float q = from + (hi / size - t0) / (t1 - t0) * (to - from);
+        const float e0 = alongX ? box.x0 : box.y0, e1 = alongX ? box.x1 : box.y1;
+        auto edge = [e0, e1](float at) { return std::fabs(at - e0) < std::fabs(at - e1) ? e0 : e1; };
+        const float pe = loEdge ? edge(p) : p, qe = hiEdge ? edge(q) : q;
+        *first = std::min(pe, qe);
+        *last = std::max(pe, qe);
+    };
+    jasper::scene::CoverRect r;
+    if (uAlongX) {
+        span(x0, x1, u0, u1, w, inLo, inHi, toL, toR, true, &r.x0, &r.x1);
+        span(y0, y2, v0, v1, h, inTop, inBottom, toT, toB, false, &r.y0, &r.y1);
+    } else {
+        span(y0, y1, u0, u1, w, inLo, inHi, toL, toR, false, &r.y0, &r.y1);
+        span(x0, x2, v0, v1, h, inTop, inBottom, toT, toB, true, &r.x0, &r.x1);
+    }
+    *inside = r;
+    return !r.isEmpty();
 }
 
 } // namespace
@@ -251,7 +339,7 @@ bool MicaSprite::dropCovered(std::uint32_t index, jasper::scene::CoverSet& cover
             jasper::scene::CoverRect inside;
             if (!f.textured || (image != nullptr && image->isOpaque()))
                 covers.add(box);
-            else if (image != nullptr && opaqueInside(*image, quad, stride, &inside))
+            else if (image != nullptr && opaqueInside(*texture, *image, quad, stride, box, &inside))
                 covers.add(inside);
         }
     }
