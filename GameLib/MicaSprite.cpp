@@ -35,14 +35,17 @@ float floatAt(const std::uint8_t* p)
 }
 
 // The texels lo..hi of a row or column of size texels, as up to two ranges inside it: clamped to
-// the edge, or wrapped round to the far side.
+// the edge, or wrapped round to the far side, as the sampler's address mode takes them (wrap,
+// mirror, clamp, border); past an edge of a mirrored or bordered texture they are not known.
 struct TexelRanges {
     std::int32_t first[2], last[2];
     int count = 0;
+    bool known = true;
 };
 
-TexelRanges texelRanges(std::int32_t lo, std::int32_t hi, std::int32_t size, bool clamp)
+TexelRanges texelRanges(std::int32_t lo, std::int32_t hi, std::int32_t size, std::uint32_t mode)
 {
+    constexpr std::uint32_t kWrap = 0, kClamp = 2;
     TexelRanges r;
     auto add = [&r](std::int32_t a, std::int32_t b) {
         if (a > b)
@@ -51,17 +54,37 @@ TexelRanges texelRanges(std::int32_t lo, std::int32_t hi, std::int32_t size, boo
         r.last[r.count] = b;
         ++r.count;
     };
-    if (hi - lo + 1 >= size)
-        add(0, size - 1);
-    else if (clamp) // past an edge the edge's own texels
+    if (lo >= 0 && hi < size)
+        add(lo, hi);
+    else if (mode == kClamp) // past an edge the edge's own texels
         add(std::clamp(lo, 0, size - 1), std::clamp(hi, 0, size - 1));
+    else if (mode != kWrap)
+        r.known = false;
+    else if (hi - lo + 1 >= size)
+        add(0, size - 1);
     else if (lo < 0)
         add(0, hi), add(size + lo, size - 1);
-    else if (hi >= size)
-        add(lo, size - 1), add(0, hi - size);
     else
-        add(lo, hi);
+        add(lo, size - 1), add(0, hi - size);
     return r;
+}
+
+// Whether texels x0..x1, y0..y1 (inclusive, as far as the filter reaches: clamped or wrapped as the
+// texture addresses them) are all in opaque blocks of the picture; an empty range is.
+bool opaqueTexels(const jasper::resource::Texture& texture, const jasper::resource::Image& image, std::int32_t x0,
+                  std::int32_t x1, std::int32_t y0, std::int32_t y1)
+{
+    if (x0 > x1 || y0 > y1)
+        return true;
+    const TexelRanges xs = texelRanges(x0, x1, std::int32_t(image.getWidth()), texture.getAddressU());
+    const TexelRanges ys = texelRanges(y0, y1, std::int32_t(image.getHeight()), texture.getAddressV());
+    if (!xs.known || !ys.known)
+        return false;
+    for (int i = 0; i < xs.count; ++i)
+        for (int j = 0; j < ys.count; ++j)
+            if (!image.isOpaqueRegion(xs.first[i], ys.first[j], xs.last[i], ys.last[j]))
+                return false;
+    return true;
 }
 
 // Whether every texel the quad's filtered samples can reach is opaque: its texture coordinates'
@@ -77,18 +100,10 @@ bool opaqueQuad(const jasper::resource::Texture& texture, const jasper::resource
     const auto w = std::int32_t(image.getWidth()), h = std::int32_t(image.getHeight());
     if (!(u0 >= -1.0f && u1 <= 2.0f && v0 >= -1.0f && v1 <= 2.0f) || w <= 0 || h <= 0)
         return false;
-    constexpr std::uint32_t kClamp = 2; // the sampler's address modes: wrap, mirror, clamp, border
-    const TexelRanges xs = texelRanges(std::int32_t(std::floor(u0 * float(w) - 0.5f)) - 1,
-                                       std::int32_t(std::floor(u1 * float(w) - 0.5f)) + 2, w,
-                                       texture.getAddressU() == kClamp);
-    const TexelRanges ys = texelRanges(std::int32_t(std::floor(v0 * float(h) - 0.5f)) - 1,
-                                       std::int32_t(std::floor(v1 * float(h) - 0.5f)) + 2, h,
-                                       texture.getAddressV() == kClamp);
-    for (int i = 0; i < xs.count; ++i)
-        for (int j = 0; j < ys.count; ++j)
-            if (!image.isOpaqueRegion(xs.first[i], ys.first[j], xs.last[i], ys.last[j]))
-                return false;
-    return true;
+    return opaqueTexels(texture, image, std::int32_t(std::floor(u0 * float(w) - 0.5f)) - 1,
+                        std::int32_t(std::floor(u1 * float(w) - 0.5f)) + 2,
+                        std::int32_t(std::floor(v0 * float(h) - 0.5f)) - 1,
+                        std::int32_t(std::floor(v1 * float(h) - 0.5f)) + 2);
 }
 // A quad's corners (vertices 0, 1, 2 and 4 of its six) in the plane, and whether they make a
 // rectangle along the axes.
@@ -117,23 +132,6 @@ bool fullAlpha(const std::uint8_t* quad, std::uint32_t stride)
     for (int k = 0; k < 6; ++k)
         if (quad[std::size_t(k) * stride + 15] != 0xFF) // after the position's three floats
             return false;
-    return true;
-}
-
-// Whether texels x0..x1, y0..y1 (inclusive, as far as the filter reaches: clamped or wrapped as the
-// texture addresses them) are all in opaque blocks of the picture; an empty range is.
-bool opaqueTexels(const jasper::resource::Texture& texture, const jasper::resource::Image& image, std::int32_t x0,
-                  std::int32_t x1, std::int32_t y0, std::int32_t y1)
-{
-    if (x0 > x1 || y0 > y1)
-        return true;
-    constexpr std::uint32_t kClamp = 2; // the sampler's address modes: wrap, mirror, clamp, border
-    const TexelRanges xs = texelRanges(x0, x1, std::int32_t(image.getWidth()), texture.getAddressU() == kClamp);
-    const TexelRanges ys = texelRanges(y0, y1, std::int32_t(image.getHeight()), texture.getAddressV() == kClamp);
-    for (int i = 0; i < xs.count; ++i)
-        for (int j = 0; j < ys.count; ++j)
-            if (!image.isOpaqueRegion(xs.first[i], ys.first[j], xs.last[i], ys.last[j]))
-                return false;
     return true;
 }
 

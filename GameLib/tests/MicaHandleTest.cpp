@@ -525,7 +525,7 @@ TEST_F(MicaHandleTest, QuadsCoveredByALaterOpaqueRectangleOfAnotherPlayerAreNotD
 // An "over" quad of alpha 255 whose picture is opaque only inside a see-through border covers with the
 // part that samples only the opaque blocks (a texel and a half in from them), or out to its own edge on a
 // side whose texels are opaque as far as the filter reaches, clamped or wrapped as the texture addresses
-// them. Its batch is not opaque and still blends; quads drawn before it under that part draw nothing.
+// them (a bordered texture's edge reads a colour not known here). Its batch is not opaque and still blends; quads drawn before it under that part draw nothing.
 TEST_F(MicaHandleTest, AQuadCoversWithThePartOfItsPictureThatIsOpaque)
 {
     // 32 x 32 texels drawn over 320 x 320 units: the opaque blocks are texels 8 .. 23 (units 80 .. 240),
@@ -534,7 +534,7 @@ TEST_F(MicaHandleTest, AQuadCoversWithThePartOfItsPictureThatIsOpaque)
         return x >= 4 && x < 28 && y >= 4 && y < 28 ? 0xFF336699u : 0x00336699u;
     };
     auto rightBorder = [](std::uint32_t x, std::uint32_t) { return x < 28 ? 0xFF336699u : 0x00336699u; };
-    constexpr std::uint32_t kWrap = 0, kClamp = 2;
+    constexpr std::uint32_t kWrap = 0, kClamp = 2, kBorder = 3;
     std::uint8_t opaque[16], faded[16];
     std::memset(opaque, 0xFF, sizeof opaque);
     std::memcpy(faded, opaque, sizeof faded);
@@ -554,6 +554,8 @@ TEST_F(MicaHandleTest, AQuadCoversWithThePartOfItsPictureThatIsOpaque)
         {"out to a clamped edge", false, kClamp, opaque, cornersOf(0, 0, 220, 320), false},
         {"out to a wrapped edge that reads the border", false, kWrap, opaque, cornersOf(0, 100, 220, 220), true},
         {"a wrapped picture's top and bottom", false, kWrap, opaque, cornersOf(100, 0, 220, 320), false},
+        {"a bordered picture's top and bottom (the border's alpha)", false, kBorder, opaque,
+         cornersOf(100, 0, 220, 320), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
