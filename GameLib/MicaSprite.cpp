@@ -137,8 +137,9 @@ bool fullAlpha(const std::uint8_t* quad, std::uint32_t stride)
 
 // Of a rectangle quad of a one-level picture, a part whose filtered samples read only opaque blocks of
 // the picture: the blocks of 8 x 8 texels whole inside the quad's texture range (less a see-through
-// border of blocks), less a texel and a half on each side (half a texel of the filter's reach, a texel to spare); a side whose texels out to the
-// filter's reach are opaque too (as opaqueQuad reads them) reaches the quad's edge. The quad's corners
+// border of blocks), less a texel and a half on each side (half a texel of the filter's reach, a texel
+// to spare); a side whose texels out to the filter's reach are opaque too (as opaqueQuad reads them)
+// reaches the quad's edge. The quad's corners
 // 0, 1 and 2 (vertices 0, 1, 2) hold (u0, v0), (u1, v0) and (u0, v1), its corner 3 (vertex 4) lies
 // opposite corner 0 and its edges along the axes, so the texture coordinates run linearly along x and y
 // over both triangles.
@@ -337,7 +338,8 @@ bool MicaSprite::dropCovered(std::uint32_t index, jasper::scene::CoverSet& cover
             jasper::scene::CoverRect inside;
             if (!f.textured || (image != nullptr && image->isOpaque()))
                 covers.add(box);
-            else if (image != nullptr && opaqueInside(*texture, *image, quad, stride, box, &inside))
+            else if (image != nullptr && covers.walk() != 0 &&
+                     opaqueInside(*texture, *image, quad, stride, box, &inside))
                 covers.add(inside);
         }
     }

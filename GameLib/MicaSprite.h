@@ -40,8 +40,9 @@ public:
     // Batch `index` of the last flush: its quads that covers holds whole are given no area (walking
     // back from its last quad), and the rectangles it writes whole are added: an opaque batch's
     // rectangle quads, and of the others' "over" quads of alpha 255 the whole rectangle over an
-    // opaque picture or the part of it that samples only the picture's opaque blocks. Nothing under
-    // a stencil is dropped or covers. False when no quad of the batch is left with an area.
+    // opaque picture or none, and in the frame's walk (not the flush's own) the part over a picture
+    // that samples only its opaque blocks. Nothing under a stencil is dropped or covers. False when
+    // no quad of the batch is left with an area.
     bool dropCovered(std::uint32_t index, jasper::scene::CoverSet& covers) override;
 
 private:

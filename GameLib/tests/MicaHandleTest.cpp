@@ -525,7 +525,8 @@ TEST_F(MicaHandleTest, QuadsCoveredByALaterOpaqueRectangleOfAnotherPlayerAreNotD
 // An "over" quad of alpha 255 whose picture is opaque only inside a see-through border covers with the
 // part that samples only the opaque blocks (a texel and a half in from them), or out to its own edge on a
 // side whose texels are opaque as far as the filter reaches, clamped or wrapped as the texture addresses
-// them (a bordered texture's edge reads a colour not known here). Its batch is not opaque and still blends; quads drawn before it under that part draw nothing.
+// them (a bordered texture's edge reads a colour not known here). Its batch is not opaque and still
+// blends; a quad drawn before it under that part draws nothing once the frame's walk has run.
 TEST_F(MicaHandleTest, AQuadCoversWithThePartOfItsPictureThatIsOpaque)
 {
     // 32 x 32 texels drawn over 320 x 320 units: the opaque blocks are texels 8 .. 23 (units 80 .. 240),
@@ -568,6 +569,8 @@ TEST_F(MicaHandleTest, AQuadCoversWithThePartOfItsPictureThatIsOpaque)
         texture->setImage(image);
         texture->setAddressU(c.address);
         texture->setAddressV(c.address);
+        glb::SceneHandle scene(4, 8, 4, 4);
+        scene.registerScene(10);
         glb::MicaSprite sprite(4, {});
         const float whole[4] = {0, 0, 1, 1};
         sprite.addColouredQuad(c.under.data(), opaque, nullptr, nullptr);
@@ -577,9 +580,14 @@ TEST_F(MicaHandleTest, AQuadCoversWithThePartOfItsPictureThatIsOpaque)
         sprite.closeBatch();
         ASSERT_EQ(sprite.getBatchCount(), 2u);
         EXPECT_FALSE(sprite.isBatchOpaque(1));
-        EXPECT_EQ(sprite.flush(nullptr), c.drawn ? 2u : 1u);
+        EXPECT_EQ(sprite.flush(&scene), 2u); // the flush's own walk takes only whole rectangles
+        manager->dropCoveredDraws();
+        const auto& listed = scene.getScene()->getModelModule().getUpdateBuffer().opaque;
+        EXPECT_EQ(std::any_of(listed.begin(), listed.end(), [&](const auto& e) { return e.shape == sprite.getShape(0); }),
+                  c.drawn);
         EXPECT_EQ(hasArea(sprite, 0, glb::MicaSprite::kColouredQuadBytes), c.drawn);
         EXPECT_EQ(sprite.getBatchState(1)->getStateParam().blend & 0x3FFu, 4u | 5u << 5); // still blended
+        frame();
         texture->release();
         image->release();
     }
