@@ -5,18 +5,16 @@
 #include <memory>
 
 #include "anim2d/Sprite.h"
+#include "jasper/scene/CoverSet.h"
 
 namespace glb {
 
 class SceneHandle;
 
-class MicaSprite : public zirconMica::Sprite {
+class MicaSprite : public zirconMica::Sprite, public jasper::scene::CoverClient {
 public:
-    MicaSprite(std::uint32_t capacity, const zirconMica::SpriteShaders& shaders)
-        : Sprite(capacity, shaders), _opaque(new bool[capacity + 1]()), _drawn(new bool[capacity + 1]())
-    {
-    }
-    virtual ~MicaSprite() = default;
+    MicaSprite(std::uint32_t capacity, const zirconMica::SpriteShaders& shaders);
+    ~MicaSprite() override;
 
     // Applied at once to every batch's render state, this frame and later.
     void setStencilEnable(bool on);
@@ -39,16 +37,28 @@ public:
     // batch blended as set, the peer of benchmarks.
     void setOpaqueShortcuts(bool on) { _shortcuts = on; }
 
+    // Batch `index` of the last flush: its quads that covers holds whole are given no area (walking
+    // back from its last quad), and the rectangles it writes whole are added: an opaque batch's
+    // rectangle quads, and of the others' "over" quads of alpha 255 the whole rectangle over an
+    // opaque picture or none, and in the frame's walk (not the flush's own) the part over a picture
+    // that samples only its opaque blocks. Nothing under a stencil is dropped or covers. False when
+    // no quad of the batch is left with an area.
+    bool dropCovered(std::uint32_t index, jasper::scene::CoverSet& covers) override;
+
 private:
     // Opaque batches blend by one and zero, with the alpha test off; the others as set.
     void markOpaqueBatches();
-    // Quads that a later opaque rectangle of this frame covers whole are given no area (no stencil
-    // set: every quad writes all it covers); drawn[i] is false for a batch left without a quad.
-    // Returns the number of quads dropped.
-    std::uint32_t dropCoveredQuads(bool drawn[]);
 
-    std::unique_ptr<bool[]> _opaque; // per closed batch, this frame
+    // What a flush gave, kept for the walks over the frame's draws until the next flush.
+    struct Flushed {
+        std::uint32_t start = 0, vertices = 0;
+        bool textured = false, opaque = false;
+        std::uint32_t walk = 0; // the last walk over the frame's draws that reached it
+    };
+    std::unique_ptr<Flushed[]> _flushed;
     std::unique_ptr<bool[]> _drawn;
+    std::uint32_t _flushedCount = 0, _flushedBytes = 0;
+    bool _flushedStencil = false;
     bool _shortcuts = true;
 };
 

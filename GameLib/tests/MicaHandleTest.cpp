@@ -7,6 +7,7 @@
 #include "GameLib/MicaPlayer.h"
 #include "GameLib/MicaSprite.h"
 #include "GameLib/ResourceLoader.h"
+#include "GameLib/SceneHandle.h"
 #include "GameLib/TextureContainer.h"
 #include "HandleTestSupport.h"
 #include "ReportCollector.h"
@@ -14,9 +15,12 @@
 #include "jasper/resource/Image.h"
 #include "jasper/resource/State.h"
 #include "jasper/resource/Texture.h"
+#include "jasper/scene/element/Shape.h"
+#include "zircon/cjasper/FrameworkScenes.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -417,5 +421,174 @@ TEST_F(MicaHandleTest, QuadsCoveredByALaterOpaqueRectangleAreNotDrawn)
             for (int k = 1; k < 6 && !same; ++k)
                 EXPECT_EQ(std::memcmp(quad + 16 * k, quad, 12), 0) << i << " vertex " << k;
         }
+    }
+}
+
+namespace {
+
+// A DDS file of width x height A8R8G8B8 pixels, each argb(x, y), from the format's documented layout.
+template <class Pixel>
+std::vector<std::uint8_t> pictureDds(std::uint32_t width, std::uint32_t height, Pixel argb)
+{
+    std::vector<std::uint8_t> b = oneColourDds(width, height, 0);
+    b.resize(128);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+            for (int k = 0; k < 4; ++k)
+                b.push_back(std::uint8_t(argb(x, y) >> (8 * k)));
+    return b;
+}
+
+std::array<float, 8> cornersOf(float x0, float y0, float x1, float y1) { return {x0, y0, x1, y0, x0, y1, x1, y1}; }
+
+// Whether the quad at byte offset `at` of the sprite's vertices still has an area.
+bool hasArea(const glb::MicaSprite& sprite, std::size_t at, std::uint32_t quadBytes)
+{
+    const std::uint8_t* quad = sprite.getVertexData() + at;
+    const std::uint32_t stride = quadBytes / 6;
+    for (int k = 1; k < 6; ++k)
+        if (std::memcmp(quad + std::size_t(k) * stride, quad, 12) != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Two players' sprites in two scenes of the main screen: a quad of the first that an opaque rectangle of
+// the second, drawn after it into the same target and viewport, covers whole is given no area in the
+// frame and its batch, left without a quad, drops out of its scene's list. A blended or see-through
+// cover, one drawn first, one on the other screen's viewport and a covered sprite under a stencil leave
+// it drawn. The frame's own walk runs it (the program's path).
+TEST_F(MicaHandleTest, QuadsCoveredByALaterOpaqueRectangleOfAnotherPlayerAreNotDrawn)
+{
+    std::uint8_t opaque[16], faded[16];
+    std::memset(opaque, 0xFF, sizeof opaque);
+    std::memset(faded, 0xFF, sizeof faded);
+    faded[7] = 0x80; // the second corner's alpha
+    const struct {
+        const char* what;
+        std::array<float, 8> cover;
+        const std::uint8_t* colours;
+        std::uint32_t blendDst;
+        int coverPriority;
+        bool otherViewport, stencil;
+        bool drawn;
+    } cases[] = {
+        {"covered", cornersOf(0, 0, 100, 100), opaque, 5, 20, false, false, false},
+        {"partly covered", cornersOf(0, 0, 15, 100), opaque, 5, 20, false, false, true},
+        {"under a see-through cover", cornersOf(0, 0, 100, 100), faded, 5, 20, false, false, true},
+        {"under an adding cover", cornersOf(0, 0, 100, 100), opaque, 1, 20, false, false, true},
+        {"the cover drawn first", cornersOf(0, 0, 100, 100), opaque, 5, 5, false, false, true},
+        {"the cover on the upper screen", cornersOf(0, 0, 100, 100), opaque, 5, 20, true, false, true},
+        {"under a stencil", cornersOf(0, 0, 100, 100), opaque, 5, 20, false, true, true},
+    };
+    const std::array<float, 8> covered = cornersOf(10, 10, 20, 20), aside = cornersOf(200, 10, 220, 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        glb::SceneHandle under(4, 8, 4, 4), over(4, 8, 4, 4);
+        under.registerScene(10);
+        over.registerScene(c.coverPriority);
+        if (c.otherViewport)
+            over.setViewport(0, kScreenHeight, kScreenWidth, kScreenHeight);
+        glb::MicaSprite lower(4, {}), upper(4, {});
+        lower.setStencilEnable(c.stencil);
+        lower.addColouredQuad(covered.data(), opaque, nullptr, nullptr);
+        lower.setBlend(4, 1); // a batch of its own
+        lower.addColouredQuad(aside.data(), opaque, nullptr, nullptr);
+        upper.setBlend(4, c.blendDst);
+        upper.addColouredQuad(c.cover.data(), c.colours, nullptr, nullptr);
+        EXPECT_EQ(lower.flush(&under), 2u);
+        EXPECT_EQ(upper.flush(&over), 1u);
+        manager->dropCoveredDraws();
+        const auto& listed = under.getScene()->getModelModule().getUpdateBuffer().opaque;
+        auto inList = [&listed](const jasper::scene::element::Shape* s) {
+            return std::any_of(listed.begin(), listed.end(), [s](const auto& e) { return e.shape == s; });
+        };
+        EXPECT_EQ(inList(lower.getShape(0)), c.drawn);
+        EXPECT_TRUE(inList(lower.getShape(1)));
+        frame();
+        EXPECT_EQ(hasArea(lower, 0, glb::MicaSprite::kColouredQuadBytes), c.drawn);
+        EXPECT_TRUE(hasArea(lower, glb::MicaSprite::kColouredQuadBytes, glb::MicaSprite::kColouredQuadBytes));
+        EXPECT_TRUE(hasArea(upper, 0, glb::MicaSprite::kColouredQuadBytes));
+
+        // The frame's own walk, before its sync point, does the same.
+        lower.addColouredQuad(covered.data(), opaque, nullptr, nullptr);
+        upper.addColouredQuad(c.cover.data(), c.colours, nullptr, nullptr);
+        lower.flush(&under);
+        upper.flush(&over);
+        frame();
+        EXPECT_EQ(hasArea(lower, 0, glb::MicaSprite::kColouredQuadBytes), c.drawn);
+    }
+    frame();
+}
+
+// An "over" quad of alpha 255 whose picture is opaque only inside a see-through border covers with the
+// part that samples only the opaque blocks (a texel and a half in from them), or out to its own edge on a
+// side whose texels are opaque as far as the filter reaches, clamped or wrapped as the texture addresses
+// them (a bordered texture's edge reads a colour not known here). Its batch is not opaque and still
+// blends; a quad drawn before it under that part draws nothing once the frame's walk has run.
+TEST_F(MicaHandleTest, AQuadCoversWithThePartOfItsPictureThatIsOpaque)
+{
+    // 32 x 32 texels drawn over 320 x 320 units: the opaque blocks are texels 8 .. 23 (units 80 .. 240),
+    // less 1.5 texels: units 95 .. 225. The second picture is see-through only in its right border.
+    auto framed = [](std::uint32_t x, std::uint32_t y) {
+        return x >= 4 && x < 28 && y >= 4 && y < 28 ? 0xFF336699u : 0x00336699u;
+    };
+    auto rightBorder = [](std::uint32_t x, std::uint32_t) { return x < 28 ? 0xFF336699u : 0x00336699u; };
+    constexpr std::uint32_t kWrap = 0, kClamp = 2, kBorder = 3;
+    std::uint8_t opaque[16], faded[16];
+    std::memset(opaque, 0xFF, sizeof opaque);
+    std::memcpy(faded, opaque, sizeof faded);
+    faded[15] = 0xFE;
+    const struct {
+        const char* what;
+        bool framedPicture;
+        std::uint32_t address;
+        const std::uint8_t* colours;
+        std::array<float, 8> under;
+        bool drawn;
+    } cases[] = {
+        {"under the opaque part", true, kClamp, opaque, cornersOf(100, 100, 220, 220), false},
+        {"to the opaque part's edges", true, kClamp, opaque, cornersOf(95, 95, 225, 225), false},
+        {"into the filter's reach of the border", true, kClamp, opaque, cornersOf(85, 100, 220, 220), true},
+        {"the cover not of alpha 255", true, kClamp, faded, cornersOf(100, 100, 220, 220), true},
+        {"out to a clamped edge", false, kClamp, opaque, cornersOf(0, 0, 220, 320), false},
+        {"out to a wrapped edge that reads the border", false, kWrap, opaque, cornersOf(0, 100, 220, 220), true},
+        {"a wrapped picture's top and bottom", false, kWrap, opaque, cornersOf(100, 0, 220, 320), false},
+        {"a bordered picture's top and bottom (the border's alpha)", false, kBorder, opaque,
+         cornersOf(100, 0, 220, 320), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        jasper::resource::Image* image = jasper::resource::Image::create();
+        const std::vector<std::uint8_t> dds =
+            c.framedPicture ? pictureDds(32, 32, framed) : pictureDds(32, 32, rightBorder);
+        ASSERT_TRUE(image->createFromMemory(dds.data(), std::uint32_t(dds.size())));
+        ASSERT_FALSE(image->isOpaque());
+        jasper::resource::Texture* texture = jasper::resource::Texture::create();
+        texture->setImage(image);
+        texture->setAddressU(c.address);
+        texture->setAddressV(c.address);
+        glb::SceneHandle scene(4, 8, 4, 4);
+        scene.registerScene(10);
+        glb::MicaSprite sprite(4, {});
+        const float whole[4] = {0, 0, 1, 1};
+        sprite.addColouredQuad(c.under.data(), opaque, nullptr, nullptr);
+        sprite.setTexture(texture);
+        const std::array<float, 8> cover = cornersOf(0, 0, 320, 320);
+        sprite.addTexturedQuad(cover.data(), c.colours, whole, nullptr, nullptr);
+        sprite.closeBatch();
+        ASSERT_EQ(sprite.getBatchCount(), 2u);
+        EXPECT_FALSE(sprite.isBatchOpaque(1));
+        EXPECT_EQ(sprite.flush(&scene), 2u); // the flush's own walk takes only whole rectangles
+        manager->dropCoveredDraws();
+        const auto& listed = scene.getScene()->getModelModule().getUpdateBuffer().opaque;
+        EXPECT_EQ(std::any_of(listed.begin(), listed.end(), [&](const auto& e) { return e.shape == sprite.getShape(0); }),
+                  c.drawn);
+        EXPECT_EQ(hasArea(sprite, 0, glb::MicaSprite::kColouredQuadBytes), c.drawn);
+        EXPECT_EQ(sprite.getBatchState(1)->getStateParam().blend & 0x3FFu, 4u | 5u << 5); // still blended
+        frame();
+        texture->release();
+        image->release();
     }
 }

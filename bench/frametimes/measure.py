@@ -150,9 +150,13 @@ def run(game, ioboard, data, seconds, extra_env=None, signals=None, title=None, 
     first = os.path.join(save, "sram_000.bin")
     e2e.wait_for("the first frame", lambda: os.path.exists(first))  # its backup is written at its end
     # Board input 8 is the reset key: turned over the initialize mode's wait and its error check
-    # (some 240 frames), so one turn lands in the step that waits for it. Each level is held over
-    # polls of the board, which the program makes once a frame: a loaded machine slows both alike.
-    for _ in range(8):
+    # (some 240 frames), so one turn lands in the step that waits for it, and on until the program
+    # has left the error and opened the medal selector (a slow load can bring the check later).
+    # Each level is held over polls of the board, which the program makes once a frame: a loaded
+    # machine slows both alike.
+    for turn in range(60):
+        if turn >= 8 and "medal selector open" in sim.show():
+            break
         sim.set_input(e2e.RESET_KEY, True, 15)
         sim.set_input(e2e.RESET_KEY, False, 15)
     if signals:

@@ -49,6 +49,18 @@ void Renderer::setSceneDraw(SceneDraw draw, void* context)
     _sceneDrawContext = context;
 }
 
+void Renderer::setScenePrepare(SceneDraw prepare, void* context)
+{
+    _scenePrepare = prepare;
+    _scenePrepareContext = context;
+}
+
+void Renderer::prepare()
+{
+    if (_scenePrepare != nullptr)
+        _scenePrepare(_scenePrepareContext);
+}
+
 void Renderer::draw()
 {
     beryl::Device* device = beryl::Device::getInstance();

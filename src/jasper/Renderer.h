@@ -28,8 +28,12 @@ public:
 
     // Begins the device scene, draws the scenes, ends the scene and presents.
     void draw();
+    // The update side's last step of a frame, before the sync point hands its values to the draw.
+    void prepare();
     System* getSystem() const { return _system; }
     void setSceneDraw(SceneDraw draw, void* context);
+    // The scene manager installs its frame's last update step here (null: none).
+    void setScenePrepare(SceneDraw prepare, void* context);
     // Set by the framework; the model loader lowers texture LOD biases by 0.3 when on.
     void setMipBiasAdjust(bool on) { _mipBiasAdjust = on; }
     bool getMipBiasAdjust() const { return _mipBiasAdjust; }
@@ -42,6 +46,8 @@ private:
     std::uint32_t _drawIndex = 0;
     SceneDraw _sceneDraw = nullptr;
     void* _sceneDrawContext = nullptr;
+    SceneDraw _scenePrepare = nullptr;
+    void* _scenePrepareContext = nullptr;
     bool _mipBiasAdjust = false;
 };
 

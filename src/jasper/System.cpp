@@ -168,6 +168,9 @@ void System::frame()
         pumpMessages();
 
     std::uint32_t drawStart = now();
+    // Still the update side's: what it leaves out of the frame's vertices must reach the sync point.
+    if (Renderer* renderer = Renderer::getInstance())
+        renderer->prepare();
     if (sync::SyncList* list = sync::SyncList::getInstance())
         list->flush();
     if (resource::ResourceManager* manager = resource::ResourceManager::getInstance())

@@ -67,6 +67,10 @@ public:
 
     void requestSaveToFile(const char* fileName);
     void requestCopyToBuffer(CopyBuffer* buffer);
+    // Update side: whether the pass's end reads the target this frame (a save or a copy asked for).
+    bool isOutputRequested() { return _output.getUpdate().pending; }
+    // The viewport the pass opens, the virtual screen aside.
+    Rect getPassViewport() const { return *_viewport.get(); }
 
     // Draw side.
     void begin();

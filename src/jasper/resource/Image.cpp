@@ -250,12 +250,20 @@ bool Image::isOpaqueRegion(std::int32_t x0, std::int32_t y0, std::int32_t x1, st
     if (!_blocksReady.load(std::memory_order_acquire) || x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 ||
         std::uint32_t(x1) >= _mapWidth || std::uint32_t(y1) >= _mapHeight)
         return false;
-    for (std::uint32_t by = std::uint32_t(y0) / 8; by <= std::uint32_t(y1) / 8; ++by)
-        for (std::uint32_t bx = std::uint32_t(x0) / 8; bx <= std::uint32_t(x1) / 8; ++bx) {
-            const std::size_t bit = std::size_t(by) * _blockColumns + bx;
-            if ((_seeThroughBlocks[bit / 64] >> (bit % 64) & 1) != 0)
+    // Each row of blocks is a run of bits, read a word at a time.
+    for (std::uint32_t by = std::uint32_t(y0) / 8; by <= std::uint32_t(y1) / 8; ++by) {
+        const std::size_t first = std::size_t(by) * _blockColumns + std::uint32_t(x0) / 8;
+        const std::size_t last = std::size_t(by) * _blockColumns + std::uint32_t(x1) / 8;
+        for (std::size_t word = first / 64; word <= last / 64; ++word) {
+            std::uint64_t bits = _seeThroughBlocks[word];
+            if (word == first / 64)
+                bits &= ~std::uint64_t(0) << (first % 64);
+            if (word == last / 64 && last % 64 != 63)
+                bits &= (std::uint64_t(1) << (last % 64 + 1)) - 1;
+            if (bits != 0)
                 return false;
         }
+    }
     return true;
 }
 

@@ -57,6 +57,11 @@ public:
     void setDistanceSort(bool on) { _model->setDistanceSort(on); }
     void setSkipMask(std::uint32_t mask) { _model->setSkipMask(mask); }
 
+    // Update side: the frame's shapes walked back from the last, leaving out what covers holds whole
+    // (SceneModelModule::dropCoveredShapes).
+    void dropCoveredDraws(CoverSet& covers) { _model->dropCoveredShapes(covers); }
+    bool hasShapes() { return _model->hasShapes(); }
+
     SceneModelModule& getModelModule() { return *_model; }
     command::RenderTargetCommand& getRenderTargetCommand() { return _renderTarget; }
 

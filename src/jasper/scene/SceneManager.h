@@ -44,6 +44,11 @@ public:
 
     // Between the device's begin and end of scene.
     virtual void draw();
+    // Before the sync point, once the frame's shapes are in: the enabled scenes walked back from the last
+    // drawn, each scene's shapes leaving out what later opaque rectangles of any scene drawn into the same
+    // target and viewport cover whole (BasicScene::dropCoveredDraws). A scene of another kind, one that
+    // draws into another target and one whose pass end reads its target start the covers afresh.
+    void dropCoveredDraws();
 
     // Outside the frame the change waits for the next draw; inside it is made at once.
     void addScene(std::int32_t priority, Scene* scene);
@@ -54,6 +59,7 @@ public:
 
 private:
     void insert(std::int32_t priority, Scene* scene);
+    void applyPending();
     void erase(Scene* scene);
 
     std::list<Entry> _scenes;
@@ -61,6 +67,7 @@ private:
     sync::SwapSyncTemplate<SetScene> _pending;
     parameters::SceneParameters* _own;
     parameters::SceneParameters* _current;
+    std::uint32_t _coverWalks = 0;
 };
 
 } // namespace jasper::scene

@@ -6,6 +6,7 @@
 
 #include "basalt/CheckReport.h"
 #include "jasper/command/ShaderCommand.h"
+#include "jasper/scene/CoverSet.h"
 #include "jasper/scene/DrawListSort.h"
 #include "jasper/scene/element/Camera.h"
 #include "jasper/scene/element/Lights.h"
@@ -108,6 +109,39 @@ void SceneModelModule::continueSourceLists()
     _ShapeMaxNum = _source->_ShapeMaxNum - std::uint32_t(s.opaque.size());
     _PunchMaxNum = _source->_PunchMaxNum - std::uint32_t(s.punch.size());
     _TransMaxNum = _source->_TransMaxNum - std::uint32_t(s.translucent.size());
+}
+
+void SceneModelModule::dropCoveredShapes(CoverSet& covers)
+{
+    if (!drawsAsAdded())
+        return;
+    ModelBuffer& b = _buffer.getUpdate();
+    // Drawn opaque, punch-through, translucent: walked the other way. A list left out of the draw
+    // neither covers nor is covered.
+    EntryList<ShapeEntry>* lists[] = {&b.translucent, &b.punch, &b.opaque};
+    const std::uint32_t skipBits[] = {4, 2, 1};
+    for (int l = 0; l < 3; ++l) {
+        if ((_skipMask & skipBits[l]) != 0)
+            continue;
+        EntryList<ShapeEntry>& list = *lists[l];
+        bool dropped = false;
+        for (std::size_t i = list.size(); i-- > 0;) {
+            element::Shape* shape = list[i].shape;
+            CoverClient* client = shape != nullptr ? shape->getCoverClient() : nullptr;
+            if (client != nullptr && !client->dropCovered(shape->getCoverIndex(), covers)) {
+                list[i].shape = nullptr;
+                dropped = true;
+            }
+        }
+        if (dropped)
+            list.removeIf([](const ShapeEntry& e) { return e.shape == nullptr; });
+    }
+}
+
+bool SceneModelModule::hasShapes()
+{
+    const ModelBuffer& b = _buffer.getUpdate();
+    return !b.opaque.empty() || !b.punch.empty() || !b.translucent.empty();
 }
 
 SceneModelModule::~SceneModelModule()

@@ -21,6 +21,8 @@ class SceneTree;
 
 namespace jasper::scene {
 
+class CoverSet;
+
 // The camera's right, up and forward axes (the first three rows of its view
 // matrix), written when a model module prepares for a camera; billboards span
 // their quads with them.
@@ -62,6 +64,16 @@ public:
     const T* end() const { return _data + _number; }
     T& operator[](std::size_t i) { return _data[i]; }
     const T& operator[](std::size_t i) const { return _data[i]; }
+    // Takes out the entries marked, the others keeping their order.
+    template <class Marked>
+    void removeIf(Marked marked)
+    {
+        std::uint32_t kept = 0;
+        for (std::uint32_t i = 0; i < _number; ++i)
+            if (!marked(_data[i]))
+                _data[kept++] = _data[i];
+        _number = kept;
+    }
 
 private:
     T* _data = nullptr;
@@ -124,6 +136,15 @@ public:
     // Update side: this module's lists start just past the source module's
     // entries, and the limits shrink by what the source holds.
     void continueSourceLists();
+    // Update side, once the frame's shapes are in: walks the lists back from the last shape drawn, each
+    // shape's cover drawer leaving out what covers holds whole and adding what it writes whole; a shape
+    // left with nothing to draw is taken out of its list. Shapes without a cover drawer neither cover
+    // nor are left out; a module that decides its order or materials on the draw side changes nothing.
+    void dropCoveredShapes(CoverSet& covers);
+    // Update side: whether any list holds a shape.
+    bool hasShapes();
+    // Whether the lists draw in the order added, each shape with its own material.
+    virtual bool drawsAsAdded() const { return !_sortFlag->getUpdate().classifyAndSort; }
     SceneModelModule* getSourceModule() const { return _source; }
 
     // Draw side.

@@ -386,5 +386,22 @@ TEST(JasperImage, OpaqueWhenEveryLoadedTexelHasFullAlpha)
         EXPECT_FALSE(image->isOpaqueRegion(0, 0, 15, 15));
         image->releaseCommitRef();
     }
+    // 130 blocks a row: rows of blocks run across the map's 64-bit words. See-through at (520, 3),
+    // block 65 of the first row, and at (1039, 12), the last block of the second.
+    auto twoHoles = [=](std::uint32_t l, std::uint32_t x, std::uint32_t y) {
+        return (x == 520 && y == 3) || (x == 1039 && y == 12) ? argb(l, x, y) & 0xFEFFFFFFu : argb(l, x, y);
+    };
+    const std::vector<std::uint8_t> wide = jasper_test::makeDds(DdsKind::ARGB32, 1040, 16, 1, twoHoles);
+    Image* wideImage = Image::create();
+    ASSERT_TRUE(wideImage->createFromMemory(wide.data(), std::uint32_t(wide.size())));
+    const struct {
+        std::int32_t x0, y0, x1, y1;
+        bool opaque;
+    } across[] = {{0, 0, 519, 7, true}, {0, 0, 527, 7, false}, {528, 0, 1039, 7, true}, {0, 8, 1031, 15, true},
+                  {0, 8, 1039, 15, false}, {1032, 0, 1039, 7, true}, {500, 0, 600, 15, false}};
+    for (const auto& r : across)
+        EXPECT_EQ(wideImage->isOpaqueRegion(r.x0, r.y0, r.x1, r.y1), r.opaque)
+            << r.x0 << "," << r.y0 << " .. " << r.x1 << "," << r.y1;
+    wideImage->release();
     lists.frame();
 }

@@ -50,6 +50,8 @@ public:
     const float* getTextureBias() const { return _textureBias; }
     std::uint32_t getPassCapacity() const { return _passCapacity; }
     bool getPassMode() const { return _passMode; }
+    // With pass values the lists draw with the local materials of the scene's pass.
+    bool drawsAsAdded() const override { return !_passMode && jasper::scene::SceneModelModule::drawsAsAdded(); }
     const PassBuffer& getUpdatePassBuffer() { return _passBuffer.getUpdate(); }
     const PassBuffer& getDrawPassBuffer() { return _passBuffer.getDraw(); }
 

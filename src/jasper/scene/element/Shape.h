@@ -17,6 +17,10 @@ class IndexedBatch;
 class VertexDeclaration;
 } // namespace jasper::resource
 
+namespace jasper::scene {
+class CoverClient;
+}
+
 namespace jasper::scene::element {
 
 class Material;
@@ -68,6 +72,16 @@ public:
     float getDistance(const float point[3]) const;
     std::uint32_t getDrawCount() const;
 
+    // The drawer that knows which pixels this shape writes (its draw number index), or none: the scene
+    // manager's walk over the frame's draws asks it. Not owned; the drawer takes itself off before it goes.
+    void setCoverClient(CoverClient* client, std::uint32_t index)
+    {
+        _coverClient = client;
+        _coverIndex = index;
+    }
+    CoverClient* getCoverClient() const { return _coverClient; }
+    std::uint32_t getCoverIndex() const { return _coverIndex; }
+
     command::DrawCommand& getDrawCommand() { return _drawCommand; }
     resource::Resource* getDrawBatch() const { return _pDrawBatch; }
     resource::Resource* getBatch() const { return _pBatch; }
@@ -92,6 +106,8 @@ protected:
     resource::Resource* _pBatch = nullptr;
     std::uint8_t _isIndexed = 0;
     std::uint8_t _isInitialized = 0;
+    CoverClient* _coverClient = nullptr;
+    std::uint32_t _coverIndex = 0;
 };
 
 class GeometryShape : public Shape {
