@@ -62,7 +62,8 @@ protected:
         ScreenTest::TearDown();
     }
     // Starts the object, runs it for some frames and copies the last frame drawn.
-    void render(app::GameObject& object, const std::function<void()>& prepare, int frames = 6)
+    void render(app::GameObject& object, const std::function<void()>& prepare, int frames = 6,
+                const std::function<void(int)>& beforeFrame = nullptr)
     {
         ASSERT_TRUE(object.load());
         ASSERT_TRUE(loadUntil([&] { return object.isReady(); }));
@@ -75,6 +76,8 @@ protected:
         buffer = std::make_unique<jasper::CopyBuffer>();
         buffer->setup(kWidth, kHeight, beryl::kPF_A8R8G8B8);
         for (int i = 0; i < frames; ++i) {
+            if (beforeFrame)
+                beforeFrame(i);
             object.update();
             object.draw(&scene);
             if (i == frames - 1)
@@ -174,6 +177,10 @@ TEST_F(ScreenDrawGLTest, SystemMenuTouchAndUpperAdvert)
     render(touch, [&] { services.touch = {true, 640, 512}; }, 3);
     expectDrawn(640, 512, "pointer");
     expectClear(200, 200, "away from the touch");
+    // A touch and its release: once its animation has played, the pointer leaves nothing behind.
+    app::ObjectTouchEffect played;
+    render(played, [&] { services.touch = {true, 640, 512}; }, 30, [&](int i) { services.touch.on = i == 0; });
+    expectClear(640, 512, "the pointer once its animation has played");
 
     app::ObjectUpAdvertise up;
     render(up, [&] { up.setIdPanelVisible(true); });

@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 from e2e import SEL1, SEL2, picks, sets, wait_for  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
-from e2e.nocturne import BALETTE, CHOICE_KEYS, MACHINEGUN, SELECT, BonusPlay  # noqa: E402
+from e2e.nocturne import BALETTE, CHOICE_KEYS, MACHINEGUN, SELECT, SHOTGUN, BonusPlay  # noqa: E402
 from e2e.ocr import read_line  # noqa: E402
 
 N = e2e.NOCTURNE
@@ -86,18 +86,31 @@ def check_balette_title(base):
     assert picks.reads(read, "TOUCH A TARGET"), "12 Balette's title reads %r" % read
 
 
-# Machinegun's prompt (its Title scene) names its keys while it waits for a shot.
+# What the other two games show of their keys while they wait for a choice: Shotgun's three targets
+# their names (each at the foot of its picture), Machinegun's prompt (its Title scene).
+SHOTGUN_TARGETS = (("Zombie_01", "LEFT SELECT 2"), ("Zombie_02", "MIDDLE SELECT 3"), ("Zombie_03", "RIGHT SELECT 4"))
+NAME_BAND = 40  # a target's name: the foot of its picture, on the screen
+
+
+def shotgun_reads():
+    boxes = []
+    for scene, want in SHOTGUN_TARGETS:
+        left, top, right, bottom = set_box("Bonus_01", scene)
+        boxes.append(((left + 4, bottom - NAME_BAND, right - 4, bottom - 2), want))
+    return boxes
+
+
 def machinegun_reads():
     title = set_box("Bonus_02", "Title")
     return [((title[0] + 4, title[1] + 4, title[2] - 4, title[3] - 4), "SHOOT A MONITOR: SELECT 4, 3, 2")]
 
 
-GAME_READS = {MACHINEGUN: ("Machinegun", machinegun_reads)}
+GAME_READS = {SHOTGUN: ("Shotgun", shotgun_reads), MACHINEGUN: ("Machinegun", machinegun_reads)}
 
 
 class KeyReadingBonus(BonusPlay):
-    """Plays the rest of the bonus; on entering Machinegun, first reads what the game shows of its keys
-    off saved frames (a few, as the game's opening stands over them at first)."""
+    """Plays the rest of the bonus; on entering Shotgun and Machinegun, first reads what the game shows
+    of its keys off saved frames (a few, as the game's opening stands over them at first)."""
 
     def __init__(self, cab, base):
         super().__init__(cab)
@@ -171,8 +184,8 @@ def main():
             keep_picture(base, "nocturne's screens")
             raise
     print("nocturne screen layout: the dealers stand whole on the screen, the doors' prompt and every door name "
-          "their keys, 12 Balette's title reads whole clear of the counter, and Machinegun's prompt names its "
-          "keys")
+          "their keys, 12 Balette's title reads whole clear of the counter, Shotgun's targets and Machinegun's "
+          "prompt name their keys")
     return 0
 
 
