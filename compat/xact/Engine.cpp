@@ -671,10 +671,9 @@ void Engine::deleteAll()
     for (VoiceObject* v : voices_)
         delete v;
     voices_.clear();
-    for (void* room : spareCues_)
-        ::operator delete(room, sizeof(Cue));
-    for (void* room : spareWaves_)
-        ::operator delete(room, sizeof(Wave));
+    for (std::vector<void*>* spare : {&spareCues_, &spareWaves_})
+        for (void* room : *spare)
+            ::operator delete(room);
     spareCues_.clear();
     spareWaves_.clear();
     retired_.clear();
