@@ -652,6 +652,16 @@ HRESULT Engine::Initialize(const XactRuntimeParameters* parameters)
     base_ = std::uint64_t(count.QuadPart);
     frequency_ = frequency.QuadPart > 0 ? std::uint64_t(frequency.QuadPart) : 1;
     renderer_->start(settings.mixRate, parameters->lookAheadTime, settings.masterVolume);
+    // Room for as many cues and waves at once as the game's cue table holds, made now rather than in play.
+    constexpr std::size_t kVoicesAtOnce = 64;
+    for (std::vector<void*>* spare : {&spareCues_, &spareWaves_}) {
+        spare->reserve(kVoicesAtOnce);
+        while (spare->size() < kVoicesAtOnce)
+            spare->push_back(::operator new(spare == &spareCues_ ? sizeof(Cue) : sizeof(Wave)));
+    }
+    voices_.reserve(kVoicesAtOnce);
+    retired_.reserve(kVoicesAtOnce);
+    registrations_.reserve(4 * kVoicesAtOnce);
     initialized_ = true;
     return S_OK;
 }

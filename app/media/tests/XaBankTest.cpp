@@ -253,8 +253,8 @@ TEST_F(XaBankTest, SixtyFifthCueFailsAndStartsNothing)
 }
 
 // A cue played in the game takes its table entry, play parameters, matrix, lock and notification
-// entry from what the tables made at the start, and the sound engine makes its instance in the room
-// a retired one left: playing cues and letting them go, over and over, allocates nothing.
+// entry from what the tables made at the start, and the sound engine makes its instance in room it
+// made at its start: playing cues one at a time or forty at once and letting them go allocates nothing.
 TEST_F(XaBankTest, PlayingCuesTakesTheirEntriesFromTheTables)
 {
     if (!mica_test::allocationCountingAvailable())
@@ -272,9 +272,18 @@ TEST_F(XaBankTest, PlayingCuesTakesTheirEntriesFromTheTables)
     for (std::uint16_t index : {kShort, kLong, kLoop})
         playAndRelease(index); // the engine's lists find their room
     constexpr int kCues = 30;
+    std::vector<std::int32_t> ids;
+    ids.reserve(40);
     mica_test::startCountingAllocations();
     for (int i = 0; i < kCues; ++i)
         playAndRelease(i % 3 == 0 ? kShort : i % 3 == 1 ? kLong : kLoop);
+    // More cues at once than any time before, then let go together.
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(sounds_->playCue(kLoop, nullptr));
+    for (std::int32_t& id : ids)
+        ASSERT_TRUE(id >= 0 && CXaReleaseCue(id));
+    CXaEngine::getInstance()->doWork();
+    step(0);
     const std::size_t allocations = mica_test::stopCountingAllocations();
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(CXaCueMgr::getInstance()->liveCount, 0u);
