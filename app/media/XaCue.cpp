@@ -93,6 +93,18 @@ void CXaPlayParams::release()
     matrix = nullptr;
 }
 
+void CXaPlayParams::reset()
+{
+    release();
+    loopCount = 0;
+    offset = 0;
+    delay = 0;
+    volume = 1.0f;
+    pitch = 0;
+    reserved = 0;
+    measureTiming = 0;
+}
+
 // ---- cues
 
 CXaCue::CXaCue() : params(new CXaPlayParams), matrix(new CXaMatrix) {}
@@ -275,11 +287,41 @@ void CXaCue::detach()
     state = kCueIdle;
 }
 
+void CXaCue::recycle()
+{
+    id = -1;
+    kind = kUnset;
+    state = kCueIdle;
+    policy = 0;
+    params->reset();
+    matrix->init(CXaGetInitParams().matrixSourceChannels, CXaGetInitParams().matrixOutputChannels);
+    delete delayTimer;
+    delayTimer = nullptr;
+    delete timing;
+    timing = nullptr;
+    cue = nullptr;
+    wave = nullptr;
+    notification = -1;
+}
+
 // ---- cue table
 
-CXaCueMgr::CXaCueMgr() : slots(xa::makeSlots<CXaCue>(kSlots)) {}
+CXaCueMgr::CXaCueMgr() : slots(xa::makeSlots<CXaCue>(kSlots)), store_(new CXaCue[kSlots]) {}
 
-CXaCueMgr::~CXaCueMgr() { releaseAll(); }
+CXaCueMgr::~CXaCueMgr()
+{
+    releaseAll();
+    delete[] store_;
+}
+
+void CXaCueMgr::leave(std::uint32_t i)
+{
+    slots[i]->detach();
+    slots[i]->recycle();
+    slots[i] = nullptr;
+    ++removedCount;
+    --liveCount;
+}
 
 CXaCueMgr* CXaCueMgr::getInstance()
 {
@@ -295,18 +337,16 @@ bool CXaCueMgr::hasFreeSlot() const
 CXaCue* CXaCueMgr::enter(std::int32_t kind, IXACT3Cue* cue, IXACT3Wave* wave, const CXaPlayParams* params)
 {
     CXaCue** slot = xa::freeSlot(slots, kSlots);
-    if ((!cue && !wave) || !slot)
+    if ((!cue && !wave) || !slot || !store_)
         return nullptr;
-    auto* entry = new CXaCue;
-    if (!entry)
-        return nullptr;
+    CXaCue* entry = &store_[slot - slots];
     *slot = entry;
     entry->state = kCueEntered;
     entry->kind = kind;
     entry->cue = cue;
     entry->wave = wave;
     if (!entry->setup(params)) {
-        delete entry;
+        entry->recycle();
         *slot = nullptr;
         return nullptr;
     }
@@ -359,7 +399,7 @@ void CXaCueMgr::update()
             continue;
         cue->update();
         if (cue->state == kCueDestroyed)
-            xa::removeSlot(slots[i], removedCount, liveCount);
+            leave(i);
     }
 }
 
@@ -376,7 +416,14 @@ bool CXaCueMgr::destroyAll()
 
 void CXaCueMgr::releaseAll()
 {
-    xa::releaseSlots(slots, kSlots, &CXaCue::detach);
+    if (slots)
+        for (std::uint32_t i = 0; i < kSlots; ++i)
+            if (slots[i]) {
+                slots[i]->detach();
+                slots[i]->recycle();
+            }
+    ore::Platform::deallocate(slots);
+    slots = nullptr;
     liveCount = 0; // no entry can live without the slots
 }
 

@@ -41,6 +41,8 @@ public:
     CXaMatrix* getMatrix();
     void copyFrom(const CXaPlayParams& other);
     void release();
+    // Back to a new instance's values (and no matrix).
+    void reset();
 
     std::uint8_t loopCount = 0; // waves only
     std::uint32_t offset = 0;   // ms into a cue, frames into a wave
@@ -93,6 +95,8 @@ public:
     bool destroyInstance();
     // Forgets the engine's object (the engine owns it), unregisters the notification, frees timers.
     void detach();
+    // After detach: back to a new cue's state, so the table can enter it again.
+    void recycle();
     bool start();
 
     std::uint32_t getState() const { return state; }
@@ -145,6 +149,11 @@ public:
 
 private:
     CXaCue* enter(std::int32_t kind, IXACT3Cue* cue, IXACT3Wave* wave, const CXaPlayParams* params);
+    // Empties slot i: its cue is detached and goes back to the store.
+    void leave(std::uint32_t i);
+
+    // Slot i's cue when it holds one: every cue is made with the table, so playing one allocates none.
+    CXaCue* store_ = nullptr;
 };
 
 CXaCue* CXaFindCue(std::int32_t id);

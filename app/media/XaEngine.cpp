@@ -137,8 +137,9 @@ bool CXaEngine::init()
     }
     initialized_ = true;
     entries_ = static_cast<CXaCallback**>(ore::Platform::allocate(sizeof(CXaCallback*) * kNotificationSlots));
+    store_ = new CXaCallback[kNotificationSlots];
     flags_ = static_cast<std::uint8_t*>(ore::Platform::allocate(kNotificationSlots));
-    if (!entries_ || !flags_)
+    if (!entries_ || !store_ || !flags_)
         return false;
     for (std::uint32_t i = 0; i < kNotificationSlots; ++i) {
         entries_[i] = nullptr;
@@ -215,11 +216,11 @@ void CXaEngine::release()
         xaudio2_ = nullptr;
     }
     if (entries_) {
-        for (std::uint32_t i = 0; i < kNotificationSlots; ++i)
-            delete entries_[i];
         ore::Platform::deallocate(entries_);
         entries_ = nullptr;
     }
+    delete[] store_;
+    store_ = nullptr;
     ore::Platform::deallocate(flags_);
     flags_ = nullptr;
     liveCount_ = 0;
@@ -256,9 +257,8 @@ std::int32_t CXaEngine::registerNotification(const XactNotificationDescription* 
         ++slot;
     if (slot == kNotificationSlots)
         return -1;
-    auto* entry = new CXaCallback;
-    if (!entry)
-        return -1;
+    CXaCallback* entry = &store_[slot];
+    *entry = CXaCallback();
     flags_[slot] = 0;
     entry->flag = &flags_[slot];
     entry->description = *description;
@@ -266,7 +266,6 @@ std::int32_t CXaEngine::registerNotification(const XactNotificationDescription* 
     entry->id = nextId_;
     entries_[slot] = entry;
     if (FAILED(xact_->RegisterNotification(&entry->description))) {
-        delete entry;
         entries_[slot] = nullptr;
         return -1;
     }
@@ -290,8 +289,7 @@ bool CXaEngine::unregisterNotification(std::int32_t& id)
         return false;
     for (std::uint32_t i = 0; i < kNotificationSlots; ++i)
         if (entries_[i] == entry)
-            entries_[i] = nullptr;
-    delete entry;
+            entries_[i] = nullptr; // its store entry waits for the slot's next registration
     --liveCount_;
     id = -1;
     return true;

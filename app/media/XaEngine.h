@@ -53,6 +53,7 @@ private:
     void* settings_ = nullptr;
     std::uint32_t settingsSize_ = 0;
     CXaCallback** entries_ = nullptr;
+    CXaCallback* store_ = nullptr; // slot i's entry when it holds one: made with the table, so a cue allocates none
     std::uint8_t* flags_ = nullptr;
     std::uint32_t liveCount_ = 0;
     std::int32_t nextId_ = 0;

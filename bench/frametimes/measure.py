@@ -16,9 +16,10 @@ with cc on the fly): each title of --titles (zephyr, nocturne, mosaicdepico, reg
 chosen and played through the simulated boards with forced outcomes, one round of each mode first
 (slot titles: a lost and a won game, the bonus feature, a double-up won then lost; Regent: a lost
 game and a REGAL streak; Deca poker: a game without a win and a won one, a double-up won then
-lost), which may allocate what it keeps, and then the same round again, counted mode by mode: every thread, and the frame loop's thread
-alone. The goal is 0 on the frame loop's thread in every counted mode. --stacks FILE writes, title by title
-and phase by phase, each distinct stack of the frame loop's counted allocations with how often it came.
+lost), which may allocate what it keeps, and then the same round again, counted mode by mode: every thread, the frame loop's thread
+alone and each thread that allocated (malloc, calloc, realloc and the aligned allocations). The goal is 0 on
+every thread in every counted mode. --stacks FILE writes, title by title and phase by phase, each distinct
+stack of the counted allocations with its thread and how often it came.
 
 usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--title N] [--cpus 0,1] [--backend gl|null]
                                    [--allocations] [--titles zephyr,...] [--stacks FILE]
@@ -45,48 +46,136 @@ COUNTER_C = r"""
 #include <fcntl.h>
 #include <stdlib.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+/* Every way into the C heap is counted: malloc, calloc, realloc and the aligned ones (the engine's
+   operator new and FFmpeg's av_malloc take posix_memalign), on every thread, and per thread. */
 static unsigned long long count, mainCount;
 static int counting;
-static int stacks = -1; /* MS_MALLOC_STACKS: a stack of each counted frame-loop allocation */
+static int stacks = -1; /* MS_MALLOC_STACKS: a stack of each counted allocation, headed by its thread */
+static int stackLock;
 static __thread int inStack; /* backtrace() may allocate itself */
+#define THREADS 256
+static struct { int tid; unsigned long long n; } perThread[THREADS];
 static void* (*real_malloc)(size_t);
+static void* (*real_calloc)(size_t, size_t);
 static void* (*real_realloc)(void*, size_t);
 static int (*real_memalign)(void**, size_t, size_t);
+static void* (*real_aligned_alloc)(size_t, size_t);
+static void* (*real_memalign_old)(size_t, size_t);
+static void (*real_free)(void*);
+/* dlsym may call calloc before calloc is found: those few come from here. */
+static char early[4096];
+static size_t earlyUsed;
+static int resolving;
+static void resolve(void)
+{
+    if (real_malloc) return;
+    resolving = 1;
+    real_calloc = (void* (*)(size_t, size_t))dlsym(RTLD_NEXT, "calloc");
+    real_malloc = (void* (*)(size_t))dlsym(RTLD_NEXT, "malloc");
+    real_realloc = (void* (*)(void*, size_t))dlsym(RTLD_NEXT, "realloc");
+    real_memalign = (int (*)(void**, size_t, size_t))dlsym(RTLD_NEXT, "posix_memalign");
+    real_aligned_alloc = (void* (*)(size_t, size_t))dlsym(RTLD_NEXT, "aligned_alloc");
+    real_memalign_old = (void* (*)(size_t, size_t))dlsym(RTLD_NEXT, "memalign");
+    real_free = (void (*)(void*))dlsym(RTLD_NEXT, "free");
+    resolving = 0;
+}
+static void threadName(char* out, size_t size) /* the thread's id and name, as "tid name" */
+{
+    char path[64] = "/proc/thread-self/comm";
+    int tid = (int)syscall(SYS_gettid), n = 0;
+    char digits[16];
+    do { digits[n++] = (char)('0' + tid % 10); tid /= 10; } while (tid && n < 15);
+    size_t at = 0;
+    while (n && at + 1 < size) out[at++] = digits[--n];
+    if (at + 1 < size) out[at++] = ' ';
+    int fd = open(path, O_RDONLY);
+    if (fd >= 0) {
+        ssize_t got = read(fd, out + at, size - at - 1);
+        if (got > 0) at += (size_t)got;
+        close(fd);
+    }
+    while (at > 0 && (out[at - 1] == '\n' || out[at - 1] == '\0')) at--;
+    out[at++] = '\n';
+    out[at] = 0;
+}
 static void counted(void) {
     if (!counting) return;
     __atomic_add_fetch(&count, 1, __ATOMIC_RELAXED);
-    if (syscall(SYS_gettid) != getpid()) return;
-    mainCount++; /* the frame loop's thread */
+    int tid = (int)syscall(SYS_gettid);
+    for (unsigned i = (unsigned)tid % THREADS, k = 0; k < THREADS; ++k, i = (i + 1) % THREADS) {
+        int seen = __atomic_load_n(&perThread[i].tid, __ATOMIC_ACQUIRE);
+        if (seen == 0 && __atomic_compare_exchange_n(&perThread[i].tid, &seen, tid, 0, __ATOMIC_ACQ_REL,
+                                                      __ATOMIC_ACQUIRE))
+            seen = tid;
+        if (seen == tid) { __atomic_add_fetch(&perThread[i].n, 1, __ATOMIC_RELAXED); break; }
+    }
+    if (tid == getpid())
+        mainCount++; /* the frame loop's thread */
     if (stacks >= 0 && !inStack) {
         void* frames[40];
+        char name[64];
         inStack = 1;
         int n = backtrace(frames, 40);
-        if (write(stacks, "--\n", 3) < 0) {}
+        threadName(name, sizeof name);
+        while (__atomic_exchange_n(&stackLock, 1, __ATOMIC_ACQUIRE)) {}
+        if (write(stacks, "--\n", 3) < 0 || write(stacks, name, strlen(name)) < 0) {}
         backtrace_symbols_fd(frames + 2, n - 2, stacks); /* from the hooked function's caller */
+        __atomic_store_n(&stackLock, 0, __ATOMIC_RELEASE);
         inStack = 0;
     }
 }
 void* malloc(size_t n) {
-    if (!real_malloc) real_malloc = (void* (*)(size_t))dlsym(RTLD_NEXT, "malloc");
+    resolve();
     counted();
     return real_malloc(n);
 }
+void* calloc(size_t k, size_t n) {
+    if (resolving || !real_calloc) { /* inside dlsym: zeroed static room, never freed */
+        size_t bytes = (k * n + 15) & ~(size_t)15;
+        if (earlyUsed + bytes > sizeof early) return NULL;
+        void* p = early + earlyUsed;
+        earlyUsed += bytes;
+        return p;
+    }
+    counted();
+    return real_calloc(k, n);
+}
+void free(void* p) {
+    if ((char*)p >= early && (char*)p < early + sizeof early) return;
+    if (!real_free) {
+        if (resolving) return; /* what dlsym frees while it looks: leaked, once */
+        resolve();
+    }
+    real_free(p);
+}
 void* realloc(void* p, size_t n) {
-    if (!real_realloc) real_realloc = (void* (*)(void*, size_t))dlsym(RTLD_NEXT, "realloc");
+    resolve();
     counted();
     return real_realloc(p, n);
 }
-int posix_memalign(void** p, size_t a, size_t n) { /* the engine's own operator new */
-    if (!real_memalign) real_memalign = (int (*)(void**, size_t, size_t))dlsym(RTLD_NEXT, "posix_memalign");
+int posix_memalign(void** p, size_t a, size_t n) {
+    resolve();
     counted();
     return real_memalign(p, a, n);
+}
+void* aligned_alloc(size_t a, size_t n) {
+    resolve();
+    counted();
+    return real_aligned_alloc(a, n);
+}
+void* memalign(size_t a, size_t n) {
+    resolve();
+    counted();
+    return real_memalign_old(a, n);
 }
 static void start(int s)
 {
     (void)s;
     count = mainCount = 0;
+    for (int i = 0; i < THREADS; ++i) { perThread[i].tid = 0; perThread[i].n = 0; }
     counting = 1;
     if (stacks >= 0 && write(stacks, "==\n", 3) < 0) {} /* the next counted phase */
 }
@@ -97,17 +186,35 @@ static char* number(char* at, unsigned long long v) {
     while (n) *at++ = digits[--n];
     return at;
 }
+/* The count file: "every frame-loop" on the first line, then "tid count name" for each thread that
+   allocated (its name from /proc, read now). */
 static void stop(int s) {
     (void)s; counting = 0;
     const char* p = getenv("MS_MALLOC_COUNT");
     int fd = p ? open(p, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
     if (fd < 0) return;
-    char line[64]; char* at = number(line, count); *at++ = ' '; at = number(at, mainCount); *at++ = '\n';
+    char line[160]; char* at = number(line, count); *at++ = ' '; at = number(at, mainCount); *at++ = '\n';
     if (write(fd, line, (size_t)(at - line)) < 0) {}
+    for (int i = 0; i < THREADS; ++i) {
+        if (perThread[i].tid == 0 || perThread[i].n == 0) continue;
+        at = number(line, (unsigned long long)perThread[i].tid); *at++ = ' ';
+        at = number(at, perThread[i].n); *at++ = ' ';
+        char path[48] = "/proc/self/task/";
+        char* q = number(path + strlen(path), (unsigned long long)perThread[i].tid);
+        memcpy(q, "/comm", 6);
+        int comm = open(path, O_RDONLY);
+        ssize_t got = comm >= 0 ? read(comm, at, 32) : -1;
+        if (comm >= 0) close(comm);
+        if (got > 0) { at += got; if (at[-1] != '\n') *at++ = '\n'; }
+        else { memcpy(at, "gone\n", 5); at += 5; }
+        if (write(fd, line, (size_t)(at - line)) < 0) {}
+    }
+    if (write(fd, ".\n", 2) < 0) {} /* complete */
     close(fd);
 }
 __attribute__((constructor)) static void init(void)
 {
+    resolve();
     const char* p = getenv("MS_MALLOC_STACKS");
     if (p) {
         void* frame;
@@ -174,9 +281,16 @@ def run(game, ioboard, data, seconds, extra_env=None, signals=None, title=None, 
 
 
 def count_file(path):
-    """The counter's last stop: (every thread, the frame loop's thread)."""
-    e2e.wait_for("the allocation count", lambda: os.path.exists(path) and open(path).read().endswith("\n"))
-    return tuple(int(n) for n in open(path).read().split())
+    """The counter's last stop: (every thread, the frame loop's thread, [(thread id, count, name)] of each
+    thread that allocated)."""
+    e2e.wait_for("the allocation count", lambda: os.path.exists(path) and open(path).read().endswith(".\n"))
+    lines = open(path).read().splitlines()
+    every, frame_loop = (int(n) for n in lines[0].split())
+    threads = []
+    for line in lines[1:-1]:
+        tid, n, name = line.split(" ", 2)
+        threads.append((int(tid), int(n), name))
+    return every, frame_loop, sorted(threads, key=lambda t: -t[1])
 
 
 def symbolize(frames):
@@ -213,15 +327,19 @@ def symbolize(frames):
 
 
 def stack_report(path, names, title, depth=14):
-    """The frame loop's counted allocations of one title, phase by phase, the same stack once with its count."""
+    """The counted allocations of one title, phase by phase, the same stack of one thread once with its
+    count (each stack is headed by its thread's id and name)."""
     text = open(path).read() if os.path.exists(path) else ""
     lines = []
     for name, phase in zip(names, text.split("==\n")[1:]):
-        stacks = collections.Counter(tuple(s.splitlines()[:depth]) for s in phase.split("--\n")[1:])
+        stacks = collections.Counter()
+        for s in phase.split("--\n")[1:]:
+            thread, _, frames = s.partition("\n")
+            stacks[(thread,) + tuple(frames.splitlines()[:depth])] += 1
         lines.append("== %s %s: %d allocations, %d stacks" % (title, name, sum(stacks.values()), len(stacks)))
         for stack, n in stacks.most_common():
-            lines.append("-- %d x" % n)
-            lines.extend("   " + f for f in symbolize(stack))
+            lines.append("-- %d x on %s" % (n, stack[0]))
+            lines.extend("   " + f for f in symbolize(stack[1:]))
     return "\n".join(lines) + "\n"
 
 
@@ -365,8 +483,10 @@ def allocations(build, data, titles, stacks=None):
             cab.turn_key_until(lambda: cab.mode() == profile.row("advertise"), "the attract wait")
             cab.insert(1000)
             phases = card_phases(cab, title) if title in CARD_TITLES else slot_phases(cab, title)
-            for name, every, frame_loop in counted_rounds(cab, out, phases):
-                print("allocations %s %s: every thread %d, frame loop %d" % (title, name, every, frame_loop),
+            for name, every, frame_loop, threads in counted_rounds(cab, out, phases):
+                print("allocations %s %s: every thread %d, frame loop %d (by thread: %s)"
+                      % (title, name, every, frame_loop,
+                         ", ".join("%d %s %d" % (tid, thread, n) for tid, n, thread in threads) or "none"),
                       flush=True)
         if stacks:
             with open(stacks, "a") as report:
@@ -383,7 +503,7 @@ def main():
     ap.add_argument("--backend", choices=("gl", "null"), default="gl")
     ap.add_argument("--allocations", action="store_true")
     ap.add_argument("--titles", default="zephyr,nocturne,mosaicdepico")
-    ap.add_argument("--stacks", help="with --allocations: write a stack of each counted frame-loop allocation here")
+    ap.add_argument("--stacks", help="with --allocations: write a stack of each counted allocation here")
     args = ap.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     data = os.path.join(root, "Data")

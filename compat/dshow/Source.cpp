@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -64,6 +65,9 @@ struct Decoder {
         codec = avcodec_alloc_context3(c);
         if (codec == nullptr || avcodec_parameters_to_context(codec, p) < 0 || avcodec_open2(codec, c, nullptr) < 0)
             return false;
+        // Only this stream is read: the demuxer passes over the others' data without making packets of it.
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            format->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
         packet = av_packet_alloc();
         frame = av_frame_alloc();
         return packet != nullptr && frame != nullptr;
@@ -71,12 +75,26 @@ struct Decoder {
 
     AVRational timeBase() const { return format->streams[stream]->time_base; }
 
-    void seek(REFERENCE_TIME position)
+    bool seek(REFERENCE_TIME position)
     {
         std::int64_t ts = av_rescale_q(position, AVRational{1, 10000000}, timeBase());
-        av_seek_frame(format, stream, ts, AVSEEK_FLAG_BACKWARD);
+        const bool moved = av_seek_frame(format, stream, ts, AVSEEK_FLAG_BACKWARD) >= 0;
         avcodec_flush_buffers(codec);
         draining = false;
+        return moved;
+    }
+
+    // Back to the stream's first frame for the movie's next start; false when the file cannot
+    // go back there (the caller opens it anew).
+    bool rewind()
+    {
+        const std::int64_t first = format->streams[stream]->start_time;
+        const std::int64_t ts = first != AV_NOPTS_VALUE ? first : 0;
+        if (avformat_seek_file(format, stream, INT64_MIN, ts, ts, 0) < 0)
+            return false;
+        avcodec_flush_buffers(codec);
+        draining = false;
+        return true;
     }
 
     // The next decoded frame; false at the end of the stream or on an error.
@@ -132,6 +150,8 @@ public:
     {
         for (AM_MEDIA_TYPE& t : _types)
             FreeMediaType(t);
+        sws_freeContext(_sws);
+        swr_free(&_swr);
     }
 
     HRESULT QueryInterface(const GUID& iid, void** out) override;
@@ -402,15 +422,32 @@ private:
         FreeMediaType(_connected);
     }
 
+    // The pin's decoder at the position: the one kept from the last stream when it can go there,
+    // else the file opened anew; null when it cannot be opened.
+    Decoder* decoderAt(const std::string& path, REFERENCE_TIME position)
+    {
+        if (_decoder != nullptr) {
+            if (position > 0 ? _decoder->seek(position) : _decoder->rewind())
+                return _decoder.get();
+            _decoder.reset();
+        }
+        auto opened = std::make_unique<Decoder>();
+        if (!opened->open(path, _info.index))
+            return nullptr;
+        if (position > 0)
+            opened->seek(position);
+        _decoder = std::move(opened);
+        return _decoder.get();
+    }
+
     void streamVideo(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
     {
-        Decoder d;
-        if (!d.open(path, _info.index))
+        Decoder* decoder = decoderAt(path, position);
+        if (decoder == nullptr)
             return;
-        if (position > 0)
-            d.seek(position);
+        Decoder& d = *decoder;
         const int w = _info.width, h = _info.height;
-        SwsContext* sws = nullptr;
+        SwsContext*& sws = _sws;
         while (!_quit && d.next()) {
             REFERENCE_TIME start = d.frameTime();
             if (start + _info.frameDuration <= position) {
@@ -450,30 +487,34 @@ private:
             input->Receive(sample);
             sample->Release();
         }
-        sws_freeContext(sws);
     }
 
     void streamAudio(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
     {
-        Decoder d;
-        if (!d.open(path, _info.index))
+        const Decoder* kept = _decoder.get();
+        Decoder* decoder = decoderAt(path, position);
+        if (decoder == nullptr)
             return;
-        if (position > 0)
-            d.seek(position);
+        Decoder& d = *decoder;
         const int channels = _info.channels, rate = _info.rate;
-        SwrContext* swr = nullptr;
-        AVChannelLayout outLayout;
-        av_channel_layout_default(&outLayout, channels);
-        if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &d.codec->ch_layout, d.codec->sample_fmt,
-                                d.codec->sample_rate, 0, nullptr) < 0 ||
-            swr_init(swr) < 0) {
-            swr_free(&swr);
-            return;
+        if (_swr != nullptr && (decoder != kept || swr_get_delay(_swr, std::int64_t(rate) * 1000) > 0))
+            swr_free(&_swr); // made for another decoder, or holding the last stream's samples
+        if (_swr == nullptr) {
+            AVChannelLayout outLayout;
+            av_channel_layout_default(&outLayout, channels);
+            if (swr_alloc_set_opts2(&_swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &d.codec->ch_layout,
+                                    d.codec->sample_fmt, d.codec->sample_rate, 0, nullptr) < 0 ||
+                swr_init(_swr) < 0) {
+                swr_free(&_swr);
+                return;
+            }
         }
+        SwrContext* swr = _swr;
         const int frameBytes = channels * 2;
-        std::vector<std::uint8_t> pending; // converted PCM not yet sent
+        std::vector<std::uint8_t>& pending = _pending; // converted PCM not yet sent
+        pending.clear();
         REFERENCE_TIME pendingStart = -1;   // stream time of pending[0]
-        std::vector<std::uint8_t> converted;
+        std::vector<std::uint8_t>& converted = _converted;
         bool ended = false;
         while (!_quit) {
             ALLOCATOR_PROPERTIES props{};
@@ -521,7 +562,6 @@ private:
             input->Receive(sample);
             sample->Release();
         }
-        swr_free(&swr);
     }
 
     SourceFilter* _filter;
@@ -533,6 +573,13 @@ private:
     IMemAllocator* _allocator = nullptr;
     AM_MEDIA_TYPE _connected{};
     bool _yuy2 = false;
+    // Kept from one stream to the next (only the worker touches them), so that the movie started
+    // again opens and makes nothing: the file's decoder, the picture scaler or the sound
+    // converter, and the sound's buffers.
+    std::unique_ptr<Decoder> _decoder;
+    SwsContext* _sws = nullptr;
+    SwrContext* _swr = nullptr;
+    std::vector<std::uint8_t> _pending, _converted;
     void work()
     {
         std::unique_lock<std::mutex> guard(_lock);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <mutex>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +174,8 @@ public:
     Renderer* renderer() const { return renderer_; }
     WaveBank* findWaveBank(const std::string& name) const;
     void addVoice(VoiceObject* voice) { voices_.push_back(voice); }
+    // A new cue or wave in the room a retired one of its kind left, so that playing allocates nothing.
+    template <class T> T* makeVoice();
     // The object is gone for its caller; the next work step tells and deletes it.
     void retire(VoiceObject* voice) { retired_.push_back(voice); }
     void destroySoundBank(SoundBank* bank);
@@ -200,6 +204,7 @@ private:
     std::vector<WaveBank*> waveBanks_;
     std::vector<VoiceObject*> voices_;
     std::vector<VoiceObject*> retired_;
+    std::vector<void*> spareCues_, spareWaves_; // the room of retired cues and waves, for the next ones
     std::vector<XactNotificationDescription> registrations_;
     std::vector<WaveBank*> preparedToTell_;
 };
@@ -517,7 +522,7 @@ HRESULT WaveBank::Prepare(XACTINDEX index, DWORD, DWORD playOffset, std::uint8_t
         return XACTENGINE_E_WAVEBANKNOTPREPARED;
     if (index >= waveCount())
         return E_INVALIDARG;
-    auto* wave = new Wave(engine_);
+    auto* wave = engine_.makeVoice<Wave>();
     wave->attach(this, index, double(playOffset), loopCount);
     engine_.addVoice(wave);
     *out = wave;
@@ -579,7 +584,7 @@ HRESULT SoundBank::Prepare(XACTINDEX index, DWORD, DWORD timeOffset, IXACT3Cue**
         return XACTENGINE_E_WAVEBANKNOTPREPARED;
     if (def.wave >= bank->waveCount())
         return XACTENGINE_E_INVALIDDATA;
-    auto* cue = new Cue(engine_);
+    auto* cue = engine_.makeVoice<Cue>();
     cue->soundBank = this;
     cue->releaseMs = def.releaseMs;
     cue->setVolume(def.volume);
@@ -647,8 +652,28 @@ HRESULT Engine::Initialize(const XactRuntimeParameters* parameters)
     base_ = std::uint64_t(count.QuadPart);
     frequency_ = frequency.QuadPart > 0 ? std::uint64_t(frequency.QuadPart) : 1;
     renderer_->start(settings.mixRate, parameters->lookAheadTime, settings.masterVolume);
+    // Room for as many cues and waves at once as the game's cue table holds, made now rather than in play.
+    constexpr std::size_t kVoicesAtOnce = 64;
+    for (std::vector<void*>* spare : {&spareCues_, &spareWaves_}) {
+        spare->reserve(kVoicesAtOnce);
+        while (spare->size() < kVoicesAtOnce)
+            spare->push_back(::operator new(spare == &spareCues_ ? sizeof(Cue) : sizeof(Wave)));
+    }
+    voices_.reserve(kVoicesAtOnce);
+    retired_.reserve(kVoicesAtOnce);
+    registrations_.reserve(4 * kVoicesAtOnce);
     initialized_ = true;
     return S_OK;
+}
+
+template <class T> T* Engine::makeVoice()
+{
+    std::vector<void*>& spare = std::is_same_v<T, Cue> ? spareCues_ : spareWaves_;
+    if (spare.empty())
+        return new T(*this);
+    void* room = spare.back();
+    spare.pop_back();
+    return ::new (room) T(*this);
 }
 
 void Engine::deleteAll()
@@ -656,6 +681,11 @@ void Engine::deleteAll()
     for (VoiceObject* v : voices_)
         delete v;
     voices_.clear();
+    for (std::vector<void*>* spare : {&spareCues_, &spareWaves_})
+        for (void* room : *spare)
+            ::operator delete(room);
+    spareCues_.clear();
+    spareWaves_.clear();
     retired_.clear();
     for (SoundBank* b : soundBanks_)
         delete b;
@@ -697,19 +727,27 @@ void Engine::deliver(XactNotification& notification, const void* object)
 {
     if (!callback_)
         return;
-    // A copy: the callback may not change the list, but delivery must not depend on that.
-    std::vector<XactNotificationDescription> matching;
+    // A copy: the callback may not change the list, but delivery must not depend on that. A
+    // destroyed cue or wave has one or two registrations: those are copied without an allocation.
+    constexpr std::size_t kFew = 8;
+    XactNotificationDescription few[kFew];
+    std::size_t count = 0;
+    std::vector<XactNotificationDescription> more;
     for (const XactNotificationDescription& d : registrations_) {
         if (d.type != notification.type)
             continue;
         const void* named = d.type == XACTNOTIFICATIONTYPE_CUEDESTROYED    ? static_cast<const void*>(d.cue)
                             : d.type == XACTNOTIFICATIONTYPE_WAVEDESTROYED ? static_cast<const void*>(d.wave)
                                                                            : static_cast<const void*>(d.waveBank);
-        if (named == nullptr || named == object)
-            matching.push_back(d);
+        if (named != nullptr && named != object)
+            continue;
+        if (count < kFew)
+            few[count++] = d;
+        else
+            more.push_back(d);
     }
-    for (const XactNotificationDescription& d : matching) {
-        notification.context = d.context;
+    for (std::size_t i = 0; i < count + more.size(); ++i) {
+        notification.context = i < count ? few[i].context : more[i - count].context;
         callback_(&notification);
     }
 }
@@ -769,8 +807,16 @@ HRESULT Engine::DoWork()
         deliver(n, object);
         forgetRegistrations(object);
         std::erase(voices_, v);
-        delete v;
+        // Its room is kept for the next of its kind (made by `new` of that class: see makeVoice).
+        std::vector<void*>& spare = v->kind() == VoiceObject::Kind::Cue ? spareCues_ : spareWaves_;
+        void* room = dynamic_cast<void*>(v); // the whole object's start
+        v->~VoiceObject();
+        spare.push_back(room);
     }
+    // The list's room goes back for the next step's retirements, unless some came meanwhile.
+    retired.clear();
+    if (retired_.empty())
+        retired_.swap(retired);
     return S_OK;
 }
 

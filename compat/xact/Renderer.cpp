@@ -180,6 +180,7 @@ void Renderer::start(std::uint32_t mixRate, std::uint32_t lookAheadMs, float mas
     mixRate_ = mixRate;
     masterVolume_ = masterVolume;
     rendered_ = 0;
+    voices_.reserve(64); // as many as the game's cue table holds at once, so that a voice joins without an allocation
     acc_.assign(std::size_t(mixRate_) * kMixChannels, 0.0f); // one second, the most one step mixes
     Output& output = currentOutput();
     if (output.open({int(mixRate_), kMixChannels}, format_) && format_.channels > 0) {

@@ -6,6 +6,9 @@
 #include "anim2d/TexCrops.h"
 #include "math/FastTrig.h"
 
+#include <algorithm>
+#include <bit>
+#include <iterator>
 #include <new>
 
 namespace zirconMica {
@@ -39,52 +42,165 @@ bool blendStateOf(u32 mode, BlendState& out)
 
 RecordPlayer::~RecordPlayer() { freeRecords(); }
 
+namespace {
+
+// ORDER: the tracks as evaluateCast reads them; a cast's cursors follow it.
+enum TrackSlot : u32 {
+    kSlotHide,
+    kSlotTransX,
+    kSlotTransY,
+    kSlotScaleX,
+    kSlotScaleY,
+    kSlotRotate,
+    kSlotMaterial,
+    kSlotVertex0,
+    kSlotVertex1,
+    kSlotVertex2,
+    kSlotVertex3,
+    kSlotUser0,
+    kSlotUser1,
+    kSlotUser2,
+    kSlotPattern,
+    kSlotCount,
+};
+
+// A bit per track slot of the motion that has keys.
+u32 keyedTracks(const mica::Motion* m)
+{
+    if (m == nullptr)
+        return 0;
+    const s32 counts[] = {m->_hide.getKeyCount(),    m->_trans_x.getKeyCount(), m->_trans_y.getKeyCount(),
+                          m->_scale_x.getKeyCount(), m->_scale_y.getKeyCount(), m->_rotate.getKeyCount(),
+                          m->_material.getKeyCount(), m->_vertex0.getKeyCount(), m->_vertex1.getKeyCount(),
+                          m->_vertex2.getKeyCount(), m->_vertex3.getKeyCount(), m->_user0.getKeyCount(),
+                          m->_user1.getKeyCount(),   m->_user2.getKeyCount(),   m->_pattern.getKeyCount()};
+    static_assert(std::size(counts) == kSlotCount);
+    u32 mask = 0;
+    for (u32 slot = 0; slot < kSlotCount; ++slot)
+        if (counts[slot] > 0)
+            mask |= 1u << slot;
+    return mask;
+}
+
+constexpr std::size_t alignedSize(std::size_t n) { return (n + 15) & ~std::size_t(15); }
+
+} // namespace
+
+struct RecordPlayer::CastTracks {
+    const mica::Motion* motion;
+    u32 keyed;   // the motion's tracks with keys when the bank was bound (keyedTracks)
+    u32 cursors; // its first cursor, one for each bit of keyed
+};
+
 void RecordPlayer::freeRecords()
 {
     for (s32 i = 0; i < _recordCount; ++i)
         _records[i].~CastDrawRecord();
-    ore::Platform::deallocate(_records);
+    ore::Platform::deallocate(_block);
+    _block = nullptr;
     _records = nullptr;
     _recordCount = 0;
-    ore::Platform::deallocate(_castMotions);
-    _castMotions = nullptr;
-    ore::Platform::deallocate(_cursors);
+    _tracks = nullptr;
     _cursors = nullptr;
+    _cursorCount = 0;
     _motionsBank = -1;
 }
 
-void RecordPlayer::findMotions()
+void RecordPlayer::bindTracks()
 {
     _motionsBank = _bank;
     const mica::AnimBank* bank = _scene->getAnimBank(_bank);
-    for (s32 i = 0; i < _castCount * kTracks; ++i)
-        _cursors[i] = mica::TrackCursor();
+    constexpr u32 kUnplaced = 0xFFFFFFFFu;
     s32 at = 0;
     for (s32 f = 0; f < _scene->getFamilyCount(); ++f) {
         const mica::Family* family = _scene->getFamily(f);
-        for (s32 c = 0; c < family->getCastCount() && at < _castCount; ++c)
-            _castMotions[at++] = bank->findMotion(family->getCast(c)->_castid);
+        for (s32 c = 0; c < family->getCastCount() && at < _castCount; ++c, ++at) {
+            CastTracks& t = _tracks[at];
+            t.motion = bank->findMotion(family->getCast(c)->_castid);
+            t.keyed = keyedTracks(t.motion);
+            t.cursors = kUnplaced;
+        }
     }
+    u32 next = 0;
+    auto place = [this, &next](s32 state) {
+        CastTracks& t = _tracks[state];
+        if (t.cursors != kUnplaced)
+            return;
+        const u32 n = u32(std::popcount(t.keyed));
+        if (next + n > u32(_cursorCount)) // cannot happen: the block holds the most any bank needs
+            t.keyed = 0;
+        t.cursors = next;
+        next += t.keyed != 0 ? n : 0;
+    };
+    // Each family's casts in the order of the walk (updateFamily), the casts it never reaches after them.
+    s32 base = 0;
+    for (s32 f = 0; f < _scene->getFamilyCount() && base < _castCount; ++f) {
+        const mica::Family* family = _scene->getFamily(f);
+        const s32 count = family->getCastCount();
+        s32 resume[mica::MatrixStack::kDepth];
+        s32 depth = 0;
+        s32 visits = 0;
+        for (s32 c = 0;;) {
+            if (c >= 0 && c < count && base + c < _castCount && visits++ < count) {
+                place(base + c);
+                const mica::Cast* cast = family->getCast(c);
+                if (cast->_child >= 0 && depth < mica::MatrixStack::kDepth) {
+                    resume[depth++] = cast->_next;
+                    c = cast->_child;
+                } else {
+                    c = cast->_next;
+                }
+                continue;
+            }
+            if (depth == 0 || visits > count)
+                break;
+            c = resume[--depth];
+        }
+        base += count;
+    }
+    for (s32 i = 0; i < _castCount; ++i)
+        place(i);
+    for (u32 i = 0; i < next; ++i)
+        _cursors[i] = mica::TrackCursor();
 }
 
 bool RecordPlayer::bindModel(void*)
 {
     freeRecords();
-    if (_castCount > 0) {
-        _records = static_cast<CastDrawRecord*>(ore::Platform::allocate(sizeof(CastDrawRecord) * std::size_t(_castCount)));
-        if (_records == nullptr)
-            return false;
-        for (s32 i = 0; i < _castCount; ++i)
-            ::new (&_records[i]) CastDrawRecord();
-        _recordCount = _castCount;
-        _castMotions = static_cast<const mica::Motion**>(ore::Platform::allocate(sizeof(void*) * std::size_t(_castCount)));
-        _cursors = static_cast<mica::TrackCursor*>(
-            ore::Platform::allocate(sizeof(mica::TrackCursor) * std::size_t(_castCount) * std::size_t(kTracks)));
-        if (_castMotions == nullptr || _cursors == nullptr) {
-            freeRecords();
-            return false;
+    if (_castCount <= 0)
+        return true;
+    // Room for the cursors of the bank with the most keyed tracks.
+    std::size_t cursors = 0;
+    for (s32 b = 0; b < _scene->getAnimBankCount(); ++b) {
+        const mica::AnimBank* bank = _scene->getAnimBank(b);
+        std::size_t n = 0;
+        s32 at = 0;
+        for (s32 f = 0; f < _scene->getFamilyCount(); ++f) {
+            const mica::Family* family = _scene->getFamily(f);
+            for (s32 c = 0; c < family->getCastCount() && at < _castCount; ++c, ++at)
+                n += std::size_t(std::popcount(keyedTracks(bank->findMotion(family->getCast(c)->_castid))));
         }
+        cursors = std::max(cursors, n);
     }
+    if (cursors > 0x7FFFFFFFu)
+        return false;
+    static_assert(alignof(CastDrawRecord) <= 16 && alignof(CastTracks) <= 16 && alignof(mica::TrackCursor) <= 16);
+    const std::size_t recordBytes = alignedSize(sizeof(CastDrawRecord) * std::size_t(_castCount));
+    const std::size_t trackBytes = alignedSize(sizeof(CastTracks) * std::size_t(_castCount));
+    auto* block = static_cast<unsigned char*>(
+        ore::Platform::allocate(recordBytes + trackBytes + sizeof(mica::TrackCursor) * cursors));
+    if (block == nullptr)
+        return false;
+    _block = block;
+    _records = reinterpret_cast<CastDrawRecord*>(block);
+    for (s32 i = 0; i < _castCount; ++i)
+        ::new (&_records[i]) CastDrawRecord();
+    _recordCount = _castCount;
+    _tracks = reinterpret_cast<CastTracks*>(block + recordBytes);
+    for (s32 i = 0; i < _castCount; ++i)
+        ::new (&_tracks[i]) CastTracks{nullptr, 0, 0};
+    _cursors = reinterpret_cast<mica::TrackCursor*>(block + recordBytes + trackBytes);
+    _cursorCount = s32(cursors);
     return true;
 }
 
@@ -104,8 +220,8 @@ void RecordPlayer::updateFamily(mica::Family* family, s32 castIndex, bool force)
     // The base starts each family at depth 0; children come in deeper.
     if (_matrixStack->depth() == 0)
         _visits = 0;
-    if (_motionsBank != _bank && _castMotions != nullptr)
-        findMotions();
+    if (_motionsBank != _bank && _tracks != nullptr)
+        bindTracks();
     const s32 count = family->getCastCount();
     for (s32 c = castIndex; c >= 0;) {
         if (c >= count) {
@@ -146,7 +262,8 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
         fault(kFaultRecord, "a face lies outside the draw records", _castCursor, c);
         return false;
     }
-    const mica::Motion* motion = _castMotions != nullptr ? _castMotions[stateIndex] : nullptr;
+    const CastTracks* tracks = _tracks != nullptr ? &_tracks[stateIndex] : nullptr;
+    const mica::Motion* motion = tracks != nullptr ? tracks->motion : nullptr;
     CastState& s = _castStates[stateIndex];
     CastDrawRecord& r = _records[recordIndex];
     r.valid = 1;
@@ -157,42 +274,46 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
         return false;
 
     // Tracks without keys leave their value: most tracks of a motion are empty.
-    mica::TrackCursor* cursor = _cursors + std::size_t(stateIndex) * kTracks;
-    auto eval = [this, cursor](const auto& track, auto& value, s32 slot) {
-        if (track.getKeyCount() > 0)
-            mica::evaluateTrack(track, _frame, value, cursor + slot);
+    // Which tracks have keys is read once, as the bank's motions are (a motion
+    // is loaded data), and their cursors come one after another.
+    mica::TrackCursor* next = _cursors + tracks->cursors;
+    const u32 keyed = tracks->keyed;
+    auto eval = [this, &next, keyed](const auto& track, auto& value, TrackSlot slot) {
+        if (((keyed >> slot) & 1u) != 0 && track.getKeyCount() > 0)
+            mica::evaluateTrack(track, _frame, value, next++);
     };
-    eval(motion->_hide, s.pattern, 0);
+    eval(motion->_hide, s.pattern, kSlotHide);
     r.visible = s.pattern == 0 ? 1 : 0;
     const bool evaluate = r.visible != 0 || force;
     if (evaluate) {
-        eval(motion->_trans_x, s.transX, 1);
-        eval(motion->_trans_y, s.transY, 2);
-        eval(motion->_scale_x, s.scaleX, 3);
-        eval(motion->_scale_y, s.scaleY, 4);
-        eval(motion->_rotate, s.rotate, 5);
+        eval(motion->_trans_x, s.transX, kSlotTransX);
+        eval(motion->_trans_y, s.transY, kSlotTransY);
+        eval(motion->_scale_x, s.scaleX, kSlotScaleX);
+        eval(motion->_scale_y, s.scaleY, kSlotScaleY);
+        eval(motion->_rotate, s.rotate, kSlotRotate);
         s.originX = 0.0f;
         s.originY = 0.0f;
-        eval(motion->_material, s.material, 6);
-        eval(motion->_vertex0, s.vertexColor[0], 7);
-        eval(motion->_vertex1, s.vertexColor[1], 8);
-        eval(motion->_vertex2, s.vertexColor[2], 9);
-        eval(motion->_vertex3, s.vertexColor[3], 10);
+        eval(motion->_material, s.material, kSlotMaterial);
+        eval(motion->_vertex0, s.vertexColor[0], kSlotVertex0);
+        eval(motion->_vertex1, s.vertexColor[1], kSlotVertex1);
+        eval(motion->_vertex2, s.vertexColor[2], kSlotVertex2);
+        eval(motion->_vertex3, s.vertexColor[3], kSlotVertex3);
         r.material = s.material;
         r.cornerColors[0] = s.vertexColor[0];
         r.cornerColors[1] = s.vertexColor[2];
         r.cornerColors[2] = s.vertexColor[1];
         r.cornerColors[3] = s.vertexColor[3];
-        eval(motion->_user0, s.user[0], 11);
-        eval(motion->_user1, s.user[1], 12);
-        eval(motion->_user2, s.user[2], 13);
+        eval(motion->_user0, s.user[0], kSlotUser0);
+        eval(motion->_user1, s.user[1], kSlotUser1);
+        eval(motion->_user2, s.user[2], kSlotUser2);
         if (face->_casttype == mica::CastType::CAST_IMAGE && r.patternOverride < 0) {
+            const bool patterned = ((keyed >> kSlotPattern) & 1u) != 0 && motion->_pattern.getKeyCount() > 0;
             s32 value = 0;
-            if (motion->_pattern.getKeyCount() > 0 && motion->_pattern.getValue(_frame, value, cursor + 14) &&
+            if (patterned && motion->_pattern.getValue(_frame, value, next) &&
                 (value < 0 || value >= face->_pat.getCount()))
                 fault(kFaultPattern, "a pattern index lies outside the face's pattern list", _castCursor, c);
-            if (motion->_pattern.getKeyCount() > 0)
-                motion->_pattern.getPatternCrop(s.cropRect, s.texIndex, _texCrops, face->_pat, _frame, cursor + 14);
+            if (patterned)
+                motion->_pattern.getPatternCrop(s.cropRect, s.texIndex, _texCrops, face->_pat, _frame, next);
             r.cropSheet = s.texIndex;
             r.u0 = s.cropRect[0];
             r.v0 = s.cropRect[1];

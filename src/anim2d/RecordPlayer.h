@@ -61,16 +61,22 @@ private:
     // False when the walk must not go below this cast.
     bool evaluateCast(mica::Family* family, obsidian::s32 c, bool force);
     void freeRecords();
-    void findMotions();
+
+    // What the walk reads of one cast besides its state and record.
+    struct CastTracks;
+    void bindTracks();
 
     obsidian::u32 _faults = 0;
-    // The motion of each cast in bank _motionsBank, found once per bank.
-    const mica::Motion** _castMotions = nullptr;
-    obsidian::s32 _motionsBank = -1;
-    // Per cast, where each of its motion's tracks was last found (kTracks a
-    // cast); set back with the motions. ORDER: the tracks of evaluateCast.
-    static constexpr obsidian::s32 kTracks = 16;
+    obsidian::s32 _motionsBank = -1; // the bank _tracks was bound for
+    // One block for the records, each cast's tracks and the cursors: per cast
+    // (by state index) its motion in bank _motionsBank and, for each of that
+    // motion's tracks with keys, where its last look-up stopped. The cursors
+    // lie in the order the walk visits the casts, a cast's own in the order
+    // evaluateCast reads its tracks, so a frame reads them front to back.
+    void* _block = nullptr;
+    CastTracks* _tracks = nullptr;
     mica::TrackCursor* _cursors = nullptr;
+    obsidian::s32 _cursorCount = 0;
     obsidian::s32 _visits = 0; // casts visited in the family being evaluated: a link cycle ends the walk
 };
 

@@ -202,6 +202,45 @@ TEST_F(PlayerTest, LossyMovieDecodesWithinCodecTolerance)
     }
 }
 
+// A movie stopped part way or at its end and run again shows its first frame and goes on from
+// there, whatever the container: each pin takes its decoder back to the top.
+TEST_F(PlayerTest, AMovieStartedAgainPlaysFromItsFirstFrame)
+{
+    struct Case {
+        const char* name;
+        const char* codec;
+        int tolerance;
+    } cases[] = {{"again.mkv", "ffv1", 0}, {"again.wmv", "wmv2", 4}, {"again.avi", "mpeg4", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        moviefixture::Options o;
+        o.codec = c.codec;
+        o.frames = 5;
+        ASSERT_EQ(openAndWait(movie_test::fixture(c.name, o)), kMovieReady);
+        std::uint8_t px[3];
+        // The first run: three frames, then stopped; the second: to the end; the third: two frames.
+        const int shown[] = {3, 5, 2};
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(run);
+            ASSERT_TRUE(player->run());
+            if (run > 0)
+                clock.set(clock.get() + 10 * kMs); // a start from stopped plays stream time 0 10 ms later
+            for (int frame = 0; frame < shown[run]; ++frame) {
+                if (frame > 0)
+                    clock.set(clock.get() + 40 * kMs);
+                ASSERT_EQ(uploadWhenThere(px), S_OK) << frame;
+                expectColour(px, frame, c.tolerance, c.codec);
+            }
+            if (run == 1) {
+                clock.set(clock.get() + 40 * kMs);
+                ASSERT_TRUE(waitFor([&] { return player->getState() == kMovieEnded; }));
+            }
+            ASSERT_TRUE(player->stop());
+        }
+        EXPECT_TRUE(player->close());
+    }
+}
+
 TEST_F(PlayerTest, MoviesThatCannotPlayEndInStateNone)
 {
     // Junk bytes, a missing file, and a picture the renderer refuses (below 32 pixels wide).

@@ -1,4 +1,5 @@
 // Tests of the sound wrapper's tables: bank limits and release, cue ids, states, volumes, delays, time-outs.
+#include "AllocationCounter.h"
 #include "SoundFixture.h"
 
 #include "media/XaBank.h"
@@ -249,6 +250,44 @@ TEST_F(XaBankTest, SixtyFifthCueFailsAndStartsNothing)
     step(0);
     EXPECT_EQ(CXaCueMgr::getInstance()->liveCount, 0u);
     EXPECT_EQ(sounds_->playCue(kLoop, nullptr), 64);
+}
+
+// A cue played in the game takes its table entry, play parameters, matrix, lock and notification
+// entry from what the tables made at the start, and the sound engine makes its instance in room it
+// made at its start: playing cues one at a time or forty at once and letting them go allocates nothing.
+TEST_F(XaBankTest, PlayingCuesTakesTheirEntriesFromTheTables)
+{
+    if (!mica_test::allocationCountingAvailable())
+        GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    start();
+    auto playAndRelease = [&](std::uint16_t index) {
+        std::int32_t id = sounds_->playCue(index, nullptr);
+        ASSERT_GE(id, 0);
+        const std::int32_t kept = id;
+        ASSERT_TRUE(CXaReleaseCue(id));
+        CXaEngine::getInstance()->doWork(); // the engine confirms the destruction
+        step(0);                            // and the table lets the cue go
+        ASSERT_EQ(CXaFindCue(kept), nullptr);
+    };
+    for (std::uint16_t index : {kShort, kLong, kLoop})
+        playAndRelease(index); // the engine's lists find their room
+    constexpr int kCues = 30;
+    std::vector<std::int32_t> ids;
+    ids.reserve(40);
+    mica_test::startCountingAllocations();
+    for (int i = 0; i < kCues; ++i)
+        playAndRelease(i % 3 == 0 ? kShort : i % 3 == 1 ? kLong : kLoop);
+    // More cues at once than any time before, then let go together.
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(sounds_->playCue(kLoop, nullptr));
+    for (std::int32_t& id : ids)
+        ASSERT_TRUE(id >= 0 && CXaReleaseCue(id));
+    CXaEngine::getInstance()->doWork();
+    step(0);
+    const std::size_t allocations = mica_test::stopCountingAllocations();
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(CXaCueMgr::getInstance()->liveCount, 0u);
+    EXPECT_EQ(CXaEngine::getInstance()->liveNotifications(), 0u);
 }
 
 TEST_F(XaBankTest, WavesOfAWaveBank)

@@ -13,6 +13,7 @@ using mica_test::fkey;
 using mica_test::ikey;
 using mica_test::setKeys;
 using obsidian::s32;
+using obsidian::u32;
 using zirconMica::CastDrawRecord;
 using zirconMica::RecordPlayer;
 
@@ -297,6 +298,91 @@ TEST_F(RecordPlayerTest, PerFrameUpdateAllocatesNothing)
     float m[12];
     p.getCastMatrix(m, 0, 19, 0, 33.0f);
     EXPECT_EQ(mica_test::stopCountingAllocations(), 0u);
+}
+
+// Each cast keeps where its tracks were last found; a player that moves
+// between banks whose motions key different tracks, over casts the walk
+// visits out of their order, and frames that go forward and back, draws
+// what a fresh player draws that is set to the other bank's last step (the
+// tracks that bank keys keep their values) and then to the same bank and frame.
+TEST_F(RecordPlayerTest, KeptLookUpsAcrossBanksAndWalkOrderMatchAFreshPlayer)
+{
+    AnimBank* other = s->b.addBank(60);
+    Family* second = s->b.addFamily();
+    // Cast 0's children come after cast 3, which is cast 1's child: the walk
+    // visits 0, 1, 3, 2, 4 (and the second family's 0, 1).
+    const s32 parents[] = {-1, 0, 0, 1, 2};
+    for (s32 i = 0; i < 5; ++i) {
+        Motion* m = add(i, parents[i]);
+        face(i)->_pat.resize(2);
+        face(i)->_pat[0] = {3, 0};
+        face(i)->_pat[1] = {3, 1};
+        if (i % 2 == 0)
+            setKeys(m->_trans_x, {fkey(0, float(i)), fkey(40, 30.0f + float(i)), fkey(100, -5.0f)});
+        setKeys(m->_material, {ckey(0, 0xFFFFFFFFu), ckey(70, 0x40806020u + u32(i))});
+        Motion* n = s->b.addMotion(other, i);
+        setKeys(n->_rotate, {fkey(0, 0.0f), fkey(30, 45.0f + float(i)), fkey(60, 10.0f)}, true);
+        if (i != 2) // keyed, and never hiding: a hidden cast would keep its other tracks' values
+            setKeys(n->_hide, {ikey(0, 0, CompType::COMP_CONSTANT), ikey(20 + i, 0, CompType::COMP_CONSTANT)});
+        setKeys(n->_pattern, {ikey(0, 0, CompType::COMP_CONSTANT), ikey(25, 1, CompType::COMP_CONSTANT)});
+        setKeys(n->_vertex1, {ckey(0, 0xFF0000FFu), ckey(60, 0xFFFFFFFFu)});
+    }
+    for (s32 i = 0; i < 2; ++i) {
+        s->b.addFace(second, 10 + i);
+        s->b.addCast(second, 10 + i, i - 1);
+        setKeys(s->b.addMotion(other, 10 + i)->_scale_x, {fkey(0, 1.0f), fkey(60, 3.0f + float(i))});
+        setKeys(s->b.addMotion(bank, 10 + i)->_trans_y, {fkey(0, 0.0f), fkey(100, 50.0f)});
+    }
+    RecordPlayer& moving = play();
+    struct Step {
+        s32 bank;
+        float frame;
+    };
+    const Step steps[] = {{0, 0}, {0, 10}, {0, 39.5f}, {0, 41}, {1, 5}, {1, 22}, {1, 26}, {0, 50},
+                          {0, 20}, {1, 59}, {1, 75}, {1, 3}, {0, 99}, {0, 100}, {1, 33}, {0, 0}};
+    const Step* last[2] = {nullptr, nullptr};
+    for (const Step& step : steps) {
+        moving.setAnimBank(step.bank);
+        moving.setFrame(step.frame);
+        moving.update(0.0f, false);
+        last[step.bank] = &step;
+        RecordPlayer fresh;
+        ASSERT_TRUE(fresh.setup(s->b.scene, s->c.table, &model));
+        for (const Step* at : {last[1 - step.bank], &step}) {
+            if (at == nullptr)
+                continue;
+            fresh.setAnimBank(at->bank);
+            fresh.setFrame(at->frame);
+            fresh.update(0.0f, false);
+        }
+        SCOPED_TRACE(testing::Message() << "bank " << step.bank << " frame " << step.frame);
+        ASSERT_EQ(moving.getDrawRecordCount(), fresh.getDrawRecordCount());
+        for (s32 r = 0; r < fresh.getDrawRecordCount(); ++r) {
+            const CastDrawRecord& a = moving.getDrawRecords()[r];
+            const CastDrawRecord& b = fresh.getDrawRecords()[r];
+            EXPECT_EQ(a.visible, b.visible) << r;
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(a.corners[k].x, b.corners[k].x) << r;
+                EXPECT_EQ(a.corners[k].y, b.corners[k].y) << r;
+                EXPECT_EQ(a.cornerColors[k].value, b.cornerColors[k].value) << r;
+            }
+            EXPECT_EQ(a.material.value, b.material.value) << r;
+            EXPECT_EQ(a.cropSheet, b.cropSheet) << r;
+            EXPECT_EQ(a.u0, b.u0) << r;
+            EXPECT_EQ(a.u1, b.u1) << r;
+        }
+        for (s32 c = 0; c < fresh.getCastCount(); ++c) {
+            const zirconMica::CastState& a = moving.getCastStates()[c];
+            const zirconMica::CastState& b = fresh.getCastStates()[c];
+            EXPECT_EQ(a.transX, b.transX) << c;
+            EXPECT_EQ(a.transY, b.transY) << c;
+            EXPECT_EQ(a.rotate, b.rotate) << c;
+            EXPECT_EQ(a.scaleX, b.scaleX) << c;
+            EXPECT_EQ(a.pattern, b.pattern) << c;
+            EXPECT_EQ(a.material.value, b.material.value) << c;
+            EXPECT_EQ(a.vertexColor[1].value, b.vertexColor[1].value) << c;
+        }
+    }
 }
 
 } // namespace

@@ -13,8 +13,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 namespace opal {
@@ -71,6 +72,95 @@ const OverTable kOver;
 
 constexpr std::uint16_t kEmptyTexel = 0x0FFF;
 
+// The glyph cache. Callers keep the glyphs' addresses, so entries live in
+// blocks that never move; the first block is made with the driver, so a
+// glyph drawn for the first time in play takes its entry without an
+// allocation (a later block comes only past it). Entries are found by their
+// number through an open-addressed index, twice their count or more.
+class GlyphStore {
+public:
+    static constexpr std::uint32_t kFirst = 2048; // entries made up front
+    static constexpr std::uint32_t kBlock = 1024; // entries of each later block
+
+    GlyphStore()
+    {
+        blocks_.reserve(64);
+        blocks_.push_back(std::make_unique<Entry[]>(kFirst));
+        capacity_ = kFirst;
+        index_.assign(2 * kFirst, kNone);
+    }
+
+    FontGlyph* find(const GlyphKey& key)
+    {
+        for (std::size_t i = slotOf(key);; i = (i + 1) & (index_.size() - 1)) {
+            const std::uint32_t n = index_[i];
+            if (n == kNone)
+                return nullptr;
+            Entry& e = entry(n);
+            if (e.key == key)
+                return &e.glyph;
+        }
+    }
+    // The key is not in the store yet.
+    FontGlyph* insert(const GlyphKey& key, const FontGlyph& glyph)
+    {
+        if (used_ == capacity_)
+            grow();
+        const std::uint32_t n = used_++;
+        Entry& e = entry(n);
+        e.key = key;
+        e.glyph = glyph;
+        place(n);
+        return &e.glyph;
+    }
+    // Forgets every entry and keeps the blocks for the next ones.
+    void clear()
+    {
+        used_ = 0;
+        std::fill(index_.begin(), index_.end(), kNone);
+    }
+    std::uint32_t size() const { return used_; }
+
+private:
+    struct Entry {
+        GlyphKey key;
+        FontGlyph glyph;
+    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    Entry& entry(std::uint32_t n)
+    {
+        if (n < kFirst)
+            return blocks_[0][n];
+        n -= kFirst;
+        return blocks_[1 + n / kBlock][n % kBlock];
+    }
+    std::size_t slotOf(const GlyphKey& key) const { return GlyphKeyHash()(key) * 0x9E3779B97F4A7C15ull >> 32 & (index_.size() - 1); }
+    void place(std::uint32_t n)
+    {
+        std::size_t i = slotOf(entry(n).key);
+        while (index_[i] != kNone)
+            i = (i + 1) & (index_.size() - 1);
+        index_[i] = n;
+    }
+    void grow()
+    {
+        if (std::size_t(capacity_ - kFirst) / kBlock + 1 == blocks_.size())
+            blocks_.push_back(std::make_unique<Entry[]>(kBlock));
+        capacity_ += kBlock;
+        if (index_.size() < 2 * std::size_t(capacity_)) {
+            index_.assign(index_.size() * 2, kNone);
+            for (std::uint32_t n = 0; n < used_; ++n)
+                place(n);
+        }
+    }
+
+    std::vector<std::unique_ptr<Entry[]>> blocks_;
+    std::vector<std::uint32_t> index_; // entry numbers, a power of two of them
+    std::uint32_t used_ = 0;
+    std::uint32_t capacity_ = 0;
+};
+
 } // namespace
 
 struct FontDriverFiT::Impl {
@@ -90,7 +180,7 @@ struct FontDriverFiT::Impl {
     float texel = 0.0f;
     std::vector<Page> pages;
     std::uint32_t current = 0;
-    std::unordered_map<GlyphKey, FontGlyph, GlyphKeyHash> cache;
+    GlyphStore cache;
     std::mutex lock;
     bool full = false;
 
@@ -163,9 +253,8 @@ const FontGlyph* FontDriverFiT::getGlyph(FontResource* resource, const GlyphAttr
     if (resource == nullptr || std::strcmp(resource->getTypeName(), "FiT") != 0)
         return nullptr;
     const GlyphKey key = keyOf(resource, a);
-    auto found = impl_->cache.find(key);
-    if (found != impl_->cache.end())
-        return &found->second;
+    if (const FontGlyph* found = impl_->cache.find(key))
+        return found;
 
     auto* r = static_cast<FontResourceFiT*>(resource);
     std::int32_t italic = -1;
@@ -264,16 +353,18 @@ const FontGlyph* FontDriverFiT::getGlyph(FontResource* resource, const GlyphAttr
                 for (std::int32_t i = -2; i < W + 2; ++i)
                     if (y + j >= 0 && y + j < n && x + i >= 0 && x + i < n)
                         t[(y + j) * n + x + i] = edge;
-            std::vector<std::pair<int, int>> diamond = {{0, e}, {2 * e, e}, {e, 0}, {e, 2 * e}};
+            // The stamp's offsets: four points and four runs of e - 1 (e is at most 15).
+            std::pair<int, int> diamond[4 + 4 * 14] = {{0, e}, {2 * e, e}, {e, 0}, {e, 2 * e}};
+            int stamps = 4;
             for (int i = 0; i <= e - 2; ++i)
-                diamond.push_back({e - 1 - i, i + 1});
+                diamond[stamps++] = {e - 1 - i, i + 1};
             for (int i = 0; i <= e - 2; ++i)
-                diamond.push_back({e + 1 + i, i + 1});
+                diamond[stamps++] = {e + 1 + i, i + 1};
             for (int i = 0; i <= e - 2; ++i)
-                diamond.push_back({e - 1 - i, 2 * e - 1 - i});
+                diamond[stamps++] = {e - 1 - i, 2 * e - 1 - i};
             for (int i = 0; i <= e - 2; ++i)
-                diamond.push_back({e + 1 + i, 2 * e - 1 - i});
-            for (auto [dx, dy] : diamond)
+                diamond[stamps++] = {e + 1 + i, 2 * e - 1 - i};
+            for (auto [dx, dy] : std::span(diamond, std::size_t(stamps)))
                 for (std::int32_t j = 0; j < gh; ++j)
                     for (std::int32_t i = 0; i < gw; ++i) {
                         std::uint16_t& texel = t[(y + dy + j) * n + x + dx + i];
@@ -315,7 +406,7 @@ const FontGlyph* FontDriverFiT::getGlyph(FontResource* resource, const GlyphAttr
         g.pTexture = nullptr;
         g.nOffsetX = g.nOffsetY = 0;
     }
-    return &impl_->cache.emplace(key, g).first->second;
+    return impl_->cache.insert(key, g);
 }
 
 void FontDriverFiT::update()
@@ -389,7 +480,7 @@ const std::uint16_t* FontDriverFiT::pageTexels(std::uint32_t index) const
     return index < impl_->pages.size() ? impl_->pages[index].texels.data() : nullptr;
 }
 std::uint32_t FontDriverFiT::pageSize() const { return impl_->size; }
-std::uint32_t FontDriverFiT::cachedGlyphs() const { return std::uint32_t(impl_->cache.size()); }
+std::uint32_t FontDriverFiT::cachedGlyphs() const { return impl_->cache.size(); }
 bool FontDriverFiT::pagesFull() const { return impl_->full; }
 
 } // namespace opal

@@ -1,6 +1,7 @@
 // The outline-font back-end: shelf packing on the shared page, the glyph cache key, edges, the size setting.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "TextTestSupport.h"
 #include "glyphs/Rasterizer.h"
 #include "opal/FontGlyph.h"
@@ -228,4 +229,66 @@ TEST_F(FontDriverFiTTest, PageDumpedAsPng)
     EXPECT_EQ(opal_test::alphaAt(file, 1000, 1000), 0);
     EXPECT_EQ(opal_test::alphaAt(file, 0, 0), 0);
     std::filesystem::remove(file);
+}
+
+// A glyph drawn for the first time takes its cache entry from the store the
+// driver made up front: new characters at a size already set up, plain and
+// edged, allocate nothing, and each stays where it was first put.
+TEST_F(FontDriverFiTTest, FirstDrawsAtAKnownSizeAllocateNothing)
+{
+    if (!mica_test::allocationCountingAvailable())
+        GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    FontDriverFiT driver(1, 1024);
+    GlyphAttr edged = attr('A');
+    edged.nFlags |= kGlyphEdge;
+    edged.nEdgeWidth = 3;
+    edged.nEdgeColor = 0xF00F;
+    ASSERT_NE(driver.getGlyph(&latin, attr('A')), nullptr); // the size's set-up may allocate
+    ASSERT_NE(driver.getGlyph(&latin, edged), nullptr);
+    ASSERT_NE(driver.getGlyph(&japanese, attr(0x3042)), nullptr);
+    std::vector<const FontGlyph*> first;
+    first.reserve(200);
+    mica_test::startCountingAllocations();
+    for (std::uint16_t c = 'B'; c <= 'z'; ++c) {
+        first.push_back(driver.getGlyph(&latin, attr(c)));
+        edged.nCode = c;
+        first.push_back(driver.getGlyph(&latin, edged));
+    }
+    for (std::uint16_t c = 0x3043; c < 0x3093; ++c)
+        first.push_back(driver.getGlyph(&japanese, attr(c)));
+    EXPECT_EQ(mica_test::stopCountingAllocations(), 0u);
+    std::size_t at = 0;
+    for (std::uint16_t c = 'B'; c <= 'z'; ++c, at += 2) {
+        ASSERT_NE(first[at], nullptr) << c;
+        EXPECT_EQ(driver.getGlyph(&latin, attr(c)), first[at]) << c;
+        edged.nCode = c;
+        EXPECT_EQ(driver.getGlyph(&latin, edged), first[at + 1]) << c;
+        EXPECT_EQ(first[at + 1]->nWidth, first[at]->nWidth + 6) << c;
+    }
+    for (std::uint16_t c = 0x3043; c < 0x3093; ++c, ++at)
+        EXPECT_EQ(driver.getGlyph(&japanese, attr(c)), first[at]) << c;
+    EXPECT_EQ(driver.cachedGlyphs(), 3u + std::uint32_t(first.size()));
+}
+
+// Past the store made up front the cache still grows, and every glyph keeps
+// its place: a later one does not move an earlier one.
+TEST_F(FontDriverFiTTest, CacheBeyondItsFirstStoreKeepsEveryGlyphInPlace)
+{
+    FontDriverFiT driver(1, 2048);
+    struct Drawn {
+        std::uint16_t code, size;
+        const FontGlyph* glyph;
+    };
+    std::vector<Drawn> drawn;
+    for (std::uint16_t size = 8; size < 24 && drawn.size() < 6000; ++size)
+        for (std::uint16_t c = 0x4E00; c < 0x4E00 + 400; ++c)
+            if (const FontGlyph* g = driver.getGlyph(&japanese, attr(c, size)))
+                drawn.push_back({c, size, g});
+    ASSERT_GT(drawn.size(), 3072u); // past the store made up front and a block after it
+    for (const Drawn& d : drawn) {
+        ASSERT_EQ(d.glyph->nCode, d.code);
+        ASSERT_EQ(d.glyph->nSizeX, d.size);
+        ASSERT_EQ(driver.getGlyph(&japanese, attr(d.code, d.size)), d.glyph);
+    }
+    EXPECT_EQ(driver.cachedGlyphs(), std::uint32_t(drawn.size()));
 }
