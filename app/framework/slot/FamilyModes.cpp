@@ -473,11 +473,15 @@ void FamilyModePayout::update()
         c.startPayout(std::uint16_t(m));
         setStep(3);
         counter_ = 0;
+        standing_ = 0;
         break;
     }
     case 3: {
         c.setLamp(slot_input::LampPayout, 2);
         const bool running = c.isHopperRunning();
+        // Counted while the hopper stands: a moment's stand late in a long pay-out (the board
+        // between a halt and the start that goes on) is not a stalled hopper.
+        standing_ = running ? 0 : standing_ + 1;
         if (c.payoutInterrupt() && running && hit(slot_input::Payout)) {
             c.requestPayoutStop();
             setStep(4);
@@ -487,7 +491,7 @@ void FamilyModePayout::update()
         // A hopper that stands while medals remain (empty, jammed, or its error reset on
         // the error page) ends the pay-out whatever PAYOUT INTERRUPT says: the credit
         // keeps what was not paid, and the mode never waits for medals that cannot come.
-        if (!running && c.payoutRemaining() != 0 && (errorCleared_ || counter_ >= slot_timing::HopperStopped)) {
+        if (!running && c.payoutRemaining() != 0 && (errorCleared_ || standing_ >= slot_timing::HopperStopped)) {
             c.requestPayoutStop();
             setStep(4);
             counter_ = 0;

@@ -216,6 +216,7 @@ public:
 private:
     bool restToAttendant_ = false;
     bool errorCleared_ = false; // the error page closed over this pay-out
+    std::uint32_t standing_ = 0; // frames in a row the hopper has not run with medals left
 };
 
 class FamilyModeAttendantPay : public FamilyFlowMode {

@@ -634,6 +634,24 @@ TEST(SlotPayoutMode, AStalledHopperEndsThePayoutWithoutInterrupt)
     }
 }
 
+// A hopper that stands a moment long into a pay-out (halted while the backup stores what it
+// paid, then started again) is not a stalled one: only 900 frames standing in a row end it.
+TEST(SlotPayoutMode, AMomentsStandLongIntoAPayoutDoesNotEndIt)
+{
+    Driver<app::FamilyModePayout> run;
+    run.money.creditH = 100 * 1200;
+    run.money.hopperSize = 2000;
+    run.begin();
+    run.until(15 + 1 + 1000); // 1,000 medals paid, past the 900 frames a stalled hopper is given
+    run.money.stalled = true;
+    run.until(3);
+    run.money.stalled = false;
+    run.until(2000);
+    EXPECT_EQ(run.mode->lastRequest(), SlotMode::AdvertiseWait);
+    EXPECT_EQ(run.money.paid, 1200u);
+    EXPECT_EQ(run.money.creditH, 0u);
+}
+
 TEST(SlotPayoutMode, PayoutKeyDoesNothingWithoutInterruptSetting)
 {
     Driver<app::FamilyModePayout> run;
