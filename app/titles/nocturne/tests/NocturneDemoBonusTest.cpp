@@ -106,16 +106,7 @@ TEST_F(NocturneDemoBonusTest, BetButtonsFlashOnTheGameFrame)
     auto* frame = live<app::ObjectGameFrame>("ObjectGameFrame");
     ASSERT_NE(frame, nullptr);
     app::NocturneSlotTitle title;
-    title.refreshObjects();
-    // BET is logical button 6 (soft button 1), BET-down 7 (soft button 0).
-    const std::pair<std::uint32_t, std::uint32_t> buttons[] = {{6, 1}, {7, 0}};
-    for (const auto& [logical, soft] : buttons) {
-        frames(*frame);
-        ASSERT_NE(frame->button(soft)->getFrame(), 2.0f);
-        title.flashGameFrameButton(logical);
-        frames(*frame);
-        EXPECT_EQ(frame->button(soft)->getFrame(), 2.0f) << "button " << logical;
-    }
+    zephyr_test::expectDirectBetFlashes(title, *frame, [this](app::ObjectGameFrame& f) { frames(f); });
 }
 
 // The same flashes from the keys, through the title's own bet reception.

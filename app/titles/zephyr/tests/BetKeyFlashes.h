@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,21 @@ void expectBetKeyFlashes(app::ObjectGameFrame& frame, app::BackupCommon& common,
         EXPECT_NE(common.getBet(), bet) << "the key took a bet";
         for (int s = 0; s < int(app::ObjectGameFrame::kButtons); ++s)
             EXPECT_EQ(frame.button(std::uint32_t(s))->getFrame() == 2.0f, s == c.flashed) << "soft button " << s;
+    }
+}
+
+// A title's own flashGameFrameButton: BET is logical button 6 (soft button 1), BET-down 7 (soft button 0).
+template <class Title, class Frames>
+void expectDirectBetFlashes(Title& title, app::ObjectGameFrame& frame, Frames frames)
+{
+    title.refreshObjects();
+    const std::pair<std::uint32_t, std::uint32_t> buttons[] = {{6, 1}, {7, 0}};
+    for (const auto& [logical, soft] : buttons) {
+        frames(frame);
+        ASSERT_NE(frame.button(soft)->getFrame(), 2.0f);
+        title.flashGameFrameButton(logical);
+        frames(frame);
+        EXPECT_EQ(frame.button(soft)->getFrame(), 2.0f) << "button " << logical;
     }
 }
 
