@@ -38,7 +38,7 @@ def main():
     args = ap.parse_args()
     boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
     with e2e.Cabinet(args.game, args.data, "regent_times_", boards, profile=R, forced=True, backend=args.backend,
-                     deadline=480.0) as p:
+                     deadline=480.0, skip_unseen=False) as p:
         stats = os.path.join(p.work, "frame_stats.txt")
         p.env["MS_FRAME_STATS"] = stats
         p.env["MS_SAVE_FRAME"] = os.path.join(p.work, "frame")

@@ -20,7 +20,7 @@ def cabinet(args, prefix):
     """The cabinet, on the graphics device MS_D3D9_BACKEND names (GL without it)."""
     boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}
     return e2e.Cabinet(args.game, args.data, prefix, boards, profile=Z, forced=True,
-                       backend=os.environ.get("MS_D3D9_BACKEND", "gl"))
+                       backend=os.environ.get("MS_D3D9_BACKEND", "gl"), skip_unseen=False)
 
 
 def boot(cab):

@@ -113,7 +113,7 @@ bool Framework::update()
     pendingKind_ = FrameStats::kindOf(game_ ? game_->currentModeName() : nullptr);
     if (game_) {
         game_->updateFrame();
-        game_->saveMainTarget(takeFrameSaveRequest());
+        game_->saveMainTarget(takeSaveForThisFrame());
     }
     SystemContext* system = SystemContext::instance();
     BackupUserAppli* backup = system ? system->backup() : nullptr;
@@ -129,6 +129,20 @@ bool Framework::update()
         gPacer.wait();
     pendingWaitEnd_ = FrameStats::nowMicroseconds();
     return true;
+}
+
+// Where the device leaves out the frames nobody sees, a save waits a frame: the device draws the
+// frame of the request and the next one in full, and the next one is saved.
+const char* Framework::takeSaveForThisFrame()
+{
+    const char* requested = takeFrameSaveRequest();
+    if (!beryl::Device::skipsUnseenDraws())
+        return requested;
+    const char* due = heldSave_;
+    heldSave_ = requested;
+    if (requested != nullptr)
+        beryl::Device::drawNextFramesInFull(2);
+    return due;
 }
 
 bool Framework::terminate()

@@ -30,7 +30,10 @@ public:
     static std::uint32_t testFrameSpeed(const char* text);
 
 private:
+    const char* takeSaveForThisFrame();
+
     std::unique_ptr<GameApp> game_;
+    const char* heldSave_ = nullptr; // a save request waiting for the frames drawn in full
     std::uint32_t frameStart_ = 0;
     std::uint32_t previousWaitEnd_ = 0;
     std::uint32_t framePeriod_ = 0;

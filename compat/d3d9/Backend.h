@@ -24,6 +24,21 @@ void clearRecordedCalls();
 // Calls whose text starts with prefix ("SetTexture" or "SetRenderState 7 ").
 int countRecordedCalls(const std::string& prefix);
 
+// Runs that look only at the pictures they save (the end-to-end tests) can
+// leave out what nobody sees: while on (MS_D3D9_SKIP_UNSEEN=1 turns it on by
+// default), a draw into a render target that was cleared whole in this frame
+// and in the frame before is not rasterised. A target drawn once and kept is
+// still drawn, so everything a later frame reads of it stays right. Everything
+// but the pixels runs as before. drawNextFramesInFull asks for whole pictures
+// in the next frames (counted by Present): the frame to be saved and the one
+// before it, which an effect may read back. Off by default.
+void setUnseenDrawsSkipped(bool on);
+bool unseenDrawsSkipped();
+void drawNextFramesInFull(unsigned frames);
+// The frames still to be drawn in full, counted down at each Present while skipping is on.
+unsigned framesToDrawInFull();
+void finishFrameDrawnInFull();
+
 // The adapter that Direct3DCreate9 reports; tests change it to reach the
 // device layer's other paths. Display modes are those of full-screen mode.
 struct AdapterSetup {

@@ -1,5 +1,6 @@
 // The device state all backends share: render and sampler states, bindings, resource creation.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "DeviceBase_c.h"
@@ -27,7 +28,7 @@ void DeviceBase::hold(T*& slot, T* value)
 }
 
 DeviceBase::DeviceBase(const D3DPRESENT_PARAMETERS* parameters, UINT chainCount, const D3DCAPS9& deviceCaps)
-    : caps(deviceCaps), chains(parameters, parameters + chainCount)
+    : caps(deviceCaps), chains(parameters, parameters + chainCount), skipUnseen(unseenDrawsSkipped())
 {
     // The Direct3D 9 defaults.
     renderStates[D3DRS_ZENABLE] = chains[0].EnableAutoDepthStencil ? 1 : 0;
@@ -166,7 +167,12 @@ HRESULT DeviceBase::Present(const RECT*, const RECT*, HWND, const void*)
 {
     if (inScene)
         return D3DERR_INVALIDCALL;
-    present();
+    // Nobody looks at a frame left out: its copy to the window is left out too.
+    if (!skipUnseen || drawingInFull)
+        present();
+    if (skipUnseen && drawingInFull)
+        finishFrameDrawnInFull();
+    ++framesPresented;
     return D3D_OK;
 }
 
@@ -175,7 +181,78 @@ HRESULT DeviceBase::BeginScene()
     if (inScene)
         return D3DERR_INVALIDCALL;
     inScene = true;
+    // A request made between frames counts from this one.
+    drawingInFull = skipUnseen && framesToDrawInFull() > 0;
     return D3D_OK;
+}
+
+// Only target 0 is followed: a draw into several targets is always drawn.
+static bool onlyTargetZero(SurfaceImpl* const (&targets)[4])
+{
+    return targets[0] != nullptr && targets[1] == nullptr && targets[2] == nullptr && targets[3] == nullptr;
+}
+
+bool DeviceBase::noteClear(DWORD flags)
+{
+    if (!skipUnseen || (flags & D3DCLEAR_TARGET) == 0 || !onlyTargetZero(renderTargets))
+        return false;
+    SurfaceImpl& target = *renderTargets[0];
+    bool whole = viewport.X == 0 && viewport.Y == 0 && viewport.Width >= target.desc.Width &&
+                 viewport.Height >= target.desc.Height;
+    if (renderStates[D3DRS_SCISSORTESTENABLE])
+        whole = whole && scissor.left <= 0 && scissor.top <= 0 && scissor.right >= LONG(target.desc.Width) &&
+                scissor.bottom >= LONG(target.desc.Height);
+    DrawHistory& h = target.store().history;
+    if (!whole)
+        return false;
+    if (h.clearedIn != framesPresented) {
+        h.clearedTheFrameBefore = h.clearedIn != DrawHistory::kNever && h.clearedIn + 1 == framesPresented;
+        h.clearedIn = framesPresented;
+    }
+    // The clear of a target whose draws are left out is left out with them.
+    if (drawingInFull || !h.clearedTheFrameBefore)
+        return false;
+    h.skippedIn = framesPresented;
+    return true;
+}
+
+bool DeviceBase::drawIsUnseen()
+{
+    if (!skipUnseen)
+        return false;
+    if (!drawingInFull && onlyTargetZero(renderTargets)) {
+        SurfaceImpl& target = *renderTargets[0];
+        DrawHistory& h = target.store().history;
+        // A back buffer whose swap discards it is seen only when presented, and the frames left
+        // out are not presented.
+        const bool discardedBackBuffer =
+            target.swapChain >= 0 && chains[std::size_t(target.swapChain)].SwapEffect == D3DSWAPEFFECT_DISCARD;
+        if (discardedBackBuffer || (h.clearedIn == framesPresented && h.clearedTheFrameBefore)) {
+            h.skippedIn = framesPresented;
+            ++drawsLeftOut;
+            return true;
+        }
+    }
+    noteSampledTargets();
+    return false;
+}
+
+// A drawn picture that samples a target whose draws were left out would be wrong: say so, as a
+// program this mode does not suit.
+void DeviceBase::noteSampledTargets()
+{
+    for (IDirect3DBaseTexture9* texture : textures) {
+        TextureObject* object = texture != nullptr ? textureOf(texture) : nullptr;
+        if (object == nullptr || !object->storage.isRenderTarget() || object->storage.levels.empty())
+            continue;
+        const DrawHistory& h = object->storage.levels[0].history;
+        if (h.skippedIn != DrawHistory::kNever && h.skippedIn + 1 >= framesPresented) {
+            static bool said = false;
+            if (!said)
+                std::fprintf(stderr, "[d3d9] a drawn picture samples a target whose draws were left out\n");
+            said = true;
+        }
+    }
 }
 
 HRESULT DeviceBase::EndScene()
@@ -192,7 +269,8 @@ HRESULT DeviceBase::Clear(DWORD count, const void* rects, DWORD flags, D3DCOLOR 
         return D3DERR_INVALIDCALL; // the program clears whole viewports only
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && depthStencil == nullptr)
         return D3DERR_INVALIDCALL;
-    clearTargets(flags, color, z, stencil);
+    if (!noteClear(flags))
+        clearTargets(flags, color, z, stencil);
     return D3D_OK;
 }
 
@@ -370,6 +448,9 @@ HRESULT DeviceBase::StretchRect(IDirect3DSurface9* source, const RECT* sourceRec
         return D3DERR_INVALIDCALL;
     RECT s = sourceRect ? *sourceRect : RECT{0, 0, LONG(src->desc.Width), LONG(src->desc.Height)};
     RECT d = destRect ? *destRect : RECT{0, 0, LONG(dst->desc.Width), LONG(dst->desc.Height)};
+    // A copy of a picture whose draws were left out is as unseen as the picture.
+    if (skipUnseen && src->store().history.skippedIn == framesPresented)
+        dst->store().history.skippedIn = framesPresented;
     return stretch(*src, s, *dst, d, filter) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
@@ -381,6 +462,8 @@ HRESULT DeviceBase::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect
         src->desc.Height != dst->desc.Height || src->desc.Format != dst->desc.Format ||
         src->desc.MultiSampleType != D3DMULTISAMPLE_NONE)
         return D3DERR_INVALIDCALL;
+    if (skipUnseen && src->store().history.skippedIn == framesPresented)
+        std::fprintf(stderr, "[d3d9] read back a picture whose draws were left out (no drawNextFramesInFull)\n");
     return readBack(*src, dst->store()) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
@@ -552,7 +635,7 @@ HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT 
 {
     if (!inScene || declaration == nullptr || vertexShader == nullptr || pixelShader == nullptr)
         return D3DERR_INVALIDCALL;
-    if (primitiveCount == 0)
+    if (primitiveCount == 0 || drawIsUnseen())
         return D3D_OK;
     draw(type, false, 0, startVertex, verticesOf(type, primitiveCount));
     return D3D_OK;
@@ -567,7 +650,7 @@ HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, 
     UINT indexBytes = indices->format == D3DFMT_INDEX16 ? 2 : 4;
     if (std::uint64_t(startIndex + count) * indexBytes > indices->bytes.size())
         return D3DERR_INVALIDCALL;
-    if (primitiveCount == 0)
+    if (primitiveCount == 0 || drawIsUnseen())
         return D3D_OK;
     draw(type, true, baseVertex, startIndex, count);
     return D3D_OK;

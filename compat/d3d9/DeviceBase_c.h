@@ -147,7 +147,18 @@ public:
     bool vertexConstantsDirty = true, pixelConstantsDirty = true;
     bool inScene = false;
 
+    // Leaving out unseen draws (setUnseenDrawsSkipped): frames presented so far, whether the frame
+    // being drawn is one asked for in full, and the draws left out (for the tests of the rule).
+    bool skipUnseen = false;
+    bool drawingInFull = false;
+    std::uint64_t framesPresented = 0;
+    std::uint64_t drawsLeftOut = 0;
+
 protected:
+    bool drawIsUnseen();
+    bool noteClear(DWORD flags); // true: the clear is left out
+    void noteSampledTargets();
+
     void finalRelease() override;
 
 private:

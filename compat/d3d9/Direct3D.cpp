@@ -17,6 +17,8 @@ struct StandInState {
     Backend backend = Backend::GL;
     bool backendChosen = false;
     bool recording = false;
+    int skipUnseen = -1; // -1: MS_D3D9_SKIP_UNSEEN decides
+    unsigned fullFrames = 0;
     std::vector<std::string> calls;
     AdapterSetup adapter;
 };
@@ -136,6 +138,43 @@ Backend getBackend()
         s.backendChosen = true;
     }
     return s.backend;
+}
+
+void setUnseenDrawsSkipped(bool on)
+{
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().skipUnseen = on ? 1 : 0;
+    state().fullFrames = 0;
+}
+
+bool unseenDrawsSkipped()
+{
+    StandInState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.skipUnseen < 0) {
+        const char* env = std::getenv("MS_D3D9_SKIP_UNSEEN");
+        s.skipUnseen = env != nullptr && std::strcmp(env, "1") == 0 ? 1 : 0;
+    }
+    return s.skipUnseen == 1;
+}
+
+void drawNextFramesInFull(unsigned frames)
+{
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().fullFrames = std::max(state().fullFrames, frames);
+}
+
+unsigned framesToDrawInFull()
+{
+    std::lock_guard<std::mutex> guard(state().lock);
+    return state().fullFrames;
+}
+
+void finishFrameDrawnInFull()
+{
+    std::lock_guard<std::mutex> guard(state().lock);
+    if (state().fullFrames > 0)
+        --state().fullFrames;
 }
 
 void setRecording(bool on) { state().recording = on; }

@@ -89,6 +89,15 @@ private:
 };
 
 // The memory of one surface: a level of a texture face or a stand-alone surface.
+// Which frames cleared a render target whole and which left out its draws (see
+// setUnseenDrawsSkipped); frames are counted by Present.
+struct DrawHistory {
+    static constexpr std::uint64_t kNever = ~std::uint64_t(0);
+    std::uint64_t clearedIn = kNever;  // the last frame that cleared the whole target
+    bool clearedTheFrameBefore = false; // that frame's previous one cleared it too
+    std::uint64_t skippedIn = kNever;  // the last frame whose draws into it were left out
+};
+
 struct LevelStore {
     UINT width = 0, height = 0;
     UINT pitch = 0, rows = 0;
@@ -96,6 +105,7 @@ struct LevelStore {
     bool locked = false;
     DWORD lockFlags = 0;
     RECT lockRect{};
+    DrawHistory history; // of a render target
 };
 
 // What textures of both kinds hold; the backend keeps its object in glName.

@@ -116,6 +116,12 @@ public:
     void setPacingClock(ClockFunction clock, SleepFunction sleep, void* context);
     void waitSoftwareInterval();
 
+    // Runs that read only the pictures they save may have the device leave out the draws of
+    // the other frames (the stand-in's MS_D3D9_SKIP_UNSEEN); such a run asks for the frames it
+    // saves, and the one before each, to be drawn in full.
+    static bool skipsUnseenDraws();
+    static void drawNextFramesInFull(std::uint32_t frames);
+
 private:
     Device();
     void findDisplayMode(const DeviceParameter* parameter);

@@ -28,6 +28,13 @@ DEADLINE = 240.0
 # every test so, to compare or to watch).
 FRAME_SPEED = int(os.environ.get("E2E_FRAME_SPEED", "4"))
 
+# The tests read only the pictures they save: by default the graphics device leaves out the draws
+# of every other frame (MS_D3D9_SKIP_UNSEEN), which are most of a run's CPU on a software
+# rasteriser. Watching a run or timing frames wants every frame: E2E_SKIP_UNSEEN=0, or a
+# Cabinet made with skip_unseen=False.
+def skip_unseen_default():
+    return os.environ.get("E2E_SKIP_UNSEEN", "1") == "1"
+
 # Control-panel buttons: PAYOUT, SELECT 1..5, START; button 7 is the belly box door switch.
 PAYOUT, SEL1, SEL2, SEL3, SEL4, SEL5, START = range(7)
 BELLY_DOOR = 7
@@ -270,10 +277,12 @@ class Cabinet:
     boards: the simulators to attach, by name (io, cp, tp) and binary. profile: the title played,
     whose backup the state is read from, or None. forced: the title's forced outcomes are on
     ("DebugForcedOutcome" 1) and written to a folder the program is pointed at. backend: the
-    graphics device, "null" where no picture is looked at. frame_speed: see FRAME_SPEED."""
+    graphics device, "null" where no picture is looked at. frame_speed: see FRAME_SPEED. skip_unseen:
+    the device leaves out the pictures of frames that are not saved (see skip_unseen_default)."""
 
     def __init__(self, game, data, prefix, boards, profile=None, forced=False, conf=None, env=None,
-                 backend="null", deadline=DEADLINE, keep=False, link_data=True, frame_speed=FRAME_SPEED):
+                 backend="null", deadline=DEADLINE, keep=False, link_data=True, frame_speed=FRAME_SPEED,
+                 skip_unseen=None):
         self.game_binary = os.path.abspath(game)
         self.profile, self.deadline, self.keep = profile, deadline, keep
         self.work = tempfile.mkdtemp(prefix=prefix)
@@ -291,7 +300,8 @@ class Cabinet:
         if forced:
             settings["DebugForcedOutcome"] = 1
         self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", MS_D3D9_BACKEND=backend,
-                        MS_TEST_FRAME_SPEED=str(frame_speed))
+                        MS_TEST_FRAME_SPEED=str(frame_speed),
+                        MS_D3D9_SKIP_UNSEEN="1" if (skip_unseen_default() if skip_unseen is None else skip_unseen) else "0")
         self.env.update(env or {})
         self.force_folder = None
         self.touch_map = TouchMap()

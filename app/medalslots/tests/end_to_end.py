@@ -99,6 +99,7 @@ def main():
                 inherited = os.environ.get("LD_PRELOAD")
                 env["LD_PRELOAD"] = os.path.abspath(args.window_shot) + (":" + inherited if inherited else "")
                 env["MS_SHOT_DIR"] = os.path.join(cab.work, "shots")
+                env["MS_D3D9_SKIP_UNSEEN"] = "0"  # the window's picture is looked at: every frame is drawn
                 os.makedirs(env["MS_SHOT_DIR"])
         game = cab.start(env)
         wait_for("the second start", lambda: state(save)["power_on_times"] == 2)

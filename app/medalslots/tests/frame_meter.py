@@ -59,7 +59,8 @@ def powered_on(save):
 def run(args, enabled):
     shots = None
     with e2e.Cabinet(args.game, args.data, "medalslots_meter_", {"io": args.ioboard},
-                     conf={"DebugDriverEnable": 1 if enabled else 0}, backend="gl", deadline=DEADLINE) as cab:
+                     conf={"DebugDriverEnable": 1 if enabled else 0}, backend="gl", deadline=DEADLINE,
+                     skip_unseen=False) as cab:  # the window's picture is looked at: every frame is drawn
         shots = os.path.join(cab.work, "shots")
         os.makedirs(shots)
         base = os.path.join(cab.work, "frame")

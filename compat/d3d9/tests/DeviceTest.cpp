@@ -994,3 +994,98 @@ TEST(D3D9GL, OpaqueSourceCopyDrawsTheSameBytesAsTheBlendedDraw)
     ps->Release();
     tex->Release();
 }
+
+namespace {
+
+// Reads render target 0 of a texture as A8R8G8B8 words.
+std::vector<std::uint32_t> readTarget(IDirect3DDevice9* device, IDirect3DTexture9* target, UINT w, UINT h)
+{
+    IDirect3DSurface9* level = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    target->GetSurfaceLevel(0, &level);
+    device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, nullptr);
+    texture->GetSurfaceLevel(0, &copy);
+    EXPECT_EQ(device->GetRenderTargetData(level, copy), D3D_OK);
+    D3DLOCKED_RECT lr{};
+    copy->LockRect(&lr, nullptr, D3DLOCK_READONLY);
+    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+    for (UINT y = 0; y < h; ++y)
+        std::memcpy(&pixels[std::size_t(y) * w], static_cast<std::uint8_t*>(lr.pBits) + std::size_t(y) * lr.Pitch, w * 4);
+    copy->UnlockRect();
+    copy->Release();
+    texture->Release();
+    level->Release();
+    return pixels;
+}
+
+} // namespace
+
+// With unseen draws left out, a target cleared whole in this frame and the one before keeps the
+// picture of the last frame that was drawn, until frames are asked for in full; a target drawn
+// once and kept is drawn whenever it is drawn into; without the mode every frame is drawn.
+TEST(D3D9GL, UnseenDrawsAreLeftOutUntilFramesAreAskedForInFull)
+{
+    struct Restore {
+        ~Restore() { d3d9::setUnseenDrawsSkipped(false); }
+    } restore;
+    for (bool skipping : {true, false}) {
+        SCOPED_TRACE(skipping ? "skipping" : "drawing every frame");
+        d3d9::setUnseenDrawsSkipped(skipping);
+        Fixture f(d3d9::Backend::GL, false, 64, 48);
+        if (f.device == nullptr)
+            MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
+        TwoDraws t(f.device);
+        std::vector<DWORD> blob = d3d9::makeShaderBlob(d3d9::ShaderKind::Pixel, kConstantPixelShader, "colour");
+        ASSERT_EQ(t.d->CreatePixelShader(blob.data(), &t.other), D3D_OK);
+        t.d->SetPixelShader(t.other);
+        IDirect3DTexture9 *every = nullptr, *kept = nullptr;
+        ASSERT_EQ(t.d->CreateTexture(64, 48, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &every, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(t.d->CreateTexture(64, 48, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &kept, nullptr),
+                  D3D_OK);
+        IDirect3DSurface9* back = nullptr;
+        t.d->GetRenderTarget(0, &back);
+        auto drawInto = [&](IDirect3DTexture9* target, bool clear, std::uint32_t rgb) {
+            IDirect3DSurface9* level = nullptr;
+            target->GetSurfaceLevel(0, &level);
+            t.d->SetRenderTarget(0, level);
+            level->Release();
+            if (clear)
+                t.d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+            const float colour[4] = {float(rgb >> 16 & 0xFF) / 255, float(rgb >> 8 & 0xFF) / 255, float(rgb & 0xFF) / 255, 1};
+            t.d->SetPixelShaderConstantF(0, colour, 1);
+            t.draw(nullptr);
+        };
+        // One frame: the every-frame target cleared and drawn in the colour; the kept one cleared and
+        // drawn only when keptColour is given (a picture made once and kept).
+        auto frame = [&](std::uint32_t rgb, std::uint32_t keptColour = 0) {
+            t.d->BeginScene();
+            drawInto(every, true, rgb);
+            if (keptColour != 0)
+                drawInto(kept, true, keptColour);
+            t.d->SetRenderTarget(0, back);
+            t.d->EndScene();
+            t.d->Present(nullptr, nullptr, nullptr, nullptr);
+        };
+        auto centre = [&](IDirect3DTexture9* target) { return readTarget(t.d, target, 64, 48)[24 * 64 + 32] & 0xFFFFFFu; };
+
+        frame(0xFF0000u);
+        frame(0x00FF00u);
+        frame(0x0000FFu, 0xFFFF00u); // kept: cleared now, not in the frame before
+        EXPECT_EQ(centre(every), skipping ? 0xFF0000u : 0x0000FFu);
+        EXPECT_EQ(centre(kept), 0xFFFF00u);
+        d3d9::drawNextFramesInFull(2);
+        frame(0x00FFFFu);
+        EXPECT_EQ(centre(every), 0x00FFFFu);
+        frame(0xFF00FFu);
+        EXPECT_EQ(centre(every), 0xFF00FFu);
+        frame(0xFFFFFFu);
+        EXPECT_EQ(centre(every), skipping ? 0xFF00FFu : 0xFFFFFFu);
+        EXPECT_EQ(centre(kept), 0xFFFF00u);
+
+        back->Release();
+        every->Release();
+        kept->Release();
+    }
+}

@@ -14,6 +14,7 @@
 #include "beryl/resource/RenderState.h"
 #include "beryl/resource/Shader.h"
 #include "beryl/resource/Texture.h"
+#include "d3d9/Backend.h"
 #include "d3d9/D3D9.h"
 #include "flint/Thread.h"
 #include "win32/Debug.h"
@@ -320,6 +321,10 @@ void Device::setPacingClock(ClockFunction clock, SleepFunction sleep, void* cont
     _pacingCount = 0;
     _pacingMax = 0;
 }
+
+bool Device::skipsUnseenDraws() { return d3d9::unseenDrawsSkipped(); }
+
+void Device::drawNextFramesInFull(std::uint32_t frames) { d3d9::drawNextFramesInFull(frames); }
 
 void Device::waitSoftwareInterval()
 {
