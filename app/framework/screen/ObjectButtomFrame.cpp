@@ -29,6 +29,7 @@ ObjectButtomFrame::~ObjectButtomFrame() = default;
 bool ObjectButtomFrame::load()
 {
     _messages = std::make_unique<MessageObj>(5);
+    _messagePlace = {};
     _text = makeScreenText(kFontBold, 1024, 18, 18);
     _lowerPart = std::make_unique<MultiFrameMicaHandle>();
     loadCommonMica(*_lowerPart, kPanelSet, "Lower_part");
@@ -240,7 +241,7 @@ void ObjectButtomFrame::draw(glb::SceneHandle* scene)
             _printedMessage = message;
             toMultiByte(message.c_str(), _printedText);
         }
-        _text->print(160.0f, 40.0f, _printedText.c_str());
+        _text->print(_messagePlace.x, _messagePlace.y, _printedText.c_str());
         printed = true;
     }
     if (_exchangeCoins != 0) {

@@ -6,6 +6,7 @@
 
 #include "framework/GameDTI.h"
 #include "framework/GameObject.h"
+#include "framework/screen/BottomMessagePlace.h"
 
 namespace glb {
 class MicaHandle;
@@ -45,6 +46,9 @@ public:
     void startPlayAnimation();
     void stopPlayAnimation();
     MessageObj* getMessage(std::uint32_t i);
+    // Where the message line prints from the next frame on; the frame's own place once loaded.
+    void placeMessage(const BottomMessagePlace& place) { _messagePlace = place; }
+    const BottomMessagePlace& messagePlace() const { return _messagePlace; }
     void flashSquareButton(std::uint32_t i);
     void setButtonVisible(std::uint32_t i, bool on);
     void showLookUpMark();
@@ -69,6 +73,7 @@ private:
     void placeParts();
 
     std::unique_ptr<MessageObj> _messages;
+    BottomMessagePlace _messagePlace;
     std::unique_ptr<ScreenText> _text;
     std::unique_ptr<MultiFrameMicaHandle> _lookUpMark, _lowerPart;
     std::unique_ptr<ObjNumberMicaHandle> _displays[kDisplays];

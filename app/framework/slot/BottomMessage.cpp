@@ -7,15 +7,17 @@
 
 #include "framework/screen/MessageObj.h"
 #include "framework/screen/ObjectButtomFrame.h"
+#include "framework/slot/TitleFamily.h"
 
 namespace app {
 
-void showBottomLines(ObjectButtomFrame* frame, const char* const* lines, std::uint32_t count)
+void showBottomLines(ObjectButtomFrame* frame, const FamilyRow& row, const char* const* lines, std::uint32_t count)
 {
     constexpr std::uint32_t kLineFrames = 45;
     MessageObj* message = frame ? frame->getMessage(0) : nullptr;
     if (message == nullptr)
         return;
+    frame->placeMessage(row.messagePlace);
     // No lines: one empty line.
     if (count == 0 || lines == nullptr) {
         message->setMessage(0, u"");

@@ -90,9 +90,12 @@ const SlotTitleProfile kMosaicDePicoProfile = {
 
 // The bet is per level of five: lines 1 to 5 weigh 1, 3, 9, 15 and 25. The count-up's cue
 // runs with "rollup_tune" and has no end cue of its own; the double-up has no pick music of its
-// own: "bs_select_bgm", started as the double-up reels appear, goes on under the pick.
+// own: "bs_select_bgm", started as the double-up reels appear, goes on under the pick. The
+// counter and the ways panel fill the top of the screen: the message line prints in the dark
+// band between the backdrop (down to y 790) and the bottom frame's lower part (from y 824).
 const SlotTitleProfile kNocturneProfile = {
-    .family = {.betText = 25, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 17},
+    .family = {.betText = 25, .msgPlayTo = 1, .msgAttendant = 2, .msgThankYou = 17,
+               .messagePlace = {.x = 160.0f, .y = 816.0f}},
     .betMode = 2, .fieldA = 5, .fieldB = 5, .loadingLines = 5, .loadingBetMultiple = 0,
     .betStepIsMinBet = false,
     .maxBetCue = 115, .betCue = 25, .betCueAddsBet = true, .lineCue = 45, .maxTotalCue = kNoCue,

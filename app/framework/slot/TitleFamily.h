@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/screen/BottomMessagePlace.h"
 #include "framework/slot/SlotDisplayWait.h"
 
 namespace app {
@@ -153,8 +154,9 @@ public:
     virtual void endMakerLogo() {}
 };
 
-// The per-title values the family's modes read: SELECT 4's "BET %d" and the bottom-frame
-// message ids of the family's screens (the titles number their messages differently).
+// The per-title values the family's modes read: SELECT 4's "BET %d", the bottom-frame message
+// ids of the family's screens (the titles number their messages differently) and the place the
+// bottom frame prints them.
 struct FamilyRow {
     std::uint32_t betText;
     std::uint32_t msgPlayTo;    // "PLAY %d TO %d CREDITS" with "GAME OVER" and "INSERT MEDALS"
@@ -162,6 +164,8 @@ struct FamilyRow {
     std::uint32_t msgThankYou;  // "THANK YOU FOR PLAYING"
     // Where a touch or the RESET KEY leaves the logo for (a card title goes straight to its bets).
     SlotMode logoTouchLeadsTo = SlotMode::AdvertiseWait;
+    // Where the bottom frame prints the title's message lines: clear of the title's own panels.
+    BottomMessagePlace messagePlace = {};
 };
 
 // A title as the family's modes (loading, warning, logo, the wait of a title that takes no

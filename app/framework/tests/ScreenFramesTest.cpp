@@ -13,6 +13,7 @@
 #include "framework/screen/ObjectUpAdvertise.h"
 #include "framework/screen/SystemMenuSurface.h"
 #include "framework/slot/BottomMessage.h"
+#include "framework/slot/TitleFamily.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ TEST_F(ScreenFramesTest, BottomLinesWidenTextsAndClearWithNone)
     app::MessageObj* messages = frame_.getMessage(0);
     ASSERT_NE(messages, nullptr);
     const char* two[] = {"GAME OVER", "INSERT MEDALS"};
-    app::showBottomLines(&frame_, two, 2);
+    const app::FamilyRow row{};
+    app::showBottomLines(&frame_, row, two, 2);
     EXPECT_EQ(messages->getCurrent(), u"GAME OVER");
     bool second = false;
     for (int i = 0; i < 100 && !second; ++i) {
@@ -87,11 +89,35 @@ TEST_F(ScreenFramesTest, BottomLinesWidenTextsAndClearWithNone)
     EXPECT_TRUE(second);
     // No lines, or a table row's unset line: empty, never a text read from null.
     const char* none[3] = {};
-    app::showBottomLines(&frame_, none, 0);
+    app::showBottomLines(&frame_, row, none, 0);
     EXPECT_EQ(messages->getCurrent(), u"");
-    app::showBottomLines(&frame_, none, 1);
+    app::showBottomLines(&frame_, row, none, 1);
     EXPECT_EQ(messages->getCurrent(), u"");
-    app::showBottomLines(nullptr, two, 2); // no frame: nothing to show on
+    app::showBottomLines(nullptr, row, two, 2); // no frame: nothing to show on
+}
+
+TEST_F(ScreenFramesTest, BottomLinesPrintWhereTheTitlesRowPlacesThem)
+{
+    app::ObjectButtomFrame frame_;
+    start(frame_);
+    screen_test::RecordingText* text = services.text(app::kFontBold);
+    ASSERT_NE(text, nullptr);
+    const char* line[] = {"GOOD LUCK!"};
+    // A row that names no place: the frame's own, at the top left.
+    app::showBottomLines(&frame_, app::FamilyRow{}, line, 1);
+    frame(frame_);
+    EXPECT_EQ(text->at(160, 40), "GOOD LUCK!");
+    app::FamilyRow low{};
+    low.messagePlace = {200.0f, 816.0f};
+    app::showBottomLines(&frame_, low, line, 1);
+    frame(frame_);
+    EXPECT_EQ(text->at(200, 816), "GOOD LUCK!");
+    EXPECT_EQ(text->at(160, 40), "<none>");
+    // Loaded again, the frame is back at its own place until a title's lines place it.
+    ASSERT_TRUE(frame_.release());
+    start(frame_);
+    EXPECT_EQ(frame_.messagePlace().x, 160.0f);
+    EXPECT_EQ(frame_.messagePlace().y, 40.0f);
 }
 
 TEST_F(ScreenFramesTest, MessageLineRotates)

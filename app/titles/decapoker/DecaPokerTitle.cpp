@@ -166,7 +166,7 @@ void DecaPokerTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_
         std::snprintf(text[i], sizeof text[i], row.lines[i], a, b);
         lines[i] = text[i];
     }
-    showBottomLines(objects_.buttomFrame(), lines, row.count);
+    showBottomLines(objects_.buttomFrame(), familyRow(), lines, row.count);
 }
 
 bool DecaPokerTitle::playLogo()

@@ -330,7 +330,7 @@ void MosaicDePicoSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::
     case 5: break;
     default: return; // above 18: nothing
     }
-    showBottomLines(objects_.getButtomFrame(), lines, count);
+    showBottomLines(objects_.getButtomFrame(), familyRow(), lines, count);
 }
 
 void MosaicDePicoSlotTitle::idleWinPresentation(bool reset)

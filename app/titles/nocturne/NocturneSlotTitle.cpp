@@ -16,8 +16,8 @@
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
 #include "framework/SlotLogic.h"
-#include "framework/screen/MessageObj.h"
 #include "framework/screen/ObjectButtomFrame.h"
+#include "framework/slot/BottomMessage.h"
 #include "media/GameSound.h"
 #include "nocturne/GameLogicNCT.h"
 #include "nocturne/NocturneForcedOutcome.h"
@@ -72,7 +72,6 @@ constexpr MessageRow kMessages[] = {
     /* 18 */ {{"BONUS PAYS %u"}, 1},
     /* 19 */ {{"DEMONSTRATION"}, 1},
 };
-constexpr std::uint32_t kMessageFrames = 45;
 constexpr std::uint32_t kScatterSymbol = 11;
 
 // The demo games: the main reels restored on one of three fixed stop rows.
@@ -293,25 +292,16 @@ void NocturneSlotTitle::completeAttendantPay()
 
 void NocturneSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b)
 {
-    ObjectButtomFrame* frame = objects_.buttomFrame();
-    MessageObj* message = frame ? frame->getMessage(0) : nullptr;
-    if (message == nullptr || id >= std::size(kMessages))
+    if (id >= std::size(kMessages))
         return;
     const MessageRow& row = kMessages[id];
-    const std::uint32_t count = row.count < message->capacity() ? row.count : message->capacity();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        char line[64]; // a formatted line holds at most 63 characters
-        std::snprintf(line, sizeof line, row.lines[i], a, b, a * b);
-        char16_t text[sizeof line]; // each character widened as it is
-        std::size_t n = 0;
-        for (; line[n] != '\0'; ++n)
-            text[n] = static_cast<char16_t>(line[n]);
-        text[n] = u'\0';
-        message->setMessage(i, text);
+    char text[3][64]; // a formatted line holds at most 63 characters
+    const char* lines[3] = {};
+    for (std::uint32_t i = 0; i < row.count; ++i) {
+        std::snprintf(text[i], sizeof text[i], row.lines[i], a, b, a * b);
+        lines[i] = text[i];
     }
-    message->setCount(count);
-    if (count > 1)
-        message->setInterval(kMessageFrames);
+    showBottomLines(objects_.buttomFrame(), familyRow(), lines, row.count);
 }
 
 bool NocturneSlotTitle::playLogo()

@@ -17,8 +17,8 @@
 #include "framework/GameObjectManager.h"
 #include "framework/ModeCabinet.h"
 #include "framework/Screen.h"
-#include "framework/screen/MessageObj.h"
 #include "framework/screen/ObjectButtomFrame.h"
+#include "framework/slot/BottomMessage.h"
 #include "regent/GameLogicRGN.h"
 #include "regent/ObjectRGN_Logo.h"
 #include "regent/RegentForcedDeal.h"
@@ -72,8 +72,6 @@ constexpr MessageRow kMessages[rgn_message::Count] = {
     {1, {"CONGRATULATIONS!"}},
     {1, {"DEMONSTRATION"}},
 };
-// Frames each line of a message of several lines stays.
-constexpr std::uint32_t kMessageFrames = 45;
 
 BackupUserAppli* backup()
 {
@@ -210,10 +208,7 @@ void RegentTitle::playCue(std::uint32_t id)
 
 void RegentTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b)
 {
-    GameObjectManager* objects = objectManager();
-    auto* frame = objects ? dynamic_cast<ObjectButtomFrame*>(objects->find("ObjectButtomFrame")) : nullptr;
-    MessageObj* message = frame ? frame->getMessage(0) : nullptr;
-    if (message == nullptr || id >= rgn_message::Count)
+    if (id >= rgn_message::Count)
         return;
     // The title's two numbers are always MIN BET CREDITS and the maximum bet, whoever asks (the
     // family's logo passes the cabinet's fixed bet range).
@@ -222,20 +217,15 @@ void RegentTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32_t b
         b = kMaxBet;
     }
     const MessageRow& row = kMessages[id];
-    const std::uint32_t count = row.count < message->capacity() ? row.count : message->capacity();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        char text[64];
-        std::snprintf(text, sizeof text, row.lines[i], a, b);
-        char16_t wide[sizeof text];
-        std::size_t n = 0;
-        for (; text[n] != 0; ++n)
-            wide[n] = char16_t(text[n]);
-        wide[n] = 0;
-        message->setMessage(i, wide);
+    char text[3][64];
+    const char* lines[3] = {};
+    for (std::uint32_t i = 0; i < row.count; ++i) {
+        std::snprintf(text[i], sizeof text[i], row.lines[i], a, b);
+        lines[i] = text[i];
     }
-    message->setCount(count);
-    if (count > 1)
-        message->setInterval(kMessageFrames);
+    GameObjectManager* objects = objectManager();
+    showBottomLines(objects ? dynamic_cast<ObjectButtomFrame*>(objects->find("ObjectButtomFrame")) : nullptr, kRow,
+                    lines, row.count);
 }
 
 } // namespace app

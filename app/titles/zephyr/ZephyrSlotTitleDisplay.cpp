@@ -90,7 +90,7 @@ void ZephyrSlotTitle::showMessage(std::uint32_t id, std::uint32_t a, std::uint32
     default: break; // 0 and 5 clear the message
     }
     const char* texts[3] = {lines[0].text, lines[1].text, lines[2].text};
-    showBottomLines(objects_.buttomFrame(), texts, count);
+    showBottomLines(objects_.buttomFrame(), familyRow(), texts, count);
 }
 
 void ZephyrSlotTitle::showProgressiveAmounts()

@@ -6,6 +6,11 @@ window stands whole on the screen, its outline seen on all four sides. A forced 
 prompt reads SELECT 2 TO 4 OR TOUCH A DOOR! and each door names its key, LEFT SELECT 2, MIDDLE SELECT 3 and
 RIGHT SELECT 4; every game's title stands clear of the counter and the bet level's panel, and in 12 Balette, the
 first game behind them, the title reads whole, TOUCH A TARGET (tesseract).
+
+The bottom frame's message line reads whole and stands clear of the panels at the top of the screen (the counter,
+the 243 WAYS panel, the bet level's panel and the double-up's banner): DOUBLE UP, HALF DOUBLE OR COLLECT in the
+double-up's choice, SELECT PLAYERS REEL in its pick, and the spin's GOOD LUCK!, which stays up at the doors and in
+12 Balette over the counter's bonus total. Its box is where tesseract finds its words anywhere on the screen.
 """
 import argparse
 import os
@@ -16,7 +21,7 @@ import e2e  # noqa: E402
 from e2e import SEL1, SEL2, picks, sets, wait_for  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
 from e2e.nocturne import BALETTE, CHOICE_KEYS, MACHINEGUN, SELECT, SHOTGUN, BonusPlay  # noqa: E402
-from e2e.ocr import read_line  # noqa: E402
+from e2e.ocr import read_line, read_words  # noqa: E402
 
 N = e2e.NOCTURNE
 DUP_SELECT, DUP_PICK = N.rows("dup_select", "dup_pick")
@@ -71,6 +76,44 @@ def check_dealers(picture):
         shown += 1
         assert sides == {"left", "right", "top", "bottom"}, "%s at %s shows only its %s" % (scene, box, sorted(sides))
     assert shown, "no dealer beside the revealed reel"
+
+
+# The panels at the top of the screen, as (name, set, scene): the message line stands clear of them all.
+TOP_PANELS = (("the counter", "Bonus_in", "Total_Bonus_Win"), ("the 243 WAYS panel", "Main", "BG_explanation"),
+              ("the level's panel", "Main", "BG_side"), ("the double-up's banner", "double_up", "background"))
+LINE_SLACK = 8  # words whose middles lie this close in height read as one line
+
+
+def words_box(words, want):
+    """The screen box of the run of words, side by side on one line, that reads want; None when none does."""
+    lines = []
+    for text, box in sorted(words, key=lambda w: (w[1][1] + w[1][3], w[1][0])):
+        middle = (box[1] + box[3]) / 2
+        line = next((line for line in lines if abs(line[0] - middle) <= LINE_SLACK), None)
+        if line is None:
+            lines.append((middle, [(text, box)]))
+        else:
+            line[1].append((text, box))
+    for _, line in lines:
+        line.sort(key=lambda w: w[1][0])
+        for first in range(len(line)):
+            for end in range(first + 1, len(line) + 1):
+                run = line[first:end]
+                if picks.reads(" ".join(text for text, _ in run), want):
+                    boxes = [box for _, box in run]
+                    return (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes),
+                            max(b[3] for b in boxes))
+    return None
+
+
+def check_message(base, want, where):
+    """The saved frame's message line reads want, clear of the panels at the top of the screen."""
+    words = read_words(base + "_0.dds", base + "_message.png")
+    box = words_box(words, want)
+    assert box is not None, "%s: the message %s reads nowhere on the screen: %r" % (where, want, words)
+    for name, set_name, scene in TOP_PANELS:
+        panel = set_box(set_name, scene)
+        assert not sets.meet(box, panel), "%s: the message %s at %s meets %s at %s" % (where, want, box, name, panel)
 
 
 def check_balette_title(base):
@@ -156,8 +199,14 @@ def main():
         try:
             play.spin("win 20 40")
             p.wait_mode(DUP_SELECT, "the double-up choice")
+            p.cp.polls(SETTLE_POLLS)
+            save_frame(p.game, base)
+            check_message(base, "DOUBLE UP, HALF DOUBLE OR COLLECT", "the double-up's choice")
             p.force("dup", "win")
             p.hold(SEL1, lambda: p.mode() == DUP_PICK, "DOUBLE UP")
+            p.cp.polls(SETTLE_POLLS)
+            save_frame(p.game, base)
+            check_message(base, "SELECT PLAYERS REEL", "the double-up's pick")
             p.hold(SEL2, lambda: p.mode() != DUP_PICK, "LEFT")
             p.cp.polls(SETTLE_POLLS)
             check_dealers(save_frame(p.game, base))
@@ -172,11 +221,13 @@ def main():
             for k, (box, want) in enumerate(DOORS):
                 read = read_line(base + "_0.dds", box, "%s_door%d.png" % (base, k))
                 assert picks.reads(read, want), "door %d reads %r, not %r" % (k + 1, read, want)
+            check_message(base, "GOOD LUCK!", "the doors")
             p.hold(CHOICE_KEYS[0], lambda: p.mode() != SELECT, "the left door")
             wait_for("12 Balette", lambda: p.mode() == BALETTE, DEADLINE)
             p.cp.polls(SETTLE_POLLS)
             save_frame(p.game, base)
             check_balette_title(base)
+            check_message(base, "GOOD LUCK!", "12 Balette")
             bonus = KeyReadingBonus(p, base)
             bonus.play()
             assert set(bonus.read) == set(GAME_READS), "the bonus played %s" % bonus.played
@@ -185,7 +236,7 @@ def main():
             raise
     print("nocturne screen layout: the dealers stand whole on the screen, the doors' prompt and every door name "
           "their keys, 12 Balette's title reads whole clear of the counter, Shotgun's targets and Machinegun's "
-          "prompt name their keys")
+          "prompt name their keys, the message line reads clear of the top panels")
     return 0
 
 
