@@ -11,6 +11,7 @@ The bottom frame's message line reads whole and stands clear of the panels at th
 the 243 WAYS panel, the bet level's panel and the double-up's banner): DOUBLE UP, HALF DOUBLE OR COLLECT in the
 double-up's choice, SELECT PLAYERS REEL in its pick, and the spin's GOOD LUCK!, which stays up at the doors and in
 12 Balette over the counter's bonus total. Its box is where tesseract finds its words anywhere on the screen.
+In the bonus the counter's caption, x BET / BONUS WIN, reads whole and clear of the counter's three figures.
 """
 import argparse
 import os
@@ -114,6 +115,31 @@ def check_message(base, want, where):
     for name, set_name, scene in TOP_PANELS:
         panel = set_box(set_name, scene)
         assert not sets.meet(box, panel), "%s: the message %s at %s meets %s at %s" % (where, want, box, name, panel)
+
+
+# The bonus counter's figures, as Num_07's five right-aligned 24 x 32 digits at Pos_Num_02's casts 1-3 (the
+# level multiplier and the bet on the upper row, the bonus total below), on the screen.
+DIGIT_W, DIGIT_H, DIGIT_STEP, COUNTER_DIGITS = 24, 32, 26, 5
+
+
+def counter_figures():
+    panel_x, panel_y = sets.cast(sets.scene(os.path.join(DATA, "Bonus_in.mset"), "Total_Bonus_Win"), 0)[:2]
+    locators = sets.scene(os.path.join(DATA, "Bonus_in.mset"), "Pos_Num_02")
+    boxes = []
+    for index in (1, 2, 3):
+        x, y = sets.cast(locators, index)[:2]
+        right = panel_x + x
+        boxes.append((right - DIGIT_STEP * (COUNTER_DIGITS - 1) - DIGIT_W, panel_y + y, right, panel_y + y + DIGIT_H))
+    return boxes
+
+
+def check_counter_caption(base):
+    """In the bonus, the counter's caption reads whole and clear of its three figures."""
+    words = read_words(base + "_0.dds", base + "_message.png")
+    box = words_box(words, "x BET / BONUS WIN")
+    assert box is not None, "the bonus counter's caption reads nowhere: %r" % words
+    for figure in counter_figures():
+        assert not sets.meet(box, figure), "the bonus counter's caption at %s meets a figure at %s" % (box, figure)
 
 
 def check_balette_title(base):
@@ -222,6 +248,7 @@ def main():
                 read = read_line(base + "_0.dds", box, "%s_door%d.png" % (base, k))
                 assert picks.reads(read, want), "door %d reads %r, not %r" % (k + 1, read, want)
             check_message(base, "GOOD LUCK!", "the doors")
+            check_counter_caption(base)
             p.hold(CHOICE_KEYS[0], lambda: p.mode() != SELECT, "the left door")
             wait_for("12 Balette", lambda: p.mode() == BALETTE, DEADLINE)
             p.cp.polls(SETTLE_POLLS)
