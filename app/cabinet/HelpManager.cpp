@@ -82,6 +82,9 @@ void HelpManager::update()
     ObjectButtomFrame* bottom = find<ObjectButtomFrame>("ObjectButtomFrame");
     if (game == nullptr || frame == nullptr || bottom == nullptr)
         return;
+    // A title whose message line prints low on the screen has it under the window: left out while it stands.
+    if (frame->coversLine(bottom->messagePlace().y))
+        bottom->hideMessageThisFrame();
     auto closeWindow = [&] {
         frame->openHelp(false);
         enablePageButtons(*game, false);

@@ -1,6 +1,8 @@
 // The frame of the main screen: money displays, win panel, help and medal-bank buttons, look-up mark and message line.
 #include "framework/screen/ObjectButtomFrame.h"
 
+#include <utility>
+
 #include "GameLib/MicaHandle.h"
 #include "framework/screen/MessageObj.h"
 #include "framework/screen/MicaAnimeControl.h"
@@ -234,7 +236,8 @@ void ObjectButtomFrame::draw(glb::SceneHandle* scene)
         _bankButton->draw(scene);
     bool printed = false;
     const std::u16string& message = _messages->getCurrent();
-    if (!message.empty()) {
+    const bool hidden = std::exchange(_messageHidden, false);
+    if (!message.empty() && !hidden) {
         setWhite(*_text);
         // The message is text, never a format: a "%" in it prints as itself.
         if (message != _printedMessage) {

@@ -49,6 +49,9 @@ public:
     // Where the message line prints from the next frame on; the frame's own place once loaded.
     void placeMessage(const BottomMessagePlace& place) { _messagePlace = place; }
     const BottomMessagePlace& messagePlace() const { return _messagePlace; }
+    // Leaves the message line out of this frame's picture (a window that stands over its place
+    // asks so every frame it is up); the next frame prints it again.
+    void hideMessageThisFrame() { _messageHidden = true; }
     void flashSquareButton(std::uint32_t i);
     void setButtonVisible(std::uint32_t i, bool on);
     void showLookUpMark();
@@ -74,6 +77,7 @@ private:
 
     std::unique_ptr<MessageObj> _messages;
     BottomMessagePlace _messagePlace;
+    bool _messageHidden = false;
     std::unique_ptr<ScreenText> _text;
     std::unique_ptr<MultiFrameMicaHandle> _lookUpMark, _lowerPart;
     std::unique_ptr<ObjNumberMicaHandle> _displays[kDisplays];

@@ -40,6 +40,11 @@ public:
     bool isOpen() const { return _open != 0; }
     // Open, not closing, and its opening animation played out: the window takes the player's keys.
     bool isWindowReady() const;
+    // The window's picture on the main screen (Soft_ConPane's Help_Window: 1000 x 700 at 140, 120)
+    // and the height of a line of the bold font above its baseline.
+    static constexpr float kWindowTop = 120.0f, kWindowBottom = 820.0f, kLineHeight = 20.0f;
+    // Whether the window, open or closing, stands over a line of text whose baseline is at y.
+    bool coversLine(float y) const { return isOpen() && y > kWindowTop && y - kLineHeight < kWindowBottom; }
 
     std::uint32_t page() const { return _page; }
     std::uint32_t pageCount() const { return _pageCount; }

@@ -113,6 +113,14 @@ TEST_F(ScreenFramesTest, BottomLinesPrintWhereTheTitlesRowPlacesThem)
     frame(frame_);
     EXPECT_EQ(text->at(200, 816), "GOOD LUCK!");
     EXPECT_EQ(text->at(160, 40), "<none>");
+    // A window over the line leaves it out of that frame only.
+    const auto draws = text->draws;
+    frame_.hideMessageThisFrame();
+    frame(frame_);
+    EXPECT_EQ(text->draws, draws); // nothing printed: no text drawn this frame
+    frame(frame_);
+    EXPECT_EQ(text->draws, draws + 1);
+    EXPECT_EQ(text->at(200, 816), "GOOD LUCK!");
     // Loaded again, the frame is back at its own place until a title's lines place it.
     ASSERT_TRUE(frame_.release());
     start(frame_);

@@ -10,21 +10,20 @@ closes it, and left alone it closes after 1800 frames. While either window is up
 are dark (the window takes the frame); they light again once it has closed. One title a run
 ("--title zephyr" or "--title decapoker")."""
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import e2e  # noqa: E402
 from e2e import START, backup  # noqa: E402
+from e2e.panels import HELP, SETTING, open_window, window_gone  # noqa: E402
 
 SELECTED_TITLE = 98
 # Screen points (main screen pixels) of the touch areas: the common screen's, and the setting
 # window's buttons where the window stands once open.
-SETTING, HELP, HELP_CLOSE = (1195, 900), (104, 30), (573, 900)
+HELP_CLOSE = (573, 900)
 RATE_SLOT = [(340 + 130 * k, 450) for k in range(6)]
 OPTION_A = [(340, 600), (540, 600), (740, 600)]
 OPTION_B = [(340, 700), (540, 700)]
-SETTLE = 40  # board polls for a window's opening animation (15 frames) to play out
 # Per title: profile; the slot whose rate is chosen, its rate index; the option touched.
 TITLES = {
     "zephyr": (e2e.ZEPHYR, 0, 7, OPTION_B[0]),      # 1 credit a medal; option B 0: the stop request
@@ -34,34 +33,6 @@ TITLES = {
 
 def stage(what):
     print("service panels: %s" % what, flush=True)
-
-
-def payout_lamp(cab):
-    """The PAYOUT lamp, lit in bet reception while credit can be paid out."""
-    m = re.search(r"lamps((?: [01])+)", cab.cp.show())
-    return m is not None and m.group(1).split()[0] == "1"
-
-
-def window_up(cab, what):
-    """A window took the frame: the lamps stay dark over a stretch of polls."""
-    def dark():
-        for _ in range(8):
-            if payout_lamp(cab):
-                return False
-            cab.cp.polls(1)
-        return True
-    cab.wait(what + " up (the panel dark)", dark)
-
-
-def window_gone(cab, what):
-    cab.wait(what + " gone (the panel lit again)", lambda: payout_lamp(cab))
-
-
-def open_window(cab, point, what):
-    """Touches the window's key until it is up, then lets its opening play out."""
-    cab.wait(what, lambda: cab.tap(*point) or (cab.cp.polls(6) or not payout_lamp(cab)))
-    window_up(cab, what)
-    cab.cp.polls(SETTLE)
 
 
 def rate_index(cab):

@@ -12,6 +12,7 @@ the 243 WAYS panel, the bet level's panel and the double-up's banner): DOUBLE UP
 double-up's choice, SELECT PLAYERS REEL in its pick, and the spin's GOOD LUCK!, which stays up at the doors and in
 12 Balette over the counter's bonus total. Its box is where tesseract finds its words anywhere on the screen.
 In the bonus the counter's caption, x BET / BONUS WIN, reads whole and clear of the counter's three figures.
+The message line, which prints low on this title's screen, is left out while the help window stands over it.
 """
 import argparse
 import os
@@ -23,6 +24,7 @@ from e2e import SEL1, SEL2, picks, sets, wait_for  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
 from e2e.nocturne import BALETTE, CHOICE_KEYS, MACHINEGUN, SELECT, SHOTGUN, BonusPlay  # noqa: E402
 from e2e.ocr import read_line, read_words  # noqa: E402
+from e2e.panels import HELP, open_window, window_gone  # noqa: E402
 
 N = e2e.NOCTURNE
 DUP_SELECT, DUP_PICK = N.rows("dup_select", "dup_pick")
@@ -142,6 +144,22 @@ def check_counter_caption(base):
         assert not sets.meet(box, figure), "the bonus counter's caption at %s meets a figure at %s" % (box, figure)
 
 
+# The help window's picture on the main screen (Soft_ConPane's Help_Window: 1000 x 700 at 140, 120).
+HELP_WINDOW = (140, 120, 1140, 820)
+
+
+def check_help_over_message(picture):
+    """With the help window up, no letter of the message line prints over the window's foot, where the title's
+    message line stands: the letters are pure white, which the window's light grey border (at most E0E0E0 as
+    it pulses) never is."""
+    width, _, pixels = picture
+    left, _, right, bottom = HELP_WINDOW
+    white = [(x, y) for y in range(bottom - 30, bottom) for x in range(left, right)
+             if pixels[(y * width + x) * 3:(y * width + x) * 3 + 3] == b"\xff\xff\xff"]
+    assert not white, "the message line prints over the help window's foot: %d white pixels, the first at %s" % (
+        len(white), white[:1])
+
+
 def check_balette_title(base):
     # Every game's title stands clear of what stays up beside it; 12 Balette's is read.
     for game, set_name in (("Shotgun", "Bonus_01"), ("Machinegun", "Bonus_02"), ("12 Balette", "Bonus_03")):
@@ -223,6 +241,12 @@ def main():
         p.turn_key_until(lambda: p.mode() == N.row("advertise"), "Nocturne's attract wait")
         p.insert(1000)
         try:
+            p.wait_mode(N.row("bet"), "bet reception")
+            window_gone(p, "the title's panel")
+            open_window(p, HELP, "the help window")
+            check_help_over_message(save_frame(p.game, base))
+            p.tap(*HELP)  # input 36 again: closed
+            window_gone(p, "the help window closed")
             play.spin("win 20 40")
             p.wait_mode(DUP_SELECT, "the double-up choice")
             p.cp.polls(SETTLE_POLLS)
