@@ -101,19 +101,22 @@ function(ms_library)
   endif()
 endfunction()
 
-# Seconds the longest tests take on a two-core machine, roughly. CTest starts tests in descending
+# Seconds the longest tests take, roughly (what counts is their order). CTest starts tests in descending
 # COST: the longest begin at once instead of last, when the other core would run out of work.
 set(MS_TEST_COSTS
-  medalbank_game_end_to_end 280 cabinet_all_titles 270 testmenu_bookkeeping_pages 165
-  zephyr_scripted_player 145 framework_missing_data_files 100 PlumaReader_tests 80 medalbank_tests 75
-  cabinet_tests 65 zephyr_screen_layout 110 regent_scripted_player 60 nocturne_scripted_player 60
-  decapoker_scripted_player 60 medalslots_end_to_end 60 testmenu_network_test 55 slotpayout_tests 50
-  PlumaReader_service 35 platform_tests 30 medalslots_end_to_end_all_boards 30 vaultlink_tests 25
-  mosaicdepico_scripted_player 25 testmenu_end_to_end 20 dataset_tests 20 medalslots_startup_screens 15
-  regent_screen_layout 65 decapoker_screen_layout 50 mosaicdepico_screen_layout 80
-  medalbank_notice_text 130 nocturne_screen_layout 90 medalslots_service_menu 65 medalslots_demo_menu 65
-  medalslots_coin_exchange_zephyr 40 medalslots_coin_exchange_decapoker 40
-  medalslots_service_panels_zephyr 45 medalslots_service_panels_decapoker 45)
+  medalbank_game_end_to_end 290 cabinet_all_titles 150 medalbank_tests 140 cabinet_tests 130
+  decapoker_scripted_player 105 zephyr_scripted_player 100 e2e_money_displays 100 PlumaReader_tests 80
+  testmenu_bookkeeping_pages 75 nocturne_scripted_player 65 medalslots_frame_meter 60 regent_scripted_player 55
+  nocturne_screen_layout 55 medalbank_notice_text 50 e2e_slow_sync_payout 45 e2e_slow_sync_payout_nocturne 45
+  e2e_slow_sync_payout_decapoker 45 e2e_slow_sync_payout_regent 45 e2e_slow_sync_payout_mosaicdepico 45
+  e2e_pick_touches 45 medalslots_service_panels_zephyr 40 medalslots_service_panels_decapoker 40
+  medalslots_coin_exchange_decapoker 40 medalslots_coin_exchange_zephyr 35 zephyr_screen_layout 35
+  PlumaReader_service 35 testmenu_network_test 35 mosaicdepico_scripted_player 30
+  framework_missing_data_files 30 platform_tests 30 decapoker_screen_layout 30 vaultlink_tests 30
+  mosaicdepico_screen_layout 25 testmenu_end_to_end 20 medalslots_end_to_end 20
+  medalslots_end_to_end_all_boards 20 dataset_tests 20 regent_screen_layout 20 medalslots_platform_mode 15
+  zircon_tests 15 medalslots_demo_menu 15 medalslots_sound_channels 15 medalslots_startup_screens 15
+  slotpayout_tests 10 medalslots_service_menu 10)
 
 # Gives the current folder's tests their cost from MS_TEST_COSTS (deferred to the folder's end,
 # when its add_test calls have all run).
