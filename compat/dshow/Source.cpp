@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -128,6 +129,86 @@ struct Decoder {
             ts -= start;
         return toReference(ts, timeBase());
     }
+};
+
+// What one whole stream of a short movie from its start delivered, sample by sample. A start
+// from the top sends it again without demuxing or decoding: FFmpeg makes new buffer references
+// for every packet and picture it reads, so a movie decoded again allocates at every frame, while
+// one sent again from here allocates nothing. A stream past the budget is decoded every time.
+class DeliveredStream {
+public:
+    static constexpr std::size_t kBudget = std::size_t(64) << 20; // bytes one pin keeps
+    static constexpr std::size_t kMaxSamples = 8192;
+
+    // Whether what was kept is the whole stream of this file, delivered in buffers of this size.
+    bool holds(const std::string& path, LONG buffer) const
+    {
+        return _complete && _buffer == buffer && _path == path;
+    }
+    // Starts keeping a stream from the top; nothing when this file's stream was too long before.
+    void begin(const std::string& path, LONG buffer)
+    {
+        _complete = false;
+        _recording = !(_tooLong && _path == path);
+        if (!_recording)
+            return;
+        _tooLong = false;
+        _path = path;
+        _buffer = buffer;
+        _bytes.clear();
+        _samples.clear();
+        _bytes.reserve(kBudget); // address space only: pages are made as samples fill them
+        _samples.reserve(kMaxSamples);
+    }
+    void add(const BYTE* data, std::size_t length, REFERENCE_TIME start, REFERENCE_TIME end)
+    {
+        if (!_recording)
+            return;
+        if (_bytes.size() + length > kBudget || _samples.size() == kMaxSamples) {
+            _recording = false;
+            _tooLong = true;
+            return;
+        }
+        _samples.push_back({_bytes.size(), length, start, end});
+        _bytes.insert(_bytes.end(), data, data + length);
+    }
+    // The stream ended: kept for the next start when it ran whole to its end.
+    void finish(bool whole)
+    {
+        _complete = _recording && whole && !_samples.empty();
+        _recording = false;
+    }
+    // Sends the kept stream again; false when a sample could not be had (the pin is stopping).
+    bool send(IMemInputPin* input, IMemAllocator* allocator, const std::atomic<bool>& quit) const
+    {
+        for (const Sample& k : _samples) {
+            if (quit)
+                return true;
+            IMediaSample* sample = nullptr;
+            if (FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0)))
+                return false;
+            BYTE* data = nullptr;
+            sample->GetPointer(&data);
+            std::memcpy(data, _bytes.data() + k.offset, k.length);
+            sample->SetActualDataLength(LONG(k.length));
+            REFERENCE_TIME start = k.start, end = k.end;
+            sample->SetTime(&start, &end);
+            input->Receive(sample);
+            sample->Release();
+        }
+        return true;
+    }
+
+private:
+    struct Sample {
+        std::size_t offset, length;
+        REFERENCE_TIME start, end;
+    };
+    std::string _path;
+    LONG _buffer = 0;
+    std::vector<std::uint8_t> _bytes;
+    std::vector<Sample> _samples;
+    bool _complete = false, _recording = false, _tooLong = false;
 };
 
 struct StreamInfo {
@@ -440,14 +521,33 @@ private:
         return _decoder.get();
     }
 
+    // The size of the allocator's buffers: what the samples of a kept stream were cut to.
+    static LONG bufferSize(IMemAllocator* allocator)
+    {
+        ALLOCATOR_PROPERTIES props{};
+        allocator->GetProperties(&props);
+        return props.cbBuffer;
+    }
+
+    // A start from the top of a stream kept whole: sent again from memory.
+    bool sentAgain(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
+    {
+        return position == 0 && _delivered.holds(path, bufferSize(allocator)) && _delivered.send(input, allocator, _quit);
+    }
+
     void streamVideo(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
     {
+        if (sentAgain(path, position, input, allocator))
+            return;
         Decoder* decoder = decoderAt(path, position);
         if (decoder == nullptr)
             return;
         Decoder& d = *decoder;
         const int w = _info.width, h = _info.height;
         SwsContext*& sws = _sws;
+        bool whole = true;
+        if (position == 0)
+            _delivered.begin(path, bufferSize(allocator));
         while (!_quit && d.next()) {
             REFERENCE_TIME start = d.frameTime();
             if (start + _info.frameDuration <= position) {
@@ -460,6 +560,7 @@ private:
             IMediaSample* sample = nullptr;
             if (sws == nullptr || FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
                 av_frame_unref(d.frame);
+                whole = false;
                 break;
             }
             BYTE* data = nullptr;
@@ -480,17 +581,22 @@ private:
                 strides[1] = strides[2] = w / 2;
             }
             sws_scale(sws, d.frame->data, d.frame->linesize, 0, d.frame->height, planes, strides);
-            sample->SetActualDataLength(_yuy2 ? w * h * 2 : w * h + (w * h) / 2);
+            const int length = _yuy2 ? w * h * 2 : w * h + (w * h) / 2;
+            sample->SetActualDataLength(length);
             REFERENCE_TIME s = start - position, e = s + _info.frameDuration;
             sample->SetTime(&s, &e);
             av_frame_unref(d.frame);
+            _delivered.add(data, std::size_t(length), s, e);
             input->Receive(sample);
             sample->Release();
         }
+        _delivered.finish(whole && !_quit);
     }
 
     void streamAudio(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
     {
+        if (sentAgain(path, position, input, allocator))
+            return;
         const Decoder* kept = _decoder.get();
         Decoder* decoder = decoderAt(path, position);
         if (decoder == nullptr)
@@ -515,7 +621,9 @@ private:
         pending.clear();
         REFERENCE_TIME pendingStart = -1;   // stream time of pending[0]
         std::vector<std::uint8_t>& converted = _converted;
-        bool ended = false;
+        bool ended = false, whole = true;
+        if (position == 0)
+            _delivered.begin(path, bufferSize(allocator));
         while (!_quit) {
             ALLOCATOR_PROPERTIES props{};
             allocator->GetProperties(&props);
@@ -548,8 +656,10 @@ private:
             if (pending.empty())
                 break;
             IMediaSample* sample = nullptr;
-            if (FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0)))
+            if (FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
+                whole = false;
                 break;
+            }
             BYTE* data = nullptr;
             sample->GetPointer(&data);
             std::size_t n = std::min(chunk, pending.size());
@@ -559,9 +669,11 @@ private:
             sample->SetTime(&s, &e);
             pending.erase(pending.begin(), pending.begin() + n);
             pendingStart = e;
+            _delivered.add(data, n, s, e);
             input->Receive(sample);
             sample->Release();
         }
+        _delivered.finish(whole && !_quit);
     }
 
     SourceFilter* _filter;
@@ -580,6 +692,7 @@ private:
     SwsContext* _sws = nullptr;
     SwrContext* _swr = nullptr;
     std::vector<std::uint8_t> _pending, _converted;
+    DeliveredStream _delivered; // the last whole stream from the top, for a start again
     void work()
     {
         std::unique_lock<std::mutex> guard(_lock);

@@ -72,10 +72,10 @@ struct Graph {
     }
 };
 
-// Each start from the top after the first reads the movie with what the first start opened: the
-// sound's decoder, converter and buffers. The first start pays for opening the file; a start
-// again pays only for its frames, so it takes far fewer allocations than the first (about 300
-// against 60 here, every start about 300 when each opened the file).
+// The first start opens the file and decodes it (about 300 allocations here); a start from the top
+// after it sends again the stream the first one delivered, decoding nothing: at most one
+// allocation, against about 60 when the kept decoder read the file again and 300 when every start
+// opened it.
 TEST(DShowSource, AMovieStartedAgainOpensNothing)
 {
     if (!mica_test::allocationCountingAvailable())
@@ -100,7 +100,8 @@ TEST(DShowSource, AMovieStartedAgainOpensNothing)
             ASSERT_TRUE(ended) << start;
         }
         EXPECT_LT(counts[1] * 2, counts[0]);
-        EXPECT_LT(counts[2] * 2, counts[0]);
+        EXPECT_LE(counts[1], 1u);
+        EXPECT_LE(counts[2], 1u);
     }
     std::remove(path.c_str());
 }
