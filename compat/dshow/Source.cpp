@@ -131,20 +131,24 @@ struct Decoder {
     }
 };
 
-// What one whole stream of a short movie from its start delivered, sample by sample. A start
-// from the top sends it again without demuxing or decoding: FFmpeg makes new buffer references
-// for every packet and picture it reads, so a movie decoded again allocates at every frame, while
-// one sent again from here allocates nothing. A stream past the budget is decoded every time.
+// What a stream of a short movie delivered from its start, sample by sample: the whole stream, or
+// as far as a start from the top went before it was stopped. A start from the top sends the kept
+// samples again and decodes only past them: FFmpeg makes new buffer references for every packet
+// and picture it reads, so a movie decoded again allocates at every frame, while samples sent
+// again from here allocate nothing. A stream past the budget is decoded every time.
 class DeliveredStream {
 public:
     static constexpr std::size_t kBudget = std::size_t(64) << 20; // bytes one pin keeps
     static constexpr std::size_t kMaxSamples = 8192;
 
-    // Whether what was kept is the whole stream of this file, delivered in buffers of this size.
-    bool holds(const std::string& path, LONG buffer) const
+    // Whether samples from the top of this file's stream, in buffers of this size, are kept.
+    bool holdsStart(const std::string& path, LONG buffer) const
     {
-        return _complete && _buffer == buffer && _path == path;
+        return !_samples.empty() && !_tooLong && _buffer == buffer && _path == path;
     }
+    bool complete() const { return _complete; }
+    // The stream time where the kept samples end.
+    REFERENCE_TIME keptEnd() const { return _samples.empty() ? 0 : _samples.back().end; }
     // Starts keeping a stream from the top; nothing when this file's stream was too long before.
     void begin(const std::string& path, LONG buffer)
     {
@@ -160,6 +164,8 @@ public:
         _bytes.reserve(kBudget); // address space only: pages are made as samples fill them
         _samples.reserve(kMaxSamples);
     }
+    // Goes on keeping the samples that follow the kept ones.
+    void resume() { _recording = !_complete && !_tooLong; }
     void add(const BYTE* data, std::size_t length, REFERENCE_TIME start, REFERENCE_TIME end)
     {
         if (!_recording)
@@ -167,23 +173,25 @@ public:
         if (_bytes.size() + length > kBudget || _samples.size() == kMaxSamples) {
             _recording = false;
             _tooLong = true;
+            _samples.clear();
             return;
         }
         _samples.push_back({_bytes.size(), length, start, end});
         _bytes.insert(_bytes.end(), data, data + length);
     }
-    // The stream ended: kept for the next start when it ran whole to its end.
+    // The stream ended or stopped: whole when it ran to its end. What was kept of a stopped one
+    // stays for the next start from the top.
     void finish(bool whole)
     {
-        _complete = _recording && whole && !_samples.empty();
+        _complete = _complete || (_recording && whole && !_samples.empty());
         _recording = false;
     }
-    // Sends the kept stream again; false when a sample could not be had (the pin is stopping).
+    // Sends the kept samples again; false when one could not be had (the pin is stopping).
     bool send(IMemInputPin* input, IMemAllocator* allocator, const std::atomic<bool>& quit) const
     {
         for (const Sample& k : _samples) {
             if (quit)
-                return true;
+                return false;
             IMediaSample* sample = nullptr;
             if (FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0)))
                 return false;
@@ -529,28 +537,40 @@ private:
         return props.cbBuffer;
     }
 
-    // A start from the top of a stream kept whole: sent again from memory.
-    bool sentAgain(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
+    // A start from the top sends what is kept of the stream and keeps what follows. Returns where
+    // decoding takes over (stream time), or -1 when nothing is left to decode (the stream was kept
+    // whole, or the pin is stopping).
+    REFERENCE_TIME sendKept(const std::string& path, REFERENCE_TIME position, IMemInputPin* input,
+                            IMemAllocator* allocator)
     {
-        return position == 0 && _delivered.holds(path, bufferSize(allocator)) && _delivered.send(input, allocator, _quit);
+        if (position != 0)
+            return position;
+        const LONG buffer = bufferSize(allocator);
+        if (!_delivered.holdsStart(path, buffer)) {
+            _delivered.begin(path, buffer);
+            return 0;
+        }
+        if (!_delivered.send(input, allocator, _quit) || _quit || _delivered.complete())
+            return -1;
+        _delivered.resume();
+        return _delivered.keptEnd();
     }
 
     void streamVideo(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
     {
-        if (sentAgain(path, position, input, allocator))
+        const REFERENCE_TIME from = sendKept(path, position, input, allocator);
+        if (from < 0)
             return;
-        Decoder* decoder = decoderAt(path, position);
+        Decoder* decoder = decoderAt(path, from);
         if (decoder == nullptr)
             return;
         Decoder& d = *decoder;
         const int w = _info.width, h = _info.height;
         SwsContext*& sws = _sws;
         bool whole = true;
-        if (position == 0)
-            _delivered.begin(path, bufferSize(allocator));
         while (!_quit && d.next()) {
             REFERENCE_TIME start = d.frameTime();
-            if (start + _info.frameDuration <= position) {
+            if (start + _info.frameDuration <= from) {
                 av_frame_unref(d.frame);
                 continue; // decoded on the way to the seek point
             }
@@ -590,15 +610,26 @@ private:
             input->Receive(sample);
             sample->Release();
         }
-        _delivered.finish(whole && !_quit);
+        _delivered.finish(whole && (!_quit || atTheEnd(d)));
+    }
+
+    // A stop that came once the last sample was sent (a player stops at the movie's end time, which
+    // can come before the worker has looked for the frame after the last) leaves the stream whole.
+    static bool atTheEnd(Decoder& d)
+    {
+        if (!d.next())
+            return true;
+        av_frame_unref(d.frame);
+        return false;
     }
 
     void streamAudio(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
     {
-        if (sentAgain(path, position, input, allocator))
+        const REFERENCE_TIME from = sendKept(path, position, input, allocator);
+        if (from < 0)
             return;
         const Decoder* kept = _decoder.get();
-        Decoder* decoder = decoderAt(path, position);
+        Decoder* decoder = decoderAt(path, from);
         if (decoder == nullptr)
             return;
         Decoder& d = *decoder;
@@ -622,8 +653,6 @@ private:
         REFERENCE_TIME pendingStart = -1;   // stream time of pending[0]
         std::vector<std::uint8_t>& converted = _converted;
         bool ended = false, whole = true;
-        if (position == 0)
-            _delivered.begin(path, bufferSize(allocator));
         while (!_quit) {
             ALLOCATOR_PROPERTIES props{};
             allocator->GetProperties(&props);
@@ -644,10 +673,10 @@ private:
                     continue;
                 std::size_t bytes = std::size_t(got) * frameBytes;
                 std::size_t skip = 0;
-                if (t < position) { // decoded on the way to the seek point
-                    std::int64_t frames = (position - t) * rate / 10000000;
+                if (t < from) { // decoded on the way to the seek point
+                    std::int64_t frames = (from - t) * rate / 10000000;
                     skip = std::min<std::size_t>(bytes, std::size_t(frames) * frameBytes);
-                    t = position;
+                    t = from;
                 }
                 if (pending.empty())
                     pendingStart = t - position;
@@ -673,7 +702,7 @@ private:
             input->Receive(sample);
             sample->Release();
         }
-        _delivered.finish(whole && !_quit);
+        _delivered.finish(whole && (!_quit || (pending.empty() && (ended || atTheEnd(d)))));
     }
 
     SourceFilter* _filter;

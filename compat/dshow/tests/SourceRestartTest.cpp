@@ -103,6 +103,28 @@ TEST(DShowSource, AMovieStartedAgainOpensNothing)
         EXPECT_LE(counts[1], 1u);
         EXPECT_LE(counts[2], 1u);
     }
+    {
+        // Stopped wherever it had got to, then played from the top to the end (what the stopped start
+        // kept sent again, the rest decoded after it): the start after that sends the whole stream.
+        Graph g;
+        g.build(path);
+        ASSERT_NE(g.control, nullptr);
+        ASSERT_EQ(g.control->Run(), S_OK);
+        LONG code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        g.events->GetEvent(&code, &p1, &p2, 20);
+        ASSERT_EQ(g.control->Stop(), S_OK);
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(g.position->put_CurrentPosition(0.0), S_OK);
+            mica_test::startCountingAllocations();
+            const bool ended = g.playToTheEnd();
+            const std::size_t count = mica_test::stopCountingAllocations();
+            ASSERT_TRUE(ended) << start;
+            if (start == 1) {
+                EXPECT_LE(count, 1u);
+            }
+        }
+    }
     std::remove(path.c_str());
 }
 
