@@ -233,12 +233,16 @@ bool DeviceBase::drawIsUnseen()
             return true;
         }
     }
-    noteSampledTargets();
+    // In a frame drawn in full the targets of the frame before may be stale; the saved frame after
+    // it reads only what this one drew.
+    if (!drawingInFull)
+        noteSampledTargets();
     return false;
 }
 
-// A drawn picture that samples a target whose draws were left out would be wrong: say so, as a
-// program this mode does not suit.
+// A picture drawn between the frames drawn in full (a target kept from frame to frame) that samples
+// a target whose draws were left out would carry the missing picture into a saved frame: say so, as
+// a program this mode does not suit.
 void DeviceBase::noteSampledTargets()
 {
     for (IDirect3DBaseTexture9* texture : textures) {
