@@ -62,16 +62,14 @@ struct Fixture {
     }
 };
 
-// Reads the back buffer as A8R8G8B8 words, row 0 at the top.
-std::vector<std::uint32_t> readBackBuffer(IDirect3DDevice9* device, UINT w, UINT h)
+// Reads a render target surface as A8R8G8B8 words, row 0 at the top.
+std::vector<std::uint32_t> readSurface(IDirect3DDevice9* device, IDirect3DSurface9* source, UINT w, UINT h)
 {
-    IDirect3DSurface9* back = nullptr;
     IDirect3DSurface9* copy = nullptr;
     IDirect3DTexture9* texture = nullptr;
-    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
     device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, nullptr);
     texture->GetSurfaceLevel(0, &copy);
-    EXPECT_EQ(device->GetRenderTargetData(back, copy), D3D_OK);
+    EXPECT_EQ(device->GetRenderTargetData(source, copy), D3D_OK);
     D3DLOCKED_RECT lr{};
     EXPECT_EQ(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
     std::vector<std::uint32_t> pixels(std::size_t(w) * h);
@@ -80,6 +78,14 @@ std::vector<std::uint32_t> readBackBuffer(IDirect3DDevice9* device, UINT w, UINT
     copy->UnlockRect();
     copy->Release();
     texture->Release();
+    return pixels;
+}
+
+std::vector<std::uint32_t> readBackBuffer(IDirect3DDevice9* device, UINT w, UINT h)
+{
+    IDirect3DSurface9* back = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    std::vector<std::uint32_t> pixels = readSurface(device, back, w, h);
     back->Release();
     return pixels;
 }
@@ -997,24 +1003,12 @@ TEST(D3D9GL, OpaqueSourceCopyDrawsTheSameBytesAsTheBlendedDraw)
 
 namespace {
 
-// Reads render target 0 of a texture as A8R8G8B8 words.
+// Reads level 0 of a render target texture as A8R8G8B8 words.
 std::vector<std::uint32_t> readTarget(IDirect3DDevice9* device, IDirect3DTexture9* target, UINT w, UINT h)
 {
     IDirect3DSurface9* level = nullptr;
-    IDirect3DSurface9* copy = nullptr;
-    IDirect3DTexture9* texture = nullptr;
     target->GetSurfaceLevel(0, &level);
-    device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, nullptr);
-    texture->GetSurfaceLevel(0, &copy);
-    EXPECT_EQ(device->GetRenderTargetData(level, copy), D3D_OK);
-    D3DLOCKED_RECT lr{};
-    copy->LockRect(&lr, nullptr, D3DLOCK_READONLY);
-    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
-    for (UINT y = 0; y < h; ++y)
-        std::memcpy(&pixels[std::size_t(y) * w], static_cast<std::uint8_t*>(lr.pBits) + std::size_t(y) * lr.Pitch, w * 4);
-    copy->UnlockRect();
-    copy->Release();
-    texture->Release();
+    std::vector<std::uint32_t> pixels = readSurface(device, level, w, h);
     level->Release();
     return pixels;
 }
