@@ -179,12 +179,14 @@ public:
         wakeWaiters();
         return S_OK;
     }
-    HRESULT GetBuffer(IMediaSample** sample, REFERENCE_TIME*, REFERENCE_TIME*, DWORD) override
+    HRESULT GetBuffer(IMediaSample** sample, REFERENCE_TIME*, REFERENCE_TIME*, DWORD flags) override
     {
         if (sample == nullptr)
             return E_POINTER;
         *sample = nullptr;
         std::unique_lock<std::mutex> guard(_lock);
+        if ((flags & AM_GBF_NOWAIT) != 0 && _committed && _free.empty())
+            return VFW_E_TIMEOUT;
         while (_committed && _free.empty()) {
             // A streaming thread waiting here counts as settled until a buffer comes back.
             if (t_streaming) {

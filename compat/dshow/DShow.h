@@ -26,6 +26,8 @@ constexpr HRESULT VFW_E_CANNOT_RENDER = HRESULT(0x80040218u);
 constexpr HRESULT VFW_E_UNSUPPORTED_STREAM = HRESULT(0x80040265u);
 constexpr HRESULT VFW_E_INVALID_DIRECTION = HRESULT(0x80040208u);
 constexpr HRESULT VFW_E_TIMEOUT = HRESULT(0x8004022Eu);
+// GetBuffer's flag: fail with VFW_E_TIMEOUT at once instead of waiting for a free buffer.
+constexpr DWORD AM_GBF_NOWAIT = 4;
 constexpr HRESULT VFW_E_NO_TRANSPORT = HRESULT(0x80040266u); // an input pin asked to connect outward
 constexpr HRESULT VFW_S_NO_MORE_ITEMS = HRESULT(0x00040103);
 

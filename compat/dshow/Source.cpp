@@ -147,6 +147,20 @@ public:
         return !_samples.empty() && !_tooLong && _buffer == buffer && _path == path;
     }
     bool complete() const { return _complete; }
+    // Whether the samples being sent are kept: a stream from the top within the budget.
+    bool recording() const { return _recording; }
+    std::size_t count() const { return _samples.size(); }
+    const std::string& path() const { return _path; }
+    // Whether a sample of this length still fits; when it does not, nothing more is kept, and
+    // what was kept goes when the stream finishes.
+    bool makeRoom(std::size_t length)
+    {
+        if (_bytes.size() + length <= kBudget && _samples.size() < kMaxSamples)
+            return true;
+        _recording = false;
+        _tooLong = true;
+        return false;
+    }
     // The stream time where the kept samples end.
     REFERENCE_TIME keptEnd() const { return _samples.empty() ? 0 : _samples.back().end; }
     // Starts keeping a stream from the top; nothing when this file's stream was too long before.
@@ -185,22 +199,32 @@ public:
     {
         _complete = _complete || (_recording && whole && !_samples.empty());
         _recording = false;
+        if (_tooLong) {
+            _samples.clear();
+            _bytes.clear();
+        }
+    }
+    // Kept sample i into the buffer.
+    void fill(std::size_t i, IMediaSample* sample) const
+    {
+        const Sample& k = _samples[i];
+        BYTE* data = nullptr;
+        sample->GetPointer(&data);
+        std::memcpy(data, _bytes.data() + k.offset, k.length);
+        sample->SetActualDataLength(LONG(k.length));
+        REFERENCE_TIME start = k.start, end = k.end;
+        sample->SetTime(&start, &end);
     }
     // Sends the kept samples again; false when one could not be had (the pin is stopping).
     bool send(IMemInputPin* input, IMemAllocator* allocator, const std::atomic<bool>& quit) const
     {
-        for (const Sample& k : _samples) {
+        for (std::size_t i = 0; i < _samples.size(); ++i) {
             if (quit)
                 return false;
             IMediaSample* sample = nullptr;
             if (FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0)))
                 return false;
-            BYTE* data = nullptr;
-            sample->GetPointer(&data);
-            std::memcpy(data, _bytes.data() + k.offset, k.length);
-            sample->SetActualDataLength(LONG(k.length));
-            REFERENCE_TIME start = k.start, end = k.end;
-            sample->SetTime(&start, &end);
+            fill(i, sample);
             input->Receive(sample);
             sample->Release();
         }
@@ -515,6 +539,7 @@ private:
     // else the file opened anew; null when it cannot be opened.
     Decoder* decoderAt(const std::string& path, REFERENCE_TIME position)
     {
+        _afterKept = false;
         if (_decoder != nullptr) {
             if (position > 0 ? _decoder->seek(position) : _decoder->rewind())
                 return _decoder.get();
@@ -537,7 +562,7 @@ private:
         return props.cbBuffer;
     }
 
-    // A start from the top sends what is kept of the stream and keeps what follows. Returns where
+    // A sound stream from the top sends what is kept of the stream and keeps what follows. Returns where
     // decoding takes over (stream time), or -1 when nothing is left to decode (the stream was kept
     // whole, or the pin is stopping).
     REFERENCE_TIME sendKept(const std::string& path, REFERENCE_TIME position, IMemInputPin* input,
@@ -556,61 +581,182 @@ private:
         return _delivered.keptEnd();
     }
 
+    // A picture stream from the top goes through the kept samples: what is kept is sent from
+    // memory, and each picture past it is decoded into the store, then sent. While the renderer
+    // holds every buffer the worker decodes ahead into the store, and once a stop has returned it
+    // goes on to the end, so that a movie the game stops and starts again, at a different place
+    // each time, is decoded once. Past the budget, and from anywhere but the top, the stream is
+    // decoded straight into the buffers.
     void streamVideo(const std::string& path, REFERENCE_TIME position, IMemInputPin* input, IMemAllocator* allocator)
     {
-        const REFERENCE_TIME from = sendKept(path, position, input, allocator);
-        if (from < 0)
-            return;
+        REFERENCE_TIME from = position;
+        if (position == 0) {
+            const LONG buffer = bufferSize(allocator);
+            if (_delivered.holdsStart(path, buffer)) {
+                _delivered.resume();
+            } else {
+                _delivered.begin(path, buffer);
+                _afterKept = false;
+            }
+            if (_delivered.complete() || _delivered.recording())
+                from = sendKeptPictures(input, allocator);
+        }
+        if (from >= 0)
+            decodePictures(path, position, from, input, allocator);
+    }
+
+    // Sends the kept pictures, decoding each one past them into the store when it is wanted or
+    // while no buffer is free. Returns the stream time where decoding straight into the buffers
+    // takes over (the store is full), or -1 when the stream is done: sent whole, stopped or failed.
+    REFERENCE_TIME sendKeptPictures(IMemInputPin* input, IMemAllocator* allocator)
+    {
+        std::size_t next = 0;
+        while (!_quit) {
+            if (next == _delivered.count()) {
+                if (_delivered.complete())
+                    return -1;
+                const Ahead a = decodeAhead();
+                if (a == Ahead::kFull)
+                    return _delivered.keptEnd();
+                if (a == Ahead::kFailed)
+                    return -1;
+                continue;
+            }
+            IMediaSample* sample = nullptr;
+            if (FAILED(takeBuffer(allocator, &sample)))
+                break;
+            _delivered.fill(next++, sample);
+            input->Receive(sample);
+            sample->Release();
+        }
+        if (_quit)
+            _keepRest = _delivered.recording(); // the worker keeps the rest once the stop has returned
+        else
+            _delivered.finish(false);
+        return -1;
+    }
+
+    // A buffer for the next sample; while the renderer holds every one, the pictures after the
+    // kept ones are decoded into the store.
+    HRESULT takeBuffer(IMemAllocator* allocator, IMediaSample** sample)
+    {
+        for (;;) {
+            const HRESULT hr = allocator->GetBuffer(sample, nullptr, nullptr, AM_GBF_NOWAIT);
+            if (hr != VFW_E_TIMEOUT)
+                return hr;
+            if (_quit || decodeAhead() != Ahead::kMore)
+                return allocator->GetBuffer(sample, nullptr, nullptr, 0);
+        }
+    }
+
+    enum class Ahead { kMore, kEnded, kFull, kFailed };
+    // Decodes the picture after the kept ones into the store: kMore when one was kept, kEnded at
+    // the stream's end (the store now holds it whole), kFull when nothing more is kept (past the
+    // budget), kFailed when the file cannot be read on.
+    Ahead decodeAhead()
+    {
+        if (!_delivered.recording())
+            return _delivered.complete() ? Ahead::kEnded : Ahead::kFull;
+        if (!_delivered.makeRoom(std::size_t(pictureLength())))
+            return Ahead::kFull;
+        if (!_afterKept) {
+            if (decoderAt(_delivered.path(), _delivered.keptEnd()) == nullptr) {
+                _delivered.finish(false);
+                return Ahead::kFailed;
+            }
+            _afterKept = true;
+        }
+        Decoder& d = *_decoder;
+        for (;;) {
+            if (!d.next()) {
+                _delivered.finish(true);
+                return Ahead::kEnded;
+            }
+            const REFERENCE_TIME start = d.frameTime();
+            if (start + _info.frameDuration <= _delivered.keptEnd()) {
+                av_frame_unref(d.frame); // decoded on the way to the seek point
+                continue;
+            }
+            if (!prepareScaler(d)) {
+                av_frame_unref(d.frame);
+                _delivered.finish(false);
+                return Ahead::kFailed;
+            }
+            if (_picture.size() < std::size_t(pictureLength()))
+                _picture.resize(std::size_t(pictureLength()));
+            const int length = convertPicture(d, _picture.data());
+            av_frame_unref(d.frame);
+            _delivered.add(_picture.data(), std::size_t(length), start, start + _info.frameDuration);
+            return Ahead::kMore;
+        }
+    }
+
+    // Decodes from the stream time from into the buffers (stream times counted from position).
+    void decodePictures(const std::string& path, REFERENCE_TIME position, REFERENCE_TIME from, IMemInputPin* input,
+                        IMemAllocator* allocator)
+    {
         Decoder* decoder = decoderAt(path, from);
         if (decoder == nullptr)
             return;
         Decoder& d = *decoder;
-        const int w = _info.width, h = _info.height;
-        SwsContext*& sws = _sws;
-        bool whole = true;
         while (!_quit && d.next()) {
             REFERENCE_TIME start = d.frameTime();
             if (start + _info.frameDuration <= from) {
                 av_frame_unref(d.frame);
                 continue; // decoded on the way to the seek point
             }
-            sws = sws_getCachedContext(sws, d.frame->width, d.frame->height, AVPixelFormat(d.frame->format), w, h,
-                                       _yuy2 ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
-                                       nullptr);
             IMediaSample* sample = nullptr;
-            if (sws == nullptr || FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
+            if (!prepareScaler(d) || FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
                 av_frame_unref(d.frame);
-                whole = false;
                 break;
             }
             BYTE* data = nullptr;
             sample->GetPointer(&data);
-            std::uint8_t* planes[3];
-            int strides[3];
-            if (_yuy2) {
-                planes[0] = data;
-                strides[0] = w * 2;
-                planes[1] = planes[2] = nullptr;
-                strides[1] = strides[2] = 0;
-            } else {
-                // YV12: Y, then V, then U.
-                planes[0] = data;
-                planes[2] = data + w * h;
-                planes[1] = planes[2] + (w / 2) * (h / 2);
-                strides[0] = w;
-                strides[1] = strides[2] = w / 2;
-            }
-            sws_scale(sws, d.frame->data, d.frame->linesize, 0, d.frame->height, planes, strides);
-            const int length = _yuy2 ? w * h * 2 : w * h + (w * h) / 2;
-            sample->SetActualDataLength(length);
+            sample->SetActualDataLength(convertPicture(d, data));
             REFERENCE_TIME s = start - position, e = s + _info.frameDuration;
             sample->SetTime(&s, &e);
             av_frame_unref(d.frame);
-            _delivered.add(data, std::size_t(length), s, e);
             input->Receive(sample);
             sample->Release();
         }
-        _delivered.finish(whole && (!_quit || atTheEnd(d)));
+        _delivered.finish(false); // lets go of what was kept of a stream past the budget
+    }
+
+    // The scaler for the decoded picture, to the connected format at the stream's size.
+    bool prepareScaler(const Decoder& d)
+    {
+        _sws = sws_getCachedContext(_sws, d.frame->width, d.frame->height, AVPixelFormat(d.frame->format),
+                                    _info.width, _info.height, _yuy2 ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_YUV420P,
+                                    SWS_POINT, nullptr, nullptr, nullptr);
+        return _sws != nullptr;
+    }
+
+    // Writes the decoded picture in the connected format; returns its length in bytes.
+    int convertPicture(const Decoder& d, BYTE* data)
+    {
+        const int w = _info.width, h = _info.height;
+        std::uint8_t* planes[3];
+        int strides[3];
+        if (_yuy2) {
+            planes[0] = data;
+            strides[0] = w * 2;
+            planes[1] = planes[2] = nullptr;
+            strides[1] = strides[2] = 0;
+        } else {
+            // YV12: Y, then V, then U.
+            planes[0] = data;
+            planes[2] = data + w * h;
+            planes[1] = planes[2] + (w / 2) * (h / 2);
+            strides[0] = w;
+            strides[1] = strides[2] = w / 2;
+        }
+        sws_scale(_sws, d.frame->data, d.frame->linesize, 0, d.frame->height, planes, strides);
+        return pictureLength();
+    }
+    int pictureLength() const
+    {
+        const int w = _info.width, h = _info.height;
+        return _yuy2 ? w * h * 2 : w * h + (w * h) / 2;
     }
 
     // A stop that came once the last sample was sent (a player stops at the movie's end time, which
@@ -722,6 +868,9 @@ private:
     SwrContext* _swr = nullptr;
     std::vector<std::uint8_t> _pending, _converted;
     DeliveredStream _delivered; // the last whole stream from the top, for a start again
+    std::vector<std::uint8_t> _picture; // one converted picture on its way into the store
+    bool _keepRest = false;  // a stopped picture stream from the top is still being kept
+    bool _afterKept = false; // the decoder's next picture is the one after the kept ones
     void work()
     {
         std::unique_lock<std::mutex> guard(_lock);
@@ -743,10 +892,25 @@ private:
             job.allocator->Release();
             job.input->Release();
             job.peer->Release();
-            streamThreadEnded();
             guard.lock();
             _streaming = false;
             _idle.notify_all();
+            // The stop has returned; the rest of a stopped stream is kept until a start or the pin's
+            // end cuts it short (what is kept stays, and a start from the top decodes past it). It
+            // counts as streaming for waitForStreams, so a test sees it done.
+            while (_keepRest && !_jobPending && !_exit) {
+                guard.unlock();
+                const bool more = decodeAhead() == Ahead::kMore;
+                guard.lock();
+                _keepRest = _keepRest && more;
+            }
+            if (_keepRest) {
+                _keepRest = false;
+                _delivered.finish(false);
+            }
+            guard.unlock();
+            streamThreadEnded();
+            guard.lock();
         }
     }
 

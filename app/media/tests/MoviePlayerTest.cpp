@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "AllocationCounter.h"
 #include "MovieTestSupport.h"
 #include "media/MoviePlayer.h"
 
@@ -239,6 +240,57 @@ TEST_F(PlayerTest, AMovieStartedAgainPlaysFromItsFirstFrame)
         }
         EXPECT_TRUE(player->close());
     }
+}
+
+// A movie stopped part way is decoded on to its end while the player is stopped, so the next start
+// from the top sends every picture from memory and decodes none (about 47 allocations a WMV2
+// picture otherwise); the pictures are those of the movie, in order.
+TEST_F(PlayerTest, AMovieStoppedPartWayIsKeptToItsEndForTheNextStart)
+{
+    if (!mica_test::allocationCountingAvailable())
+        GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    moviefixture::Options o;
+    o.codec = "wmv2";
+    o.frames = 8;
+    o.audioChannels = 0;
+    ASSERT_EQ(openAndWait(movie_test::fixture("kept.wmv", o)), kMovieReady);
+    FakeTexture y(D3DFMT_L8, 64, 48), c(D3DFMT_A8L8, 32, 24);
+    auto uploadWhenThere = [&](std::uint8_t* px) {
+        HRESULT hr = S_FALSE;
+        waitFor([&] { return (hr = player->uploadD3D9(&y, &c)) != S_FALSE; });
+        px[0] = y.at(10, 10);
+        px[1] = c.at(5, 5, 0);
+        px[2] = c.at(5, 5, 1);
+        return hr;
+    };
+    std::uint8_t px[8][3];
+    ASSERT_TRUE(player->run());
+    ASSERT_EQ(uploadWhenThere(px[0]), S_OK);
+    clock.set(clock.get() + 40 * kMs);
+    ASSERT_EQ(uploadWhenThere(px[1]), S_OK);
+    ASSERT_TRUE(player->stop());
+    dshow::waitForStreams(); // the rest of the stopped stream is kept by now
+
+    mica_test::startCountingAllocations();
+    const bool ran = player->run();
+    clock.set(clock.get() + 10 * kMs);
+    HRESULT results[8];
+    for (int frame = 0; frame < 8; ++frame) {
+        if (frame > 0)
+            clock.set(clock.get() + 40 * kMs);
+        results[frame] = uploadWhenThere(px[frame]);
+    }
+    clock.set(clock.get() + 40 * kMs);
+    const bool ended = waitFor([&] { return player->getState() == kMovieEnded; });
+    const bool stopped = player->stop();
+    const std::size_t allocations = mica_test::stopCountingAllocations();
+    ASSERT_TRUE(ran && ended && stopped);
+    for (int frame = 0; frame < 8; ++frame) {
+        ASSERT_EQ(results[frame], S_OK) << frame;
+        expectColour(px[frame], frame, 4, "wmv2");
+    }
+    EXPECT_LE(allocations, 2u);
+    EXPECT_TRUE(player->close());
 }
 
 TEST_F(PlayerTest, MoviesThatCannotPlayEndInStateNone)

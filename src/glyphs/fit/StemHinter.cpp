@@ -226,15 +226,59 @@ bool scaleBy(std::int32_t& v, std::int32_t num, std::int32_t den)
     return true;
 }
 
+// Runs of neighbouring segments along one edge: segments [from, to) spanning start to end.
+struct Cluster {
+    std::size_t from, to;
+    std::int32_t start, end;
+};
+
+// A list whose records outlive a shorter glyph: the lists inside them keep their room, so a glyph
+// no larger than the ones before allocates nothing.
+template <class T> class KeptList {
+public:
+    std::size_t size() const { return count_; }
+    void resize(std::size_t n)
+    {
+        if (store_.size() < n)
+            store_.resize(n);
+        count_ = n;
+    }
+    T& operator[](std::size_t i) { return store_[i]; }
+    const T& operator[](std::size_t i) const { return store_[i]; }
+    T* begin() { return store_.data(); }
+    T* end() { return store_.data() + count_; }
+    const T* begin() const { return store_.data(); }
+    const T* end() const { return store_.data() + count_; }
+
+private:
+    std::vector<T> store_;
+    std::size_t count_ = 0;
+};
+
+// Orders stem indexes by a comparison, equal ones kept in their order (a handful of stems a glyph,
+// and no buffer the way std::stable_sort takes one).
+template <class Less> void insertionSort(std::vector<std::int32_t>& v, Less less)
+{
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const std::int32_t x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && less(x, v[j - 1]); --j)
+            v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+
 } // namespace
 
 struct HintWork {
-    std::vector<StemRecord> stems[2];
+    KeptList<StemRecord> stems[2];
     std::vector<std::int32_t> byLow[2], byHigh[2]; // stem indexes in list order
     std::vector<PointRecord> points;
-    std::vector<ContourRecord> contours;
+    KeptList<ContourRecord> contours;
     bool noOverlap[2] = {true, true};
     std::vector<std::int32_t> scratch;
+    std::vector<Cluster> lowClusters, highClusters;
+    std::vector<char> keepLow, keepHigh;
 
     StemEdge& edge(int dim, std::int32_t id) { return stems[dim][std::size_t(id >> 1)].edge[id & 1]; }
     std::int32_t edgeDesign(int dim, std::int32_t id) { return edge(dim, id).design; }
@@ -682,12 +726,12 @@ std::int32_t StemHinter::prepareHints(const HintData& hints)
         high.resize(stems.size());
         for (std::size_t i = 0; i < stems.size(); ++i)
             low[i] = high[i] = std::int32_t(i);
-        std::stable_sort(low.begin(), low.end(), [&](std::int32_t a, std::int32_t b) {
+        insertionSort(low, [&](std::int32_t a, std::int32_t b) {
             const StemRecord &x = stems[std::size_t(a)], &y = stems[std::size_t(b)];
             return x.edge[0].design != y.edge[0].design ? x.edge[0].design < y.edge[0].design
                                                         : x.edge[1].design < y.edge[1].design;
         });
-        std::stable_sort(high.begin(), high.end(), [&](std::int32_t a, std::int32_t b) {
+        insertionSort(high, [&](std::int32_t a, std::int32_t b) {
             return stems[std::size_t(a)].edge[1].design < stems[std::size_t(b)].edge[1].design;
         });
         w.noOverlap[dim] = true;
@@ -760,12 +804,8 @@ void StemHinter::matchStemSegments()
                 }
                 continue;
             }
-            struct Cluster {
-                std::size_t from, to; // segments [from, to)
-                std::int32_t start, end;
-            };
-            auto clusters = [&](const StemEdge& e) {
-                std::vector<Cluster> out;
+            auto clusters = [&](const StemEdge& e, std::vector<Cluster>& out) {
+                out.clear();
                 for (std::size_t i = 0; i < e.segments.size(); ++i) {
                     const PointDimension& pd = w.points[std::size_t(e.segments[i])].d[dim];
                     if (!out.empty() && pd.segmentStart <= std::int64_t(out.back().end) + t) {
@@ -775,10 +815,15 @@ void StemHinter::matchStemSegments()
                         out.push_back({i, i + 1, pd.segmentStart, pd.segmentEnd});
                     }
                 }
-                return out;
             };
-            const std::vector<Cluster> cl = clusters(lo), ch = clusters(hi);
-            std::vector<bool> keepL(cl.size(), false), keepH(ch.size(), false);
+            std::vector<Cluster>& cl = w.lowClusters;
+            std::vector<Cluster>& ch = w.highClusters;
+            clusters(lo, cl);
+            clusters(hi, ch);
+            std::vector<char>& keepL = w.keepLow;
+            std::vector<char>& keepH = w.keepHigh;
+            keepL.assign(cl.size(), 0);
+            keepH.assign(ch.size(), 0);
             std::size_t i = 0, j = 0;
             while (i < cl.size() && j < ch.size()) {
                 if (std::int64_t(cl[i].end) + t < ch[j].start) {
@@ -789,7 +834,7 @@ void StemHinter::matchStemSegments()
                     ++j;
                     continue;
                 }
-                keepL[i] = keepH[j] = true;
+                keepL[i] = keepH[j] = 1;
                 stem.extentStart = std::min({stem.extentStart, cl[i].start, ch[j].start});
                 stem.extentEnd = std::max({stem.extentEnd, cl[i].end, ch[j].end});
                 const bool lowFirst = cl[i].end <= ch[j].end, highFirst = ch[j].end <= cl[i].end;
@@ -798,7 +843,7 @@ void StemHinter::matchStemSegments()
                 if (highFirst)
                     ++j;
             }
-            auto prune = [&](StemEdge& e, const std::vector<Cluster>& cs, const std::vector<bool>& keep) {
+            auto prune = [&](StemEdge& e, const std::vector<Cluster>& cs, const std::vector<char>& keep) {
                 w.scratch.clear();
                 for (std::size_t c = 0; c < cs.size(); ++c)
                     for (std::size_t s = cs[c].from; s < cs[c].to; ++s) {

@@ -1,5 +1,6 @@
 // The stem hinter's matching, overlap repair and handle rules on small hand-made outlines
 // (1000 units per em, bilevel configuration: whole-pixel grids, no write offset).
+#include "AllocationCounter.h"
 #include "glyphs/fit/ContourList.h"
 #include "glyphs/fit/FitTypes.h"
 #include "glyphs/fit/HintData.h"
@@ -230,4 +231,58 @@ TEST(StemHinter, LongHandlesOnALongChordStayScaled)
     EXPECT_EQ(e[1].c1y, e[0].y);
     EXPECT_EQ(e[1].c2x, e[1].x);
     EXPECT_EQ(e[1].c2y, e[1].y + 3200000);
+}
+
+// The hinter's records outlive each glyph: once it has hinted a glyph, one with no more stems,
+// contours or segments hints without allocating, and hints the same as when its records were new.
+TEST(StemHinter, AGlyphNoLargerThanAnEarlierOneHintsWithoutAllocating)
+{
+    if (!mica_test::allocationCountingAvailable())
+        GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    // Five bars with a stem each way, and a small glyph of one bar.
+    auto large = [](ContourList& outline, HintData& hints) {
+        for (std::int32_t i = 0; i < 5; ++i) {
+            rectangle(outline, 40 + 150 * i, 100 + 120 * i, 120 + 150 * i, 160 + 120 * i);
+            hints.addStem({(100 + 120 * i) * U, 60 * U}, 0);
+            hints.addStem({(40 + 150 * i) * U, 80 * U}, 1);
+        }
+    };
+    auto small = [](ContourList& outline, HintData& hints) {
+        rectangle(outline, 200, 300, 290, 370);
+        hints.addStem({300 * U, 70 * U}, 0);
+    };
+    ContourList outlines[4];
+    HintData hints[4];
+    large(outlines[0], hints[0]);
+    small(outlines[1], hints[1]);
+    large(outlines[2], hints[2]);
+    small(outlines[3], hints[3]);
+    Hinter t(60, 80, 17);
+    ASSERT_EQ(t.h->transform(outlines[0], nullptr, &hints[0]), 0);
+    FittedStem first[2][5];
+    for (int dim = 0; dim < 2; ++dim)
+        for (int s = 0; s < 5; ++s)
+            first[dim][s] = t.h->lastStem(dim, s);
+
+    mica_test::startCountingAllocations();
+    const std::int32_t r1 = t.h->transform(outlines[1], nullptr, &hints[1]);
+    const std::int32_t r2 = t.h->transform(outlines[2], nullptr, &hints[2]);
+    const std::size_t allocations = mica_test::stopCountingAllocations();
+    ASSERT_EQ(r1, 0);
+    ASSERT_EQ(r2, 0);
+    EXPECT_EQ(allocations, 0u);
+    for (int dim = 0; dim < 2; ++dim)
+        for (int s = 0; s < 5; ++s) {
+            const FittedStem f = t.h->lastStem(dim, s);
+            EXPECT_EQ(f.fittedLow, first[dim][s].fittedLow) << dim << " " << s;
+            EXPECT_EQ(f.fittedHigh, first[dim][s].fittedHigh) << dim << " " << s;
+        }
+    for (std::int32_t c = 0; c < 5; ++c)
+        for (std::int32_t k = 0; k < 5; ++k) {
+            EXPECT_EQ(outlines[2].contourElements(c)[k].x, outlines[0].contourElements(c)[k].x) << c << " " << k;
+            EXPECT_EQ(outlines[2].contourElements(c)[k].y, outlines[0].contourElements(c)[k].y) << c << " " << k;
+        }
+    ASSERT_EQ(t.h->transform(outlines[3], nullptr, &hints[3]), 0);
+    for (std::int32_t k = 0; k < 5; ++k)
+        EXPECT_EQ(outlines[3].contourElements(0)[k].y, outlines[1].contourElements(0)[k].y) << k;
 }

@@ -706,14 +706,27 @@ void Image::upload()
         return;
     }
     const std::uint32_t pixelBytes = _bits / 8;
-    auto copyRows = [](std::uint8_t* target, std::int32_t pitch, const std::uint8_t* source, std::uint32_t rowSize,
-                       std::uint32_t rows) {
-        if (std::uint32_t(pitch) == rowSize) {
-            std::memcpy(target, source, std::size_t(rowSize) * rows);
+    auto copyRows = [](std::uint8_t* target, std::size_t targetPitch, const std::uint8_t* source,
+                       std::size_t sourcePitch, std::size_t rowSize, std::uint32_t rows) {
+        if (targetPitch == rowSize && sourcePitch == rowSize) {
+            std::memcpy(target, source, rowSize * rows);
             return;
         }
         for (std::uint32_t r = 0; r < rows; ++r)
-            std::memcpy(target + std::size_t(r) * std::uint32_t(pitch), source + std::size_t(r) * rowSize, rowSize);
+            std::memcpy(target + r * targetPitch, source + r * sourcePitch, rowSize);
+    };
+    // The rectangle's rows one after another: in place when they span the level's width, else
+    // gathered into a buffer the image keeps for its next updates.
+    auto packedRows = [&](const std::uint8_t* level, std::uint32_t width, std::uint32_t left, std::uint32_t top,
+                          std::uint32_t rw, std::uint32_t rh) -> const std::uint8_t* {
+        const std::size_t pitch = std::size_t(width) * pixelBytes, rowSize = std::size_t(rw) * pixelBytes;
+        const std::uint8_t* first = level + std::size_t(top) * pitch + std::size_t(left) * pixelBytes;
+        if (rw == width)
+            return first;
+        if (_uploadRows.size() < rowSize * rh)
+            _uploadRows.resize(rowSize * rh);
+        copyRows(_uploadRows.data(), rowSize, first, pitch, rowSize, rh);
+        return _uploadRows.data();
     };
     if (_cubeLayout) {
         // Cube faces are filled through region updates of the device cube.
@@ -728,12 +741,8 @@ void Image::upload()
                 const std::uint32_t w = getLevelWidth(l), h = getLevelHeight(l);
                 if (info.rect) {
                     const std::uint32_t rw = info.right - info.left, rh = info.bottom - info.top;
-                    std::vector<std::uint8_t> block(std::size_t(rw) * rh * pixelBytes);
-                    for (std::uint32_t r = 0; r < rh; ++r)
-                        std::memcpy(&block[std::size_t(r) * rw * pixelBytes],
-                                    source + (std::size_t(info.top + r) * w + info.left) * pixelBytes,
-                                    std::size_t(rw) * pixelBytes);
-                    cube->updateRegion(block.data(), std::uint32_t(block.size()), f, l, info.left, info.top, rw, rh);
+                    cube->updateRegion(packedRows(source, w, info.left, info.top, rw, rh), rw * rh * pixelBytes, f, l,
+                                       info.left, info.top, rw, rh);
                 } else {
                     cube->updateRegion(source, getLevelSize(l), f, l, 0, 0, w, h);
                 }
@@ -751,19 +760,18 @@ void Image::upload()
             const std::uint32_t rw = info.rect ? info.right - info.left : w;
             const std::uint32_t rh = info.rect ? info.bottom - info.top : h;
             // Rows of the rectangle start at the rectangle's place in the level's copy.
-            std::vector<std::uint8_t> block(std::size_t(rw) * rh * pixelBytes);
-            for (std::uint32_t r = 0; r < rh; ++r)
-                std::memcpy(&block[std::size_t(r) * rw * pixelBytes],
-                            source + (std::size_t(top + r) * w + left) * pixelBytes, std::size_t(rw) * pixelBytes);
             if (_directUpdate) {
-                flat->updateRegion(block.data(), std::uint32_t(block.size()), l, left, top, rw, rh);
+                flat->updateRegion(packedRows(source, w, left, top, rw, rh), rw * rh * pixelBytes, l, left, top, rw,
+                                   rh);
             } else {
                 beryl::resource::Texture2D::LockResult locked =
                     info.rect ? flat->lockRect(l, std::int32_t(left), std::int32_t(top), std::int32_t(left + rw),
                                                std::int32_t(top + rh), 0)
                               : flat->lock(l, 0);
                 if (locked.data != nullptr) {
-                    copyRows(static_cast<std::uint8_t*>(locked.data), locked.pitch, block.data(), rw * pixelBytes, rh);
+                    copyRows(static_cast<std::uint8_t*>(locked.data), std::size_t(locked.pitch),
+                             source + (std::size_t(top) * w + left) * pixelBytes, std::size_t(w) * pixelBytes,
+                             std::size_t(rw) * pixelBytes, rh);
                     flat->unlock();
                 }
             }

@@ -143,6 +143,7 @@ private:
     std::uint8_t _directUpdate = 1;
     std::uint8_t _cubeLayout = 0;
     std::atomic<bool> _opaque{false};
+    std::vector<std::uint8_t> _uploadRows; // a rectangle's rows gathered for an upload
     // Level 0's blocks of 8 x 8 texels, a bit set where one has alpha below 255 (read once ready).
     void startBlockMap(std::uint32_t width, std::uint32_t height);
     void noteBlockRows(const std::uint8_t* argb, std::uint32_t y, std::uint32_t width, std::uint32_t rows);
