@@ -1,7 +1,10 @@
 // Fill cost of full-screen 2D layers on the OpenGL backend (the software rasteriser where there is no
 // graphics card): a cleared 1280 x 1024 target and layers of one opaque picture drawn over it, with
 // alpha blending and an alpha test that drops only alpha 0, with blending and a test that drops more,
-// with blending alone, and with neither.
+// with blending alone, and with neither. Then the ways a screen's target can reach the window at its
+// own size, as the window composition does: a 1280 x 1024 picture drawn texel for pixel, opaque,
+// sampled by point, by linear filter, by linear filter with a mip filter (the 2D sprite's sampler), or
+// copied with StretchRect.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -41,10 +44,11 @@ struct Vertex {
     float x, y, z, w, u, v;
 };
 
-// Layers (first argument) drawn one way of four (second): 0 alpha blending and the alpha test that
+// Layers (first argument) drawn one way of eight (second): 0 alpha blending and the alpha test that
 // drops alpha 0, as the 2D players draw every picture (the device leaves that test out); 1 blending
 // and a test against alpha 128, which the device keeps; 2 blending alone; 3 neither, as an opaque
-// picture may be drawn.
+// picture may be drawn; texel for pixel and opaque, 4 sampled by point, 5 by linear filter, 6 by
+// linear filter with a point mip filter; 7 the picture in a render target copied with StretchRect.
 void fillLayers(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -72,13 +76,16 @@ void fillLayers(benchmark::State& state)
         DestroyWindow(window);
         return;
     }
+    const int layers = int(state.range(0));
+    const int mode = int(state.range(1));
     IDirect3DTexture9* texture = nullptr;
-    d->CreateTexture(1024, 1024, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+    const UINT tw = mode >= 4 ? kWidth : 1024; // texel for pixel in the composition's ways
+    d->CreateTexture(tw, 1024, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
     D3DLOCKED_RECT lr{};
     texture->LockRect(0, &lr, nullptr, 0);
     for (UINT y = 0; y < 1024; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(lr.pBits) + std::size_t(y) * lr.Pitch);
-        for (UINT x = 0; x < 1024; ++x)
+        for (UINT x = 0; x < tw; ++x)
             row[x] = 0xFF000000u | (x * 0x10203u + y * 0x30201u) % 0x1000000u;
     }
     texture->UnlockRect(0);
@@ -110,9 +117,12 @@ void fillLayers(benchmark::State& state)
     d->SetTexture(0, texture);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     d->SetRenderState(D3DRS_ZENABLE, FALSE);
-    const int layers = int(state.range(0));
-    const int mode = int(state.range(1));
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, mode <= 2);
+    if (mode >= 4) {
+        d->SetSamplerState(0, D3DSAMP_MAGFILTER, mode == 4 ? D3DTEXF_POINT : D3DTEXF_LINEAR);
+        d->SetSamplerState(0, D3DSAMP_MINFILTER, mode == 4 ? D3DTEXF_POINT : D3DTEXF_LINEAR);
+        d->SetSamplerState(0, D3DSAMP_MIPFILTER, mode == 6 ? D3DTEXF_POINT : D3DTEXF_NONE);
+    }
     d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     d->SetRenderState(D3DRS_ALPHATESTENABLE, mode <= 1);
@@ -124,11 +134,26 @@ void fillLayers(benchmark::State& state)
     d->CreateTexture(kWidth, kHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copyTexture, nullptr);
     IDirect3DSurface9* copy = nullptr;
     copyTexture->GetSurfaceLevel(0, &copy);
+    IDirect3DTexture9* targetTexture = nullptr;
+    IDirect3DSurface9* target = nullptr;
+    if (mode == 7) {
+        d->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &targetTexture,
+                         nullptr);
+        targetTexture->GetSurfaceLevel(0, &target);
+        d->SetRenderTarget(0, target);
+        d->BeginScene();
+        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        d->EndScene();
+        d->SetRenderTarget(0, back);
+    }
     auto frame = [&] {
         d->BeginScene();
         d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
         for (int i = 0; i < layers; ++i)
-            d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+            if (mode == 7)
+                d->StretchRect(target, nullptr, back, nullptr, D3DTEXF_NONE);
+            else
+                d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
         d->EndScene();
         // Reading the picture back waits for the rasteriser to finish it.
         d->GetRenderTargetData(back, copy);
@@ -139,6 +164,10 @@ void fillLayers(benchmark::State& state)
         frame();
     state.SetItemsProcessed(state.iterations() * layers);
 
+    if (target != nullptr) {
+        target->Release();
+        targetTexture->Release();
+    }
     copy->Release();
     copyTexture->Release();
     back->Release();
@@ -165,5 +194,9 @@ BENCHMARK(fillLayers)
     ->Args({4, 1})
     ->Args({4, 2})
     ->Args({4, 3})
+    ->Args({4, 4})
+    ->Args({4, 5})
+    ->Args({4, 6})
+    ->Args({4, 7})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
