@@ -182,14 +182,8 @@ public:
     void resume() { _recording = !_complete && !_tooLong; }
     void add(const BYTE* data, std::size_t length, REFERENCE_TIME start, REFERENCE_TIME end)
     {
-        if (!_recording)
+        if (!_recording || !makeRoom(length))
             return;
-        if (_bytes.size() + length > kBudget || _samples.size() == kMaxSamples) {
-            _recording = false;
-            _tooLong = true;
-            _samples.clear();
-            return;
-        }
         _samples.push_back({_bytes.size(), length, start, end});
         _bytes.insert(_bytes.end(), data, data + length);
     }
