@@ -236,6 +236,9 @@ const RenderTargetManager::FrameBufferPair* RenderTargetManager::getFrameBuffers
 
 bool RenderTargetManager::release()
 {
+    if (_composition != nullptr)
+        for (std::uint32_t slot = 0; slot < 2; ++slot)
+            _composition->setOpeningCopy(slot, nullptr, 0, 0);
     for (Entry*& entry : _entries) {
         delete entry;
         entry = nullptr;

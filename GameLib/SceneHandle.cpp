@@ -7,6 +7,7 @@
 #include "GameLib/RenderTargetManager.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
+#include "GameLib/TextureHandle.h"
 #include "jasper/scene/SceneManager.h"
 #include "zircon/cjasper/FrameworkScenes.h"
 #include "zircon/scene/element/LightEnv.h"
@@ -62,6 +63,11 @@ void SceneHandle::configureClear(bool clearColor, bool clearDepth, bool clearSte
                                  std::uint32_t stencil)
 {
     _scene->setClearState(clearColor, clearDepth, clearStencil, color, depth, stencil);
+}
+
+void SceneHandle::setOpeningCopy(std::uint32_t slot, const TextureHandle* texture, std::int32_t x, std::int32_t y)
+{
+    _scene->getRenderTargetCommand().setOpeningCopy(slot, texture != nullptr ? texture->getTexture() : nullptr, x, y);
 }
 
 void SceneHandle::setViewport(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height)

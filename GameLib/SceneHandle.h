@@ -19,6 +19,7 @@ namespace glb {
 
 class CameraHandle;
 class LightHandle;
+class TextureHandle;
 
 // Game objects add their drawables every frame; the renderer draws the
 // registered scenes in priority order. The camera and light handles given to
@@ -51,6 +52,9 @@ public:
     void configureClear(bool clearColor, bool clearDepth, bool clearStencil, ore::Color32 color, float depth,
                         std::uint32_t stencil);
     void setViewport(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
+    // A picture copied into the scene's target, pixel for pixel with its top left at (x, y), as the
+    // scene's pass opens; slot 0 or 1, a null texture empties the slot.
+    void setOpeningCopy(std::uint32_t slot, const TextureHandle* texture, std::int32_t x, std::int32_t y);
     // Enters the scene in the renderer's scene list at this priority.
     void registerScene(std::int32_t priority);
     void setCamera(CameraHandle* camera);

@@ -3,6 +3,7 @@
 
 #include "GameLib/PrimitiveHandle.h"
 #include "GameLib/RenderTargetManager.h"
+#include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
 #include "framework/Screen.h"
@@ -34,12 +35,19 @@ void compositeScreen(glb::SpriteHandle& sprite, const CompositeLayout& l)
     const ore::Color32 white(255, 255, 255, 255);
     // Without "DualScreen" the upper screen's place lies outside the window.
     const std::uint32_t shown = l.dualScreen ? 2 : 1;
-    for (std::uint32_t target = 0; target < shown; ++target) {
-        glb::TextureHandle* texture = targets->getTexture(target);
-        if (texture == nullptr)
+    for (std::uint32_t target = 0; target < 2; ++target) {
+        glb::TextureHandle* texture = target < shown ? targets->getTexture(target) : nullptr;
+        const bool turned = (l.inverseScreen >> target & 1) != 0;
+        // A target shown at its own size, unturned, is copied as the window's pass opens: a
+        // full-screen draw less for a software rasteriser.
+        const glb::RenderTargetManager::FrameBufferPair* buffers = targets->getFrameBuffers(target);
+        const bool copied = texture != nullptr && !turned && buffers != nullptr &&
+                            float(buffers->getWidth()) == w && float(buffers->getHeight()) == h;
+        output->setOpeningCopy(target, copied ? texture : nullptr, std::int32_t(x[target]), std::int32_t(y[target]));
+        if (texture == nullptr || copied)
             continue;
         sprite.setTexture(texture);
-        if ((l.inverseScreen >> target & 1) != 0)
+        if (turned)
             sprite.putRect(x[target], y[target], w, h, white, 1.0f, 1.0f, 0.0f, 0.0f);
         else
             sprite.putRect(x[target], y[target], w, h, white, 0.0f, 0.0f, 1.0f, 1.0f);

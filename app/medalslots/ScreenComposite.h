@@ -22,8 +22,10 @@ CompositeLayout compositeLayout(const glb::Settings& settings);
 
 // Puts targets 0 and 1 of the current screen into the sprite (a textured quad
 // sprite of two) and gives them to the screen's output scene, which draws
-// last, onto the window. Without the dual screen the screen mode is not used:
-// target 0 is at the window's origin and target 1 beside it, outside the window.
+// last, onto the window; a target shown at its own size and unturned is
+// copied as the output scene's pass opens instead. Without the dual screen the
+// screen mode is not used: target 0 is at the window's origin and target 1
+// beside it, outside the window.
 void compositeScreen(glb::SpriteHandle& sprite, const CompositeLayout& layout);
 
 } // namespace app

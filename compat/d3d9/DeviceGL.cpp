@@ -497,8 +497,13 @@ public:
             ((rs[D3DRS_DESTBLENDALPHA] != D3DBLEND_INVSRCALPHA && rs[D3DRS_DESTBLENDALPHA] != D3DBLEND_ONE) ||
              rs[D3DRS_BLENDOPALPHA] != D3DBLENDOP_ADD))
             return true;
-        if (depthStencil != nullptr &&
-            (rs[D3DRS_STENCILENABLE] != 0 || (rs[D3DRS_ZENABLE] != 0 && rs[D3DRS_ZWRITEENABLE] != 0)))
+        // A fragment the test would drop must not reach a depth or stencil write: a stencil test
+        // that keeps the stencil whatever it finds only masks the draw.
+        const bool stencilWrites = rs[D3DRS_STENCILENABLE] != 0 && (rs[D3DRS_STENCILWRITEMASK] & 0xFFu) != 0 &&
+                                   (rs[D3DRS_STENCILFAIL] != D3DSTENCILOP_KEEP ||
+                                    rs[D3DRS_STENCILZFAIL] != D3DSTENCILOP_KEEP ||
+                                    rs[D3DRS_STENCILPASS] != D3DSTENCILOP_KEEP);
+        if (depthStencil != nullptr && (stencilWrites || (rs[D3DRS_ZENABLE] != 0 && rs[D3DRS_ZWRITEENABLE] != 0)))
             return true;
         for (int i = 1; i < 4; ++i)
             if (renderTargets[i] != nullptr)

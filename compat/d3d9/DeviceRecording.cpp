@@ -27,6 +27,13 @@ std::string arg(float v)
     return text;
 }
 std::string object(const void* p) { return p == nullptr ? "null" : "#" + std::to_string(serialOf(p)); }
+std::string rect(const RECT* r)
+{
+    if (r == nullptr)
+        return "all";
+    return std::to_string(r->left) + "," + std::to_string(r->top) + "," + std::to_string(r->right) + "," +
+           std::to_string(r->bottom);
+}
 
 template <class... Args>
 void record(const char* name, const Args&... args)
@@ -130,7 +137,7 @@ public:
     HRESULT StretchRect(IDirect3DSurface9* s, const RECT* sr, IDirect3DSurface9* d, const RECT* dr,
                         D3DTEXTUREFILTERTYPE f) override
     {
-        record("StretchRect", object(s), object(d), arg(f));
+        record("StretchRect", object(s), rect(sr), object(d), rect(dr), arg(f));
         return _inner->StretchRect(s, sr, d, dr, f);
     }
     HRESULT GetRenderTargetData(IDirect3DSurface9* s, IDirect3DSurface9* d) override

@@ -19,6 +19,7 @@ namespace beryl {
 namespace resource {
 class FrameBuffer;
 class RenderStatePair;
+class Texture;
 class TextureStageCache;
 class ShaderBindingCache;
 class StreamCache;
@@ -90,6 +91,9 @@ public:
     resource::FrameBuffer* getFrameBuffer() const { return _frameBuffer; }
     bool isMSAAFrameBuffer() const;
     void setRenderTarget(std::uint32_t index, IDirect3DSurface9* surface);
+    // Copies level 0 of a 2D picture into render target 0 with its top left at (x, y), pixel for
+    // pixel, the part that falls inside the target. False when nothing could be copied.
+    bool copyToRenderTarget(const resource::Texture* source, std::int32_t x, std::int32_t y);
     void setDepthStencilSurface(IDirect3DSurface9* surface);
     void setFrameQuery(bool on);
     std::uint32_t getFrameQueryResult() const { return _frameQueryResult; }

@@ -14,6 +14,7 @@
 #include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
+#include "GameLib/TextureHandle.h"
 #include "GameLib/PrimitiveHandle.h"
 #include "ScreenComposite.h"
 #include "ScreenMedia.h"
@@ -21,6 +22,7 @@
 #include "d3d9/Backend.h"
 #include "framework/Screen.h"
 #include "jasper/System.h"
+#include "jasper/command/RenderTargetCommand.h"
 #include "jasper/scene/SceneManager.h"
 #include "media/MovieChannelSet.h"
 #include "media/SoundPlayer.h"
@@ -174,6 +176,7 @@ TEST_F(ScreenMediaTest, TheCompositeCopiesBothTargetsOntoTheWindow)
     EXPECT_TRUE(glb::getRenderTargetManager(0)->isShown(1));
     struct Quad {
         float x, y, u0, v0, u1, v1; // top-left corner, texture coordinates of top-left and bottom-right
+        bool copied;                // shown at the targets' own 320 x 240, unturned: copied as the pass opens
     };
     struct Case {
         app::CompositeLayout layout;
@@ -182,35 +185,51 @@ TEST_F(ScreenMediaTest, TheCompositeCopiesBothTargetsOntoTheWindow)
     const Case cases[] = {
         // One screen: the main screen at the origin whatever the screen mode says; the upper screen's
         // place lies outside the window and it is not drawn.
-        {{320, 240, 0, false, 0}, {0, 0, 0, 0, 1, 1}, {}},
-        {{320, 240, 0, false, 1}, {0, 0, 0, 0, 1, 1}, {}},
+        {{320, 240, 0, false, 0}, {0, 0, 0, 0, 1, 1, true}, {}},
+        {{320, 240, 0, false, 1}, {0, 0, 0, 0, 1, 1, true}, {}},
         // Both screens side by side, then the upper screen on top; each turned by its own bit.
-        {{320, 240, 1, true, 0}, {0, 0, 1, 1, 0, 0}, {320, 0, 0, 0, 1, 1}},
-        {{480, 360, 2, true, 3}, {0, 360, 0, 0, 1, 1}, {0, 0, 1, 1, 0, 0}},
+        {{320, 240, 1, true, 0}, {0, 0, 1, 1, 0, 0, false}, {320, 0, 0, 0, 1, 1, true}},
+        {{480, 360, 2, true, 3}, {0, 360, 0, 0, 1, 1, false}, {0, 0, 1, 1, 0, 0, false}},
     };
+    glb::RenderTargetManager* targets = glb::getRenderTargetManager(0);
+    jasper::command::RenderTargetCommand& pass = targets->getCompositionScene()->getScene()->getRenderTargetCommand();
     for (const Case& c : cases) {
         glb::SpriteHandle sprite(true, 2);
         app::compositeScreen(sprite, c.layout);
         const std::uint8_t* data = sprite.getVertexData();
         ASSERT_NE(data, nullptr);
         const Quad* quads[2] = {&c.main, &c.upper};
-        if (!c.layout.dualScreen) {
-            EXPECT_EQ(sprite.getBatchVertices(1), 0u);
-        }
-        for (std::uint32_t q = 0; q < (c.layout.dualScreen ? 2u : 1u); ++q) {
+        std::uint32_t batch = 0;
+        for (std::uint32_t t = 0; t < 2; ++t) {
+            const Quad& e = *quads[t];
+            const bool shown = t == 0 || c.layout.dualScreen;
+            std::int32_t x = -1, y = -1;
+            const jasper::resource::Texture* copy = pass.getOpeningCopy(t, &x, &y);
+            if (shown && e.copied) {
+                EXPECT_EQ(copy, targets->getTexture(t)->getTexture()) << "target " << t;
+                EXPECT_EQ(x, std::int32_t(e.x));
+                EXPECT_EQ(y, std::int32_t(e.y));
+                continue;
+            }
+            EXPECT_EQ(copy, nullptr) << "target " << t;
+            if (!shown)
+                continue;
             // Six vertices of x, y, z, u, v and a colour word each: the first is the top-left
             // corner, the fifth the bottom-right.
-            EXPECT_EQ(sprite.getBatchVertices(q), 6u) << q; // one texture per batch
+            EXPECT_EQ(sprite.getBatchVertices(batch), 6u) << t; // one texture per batch
             float tl[5], br[5];
-            std::memcpy(tl, data + (6 * q + 0) * 24, sizeof tl);
-            std::memcpy(br, data + (6 * q + 4) * 24, sizeof br);
-            const Quad& e = *quads[q];
+            std::memcpy(tl, data + (6 * batch + 0) * 24, sizeof tl);
+            std::memcpy(br, data + (6 * batch + 4) * 24, sizeof br);
             const float w = c.layout.drawWidth, h = c.layout.drawHeight;
             const float got[] = {tl[0], tl[1], br[0], br[1], tl[3], tl[4], br[3], br[4]};
             const float want[] = {e.x, e.y, e.x + w, e.y + h, e.u0, e.v0, e.u1, e.v1};
             for (int i = 0; i < 8; ++i)
-                EXPECT_EQ(got[i], want[i]) << "target " << q << " value " << i << " mode " << c.layout.screenMode;
-            EXPECT_EQ(std::memcmp(data + (6 * q) * 24 + 20, "\xff\xff\xff\xff", 4), 0) << "white";
+                EXPECT_EQ(got[i], want[i]) << "target " << t << " value " << i << " mode " << c.layout.screenMode;
+            EXPECT_EQ(std::memcmp(data + (6 * batch) * 24 + 20, "\xff\xff\xff\xff", 4), 0) << "white";
+            ++batch;
+        }
+        if (batch < 2) {
+            EXPECT_EQ(sprite.getBatchVertices(batch), 0u) << "no further quad";
         }
     }
 }

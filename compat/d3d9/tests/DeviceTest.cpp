@@ -847,7 +847,10 @@ TEST(D3D9GL, AlphaTestDroppingOnlyAlphaZeroDrawsTheSameUnderBlending)
         {D3DBLEND_INVSRCALPHA, false, D3DCMP_GREATER, 0x80, true},
     };
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    auto draw = [&](const Case& c, bool alphaTest, bool stencil) {
+    // Under a stencil that only masks the draw (kept whatever it finds) the device may leave the
+    // test out too; one that writes where fragments pass keeps it.
+    enum Stencil { kNoStencil, kMasking, kWriting };
+    auto draw = [&](const Case& c, bool alphaTest, Stencil stencil) {
         d->BeginScene();
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0x80604020u, 1.0f, 0);
         d->SetVertexShader(vs);
@@ -869,8 +872,10 @@ TEST(D3D9GL, AlphaTestDroppingOnlyAlphaZeroDrawsTheSameUnderBlending)
         d->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
         d->SetRenderState(D3DRS_ALPHAFUNC, c.alphaFunc);
         d->SetRenderState(D3DRS_ALPHAREF, c.alphaRef);
-        d->SetRenderState(D3DRS_STENCILENABLE, stencil);
-        d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+        d->SetRenderState(D3DRS_STENCILENABLE, stencil != kNoStencil);
+        d->SetRenderState(D3DRS_STENCILFUNC, stencil == kMasking ? D3DCMP_EQUAL : D3DCMP_ALWAYS); // the clear's 0
+        d->SetRenderState(D3DRS_STENCILREF, 0);
+        d->SetRenderState(D3DRS_STENCILPASS, stencil == kWriting ? D3DSTENCILOP_INCRSAT : D3DSTENCILOP_KEEP);
         d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
         d->EndScene();
         std::vector<std::uint32_t> px = readBackBuffer(d, kW, kH);
@@ -880,9 +885,10 @@ TEST(D3D9GL, AlphaTestDroppingOnlyAlphaZeroDrawsTheSameUnderBlending)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dest blend " << c.destBlend << ", separate alpha " << c.separateAlpha
                                         << ", alpha func " << c.alphaFunc << " ref " << c.alphaRef);
-        const std::vector<std::uint32_t> tested = draw(c, true, true);
-        EXPECT_EQ(draw(c, true, false), tested);
-        EXPECT_EQ(draw(c, false, false) != tested, c.testChangesPicture);
+        const std::vector<std::uint32_t> tested = draw(c, true, kWriting);
+        EXPECT_EQ(draw(c, true, kNoStencil), tested);
+        EXPECT_EQ(draw(c, true, kMasking), tested);
+        EXPECT_EQ(draw(c, false, kNoStencil) != tested, c.testChangesPicture);
     }
 
     d->SetTexture(0, nullptr);

@@ -1,4 +1,5 @@
 // The graphics device: initialize, presentation parameters, capability check, frame operations, pacing.
+#include <algorithm>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
@@ -395,6 +396,31 @@ void Device::setFrameBuffer(resource::FrameBuffer* frameBuffer)
 bool Device::isMSAAFrameBuffer() const { return _frameBuffer != nullptr && _frameBuffer->isMSAA(); }
 
 void Device::setRenderTarget(std::uint32_t index, IDirect3DSurface9* surface) { _device->SetRenderTarget(index, surface); }
+
+bool Device::copyToRenderTarget(const resource::Texture* source, std::int32_t x, std::int32_t y)
+{
+    const auto* texture = dynamic_cast<const resource::Texture2D*>(source);
+    if (texture == nullptr || texture->getTexture() == nullptr || _device == nullptr || x < 0 || y < 0)
+        return false;
+    IDirect3DSurface9* from = nullptr;
+    IDirect3DSurface9* to = nullptr;
+    bool copied = false;
+    if (SUCCEEDED(texture->getTexture()->GetSurfaceLevel(0, &from)) && SUCCEEDED(_device->GetRenderTarget(0, &to))) {
+        D3DSURFACE_DESC a{}, b{};
+        from->GetDesc(&a);
+        to->GetDesc(&b);
+        const LONG w = std::min(LONG(a.Width), LONG(b.Width) - x), h = std::min(LONG(a.Height), LONG(b.Height) - y);
+        if (w > 0 && h > 0) {
+            const RECT s{0, 0, w, h}, d{x, y, x + w, y + h};
+            copied = SUCCEEDED(_device->StretchRect(from, &s, to, &d, D3DTEXF_NONE));
+        }
+    }
+    if (from != nullptr)
+        from->Release();
+    if (to != nullptr)
+        to->Release();
+    return copied;
+}
 
 void Device::setDepthStencilSurface(IDirect3DSurface9* surface)
 {

@@ -9,6 +9,8 @@
 #include "jasper/Renderer.h"
 #include "jasper/command/CopyBuffer.h"
 #include "jasper/resource/FrameBuffer.h"
+#include "jasper/resource/Image.h"
+#include "jasper/resource/Texture.h"
 #include "jasper/scene/element/Material.h"
 
 namespace jasper {
@@ -49,6 +51,8 @@ Rect mapToScreen(const Rect& viewport, const Rect& screen, std::uint32_t width, 
 
 RenderTargetCommand::RenderTargetCommand() : _frameBuffer(new sync::SyncResourceTemplate<resource::FrameBuffer>)
 {
+    for (auto*& source : _copySources)
+        source = new sync::SyncResourceTemplate<resource::Texture>;
     beryl::Device* device = beryl::Device::getInstance();
     const beryl::Rect v = device != nullptr ? device->getViewport() : beryl::Rect{};
     _viewport.set(Rect{v.x, v.y, v.x + v.width, v.y + v.height});
@@ -57,7 +61,12 @@ RenderTargetCommand::RenderTargetCommand() : _frameBuffer(new sync::SyncResource
                                                                          : nullptr);
 }
 
-RenderTargetCommand::~RenderTargetCommand() { _frameBuffer->deleteLater(); }
+RenderTargetCommand::~RenderTargetCommand()
+{
+    _frameBuffer->deleteLater();
+    for (auto* source : _copySources)
+        source->deleteLater();
+}
 
 void RenderTargetCommand::setClearState(bool clearColor, bool clearDepth, bool clearStencil, ore::Color32 color,
                                         float depth, std::uint32_t stencil)
@@ -99,6 +108,26 @@ void RenderTargetCommand::setFrameBuffer(resource::FrameBuffer* frameBuffer) { s
 void RenderTargetCommand::setFrameBufferUncounted(resource::FrameBuffer* frameBuffer)
 {
     storeFrameBuffer(frameBuffer, false);
+}
+
+void RenderTargetCommand::setOpeningCopy(std::uint32_t slot, resource::Texture* source, std::int32_t x, std::int32_t y)
+{
+    if (slot >= kOpeningCopies)
+        return;
+    _copySources[slot]->setCounted(source);
+    _copyPlaces.getWritable()->x[slot] = x;
+    _copyPlaces.getWritable()->y[slot] = y;
+}
+
+resource::Texture* RenderTargetCommand::getOpeningCopy(std::uint32_t slot, std::int32_t* x, std::int32_t* y) const
+{
+    if (slot >= kOpeningCopies)
+        return nullptr;
+    if (x != nullptr)
+        *x = _copyPlaces.get()->x[slot];
+    if (y != nullptr)
+        *y = _copyPlaces.get()->y[slot];
+    return _copySources[slot]->getResource();
 }
 
 void RenderTargetCommand::requestSaveToFile(const char* fileName)
@@ -157,6 +186,14 @@ void RenderTargetCommand::begin()
     const ClearState& c = *_clearState.get();
     device->setClearState(c.clearColor, c.clearDepth, c.clearStencil, c.color, c.depth, std::uint8_t(c.stencil));
     device->clear();
+
+    const CopyPlaces& places = *_copyPlaces.get();
+    for (std::uint32_t i = 0; i < kOpeningCopies; ++i) {
+        const resource::Texture* source = _copySources[i]->getResource();
+        const resource::Image* image = source != nullptr ? source->getImage() : nullptr;
+        if (image != nullptr && image->getDeviceTexture() != nullptr)
+            device->copyToRenderTarget(image->getDeviceTexture(), places.x[i], places.y[i]);
+    }
 }
 
 void RenderTargetCommand::end()

@@ -12,7 +12,8 @@
 
 namespace jasper::resource {
 class FrameBuffer;
-}
+class Texture;
+} // namespace jasper::resource
 
 namespace jasper {
 
@@ -65,6 +66,13 @@ public:
     resource::FrameBuffer* getFrameBuffer() const { return _frameBuffer->getResource(); }
     bool isPrimary() const { return _primary; }
 
+    // Update side: a picture copied into the pass's frame buffer, pixel for pixel, as the pass
+    // opens (after its clear), its top left at (x, y); a null source leaves the slot empty.
+    static constexpr std::uint32_t kOpeningCopies = 2;
+    void setOpeningCopy(std::uint32_t slot, resource::Texture* source, std::int32_t x, std::int32_t y);
+    // The slot's picture (null when empty) and where it lands.
+    resource::Texture* getOpeningCopy(std::uint32_t slot, std::int32_t* x = nullptr, std::int32_t* y = nullptr) const;
+
     void requestSaveToFile(const char* fileName);
     void requestCopyToBuffer(CopyBuffer* buffer);
     // Update side: whether the pass's end reads the target this frame (a save or a copy asked for).
@@ -82,6 +90,11 @@ private:
     sync::SyncValueTemplateUnsafe<ClearState> _clearState;
     sync::SyncValueTemplateUnsafe<Rect> _viewport;
     sync::SyncValueTemplateUnsafe<VirtualScreenSize> _virtualScreen;
+    struct CopyPlaces {
+        std::int32_t x[kOpeningCopies]{}, y[kOpeningCopies]{};
+    };
+    sync::SyncResourceTemplate<resource::Texture>* _copySources[kOpeningCopies];
+    sync::SyncValueTemplateUnsafe<CopyPlaces> _copyPlaces;
     bool _primary = true;
     sync::SyncResourceTemplate<resource::FrameBuffer>* _frameBuffer;
     sync::SwapSyncTemplate<BufferOutput> _output;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -573,15 +574,24 @@ TEST(JasperShaderCommand, SamplersBindTexturesAndANewProgramUnbindsWhatItDoesNot
     NoSamplerPixelFormat::getInstance()->destroyInstance();
 }
 
+namespace {
+// A 32-bit colour render target's picture as a texture, which holds the only reference to it.
+jasper::resource::Texture* renderTargetTexture(std::uint32_t width, std::uint32_t height)
+{
+    jasper::resource::Image* image = jasper::resource::Image::create();
+    image->createRenderTarget(width, height, beryl::kPF_A8R8G8B8, false);
+    jasper::resource::Texture* texture = jasper::resource::Texture::create();
+    texture->setImage(image);
+    image->release();
+    return texture;
+}
+} // namespace
+
 TEST(JasperRenderTarget, ATexturesFrameBufferPassCopiesIntoTheBuffer)
 {
     RecordedDevice recorded;
     ASSERT_EQ(recorded.device->status, 0u);
-    jasper::resource::Image* image = jasper::resource::Image::create();
-    image->createRenderTarget(32, 16, beryl::kPF_A8R8G8B8, false);
-    jasper::resource::Texture* colour = jasper::resource::Texture::create();
-    colour->setImage(image);
-    image->release();
+    jasper::resource::Texture* colour = renderTargetTexture(32, 16);
     jasper::resource::TexturesFrameBuffer* frameBuffer = jasper::resource::TexturesFrameBuffer::create();
     jasper::resource::TexturesFrameBuffer::InitParam param;
     param.colorTextures[0].texture = colour;
@@ -615,6 +625,60 @@ TEST(JasperRenderTarget, ATexturesFrameBufferPassCopiesIntoTheBuffer)
     recorded.lists->frame(); // the pass gave its frame-buffer slot up
     EXPECT_EQ(frameBuffer->getRefCount(), 1);
     frameBuffer->release();
+    colour->release();
+    recorded.lists->frame();
+}
+
+// A pass opens with its copies after its clear, each the part of the picture that falls inside
+// the target, pixel for pixel; the pass holds each picture until its slot is emptied.
+TEST(JasperRenderTarget, APassOpensWithItsCopiesAfterItsClear)
+{
+    RecordedDevice recorded;
+    ASSERT_EQ(recorded.device->status, 0u);
+    jasper::resource::Texture* colour = renderTargetTexture(32, 16);
+    recorded.lists->frame();
+
+    auto stretches = [] {
+        std::vector<std::string> found;
+        for (const std::string& call : d3d9::recordedCalls())
+            if (call.rfind("Clear ", 0) == 0) {
+                found.push_back("Clear");
+            } else if (call.rfind("StretchRect ", 0) == 0) {
+                // The serials aside: "StretchRect #s source #d dest filter".
+                std::string kept;
+                std::istringstream words(call);
+                for (std::string word; words >> word;)
+                    if (word[0] != '#')
+                        kept += (kept.empty() ? "" : " ") + word;
+                found.push_back(kept);
+            }
+        return found;
+    };
+    {
+        jasper::command::RenderTargetCommand pass; // the 64 x 48 back buffer
+        pass.setClearState(true, false, false, ore::Color32(1, 2, 3, 4), 1.0f, 0);
+        const int held = colour->getRefCount();
+        pass.setOpeningCopy(0, colour, 40, 8);
+        pass.setOpeningCopy(1, colour, 0, 0);
+        pass.setOpeningCopy(2, colour, 0, 0); // no such slot
+        EXPECT_EQ(colour->getRefCount(), held + 2);
+        d3d9::clearRecordedCalls();
+        pass.begin();
+        pass.end();
+        const std::vector<std::string> want = {"Clear", "StretchRect 0,0,24,16 40,8,64,24 0",
+                                               "StretchRect 0,0,32,16 0,0,32,16 0"};
+        EXPECT_EQ(stretches(), want);
+
+        // Outside the target nothing is copied; an emptied slot copies nothing.
+        pass.setOpeningCopy(0, colour, 64, 0);
+        pass.setOpeningCopy(1, nullptr, 0, 0);
+        d3d9::clearRecordedCalls();
+        pass.begin();
+        pass.end();
+        EXPECT_EQ(stretches(), std::vector<std::string>{"Clear"});
+        pass.setOpeningCopy(0, nullptr, 0, 0);
+        EXPECT_EQ(colour->getRefCount(), held);
+    }
     colour->release();
     recorded.lists->frame();
 }
