@@ -27,13 +27,28 @@ def pixel(picture, x, y):
     return pixels[i], pixels[i + 1], pixels[i + 2]
 
 
+def is_yellow(p):
+    return p[0] > 200 and p[1] > 200 and p[2] < 80
+
+
+def is_graph(p):
+    """The graphs' colours: the frame interval's white, the update side's green, the draw side's red."""
+    r, g, b = p
+    return (r >= 230 and g >= 230 and b >= 230) or (40 <= r <= 90 and g >= 230 and 40 <= b <= 90) or \
+        (r >= 230 and 70 <= g <= 120 and 40 <= b <= 90)
+
+
 def yellow_rows(picture):
-    """Rows near the one-frame mark that are yellow across nine tenths of the panel."""
+    """Rows near the one-frame mark that are yellow across the panel but where a graph crosses them (a
+    program that holds the frame rate draws its frame-interval graph along the mark): yellow or a graph's
+    colour across nine tenths of the panel, yellow across half of it."""
     rows = []
+    span = WIDTH - 8 - LEFT
     for y in range(int(ONE_FRAME_ROW) - 3, int(ONE_FRAME_ROW) + 4):
-        hits = sum(1 for x in range(LEFT + 4, WIDTH - 4)
-                   if pixel(picture, x, y)[0] > 200 and pixel(picture, x, y)[1] > 200 and pixel(picture, x, y)[2] < 80)
-        if hits >= 0.9 * (WIDTH - 8 - LEFT):
+        row = [pixel(picture, x, y) for x in range(LEFT + 4, WIDTH - 4)]
+        yellow = sum(1 for p in row if is_yellow(p))
+        covered = sum(1 for p in row if is_yellow(p) or is_graph(p))
+        if covered >= 0.9 * span and yellow >= 0.5 * span:
             rows.append(y)
     return rows
 
