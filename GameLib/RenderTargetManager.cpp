@@ -237,7 +237,7 @@ const RenderTargetManager::FrameBufferPair* RenderTargetManager::getFrameBuffers
 bool RenderTargetManager::release()
 {
     if (_composition != nullptr)
-        for (std::uint32_t slot = 0; slot < 2; ++slot)
+        for (std::uint32_t slot = 0; slot < SceneHandle::kOpeningCopies; ++slot)
             _composition->setOpeningCopy(slot, nullptr, 0, 0);
     for (Entry*& entry : _entries) {
         delete entry;

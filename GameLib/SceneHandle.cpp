@@ -65,6 +65,8 @@ void SceneHandle::configureClear(bool clearColor, bool clearDepth, bool clearSte
     _scene->setClearState(clearColor, clearDepth, clearStencil, color, depth, stencil);
 }
 
+static_assert(SceneHandle::kOpeningCopies == jasper::command::RenderTargetCommand::kOpeningCopies);
+
 void SceneHandle::setOpeningCopy(std::uint32_t slot, const TextureHandle* texture, std::int32_t x, std::int32_t y)
 {
     _scene->getRenderTargetCommand().setOpeningCopy(slot, texture != nullptr ? texture->getTexture() : nullptr, x, y);

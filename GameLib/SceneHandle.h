@@ -53,7 +53,8 @@ public:
                         std::uint32_t stencil);
     void setViewport(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
     // A picture copied into the scene's target, pixel for pixel with its top left at (x, y), as the
-    // scene's pass opens; slot 0 or 1, a null texture empties the slot.
+    // scene's pass opens; a slot below kOpeningCopies, a null texture empties it.
+    static constexpr std::uint32_t kOpeningCopies = 2;
     void setOpeningCopy(std::uint32_t slot, const TextureHandle* texture, std::int32_t x, std::int32_t y);
     // Enters the scene in the renderer's scene list at this priority.
     void registerScene(std::int32_t priority);
