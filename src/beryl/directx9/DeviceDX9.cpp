@@ -400,12 +400,12 @@ void Device::setRenderTarget(std::uint32_t index, IDirect3DSurface9* surface) { 
 bool Device::copyToRenderTarget(const resource::Texture* source, std::int32_t x, std::int32_t y)
 {
     const auto* texture = dynamic_cast<const resource::Texture2D*>(source);
-    if (texture == nullptr || texture->getTexture() == nullptr || _device == nullptr || x < 0 || y < 0)
+    IDirect3DSurface9* from = texture != nullptr ? texture->getTopSurface() : nullptr;
+    if (from == nullptr || _device == nullptr || x < 0 || y < 0)
         return false;
-    IDirect3DSurface9* from = nullptr;
     IDirect3DSurface9* to = nullptr;
     bool copied = false;
-    if (SUCCEEDED(texture->getTexture()->GetSurfaceLevel(0, &from)) && SUCCEEDED(_device->GetRenderTarget(0, &to))) {
+    if (SUCCEEDED(_device->GetRenderTarget(0, &to))) {
         D3DSURFACE_DESC a{}, b{};
         from->GetDesc(&a);
         to->GetDesc(&b);
@@ -415,8 +415,6 @@ bool Device::copyToRenderTarget(const resource::Texture* source, std::int32_t x,
             copied = SUCCEEDED(_device->StretchRect(from, &s, to, &d, D3DTEXF_NONE));
         }
     }
-    if (from != nullptr)
-        from->Release();
     if (to != nullptr)
         to->Release();
     return copied;

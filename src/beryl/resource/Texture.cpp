@@ -147,11 +147,26 @@ Texture* Texture::createFromDDSHeader(const void* header, std::uint32_t usage, s
 
 Texture2D::~Texture2D()
 {
+    if (_top != nullptr)
+        _top->Release();
     if (_texture != nullptr)
         _texture->Release();
 }
 
 IDirect3DBaseTexture9* Texture2D::getBaseTexture() const { return _texture; }
+
+IDirect3DSurface9* Texture2D::getTopSurface() const
+{
+    if (_topOf != _texture) {
+        if (_top != nullptr)
+            _top->Release();
+        _top = nullptr;
+        _topOf = _texture;
+        if (_texture != nullptr && FAILED(_texture->GetSurfaceLevel(0, &_top)))
+            _top = nullptr;
+    }
+    return _top;
+}
 
 bool Texture2D::fillChecker(std::uint32_t width, std::uint32_t height, std::uint32_t levels)
 {

@@ -9,6 +9,7 @@ struct IDirect3DTexture9;
 struct IDirect3DCubeTexture9;
 struct IDirect3DBaseTexture9;
 struct IDirect3DDevice9;
+struct IDirect3DSurface9;
 
 namespace beryl::resource {
 
@@ -83,10 +84,14 @@ public:
 
     IDirect3DTexture9* getTexture() const { return _texture; }
     IDirect3DBaseTexture9* getBaseTexture() const override;
+    // Level 0 as a surface, kept with the picture (a copy asks for it every frame); null without one.
+    IDirect3DSurface9* getTopSurface() const;
 
 private:
     bool fillChecker(std::uint32_t width, std::uint32_t height, std::uint32_t levels);
     IDirect3DTexture9* _texture = nullptr;
+    mutable IDirect3DSurface9* _top = nullptr;
+    mutable IDirect3DTexture9* _topOf = nullptr; // the picture _top is a level of
     std::uint32_t _lockedLevel = 0;
 };
 
