@@ -79,11 +79,22 @@ void FrameStats::markFirstFrameShown()
 void FrameStats::record(Kind kind, std::uint32_t update, std::uint32_t draw, std::uint32_t backupWall,
                         std::uint32_t backupCpu, std::uint32_t frameCpu)
 {
-    recent_[recorded_ % (kRecent + 1)] = clockMicroseconds(CLOCK_MONOTONIC);
-    recentCpu_[recorded_++ % (kRecent + 1)] = clockMicroseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const std::uint64_t now = clockMicroseconds(CLOCK_MONOTONIC);
+    const std::uint64_t nowCpu = clockMicroseconds(CLOCK_PROCESS_CPUTIME_ID);
     Series& s = series_[kind < KindCount ? kind : Other];
+    std::uint32_t period = 0;
+    if (recorded_ > 0) {
+        const std::uint64_t before = (recorded_ - 1) % (kRecent + 1);
+        period = std::uint32_t(std::min<std::uint64_t>(now - recent_[before], UINT32_MAX));
+        ++s.paced;
+        s.wall += now - recent_[before];
+        s.cpu += nowCpu - recentCpu_[before];
+    }
+    recent_[recorded_ % (kRecent + 1)] = now;
+    recentCpu_[recorded_++ % (kRecent + 1)] = nowCpu;
     if (s.count >= kSamples)
         return;
+    s.period[s.count] = period;
     s.update[s.count] = update;
     s.draw[s.count] = draw;
     s.backupWall[s.count] = backupWall;
@@ -154,6 +165,14 @@ std::string FrameStats::summary() const
         percentiles(work, s.count, km, k99);
         std::snprintf(line, sizeof line, "%s frame_cpu_median_us %u frame_cpu_p99_us %u work_median_us %u work_p99_us %u\n",
                       names[k], fm, f99, km, k99);
+        out += line;
+        // The frames a second the screen was given in this kind's frames, and the process's CPU
+        // (every thread) per frame: a title's busiest screens beside its attract mode.
+        std::uint32_t pm, p99;
+        percentiles(s.period, s.count, pm, p99);
+        std::snprintf(line, sizeof line, "%s fps %.2f process_cpu_per_frame_us %llu period_median_us %u period_p99_us %u\n",
+                      names[k], s.wall > 0 ? double(s.paced) * 1e6 / double(s.wall) : 0.0,
+                      static_cast<unsigned long long>(s.paced > 0 ? s.cpu / s.paced : 0), pm, p99);
         out += line;
     }
     return out;

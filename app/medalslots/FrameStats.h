@@ -1,4 +1,5 @@
-// The program's own frame-time meter: time to the first frame shown and per-mode update and draw times.
+// The program's own frame-time meter: time to the first frame shown, per-mode update and draw times and
+// per-mode frames a second.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +44,13 @@ private:
         std::uint32_t backupWall[kSamples];
         std::uint32_t backupCpu[kSamples];
         std::uint32_t frameCpu[kSamples];
+        std::uint32_t period[kSamples]; // wall time since the frame before, whatever its kind
         std::uint32_t count = 0;
+        // Every frame of the kind past the sample limit: the wall and process CPU time since the frame
+        // before, for the kind's own frames a second and CPU per frame.
+        std::uint64_t paced = 0;
+        std::uint64_t wall = 0;
+        std::uint64_t cpu = 0;
     };
     Series series_[KindCount] = {};
     std::uint64_t start_ = 0;          // wall clock

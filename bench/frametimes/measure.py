@@ -21,8 +21,13 @@ alone and each thread that allocated (malloc, calloc, realloc and the aligned al
 every thread in every counted mode. --stacks FILE writes, title by title and phase by phase, each distinct
 stack of the counted allocations with its thread and how often it came.
 
+With --play it plays the same modes --rounds times over (3 by default) at the cabinet's own pace, every
+frame drawn on the system's OpenGL driver, on --cpus if given, and prints each play kind's line of the
+meter (spin, win: result and double-up, bonus, judge and play: a card game, Nocturne's three bonus games,
+other: the attract mode and the waits between games): its frames a second and process CPU per frame.
+
 usage: bench/frametimes/measure.py [--build build] [--seconds 25] [--title N] [--cpus 0,1] [--backend gl|null]
-                                   [--allocations] [--titles zephyr,...] [--stacks FILE]
+                                   [--allocations | --play [--rounds 3]] [--titles zephyr,...] [--stacks FILE]
 """
 import argparse
 import collections
@@ -459,8 +464,6 @@ def allocations(build, data, titles, stacks=None):
     boards = {"io": os.path.join(build, "sim", "ioboard", "ioboard_sim"),
               "cp": os.path.join(build, "sim", "panelboard", "panelboard_sim"),
               "tp": os.path.join(build, "sim", "touchpanel", "touchpanel_sim")}
-    profiles = {"zephyr": e2e.ZEPHYR, "nocturne": e2e.NOCTURNE, "mosaicdepico": e2e.MOSAICDEPICO,
-                "regent": e2e.REGENT, "decapoker": e2e.DECA_POKER}
     out = os.path.join(tmp, "count.txt")
     raw = os.path.join(tmp, "stacks.txt")
     env = {"LD_PRELOAD": lib, "MS_MALLOC_COUNT": out}
@@ -468,19 +471,12 @@ def allocations(build, data, titles, stacks=None):
         env["MS_MALLOC_STACKS"] = raw
         open(stacks, "w").close()
     for title in titles:
-        profile = profiles[title]
         # The null graphics device: a system GL driver allocates inside its own draw calls.
-        with e2e.Cabinet(game, data, "alloc_count_", boards, profile=profile, forced=True,
+        with e2e.Cabinet(game, data, "alloc_count_", boards, profile=PROFILES[title], forced=True,
                          env=env) as cab:
+            title_cabinet(cab, title)
             cab.start()
-            cab.wait("the first backup", lambda: e2e.backup.exists(cab.save))
-            cab.stop()
-            cab.set_setting(SELECTED_TITLE, profile.title)
-            if title == "regent":
-                # The fastest play speed: a computer seat's move takes five 60ths of a second.
-                e2e.backup.patch(cab.save, profile.block(e2e.backup.TITLE_COMMON), 0, bytes([2]))
-            cab.start()
-            cab.turn_key_until(lambda: cab.mode() == profile.row("advertise"), "the attract wait")
+            cab.turn_key_until(lambda: cab.mode() == cab.profile.row("advertise"), "the attract wait")
             cab.insert(1000)
             phases = card_phases(cab, title) if title in CARD_TITLES else slot_phases(cab, title)
             for name, every, frame_loop, threads in counted_rounds(cab, out, phases):
@@ -494,6 +490,56 @@ def allocations(build, data, titles, stacks=None):
     shutil.rmtree(tmp, ignore_errors=True)
 
 
+PROFILES = {"zephyr": e2e.ZEPHYR, "nocturne": e2e.NOCTURNE, "mosaicdepico": e2e.MOSAICDEPICO,
+            "regent": e2e.REGENT, "decapoker": e2e.DECA_POKER}
+PLAY_KINDS = ("spin", "win", "bonus", "judge", "play", "shotgun", "machinegun", "balette", "other")
+
+
+def title_cabinet(cab, title):
+    """Chooses the title in the fresh backup's settings and starts it at its attract wait."""
+    profile = PROFILES[title]
+    cab.start()
+    cab.wait("the first backup", lambda: e2e.backup.exists(cab.save))
+    cab.stop()
+    cab.set_setting(SELECTED_TITLE, profile.title)
+    if title == "regent":
+        # The fastest play speed: a computer seat's move takes five 60ths of a second.
+        e2e.backup.patch(cab.save, profile.block(e2e.backup.TITLE_COMMON), 0, bytes([2]))
+
+
+def play_rates(build, data, titles, rounds, cpus=None):
+    """Each title played at the cabinet's own pace on the system's OpenGL driver, every frame drawn: the
+    modes of --allocations, rounds times over, then each kind's frames a second and process CPU per
+    frame from the program's meter."""
+    game = os.path.join(build, "app", "medalslots", "medalslots")
+    boards = {"io": os.path.join(build, "sim", "ioboard", "ioboard_sim"),
+              "cp": os.path.join(build, "sim", "panelboard", "panelboard_sim"),
+              "tp": os.path.join(build, "sim", "touchpanel", "touchpanel_sim")}
+    cpu_set = {int(c) for c in cpus.split(",")} if cpus else None
+
+    def pinned():  # the program's priority as in the attract run; its threads on the given processors
+        if cpu_set:
+            os.sched_setaffinity(0, cpu_set)
+
+    for title in titles:
+        with e2e.Cabinet(game, data, "play_rate_", boards, profile=PROFILES[title], forced=True, backend="gl",
+                         frame_speed=1, skip_unseen=False) as cab:
+            title_cabinet(cab, title)
+            stats = os.path.join(cab.work, "stats.txt")
+            cab.start({"MS_FRAME_STATS": stats}, preexec=pinned)
+            cab.turn_key_until(lambda: cab.mode() == cab.profile.row("advertise"), "the attract wait")
+            cab.insert(1000)
+            phases = card_phases(cab, title) if title in CARD_TITLES else slot_phases(cab, title)
+            for _ in range(rounds):
+                for _, phase in phases:
+                    phase()
+            cab.stop()
+            for line in open(stats).read().splitlines():
+                kind, _, rest = line.partition(" ")
+                if kind in PLAY_KINDS and rest.startswith("fps ") and not rest.startswith("fps 0.00 "):
+                    print("%s %s" % (title, line), flush=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
@@ -504,10 +550,15 @@ def main():
     ap.add_argument("--allocations", action="store_true")
     ap.add_argument("--titles", default="zephyr,nocturne,mosaicdepico")
     ap.add_argument("--stacks", help="with --allocations: write a stack of each counted allocation here")
+    ap.add_argument("--play", action="store_true")
+    ap.add_argument("--rounds", type=int, default=3)
     args = ap.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     data = os.path.join(root, "Data")
     build = os.path.abspath(args.build)
+    if args.play:
+        play_rates(build, data, args.titles.split(","), args.rounds, args.cpus)
+        return 0
     if args.allocations:
         allocations(build, data, args.titles.split(","), args.stacks and os.path.abspath(args.stacks))
         return 0

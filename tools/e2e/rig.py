@@ -409,13 +409,14 @@ class Cabinet:
             print("kept " + self.work, flush=True)
 
     # ---- the program ----
-    def start(self, env=None, args=()):
-        """Starts the program; env adds to (or overrides) the cabinet's environment for this run."""
+    def start(self, env=None, args=(), preexec=lead_priority):
+        """Starts the program; env adds to (or overrides) the cabinet's environment for this run.
+        preexec: run in the program's process before it execs (by default it is given the lead)."""
         run_env = dict(self.env, **(env or {}))
         self.process_envs.append(env)
         with open(self.log, "a") as out:
             self.game = subprocess.Popen([self.game_binary] + list(args), cwd=self.work, env=run_env, stdout=out,
-                                         stderr=subprocess.STDOUT, preexec_fn=lead_priority)
+                                         stderr=subprocess.STDOUT, preexec_fn=preexec)
         self.started.append(self.game)
         if "cp" in self.boards:
             self._panel_from = len(self.cp.lines())

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -103,6 +104,30 @@ TEST(FrameStats, TheRunsRateIsOverItsLastFrames)
             stats->record(app::FrameStats::Spin, 1, 1);
         EXPECT_NE(stats->summary().find(r.line), std::string::npos) << r.frames;
     }
+}
+
+// Each kind's frame rate counts the wall time from the frame before it, whatever that one's kind: the
+// first frame of a run has none. A sleep only gives a lower bound, which is all that is checked.
+TEST(FrameStats, EachKindsRateCountsFromTheFrameBefore)
+{
+    auto stats = std::make_unique<app::FrameStats>();
+    stats->record(app::FrameStats::Spin, 1, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stats->record(app::FrameStats::Win, 1, 1);
+    const std::string s = stats->summary();
+    EXPECT_NE(s.find("spin fps 0.00 process_cpu_per_frame_us 0 period_median_us 0 "), std::string::npos) << s;
+    const std::size_t at = s.find("win fps ");
+    ASSERT_NE(at, std::string::npos) << s;
+    double fps = 0;
+    unsigned cpu = 0, median = 0, p99 = 0;
+    ASSERT_EQ(std::sscanf(s.c_str() + at, "win fps %lf process_cpu_per_frame_us %u period_median_us %u period_p99_us %u",
+                          &fps, &cpu, &median, &p99),
+              4)
+        << s;
+    EXPECT_GE(median, 20000u);
+    EXPECT_EQ(p99, median);
+    EXPECT_GT(fps, 0.0);
+    EXPECT_LE(fps, 50.0);
 }
 
 } // namespace
