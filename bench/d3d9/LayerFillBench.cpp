@@ -4,12 +4,15 @@
 // with blending alone, and with neither. Then the ways a screen's target can reach the window at its
 // own size, as the window composition does: a 1280 x 1024 picture drawn texel for pixel, opaque,
 // sampled by point, by linear filter, by linear filter with a mip filter (the 2D sprite's sampler), or
-// copied with StretchRect.
+// copied with StretchRect. Last, a frame's present alone (the back buffer flipped onto the window).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
 
 #include "d3d9/Backend.h"
 #include "d3d9/D3D9.h"
@@ -200,3 +203,55 @@ BENCHMARK(fillLayers)
     ->Args({4, 7})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+
+namespace {
+
+// A frame's present alone: the back buffer cleared, then flipped onto the window, each waited for (a
+// glFinish, the device's context being current on this thread), so that the flip's own cost shows.
+void presentFrame(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = &windowProc;
+    cls.lpszClassName = "presentbench";
+    RegisterClassA(&cls);
+    HWND window = CreateWindowExA(0, "presentbench", "presentbench", WS_POPUP, 0, 0, int(kWidth), int(kHeight), nullptr,
+                                  nullptr, nullptr, nullptr);
+    d3d9::setBackend(d3d9::Backend::GL);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = kWidth;
+    pp.BackBufferHeight = kHeight;
+    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = window;
+    pp.Windowed = TRUE;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* d = nullptr;
+    if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d) != D3D_OK) {
+        state.SkipWithError("no device on this backend here");
+        d3d->Release();
+        DestroyWindow(window);
+        return;
+    }
+    auto frame = [&] {
+        d->BeginScene();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030u, 1.0f, 0);
+        d->EndScene();
+        glFinish();
+        d->Present(nullptr, nullptr, nullptr, nullptr);
+        glFinish();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+    d->Release();
+    d3d->Release();
+    DestroyWindow(window);
+}
+
+} // namespace
+
+BENCHMARK(presentFrame);

@@ -50,8 +50,12 @@ GLFormat glFormatOf(D3DFORMAT f)
         g.swizzle[3] = a;
     };
     switch (f) {
-    case D3DFMT_A8R8G8B8: set(GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE); break;
-    case D3DFMT_X8R8G8B8: set(GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE); swizzle(GL_RED, GL_GREEN, GL_BLUE, GL_ONE); break;
+    // Unsized, so that the driver may keep Direct3D's own byte order (blue, green, red, alpha) for
+    // these: Mesa then uploads and reads them back as plain copies, and a copy between two of them or
+    // onto the window (which the software rasteriser keeps in that order) is a memory copy rather
+    // than a drawn quad. A renderbuffer takes the sized form (renderbufferFormat).
+    case D3DFMT_A8R8G8B8: set(GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE); break;
+    case D3DFMT_X8R8G8B8: set(GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE); swizzle(GL_RED, GL_GREEN, GL_BLUE, GL_ONE); break;
     case D3DFMT_A8B8G8R8: set(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE); break;
     case D3DFMT_R8G8B8: set(GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE); break;
     case D3DFMT_R5G6B5: set(GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5); break;
@@ -87,6 +91,9 @@ GLFormat glFormatOf(D3DFORMAT f)
     }
     return g;
 }
+
+// A renderbuffer's storage must be sized.
+GLenum renderbufferFormat(const GLFormat& f) { return f.internal == GL_RGBA ? GL_RGBA8 : f.internal; }
 
 constexpr GLenum kBlendToGl[] = {GL_ZERO, GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
                                  GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
@@ -351,7 +358,10 @@ public:
         forgetActiveUnit();
     }
 
-    // Stand-alone surfaces are renderbuffers; system-memory ones live in memory only.
+    // A stand-alone colour surface (the back buffers among them) is a texture of one level, so that it
+    // takes the textures' pixel formats and a copy between it and a texture or onto the window stays
+    // a memory copy; a multisampled or depth-stencil one is a renderbuffer. System-memory surfaces
+    // live in memory only.
 
     bool realizeSurface(SurfaceImpl& s) override
     {
@@ -361,14 +371,24 @@ public:
         GLFormat f = glFormatOf(s.desc.Format);
         if (f.internal == 0 || f.compressed)
             return false;
+        GLsizei samples = GLsizei(s.desc.MultiSampleType);
+        if (!f.depth && samples <= 1) {
+            glGenTextures(1, &s.glTexture);
+            glBindTexture(GL_TEXTURE_2D, s.glTexture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(s.desc.Width), GLsizei(s.desc.Height), 0,
+                         f.format, f.type, nullptr);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            forgetActiveUnit();
+            return checkGl("create surface");
+        }
         glGenRenderbuffers(1, &s.glRenderbuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, s.glRenderbuffer);
-        GLsizei samples = GLsizei(s.desc.MultiSampleType);
         if (samples > 1)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, f.internal, GLsizei(s.desc.Width),
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, renderbufferFormat(f), GLsizei(s.desc.Width),
                                              GLsizei(s.desc.Height));
         else
-            glRenderbufferStorage(GL_RENDERBUFFER, f.internal, GLsizei(s.desc.Width), GLsizei(s.desc.Height));
+            glRenderbufferStorage(GL_RENDERBUFFER, renderbufferFormat(f), GLsizei(s.desc.Width), GLsizei(s.desc.Height));
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         return checkGl("create surface");
     }
@@ -379,6 +399,9 @@ public:
         if (s.glRenderbuffer != 0 && _context != nullptr)
             glDeleteRenderbuffers(1, &s.glRenderbuffer);
         s.glRenderbuffer = 0;
+        if (s.glTexture != 0 && _context != nullptr)
+            glDeleteTextures(1, &s.glTexture);
+        s.glTexture = 0;
         _boundTargetsValid = false;
     }
 
@@ -700,8 +723,7 @@ public:
             SurfaceImpl* back = backBuffers[i];
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, _readFbo);
-            glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back->glRenderbuffer);
+            attach(GL_READ_FRAMEBUFFER, _readFbo, *back, false);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glDisable(GL_SCISSOR_TEST);
             // A flip at the same size samples each pixel exactly: a plain copy, not a filtered one.
@@ -847,6 +869,8 @@ private:
         if (TextureStorage* t = s->containerStorage()) {
             GLenum textureTarget = t->cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + s->face : GL_TEXTURE_2D;
             glFramebufferTexture2D(target, point, textureTarget, t->glName, GLint(s->level));
+        } else if (s->glTexture != 0) {
+            glFramebufferTexture2D(target, point, GL_TEXTURE_2D, s->glTexture, 0);
         } else {
             glFramebufferRenderbuffer(target, point, GL_RENDERBUFFER, s->glRenderbuffer);
         }

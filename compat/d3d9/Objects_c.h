@@ -180,7 +180,8 @@ public:
     D3DSURFACE_DESC desc{};
     UINT face = 0, level = 0;
     LevelStore own;         // stand-alone surfaces
-    unsigned glRenderbuffer = 0; // stand-alone render targets and depth-stencil surfaces
+    unsigned glRenderbuffer = 0; // stand-alone depth-stencil and multisampled surfaces
+    unsigned glTexture = 0;      // other stand-alone render targets: a texture of one level
     int swapChain = -1;     // back buffer of that swap chain
 
 private:

@@ -6,7 +6,9 @@
 #include <initializer_list>
 #include <vector>
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include "testing/Require.h"
 #include "d3d9/Backend.h"
@@ -62,12 +64,13 @@ struct Fixture {
     }
 };
 
-// Reads a render target surface as A8R8G8B8 words, row 0 at the top.
-std::vector<std::uint32_t> readSurface(IDirect3DDevice9* device, IDirect3DSurface9* source, UINT w, UINT h)
+// Reads a render target surface as A8R8G8B8 (or X8R8G8B8) words, row 0 at the top.
+std::vector<std::uint32_t> readSurface(IDirect3DDevice9* device, IDirect3DSurface9* source, UINT w, UINT h,
+                                       D3DFORMAT format = D3DFMT_A8R8G8B8)
 {
     IDirect3DSurface9* copy = nullptr;
     IDirect3DTexture9* texture = nullptr;
-    device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, nullptr);
+    device->CreateTexture(w, h, 1, 0, format, D3DPOOL_SYSTEMMEM, &texture, nullptr);
     texture->GetSurfaceLevel(0, &copy);
     EXPECT_EQ(device->GetRenderTargetData(source, copy), D3D_OK);
     D3DLOCKED_RECT lr{};
@@ -1088,4 +1091,87 @@ TEST(D3D9GL, UnseenDrawsAreLeftOutUntilFramesAreAskedForInFull)
         every->Release();
         kept->Release();
     }
+}
+
+// Stand-alone render targets of each kind (a one-level texture, or a renderbuffer when multisampled)
+// keep Direct3D's channels through clears, copies to and from a target texture and a read back, and the
+// present puts the back buffer on the window with its top row at the window's top.
+TEST(D3D9GL, StandAloneTargetsAndTheWindowKeepTheirPixels)
+{
+    constexpr UINT kW = 64, kH = 48;
+    Fixture f(d3d9::Backend::GL, false, kW, kH);
+    if (f.device == nullptr)
+        MS_SKIP_UNLESS_REQUIRED("no OpenGL 3.3 context here");
+    IDirect3DDevice9* d = f.device;
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(d->CreateTexture(kW, kH, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* level = nullptr;
+    texture->GetSurfaceLevel(0, &level);
+    // The device's depth-stencil surface is not multisampled: none is used here.
+    d->SetDepthStencilSurface(nullptr);
+    // Four bands of rows, each channel's value apart from the others'.
+    const std::uint32_t bands[4] = {0xFF102030u, 0x80C0B0A0u, 0x00FF0001u, 0xFF0100FEu};
+    auto fillBands = [&](IDirect3DSurface9* target) {
+        d->SetRenderTarget(0, target);
+        d->BeginScene();
+        for (DWORD i = 0; i < 4; ++i) {
+            const D3DVIEWPORT9 band{0, i * kH / 4, kW, kH / 4, 0.0f, 1.0f};
+            d->SetViewport(&band);
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, bands[i], 1.0f, 0);
+        }
+        const D3DVIEWPORT9 whole{0, 0, kW, kH, 0.0f, 1.0f};
+        d->SetViewport(&whole);
+        d->EndScene();
+    };
+    auto expectBands = [&](const std::vector<std::uint32_t>& px, std::uint32_t alphaMask) {
+        for (UINT y = 0; y < kH; y += kH / 8)
+            EXPECT_EQ(px[std::size_t(y) * kW + kW / 2] | ~alphaMask, bands[y * 4 / kH] | ~alphaMask) << "row " << y;
+    };
+    struct Case {
+        D3DFORMAT format;
+        D3DMULTISAMPLE_TYPE samples;
+        std::uint32_t alphaMask; // the bits the read back keeps
+    };
+    for (const Case& c : {Case{D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0xFFFFFFFFu},
+                          Case{D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0x00FFFFFFu},
+                          Case{D3DFMT_A8R8G8B8, D3DMULTISAMPLE_4_SAMPLES, 0xFFFFFFFFu}}) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << ", samples " << c.samples);
+        IDirect3DSurface9* target = nullptr;
+        ASSERT_EQ(d->CreateRenderTarget(kW, kH, c.format, c.samples, 0, FALSE, &target, nullptr), D3D_OK);
+        fillBands(target);
+        if (c.samples == D3DMULTISAMPLE_NONE)
+            expectBands(readSurface(d, target, kW, kH, c.format), c.alphaMask);
+        // Onto a texture level (a multisampled target is resolved on the way) and back.
+        ASSERT_EQ(d->StretchRect(target, nullptr, level, nullptr, D3DTEXF_NONE), D3D_OK);
+        expectBands(readSurface(d, level, kW, kH), c.alphaMask);
+        if (c.samples == D3DMULTISAMPLE_NONE) {
+            fillBands(level);
+            d->SetRenderTarget(0, back);
+            d->BeginScene();
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0u, 1.0f, 0);
+            d->EndScene();
+            ASSERT_EQ(d->StretchRect(level, nullptr, target, nullptr, D3DTEXF_NONE), D3D_OK);
+            expectBands(readSurface(d, target, kW, kH, c.format), c.alphaMask);
+        }
+        target->Release();
+    }
+    // The window: its rows read bottom first, as OpenGL numbers them.
+    fillBands(back);
+    d->SetRenderTarget(0, back);
+    ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    std::vector<std::uint32_t> window(std::size_t(kW) * kH);
+    glReadPixels(0, 0, GLsizei(kW), GLsizei(kH), GL_BGRA, GL_UNSIGNED_BYTE, window.data());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    std::vector<std::uint32_t> topFirst(window.size());
+    for (UINT y = 0; y < kH; ++y)
+        std::memcpy(&topFirst[std::size_t(y) * kW], &window[std::size_t(kH - 1 - y) * kW], kW * 4);
+    expectBands(topFirst, 0x00FFFFFFu); // the window keeps no alpha
+    level->Release();
+    texture->Release();
+    back->Release();
 }
