@@ -47,6 +47,46 @@ struct Vertex {
     float x, y, z, w, u, v;
 };
 
+// A 1280 x 1024 window and a GL device drawing into it; device is null where none can be made.
+struct Screen {
+    HWND window = nullptr;
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+
+    Screen()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WNDCLASSA cls{};
+        cls.lpfnWndProc = &windowProc;
+        cls.lpszClassName = "layerbench";
+        RegisterClassA(&cls);
+        window = CreateWindowExA(0, "layerbench", "layerbench", WS_POPUP, 0, 0, int(kWidth), int(kHeight), nullptr,
+                                 nullptr, nullptr, nullptr);
+        d3d9::setBackend(d3d9::Backend::GL);
+        d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS pp{};
+        pp.BackBufferWidth = kWidth;
+        pp.BackBufferHeight = kHeight;
+        pp.BackBufferFormat = D3DFMT_A8R8G8B8;
+        pp.BackBufferCount = 1;
+        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.hDeviceWindow = window;
+        pp.Windowed = TRUE;
+        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device) != D3D_OK)
+            device = nullptr;
+    }
+    ~Screen()
+    {
+        if (device != nullptr)
+            device->Release();
+        d3d->Release();
+        DestroyWindow(window);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+};
+
 // Layers (first argument) drawn one way of eight (second): 0 alpha blending and the alpha test that
 // drops alpha 0, as the 2D players draw every picture (the device leaves that test out); 1 blending
 // and a test against alpha 128, which the device keeps; 2 blending alone; 3 neither, as an opaque
@@ -54,29 +94,10 @@ struct Vertex {
 // linear filter with a point mip filter; 7 the picture in a render target copied with StretchRect.
 void fillLayers(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WNDCLASSA cls{};
-    cls.lpfnWndProc = &windowProc;
-    cls.lpszClassName = "layerbench";
-    RegisterClassA(&cls);
-    HWND window = CreateWindowExA(0, "layerbench", "layerbench", WS_POPUP, 0, 0, int(kWidth), int(kHeight), nullptr,
-                                  nullptr, nullptr, nullptr);
-    d3d9::setBackend(d3d9::Backend::GL);
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window;
-    pp.Windowed = TRUE;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    IDirect3DDevice9* d = nullptr;
-    if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d) != D3D_OK) {
+    Screen screen;
+    IDirect3DDevice9* d = screen.device;
+    if (d == nullptr) {
         state.SkipWithError("no device on this backend here");
-        d3d->Release();
-        DestroyWindow(window);
         return;
     }
     const int layers = int(state.range(0));
@@ -184,9 +205,6 @@ void fillLayers(benchmark::State& state)
     vs->Release();
     ps->Release();
     texture->Release();
-    d->Release();
-    d3d->Release();
-    DestroyWindow(window);
 }
 
 } // namespace
@@ -211,29 +229,10 @@ namespace {
 // glFinish, the device's context being current on this thread), so that the flip's own cost shows.
 void presentFrame(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WNDCLASSA cls{};
-    cls.lpfnWndProc = &windowProc;
-    cls.lpszClassName = "presentbench";
-    RegisterClassA(&cls);
-    HWND window = CreateWindowExA(0, "presentbench", "presentbench", WS_POPUP, 0, 0, int(kWidth), int(kHeight), nullptr,
-                                  nullptr, nullptr, nullptr);
-    d3d9::setBackend(d3d9::Backend::GL);
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window;
-    pp.Windowed = TRUE;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    IDirect3DDevice9* d = nullptr;
-    if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d) != D3D_OK) {
+    Screen screen;
+    IDirect3DDevice9* d = screen.device;
+    if (d == nullptr) {
         state.SkipWithError("no device on this backend here");
-        d3d->Release();
-        DestroyWindow(window);
         return;
     }
     auto frame = [&] {
@@ -247,11 +246,8 @@ void presentFrame(benchmark::State& state)
     frame();
     for (auto _ : state)
         frame();
-    d->Release();
-    d3d->Release();
-    DestroyWindow(window);
 }
 
 } // namespace
 
-BENCHMARK(presentFrame);
+BENCHMARK(presentFrame)->Name("BM_PresentGL")->UseRealTime();
