@@ -19,24 +19,37 @@ void Rand::seed(uint32_t s)
     words_[0] = 0;
 }
 
+const Rand::Bound& Rand::boundFor(uint32_t n)
+{
+    Bound& b = bounds_[n & (kBoundSlots - 1)];
+    if (b.n != n) {
+        b.n = n;
+        // The largest multiple of n that fits in 32 bits; n is no power of two here, so
+        // it is below 2^32 and some draws are rejected.
+        b.limit = 0x100000000ull - (0xFFFFFFFFu % n + 1);
+        b.reciprocal = ~0ull / n + 1;
+    }
+    return b;
+}
+
 uint32_t Rand::nextBelow(uint32_t n)
 {
     if (n == 0)
         return 0;
     if ((n & (n - 1)) == 0)  // a power of two: the same one draw as below, without dividing
         return next() & (n - 1);
-    const uint32_t r = 0xFFFFFFFFu % n + 1;
-    if (r == n)  // 2^32 is a multiple of n: every draw is fair
-        return next() % n;
-    const uint32_t limit = static_cast<uint32_t>(0x100000000ull - r);
+    const Bound& b = boundFor(n);
     uint32_t v = 0;
     // Five tries bound the cost; the fifth draw is kept even if rejected.
     for (int tries = 0; tries < 5; ++tries) {
         v = next();
-        if (v < limit)
+        if (v < b.limit)
             break;
     }
-    return v % n;
+    // v % n exactly, for every 32-bit v and n (the fraction v / n held in 64 bits,
+    // times n, keeps the remainder in its top word).
+    const uint64_t fraction = b.reciprocal * v;
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * n) >> 64);
 }
 
 void Rand::setState(const uint32_t* words)

@@ -43,7 +43,20 @@ public:
     void setState(const uint32_t* words);
 
 private:
+    // What a bound's draws need, worked out once per bound: the rejection limit and
+    // the reciprocal that reduces a draw with two multiplications instead of a division.
+    // Derived from the bound alone, so it is no part of the generator's state.
+    struct Bound {
+        uint32_t n = 0;        // 0: the slot is empty
+        uint64_t limit = 0;    // draws at or above it are rejected
+        uint64_t reciprocal = 0;
+    };
+    static constexpr int kBoundSlots = 4;  // direct-mapped by the bound's low bits
+
+    const Bound& boundFor(uint32_t n);
+
     uint32_t words_[kStateWords];
+    Bound bounds_[kBoundSlots];
 };
 
 }  // namespace app

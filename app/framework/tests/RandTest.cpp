@@ -130,3 +130,41 @@ TEST(Rand, StateRoundTripResumesSequence)
 }
 
 }  // namespace
+
+namespace {
+
+// The plain rule with its two divisions, as the generator drew before it kept a
+// reciprocal per bound: the same values and the same number of draws.
+uint32_t dividingBelow(app::Rand& r, uint32_t n)
+{
+    if (n == 0)
+        return 0;
+    if ((n & (n - 1)) == 0)
+        return r.next() & (n - 1);
+    const uint64_t limit = 0x100000000ull - (0xFFFFFFFFu % n + 1);
+    uint32_t v = 0;
+    for (int tries = 0; tries < 5; ++tries) {
+        v = r.next();
+        if (v < limit)
+            break;
+    }
+    return v % n;
+}
+
+TEST(Rand, BoundsTakenInTurnDrawAsTheDividingRule)
+{
+    // Bounds that share a slot of the bound cache (5, 9, 13, 0xFFFFFFFD), the largest,
+    // one that rejects nearly half, small primes and a reel strip's length, taken in turn
+    // so each draw may find its bound's slot held by another.
+    const uint32_t bounds[] = {3, 5, 9, 13, 0xFFFFFFFDu, 0xFFFFFFFFu, 0x80000001u, 7, 262, 1000, 6, 37, 5};
+    app::Rand fast(20261229);
+    app::Rand plain(20261229);
+    for (int round = 0; round < 2000; ++round) {
+        for (uint32_t n : bounds) {
+            ASSERT_EQ(fast.nextBelow(n), dividingBelow(plain, n)) << "bound " << n << " round " << round;
+        }
+    }
+    EXPECT_EQ(stateOf(fast), stateOf(plain));
+}
+
+}  // namespace
