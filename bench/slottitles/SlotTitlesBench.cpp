@@ -352,6 +352,50 @@ void directWaysWin(const app::SlotLogic& s, app::nocturne::WaysWin& out)
     }
 }
 
+// The strong peer: the window read once into per-reel tallies of four bits a symbol, the wild's
+// count added to every paying symbol's lane past reel 1, the symbols whose runs reach three found
+// by masks over all lanes at once, and only those walked for their ways and marks.
+void onePassWaysWin(const app::SlotLogic& s, app::nocturne::WaysWin& out)
+{
+    out = app::nocturne::WaysWin{};
+    constexpr uint32_t kWild = app::nocturne::kWild;
+    constexpr uint64_t kLanes = 0x111111110ull; // the lanes of symbols 1 to 8
+    uint64_t tally[5] = {};
+    for (int c = 0; c < 15; ++c)
+        tally[c % 5] += uint64_t{1} << (4 * (s.cellSymbol(c) & 15));
+    uint64_t reach[5]; // per reel, the lanes whose run takes it
+    uint64_t along = kLanes;
+    for (int r = 0; r < 5; ++r) {
+        if (r > 0)
+            tally[r] += ((tally[r] >> (4 * kWild)) & 15u) * kLanes;
+        const uint64_t t = tally[r];
+        along &= (t | t >> 1 | t >> 2 | t >> 3) & kLanes;
+        reach[r] = along;
+    }
+    if (reach[2] == 0)
+        return;
+    uint32_t marksOf[5] = {};
+    for (uint64_t lanes = reach[2]; lanes != 0; lanes &= lanes - 1) {
+        const int lane = __builtin_ctzll(lanes);
+        const uint32_t sym = uint32_t(lane / 4);
+        const uint32_t run = 3u + ((reach[3] >> lane) & 1u) + ((reach[4] >> lane) & 1u);
+        uint32_t product = 1;
+        for (uint32_t r = 0; r < run; ++r) {
+            product *= uint32_t(tally[r] >> lane) & 15u;
+            marksOf[r] |= 1u << sym;
+        }
+        out.pay += app::nocturne::waysPay(sym, run) * product;
+        out.won[sym] = 1;
+        out.ways[sym] = product;
+        out.longest[sym] = run;
+    }
+    for (int c = 0; c < 15; ++c) {
+        const int r = c % 5;
+        const uint32_t v = s.cellSymbol(c);
+        out.marks[c] = v == kWild && r > 0 ? marksOf[r] : marksOf[r] & (1u << (v & 15));
+    }
+}
+
 bool sameWaysWin(const app::nocturne::WaysWin& a, const app::nocturne::WaysWin& b)
 {
     return a.pay == b.pay && std::equal(a.won, a.won + app::SlotLogic::kWaysSymbols, b.won) &&
@@ -362,17 +406,20 @@ bool sameWaysWin(const app::nocturne::WaysWin& a, const app::nocturne::WaysWin& 
 
 // The title's ways win with its marks (evaluateWaysWin over five reels) beside the peer above; both
 // place each window in turn. Every one of the 4,096 windows gives both the same output first.
-void waysWinBench(benchmark::State& state, bool direct)
+enum class WaysPeer { Title, Direct, OnePass, PlaceOnly };
+
+void waysWinBench(benchmark::State& state, WaysPeer who)
 {
     app::GameLogicNCT core(2, 3);
     app::SlotLogic& s = core.mainSlot();
     const Windows windows(s);
     for (std::size_t k = 0; k < windows.stops.size(); ++k) {
         windows.place(s, k);
-        app::nocturne::WaysWin title, peer;
+        app::nocturne::WaysWin title, peer, onePass;
         app::nocturne::evaluateWaysWin(s, 5, title);
         directWaysWin(s, peer);
-        if (!sameWaysWin(title, peer)) {
+        onePassWaysWin(s, onePass);
+        if (!sameWaysWin(title, peer) || !sameWaysWin(title, onePass)) {
             std::fprintf(stderr, "the title's ways win and the peer's differ at window %zu\n", k);
             std::abort();
         }
@@ -381,19 +428,25 @@ void waysWinBench(benchmark::State& state, bool direct)
     app::nocturne::WaysWin found;
     for (auto _ : state) {
         windows.place(s, i++);
-        if (direct)
-            directWaysWin(s, found);
-        else
-            app::nocturne::evaluateWaysWin(s, 5, found);
+        switch (who) {
+        case WaysPeer::Title: app::nocturne::evaluateWaysWin(s, 5, found); break;
+        case WaysPeer::Direct: directWaysWin(s, found); break;
+        case WaysPeer::OnePass: onePassWaysWin(s, found); break;
+        case WaysPeer::PlaceOnly: found.pay = s.cellSymbol(7); break;  // what every evaluation shares
+        }
         benchmark::DoNotOptimize(found.pay);
         benchmark::DoNotOptimize(found.marks[7]);
     }
     state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-void BM_NocturneWaysWin(benchmark::State& state) { waysWinBench(state, false); }
-void BM_NocturneWaysWinDirect(benchmark::State& state) { waysWinBench(state, true); }
+void BM_NocturneWaysWin(benchmark::State& state) { waysWinBench(state, WaysPeer::Title); }
+void BM_NocturneWaysWinDirect(benchmark::State& state) { waysWinBench(state, WaysPeer::Direct); }
+void BM_NocturneWaysWinOnePass(benchmark::State& state) { waysWinBench(state, WaysPeer::OnePass); }
 BENCHMARK(BM_NocturneWaysWin);
 BENCHMARK(BM_NocturneWaysWinDirect);
+void BM_NocturneWaysWinPlaceOnly(benchmark::State& state) { waysWinBench(state, WaysPeer::PlaceOnly); }
+BENCHMARK(BM_NocturneWaysWinOnePass);
+BENCHMARK(BM_NocturneWaysWinPlaceOnly);
 
 } // namespace
 
