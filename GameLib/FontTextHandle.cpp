@@ -7,6 +7,7 @@
 #include "opal/DebugLiner.h"
 #include "opal/TextMesh.h"
 
+#include <cstring>
 #include <cstdarg>
 #include <cstdio>
 
@@ -87,6 +88,14 @@ void FontTextHandle::print(float x, float y, const char* text)
     _text->setText(text, *parser);
     _text->buildMesh(_meshes, 0);
     _meshed = true;
+}
+
+void FontTextHandle::prepare(const char* text)
+{
+    FontStringParser* parser = fontStringParser();
+    if (_text == nullptr || parser == nullptr || text == nullptr)
+        return;
+    _text->cacheByString(text, std::uint32_t(std::strlen(text)), *parser);
 }
 
 void FontTextHandle::printf(float x, float y, const char* format, ...)

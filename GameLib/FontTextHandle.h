@@ -35,6 +35,9 @@ public:
 
     // Uses the program's parser (fontStringParser()); nothing without one.
     void print(float x, float y, const char* text);
+    // Renders the glyphs of text at the handle's size and style into the font's pages without
+    // printing it, so that a first print of those characters later renders and takes nothing.
+    void prepare(const char* text);
     // At most 255 characters; longer output is cut.
     void printf(float x, float y, const char* format, ...) __attribute__((format(printf, 4, 5)));
     // Once per frame: the text's drawables go to the scene; a text printed

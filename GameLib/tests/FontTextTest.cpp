@@ -11,6 +11,7 @@
 #include "opal/FontManager.h"
 #include "opal/FontResource.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ public:
     {
         if (a.nCode == '#')
             return nullptr;
+        asked.push_back(a);
         opal::FontGlyph& g = glyphs[a.nCode];
         g.pResource = resource;
         g.nCode = a.nCode;
@@ -49,6 +51,7 @@ public:
     }
     jasper::resource::Texture* texture;
     std::map<std::uint16_t, opal::FontGlyph> glyphs;
+    std::vector<opal::GlyphAttr> asked; // every request, in order
 };
 
 class GameFontTextTest : public ::testing::Test {
@@ -57,7 +60,8 @@ protected:
     {
         ASSERT_TRUE(opal::FontManager::create(1, 5)); // Shift-JIS: ASCII passes as itself
         manager = opal::FontManager::getInstance();
-        ASSERT_TRUE(manager->registerDriver(new FakeDriver));
+        driver = new FakeDriver;
+        ASSERT_TRUE(manager->registerDriver(driver));
         ASSERT_TRUE(manager->openSlot(0, &resource));
         glb::setFontStringParser(&parser);
     }
@@ -77,6 +81,7 @@ protected:
         return s;
     }
     opal::FontManager* manager = nullptr;
+    FakeDriver* driver = nullptr; // the manager owns it
     FakeResource resource;
     glb::FontStringParser parser;
 };
@@ -246,6 +251,32 @@ TEST_F(GameFontTextTest, HandleWidthIsTheFirstLine)
     EXPECT_FLOAT_EQ(handle.getWidth(), 22.0f);
     handle.printf(0, 0, "%s%d", "B", 7);
     EXPECT_FLOAT_EQ(handle.getWidth(), 21.0f);
+}
+
+TEST_F(GameFontTextTest, APreparedTextAsksForEveryGlyphItsPrintAsksFor)
+{
+    // What a back-end caches is keyed by the whole request: a print after the preparation must
+    // ask for nothing the preparation did not, size, style and edge alike.
+    const auto same = [](const opal::GlyphAttr& a, const opal::GlyphAttr& b) {
+        return a.nCode == b.nCode && a.nWidth == b.nWidth && a.nHeight == b.nHeight && a.nEdgeColor == b.nEdgeColor &&
+               a.nFlags == b.nFlags && a.nBoldLevel == b.nBoldLevel && a.nEdgeWidth == b.nEdgeWidth &&
+               a.nItalicLevel == b.nItalicLevel;
+    };
+    glb::FontTextHandle handle(0, glb::FontTextHandle::kGameCapacity);
+    handle.setFontSize(18, 14);
+    handle.prepare("AB9 ");
+    const std::vector<opal::GlyphAttr> prepared = driver->asked;
+    ASSERT_EQ(prepared.size(), 4u);
+    driver->asked.clear();
+    handle.print(10, 20, "9 BA");
+    ASSERT_FALSE(driver->asked.empty());
+    for (const opal::GlyphAttr& a : driver->asked) {
+        EXPECT_TRUE(std::any_of(prepared.begin(), prepared.end(), [&](const opal::GlyphAttr& p) { return same(a, p); }))
+            << "code " << a.nCode << " at " << a.nWidth << " x " << a.nHeight;
+        EXPECT_EQ(a.nWidth, 18);
+        EXPECT_EQ(a.nHeight, 14);
+    }
+    EXPECT_EQ(handle.getWidth(), 9.0f + 8.0f + 12.0f + 10.0f); // printed as before
 }
 
 } // namespace

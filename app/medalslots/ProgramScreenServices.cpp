@@ -59,6 +59,14 @@ public:
             handles_[i]->draw(scene);
         used_ = 0;
     }
+    void prepare(const char* text) override
+    {
+        // The handle the first print of a frame takes, made now.
+        if (handles_.empty())
+            handles_.push_back(std::make_unique<glb::FontTextHandle>(slot_, capacity_));
+        handles_[0]->setFontSize(width_, height_);
+        handles_[0]->prepare(text);
+    }
 
 private:
     std::uint16_t slot_;

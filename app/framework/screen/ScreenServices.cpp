@@ -33,6 +33,9 @@ std::unique_ptr<ScreenText> makeScreenText(const char* font, std::uint32_t capac
     if (!text)
         text = std::make_unique<SilentText>();
     text->setFontSize(width, height);
+    // The cabinet's texts are printable ASCII: their glyphs are rendered here, at load, so a
+    // message first shown in play (a REGAL streak's, a bonus's) renders and allocates nothing.
+    text->prepare(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~");
     return text;
 }
 

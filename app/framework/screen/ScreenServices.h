@@ -24,6 +24,8 @@ public:
     virtual void setColor(float red, float green, float blue, float alpha) = 0;
     virtual void print(float x, float y, const char* text) = 0;
     virtual void draw(glb::SceneHandle* scene) = 0;
+    // Makes the glyphs of text ready at the current size, printing nothing.
+    virtual void prepare(const char* text) { (void)text; }
 };
 
 // The program installs one over the font registry, the backup blocks, the
