@@ -700,18 +700,19 @@ uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet) const
 
 namespace {
 
-// Zeroed scratch of n values, on the stack for the sizes the titles have.
+// Scratch of n values, on the stack for the sizes the titles have: zeroed, or left as it is
+// for a caller that writes each value before it reads it.
 template <typename T, std::size_t N>
 class Scratch {
 public:
-    explicit Scratch(std::size_t n)
+    explicit Scratch(std::size_t n, bool zeroed = true)
     {
         if (n > N) {
             big_.assign(n, T{});
             data_ = big_.data();
-        } else {
+        } else if (zeroed) {
             static_assert(std::is_trivially_copyable_v<T>);
-            std::memset(small_, 0, n * sizeof(T)); // a call: quicker than an inline string store for these sizes
+            std::memset(small_, 0, n * sizeof(T));
         }
     }
     T* data() { return data_; }
@@ -735,14 +736,20 @@ uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, u
 uint32_t SlotLogic::evaluateWays(int32_t lastReel, uint32_t bet, uint8_t* won, uint32_t* ways, uint32_t* longest,
                                  uint32_t* marks, bool& marked) const
 {
-    Scratch<uint32_t, 64> hits(static_cast<std::size_t>(payRowCount_));
-    Scratch<uint32_t, 64> pays(static_cast<std::size_t>(payRowCount_));
+    // The count zeroes each of the first 64 rows as it first gives it hits, and only those
+    // rows are read after it: zeroing every row first cost more than the count itself.
+    const auto rowCount = static_cast<std::size_t>(payRowCount_);
+    const bool countZeroes = payRowCount_ <= 64;
+    Scratch<uint32_t, 64> hits(rowCount, !countZeroes);
+    Scratch<uint32_t, 64> pays(rowCount, !countZeroes);
     marked = false;
     uint64_t rowsHit = 0;
     if (reelCount_ != 0 && symbolCount_ > 0 &&
         !tallyWaysByCounting(lastReel, hits.data(), pays.data(), marks, &marked, &rowsHit)) {
         marked = false;
         rowsHit = ~uint64_t{0};
+        std::fill_n(hits.data(), rowCount, 0u);
+        std::fill_n(pays.data(), rowCount, 0u);
         tallyWaysFromLines(lastReel, hits.data(), pays.data());
     }
     return finishWays(lastReel, bet, hits.data(), pays.data(), won, ways, longest, rowsHit);
@@ -950,6 +957,8 @@ bool SlotLogic::tallyWaysByCounting(int32_t lastReel, uint32_t* hits, uint32_t* 
             const int64_t lines = atLeast - longer;
             const int32_t row = run <= kMaxRun ? best[run] : best[kMaxRun];
             if (lines != 0 && row >= 0) {
+                if (row < 64 && ((rows >> row) & 1u) == 0)
+                    hits[row] = pays[row] = 0; // its first hits (the caller may not have zeroed it)
                 rows |= row < 64 ? uint64_t{1} << row : ~uint64_t{0};
                 hits[row] += static_cast<uint32_t>(lines);
                 pays[row] += static_cast<uint32_t>(lines) * payTable_[row].pay;
