@@ -50,7 +50,10 @@ PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool t
         _declaration->addElement(kUsageTexCoord, kTypeFloat2, 0);
     _declaration->addElement(kUsageColour, kTypeUByte4N, 0);
     _declaration->commit();
-    const zirconMica::SpriteShaders& shaders = spriteShaders();
+    // With the framework's shader manager the mesh's selector chooses the shaders; the materials take its 2D
+    // parameter layouts. Without one, the shaders set for sprites.
+    const bool selected = zircon::resource::ShaderManager::getInstance() != nullptr;
+    const zirconMica::SpriteShaders shaders = selected ? zirconMica::frameworkSpriteShaders() : spriteShaders();
     if (count > 0) {
         _vertexBuffer = jasper::resource::VertexBuffer::create();
         if (_vertexBuffer != nullptr &&
@@ -94,24 +97,24 @@ PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool t
         if (shaders.pixelFormat != nullptr)
             material->setPixelShaderFormat(shaders.pixelFormat);
         material->prepareCommands();
-        material->setVertexShader(_textured ? shaders.texturedVertex : shaders.colouredVertex, 0);
-        material->setPixelShader(_textured ? shaders.texturedPixel : shaders.colouredPixel, 0);
+        if (!selected) {
+            material->setVertexShader(_textured ? shaders.texturedVertex : shaders.colouredVertex, 0);
+            material->setPixelShader(_textured ? shaders.texturedPixel : shaders.colouredPixel, 0);
+        }
         _mesh->addShape(shape);
         _batches[i] = batch;
         _shapes[i] = shape;
         _states[i] = state;
     }
     if (_screenSpace != 0) {
-        // The registered pairs are the framework's 2D set: the mesh keeps to that set whenever a scene unit
-        // has its shaders chosen again.
+        // The framework's 2D set, kept whenever a scene unit has the mesh's shaders chosen again.
         _mesh->setAlternateShaderSet(1);
-        return;
-    }
-    // A world-space mesh draws with the effects of its screen's post-effect set-up (its depth output for depth
-    // of field) and the framework's 3D shaders for them.
-    if (const PostEffectManager* effects = getPostEffectManager(currentScreen()))
+    } else if (const PostEffectManager* effects = getPostEffectManager(currentScreen())) {
+        // A world-space mesh draws with the effects of its screen's post-effect set-up (its depth output for
+        // depth of field) and the framework's 3D shaders for them.
         _mesh->setRenderFlags(effects->getFlags(), 0);
-    if (zircon::resource::ShaderManager::getInstance() != nullptr)
+    }
+    if (selected)
         _mesh->reselectShaders(nullptr);
 }
 

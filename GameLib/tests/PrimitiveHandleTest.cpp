@@ -13,7 +13,14 @@
 #include "jasper/resource/Texture.h"
 #include "jasper/scene/element/Material.h"
 #include "math/Matrix34.h"
+#include "anim2d/Sprite.h"
+#include "jasper/resource/Shader.h"
 #include "zircon/cjasper/FrameworkElements.h"
+#include "zircon/resource/ShaderFlagSet.h"
+#include "zircon/resource/ShaderManager.h"
+#include "zircon/resource/ShaderSelector.h"
+#include "zircon/resource/format/PS2D.h"
+#include "zircon/resource/format/VS2D.h"
 
 #include <cstring>
 
@@ -221,6 +228,70 @@ TEST_F(FrameworkPrimitiveTest, ScreenShapesUseThe2DSetAndWorldShapesTheirMatrixA
     }
     glb::setPostEffectManager(0, nullptr);
     effects.release();
+    frame();
+}
+
+TEST_F(FrameworkPrimitiveTest, SpritesAndScreenHandlesTakeTheFrameworks2DShadersAndTheirMeshesReselect)
+{
+    using namespace zircon::resource;
+    ShaderManager* shaders = ShaderManager::getInstance();
+    ASSERT_NE(shaders, nullptr);
+    auto flags = [](std::initializer_list<std::uint32_t> bits) {
+        ShaderFlagSet set;
+        for (std::uint32_t bit : bits)
+            set.set(bit);
+        return set;
+    };
+    // The sprite's pairs by flag number: colour 4, one texture coordinate 20, texture 0 with its coordinates 53,
+    // one texture 52.
+    const zirconMica::SpriteShaders pairs = zirconMica::frameworkSpriteShaders();
+    EXPECT_EQ(pairs.texturedVertex, shaders->getVertexShader2D(flags({4, 20})));
+    EXPECT_EQ(pairs.texturedPixel, shaders->getPixelShader2D(flags({4, 53, 52})));
+    EXPECT_EQ(pairs.colouredVertex, shaders->getVertexShader2D(flags({4})));
+    EXPECT_EQ(pairs.colouredPixel, shaders->getPixelShader2D(flags({4})));
+    EXPECT_NE(pairs.texturedPixel, shaders->getPixelShader2D(flags({4, 20, 52})));
+    for (jasper::resource::Shader* shader :
+         {pairs.texturedVertex, pairs.texturedPixel, pairs.colouredVertex, pairs.colouredPixel})
+        ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(pairs.vertexFormat, format::VS2D::getInstance());
+    EXPECT_EQ(pairs.pixelFormat, format::PS2D::getInstance());
+
+    // Made without shaders of their own, both meshes are on the 2D set and chose their shaders through it.
+    ShaderSelector2D* selector = shaders->getSelector2D();
+    ASSERT_NE(selector, nullptr);
+    zirconMica::Sprite sprite(2, {});
+    glb::SpriteHandle textured(true, 2);
+    glb::SpriteHandle coloured(false, 2);
+    frame();
+    struct Mesh {
+        zircon::cjasper::Mesh* mesh;
+        const char* what;
+    } meshes[] = {{sprite.getMesh(), "sprite"}, {textured.getMesh(), "textured"}, {coloured.getMesh(), "coloured"}};
+    for (const Mesh& m : meshes) {
+        ASSERT_NE(m.mesh, nullptr) << m.what;
+        EXPECT_TRUE(m.mesh->usesAlternateShaderSet()) << m.what;
+        for (std::uint32_t i = 0; i < m.mesh->getShapeNumber(); ++i) {
+            jasper::scene::element::Shape* shape = m.mesh->getShape(i);
+            jasper::scene::element::Material* material = shape->getMaterial();
+            jasper::resource::State* state = material->getState();
+            ASSERT_NE(material->getVertexShader(), nullptr) << m.what << i;
+            ASSERT_NE(material->getPixelShader(), nullptr) << m.what << i;
+            EXPECT_EQ(material->getVertexShader(), selector->selectVertexShader(state, shape, material)) << m.what << i;
+            EXPECT_EQ(material->getPixelShader(), selector->selectPixelShader(state, shape, material)) << m.what << i;
+        }
+    }
+    EXPECT_EQ(textured.getMesh()->getShape(0)->getMaterial()->getVertexShader(), pairs.texturedVertex);
+    EXPECT_EQ(coloured.getMesh()->getShape(0)->getMaterial()->getPixelShader(), pairs.colouredPixel);
+
+    // A closed batch of the sprite draws with the pair of its kind.
+    const float corners[8] = {0, 0, 8, 0, 0, 8, 8, 8};
+    const std::uint8_t colours[16] = {};
+    sprite.addColouredQuad(corners, colours, nullptr, nullptr);
+    sprite.closeBatch();
+    frame();
+    EXPECT_EQ(sprite.getShape(0)->getMaterial()->getVertexShader(), pairs.colouredVertex);
+    EXPECT_EQ(sprite.getShape(0)->getMaterial()->getPixelShader(), pairs.colouredPixel);
+    sprite.resetFrame();
     frame();
 }
 
