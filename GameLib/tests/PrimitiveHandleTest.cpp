@@ -8,7 +8,10 @@
 #include "GameLib/ScreenContext.h"
 #include "GameLib/TextureHandle.h"
 #include "jasper/scene/element/Shape.h"
+#include "GameLib/UserShaderTable.h"
 #include "HandleTestSupport.h"
+#include "SpriteTestShaders.h"
+#include "jasper/resource/ShaderLoder.h"
 #include "jasper/resource/State.h"
 #include "jasper/resource/Texture.h"
 #include "jasper/scene/element/Material.h"
@@ -292,6 +295,103 @@ TEST_F(FrameworkPrimitiveTest, SpritesAndScreenHandlesTakeTheFrameworks2DShaders
     EXPECT_EQ(sprite.getShape(0)->getMaterial()->getVertexShader(), pairs.colouredVertex);
     EXPECT_EQ(sprite.getShape(0)->getMaterial()->getPixelShader(), pairs.colouredPixel);
     sprite.resetFrame();
+    frame();
+}
+
+// Chooses one pair for everything and counts its calls.
+struct FixedSelector : jasper::resource::ShaderSelector {
+    jasper::resource::Shader* selectVertexShader(jasper::resource::State*, jasper::scene::element::Shape*,
+                                                 jasper::scene::element::Material*) override
+    {
+        ++calls;
+        return vertex;
+    }
+    jasper::resource::Shader* selectPixelShader(jasper::resource::State*, jasper::scene::element::Shape*,
+                                                jasper::scene::element::Material*) override
+    {
+        ++calls;
+        return pixel;
+    }
+    jasper::resource::Shader* vertex = nullptr;
+    jasper::resource::Shader* pixel = nullptr;
+    int calls = 0;
+};
+
+TEST_F(FrameworkPrimitiveTest, AUserShaderReplacesTheSelectionOfAHandlesMesh)
+{
+    using zircon::resource::ShaderManager;
+    glb::UserShaderTable table;
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_GE(table.capacity(), 16u);
+    // Entry 0: a pair in layouts of its own; entry 1: a selector.
+    auto* pair = new glb::UserShader;
+    pair->vertex = new jasper::resource::ShaderLoder;
+    pair->pixel = new jasper::resource::ShaderLoder;
+    auto length = [](const char* s) { return std::uint32_t(std::strlen(s) + 1); };
+    pair->vertex->createFromSource(glb_test::kColouredVertex, length(glb_test::kColouredVertex), "userCol",
+                                   glb_test::NoParameters::getInstance(), nullptr, {});
+    pair->pixel->createFromSource(glb_test::kColouredPixel, length(glb_test::kColouredPixel), "userCol",
+                                  glb_test::DiffusePixel::getInstance(), nullptr, {});
+    ASSERT_NE(pair->vertex->getShader(), nullptr);
+    ASSERT_NE(pair->pixel->getShader(), nullptr);
+    EXPECT_EQ(table.add(pair), 0u);
+    const zirconMica::SpriteShaders framework = zirconMica::frameworkSpriteShaders();
+    FixedSelector selector;
+    selector.vertex = framework.colouredVertex;
+    selector.pixel = framework.colouredPixel;
+    auto* chosen = new glb::UserShader;
+    chosen->selector = &selector;
+    EXPECT_EQ(table.add(chosen), 1u);
+    EXPECT_EQ(table.find(1), chosen);
+    EXPECT_EQ(table.find(2), nullptr);
+    EXPECT_EQ(table.find(-1), nullptr);
+
+    struct Case {
+        const glb::UserShader* user;
+        jasper::resource::Shader *vertex, *pixel;
+        const char* what;
+    } cases[] = {{pair, pair->vertex->getShader(), pair->pixel->getShader(), "pair"},
+                 {chosen, framework.colouredVertex, framework.colouredPixel, "selector"}};
+    for (const Case& c : cases) {
+        selector.calls = 0;
+        glb::SpriteHandle sprite(false, 2, c.user);
+        frame();
+        ASSERT_NE(sprite.getMesh(), nullptr);
+        EXPECT_FALSE(sprite.getMesh()->usesAlternateShaderSet()) << c.what;
+        EXPECT_EQ(ShaderManager::getInstance()->getOverrideSelector(), nullptr) << c.what;
+        EXPECT_EQ(selector.calls, c.user == chosen ? 4 : 0) << c.what; // two shapes, two stages
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            jasper::scene::element::Material* material = sprite.getShape(i)->getMaterial();
+            const jasper::resource::StaticUserParameter* marker =
+                material->getState()->getStaticUserParameter("tsUserShader");
+            ASSERT_NE(marker, nullptr) << c.what;
+            EXPECT_EQ(marker->getS32(), 1) << c.what;
+            EXPECT_EQ(material->getVertexShader(), c.vertex) << c.what << i;
+            EXPECT_EQ(material->getPixelShader(), c.pixel) << c.what << i;
+            EXPECT_EQ(material->getVertexShaderCommand().getFormat(), c.vertex->getFormat()) << c.what << i;
+            EXPECT_EQ(material->getPixelShaderCommand().getFormat(), c.pixel->getFormat()) << c.what << i;
+        }
+    }
+    glb::SpriteHandle plain(false, 1);
+    EXPECT_EQ(plain.getShape(0)->getMaterial()->getState()->getStaticUserParameter("tsUserShader"), nullptr);
+    frame();
+
+    // A mesh names its entry through the marker parameter of its first material that has one.
+    glb::SpriteHandle named(false, 2);
+    EXPECT_EQ(table.findForMesh(named.getMesh()), nullptr);
+    auto mark = [&named](std::uint32_t shape, std::int32_t id) {
+        jasper::resource::State* state = named.getShape(shape)->getMaterial()->getState();
+        state->reserveUserParameters(1);
+        state->addUserParameterS32("tsUserShaderId", id);
+    };
+    mark(1, 1);
+    EXPECT_EQ(table.findForMesh(named.getMesh()), nullptr); // no marker name: no mesh names one
+    table.setMarkerName("tsUserShaderId");
+    EXPECT_EQ(table.findForMesh(named.getMesh()), chosen);
+    mark(0, 5);
+    EXPECT_EQ(table.findForMesh(named.getMesh()), nullptr); // the first one names no entry
+    table.clear();
+    EXPECT_EQ(table.size(), 0u);
     frame();
 }
 

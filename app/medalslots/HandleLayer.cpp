@@ -1,9 +1,10 @@
-// The game handle layer's services for the program: resource loader, fonts, text parser, voice pools.
+// The game handle layer's services for the program: resource loader, fonts, text parser, user shaders, voice pools.
 #include "HandleLayer.h"
 
 #include "GameLib/FontRegistry.h"
 #include "GameLib/FontStringParser.h"
 #include "GameLib/ResourceLoader.h"
+#include "GameLib/UserShaderTable.h"
 #include "GameLib/VoicePool.h"
 
 #include <iterator>
@@ -14,6 +15,7 @@ struct HandleLayer::Parts {
     std::unique_ptr<glb::ResourceLoader> loader;
     std::unique_ptr<glb::FontRegistry> fonts;
     std::unique_ptr<glb::FontStringParser> parser;
+    std::unique_ptr<glb::UserShaderTable> userShaders;
     std::unique_ptr<glb::VoicePool> voices[glb::kScreenCount];
     bool started = false;
 };
@@ -43,6 +45,9 @@ void HandleLayer::start()
     p_->loader = std::make_unique<glb::ResourceLoader>();
     p_->loader->init({5, 8192});
     glb::setResourceLoader(p_->loader.get());
+    // Empty: nothing in the program registers a user shader, but every handle asks the table.
+    p_->userShaders = std::make_unique<glb::UserShaderTable>();
+    glb::setUserShaderTable(p_->userShaders.get());
 }
 
 void HandleLayer::startVoicePools(glb::VoiceChannels* channels, const bool (&enabled)[glb::kScreenCount])
@@ -84,6 +89,11 @@ void HandleLayer::stop()
     if (!p_->started)
         return;
     p_->started = false;
+    if (p_->userShaders) {
+        p_->userShaders->clear();
+        glb::setUserShaderTable(nullptr);
+        p_->userShaders.reset();
+    }
     if (p_->loader) {
         p_->loader->shutdown();
         glb::setResourceLoader(nullptr);
