@@ -300,14 +300,7 @@ TEST_F(ModelHandleTest, AMeshWhoseMaterialNamesAUserShaderDrawsWithIt)
 {
     glb::UserShaderTable table;
     table.setMarkerName("tsUserShaderId");
-    auto* pair = new glb::UserShader;
-    pair->vertex = new jasper::resource::ShaderLoder;
-    pair->pixel = new jasper::resource::ShaderLoder;
-    auto length = [](const char* s) { return std::uint32_t(std::strlen(s) + 1); };
-    pair->vertex->createFromSource(glb_test::kColouredVertex, length(glb_test::kColouredVertex), "userModel",
-                                   glb_test::NoParameters::getInstance(), nullptr, {});
-    pair->pixel->createFromSource(glb_test::kColouredPixel, length(glb_test::kColouredPixel), "userModel",
-                                  glb_test::DiffusePixel::getInstance(), nullptr, {});
+    auto* pair = glb_test::colouredUserShader("userModel");
     ASSERT_EQ(table.add(pair), 0u);
     glb::setUserShaderTable(&table);
     struct Case {

@@ -324,14 +324,7 @@ TEST_F(FrameworkPrimitiveTest, AUserShaderReplacesTheSelectionOfAHandlesMesh)
     EXPECT_EQ(table.size(), 0u);
     EXPECT_GE(table.capacity(), 16u);
     // Entry 0: a pair in layouts of its own; entry 1: a selector.
-    auto* pair = new glb::UserShader;
-    pair->vertex = new jasper::resource::ShaderLoder;
-    pair->pixel = new jasper::resource::ShaderLoder;
-    auto length = [](const char* s) { return std::uint32_t(std::strlen(s) + 1); };
-    pair->vertex->createFromSource(glb_test::kColouredVertex, length(glb_test::kColouredVertex), "userCol",
-                                   glb_test::NoParameters::getInstance(), nullptr, {});
-    pair->pixel->createFromSource(glb_test::kColouredPixel, length(glb_test::kColouredPixel), "userCol",
-                                  glb_test::DiffusePixel::getInstance(), nullptr, {});
+    auto* pair = glb_test::colouredUserShader("userCol");
     ASSERT_NE(pair->vertex->getShader(), nullptr);
     ASSERT_NE(pair->pixel->getShader(), nullptr);
     EXPECT_EQ(table.add(pair), 0u);
