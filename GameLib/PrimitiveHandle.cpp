@@ -52,12 +52,12 @@ PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool t
         _declaration->addElement(kUsageTexCoord, kTypeFloat2, 0);
     _declaration->addElement(kUsageColour, kTypeUByte4N, 0);
     _declaration->commit();
-    // With the framework's shader manager the mesh's selector chooses the shaders; the materials take its 2D
-    // parameter layouts. Without one, the shaders set for sprites. A user shader brings its own layouts.
+    // With the framework's shader manager the mesh's selector chooses the shaders, and the materials take the
+    // parameter layouts of what it chose (2D for a screen-space mesh, 3D for a world-space one). Without one,
+    // the shaders set for sprites. A user shader brings its own.
     const bool selected = userShader == nullptr && zircon::resource::ShaderManager::getInstance() != nullptr;
-    const zirconMica::SpriteShaders shaders = userShader != nullptr ? zirconMica::SpriteShaders{}
-                                              : selected            ? zirconMica::frameworkSpriteShaders()
-                                                                    : spriteShaders();
+    const zirconMica::SpriteShaders shaders =
+        userShader != nullptr || selected ? zirconMica::SpriteShaders{} : spriteShaders();
     if (count > 0) {
         _vertexBuffer = jasper::resource::VertexBuffer::create();
         if (_vertexBuffer != nullptr &&
@@ -121,10 +121,14 @@ PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool t
         // depth of field) and the framework's 3D shaders for them.
         _mesh->setRenderFlags(effects->getFlags(), 0);
     }
-    if (userShader != nullptr)
+    if (userShader != nullptr) {
         applyUserShader(*userShader, _mesh, UserShaderUse::Build);
-    else if (selected)
-        _mesh->reselectShaders(nullptr);
+    } else if (selected) {
+        // A material's layout is set once: the first choice sets it.
+        _mesh->selectShaders(nullptr, true);
+        for (jasper::scene::element::GeometryShape* shape : _shapes)
+            shape->getMaterial()->prepareCommands();
+    }
 }
 
 PrimitiveHandle::~PrimitiveHandle()

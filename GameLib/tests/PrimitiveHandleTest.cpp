@@ -9,6 +9,7 @@
 #include "GameLib/TextureHandle.h"
 #include "jasper/scene/element/Shape.h"
 #include "GameLib/UserShaderTable.h"
+#include "basalt/LogCapture.h"
 #include "HandleTestSupport.h"
 #include "SpriteTestShaders.h"
 #include "jasper/resource/ShaderLoder.h"
@@ -193,6 +194,7 @@ class FrameworkPrimitiveTest : public glb_test::FrameworkShaderTest {};
 
 TEST_F(FrameworkPrimitiveTest, ScreenShapesUseThe2DSetAndWorldShapesTheirMatrixAndTheScreensEffects)
 {
+    oreUtil::LogCapture log;
     glb::PostEffectManager effects(0);
     glb::PostEffectManager::Config config;
     config.depthOfField = 1; // flag bit 1: the depth output depth of field reads
@@ -232,10 +234,13 @@ TEST_F(FrameworkPrimitiveTest, ScreenShapesUseThe2DSetAndWorldShapesTheirMatrixA
     glb::setPostEffectManager(0, nullptr);
     effects.release();
     frame();
+    for (const std::string& m : log.logger.messages)
+        ADD_FAILURE() << m;
 }
 
 TEST_F(FrameworkPrimitiveTest, SpritesAndScreenHandlesTakeTheFrameworks2DShadersAndTheirMeshesReselect)
 {
+    oreUtil::LogCapture log;
     using namespace zircon::resource;
     ShaderManager* shaders = ShaderManager::getInstance();
     ASSERT_NE(shaders, nullptr);
@@ -296,6 +301,8 @@ TEST_F(FrameworkPrimitiveTest, SpritesAndScreenHandlesTakeTheFrameworks2DShaders
     EXPECT_EQ(sprite.getShape(0)->getMaterial()->getPixelShader(), pairs.colouredPixel);
     sprite.resetFrame();
     frame();
+    for (const std::string& m : log.logger.messages)
+        ADD_FAILURE() << m; // no layout clash, no shader left unselected
 }
 
 // Chooses one pair for everything and counts its calls.
@@ -319,6 +326,7 @@ struct FixedSelector : jasper::resource::ShaderSelector {
 
 TEST_F(FrameworkPrimitiveTest, AUserShaderReplacesTheSelectionOfAHandlesMesh)
 {
+    oreUtil::LogCapture log;
     using zircon::resource::ShaderManager;
     glb::UserShaderTable table;
     EXPECT_EQ(table.size(), 0u);
@@ -386,6 +394,8 @@ TEST_F(FrameworkPrimitiveTest, AUserShaderReplacesTheSelectionOfAHandlesMesh)
     table.clear();
     EXPECT_EQ(table.size(), 0u);
     frame();
+    for (const std::string& m : log.logger.messages)
+        ADD_FAILURE() << m;
 }
 
 } // namespace
