@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "FrameClose.h"
 #include "HandleLayer.h"
 
 #include "BackupLogicContext.h"
@@ -473,10 +474,18 @@ void GameApp::updateFrame()
             compositeScreen(*p.composite, p.layout);
     }
     setCurrentScreen(isScreenEnabled(0) ? 0 : 1);
-    p.handles.endOfFrame(); // the fonts' page uploads, before the sound driver and the backup write-back
-    if (p.sound)
-        p.sound->update();
-    p.system->update();
+    struct Steps final : FrameCloseSteps {
+        explicit Steps(Parts& parts) : p(parts) {}
+        void fonts() override { p.handles.endOfFrame(); }
+        void sound() override
+        {
+            if (p.sound)
+                p.sound->update();
+        }
+        void cabinet() override { p.system->update(); }
+        Parts& p;
+    } steps(p);
+    closeFrame(steps);
     // On the platform the card-reader service may check the card server once
     // the cabinet's network interface is up.
     if (!p.cardNetworkAnnounced && p.system->usePf() && p.system->getNetworkMonitor() &&
