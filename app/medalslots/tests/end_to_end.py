@@ -174,11 +174,26 @@ def main():
         assert backup.region(save, ZEPHYR_SETTING)[0] == 6
         assert "medalslots: Zephyr core plays payout choice 6" in cab.output(), cab.output()
 
+        # Third run: copy 2's credit bytes damaged while the program was off (the write tags
+        # alone would take copy 2): copy 1 is restored, with no "Backup RAM Data Bad.".
+        bad = bytearray(backup.region(save, backup.COMMON, 1))
+        bad[backup.CREDIT:backup.CREDIT + 4] = bytes(~x & 0xFF for x in bad[backup.CREDIT:backup.CREDIT + 4])
+        with open(os.path.join(save, "sram_001.bin"), "wb") as f:
+            f.write(bad)
+        data_bad = backup.error_counts(save)[3]
+        cab.start()
+        wait_for("the third start", lambda: state(save)["power_on_times"] == 3)
+        cab.stop(signal.SIGTERM)
+        third = state(save)
+        assert third["credit"] == 800 and third["medal_in"] == 8, third
+        assert backup.error_counts(save)[3] == data_bad, "Backup RAM Data Bad. raised for one damaged copy"
+        assert both_copies_equal(save) and backup.sums_kept(save)
+
         # The control-panel board was polled while the money went in; the
         # touch panel's port stayed attached (the money path does not need it).
         if "cp" in cab.boards:
             assert cab.cp.requests() > 0, "control-panel board requests"
-    print("end to end: credit and meters kept across a restart" + (", the coin count on screen" if args.picture else ""))
+    print("end to end: credit and meters kept across a restart and a damaged copy" + (", the coin count on screen" if args.picture else ""))
     return 0
 
 
