@@ -69,8 +69,8 @@ def main():
         # One year on from the date the page was entered on, the time as it was (less the walk's seconds).
         try:
             later = today.replace(year=today.year + 1)
-        except ValueError:  # 29 February: the page keeps the day only where the month has it
-            later = today.replace(year=today.year + 1, month=3, day=1)
+        except ValueError:  # 29 February: a day the month lacks becomes the first, as the page does
+            later = today.replace(year=today.year + 1, day=1)
         year = (later - today).days * 86400
         offset = battery_offset(battery)
         assert abs(offset - year) < 3600, (offset, year)
