@@ -1,8 +1,9 @@
 """The backup as the end-to-end tests read it: the block files, written by hand with struct.
 
 The program's code is never used to read them, so a fault in its own reader cannot hide one in
-its writer. Every read of a block goes through region() and every write through patch(): a
-change of how the backup is stored touches those two functions only.
+its writer. Every read of a block goes through region() and every write through patch() (or
+damage(), which leaves the CRC-32s as they were): a change of how the backup is stored touches
+those functions only.
 """
 import os
 import re
@@ -92,6 +93,14 @@ def patch(save, block, offset, data):
         if os.path.exists(_sums_path(save, copy)):
             with open(_sums_path(save, copy), "wb") as f:
                 f.write(_sums_for(save, copy))
+
+
+def damage(save, block, copy, offset, data):
+    """Writes bytes into one copy of a block behind the program's back, its CRC-32s left as they
+    were: what a fault of the disk would leave."""
+    with open(_path(save, block, copy), "r+b") as f:
+        f.seek(offset)
+        f.write(data)
 
 
 def exists(save):

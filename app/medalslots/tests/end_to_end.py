@@ -182,10 +182,8 @@ def main():
         # hold, the rest stays counted at the board (block 0's carried coin count), none is lost,
         # and COIN IN is the coins exchanged plus the coins waiting.
         sim.put_in("coin", 300)
-        bad = bytearray(backup.region(save, backup.COMMON, 1))
-        bad[backup.CREDIT:backup.CREDIT + 4] = bytes(~x & 0xFF for x in bad[backup.CREDIT:backup.CREDIT + 4])
-        with open(os.path.join(save, "sram_001.bin"), "wb") as f:
-            f.write(bad)
+        credit = backup.region(save, backup.COMMON, 1)[backup.CREDIT:backup.CREDIT + 4]
+        backup.damage(save, backup.COMMON, 1, backup.CREDIT, bytes(~x & 0xFF for x in credit))
         data_bad = backup.error_counts(save)[3]
         cab.start()
         wait_for("the third start", lambda: state(save)["power_on_times"] == 3)
