@@ -596,8 +596,9 @@ TEST(IOBoardResume, UnacknowledgedStartPaysNothingAfterARestart)
     EXPECT_EQ(taken, 0u);
     EXPECT_EQ(r.board.seen().medalsPaid, 0u);
     EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
-    // Nothing to pay and a stopped hopper cannot tell "nothing paid" from "all paid".
-    EXPECT_TRUE(r.errors.has(IOBoardManager::RowDriveTimeout));
+    // Nothing to pay, a stopped hopper and no mark of a count paid out to its end: the board
+    // never took the start, which its report says, so nobody is called.
+    EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
 }
 
 // Power fails during a payout: the next start compares the saved count with the board's.
