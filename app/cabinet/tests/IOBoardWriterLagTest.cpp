@@ -293,6 +293,34 @@ TEST(IOBoardWriterLag, AShortPayoutEndingBeforeItsStartsAnswerIsStoredIsBookedWh
     }
 }
 
+// A second payout asked as the first ends, and the writer stores the frame booking that end and
+// the one holding the request at once (a newer set replaces the one still waiting): the request
+// is stored only once the board's mark of the first payout is cleared, so a cut at any frame
+// before its start went out never takes that mark for the second payout's medals.
+TEST(IOBoardWriterLag, ARequestAsThePayoutBeforeEndsIsNeverBookedFromThatPayoutsMark)
+{
+    for (unsigned at = 0; at <= 8; ++at) {
+        SCOPED_TRACE(at);
+        Cabinet c;
+        ASSERT_TRUE(payAndCut(c, PayoutCase{0, 3, 3}, [&](std::uint64_t) {
+            if (c.board.seen().medalsPaid == 3)
+                c.writer.held = true; // from the frame of the last medal
+            return false;
+        }));
+        c.update([&] { EXPECT_TRUE(c.manager->startPayout(5)); });
+        c.frames(3);
+        c.writer.held = false;
+        c.frames(int(at));
+        c.cut();
+        ASSERT_TRUE(c.until([&] { return c.idle(); }));
+        c.frames(20);
+        EXPECT_EQ(c.paidOut, c.board.seen().medalsPaid);
+        EXPECT_FALSE(c.errors.has(IOBoardManager::RowDriveTimeout));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
 // 16,390 medals in and the counter due for its clear, with the writer behind: a cut at every
 // frame from the high reading until well after the clear restores books that, with what the
 // restart reads, hold every medal the board took.
