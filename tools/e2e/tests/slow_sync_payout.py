@@ -9,7 +9,7 @@ One of three runs (--run):
   its first medals.
 - failing: syncs 100 ms slow and failing from the pay-out's tenth medal until the disk comes back: the hopper halts with its
   count on the board, and once a store succeeds it pays the rest of the 100 medals; the selectors take
-  medals and coins again, all without the reset key.
+  medals and coins again, all without the reset key. Then once more with the power cut while the disk fails.
 
 After each restart the backup's books (medals out, credit) must be what the board paid: the frames
 that booked the last medals may still have been with the writer at the cut.
@@ -90,15 +90,17 @@ def pay_and_cut(cab, at_end, after):
     e2e.money.check(cab, what)
 
 
-def pay_through_a_failing_disk(cab, fail_file):
-    """100 medals asked, the disk refusing its syncs from the tenth medal paid until the hopper has
-    stood a while: the pay-out goes on by itself once a store succeeds and pays them all, the books
-    show them all, and the selectors take medals and coins again; no key is turned."""
+def pay_through_a_failing_disk(cab, fail_file, cut):
+    """The whole credit asked (100 medals unless cut), the disk refusing its syncs from the tenth medal
+    paid until the hopper has stood a while. Without a cut the pay-out goes on by itself once a store
+    succeeds and pays them all, the books show them all, and the selectors take medals and coins again;
+    with one (the power goes while the disk fails, and the disk is back after the restart) the books
+    are what the board paid and the rest stays on the credit. No key is turned."""
     credit = cab.credit() // 100
     if credit < 100:
         cab.insert(100 - credit)
     before, paid_before, medals = press_payout(cab)
-    assert medals == 100, medals
+    assert medals == 100 or cut, medals
     cab.wait("the tenth medal", lambda: board_state(cab)[0] >= paid_before + 10)
     with open(fail_file, "w"):
         pass
@@ -113,6 +115,15 @@ def pay_through_a_failing_disk(cab, fail_file):
     assert halted[1] > 0 and halted[0] < paid_before + medals, halted  # its count kept on the board
     report = cab.io.show()
     assert "medal selector open" not in report and "coin selector open" not in report, report
+    if cut:
+        cab.kill()
+        os.remove(fail_file)
+        cab.start()
+        paid = board_state(cab)[0] - paid_before
+        wait_books(cab, before, paid, "cut while the disk failed")
+        assert 10 <= paid < medals, (paid, medals)
+        e2e.money.check(cab, "after a cut while the disk failed")
+        return
     os.remove(fail_file)
     cab.wait("the rest of the pay-out", lambda: board_state(cab)[0] == paid_before + medals
              and not board_state(cab)[2])
@@ -166,7 +177,8 @@ def main():
                 cab.insert(MEDALS)
                 pay_and_cut(cab, False, after)
         else:
-            pay_through_a_failing_disk(cab, fail_file)
+            pay_through_a_failing_disk(cab, fail_file, False)
+            pay_through_a_failing_disk(cab, fail_file, True)
         # The last restart may have booked everything before the program's start-up was over: the
         # clean stop waits until the program catches SIGTERM.
         cab.wait("the program's stop signals", lambda: catches_sigterm(cab.game.pid))
