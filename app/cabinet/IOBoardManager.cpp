@@ -651,6 +651,15 @@ void IOBoardManager::onReply(int result)
             goTo(Step::Info);
         } else if (result != 0) {
             goTo(Step::IdleEntry);
+        } else if (payoutBusy != 0 && stopRequested != 0) {
+            // Given up before its start went out (the pay-out waited for the backup too long):
+            // a later start would pay medals after the pay-out is over.
+            payoutBusy = 0;
+            stopRequested = 0;
+            watchdog = 0;
+            remaining = 0;
+            forgetPayoutCount();
+            goTo(Step::IdleEntry);
         } else if (payoutBusy != 0 && mayStart()) {
             goTo(Step::Start);
         } else {

@@ -795,6 +795,28 @@ TEST(IOBoardGate, APayoutStartsOnlyOnceTheFrameThatAskedForItIsStored)
     EXPECT_EQ(r.board.seen().starts, (std::vector<std::uint16_t>{5}));
 }
 
+// A pay-out given up while its start still waits for the backup never starts: the hopper would
+// pay medals after the pay-out was over, and a restart finds no request.
+TEST(IOBoardGate, APayoutStoppedBeforeItsStartWentOutNeverStarts)
+{
+    IORig r;
+    FakeGate gate;
+    r.manager->setWriteBackGate(&gate);
+    ASSERT_TRUE(r.connect());
+    ASSERT_TRUE(r.manager->startPayout(5));
+    r.polls(10);
+    EXPECT_TRUE(r.manager->requestPayoutStop());
+    r.polls(5);
+    gate.next = 9;
+    gate.storedThrough = 8;
+    r.polls(40);
+    EXPECT_TRUE(r.board.seen().starts.empty());
+    EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
+    EXPECT_FALSE(r.manager->isHopperRunning());
+    EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
+    EXPECT_TRUE(r.manager->startPayout(3)); // that pay-out is over
+}
+
 // While no frame can be stored: the selectors are shut whatever the game asks, the hopper
 // halts with its count kept on the board, and a power cut in that window restores the last
 // stored frame, whose books the board's count still completes. Without a cut, the disk's
