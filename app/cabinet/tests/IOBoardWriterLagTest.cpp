@@ -131,6 +131,21 @@ struct Cabinet {
     }
     // The paid medals no stored frame books: what a cut now would leave the restart to judge.
     unsigned unbooked() { return board.seen().medalsPaid - writer.durable().paidOut; }
+    // The power goes now; the restart runs until the board is idle and a little on.
+    bool cutAndRestart()
+    {
+        cut();
+        if (!until([this] { return idle(); }))
+            return false;
+        frames(20);
+        return true;
+    }
+    // What a restart must book: every medal the board paid, and no call for the attendant.
+    void expectBooksMatchTheBoard()
+    {
+        EXPECT_EQ(paidOut, board.seen().medalsPaid);
+        EXPECT_FALSE(errors.has(IOBoardManager::RowDriveTimeout));
+    }
 };
 
 // With the writer held, the hopper pays no more than a few medals past the stored books and
@@ -190,11 +205,8 @@ TEST(IOBoardWriterLag, ACutAtEveryFrameOfAPayoutsEndBooksWhatTheBoardPaid)
             const std::uint64_t from = c.writer.handed;
             ASSERT_TRUE(c.manager->startPayout(30));
             ASSERT_TRUE(c.until([&] { return c.writer.handed - from >= at; }));
-            c.cut();
-            ASSERT_TRUE(c.until([&] { return c.idle(); }));
-            c.frames(20);
-            EXPECT_EQ(c.paidOut, c.board.seen().medalsPaid);
-            EXPECT_FALSE(c.errors.has(IOBoardManager::RowDriveTimeout));
+            ASSERT_TRUE(c.cutAndRestart());
+            c.expectBooksMatchTheBoard();
             if (::testing::Test::HasFailure())
                 return;
         }
@@ -224,13 +236,7 @@ bool payAndCut(Cabinet& c, const PayoutCase& pc, const std::function<bool(std::u
             return cut || (c.idle() && c.board.seen().medalsPaid == pc.count);
         }))
         return false;
-    if (!cut)
-        return true;
-    c.cut();
-    if (!c.until([&] { return c.idle(); }))
-        return false;
-    c.frames(20);
-    return true;
+    return !cut || c.cutAndRestart();
 }
 
 // The start waits for the write-back of a frame that holds the payout's request: a cut at
@@ -256,8 +262,7 @@ TEST(IOBoardWriterLag, ACutAtEveryFrameFromTheRequestToTheFifthMedalBooksWhatThe
             SCOPED_TRACE(at);
             Cabinet c;
             ASSERT_TRUE(payAndCut(c, pc, [&](std::uint64_t now) { return now >= at; }));
-            EXPECT_EQ(c.paidOut, c.board.seen().medalsPaid);
-            EXPECT_FALSE(c.errors.has(IOBoardManager::RowDriveTimeout));
+            c.expectBooksMatchTheBoard();
             if (::testing::Test::HasFailure())
                 return;
         }
@@ -284,8 +289,7 @@ TEST(IOBoardWriterLag, AShortPayoutEndingBeforeItsStartsAnswerIsStoredIsBookedWh
                     return end != 0 && at >= end + after;
                 }));
                 EXPECT_EQ(c.board.seen().medalsPaid, count);
-                EXPECT_EQ(c.paidOut, count);
-                EXPECT_FALSE(c.errors.has(IOBoardManager::RowDriveTimeout));
+                c.expectBooksMatchTheBoard();
                 if (::testing::Test::HasFailure())
                     return;
             }
@@ -311,11 +315,8 @@ TEST(IOBoardWriterLag, ARequestAsThePayoutBeforeEndsIsNeverBookedFromThatPayouts
         c.frames(3);
         c.writer.held = false;
         c.frames(int(at));
-        c.cut();
-        ASSERT_TRUE(c.until([&] { return c.idle(); }));
-        c.frames(20);
-        EXPECT_EQ(c.paidOut, c.board.seen().medalsPaid);
-        EXPECT_FALSE(c.errors.has(IOBoardManager::RowDriveTimeout));
+        ASSERT_TRUE(c.cutAndRestart());
+        c.expectBooksMatchTheBoard();
         if (::testing::Test::HasFailure())
             return;
     }
