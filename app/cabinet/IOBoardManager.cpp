@@ -15,6 +15,9 @@ constexpr unsigned kLampOutputs[] = {3, 4, 6, 7};
 
 constexpr std::uint8_t kHopperPaying = 0x10; // in the start command and the polls of a payout
 constexpr std::uint8_t kHopperIdle = 0x20;   // in the start command and the poll on entering idle
+// In a hopper report, bit 15 of the remaining count: the last start paid out to its end, and no
+// poll with kHopperIdle has been answered since.
+constexpr std::uint8_t kPaidToEnd = 1;
 
 constexpr std::uint8_t kStatusRunning = 0x01;
 constexpr std::uint8_t kStatusEmptyJam = 0x02;
@@ -194,7 +197,9 @@ void IOBoardManager::takeHopperReport()
         return;
     }
     const std::uint16_t reported = board.hopperRemaining;
-    if (startAcknowledged == 0 && !resolveUnconfirmedStart(reported))
+    // A count the board ended by paying it out, not one it lost in a restart.
+    const bool paidToEnd = reported == 0 && board.hopperRemainingFlag == kPaidToEnd && !boardRunning();
+    if (startAcknowledged == 0 && !resolveUnconfirmedStart(reported, paidToEnd))
         return;
     if (reported > previousRemaining) {
         // A rising count would wrap into tens of thousands of "paid" medals.
@@ -205,7 +210,8 @@ void IOBoardManager::takeHopperReport()
     const std::uint16_t paid = std::uint16_t(previousRemaining - reported);
     if (paid == 0)
         return;
-    if (reported == 0 && paid > (firstReport ? lostCountLimit() : std::max(kMedalsBetweenPolls, payoutPace))) {
+    if (reported == 0 && !paidToEnd &&
+        paid > (firstReport ? lostCountLimit() : std::max(kMedalsBetweenPolls, payoutPace))) {
         previousRemaining = 0;
         startAcknowledged = startSent = 0;
         countLost = 1;
@@ -227,10 +233,12 @@ void IOBoardManager::takeHopperReport()
 }
 
 // The first report after a start nobody saw answered: a running hopper or a count
-// between 0 and the payout's shows the board took the start; a stopped hopper that
-// reports nothing to pay may have paid everything or nothing. True when the report
-// counts as this payout's.
-bool IOBoardManager::resolveUnconfirmedStart(std::uint16_t reported)
+// between 0 and the payout's shows the board took the start, and so does a stopped hopper
+// that reports the count paid out to its end. A stopped hopper with nothing to pay and no
+// such mark never took the start: the request was stored and the power went before it
+// went out (the mark of an earlier payout is cleared before a request is stored, see
+// armRequest()). True when the report counts as this payout's.
+bool IOBoardManager::resolveUnconfirmedStart(std::uint16_t reported, bool paidToEnd)
 {
     if (startSent == 0)
         return false; // no start went out: no count of the board is this payout's
@@ -240,9 +248,8 @@ bool IOBoardManager::resolveUnconfirmedStart(std::uint16_t reported)
         previousRemaining = 0;
         return false;
     }
-    if (reported == 0 && !boardRunning()) {
-        countLost = 1;
-        previousRemaining = 0;
+    if (reported == 0 && !boardRunning() && !paidToEnd) {
+        forgetPayoutCount();
         return false;
     }
     startAcknowledged = 1;
@@ -332,6 +339,12 @@ int IOBoardManager::checkErrors()
 
 void IOBoardManager::goTo(Step next)
 {
+    if (next == Step::IdleEntry) {
+        // The payout ends, or is given up, in this frame: the board's mark of it stays
+        // until this frame's write-back is durable.
+        idleAfter = nextWriteBack();
+        markPending = 1;
+    }
     step = next;
     entryPending = true;
     stepChanged = true;
@@ -420,7 +433,34 @@ bool IOBoardManager::clearDue(int i) const
 
 bool IOBoardManager::mayStart() const
 {
-    return gate_ == nullptr || (gate_->isDurable() && gate_->isStoredThrough(startAfter));
+    return requestArmed != 0 && (gate_ == nullptr || (gate_->isDurable() && gate_->isStoredThrough(startAfter)));
+}
+
+// The payout's request (its count and the start's record) goes into this frame's write-back,
+// and the start waits for that write-back. A restart that finds the request stored and the
+// board's count paid out to its end books it all, so the request is stored only once the
+// board holds no such mark of an earlier payout.
+void IOBoardManager::armRequest()
+{
+    if (payoutBusy == 0 || requestArmed != 0 || (markPending != 0 && gate_ != nullptr))
+        return;
+    requestArmed = 1;
+    previousRemaining = remaining;
+    startAfter = nextWriteBack();
+    saveResume();
+}
+
+// The hopper poll of an idle board: it clears the board's paid-to-end mark once the frame
+// that books the end of the payout it marks is durable, so a restart never takes a stored
+// request for one the board paid out when that request's start never went out.
+void IOBoardManager::addIdlePoll()
+{
+    std::uint8_t hopper = std::uint8_t(hopperChannel);
+    if (markPending != 0 && isDurable() && isStored(idleAfter)) {
+        hopper = std::uint8_t(hopper | kHopperIdle);
+        markClearSent = 1;
+    }
+    board.addHopperPoll(hopper);
 }
 
 void IOBoardManager::appendPollSet()
@@ -501,7 +541,8 @@ void IOBoardManager::enter()
         board.resetFrame();
         board.clearCommandList();
         appendPollSet();
-        board.addHopperPoll(std::uint8_t(channel | kHopperIdle));
+        markClearSent = 0;
+        addIdlePoll();
         step = Step::Idle; // in the same update; Idle has no entry of its own
         stepChanged = true;
         break;
@@ -595,6 +636,7 @@ void IOBoardManager::onReply(int result)
         if (allOne) {
             remaining = board.hopperRemaining;
             payoutBusy = 0;
+            requestArmed = 0;
             goTo(Step::IdleEntry);
         } else {
             goTo(Step::Info);
@@ -602,9 +644,22 @@ void IOBoardManager::onReply(int result)
         break;
     case Step::IdleEntry: break;
     case Step::Idle:
+        if (allOne && markClearSent != 0)
+            markPending = 0;
+        markClearSent = 0;
+        armRequest();
         if (!allOne) {
             goTo(Step::Info);
         } else if (result != 0) {
+            goTo(Step::IdleEntry);
+        } else if (payoutBusy != 0 && stopRequested != 0) {
+            // Given up before its start went out (the pay-out waited for the backup too long):
+            // a later start would pay medals after the pay-out is over.
+            payoutBusy = 0;
+            stopRequested = 0;
+            watchdog = 0;
+            remaining = 0;
+            forgetPayoutCount();
             goTo(Step::IdleEntry);
         } else if (payoutBusy != 0 && mayStart()) {
             goTo(Step::Start);
@@ -613,7 +668,7 @@ void IOBoardManager::onReply(int result)
                 watchdog = kWatchdogUpdates; // the drive is timed from its start, not from the wait
             board.clearCommandList();
             appendPollSet();
-            board.addHopperPoll(channel);
+            addIdlePoll();
         }
         break;
     case Step::Start: break;
@@ -699,13 +754,13 @@ bool IOBoardManager::beginPayout(std::uint16_t count, bool test)
         return false;
     testPayout = test ? 1 : 0;
     remaining = count;
-    previousRemaining = count;
-    startAfter = gate_ != nullptr ? gate_->nextWriteBack() : 0;
     payoutPace = 0;
     startAcknowledged = 0;
     heldForStore = 0;
     payoutBusy = 1;
+    requestArmed = 0;
     watchdog = kWatchdogUpdates;
+    armRequest();
     return true;
 }
 

@@ -41,7 +41,9 @@ public:
 
     void update();
     // The backup's gate (null: every frame counts as stored at once). A payout starts only
-    // once the frame that asked for it is durable; while no frame can be, the selectors are
+    // once a durable frame holds its request (the count and the start's record), which goes
+    // into the backup as it is asked, or, while the board may still mark an earlier payout as
+    // paid out to its end, once that mark is cleared; while no frame can be durable, the selectors are
     // shut and a running hopper is halted, its count kept on the board, so that a power cut
     // restores books the board's count still matches.
     void setWriteBackGate(const WriteBackGate* gate) { gate_ = gate; }
@@ -107,12 +109,14 @@ private:
     void takeCounts();
     std::uint16_t takeCount(int i, std::uint16_t most = 0xFFFF);
     void takeHopperReport();
-    bool resolveUnconfirmedStart(std::uint16_t reported);
+    bool resolveUnconfirmedStart(std::uint16_t reported, bool paidToEnd);
     bool beginPayout(std::uint16_t count, bool test);
     void saveResume();
     bool isDurable() const;
     bool isStored(std::uint64_t writeBack) const;
     bool mayStart() const;
+    void armRequest();
+    void addIdlePoll();
     bool caughtUp() const { return isDurable() && unstoredMedals == 0; }
     std::uint64_t nextWriteBack() const;
     void noteUnstoredPaid(std::uint16_t paid);
@@ -131,6 +135,12 @@ private:
     const WriteBackGate* gate_ = nullptr;
     std::uint64_t startAfter = 0; // the write-back that stores the payout's request
     std::uint64_t settleAfter = 0; // the write-back that stores the payout's count as given up
+    std::uint64_t idleAfter = 0;   // the write-back that stores the end of the last payout
+    std::uint8_t requestArmed = 0; // the payout's request is in the backup; its start may follow
+    // The board may still mark a payout as paid out to its end (see addIdlePoll()); at start-up
+    // the mark of a payout before the restart may stand.
+    std::uint8_t markPending = 1;
+    std::uint8_t markClearSent = 0; // the frame awaiting its reply clears the mark
     // Paid medals by the write-back that stores them, oldest first, until it is durable.
     struct UnstoredPaid {
         std::uint64_t writeBack;

@@ -203,11 +203,11 @@ void SystemContext::update()
         const std::uint64_t start = microseconds();
         const bool ok = usePf_ ? backup_->writeBackAll() : backup_->writeBackAllToFiles();
         account(writeStats_, start, microseconds());
-        if (!ok) {
-            // Nothing of this frame was stamped as stored; the next frame tries again.
+        // Nothing of this frame was stamped as stored; the next frame tries again. The backup
+        // itself is still good (that row is for a restore that found no good copy, and only the
+        // reset key clears it): a failed store is the write error below, which goes by itself.
+        if (!ok)
             log(0, "[SystemContext] backup write-back failed");
-            raise(ErrorBackupDataBad);
-        }
         // Money waits on this row's cause through the write-back gate; the row tells the
         // player and the attendant why, and goes when the disk takes a frame again.
         if (!backup_->storesFrames())

@@ -32,4 +32,8 @@ enum ErrorIndex : std::uint32_t {
     ErrorMedalBankPayout = 37,
 };
 
+// A row its cause clears once it is gone (the backup stores frames again); every other row
+// is latched until the reset key or SERVICE.
+constexpr bool errorClearsItself(std::uint32_t row) { return row == ErrorBackupNotStored; }
+
 } // namespace app

@@ -2,6 +2,7 @@
 #include "framework/ModeError.h"
 
 #include "framework/ErrorManager.h"
+#include "framework/ErrorTable.h"
 #include "framework/GameModeManager.h"
 #include "framework/GameObjectManager.h"
 #include "framework/GameSceneManager.h"
@@ -31,9 +32,30 @@ bool ModeError::load()
     if (ModeCabinet* c = modeCabinet()) {
         c->allLampsOff();
         c->inhibitSelectors();
-        c->stopPayout();
     }
+    stopPayoutUnlessHeld(true);
     return true;
+}
+
+// A backup that cannot store halts the hopper by itself, its count kept on the board, and the
+// pay-out goes on from that count once a store succeeds: the overlay for that alone must not
+// end it. A latched error or an open door does, when the overlay opens or as it comes.
+void ModeError::stopPayoutUnlessHeld(bool opening)
+{
+    ModeCabinet* c = modeCabinet();
+    if (c == nullptr || _payoutStopped)
+        return;
+    const ErrorManager* errors = c->errors();
+    bool latched = false, selfClearing = false;
+    for (std::uint32_t row = 0; errors != nullptr && row < kErrorCount; ++row) {
+        if (errors->isActive(row))
+            (errorClearsItself(row) ? selfClearing : latched) = true;
+    }
+    const bool doorOpen = c->isInputOn(kMainDoor) || c->isInputOn(kBellyBox) || c->isInputOn(kSelectorPanel);
+    if (latched || doorOpen || (opening && !selfClearing)) {
+        c->stopPayout();
+        _payoutStopped = true;
+    }
 }
 
 void ModeError::update()
@@ -46,6 +68,7 @@ void ModeError::update()
     c->inhibitSelectors();
     c->allLampsOff();
     c->playErrorCueRepeating();
+    stopPayoutUnlessHeld(false);
     // The title's modes are held while the overlay is up: the money displays still follow the credit.
     if (auto* bottom = screenObject<ObjectButtomFrame>("ObjectButtomFrame"))
         bottom->refreshDisplays();

@@ -22,9 +22,15 @@ public:
     void draw() override;
 
     std::int32_t step() const { return _steps.current(); }
+    // The overlay ended the pay-out in progress (a latched error or an open door); one opened
+    // for a backup that cannot store only holds it, and the pay-out goes on when it closes.
+    bool stoppedPayout() const { return _payoutStopped; }
 
 private:
+    void stopPayoutUnlessHeld(bool opening);
+
     StepCounter _steps;
+    bool _payoutStopped = false;
 };
 
 } // namespace app

@@ -7,6 +7,7 @@ namespace sim {
 namespace {
 
 constexpr std::uint8_t kPaying = 0x10; // hopper byte flag: keep the payout going
+constexpr std::uint8_t kIdle = 0x20;   // hopper byte flag in a poll: the game has seen the payout end
 
 void putText(std::vector<std::uint8_t>& out, const std::string& text)
 {
@@ -96,6 +97,7 @@ std::vector<std::uint8_t> IOBoardSim::answer(const std::vector<std::uint8_t>& fr
             if (code == 0x6B) {
                 toPay = std::uint16_t((p[1] << 8 | p[2]) & 0x7FFF);
                 stats.starts.push_back(toPay);
+                paidToEnd = false;
                 running = toPay != 0 && (status & 0x02) == 0;
             } else if (code == 0x6C) {
                 std::uint16_t c = std::uint16_t((p[1] << 8 | p[2]) & 0x7FFF);
@@ -104,6 +106,8 @@ std::vector<std::uint8_t> IOBoardSim::answer(const std::vector<std::uint8_t>& fr
                 running = false;
             } else if ((p[0] & kPaying) == 0) {
                 running = false; // a poll outside a payout halts the hopper
+                if ((p[0] & kIdle) != 0)
+                    paidToEnd = false;
             }
             if (running && (code == 0x6A || code == 0x6B)) {
                 for (unsigned k = 0; k < payPerPoll && toPay > 0; ++k) {
@@ -119,12 +123,14 @@ std::vector<std::uint8_t> IOBoardSim::answer(const std::vector<std::uint8_t>& fr
                     if (jamIn > 0)
                         --jamIn;
                 }
-                if (toPay == 0)
+                if (toPay == 0) {
                     running = false;
+                    paidToEnd = true;
+                }
             }
             std::uint8_t st = std::uint8_t(status | extraStatus | (running ? 0x01 : 0x00));
             body.push_back(st);
-            body.push_back(std::uint8_t((toPay >> 8) & 0x7F));
+            body.push_back(std::uint8_t((toPay >> 8 & 0x7F) | (paidToEnd && toPay == 0 ? 0x80 : 0)));
             body.push_back(std::uint8_t(toPay));
             break;
         }
@@ -243,6 +249,7 @@ void IOBoardSim::powerCycle()
     std::lock_guard<std::mutex> lock(mutex_);
     toPay = 0;
     running = false;
+    paidToEnd = false;
     status = 0;
     for (std::uint16_t& c : counters)
         c = 0;

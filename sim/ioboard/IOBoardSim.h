@@ -76,6 +76,9 @@ private:
     std::uint8_t extraStatus = 0;
     std::uint16_t toPay = 0;
     bool running = false;
+    // The last start paid out to its end: bit 15 of the remaining count in hopper replies,
+    // until the next start or a poll with flag 0x20.
+    bool paidToEnd = false;
     unsigned payPerPoll = 1;
     long stock = -1;
     long jamIn = -1;

@@ -616,8 +616,9 @@ TEST(IOBoardResume, UnacknowledgedStartPaysNothingAfterARestart)
     EXPECT_EQ(taken, 0u);
     EXPECT_EQ(r.board.seen().medalsPaid, 0u);
     EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
-    // Nothing to pay and a stopped hopper cannot tell "nothing paid" from "all paid".
-    EXPECT_TRUE(r.errors.has(IOBoardManager::RowDriveTimeout));
+    // Nothing to pay, a stopped hopper and no mark of a count paid out to its end: the board
+    // never took the start, which its report says, so nobody is called.
+    EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
 }
 
 // Power fails during a payout: the next start compares the saved count with the board's.
@@ -794,24 +795,42 @@ struct FakeGate : app::WriteBackGate {
 };
 
 // A start that reached the board before the frame asking for it is stored would pay medals
-// that a power cut takes off the books: the start waits for that frame.
+// that a power cut takes off the books: the start waits for that frame. A pay-out given up while
+// its start still waits never starts: the hopper would pay medals after the pay-out was over,
+// and a restart finds no request.
 TEST(IOBoardGate, APayoutStartsOnlyOnceTheFrameThatAskedForItIsStored)
 {
-    IORig r;
-    FakeGate gate;
-    r.manager->setWriteBackGate(&gate);
-    ASSERT_TRUE(r.connect());
-    ASSERT_TRUE(r.manager->startPayout(5));
-    r.polls(40); // longer than a slow disk's sync at 30 polls a second
-    EXPECT_TRUE(r.board.seen().starts.empty());
-    EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
-    gate.storedThrough = 7;
-    unsigned taken = 0;
-    ASSERT_TRUE(r.until([&] {
-        taken += r.manager->takePaidOutCount();
-        return taken == 5 && r.manager->currentStep() == Step::Idle;
-    }));
-    EXPECT_EQ(r.board.seen().starts, (std::vector<std::uint16_t>{5}));
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "given up while it waits" : "goes on");
+        IORig r;
+        FakeGate gate;
+        r.manager->setWriteBackGate(&gate);
+        ASSERT_TRUE(r.connect());
+        ASSERT_TRUE(r.manager->startPayout(5));
+        r.polls(40); // longer than a slow disk's sync at 30 polls a second
+        EXPECT_TRUE(r.board.seen().starts.empty());
+        EXPECT_FALSE(r.errors.has(IOBoardManager::RowDriveTimeout));
+        if (stopped) {
+            EXPECT_TRUE(r.manager->requestPayoutStop());
+            r.polls(5);
+        }
+        gate.storedThrough = 7;
+        unsigned taken = 0;
+        if (stopped) {
+            r.polls(40);
+            EXPECT_TRUE(r.board.seen().starts.empty());
+            EXPECT_EQ(r.manager->getPayoutRemaining(), 0);
+            EXPECT_FALSE(r.manager->isHopperRunning());
+            EXPECT_EQ(r.records.view.loadResume().previousRemaining, 0);
+            EXPECT_TRUE(r.manager->startPayout(3)); // that pay-out is over
+            continue;
+        }
+        ASSERT_TRUE(r.until([&] {
+            taken += r.manager->takePaidOutCount();
+            return taken == 5 && r.manager->currentStep() == Step::Idle;
+        }));
+        EXPECT_EQ(r.board.seen().starts, (std::vector<std::uint16_t>{5}));
+    }
 }
 
 // While no frame can be stored: the selectors are shut whatever the game asks, the hopper

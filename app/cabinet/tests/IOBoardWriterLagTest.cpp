@@ -97,10 +97,14 @@ struct Cabinet {
         writer.held = false;
         start();
     }
-    void update()
+    // afterManager: what the game's modes do in this frame after the manager's update (a
+    // pay-out's request), before the frame's set is handed to the writer.
+    void update(const std::function<void()>& afterManager = nullptr)
     {
         const unsigned before = board.requestCount();
         manager->update();
+        if (afterManager)
+            afterManager();
         paidOut += manager->takePaidOutCount();
         medalIn += manager->takeMedalInCount();
         writer.frameEnd(snapshot());
@@ -127,6 +131,21 @@ struct Cabinet {
     }
     // The paid medals no stored frame books: what a cut now would leave the restart to judge.
     unsigned unbooked() { return board.seen().medalsPaid - writer.durable().paidOut; }
+    // The power goes now; the restart runs until the board is idle and a little on.
+    bool cutAndRestart()
+    {
+        cut();
+        if (!until([this] { return idle(); }))
+            return false;
+        frames(20);
+        return true;
+    }
+    // What a restart must book: every medal the board paid, and no call for the attendant.
+    void expectBooksMatchTheBoard()
+    {
+        EXPECT_EQ(paidOut, board.seen().medalsPaid);
+        EXPECT_FALSE(errors.has(IOBoardManager::RowDriveTimeout));
+    }
 };
 
 // With the writer held, the hopper pays no more than a few medals past the stored books and
@@ -186,14 +205,120 @@ TEST(IOBoardWriterLag, ACutAtEveryFrameOfAPayoutsEndBooksWhatTheBoardPaid)
             const std::uint64_t from = c.writer.handed;
             ASSERT_TRUE(c.manager->startPayout(30));
             ASSERT_TRUE(c.until([&] { return c.writer.handed - from >= at; }));
-            c.cut();
-            ASSERT_TRUE(c.until([&] { return c.idle(); }));
-            c.frames(20);
-            EXPECT_EQ(c.paidOut, c.board.seen().medalsPaid);
-            EXPECT_FALSE(c.errors.has(IOBoardManager::RowDriveTimeout));
+            ASSERT_TRUE(c.cutAndRestart());
+            c.expectBooksMatchTheBoard();
             if (::testing::Test::HasFailure())
                 return;
         }
+    }
+}
+
+// A payout of `count` asked as the game asks it, after the manager's update of a frame, with
+// the writer `lag` frames behind. cutNow sees the number of frames since the request's frame
+// after each frame; when it says so the power goes and the restart runs to idle. Without a cut
+// the payout runs to its end. True when it got there.
+struct PayoutCase {
+    unsigned lag;
+    unsigned perPoll;
+    std::uint16_t count;
+};
+bool payAndCut(Cabinet& c, const PayoutCase& pc, const std::function<bool(std::uint64_t)>& cutNow)
+{
+    if (!c.connect())
+        return false;
+    c.board.setPayPerPoll(pc.perPoll);
+    c.writer.lag = pc.lag;
+    c.update([&] { EXPECT_TRUE(c.manager->startPayout(pc.count)); });
+    const std::uint64_t from = c.writer.handed;
+    bool cut = false;
+    if (!c.until([&] {
+            cut = cutNow(c.writer.handed - from);
+            return cut || (c.idle() && c.board.seen().medalsPaid == pc.count);
+        }))
+        return false;
+    return !cut || c.cutAndRestart();
+}
+
+// The start waits for the write-back of a frame that holds the payout's request: a cut at
+// every frame from PAYOUT to the fifth medal, with stores 1 to 10 frames slow, books exactly
+// what the board paid (before, the start could go out while the only durable frame said "no
+// payout", and a cut then booked nothing of the medals paid).
+TEST(IOBoardWriterLag, ACutAtEveryFrameFromTheRequestToTheFifthMedalBooksWhatTheBoardPaid)
+{
+    for (unsigned lag = 1; lag <= 10; ++lag) {
+        SCOPED_TRACE(lag);
+        const PayoutCase pc{lag, 1, 30};
+        std::uint64_t fifth = 0; // frames from the request to the fifth medal
+        {
+            Cabinet c;
+            ASSERT_TRUE(payAndCut(c, pc, [&](std::uint64_t at) {
+                if (fifth == 0 && c.board.seen().medalsPaid >= 5)
+                    fifth = at;
+                return false;
+            }));
+            ASSERT_NE(fifth, 0u);
+        }
+        for (std::uint64_t at = 0; at <= fifth; ++at) {
+            SCOPED_TRACE(at);
+            Cabinet c;
+            ASSERT_TRUE(payAndCut(c, pc, [&](std::uint64_t now) { return now >= at; }));
+            c.expectBooksMatchTheBoard();
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+// A short payout that ends before the frame holding its start's answer is stored: the restart
+// finds the request stored and the board's count paid out to its end, and books it all (before,
+// it booked nothing and called the attendant while the board had paid). Cut at every frame from
+// the board's last medal until the writer has caught up.
+TEST(IOBoardWriterLag, AShortPayoutEndingBeforeItsStartsAnswerIsStoredIsBookedWhole)
+{
+    for (const unsigned perPoll : {1u, 5u}) {
+        for (std::uint16_t count = 1; count <= 12; ++count) {
+            for (const unsigned after : {0u, 1u, 3u, 6u, 10u}) {
+                SCOPED_TRACE(testing::Message() << perPoll << " a poll, " << count << " medals, cut " << after
+                                                << " frames after the last");
+                const PayoutCase pc{10, perPoll, count};
+                Cabinet c;
+                std::uint64_t end = 0; // the frame of the board's last medal
+                ASSERT_TRUE(payAndCut(c, pc, [&](std::uint64_t at) {
+                    if (end == 0 && c.board.seen().medalsPaid == count)
+                        end = at;
+                    return end != 0 && at >= end + after;
+                }));
+                EXPECT_EQ(c.board.seen().medalsPaid, count);
+                c.expectBooksMatchTheBoard();
+                if (::testing::Test::HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// A second payout asked as the first ends, and the writer stores the frame booking that end and
+// the one holding the request at once (a newer set replaces the one still waiting): the request
+// is stored only once the board's mark of the first payout is cleared, so a cut at any frame
+// before its start went out never takes that mark for the second payout's medals.
+TEST(IOBoardWriterLag, ARequestAsThePayoutBeforeEndsIsNeverBookedFromThatPayoutsMark)
+{
+    for (unsigned at = 0; at <= 8; ++at) {
+        SCOPED_TRACE(at);
+        Cabinet c;
+        ASSERT_TRUE(payAndCut(c, PayoutCase{0, 3, 3}, [&](std::uint64_t) {
+            if (c.board.seen().medalsPaid == 3)
+                c.writer.held = true; // from the frame of the last medal
+            return false;
+        }));
+        c.update([&] { EXPECT_TRUE(c.manager->startPayout(5)); });
+        c.frames(3);
+        c.writer.held = false;
+        c.frames(int(at));
+        ASSERT_TRUE(c.cutAndRestart());
+        c.expectBooksMatchTheBoard();
+        if (::testing::Test::HasFailure())
+            return;
     }
 }
 

@@ -172,7 +172,7 @@ void frameAndStore(Cabinet& cab)
 
 // On the frame thread and through the writer thread alike; with the writer a frame learns
 // the store it handed over in a later frame, so the test waits for the writer after each.
-TEST(SystemContextFrame, WritesOnlyWhileEnabledAndRaisesOnFailure)
+TEST(SystemContextFrame, WritesOnlyWhileEnabledAndAFailedStoreRaisesTheWriteErrorAlone)
 {
     for (const bool writer : {false, true}) {
         SCOPED_TRACE(writer ? "writer thread" : "frame thread");
@@ -199,7 +199,13 @@ TEST(SystemContextFrame, WritesOnlyWhileEnabledAndRaisesOnFailure)
         frame();
         if (writer)
             frame(); // the frame after the failed store hears of it
-        EXPECT_TRUE(cab.errors.isActive(app::ErrorBackupDataBad));
+        // The write error, which goes by itself; never the bad-restore row, which only the key clears.
+        EXPECT_TRUE(cab.errors.isActive(app::ErrorBackupNotStored));
+        EXPECT_FALSE(cab.errors.isActive(app::ErrorBackupDataBad));
+        frame();
+        if (writer)
+            frame();
+        EXPECT_FALSE(cab.errors.isActive(app::ErrorBackupNotStored));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "framework/GameSceneManager.h"
 #include "framework/ModeBackupLink.h"
 #include "framework/ModeCabinet.h"
+#include "framework/ModeError.h"
 #include "framework/Screen.h"
 #include "framework/SystemFlags.h"
 #include "framework/screen/ObjectErrorMessage.h"
@@ -428,10 +429,15 @@ bool FamilyModePayout::load()
 void FamilyModePayout::onStart() { showSettlingScreen(title().familyRow().msgThankYou); }
 
 // The I/O board's hopper errors open the error page over this mode; once it has been reset,
-// a hopper that no longer runs will not pay the rest.
+// a hopper that no longer runs will not pay the rest. A page that only held the pay-out (the
+// backup could not store) leaves it to go on from the board's count.
 void FamilyModePayout::onChildPop(std::string_view name)
 {
-    if (name == "ModeError")
+    if (name != "ModeError")
+        return;
+    GameModeManager* modes = modeManager();
+    const auto* page = modes != nullptr ? dynamic_cast<const ModeError*>(modes->errorOverlay()) : nullptr;
+    if (page == nullptr || page->stoppedPayout())
         errorCleared_ = true;
 }
 

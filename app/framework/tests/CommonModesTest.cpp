@@ -1,6 +1,8 @@
 // The common modes over a scripted cabinet: start-up error check, error overlay, test-only start and the system menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -167,10 +169,12 @@ TEST_F(CommonModes, ALatchedErrorNeedsTheResetKeyAndCountsATroubleReset)
     app::modeManager()->ensureBootMode();
     ASSERT_GT(framesUntil("ModeZPR_Loading"), 0);
     errors.raise(8);
+    cabinet.calls.clear();
     app::modeManager()->setErrorRequested(false);
     for (int i = 0; i < 10; ++i)
         frame();
     EXPECT_TRUE(app::modeManager()->isErrorRequested());
+    EXPECT_EQ(std::count(cabinet.calls.begin(), cabinet.calls.end(), "stop payout"), 1); // it ends the pay-out
     cabinet.calls.clear();
     cabinet.triggered = {kResetKey};
     frame();
@@ -180,16 +184,22 @@ TEST_F(CommonModes, ALatchedErrorNeedsTheResetKeyAndCountsATroubleReset)
 }
 
 // An error its cause clears (the backup stored again) closes the overlay without the key,
-// counting no trouble reset; the selectors get the game's lockouts back.
+// counting no trouble reset; the selectors get the game's lockouts back. The overlay only holds
+// a pay-out meanwhile (the hopper halts by itself with its count on the board): it never ends it.
 TEST_F(CommonModes, AnErrorThatClearsItselfClosesTheOverlayWithoutTheKey)
 {
     app::modeManager()->ensureBootMode();
     ASSERT_GT(framesUntil("ModeZPR_Loading"), 0);
     errors.raise(app::ErrorBackupNotStored);
+    cabinet.calls.clear();
     app::modeManager()->setErrorRequested(false);
     for (int i = 0; i < 10; ++i)
         frame();
     ASSERT_TRUE(app::modeManager()->isErrorRequested());
+    EXPECT_EQ(std::count(cabinet.calls.begin(), cabinet.calls.end(), "stop payout"), 0);
+    auto* page = dynamic_cast<app::ModeError*>(app::modeManager()->errorOverlay());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->stoppedPayout());
     cabinet.calls.clear();
     errors.clear(app::ErrorBackupNotStored);
     for (int i = 0; i < 3; ++i)

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "FrameworkFixture.h"
+#include "framework/ErrorManager.h"
+#include "framework/ErrorTable.h"
 #include "framework/GameModeManager.h"
 #include "framework/ModeCabinet.h"
+#include "framework/ModeError.h"
 #include "framework/SystemFlags.h"
 #include "framework/slot/SlotDisplayWait.h"
 #include "framework/slot/SlotFlowMode.h"
@@ -31,7 +34,8 @@ struct Panel final : app::ModeCabinet {
     {
         texts[d].assign(reinterpret_cast<const char*>(b), n);
     }
-    app::ErrorManager* errors() override { return nullptr; }
+    app::ErrorManager* errorSet = nullptr; // the errors the error page sees (none unless a test sets them)
+    app::ErrorManager* errors() override { return errorSet; }
     void setBackupWriteEnabled(bool) override {}
     void inhibitSelectors() override { ++inhibits; }
     void stopPayout() override {}
@@ -686,6 +690,45 @@ TEST_F(SlotPayoutResume, APowerCutDuringThePayoutResumesInTheAttractWaitWithTheU
     EXPECT_STREQ(modes->resumeModeName(backup.resumeId), "ModeZPR_AdvertiseWait");
     EXPECT_EQ(money.paid, 20u);
     EXPECT_EQ(money.creditH, 100u * 40);
+}
+
+// The error page over a pay-out the hopper halted: for the backup's write error alone it only
+// holds the pay-out, which goes on from the board's count once the page closed (the hopper stands
+// a moment before the start that goes on); for a latched hopper error it ends it, the rest
+// staying on the credit.
+TEST_F(SlotPayoutResume, AnErrorPageForTheBackupAloneLeavesTheHaltedPayoutToGoOn)
+{
+    struct Case {
+        std::uint32_t row;
+        bool goesOn;
+    };
+    for (const Case c : {Case{app::ErrorBackupNotStored, true}, Case{app::ErrorIoBoardFirst + 14, false}}) {
+        SCOPED_TRACE(c.row);
+        std::uint8_t activeSet[5] = {};
+        std::uint8_t counts[4 * 128] = {};
+        app::ErrorManager errors;
+        errors.init(app::ErrorBackupView{activeSet, counts, nullptr}, nullptr);
+        Driver<app::FamilyModePayout> run;
+        run.panel.errorSet = &errors;
+        run.money.creditH = 100 * 60;
+        run.begin();
+        run.until(15 + 1 + 20); // 20 medals paid
+        run.money.stalled = true; // the hopper halts
+        run.until(2);
+        errors.raise(c.row);
+        app::modeManager()->setErrorRequested(true);
+        auto* page = dynamic_cast<app::ModeError*>(app::modeManager()->errorOverlay());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->stoppedPayout(), !c.goesOn);
+        errors.clear(c.row);
+        run.mode->onChildPop("ModeError"); // as the page closes, before it goes
+        app::modeManager()->clearErrorRequested(true);
+        run.money.stalled = false; // the board's count goes on (a stopped pay-out's would be settled)
+        run.until(2000);
+        EXPECT_EQ(run.mode->lastRequest(), SlotMode::AdvertiseWait);
+        EXPECT_EQ(run.money.paid + run.money.creditH / 100, 60u);
+        EXPECT_EQ(run.money.paid, c.goesOn ? 60u : 20u);
+    }
 }
 
 // START during the spin: a press that lands every reel is the last one taken; one that leaves
