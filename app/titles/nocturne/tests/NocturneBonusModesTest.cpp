@@ -128,6 +128,27 @@ TEST_F(NocturneBonusModesTest, BaletteEndsOnItsEndTargetWithTheTotal)
     EXPECT_STREQ(mode.requestedMode(), "ModeNCT_BonusResult");
 }
 
+// The result says PRESS START: it stands until START comes, so the press meant for it never lands
+// on the next screen, where START collects and starts a game. A START that hurries the count-up
+// is not also the one that ends the result.
+TEST_F(NocturneBonusModesTest, BonusResultStandsUntilItsOwnStart)
+{
+    app::ModeNCT_BonusResult mode;
+    mode.load();
+    mode.onStart();
+    mode.update(); // step 1: the count-up starts
+    panel.triggered = {app::slot_input::Start};
+    mode.update(); // the count finishes at once
+    panel.triggered.clear();
+    for (int frame = 0; frame < 900; ++frame)
+        mode.update();
+    EXPECT_EQ(mode.lastRequest(), app::SlotMode::Count) << "the result went on without START";
+    panel.triggered = {app::slot_input::Start};
+    mode.update();
+    panel.triggered.clear();
+    EXPECT_NE(mode.lastRequest(), app::SlotMode::Count);
+}
+
 TEST_F(NocturneBonusModesTest, DoorsEndAnAutoPlayAndClearItsStopDisplay)
 {
     const bool created = app::SystemFlags::getInstance() == nullptr;
