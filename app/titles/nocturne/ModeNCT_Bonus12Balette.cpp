@@ -80,7 +80,7 @@ void ModeNCT_Bonus12Balette::steps()
     }
     case 2: {
         // A touch made while the last hit was revealed is this step's choice.
-        std::uint32_t t = queued_ < kTargets && !(mask & (1u << queued_)) ? queued_ : touchedTarget(mask);
+        const std::uint32_t t = queued_ < kTargets && !(mask & (1u << queued_)) ? queued_ : touchedTarget(mask);
         queued_ = kNone;
         if (t >= kTargets)
             break;
