@@ -3,7 +3,6 @@
 Every choice is read from the backup (the doors used, the targets' extra cards, the shot masks) and
 made with the control-panel keys or, for 12 Balette's targets, with taps on the touch panel. A power
 cut can be asked for in any bonus mode, at a seeded number of board polls after the mode is entered."""
-from . import backup
 from .profiles import NOCTURNE
 from .rig import SEL2, SEL3, SEL4, START
 from .touch import TouchMap, tap
@@ -16,24 +15,6 @@ CHOICE_KEYS = (SEL2, SEL3, SEL4)  # LEFT, MIDDLE, RIGHT
 # 12 Balette's targets 0 to 11 (touch zones 187 to 198): two rows of six on the 1280 x 1024 screen.
 BALETTE_X = ((32, 216), (240, 424), (448, 624), (656, 832), (856, 1040), (1064, 1248))
 BALETTE_Y = ((208, 456), (528, 776))
-# The bonus result counts its award up by 4 credits every 3 frames, stands 90 frames and goes on by
-# itself, unless the win passes DOUBLE UP TRY LIMIT: then its big-win show waits for START. The limit
-# is choice 4 of the title's setting block, in credits by choice.
-RESULT_STEP, RESULT_STEP_FRAMES, RESULT_HOLD = 4, 3, 90
-TRY_LIMIT, TRY_LIMITS = 4, (5000, 10000, 25000, 50000)
-# What a result resumed after a power cut may count besides: the warning and logo pages before it.
-RESULT_MARGIN = 450
-
-
-def result_polls(save):
-    """Board polls past which a bonus result that goes on by itself has gone: the count-up of the
-    largest award within DOUBLE UP TRY LIMIT and the hold. The program polls the board at most once
-    a frame, so as many polls are at least as many frames."""
-    choice = backup.region(save, N.block(backup.TITLE_SETTING))[TRY_LIMIT]
-    limit = TRY_LIMITS[choice] if choice < len(TRY_LIMITS) else max(TRY_LIMITS)
-    return -(-limit // RESULT_STEP) * RESULT_STEP_FRAMES + RESULT_HOLD + RESULT_MARGIN
-
-
 def balette_point(target):
     (left, right), (top, bottom) = BALETTE_X[target % 6], BALETTE_Y[target // 6]
     return (left + right) // 2, (top + bottom) // 2
@@ -79,19 +60,9 @@ class BonusPlay:
                 entered = None
 
     def _take_result(self):
-        """Waits for the bonus result to go on. START would hurry it, but the result also goes on by
-        itself, into the double-up choice, where START collects and starts the next game: a press
-        made while the result is still up can arrive after it, and play a game nobody forced. So
-        START is pressed only in a result still up after the longest one that goes on by itself:
-        its big-win show, which waits for START and stays until one comes."""
-        cab = self.cab
-        alone = result_polls(cab.save)
-        while True:
-            start = cab.cp.requests()
-            cab.wait("the bonus result's end", lambda: cab.mode() != RESULT or cab.cp.requests() >= start + alone)
-            if cab.mode() != RESULT:
-                return
-            cab.press(START)
+        """The bonus result stands until START (a START hurrying its count-up or ending its big-win
+        show is taken first): START is pressed until the result has gone."""
+        self.cab.hold(START, lambda: self.cab.mode() != RESULT, "the bonus result taken")
 
     def _act(self, mode):
         """One choice of the mode; False when it has none to make now."""

@@ -34,6 +34,14 @@ void ModeNCT_Bonus12Balette::onStart()
     }
 }
 
+std::uint32_t ModeNCT_Bonus12Balette::touchedTarget(std::uint32_t mask) const
+{
+    for (std::uint32_t t = 0; t < kTargets; ++t)
+        if (!(mask & (1u << t)) && hit(nct_input::ZoneTarget0 + std::int32_t(t)))
+            return t;
+    return kNone;
+}
+
 void ModeNCT_Bonus12Balette::steps()
 {
     std::uint8_t* c = common();
@@ -70,20 +78,25 @@ void ModeNCT_Bonus12Balette::steps()
         setStep(ended ? 4 : 2);
         break;
     }
-    case 2:
-        for (std::uint32_t t = 0; t < kTargets; ++t) {
-            if ((mask & (1u << t)) || !hit(nct_input::ZoneTarget0 + std::int32_t(t)))
-                continue;
-            le::put16(c + nct_common::BaletteMask, std::uint16_t(mask | (1u << t))); // stored before the reveal
-            target_ = t;
-            if (targets != nullptr)
-                targets->shoot(std::int32_t(t));
-            title().playSound(nct_sound::BaletteHit + t);
-            setStep(3);
+    case 2: {
+        // A touch made while the last hit was revealed is this step's choice.
+        const std::uint32_t t = queued_ < kTargets && !(mask & (1u << queued_)) ? queued_ : touchedTarget(mask);
+        queued_ = kNone;
+        if (t >= kTargets)
             break;
-        }
+        le::put16(c + nct_common::BaletteMask, std::uint16_t(mask | (1u << t))); // stored before the reveal
+        target_ = t;
+        if (targets != nullptr)
+            targets->shoot(std::int32_t(t));
+        title().playSound(nct_sound::BaletteHit + t);
+        setStep(3);
         break;
+    }
     case 3:
+        // The hit is revealed for 70 frames; a target touched meanwhile is kept, not dropped, and
+        // shot as soon as the next aim comes.
+        if (queued_ >= kTargets)
+            queued_ = touchedTarget(mask);
         if (frames() == kRevealAt && target_ < kTargets) {
             show(target_, true, false);
             title().playSound(nct_sound::Value);

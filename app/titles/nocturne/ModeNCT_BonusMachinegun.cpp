@@ -68,6 +68,15 @@ bool ModeNCT_BonusMachinegun::finished() const
     return mask == 7 || (mask == 3 && !c[nct_common::MachinegunUnlock]);
 }
 
+std::int32_t ModeNCT_BonusMachinegun::pressedMonitor(bool leftShown) const
+{
+    const std::uint8_t* c = const_cast<ModeNCT_BonusMachinegun*>(this)->common();
+    for (std::int32_t m = leftShown ? 0 : 1; c != nullptr && m < 3; ++m)
+        if (!(c[nct_common::MachinegunMask] & kBit[m]) && chose(m))
+            return m;
+    return -1;
+}
+
 void ModeNCT_BonusMachinegun::steps()
 {
     std::uint8_t* c = common();
@@ -101,21 +110,28 @@ void ModeNCT_BonusMachinegun::steps()
         cab().setLamp(2, open ? 1 : 0);
         cab().setLamp(3, mask & kTens ? 0 : 1);
         cab().setLamp(4, mask & kOnes ? 0 : 1);
-        for (std::int32_t m = 0; m < 3; ++m) {
-            if ((mask & kBit[m]) || (m == 0 && !open) || !chose(m))
-                continue;
-            mask = std::uint8_t(mask | kBit[m]); // stored before it is revealed
-            monitor_ = m;
-            if (ObjectNCT_BonusMachinegun* gun = objects().machinegun())
-                gun->shoot(m);
-            title().playSound(kDieSound[m]);
-            blankText(std::uint32_t(m + 1));
-            setStep(3);
+        // A press made while the last shot was revealed is this step's choice, when its monitor is
+        // open now (the hundreds open only with the ones' unlock).
+        const bool queuedOpen = queued_ >= 0 && !(mask & kBit[queued_]) && (queued_ != 0 || open);
+        const std::int32_t m = queuedOpen ? queued_ : pressedMonitor(open);
+        queued_ = -1;
+        if (m < 0)
             break;
-        }
+        mask = std::uint8_t(mask | kBit[m]); // stored before it is revealed
+        monitor_ = m;
+        if (ObjectNCT_BonusMachinegun* gun = objects().machinegun())
+            gun->shoot(m);
+        title().playSound(kDieSound[m]);
+        blankText(std::uint32_t(m + 1));
+        setStep(3);
         break;
     }
     case 3:
+        // The shot is revealed for 180 frames; a monitor's key pressed meanwhile is kept, not
+        // dropped, and shot as soon as the next aim comes.
+        if (queued_ < 0)
+            queued_ = pressedMonitor(leftOpen() && !(mask & kHundreds) &&
+                                     (monitor_ != kOnesMonitor || frames() >= kRevealAt));
         if (frames() == kRevealAt) {
             showDigit(monitor_, false);
             title().playSound(nct_sound::Monitor);

@@ -12,7 +12,6 @@ namespace app {
 
 namespace {
 constexpr std::uint32_t kMsgBonusPays = 18;
-constexpr std::uint32_t kHold = 90; // frames the result stays before the game goes on
 } // namespace
 
 ModeNCT_BonusResult::ModeNCT_BonusResult() : NocturneBonusMode(5) {}
@@ -94,7 +93,11 @@ void ModeNCT_BonusResult::steps()
         break;
     }
     case 4:
-        if (frames() >= kHold || hit(slot_input::Start)) {
+        // The screen says PRESS START, so the result stands until it comes: a result that went on
+        // by itself would hand the press meant for it to the next screen, where START collects and
+        // starts a game at the standing bet.
+        cab().setLamp(slot_input::LampStart, 1);
+        if (hit(slot_input::Start)) {
             if (ObjectNCT_BonusResult* result = objects().bonusResult())
                 result->hide();
             // The award and the next mode's row reach the backup in one frame.

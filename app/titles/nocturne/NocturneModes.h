@@ -145,7 +145,11 @@ private:
     bool leftOpen() const;
     // Monitor m's stored digit on screen: revealed now, or standing at once on a resumed game.
     void showDigit(std::int32_t m, bool resumed);
+    // The first monitor not yet shot whose key or zone is pressed this frame, the hundreds only
+    // while their zombie stands (leftShown); -1 when none.
+    std::int32_t pressedMonitor(bool leftShown) const;
     std::int32_t monitor_ = 0;
+    std::int32_t queued_ = -1; // pressed while the last shot was revealed: the next shot
 };
 
 class ModeNCT_Bonus12Balette final : public NocturneBonusMode {
@@ -156,7 +160,11 @@ public:
 
 private:
     void steps() override;
+    // The first target not yet shot (mask: those shot) touched this frame; kNone when none.
+    std::uint32_t touchedTarget(std::uint32_t mask) const;
+    static constexpr std::uint32_t kNone = 255;
     std::uint32_t target_ = 255;
+    std::uint32_t queued_ = kNone; // touched while the last hit was revealed: the next shot
 };
 
 class ModeNCT_BonusResult final : public NocturneBonusMode {

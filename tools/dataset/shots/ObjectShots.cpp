@@ -57,6 +57,8 @@
 #include "framework/slot/ObjectSlotFrameParam.h"
 #include "mosaicdepico/GameLogicMSC.h"
 #include "nocturne/GameLogicNCT.h"
+#include "nocturne/ObjectNCT_BonusMachinegun.h"
+#include "nocturne/ObjectNCT_BonusSelect.h"
 #include "zephyr/GameLogicZPR.h"
 #include "zephyr/ObjectZPR_ReelFrame.h"
 #include "zircon/cjasper/FrameworkScenes.h"
@@ -225,6 +227,33 @@ bool showRegentState(const std::string& name, app::GameObject& o, std::uint32_t 
 // Zephyr's displays as its play shows them: the logo playing, the smoke rising and ending, an odds
 // panel of ten rows opened, lit and closed on both screens, a line win, a lit pay cell. True for
 // Zephyr's objects.
+// Nocturne's doors as a game's choice offers them and Machinegun's monitors waiting.
+bool showNocturneState(const std::string& name, app::GameObject& o, std::uint32_t frame)
+{
+    if (name == "ObjectNCT_BonusSelect") {
+        // The attract demo's bonus opens the LEFT door before a game's doors are offered.
+        auto& doors = as<app::ObjectNCT_BonusSelect>(o);
+        if (frame == 0 || frame == 27) {
+            doors.setVisible(true);
+            for (std::int32_t d = 0; d < 3; ++d)
+                doors.setDoorAvailable(d);
+        } else if (frame == 2) {
+            doors.chooseDoor(0);
+        } else if (frame == 25) {
+            doors.setVisible(false);
+        }
+    } else if (name == "ObjectNCT_BonusMachinegun") {
+        if (frame == 0) {
+            auto& gun = as<app::ObjectNCT_BonusMachinegun>(o);
+            gun.reset();
+            gun.setVisible(true);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool showZephyrState(const std::string& name, app::GameObject& o, std::uint32_t frame)
 {
     if (name == "ObjectZPR_Logo") {
@@ -349,7 +378,8 @@ void showScreenState(const std::string& name, app::GameObject& o, std::uint32_t 
             hooks.touch();
         return;
     }
-    if (showZephyrState(name, o, frame) || showDecaState(name, o, frame) || showRegentState(name, o, frame))
+    if (showZephyrState(name, o, frame) || showDecaState(name, o, frame) || showRegentState(name, o, frame) ||
+        showNocturneState(name, o, frame))
         return;
     if (frame != 0)
         return;

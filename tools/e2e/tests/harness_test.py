@@ -247,14 +247,15 @@ class MenuLook(unittest.TestCase):
 
 
 class BonusResultGame:
-    """Nocturne's bonus result as the board polls see it, one step a poll: it goes on by itself
-    after `lasts` polls into the double-up choice, where START collects and starts the next game;
-    or, with a big-win show, it goes on only `after` a START and then into the game's result."""
+    """Nocturne's bonus result as the board polls see it, one step a poll: it stands until START.
+    The first `hurried` presses only hurry it (its count-up, its big-win show), the next one ends
+    it, and `after` polls later it is in the double-up choice, where START collects and starts the
+    next game."""
 
-    DUP_SELECT, SPIN, GAME_RESULT = 39, 30, 31
+    DUP_SELECT, SPIN = 39, 30
 
-    def __init__(self, lasts=None, after=90):
-        self.mode, self.lasts, self.after = nocturne.RESULT, lasts, after
+    def __init__(self, hurried=0, after=2):
+        self.mode, self.hurried, self.after = nocturne.RESULT, hurried, after
         self.polls, self.held, self.was_held = 0, False, False
         self.starts = []  # the mode each START press reached
         self.taken_at = None
@@ -263,29 +264,23 @@ class BonusResultGame:
         self.polls += 1
         if self.held and not self.was_held:
             self.starts.append(self.mode)
-            if self.mode == nocturne.RESULT and self.lasts is None and self.taken_at is None:
-                self.taken_at = self.polls
+            if self.mode == nocturne.RESULT and self.taken_at is None:
+                if self.hurried > 0:
+                    self.hurried -= 1
+                else:
+                    self.taken_at = self.polls
             elif self.mode == self.DUP_SELECT:
                 self.mode = self.SPIN
         self.was_held = self.held
-        if self.mode == nocturne.RESULT:
-            if self.lasts is not None and self.polls >= self.lasts:
-                self.mode = self.DUP_SELECT
-            elif self.taken_at is not None and self.polls >= self.taken_at + self.after:
-                self.mode = self.GAME_RESULT
+        if self.mode == nocturne.RESULT and self.taken_at is not None and self.polls >= self.taken_at + self.after:
+            self.mode = self.DUP_SELECT
 
 
 class BonusResultCabinet:
-    """What BonusPlay asks of the rig, over a BonusResultGame and a save folder holding the title's
-    setting block (DOUBLE UP TRY LIMIT choice 0, 5000 credits)."""
+    """What BonusPlay asks of the rig, over a BonusResultGame."""
 
-    def __init__(self, folder, game):
-        self.save, self.game = folder, game
-        setting = bytearray(64)
-        for copy in (0, 1):
-            path = os.path.join(folder, "sram_%03d.bin" % (2 * e2e.NOCTURNE.block(backup.TITLE_SETTING) + copy))
-            with open(path, "wb") as f:
-                f.write(setting)
+    def __init__(self, game):
+        self.game = game
         self.cp = self
 
     def mode(self):
@@ -332,24 +327,16 @@ class BonusResultCabinet:
 
 
 class NocturneBonusResult(unittest.TestCase):
-    """START hurries the bonus result, but one that goes on by itself may be gone by the time a
-    press arrives, and START in the double-up choice after it starts an unforced game."""
+    """The bonus result stands until START: every START BonusPlay presses reaches the result, none
+    the double-up choice after it, where START starts an unforced game."""
 
-    def play(self, game):
-        with tempfile.TemporaryDirectory() as folder:
-            nocturne.BonusPlay(BonusResultCabinet(folder, game)).play()
-
-    def test_a_result_that_goes_on_by_itself_gets_no_start(self):
-        for lasts in (1, 200, 3000):
-            game = BonusResultGame(lasts=lasts)
-            self.play(game)
-            self.assertEqual((game.mode, game.starts), (BonusResultGame.DUP_SELECT, []), lasts)
-
-    def test_a_big_win_show_gets_start_and_only_in_the_result(self):
-        game = BonusResultGame()
-        self.play(game)
-        self.assertEqual(game.mode, BonusResultGame.GAME_RESULT)
-        self.assertEqual(game.starts, [nocturne.RESULT])
+    def test_every_start_reaches_the_result_and_none_the_next_screen(self):
+        for hurried in (0, 1, 2):
+            for after in (1, 20):
+                game = BonusResultGame(hurried=hurried, after=after)
+                nocturne.BonusPlay(BonusResultCabinet(game)).play()
+                self.assertEqual((game.mode, game.starts), (BonusResultGame.DUP_SELECT, [nocturne.RESULT] * (hurried + 1)),
+                                 (hurried, after))
 
 
 if __name__ == "__main__":

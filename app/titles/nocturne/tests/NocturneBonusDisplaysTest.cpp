@@ -144,8 +144,10 @@ TEST_F(NocturneBonusDisplaysTest, MachinegunMonitorsKeepTheirRevealedDigits)
     start(gun);
     gun.setVisible(true);
     frames(gun);
+    // A waiting monitor names the digit it stands for and the key that shoots it.
+    const char* waiting[3] = {"HUNDREDS LEFT SELECT 2", "TENS MIDDLE SELECT 3", "ONES RIGHT SELECT 4"};
     for (int m = 0; m < 3; ++m)
-        EXPECT_EQ(drawnLabel(*gun.monitor(m), "Bonus_02", 0), "MONITOR") << "monitor " << m << " waits";
+        EXPECT_EQ(drawnLabel(*gun.monitor(m), "Bonus_02", 0), waiting[m]) << "monitor " << m << " waits";
     // Shot, revealed, then long past the digit's own animation and the shot's loop: the digit stays.
     const std::uint32_t digits[3] = {2, 7, 5};
     for (int m : {2, 1, 0}) {
@@ -214,6 +216,34 @@ TEST_F(NocturneBonusDisplaysTest, ChosenDoorOpensAndTheTitleStaysOnItsChoice)
     doors.chooseDoor(3);
     doors.setDoorUsed(-1);
     EXPECT_GT(frames(doors), 0);
+}
+
+// A door opened once (the attract demo's bonus, an earlier game) is offered again at its full width,
+// its words whole.
+TEST_F(NocturneBonusDisplaysTest, ADoorOfferedAfterItsOpeningStandsAtFullWidth)
+{
+    useNocturneSet("Bonus_Intro");
+    const char* labels[3] = {"LEFT SELECT 2", "MIDDLE SELECT 3", "RIGHT SELECT 4"};
+    for (int opened = 0; opened < 3; ++opened) {
+        app::ObjectNCT_BonusSelect doors;
+        start(doors);
+        doors.setVisible(true);
+        for (int d = 0; d < 3; ++d)
+            doors.setDoorAvailable(d);
+        frames(doors, 5);
+        doors.chooseDoor(opened);
+        frames(doors, 40);
+        doors.setVisible(false);
+        frames(doors, 5);
+        doors.setVisible(true);
+        for (int d = 0; d < 3; ++d)
+            doors.setDoorAvailable(d);
+        frames(doors, 10);
+        for (int d = 0; d < 3; ++d) {
+            EXPECT_FLOAT_EQ(drawnWidth(*doors.background(), 1 + d), 280.0f) << "door " << d << " after " << opened;
+            EXPECT_EQ(drawnLabel(*doors.background(), "Bonus_Intro", 1 + d), labels[d]) << "after " << opened;
+        }
+    }
 }
 
 TEST_F(NocturneBonusDisplaysTest, ShotgunIntroFadesFromBlackOverTenFramesAndPlacesItsValues)

@@ -128,6 +128,70 @@ TEST_F(NocturneBonusModesTest, BaletteEndsOnItsEndTargetWithTheTotal)
     EXPECT_STREQ(mode.requestedMode(), "ModeNCT_BonusResult");
 }
 
+// The result says PRESS START: it stands until START comes, so the press meant for it never lands
+// on the next screen, where START collects and starts a game. A START that hurries the count-up
+// is not also the one that ends the result.
+TEST_F(NocturneBonusModesTest, BonusResultStandsUntilItsOwnStart)
+{
+    app::ModeNCT_BonusResult mode;
+    mode.load();
+    mode.onStart();
+    mode.update(); // step 1: the count-up starts
+    panel.triggered = {app::slot_input::Start};
+    mode.update(); // the count finishes at once
+    panel.triggered.clear();
+    for (int frame = 0; frame < 900; ++frame)
+        mode.update();
+    EXPECT_EQ(mode.lastRequest(), app::SlotMode::Count) << "the result went on without START";
+    panel.triggered = {app::slot_input::Start};
+    mode.update();
+    panel.triggered.clear();
+    EXPECT_NE(mode.lastRequest(), app::SlotMode::Count);
+}
+
+// A shot is revealed for two to six seconds; a second target or monitor chosen meanwhile is the
+// next shot, not a press dropped without a sign. The hundreds stay shut without the unlock.
+TEST_F(NocturneBonusModesTest, AChoiceMadeDuringARevealIsTheNextShot)
+{
+    std::uint8_t* t = common();
+    // Frames of the mode with keys pressed on the first.
+    const auto press = [&](app::NocturneBonusMode& mode, std::set<std::int32_t> keys, int frames) {
+        panel.triggered = std::move(keys);
+        mode.update();
+        panel.triggered.clear();
+        for (int i = 1; i < frames; ++i)
+            mode.update();
+    };
+    for (int i = 0; i < 12; ++i)
+        t[c::BaletteEntries + i] = 7;
+    t[c::BaletteEntries + 11] = 9; // END
+    t[c::BonusIndex] = 2;
+    {
+        app::ModeNCT_Bonus12Balette balette;
+        balette.load();
+        balette.onStart();
+        balette.update();
+        const std::int32_t zone = app::nct_input::ZoneTarget0;
+        press(balette, {zone + 3}, 30);
+        press(balette, {zone + 5}, 300); // during the first hit's reveal
+        EXPECT_EQ(app::le::get16(t + c::BaletteMask), (1u << 3) | (1u << 5));
+    }
+    const std::uint8_t digits[3] = {1, 2, 3};
+    std::memcpy(t + c::MachinegunDigits, digits, 3);
+    t[c::MachinegunUnlock] = 0;
+    for (const std::set<std::int32_t>& second :
+         {std::set<std::int32_t>{app::slot_input::Select3}, {app::slot_input::Select2, app::nct_input::ZoneMiddle}}) {
+        t[c::MachinegunMask] = 0;
+        app::ModeNCT_BonusMachinegun gun;
+        gun.load();
+        gun.onStart();
+        gun.update();
+        press(gun, {app::slot_input::Select4}, 100); // the ones
+        press(gun, second, 400);                      // during their reveal: the tens
+        EXPECT_EQ(t[c::MachinegunMask], 3u);
+    }
+}
+
 TEST_F(NocturneBonusModesTest, DoorsEndAnAutoPlayAndClearItsStopDisplay)
 {
     const bool created = app::SystemFlags::getInstance() == nullptr;
