@@ -704,15 +704,36 @@ std::uint32_t DecaPokerTitle::judgeGame()
 void DecaPokerTitle::toggleHold(std::uint32_t position)
 {
     GameLogicDCP* c = core();
-    if (!c)
+    auto b = blocks();
+    if (!c || !b)
         return;
-    DecaHandSet& set = c->currentSet();
-    const bool held = !set.isHeld(position);
-    held ? set.setHold(position) : set.clearHold(position);
+    showHoldChange(position, deca_ops::toggleHold(*c, *b, position));
+}
+
+void DecaPokerTitle::showHoldChange(std::uint32_t position, bool held)
+{
     playSound(held ? 31 : 16);
     hideDealtClass();
     if (ObjectDCP_Card* cards = objects_.card())
         held ? cards->holdCard(position) : cards->releaseCard(position);
+}
+
+void DecaPokerTitle::showStoredHolds()
+{
+    GameLogicDCP* c = core();
+    if (!c)
+        return;
+    bool any = false;
+    for (std::uint32_t p = 0; p < 5; ++p) {
+        if (!c->currentSet().isHeld(p))
+            continue;
+        any = true;
+        if (ObjectDCP_Card* cards = objects_.card())
+            cards->holdCard(p);
+    }
+    // A hold took the dealt class's banner down before the cut.
+    if (any)
+        hideDealtClass();
 }
 
 bool DecaPokerTitle::recordGameEnd(bool attendant, std::uint32_t win)

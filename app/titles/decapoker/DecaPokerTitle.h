@@ -111,6 +111,10 @@ public:
     bool isDrawn();
     std::uint32_t judgeGame();
     void toggleHold(std::uint32_t position);
+    // What a hold or release shows and sounds (the demonstration holds without storing).
+    void showHoldChange(std::uint32_t position, bool held);
+    // The holds a resumed game had before the cut, shown as held once hand 1 is dealt again.
+    void showStoredHolds();
     // Game end: the schedule's meters, the double-up's, then the family booking; false when this
     // game was already booked before a power cut.
     bool recordGameEnd(bool attendant, std::uint32_t win);

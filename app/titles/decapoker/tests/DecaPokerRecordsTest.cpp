@@ -45,13 +45,16 @@ Cards handOf(app::DecaHandSet& set, uint32_t h)
     return c;
 }
 
-// One game up to the draw, stored as the loading mode would find it.
-void playToDraw(app::DecaHandSet& set, std::initializer_list<uint32_t> holds)
+// One game up to the draw, stored as the loading mode would find it (the deal stored as dealt
+// when a record is given, as the game stores it).
+void playToDraw(app::DecaHandSet& set, std::initializer_list<uint32_t> holds, app::BackupDCP_Common* title = nullptr)
 {
     set.resetHands();
     set.dealFirstHand();
     set.advanceQueues();
     set.updateCardActions();
+    if (title != nullptr)
+        app::storeHands(set, *title, app::kDealtStored);
     for (uint32_t h : holds)
         set.setHold(h);
     set.copyFirstHand();
@@ -72,7 +75,7 @@ TEST(DecaPokerRecords, SaveThenRestoreGivesIdenticalHandsAndQueues)
 {
     Blocks b;
     app::GameLogicDCP played(1234, 5, 50, 1);
-    playToDraw(played.handSet(0), {0, 3});
+    playToDraw(played.handSet(0), {0, 3}, &b.title);
     app::storeHands(played.handSet(0), b.title, app::kDrawnStored);
     playToDraw(played.handSet(1), {});
     app::storeHands(played.handSet(1), b.title, app::kDealtStored);
@@ -120,7 +123,7 @@ TEST(DecaPokerRecords, GameBookingCreditsTheWinAndFillsRecordZero)
 {
     Blocks b;
     app::GameLogicDCP core(5, 5, 50, 1);
-    playToDraw(core.handSet(0), {});
+    playToDraw(core.handSet(0), {}, &b.title);
     app::storeHands(core.handSet(0), b.title, app::kDrawnStored);
     b.common.setValue13(30);
     app::recordScheduleMeters(core, b.view, 10, 30);
