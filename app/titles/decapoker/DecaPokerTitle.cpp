@@ -433,11 +433,7 @@ void DecaPokerTitle::showTable(bool revealed)
             cards->restoreHandResult(h, judged ? set.winTier(set.handClass(h)) : 0);
         }
     }
-    if (ObjectDCP_Background* bg = objects_.background()) {
-        bg->setBackgroundVisible(true);
-        if (c != nullptr)
-            bg->setBackgroundBank(c->payoutBand());
-    }
+    showBackdrop();
     const std::uint32_t bet = cabinet_.betPerLine();
     if (ObjectDCP_BetBox* box = objects_.betBox()) {
         box->setBetBoxVisible(true);
@@ -476,7 +472,8 @@ void DecaPokerTitle::openDoubleUpPanel(bool first)
         const std::uint32_t stake = dupStake();
         panel->setPanelValue(ObjectDCP_StdDupBackground::kStake, stake);
         panel->setPanelValue(ObjectDCP_StdDupBackground::kDouble, 2 * stake);
-        panel->setPanelValue(ObjectDCP_StdDupBackground::kEntered, cabinet_.gameWin());
+        // The win that entered, as the double-up keeps it: a try clears the game win.
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kEntered, dupEnteredWin());
         panel->setPanelValue(ObjectDCP_StdDupBackground::kKept, dupBanked());
         panel->clearChoiceHighlight();
         panel->showMessage(ObjectDCP_StdDupBackground::kPrompt);
@@ -520,8 +517,19 @@ void DecaPokerTitle::showFirstDoubleUpOffer()
             table->setBlink(true);
 }
 
+void DecaPokerTitle::showBackdrop()
+{
+    if (ObjectDCP_Background* bg = objects_.background()) {
+        bg->setBackgroundVisible(true);
+        if (GameLogicDCP* c = core())
+            bg->setBackgroundBank(c->payoutBand());
+    }
+}
+
 void DecaPokerTitle::resumeDoubleUpPanel()
 {
+    // The stage stands on the table's backdrop, which a restart has not shown yet.
+    showBackdrop();
     ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground();
     if (panel != nullptr && !panel->isShown())
         openDoubleUpPanel(false);
@@ -770,6 +778,7 @@ std::uint32_t titleU32(std::uint32_t offset)
 
 std::uint32_t DecaPokerTitle::dupStake() { return titleU32(dcp_common::DupStake); }
 std::uint32_t DecaPokerTitle::dupBanked() { return titleU32(dcp_common::DupKept); }
+std::uint32_t DecaPokerTitle::dupEnteredWin() { return titleU32(dcp_common::DupEntryWin); }
 std::uint32_t DecaPokerTitle::dupTries() { return titleU32(dcp_common::DupTries); }
 
 void DecaPokerTitle::startDoubleUpTry(bool half)

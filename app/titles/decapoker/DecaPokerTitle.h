@@ -75,8 +75,10 @@ public:
     void showLaterDoubleUpOffer();
     // The first offer, entered from the judge or resumed after a power cut: the judged game again.
     void showFirstDoubleUpOffer();
-    // The pick and the reveal after a power cut: the panel as the offer left it.
+    // The pick and the reveal after a power cut: the backdrop and the panel as the offer left them.
     void resumeDoubleUpPanel();
+    // The table's backdrop in the payout band's look.
+    void showBackdrop();
     void highlightDoubleUpChoice(bool half);
     // A later offer's choice lit as it opens.
     void showDoubleUpChoiceLit();
@@ -125,6 +127,7 @@ public:
     // cards, the dealer's first).
     std::uint32_t dupStake();
     std::uint32_t dupBanked();
+    std::uint32_t dupEnteredWin(); // the game win the double-up began with
     std::uint32_t dupTries();
     void startDoubleUpTry(bool half);
     bool chooseDoubleUpCard(std::uint32_t position);

@@ -315,8 +315,10 @@ void ObjectDCP_Card::setHoldMark(std::uint32_t p, bool on)
     MultiFrameMicaHandle& m = *holdMarks_[p];
     m.setVisible(true);
     setMarkLook(m, kLookHold);
-    if (on)
+    if (on) {
+        settleMark(m);
         playMark(m, kMarkHeld, true);
+    }
     m.setVisible(on);
 }
 
