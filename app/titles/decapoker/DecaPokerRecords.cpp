@@ -152,6 +152,8 @@ void resumeTitleState(GameLogicDCP& core, BackupDCP_Common& title)
         restoreHands(core.handSet(s), d + dcp_common::first(s), state == kDrawnStored);
     }
     restoreDoubleUpDeal(core.doubleUp(), le::get32(d + dcp_common::DupDeal));
+    // The pick of the try in play, or of the try the offer shows again (none before the first pick).
+    core.doubleUp().setChosen(d[dcp_common::DupChosen]);
     core.setSchedule(d[dcp_common::Schedule]);
     core.setLastSchedule(d[dcp_common::Schedule]);
 }

@@ -45,7 +45,7 @@ bool restoreDoubleUpDeal(DoubleUpHand& hand, uint32_t packed);
 // A fresh stored state of both schedules (both states 2).
 void initTitleState(GameLogicDCP& core, BackupDCP_Common& title);
 // The start-up resume of the loading mode: a fresh state when nothing is stored, else both
-// schedules' queues and hands, the double-up deal and the schedule.
+// schedules' queues and hands, the double-up deal with its pick, and the schedule.
 void resumeTitleState(GameLogicDCP& core, BackupDCP_Common& title);
 
 // Game end, in this order: the current schedule's meters and record 0's cards, then the family

@@ -467,6 +467,8 @@ void DecaPokerTitle::clearHighLayer()
 
 void DecaPokerTitle::openDoubleUpPanel(bool first)
 {
+    // The stage stands on the table's backdrop, which a restart has not shown yet.
+    showBackdrop();
     if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground()) {
         first ? panel->openPanel(1) : panel->setPanelShown(true);
         const std::uint32_t stake = dupStake();
@@ -528,8 +530,6 @@ void DecaPokerTitle::showBackdrop()
 
 void DecaPokerTitle::resumeDoubleUpPanel()
 {
-    // The stage stands on the table's backdrop, which a restart has not shown yet.
-    showBackdrop();
     ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground();
     if (panel != nullptr && !panel->isShown())
         openDoubleUpPanel(false);

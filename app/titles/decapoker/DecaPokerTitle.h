@@ -75,7 +75,7 @@ public:
     void showLaterDoubleUpOffer();
     // The first offer, entered from the judge or resumed after a power cut: the judged game again.
     void showFirstDoubleUpOffer();
-    // The pick and the reveal after a power cut: the backdrop and the panel as the offer left them.
+    // The pick and the reveal after a power cut: the panel as the offer left it.
     void resumeDoubleUpPanel();
     // The table's backdrop in the payout band's look.
     void showBackdrop();

@@ -11,8 +11,8 @@
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "decapoker/DecaHandSet.h"
-#include "decapoker/DecaPokerRecords.h"
 #include "decapoker/DoubleUpHand.h"
+#include "decapoker/DecaPokerRecords.h"
 #include "decapoker/PokerBase.h"
 #include "decapoker/GameLogicDCP.h"
 #include "framework/Random.h"
@@ -103,6 +103,25 @@ TEST(DecaPokerRecords, SaveThenRestoreGivesIdenticalHandsAndQueues)
     // State 1 brings back only hand 1 with the first deal.
     EXPECT_EQ(handOf(resumed.handSet(1), 0), handOf(played.handSet(1), 0));
     EXPECT_EQ(resumed.handSet(1).hand(1).dealCounter(), 0u);
+}
+
+TEST(DecaPokerRecords, TheDoubleUpComesBackWithItsDealAndPick)
+{
+    Blocks b;
+    app::GameLogicDCP played(1234, 5, 50, 1);
+    playToDraw(played.handSet(0), {}, &b.title);
+    app::storeHands(played.handSet(0), b.title, app::kDrawnStored);
+    const uint8_t deal[5] = {1, 0, 13, 26, 39};
+    uint8_t* d = b.title.data();
+    app::le::put32(d + 1122, app::packCards(deal)); // the current try's deal
+    d[1104] = 3;                                     // its pick
+    app::GameLogicDCP resumed(999, 5, 50, 1);
+    app::resumeTitleState(resumed, b.title);
+    uint8_t cards[5];
+    resumed.doubleUp().getCards(cards);
+    EXPECT_EQ(app::packCards(cards), app::packCards(deal));
+    EXPECT_EQ(resumed.doubleUp().chosen(), 3u);
+    EXPECT_EQ(resumed.doubleUp().judge(), app::DoubleUpHand::kWin) << "the club ace against the deuce";
 }
 
 TEST(DecaPokerRecords, NothingStoredBuildsAFreshStateOfBothSchedules)

@@ -2,30 +2,29 @@
 """Deca poker cut off at each point a game resumes from, the real program headless on the simulated boards.
 
 One forced DEUCES WILD game is played twice: once without a cut, then with a power cut (SIGKILL, the boards
-powered) at the holds, the draw, the judge, the double-up offer and the pick. At the holds, the offer and the
-pick the restored screen is read off saved frames against the one before the cut: every card of the ten
-hands, the backdrop, the hands' banners and the double-up panel (the dealer's face, the stake, twice the
-stake, the entry win and what is kept) show as they did; the draw and the judge, cut while they run, come to
-the same offer the uncut game showed. The stored holds come back as pressed, the game goes on from each cut,
+powered) at the holds, the draw, the judge, the double-up offer, the pick and the offer after the won try. At
+the holds, the offers and the pick the restored screen is read off saved frames against the one before the
+cut: every card of the ten hands, the backdrop, the hands' banners and the double-up panel (the dealer's face,
+the stake, twice the stake, the entry win and what is kept) show as they did; the draw and the judge, cut
+while they run, come to the same offer the uncut game showed, and the pick and the next offer show what the
+uncut game's did. The stored holds come back as pressed, the game goes on from each cut,
 and at its end the books (meters, credit, the double-up's meters and the last-game record) moved exactly as
 the uncut game moved them.
 """
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
 import e2e  # noqa: E402
-from e2e import SEL1, SEL2, SEL5, START, backup, wait_for  # noqa: E402
+from e2e import SEL1, SEL2, START, wait_for  # noqa: E402
 from e2e.decapoker import DecaPlay, final_hands, unpack  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
 
 DEADLINE = 480.0
 SELECTED_TITLE = 98  # block 1's selected-title byte
 D = e2e.DECA_POKER
-ADVERTISE, BET, PLAYING, JUDGE, DUP_SELECT, DUP_PICK, DUP_PLAY = D.rows(
-    "advertise", "bet", "playing", "judge", "dup_select", "dup_pick", "dup_play")
+ADVERTISE, PLAYING, JUDGE, DUP_SELECT, DUP_PICK = D.rows("advertise", "playing", "judge", "dup_select", "dup_pick")
 # 4S 4H QD 9S 8H; the two fours held. Each hand names a card for every place (the held ones name cards the
 # deal left, KD and JD): hand 1 draws the third four (three of a kind), hand 2 all four fours, the others
 # nothing, so the game wins 1 + 4 credits at one credit a hand.
@@ -44,6 +43,7 @@ BOOKS = ("credit", "total_bet", "total_win", "played", "dw_bet", "dw_win", "dw_g
 # five large cards and the nine small hands with their banners (the table above the bottom frame), the
 # double-up panel's dealer face and its four values, and strips of the backdrop between the hands.
 TABLE = (0, 150, 1280, 800)
+HAND_1 = (160, 500, 1120, 760)  # hand 1's five cards with their HOLD, DEALER and YOUR CARD marks
 DEALER = (480, 72, 800, 168)
 VALUES = [(330 + 220 * i - 105, 354, 330 + 220 * i + 105, 414) for i in range(4)]
 BACKDROP = [(0, 150, 60, 800), (1220, 150, 1280, 800)]
@@ -54,7 +54,7 @@ GAME_FRAME = [(600, 620, 900, 770), (1090, 700, 1280, 800)]
 # pixels that held still between the two pictures before the cut differ (the backdrop and a few marks
 # animate).
 CHANNEL = 48
-SHARE = 0.02
+SHARE = 0.01
 
 
 def rgb(picture, x, y):
@@ -85,13 +85,13 @@ def differing(still, after, box, step=2):
 
 
 def dark_share(picture, box, step=4):
-    width = 0
-    dark = 0
+    """The share of the box that is black (the backdrop not shown)."""
+    looked = dark = 0
     for y in range(box[1], box[3], step):
         for x in range(box[0], box[2], step):
-            width += 1
+            looked += 1
             dark += max(rgb(picture, x, y)) < 16
-    return dark / width
+    return dark / looked
 
 
 class Screens:
@@ -120,6 +120,7 @@ class Screens:
         """The boxes of the restored picture against the pictures before the cut."""
         for name, box in boxes:
             share = differing(before, after[0], box)
+            print("deca poker resume: %s: %s differs in %.2f%%" % (where, name, 100 * share), flush=True)
             if share > SHARE:
                 keep_picture(self.base, where)
                 raise AssertionError("%s: %s %s differs from the picture before the cut in %.0f%% of its pixels" % (
@@ -132,7 +133,7 @@ class Screens:
                     where, box, 100 * now, 100 * was))
 
 
-TABLE_BOXES = [("the table", TABLE)]
+TABLE_BOXES = [("the table", TABLE), ("hand 1", HAND_1)]
 PANEL_BOXES = [("the dealer's face", DEALER)] + [(name, box) for name, box in zip(
     ("STAKE", "DOUBLE", "WIN", "KEPT"), VALUES)]
 
@@ -190,30 +191,37 @@ class Resume:
         cab = self.cab
         cab.hold(START, lambda: cab.s()["dw_state"] == 2, "the draw")
 
-    def double_up_and_collect(self, cut_at_pick=None):
+    def double_up_and_collect(self, at_pick, at_next_offer):
+        """DOUBLE UP, the pick won, collected at the next offer; the two callables run at the pick and at
+        the next offer, once each rests."""
         cab = self.cab
         cab.force("dup", [DUP_WIN])
         cab.hold(SEL1, lambda: cab.mode() == DUP_PICK, "DOUBLE UP taken")
         self.at_pick()
-        if cut_at_pick:
-            cut_at_pick()
+        at_pick()
         cab.hold(SEL2, lambda: cab.mode() != DUP_PICK, "the first card picked")
         cab.wait("the won try settled", lambda: cab.mode() == DUP_SELECT and cab.s()["dup_tries_common"] == 1)
         assert cab.s()["dup_stake"] == 2 * WIN, cab.s()["dup_stake"]
+        self.at_offer()
+        at_next_offer()
         return self.play.settle()
 
     def uncut(self):
         """The reference: the game without a cut, with its offer's and pick's pictures."""
-        cab, screens = self.cab, self.screens
+        screens = self.screens
         before = self.deal_and_hold()
         self.draw()
         self.at_offer()
         offer = screens.take()
-        picks = []
-        after = self.double_up_and_collect(lambda: picks.append(screens.take()))
-        return moved_books(books(before), books(after)), offer, picks[0], after
+        shown = {}
 
-    def cut(self, offer_uncut, pick_uncut):
+        def take(where):
+            self.cab.cp.polls(20)
+            shown[where] = screens.take()
+        after = self.double_up_and_collect(lambda: take("pick"), lambda: take("next offer"))
+        return moved_books(books(before), books(after)), offer, shown, after
+
+    def cut(self, offer_uncut, uncut):
         cab, screens = self.cab, self.screens
         before = self.deal_and_hold()
 
@@ -235,8 +243,8 @@ class Resume:
         cab.start()
         cab.wait("the resumed title", lambda: cab.mode() != 0)
         assert cab.s()["dw_finals"] == drawn["dw_finals"], "the drawn hands after the cut"
-        want = [h for h in final_hands(DEAL, FINALS, HOLDS)]
-        assert [unpack(v) for v in drawn["dw_finals"]] == want, [unpack(v) for v in drawn["dw_finals"]]
+        hands = [unpack(v) for v in drawn["dw_finals"]]
+        assert hands == final_hands(DEAL, FINALS, HOLDS), hands
 
         # The judge: cut a seeded number of board polls into it.
         cab.wait_mode(JUDGE, "the judge after the cut at the draw")
@@ -255,25 +263,27 @@ class Resume:
         cab.cp.polls(20)
         screens.same("the offer", offer, screens.take(), TABLE_BOXES)
 
-        # The pick: the dealer's card face up, four down, the panel's figures as they were.
-        def cut_at_pick():
+        # The pick (the dealer's card face up, four down, the panel's figures as they were) and the
+        # next offer (the won try's cards face up, the dealer's face, WIN).
+        def cut_at(where, row, resting):
             cab.cp.polls(20)
             shown = screens.take()
-            screens.same("the pick against the uncut game's", pick_uncut, shown, TABLE_BOXES + PANEL_BOXES)
+            screens.same("the %s against the uncut game's" % where, uncut[where], shown, TABLE_BOXES + PANEL_BOXES)
             stake = cab.s()["dup_stake"]
-            assert self.restart("pick") == DUP_PICK
+            assert self.restart(where) == row
             assert cab.s()["dup_stake"] == stake
-            self.at_pick()
+            resting()
             cab.cp.polls(20)
-            screens.same("the pick", shown, screens.take(), TABLE_BOXES + PANEL_BOXES)
-        after = self.double_up_and_collect(cut_at_pick)
+            screens.same("the " + where, shown, screens.take(), TABLE_BOXES + PANEL_BOXES)
+        after = self.double_up_and_collect(lambda: cut_at("pick", DUP_PICK, self.at_pick),
+                                           lambda: cut_at("next offer", DUP_SELECT, self.at_offer))
         return moved_books(books(before), books(after)), after
 
 
 def main():
     args, rng, boards = e2e.player_setup("deca poker resume")
     with e2e.Cabinet(args.game, args.data, "decapoker_resume_", boards, profile=D, forced=True, deadline=DEADLINE,
-                     backend="gl", keep=args.keep) as p:
+                     backend="gl", keep=args.keep, frame_speed=8) as p:
         base = os.path.join(p.work, "frame")
         play = DecaPlay(p, "deca poker resume")
         p.first_start(e2e.ZEPHYR.row("advertise"))
@@ -286,15 +296,15 @@ def main():
         play.set_bet(1)
         run = Resume(p, play, rng, Screens(p, base, args.keep))
 
-        moved_uncut, offer, pick, s = run.uncut()
+        moved_uncut, offer, uncut, s = run.uncut()
         assert moved_uncut["dw_win"] == WIN and moved_uncut["total_win"] == 2 * WIN * s["rate"], moved_uncut
         play.check("the uncut game")
-        moved_cut, s = run.cut(offer, pick)
+        moved_cut, s = run.cut(offer, uncut)
         assert moved_cut == moved_uncut, "the books of the cut game %r, of the uncut one %r" % (moved_cut,
                                                                                                moved_uncut)
         lg = s["last_game"]
         assert (lg["first"], lg["holds"]) == (s["dw_first"], HOLDS) and unpack(lg["first"]) == DEAL, lg
-        play.check("the game cut at the holds, the draw, the judge, the offer and the pick")
+        play.check("the game cut at the holds, the draw, the judge, the offer, the pick and the next offer")
         p.stop()
     print("deca poker resume: every cut came back as it was and booked as the uncut game")
     return 0
