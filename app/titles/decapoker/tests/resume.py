@@ -68,16 +68,16 @@ def moved(a, b):
 
 
 def differing(still, after, box, step=2):
-    """The share of the box's pixels that stood still before the cut (the same in both pictures taken then)
-    and differ after it; every other pixel of every other row is looked at."""
-    a, a2 = still
+    """The share of the box's pixels that stood still before the cut (the same in all the pictures taken
+    then) and differ after it; every other pixel of every other row is looked at."""
+    a, others = still[0], still[1:]
     looked = off = 0
     for y in range(box[1], box[3], step):
         for x in range(box[0], box[2], step):
             if any(l <= x < r and t <= y < b for l, t, r, b in GAME_FRAME):
                 continue
             before = rgb(a, x, y)
-            if moved(before, rgb(a2, x, y)):
+            if any(moved(before, rgb(o, x, y)) for o in others):
                 continue
             looked += 1
             off += moved(before, rgb(after, x, y))
@@ -95,19 +95,19 @@ def dark_share(picture, box, step=4):
 
 
 class Screens:
-    """Pictures of the main screen at a resting point, two a few board polls apart (what animates between
-    them is left out of the comparison)."""
+    """Pictures of the main screen at a resting point, three some board polls apart (what animates between
+    them is left out of the comparison: the panel's lit choice blinks every 16 frames)."""
 
     def __init__(self, cab, base, keep=False):
         self.cab, self.base, self.keep, self.taken = cab, base, keep, 0
 
     def take(self):
-        first = save_frame(self.cab.game, self.base)
-        self._kept()
-        self.cab.cp.polls(6)
-        second = save_frame(self.cab.game, self.base)
-        self._kept()
-        return first, second
+        pictures = []
+        for polls in (0, 5, 6):
+            self.cab.cp.polls(polls)
+            pictures.append(save_frame(self.cab.game, self.base))
+            self._kept()
+        return pictures
 
     def _kept(self):
         """With --keep every picture stays in the run's folder as a PNG."""
@@ -134,8 +134,11 @@ class Screens:
 
 
 TABLE_BOXES = [("the table", TABLE), ("hand 1", HAND_1)]
-PANEL_BOXES = [("the dealer's face", DEALER)] + [(name, box) for name, box in zip(
+# At the pick the panel stands still; at a later offer its values blink with the choice lit, and only
+# the dealer's face is looked at on its own.
+PICK_BOXES = TABLE_BOXES + [("the dealer's face", DEALER)] + [(name, box) for name, box in zip(
     ("STAKE", "DOUBLE", "WIN", "KEPT"), VALUES)]
+NEXT_OFFER_BOXES = TABLE_BOXES + [("the dealer's face", DEALER)]
 
 
 def books(s):
@@ -153,6 +156,7 @@ class Resume:
     def restart(self, where):
         cab = self.cab
         mode = cab.mode()
+        assert cab.game.poll() is None, "the program ended (%s) before the cut at the %s" % (cab.alive(), where)
         cab.kill()
         print("deca poker resume: power cut at the %s (mode row %d)" % (where, mode), flush=True)
         cab.start()
@@ -238,6 +242,7 @@ class Resume:
         # The draw: cut as soon as the drawn hands are stored; they are judged as stored.
         self.draw()
         drawn = cab.s()
+        assert cab.game.poll() is None, "the program ended (%s) before the cut at the draw" % cab.alive()
         cab.kill()
         print("deca poker resume: power cut at the draw (mode row %d)" % drawn["mode"], flush=True)
         cab.start()
@@ -265,18 +270,18 @@ class Resume:
 
         # The pick (the dealer's card face up, four down, the panel's figures as they were) and the
         # next offer (the won try's cards face up, the dealer's face, WIN).
-        def cut_at(where, row, resting):
+        def cut_at(where, row, resting, boxes):
             cab.cp.polls(20)
             shown = screens.take()
-            screens.same("the %s against the uncut game's" % where, uncut[where], shown, TABLE_BOXES + PANEL_BOXES)
+            screens.same("the %s against the uncut game's" % where, uncut[where], shown, boxes)
             stake = cab.s()["dup_stake"]
             assert self.restart(where) == row
             assert cab.s()["dup_stake"] == stake
             resting()
             cab.cp.polls(20)
-            screens.same("the " + where, shown, screens.take(), TABLE_BOXES + PANEL_BOXES)
-        after = self.double_up_and_collect(lambda: cut_at("pick", DUP_PICK, self.at_pick),
-                                           lambda: cut_at("next offer", DUP_SELECT, self.at_offer))
+            screens.same("the " + where, shown, screens.take(), boxes)
+        after = self.double_up_and_collect(lambda: cut_at("pick", DUP_PICK, self.at_pick, PICK_BOXES),
+                                           lambda: cut_at("next offer", DUP_SELECT, self.at_offer, NEXT_OFFER_BOXES))
         return moved_books(books(before), books(after)), after
 
 
