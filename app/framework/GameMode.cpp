@@ -80,12 +80,12 @@ bool GameMode::isReadyPoll()
 
 void GameMode::start()
 {
+    for (GameScene* scene : scenes())
+        scene->start();
     if (_startState != kStarted) {
         onStart();
         _startState = kStarted;
     }
-    for (GameScene* scene : scenes())
-        scene->start();
 }
 
 void GameMode::startEvents()

@@ -59,8 +59,9 @@ public:
     bool isReadyAll();
     // Ready when started or its own test passes, and its scenes are ready.
     bool isReadyPoll();
-    // onStart the first time; the listed scenes every time, so that scenes
-    // and objects added later are started too.
+    // The listed scenes every time, so that scenes and objects added later
+    // are started too; then onStart the first time. The objects start first:
+    // their own start puts them at rest, and the mode's set-up comes after.
     void start();
     void startEvents();
     void stopEvents();

@@ -71,6 +71,7 @@ void GameScene::start()
         onStart();
         _state = kStarted;
     }
+    joinReadyObjects();
     for (GameObject* object : _objects)
         object->start();
 }

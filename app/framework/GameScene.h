@@ -62,12 +62,18 @@ public:
     void drawObjects(); // each object's draw with this scene's handle
     bool isReadyAll();
     bool isReadyPoll();
-    // onStart when not started (again after setInactive); then every listed object.
+    // onStart when not started (again after setInactive); then the objects that join now
+    // (joinReadyObjects) and every listed object.
     void start();
 
     const std::vector<GameObject*>& objects() const { return _objects; }
     const SceneCapacities& capacities() const { return _capacities; }
     std::uint32_t state() const { return _state; }
+
+protected:
+    // A scene whose objects join once they are ready lists the ready ones here, so that a mode
+    // starting over the scene finds them started and its set-up is not undone by their start.
+    virtual void joinReadyObjects() {}
 
 private:
     SceneCapacities _capacities;

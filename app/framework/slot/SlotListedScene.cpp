@@ -33,7 +33,7 @@ bool SlotListedScene::load()
     return true;
 }
 
-void SlotListedScene::update()
+void SlotListedScene::joinReadyObjects()
 {
     for (std::size_t i = 0; i < listed_.size(); ++i) {
         if (joined_[i] == 0 && listed_[i]->isReadyPoll()) {
@@ -41,9 +41,15 @@ void SlotListedScene::update()
             addObject(listed_[i]);
             joined_[i] = 1;
         }
+    }
+}
+
+void SlotListedScene::update()
+{
+    joinReadyObjects();
+    for (std::size_t i = 0; i < listed_.size(); ++i)
         if (joined_[i] != 0)
             listed_[i]->update();
-    }
 }
 
 void SlotListedScene::draw()

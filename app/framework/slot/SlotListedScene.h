@@ -19,7 +19,8 @@ struct SlotSceneLayout {
 };
 
 // An object joins the scene's updates and draws, in list order, once it is ready, and is started then: an
-// object whose art never loads is never started and never holds up the modes that show the scene.
+// object whose art never loads is never started and never holds up the modes that show the scene. The
+// objects ready when the scene is started join then, before the mode starting over them sets them up.
 class SlotListedScene : public GameScene {
 public:
     explicit SlotListedScene(const SlotSceneLayout& layout);
@@ -34,6 +35,9 @@ public:
 
     // Every object the scene made or shares, in list order, ready or not.
     const std::vector<GameObject*>& listed() const { return listed_; }
+
+protected:
+    void joinReadyObjects() override;
 
 private:
     const SlotSceneLayout& layout_;

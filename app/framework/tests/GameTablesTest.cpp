@@ -14,6 +14,7 @@
 #include "framework/GameObjectManager.h"
 #include "framework/GameScene.h"
 #include "framework/GameSceneManager.h"
+#include "framework/slot/SlotListedScene.h"
 
 namespace {
 
@@ -229,6 +230,74 @@ TEST_F(Tables, ReadinessFollowsListOrderAndStartsOnce)
     mode.start();
     EXPECT_TRUE(modeLog().take().empty());
     EXPECT_EQ(mode.startState(), app::GameMode::kStarted);
+}
+
+// An object whose start puts it at rest (what the table objects do) and that a mode sets up.
+struct RestingObject final : app::GameObject {
+    const char* getName() const override { return "TestObjectA"; }
+    bool isReady() override { return answerFor("TestObjectA"); }
+    void onStart() override
+    {
+        modeLog().add("TestObjectA.start");
+        shown = 0;
+    }
+    int shown = -1;
+};
+
+RestingObject* restingObject() { return dynamic_cast<RestingObject*>(app::objectManager()->find(kObjA)); }
+
+// A mode whose start shows what it resumes on the object, as a resumed game mode does.
+struct SettingUpMode final : app::GameMode {
+    void onStart() override
+    {
+        modeLog().add("mode.start");
+        if (RestingObject* object = restingObject())
+            object->shown = 7;
+    }
+};
+
+constexpr const char* kRestingList[] = {kObjA, nullptr};
+constexpr app::SlotSceneLayout kRestingLayout{{4, 4, 0, 0}, 0, 10, kRestingList, kRestingList};
+struct RestingScene final : app::SlotListedScene {
+    RestingScene() : app::SlotListedScene(kRestingLayout) {}
+};
+
+TEST_F(Tables, AModesSetUpSurvivesTheStartOfItsObjects)
+{
+    app::ObjectFactoryMap::Constructor<RestingObject> resting;
+    app::ObjectFactoryMap::getInstance()->add(kObjA, &resting);
+    SettingUpMode mode;
+    ASSERT_TRUE(mode.addScene(app::sceneManager()->getOrCreate(kScene1)));
+    modeLog().take();
+    mode.start();
+    EXPECT_EQ(modeLog().take(), (Lines{"TestScene1.start", "TestObjectA.start", "mode.start"}));
+    EXPECT_EQ(restingObject()->shown, 7);
+}
+
+// The root lists the scenes; the objects load while the warning page shows and the game mode resumed
+// over the root is the first to show them.
+TEST_F(Tables, AnObjectReadyWhenAModeStartsOverItsSceneIsStartedBeforeTheMode)
+{
+    app::ObjectFactoryMap::Constructor<RestingObject> resting;
+    app::ObjectFactoryMap::getInstance()->add(kObjA, &resting);
+    app::SceneFactoryMap::Constructor<RestingScene> restingScene;
+    app::SceneFactoryMap::getInstance()->add("TestRestingScene", &restingScene);
+    app::GameMode root;
+    ASSERT_TRUE(root.addScene(app::sceneManager()->getOrCreate("TestRestingScene")));
+    readyAnswers()[kObjA] = false;
+    root.start();
+    EXPECT_TRUE(root.scenes()[0]->objects().empty()); // not ready: it holds up nothing
+    readyAnswers()[kObjA] = true;
+    modeLog().take();
+
+    // The manager starts the stack from the bottom up.
+    SettingUpMode resumed;
+    root.start();
+    resumed.start();
+    root.scenes()[0]->update();
+    EXPECT_EQ(modeLog().take(), (Lines{"TestObjectA.start", "mode.start"}));
+    EXPECT_EQ(restingObject()->shown, 7);
+    EXPECT_EQ(root.scenes()[0]->objects().size(), 1u);
 }
 
 class NeverReadyMode final : public app::GameMode {

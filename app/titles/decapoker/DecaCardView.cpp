@@ -78,6 +78,14 @@ void setMarkLook(MultiFrameMicaHandle& mark, float look)
     mark.stopTrack(kMarkLook);
 }
 
+void settleMark(MultiFrameMicaHandle& mark)
+{
+    constexpr float kAppearEnd = 5.0f;
+    mark.setTrackFrame(kMarkAppear, kAppearEnd);
+    mark.applyTrack(kMarkAppear);
+    mark.stopTrack(kMarkAppear);
+}
+
 void playMark(MultiFrameMicaHandle& mark, std::uint32_t track, bool loop)
 {
     mark.selectTrack(track);

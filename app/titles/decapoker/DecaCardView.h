@@ -49,5 +49,8 @@ void showCardFaceUp(glb::MicaHandle& card, std::int32_t bank, std::int32_t face)
 // A hold or double-up mark: its look set, applied and its track stopped, then a showing track played.
 void setMarkLook(MultiFrameMicaHandle& mark, float look);
 void playMark(MultiFrameMicaHandle& mark, std::uint32_t track, bool loop);
+// A mark put at the end of its appear, as a mark that appeared stands: the held bank keeps that size, and a
+// mark shown held without appearing (a restored game's) would stay flat.
+void settleMark(MultiFrameMicaHandle& mark);
 
 } // namespace app

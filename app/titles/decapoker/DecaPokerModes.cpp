@@ -370,6 +370,7 @@ void DecaModeGamePlaying::update()
     case 2:
         if ((!dealShown_ || deca().isHandDealt(0)) && frames() > (kDealWait[dealSpeed()] + 2) * 5) {
             announceFirstHand();
+            deca().showStoredHolds();
             for (std::int32_t l = in::Select1; l <= in::Select5; ++l)
                 cab().setLamp(l, 1);
             cab().setLamp(in::LampStart, 2);
@@ -697,8 +698,10 @@ void DecaModeDemo::update()
     case 2:
         if ((frames() == 30 || frames() == 60 || frames() == 90) && holdIndex_ < 5) {
             // Held as the player would: the card lifts and the dealt banner goes.
-            if (demo.holds[holdIndex_] >= 0 && !set.isHeld(std::uint32_t(demo.holds[holdIndex_])))
-                deca().toggleHold(std::uint32_t(demo.holds[holdIndex_]));
+            // The demonstration plays on the live hands but stores nothing of them.
+            const std::int32_t p = demo.holds[holdIndex_];
+            if (p >= 0 && !set.isHeld(std::uint32_t(p)) && set.setHold(std::uint32_t(p)))
+                deca().showHoldChange(std::uint32_t(p), true);
             ++holdIndex_;
         } else if (frames() == 120) {
             set.copyFirstHand();

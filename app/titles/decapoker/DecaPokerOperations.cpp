@@ -123,6 +123,15 @@ void commitDraw(GameLogicDCP& core, const DecaPokerBlocks& blocks, const std::ui
     storeHands(set, blocks.title, kDrawnStored);
 }
 
+bool toggleHold(GameLogicDCP& core, const DecaPokerBlocks& blocks, std::uint32_t position)
+{
+    DecaHandSet& set = core.currentSet();
+    const bool held = !set.isHeld(position);
+    held ? set.setHold(position) : set.clearHold(position);
+    storeHolds(set, blocks.title);
+    return held;
+}
+
 bool isDrawn(const GameLogicDCP& core, const DecaPokerBlocks& blocks)
 {
     return blocks.title.data()[dcp_common::state(core.schedule())] == kDrawnStored;

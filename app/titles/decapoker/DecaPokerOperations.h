@@ -40,6 +40,9 @@ void startGame(GameLogicDCP& core, const DecaPokerBlocks& blocks, DemoSikomiMana
 // Hands 2..10 from hand 1's holds and the draw of all ten, stored (state 2). forcedFinals: per
 // hand the codes drawn into the unheld positions (or null).
 void commitDraw(GameLogicDCP& core, const DecaPokerBlocks& blocks, const std::uint8_t (*forcedFinals)[5]);
+// Holds or releases position 0..4 of hand 1 and stores the holds at once, so that a power cut
+// before the draw keeps them; true when the position is now held.
+bool toggleHold(GameLogicDCP& core, const DecaPokerBlocks& blocks, std::uint32_t position);
 // Whether the current schedule's game has been drawn (resumed after the draw).
 bool isDrawn(const GameLogicDCP& core, const DecaPokerBlocks& blocks);
 

@@ -46,16 +46,25 @@ void storeQueues(const DecaHandSet& set, BackupDCP_Common& title)
         }
 }
 
+void storeHolds(const DecaHandSet& set, BackupDCP_Common& title)
+{
+    uint8_t holds = 0;
+    for (uint32_t i = 0; i < 5; ++i)
+        holds |= set.isHeld(i) ? uint8_t(1u << i) : 0;
+    fieldsOf(title, set.schedule())[4] = holds;
+}
+
 void storeHands(DecaHandSet& set, BackupDCP_Common& title, uint8_t state)
 {
     uint8_t* f = fieldsOf(title, set.schedule());
     uint8_t codes[5];
-    set.getHandCards(0, codes);
-    le::put32(f, packCards(codes));
-    uint8_t holds = 0;
-    for (uint32_t i = 0; i < 5; ++i)
-        holds |= set.isHeld(i) ? uint8_t(1u << i) : 0;
-    f[4] = holds;
+    // Hand 1 is the first deal until the draw replaces it: the drawn game keeps the deal it was
+    // dealt, which its last-game record and LAST GAME page show.
+    if (state == kDealtStored) {
+        set.getHandCards(0, codes);
+        le::put32(f, packCards(codes));
+    }
+    storeHolds(set, title);
     std::memset(f + 5, 0, 3);
     for (uint32_t h = 0; h < DecaHandSet::kHands; ++h) {
         set.getHandCards(h, codes);
@@ -83,15 +92,16 @@ void restoreHands(DecaHandSet& set, const uint8_t* fields, bool drawn)
     set.setForcedDeal(codes);
     set.setForcedDealFlag(true);
     set.dealFirstHand();
-    if (!drawn) {
-        set.setForcedDealFlag(false);
-        return;
-    }
+    // The holds are stored as they are pressed: a game cut off before its draw keeps them.
     for (uint32_t i = 0; i < 5; ++i) {
         if (fields[4] & (1u << i))
             set.setHold(i);
         else
             set.clearHold(i);
+    }
+    if (!drawn) {
+        set.setForcedDealFlag(false);
+        return;
     }
     set.copyFirstHand();
     for (uint32_t h = 0; h < DecaHandSet::kHands; ++h) {
@@ -119,6 +129,7 @@ void initTitleState(GameLogicDCP& core, BackupDCP_Common& title)
         set.advanceQueues();
         for (uint32_t i = 0; i < 5; ++i)
             set.clearHold(i);
+        storeHands(set, title, kDealtStored);
         set.copyFirstHand();
         set.drawHands();
         storeHands(set, title, kDrawnStored);
@@ -141,6 +152,8 @@ void resumeTitleState(GameLogicDCP& core, BackupDCP_Common& title)
         restoreHands(core.handSet(s), d + dcp_common::first(s), state == kDrawnStored);
     }
     restoreDoubleUpDeal(core.doubleUp(), le::get32(d + dcp_common::DupDeal));
+    // The pick of the try in play, or of the try the offer shows again (none before the first pick).
+    core.doubleUp().setChosen(d[dcp_common::DupChosen]);
     core.setSchedule(d[dcp_common::Schedule]);
     core.setLastSchedule(d[dcp_common::Schedule]);
 }

@@ -32,18 +32,20 @@ enum DecaStoredState : uint8_t { kNothingStored = 0, kDealtStored = 1, kDrawnSto
 uint32_t packCards(const uint8_t codes[5]);
 void unpackCards(uint32_t packed, uint8_t codes[5]);
 
-// The set's first deal, holds and ten hands, and its 125 queue deals, into the common record
-// with the given state; the queues alone.
+// The set's holds, ten hands and 125 queue deals into the common record with the given state;
+// the first deal too when dealt (a drawn set's hand 1 is no longer the deal). The holds alone;
+// the queues alone.
 void storeHands(DecaHandSet& set, BackupDCP_Common& title, uint8_t state);
+void storeHolds(const DecaHandSet& set, BackupDCP_Common& title);
 void storeQueues(const DecaHandSet& set, BackupDCP_Common& title);
 void restoreQueues(DecaHandSet& set, const uint8_t* packedQueues);
-// fields: the schedule's 48 bytes from its first deal on.
+// fields: the schedule's 48 bytes from its first deal on; the holds are set whether drawn or not.
 void restoreHands(DecaHandSet& set, const uint8_t* fields, bool drawn);
 bool restoreDoubleUpDeal(DoubleUpHand& hand, uint32_t packed);
 // A fresh stored state of both schedules (both states 2).
 void initTitleState(GameLogicDCP& core, BackupDCP_Common& title);
 // The start-up resume of the loading mode: a fresh state when nothing is stored, else both
-// schedules' queues and hands, the double-up deal and the schedule.
+// schedules' queues and hands, the double-up deal with its pick, and the schedule.
 void resumeTitleState(GameLogicDCP& core, BackupDCP_Common& title);
 
 // Game end, in this order: the current schedule's meters and record 0's cards, then the family

@@ -433,11 +433,7 @@ void DecaPokerTitle::showTable(bool revealed)
             cards->restoreHandResult(h, judged ? set.winTier(set.handClass(h)) : 0);
         }
     }
-    if (ObjectDCP_Background* bg = objects_.background()) {
-        bg->setBackgroundVisible(true);
-        if (c != nullptr)
-            bg->setBackgroundBank(c->payoutBand());
-    }
+    showBackdrop();
     const std::uint32_t bet = cabinet_.betPerLine();
     if (ObjectDCP_BetBox* box = objects_.betBox()) {
         box->setBetBoxVisible(true);
@@ -471,12 +467,15 @@ void DecaPokerTitle::clearHighLayer()
 
 void DecaPokerTitle::openDoubleUpPanel(bool first)
 {
+    // The stage stands on the table's backdrop, which a restart has not shown yet.
+    showBackdrop();
     if (ObjectDCP_StdDupBackground* panel = objects_.stdDupBackground()) {
         first ? panel->openPanel(1) : panel->setPanelShown(true);
         const std::uint32_t stake = dupStake();
         panel->setPanelValue(ObjectDCP_StdDupBackground::kStake, stake);
         panel->setPanelValue(ObjectDCP_StdDupBackground::kDouble, 2 * stake);
-        panel->setPanelValue(ObjectDCP_StdDupBackground::kEntered, cabinet_.gameWin());
+        // The win that entered, as the double-up keeps it: a try clears the game win.
+        panel->setPanelValue(ObjectDCP_StdDupBackground::kEntered, dupEnteredWin());
         panel->setPanelValue(ObjectDCP_StdDupBackground::kKept, dupBanked());
         panel->clearChoiceHighlight();
         panel->showMessage(ObjectDCP_StdDupBackground::kPrompt);
@@ -518,6 +517,15 @@ void DecaPokerTitle::showFirstDoubleUpOffer()
     if (GameLogicDCP* c = core())
         if (DecaUpPayTable* table = objects_.payTable(c->schedule()))
             table->setBlink(true);
+}
+
+void DecaPokerTitle::showBackdrop()
+{
+    if (ObjectDCP_Background* bg = objects_.background()) {
+        bg->setBackgroundVisible(true);
+        if (GameLogicDCP* c = core())
+            bg->setBackgroundBank(c->payoutBand());
+    }
 }
 
 void DecaPokerTitle::resumeDoubleUpPanel()
@@ -704,15 +712,36 @@ std::uint32_t DecaPokerTitle::judgeGame()
 void DecaPokerTitle::toggleHold(std::uint32_t position)
 {
     GameLogicDCP* c = core();
-    if (!c)
+    auto b = blocks();
+    if (!c || !b)
         return;
-    DecaHandSet& set = c->currentSet();
-    const bool held = !set.isHeld(position);
-    held ? set.setHold(position) : set.clearHold(position);
+    showHoldChange(position, deca_ops::toggleHold(*c, *b, position));
+}
+
+void DecaPokerTitle::showHoldChange(std::uint32_t position, bool held)
+{
     playSound(held ? 31 : 16);
     hideDealtClass();
     if (ObjectDCP_Card* cards = objects_.card())
         held ? cards->holdCard(position) : cards->releaseCard(position);
+}
+
+void DecaPokerTitle::showStoredHolds()
+{
+    GameLogicDCP* c = core();
+    if (!c)
+        return;
+    bool any = false;
+    for (std::uint32_t p = 0; p < 5; ++p) {
+        if (!c->currentSet().isHeld(p))
+            continue;
+        any = true;
+        if (ObjectDCP_Card* cards = objects_.card())
+            cards->holdCard(p);
+    }
+    // A hold took the dealt class's banner down before the cut.
+    if (any)
+        hideDealtClass();
 }
 
 bool DecaPokerTitle::recordGameEnd(bool attendant, std::uint32_t win)
@@ -749,6 +778,7 @@ std::uint32_t titleU32(std::uint32_t offset)
 
 std::uint32_t DecaPokerTitle::dupStake() { return titleU32(dcp_common::DupStake); }
 std::uint32_t DecaPokerTitle::dupBanked() { return titleU32(dcp_common::DupKept); }
+std::uint32_t DecaPokerTitle::dupEnteredWin() { return titleU32(dcp_common::DupEntryWin); }
 std::uint32_t DecaPokerTitle::dupTries() { return titleU32(dcp_common::DupTries); }
 
 void DecaPokerTitle::startDoubleUpTry(bool half)

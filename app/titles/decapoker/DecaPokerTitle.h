@@ -77,6 +77,8 @@ public:
     void showFirstDoubleUpOffer();
     // The pick and the reveal after a power cut: the panel as the offer left it.
     void resumeDoubleUpPanel();
+    // The table's backdrop in the payout band's look.
+    void showBackdrop();
     void highlightDoubleUpChoice(bool half);
     // A later offer's choice lit as it opens.
     void showDoubleUpChoiceLit();
@@ -111,6 +113,10 @@ public:
     bool isDrawn();
     std::uint32_t judgeGame();
     void toggleHold(std::uint32_t position);
+    // What a hold or release shows and sounds (the demonstration holds without storing).
+    void showHoldChange(std::uint32_t position, bool held);
+    // The holds a resumed game had before the cut, shown as held once hand 1 is dealt again.
+    void showStoredHolds();
     // Game end: the schedule's meters, the double-up's, then the family booking; false when this
     // game was already booked before a power cut.
     bool recordGameEnd(bool attendant, std::uint32_t win);
@@ -121,6 +127,7 @@ public:
     // cards, the dealer's first).
     std::uint32_t dupStake();
     std::uint32_t dupBanked();
+    std::uint32_t dupEnteredWin(); // the game win the double-up began with
     std::uint32_t dupTries();
     void startDoubleUpTry(bool half);
     bool chooseDoubleUpCard(std::uint32_t position);

@@ -315,8 +315,10 @@ void ObjectDCP_Card::setHoldMark(std::uint32_t p, bool on)
     MultiFrameMicaHandle& m = *holdMarks_[p];
     m.setVisible(true);
     setMarkLook(m, kLookHold);
-    if (on)
+    if (on) {
+        settleMark(m);
         playMark(m, kMarkHeld, true);
+    }
     m.setVisible(on);
 }
 
@@ -479,12 +481,14 @@ void ObjectDCP_Card::showDoubleUpDeal(bool all)
     MultiFrameMicaHandle& dealer = *dupMarks_[0];
     dealer.setVisible(true);
     setMarkLook(dealer, kLookDealer);
+    settleMark(dealer);
     playMark(dealer, kMarkLoop, true);
     for (std::uint32_t p = 1; p < kCards; ++p) {
         MultiFrameMicaHandle& m = *dupMarks_[p];
         m.setVisible(v.held[p] != 0);
         if (v.held[p] != 0) {
             setMarkLook(m, kLookChosen);
+            settleMark(m);
             playMark(m, kMarkLoop, true);
         }
     }

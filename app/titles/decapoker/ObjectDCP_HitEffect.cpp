@@ -198,6 +198,12 @@ void BaseObj_HitEffect::showHandClassStatic(std::uint32_t hand, std::uint32_t cl
     placement(hand, m);
     b->setMatrix(m);
     b->setVisible(true);
+    // At the end of its appear first, as a banner that appeared stands: the shown bank keeps its size.
+    b->setAnime(kBannerAppear);
+    b->setLoop(false);
+    b->play();
+    b->setFrame(b->getFrameCount());
+    b->update();
     b->setAnime(kBannerShown);
     b->setLoop(true);
     b->play();

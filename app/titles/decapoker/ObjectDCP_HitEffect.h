@@ -52,6 +52,7 @@ public:
 
     std::uint32_t shownClass(std::uint32_t hand) const { return hand < kHands ? shown_[hand] : 0; }
     const ObjNumberMicaHandle* winNumber(std::uint32_t hand) const;
+    const glb::MicaHandle* shownBanner(std::uint32_t hand) const { return banner(hand, shownClass(hand)); }
     // The banner file of a class: "yaku_GG_CC" (small: "small_yaku_GG_CC").
     static void bannerName(const Row& row, std::uint32_t cls, bool small, char* out, std::size_t size);
     static std::int32_t numberCast(const Row& row, std::uint32_t cls) { return cls >= row.wideFrom ? 25 : 3; }

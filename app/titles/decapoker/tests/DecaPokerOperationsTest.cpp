@@ -102,6 +102,76 @@ TEST(DecaPokerGame, AForcedDealAndDrawAreStoredAndJudgedOnce)
     EXPECT_TRUE(ops::isGameBooked(b.view)) << "a resumed result mode must see the booking";
 }
 
+// Codes suit x 13 + rank (the ace 0), the suits spade, heart, club, diamond; the record's bytes
+// read at their offsets: the first deal at 3 (u32, card i in bits 6i..6i+5), the holds at 7.
+constexpr uint8_t kAcesDeal[5] = {0, 13, 26, 5, 6}; // AS AH AC 6S 7S
+constexpr uint32_t kAcesDealPacked = 0x0615a340;
+constexpr uint32_t kAcesDrawnPacked = 0x1d71a340; // AS AH AC 3C 4C
+
+TEST(DecaPokerGame, HoldsAreStoredAsPressedAndComeBackBeforeTheDraw)
+{
+    OpsBlocks b;
+    app::GameLogicDCP core(7, 5, 10, 1);
+    b.common.setCredits(100);
+    ops::startGame(core, b.view, nullptr, false, kAcesDeal);
+    const uint8_t* t = b.title.data();
+    EXPECT_EQ(t[7], 0x00);
+    struct Press {
+        uint32_t position;
+        bool held;
+        uint8_t stored;
+    } const presses[] = {{0, true, 0x01}, {1, true, 0x03}, {4, true, 0x13}, {2, true, 0x17}, {4, false, 0x07}};
+    for (const Press& p : presses) {
+        EXPECT_EQ(ops::toggleHold(core, b.view, p.position), p.held) << p.position;
+        EXPECT_EQ(t[7], p.stored) << "after position " << p.position;
+    }
+    EXPECT_EQ(t[1], app::kDealtStored);
+
+    // The power cut: another core rebuilt from the record holds the same cards and holds.
+    app::GameLogicDCP resumed(99, 5, 10, 1);
+    app::resumeTitleState(resumed, b.title);
+    uint8_t codes[5];
+    resumed.currentSet().getHandCards(0, codes);
+    EXPECT_EQ(app::packCards(codes), kAcesDealPacked);
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(resumed.currentSet().isHeld(i), i < 3) << i;
+}
+
+TEST(DecaPokerGame, TheDrawnGameKeepsItsFirstDealForItsLastGameRecord)
+{
+    OpsBlocks b;
+    app::GameLogicDCP core(7, 5, 10, 1);
+    b.common.setCredits(100);
+    ops::startGame(core, b.view, nullptr, false, kAcesDeal);
+    for (uint32_t i = 0; i < 3; ++i)
+        ops::toggleHold(core, b.view, i);
+    // The held places name cards still in the deck.
+    constexpr uint8_t kDrawn[5] = {51, 50, 49, 28, 29};
+    uint8_t finals[10][5];
+    for (auto& f : finals)
+        std::memcpy(f, kDrawn, 5);
+    ops::commitDraw(core, b.view, finals);
+    const uint8_t* t = b.title.data();
+    EXPECT_EQ(app::le::get32(t + 3), kAcesDealPacked) << "the first deal";
+    EXPECT_EQ(t[7], 0x07);
+    EXPECT_EQ(app::le::get32(t + 11), kAcesDrawnPacked) << "hand 1 as drawn";
+
+    app::recordScheduleMeters(core, b.view, 10, ops::judgeGame(core, b.view));
+    const uint8_t* e = b.lastGame.entry(0);
+    EXPECT_EQ(app::le::get32(e + 20), kAcesDealPacked) << "the record's DEAL";
+    EXPECT_EQ(e[24], 0x07);
+    EXPECT_EQ(app::le::get32(e + 28), kAcesDrawnPacked) << "the record's hand 1";
+
+    // Resumed after the draw, the ten hands are as drawn.
+    app::GameLogicDCP resumed(99, 5, 10, 1);
+    app::resumeTitleState(resumed, b.title);
+    uint8_t codes[5];
+    for (uint32_t h = 0; h < 10; ++h) {
+        resumed.currentSet().getHandCards(h, codes);
+        EXPECT_EQ(app::packCards(codes), kAcesDrawnPacked) << h;
+    }
+}
+
 TEST(DecaPokerGame, ForcedCodesAreReadWhole)
 {
     uint8_t codes[5];

@@ -11,8 +11,8 @@
 #include "cabinet/LittleEndian.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "decapoker/DecaHandSet.h"
-#include "decapoker/DecaPokerRecords.h"
 #include "decapoker/DoubleUpHand.h"
+#include "decapoker/DecaPokerRecords.h"
 #include "decapoker/PokerBase.h"
 #include "decapoker/GameLogicDCP.h"
 #include "framework/Random.h"
@@ -45,13 +45,16 @@ Cards handOf(app::DecaHandSet& set, uint32_t h)
     return c;
 }
 
-// One game up to the draw, stored as the loading mode would find it.
-void playToDraw(app::DecaHandSet& set, std::initializer_list<uint32_t> holds)
+// One game up to the draw, stored as the loading mode would find it (the deal stored as dealt
+// when a record is given, as the game stores it).
+void playToDraw(app::DecaHandSet& set, std::initializer_list<uint32_t> holds, app::BackupDCP_Common* title = nullptr)
 {
     set.resetHands();
     set.dealFirstHand();
     set.advanceQueues();
     set.updateCardActions();
+    if (title != nullptr)
+        app::storeHands(set, *title, app::kDealtStored);
     for (uint32_t h : holds)
         set.setHold(h);
     set.copyFirstHand();
@@ -72,7 +75,7 @@ TEST(DecaPokerRecords, SaveThenRestoreGivesIdenticalHandsAndQueues)
 {
     Blocks b;
     app::GameLogicDCP played(1234, 5, 50, 1);
-    playToDraw(played.handSet(0), {0, 3});
+    playToDraw(played.handSet(0), {0, 3}, &b.title);
     app::storeHands(played.handSet(0), b.title, app::kDrawnStored);
     playToDraw(played.handSet(1), {});
     app::storeHands(played.handSet(1), b.title, app::kDealtStored);
@@ -102,6 +105,25 @@ TEST(DecaPokerRecords, SaveThenRestoreGivesIdenticalHandsAndQueues)
     EXPECT_EQ(resumed.handSet(1).hand(1).dealCounter(), 0u);
 }
 
+TEST(DecaPokerRecords, TheDoubleUpComesBackWithItsDealAndPick)
+{
+    Blocks b;
+    app::GameLogicDCP played(1234, 5, 50, 1);
+    playToDraw(played.handSet(0), {}, &b.title);
+    app::storeHands(played.handSet(0), b.title, app::kDrawnStored);
+    const uint8_t deal[5] = {1, 0, 13, 26, 39};
+    uint8_t* d = b.title.data();
+    app::le::put32(d + 1122, app::packCards(deal)); // the current try's deal
+    d[1104] = 3;                                     // its pick
+    app::GameLogicDCP resumed(999, 5, 50, 1);
+    app::resumeTitleState(resumed, b.title);
+    uint8_t cards[5];
+    resumed.doubleUp().getCards(cards);
+    EXPECT_EQ(app::packCards(cards), app::packCards(deal));
+    EXPECT_EQ(resumed.doubleUp().chosen(), 3u);
+    EXPECT_EQ(resumed.doubleUp().judge(), app::DoubleUpHand::kWin) << "the club ace against the deuce";
+}
+
 TEST(DecaPokerRecords, NothingStoredBuildsAFreshStateOfBothSchedules)
 {
     Blocks b;
@@ -120,7 +142,7 @@ TEST(DecaPokerRecords, GameBookingCreditsTheWinAndFillsRecordZero)
 {
     Blocks b;
     app::GameLogicDCP core(5, 5, 50, 1);
-    playToDraw(core.handSet(0), {});
+    playToDraw(core.handSet(0), {}, &b.title);
     app::storeHands(core.handSet(0), b.title, app::kDrawnStored);
     b.common.setValue13(30);
     app::recordScheduleMeters(core, b.view, 10, 30);

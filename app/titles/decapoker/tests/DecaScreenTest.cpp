@@ -97,6 +97,35 @@ TEST_F(DecaScreenTest, ABannerShownTwiceKeepsItsFirstClassAndAStaticZeroClearsIt
     EXPECT_EQ(b.classIndex(15), -1);
 }
 
+// The width of a banner's face as its player last drew it.
+float bannerWidth(const glb::MicaHandle* banner)
+{
+    const glb::MicaPlayer* p = banner != nullptr ? banner->getPlayer() : nullptr;
+    if (p == nullptr)
+        return 0.0f;
+    for (std::int32_t i = 0; i < p->getDrawRecordCount(); ++i) {
+        const auto& r = p->getDrawRecords()[i];
+        if (r.castIndex == 0)
+            return r.corners[1].x - r.corners[0].x;
+    }
+    return 0.0f;
+}
+
+// A judged game shown again (a resumed offer) stands as the one whose banners appeared.
+TEST_F(DecaScreenTest, AStaticBannerHasTheSizeOfOneThatAppeared)
+{
+    app::ObjectDCP_HitEffect o;
+    start(o, "po_yaku");
+    app::BaseObj_HitEffect& b = o.banners();
+    b.showHandClass(1, 5);
+    frames(o, 30);
+    b.showHandClassStatic(2, 5);
+    frames(o, 2);
+    const float appeared = bannerWidth(b.shownBanner(1));
+    ASSERT_GT(appeared, 0.0f);
+    EXPECT_FLOAT_EQ(bannerWidth(b.shownBanner(2)), appeared);
+}
+
 TEST_F(DecaScreenTest, TenHandsOfOneClassListOneRowCountedToTenWithItsFourEffects)
 {
     app::ObjectDCP_HitList o;
