@@ -33,17 +33,22 @@ bool SlotListedScene::load()
     return true;
 }
 
-void SlotListedScene::update()
+void SlotListedScene::joinReady()
 {
-    for (std::size_t i = 0; i < listed_.size(); ++i) {
+    for (std::size_t i = 0; i < listed_.size(); ++i)
         if (joined_[i] == 0 && listed_[i]->isReadyPoll()) {
             listed_[i]->start();
             addObject(listed_[i]);
             joined_[i] = 1;
         }
+}
+
+void SlotListedScene::update()
+{
+    joinReady();
+    for (std::size_t i = 0; i < listed_.size(); ++i)
         if (joined_[i] != 0)
             listed_[i]->update();
-    }
 }
 
 void SlotListedScene::draw()

@@ -32,6 +32,12 @@ public:
     void update() override;
     void draw() override;
 
+    // Every object that is ready and not yet in the scene joins it and is started, in list order
+    // (the scene's update does this each frame). A mode calls it before it sets up its screen, so
+    // an object's start, which puts it at rest, never undoes what the mode shows: after a power
+    // cut the scene's objects wait, loaded, for the resumed mode.
+    void joinReady();
+
     // Every object the scene made or shares, in list order, ready or not.
     const std::vector<GameObject*>& listed() const { return listed_; }
 

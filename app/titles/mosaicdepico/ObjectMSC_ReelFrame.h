@@ -73,6 +73,8 @@ public:
     bool isDarkening() const { return darkening_; }
     std::uint8_t darkeningAlpha() const { return alpha_; }
     bool isWinLinePlaying(std::int32_t line) const;
+    // Drawn: a stopped line rests on its last frame, where it hides.
+    bool isWinLineShown(std::int32_t line) const;
     std::uint32_t cellFrameTrack() const;
     std::uint32_t doubleUpFrameTrack() const;
 
