@@ -287,6 +287,11 @@ bool ObjectMSC_ReelFrame::isWinLinePlaying(std::int32_t line) const
     return line >= 0 && line < kLines && lines_.anim && lines_.anim->isTrackPlaying(std::uint32_t(line));
 }
 
+bool ObjectMSC_ReelFrame::isCellRainbowShown(std::int32_t i) const
+{
+    return valid(i) && cells_[i].layers[Rainbow] && cells_[i].layers[Rainbow]->isVisible();
+}
+
 bool ObjectMSC_ReelFrame::isWinLineShown(std::int32_t line) const
 {
     if (line < 0 || line >= kLines || !lines_.anim || !lines_.anim->isVisible())

@@ -265,4 +265,59 @@ TEST_F(MosaicDePicoResumeTest, ThePickShowsTheDoubleUpScreenAgain)
     expectNoLineShown("after the reveal");
 }
 
+// A cut in the free spins (two played): the feature comes back on its window, the spins left,
+// the ANY and line parts and the feature's total so far, over the free-spin backdrop with the
+// linked cells' rainbows, and plays on to the total an uncut feature gives.
+TEST_F(MosaicDePicoResumeTest, TheFreeSpinsComeBackOnTheirWindowAndEndAtTheUncutTotal)
+{
+    ASSERT_NO_FATAL_FAILURE(playStoredGame("feature"));
+    ASSERT_TRUE(core->isFeatureTriggered());
+    const app::SlotLogic& e = core->mainEngine();
+    setField(mc::MainWin, 8 * (e.totalLineWin(1) + e.totalScatterWin(1)));
+    const auto play = [&](app::ModeMSC_FreeSpinFeature& mode) {
+        for (int f = 0; f < 20000 && mode.lastRequest() == app::SlotMode::Count; ++f) {
+            rig.panel.triggered.insert(app::slot_input::Start); // every wait and count hurried
+            mode.update();
+            rig.panel.triggered.clear();
+        }
+    };
+    std::uint32_t uncut = 0;
+    {
+        app::ModeMSC_FreeSpinFeature feature;
+        ASSERT_TRUE(feature.load());
+        feature.onStart();
+        play(feature);
+        ASSERT_NE(feature.lastRequest(), app::SlotMode::Count);
+        uncut = feature.featureTotal();
+    }
+    ASSERT_GT(common->data()[mc::FreeSpins], 2u);
+    common->data()[mc::FreeSpins] = 2; // the cut: two spins played and stored
+    ASSERT_NO_FATAL_FAILURE(cut());
+    std::uint8_t linked[9] = {};
+    core->getLinkedFlags(linked);
+    const std::uint32_t left = core->freeSpinsLeft(), won = core->freeSpinWin();
+    ASSERT_GT(left, 0u);
+
+    app::ModeMSC_FreeSpinFeature feature;
+    ASSERT_TRUE(feature.load());
+    feature.onStart();
+    frames(feature, 1);
+    EXPECT_TRUE(spinFrame->isWindowVisible()) << "the free-spin window";
+    for (std::int32_t k = 0; k < app::ObjectMSC_FreeSpinFrame::kCounters; ++k)
+        EXPECT_TRUE(spinFrame->counter(k)->isVisible()) << "counter " << k;
+    EXPECT_EQ(spinFrame->counter(0)->targetValue(), left) << "the spins left";
+    EXPECT_EQ(spinFrame->counter(3)->targetValue(), won) << "TOTAL WIN";
+    EXPECT_TRUE(back->isLayerVisible(1)) << "the free-spin backdrop";
+    EXPECT_FALSE(back->isMeterVisible()) << "the win meter gives way to the window";
+    int linkedCells = 0;
+    for (std::int32_t c = 0; c < 9; ++c) {
+        linkedCells += linked[c] == 1;
+        EXPECT_EQ(frame->isCellRainbowShown(c), linked[c] == 1) << "cell " << c;
+    }
+    EXPECT_GE(linkedCells, 3) << "the maracas that opened the feature stay linked";
+    play(feature);
+    ASSERT_NE(feature.lastRequest(), app::SlotMode::Count);
+    EXPECT_EQ(feature.featureTotal(), uncut);
+}
+
 } // namespace
