@@ -40,7 +40,7 @@ protected:
         if (IsSkipped())
             return;
         for (const char* set : {"main", "double_up", "free_spin", "pico_anime", "ANY_WIN_Indicator"})
-            useMscSet(set);
+            useTitleSet("mosaicdepico", set);
         ASSERT_NO_FATAL_FAILURE(rig.start());
         core = static_cast<app::GameLogicMSC*>(rig.titleCore);
         app::BackupUserAppli* b = rig.backup.context->backup();
@@ -57,46 +57,14 @@ protected:
         rig.stop();
         DisplayTest::TearDown();
     }
-    void useMscSet(const std::string& name)
-    {
-        std::ifstream in(std::string(MS_SOURCE_DIR) + "/app/titles/mosaicdepico/data/" + name + ".mset");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_FALSE(text.str().empty()) << name;
-        ASSERT_TRUE(files.addSet(text.str())) << name;
-    }
     // The main scene with its objects loaded and, with `started`, started as the root mode leaves
     // it; else loaded only, as a restart leaves them under the warning page.
     void startMainScene(bool started = true)
     {
-        main = app::sceneManager()->getOrCreate("SceneMSC_Main");
-        ASSERT_NE(main, nullptr);
-        app::GameObjectManager& objects = *app::objectManager();
-        const char* names[] = {"ObjectMSC_Background", "ObjectMSC_FreeSpinFrame", "ObjectMSC_SlotSymbol",
-                               "ObjectMSC_ReelFrame",  "ObjectMSC_DupTopFrame",   "ObjectMSC_DupPayTable",
-                               "ObjectMSC_HitList"};
-        ASSERT_TRUE(loadUntil([&] {
-            for (const char* n : names)
-                if (objects.find(n) == nullptr || !objects.find(n)->isReady())
-                    return false;
-            return true;
-        }));
-        if (started)
-            main->update();
-        back = dynamic_cast<app::ObjectMSC_Background*>(objects.find("ObjectMSC_Background"));
-        spinFrame = dynamic_cast<app::ObjectMSC_FreeSpinFrame*>(objects.find("ObjectMSC_FreeSpinFrame"));
-        symbols = dynamic_cast<app::ObjectMSC_SlotSymbol*>(objects.find("ObjectMSC_SlotSymbol"));
-        frame = dynamic_cast<app::ObjectMSC_ReelFrame*>(objects.find("ObjectMSC_ReelFrame"));
-        top = dynamic_cast<app::ObjectMSC_DupTopFrame*>(objects.find("ObjectMSC_DupTopFrame"));
-        odds = dynamic_cast<app::ObjectMSC_DupPayTable*>(objects.find("ObjectMSC_DupPayTable"));
-        list = dynamic_cast<app::ObjectMSC_HitList*>(objects.find("ObjectMSC_HitList"));
-        for (app::GameObject* o : {static_cast<app::GameObject*>(back), static_cast<app::GameObject*>(spinFrame),
-                                   static_cast<app::GameObject*>(symbols), static_cast<app::GameObject*>(frame),
-                                   static_cast<app::GameObject*>(top), static_cast<app::GameObject*>(odds),
-                                   static_cast<app::GameObject*>(list)}) {
-            ASSERT_NE(o, nullptr);
-            ASSERT_EQ(o->state() == app::GameObject::kStarted, started);
-        }
+        loadScene("SceneMSC_Main", started, found("ObjectMSC_Background", back),
+                  found("ObjectMSC_FreeSpinFrame", spinFrame), found("ObjectMSC_SlotSymbol", symbols),
+                  found("ObjectMSC_ReelFrame", frame), found("ObjectMSC_DupTopFrame", top),
+                  found("ObjectMSC_DupPayTable", odds), found("ObjectMSC_HitList", list));
     }
     // The power cut: every object of the screen built again and loaded (the resumed mode is the
     // first to run the scene), the core recomputed from the stored game.
@@ -181,7 +149,6 @@ protected:
     zephyr_test::TitleRig rig{"msc-resume-", app::kGameMosaicDePico, app::mosaicDePicoLogicHooks()};
     app::GameLogicMSC* core = nullptr;
     app::BackupMemory* common = nullptr;
-    app::GameScene* main = nullptr;
     app::ObjectMSC_Background* back = nullptr;
     app::ObjectMSC_FreeSpinFrame* spinFrame = nullptr;
     app::ObjectMSC_SlotSymbol* symbols = nullptr;

@@ -42,7 +42,7 @@ protected:
             return;
         for (const char* set : {"Main", "double_up", "Bonus_in", "Bonus_01", "Bonus_02", "Bonus_03", "Bonus_Intro",
                                 "Result_Screen"})
-            useNctSet(set);
+            useTitleSet("nocturne", set);
         ASSERT_NO_FATAL_FAILURE(rig.start());
         core = static_cast<app::GameLogicNCT*>(rig.titleCore);
         app::BackupUserAppli* b = rig.backup.context->backup();
@@ -57,43 +57,14 @@ protected:
         rig.stop();
         DisplayTest::TearDown();
     }
-    void useNctSet(const std::string& name)
-    {
-        std::ifstream in(std::string(MS_SOURCE_DIR) + "/app/titles/nocturne/data/" + name + ".mset");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_FALSE(text.str().empty()) << name;
-        ASSERT_TRUE(files.addSet(text.str())) << name;
-    }
     // The main scene with the objects read here loaded and, with `started`, started as the root
     // mode leaves them; else loaded only, as a restart leaves them under the warning page.
     void loadMainScene(bool started)
     {
-        app::GameScene* main = app::sceneManager()->getOrCreate("SceneNCT_Main");
-        ASSERT_NE(main, nullptr);
-        app::GameObjectManager& objects = *app::objectManager();
-        const char* names[] = {"ObjectNCT_SlotSymbol",      "ObjectNCT_DupBackground",  "ObjectNCT_DupPayTable",
-                               "ObjectNCT_BonusMachinegun", "ObjectNCT_Bonus12Balette", "ObjectNCT_BonusResult"};
-        ASSERT_TRUE(loadUntil([&] {
-            for (const char* n : names)
-                if (objects.find(n) == nullptr || !objects.find(n)->isReady())
-                    return false;
-            return true;
-        }));
-        if (started)
-            main->update();
-        symbols = dynamic_cast<app::ObjectNCT_SlotSymbol*>(objects.find("ObjectNCT_SlotSymbol"));
-        board = dynamic_cast<app::ObjectNCT_DupBackground*>(objects.find("ObjectNCT_DupBackground"));
-        table = dynamic_cast<app::ObjectNCT_DupPayTable*>(objects.find("ObjectNCT_DupPayTable"));
-        machinegun = dynamic_cast<app::ObjectNCT_BonusMachinegun*>(objects.find("ObjectNCT_BonusMachinegun"));
-        balette = dynamic_cast<app::ObjectNCT_Bonus12Balette*>(objects.find("ObjectNCT_Bonus12Balette"));
-        result = dynamic_cast<app::ObjectNCT_BonusResult*>(objects.find("ObjectNCT_BonusResult"));
-        for (app::GameObject* o : {static_cast<app::GameObject*>(symbols), static_cast<app::GameObject*>(board),
-                                   static_cast<app::GameObject*>(table), static_cast<app::GameObject*>(machinegun),
-                                   static_cast<app::GameObject*>(balette), static_cast<app::GameObject*>(result)}) {
-            ASSERT_NE(o, nullptr);
-            ASSERT_EQ(o->state() == app::GameObject::kStarted, started);
-        }
+        loadScene("SceneNCT_Main", started, found("ObjectNCT_SlotSymbol", symbols),
+                  found("ObjectNCT_DupBackground", board), found("ObjectNCT_DupPayTable", table),
+                  found("ObjectNCT_BonusMachinegun", machinegun), found("ObjectNCT_Bonus12Balette", balette),
+                  found("ObjectNCT_BonusResult", result));
     }
     // The power cut: the screen's objects built again and loaded (the resumed mode is the first
     // to run the scene), the core recomputed from the stored game.
