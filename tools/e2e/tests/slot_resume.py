@@ -9,6 +9,7 @@ point's own displays stand (the double-up's panels and odds, the dealers' board,
 bonus game's backdrop) must show what they showed before the cut. The game is then played on to its end,
 whose books are those of an uncut game: the started game booked once, a lost try winning nothing, the
 bonus and the free spins paying what their stored hits and spins make, the money conserved after each.
+`--title zephyr|mosaicdepico|nocturne` plays one title's rows (each title has a cabinet of its own).
 """
 import os
 import sys
