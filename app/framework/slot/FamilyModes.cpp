@@ -14,6 +14,7 @@
 #include "framework/SystemFlags.h"
 #include "framework/screen/ObjectErrorMessage.h"
 #include "framework/slot/SlotDisplayWait.h"
+#include "framework/slot/SlotListedScene.h"
 
 #include <cstdio>
 #include <string>
@@ -144,6 +145,17 @@ void FamilyFlowMode::finishFrame()
             for (const char* const* n = list; n && *n; ++n)
                 scenes->update(*n);
     step_.advance();
+}
+
+void FamilyFlowMode::startSceneObjects()
+{
+    GameSceneManager* scenes = sceneManager();
+    if (scenes == nullptr)
+        return;
+    for (const char* const* list : {title_->playScenes(), title_->advertScenes()})
+        for (const char* const* n = list; n && *n; ++n)
+            if (auto* listed = dynamic_cast<SlotListedScene*>(scenes->find(*n)))
+                listed->joinReadyObjects();
 }
 
 void FamilyFlowMode::draw()

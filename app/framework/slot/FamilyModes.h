@@ -71,6 +71,10 @@ protected:
     std::uint32_t frames() const { return step_.frames(); }
     // The screen's events, the title's main, bottom-frame and upper scenes, then the step counter.
     void finishFrame();
+    // The ready objects of the title's scenes started before the mode sets up its screen: after a
+    // power cut they have waited, loaded and unstarted, under the warning page, and an object's
+    // start (its rest) must come before what the resumed mode shows on it, not after.
+    void startSceneObjects();
     void betTexts() { cab().setBetButtonTexts(title_->familyRow().betText); }
     // The run flags' start request: set by a double-up collected with START, taken (and
     // cleared) by the next bet reception.
@@ -129,6 +133,7 @@ public:
     }
     void onStart() override
     {
+        this->startSceneObjects();
         this->title().refreshObjects();
         Base::onStart();
     }

@@ -36,7 +36,8 @@ public:
     // Every object the scene made or shares, in list order, ready or not.
     const std::vector<GameObject*>& listed() const { return listed_; }
 
-protected:
+    // The ready objects not yet in the scene join it and are started, in list order: each frame
+    // from update, when the scene is started, and from a slot mode before it sets up its screen.
     void joinReadyObjects() override;
 
 private:

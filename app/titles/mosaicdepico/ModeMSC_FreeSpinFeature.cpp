@@ -64,6 +64,7 @@ bool ModeMSC_FreeSpinFeature::load()
 
 void ModeMSC_FreeSpinFeature::onStart()
 {
+    startSceneObjects();
     title().refreshObjects();
     lockSoftButtons();
     cab().setBottomButtonDisplayShown(false);

@@ -121,6 +121,9 @@ private:
     // The grid at an engine's stops, still; the double-up layout shows only the dealer and the players' row.
     void showGridOf(const SlotLogic& engine, bool doubleUp);
     void showDupStanding();
+    // The stored game's win as its spin left it: the backdrop's line bets and figures, the pay
+    // table at the bet and, when the list is empty (after a power cut), the hit list's counts.
+    void showStoredResult();
     // A u32 of the title's Common block (0 without one).
     static std::uint32_t commonU32(std::uint32_t offset);
 

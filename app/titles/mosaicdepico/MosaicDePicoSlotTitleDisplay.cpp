@@ -60,22 +60,29 @@ void MosaicDePicoSlotTitle::restoreMainDisplay()
         if (auto b = blocks())
             setting->selectRate(b->common.getRateIndex());
     }
+    if (ObjectMSC_Background* back = objects_.getBackground())
+        back->resetBackground();
+    showReelsAtStops();
+    if (ObjectMSC_HitList* list = objects_.getHitList())
+        list->clearList();
+    showStoredResult();
+}
+
+void MosaicDePicoSlotTitle::showStoredResult()
+{
     GameLogicMSC* c = core();
     if (ObjectMSC_Background* back = objects_.getBackground()) {
-        back->resetBackground();
         back->setLineBets(cabinet_.betPerLine());
         // The last result's figures on the backdrop (a demo's never stay).
         const std::uint32_t bet = cabinet_.betPerLine();
         back->setMeterValue0(c ? bet * c->mainEngine().totalScatterWin(1) : 0);
         back->setMeterValue1(c ? bet * c->mainEngine().totalLineWin(1) : 0);
     }
-    showReelsAtStops();
     showPayTable();
-    // Nothing of the list is stored: the shown game's counts come back at rest.
+    // Nothing of the list is stored: the shown game's counts come back at rest, in group order.
     ObjectMSC_HitList* list = objects_.getHitList();
-    if (c == nullptr || list == nullptr)
+    if (c == nullptr || list == nullptr || list->listedCount() != 0)
         return;
-    list->clearList();
     const SlotLogic& e = c->mainEngine();
     for (std::int32_t g = 0; g < std::int32_t(ObjectMSC_HitList::kGroups) && g < e.scatterGroupCount(); ++g)
         if (e.scatterWin(g, 1) != 0)

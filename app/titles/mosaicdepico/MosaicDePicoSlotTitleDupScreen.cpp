@@ -126,6 +126,8 @@ void MosaicDePicoSlotTitle::showDupView(DupView view)
             odds->stopOddsPositions();
         if (c)
             showGridOf(c->mainEngine(), false);
+        // Also the screen of a game resumed here: the spin's win as it stood.
+        showStoredResult();
         animateWinningCells();
         break;
     case DupView::ChoiceStanding:

@@ -136,6 +136,11 @@ std::int32_t ObjectMSC_DupTopFrame::panelBank(std::uint32_t k) const
     return k < kPanels && panels_[k] ? panels_[k]->getAnime() : -1;
 }
 
+bool ObjectMSC_DupTopFrame::isPanelVisible(std::uint32_t k) const
+{
+    return k < kPanels && panels_[k] && panels_[k]->isVisible() && numbers_[k] && numbers_[k]->isVisible();
+}
+
 const ObjNumberMicaHandle* ObjectMSC_DupTopFrame::panelNumber(std::uint32_t k) const
 {
     return k < kPanels ? numbers_[k].get() : nullptr;

@@ -42,6 +42,7 @@ public:
     std::uint32_t titleBank() const { return titleControl_.currentAnimation(); }
     bool isTitleVisible() const;
     std::int32_t panelBank(std::uint32_t k) const;
+    bool isPanelVisible(std::uint32_t k) const;
     const ObjNumberMicaHandle* panelNumber(std::uint32_t k) const;
 
 private:

@@ -118,6 +118,8 @@ void ObjectMSC_ReelFrame::runQueue(Tracked& t)
 void ObjectMSC_ReelFrame::onStart()
 {
     resetAnimations();
+    // A line shows only with a win: at rest the eight lines hide on their last frames.
+    stopWinLines();
     // The letters and the base keep their state over later resets; they start hidden.
     for (Cell& c : cells_)
         for (Layer k : {Letters, FreeSpinBase})
@@ -283,6 +285,19 @@ void ObjectMSC_ReelFrame::stopWinLines()
 bool ObjectMSC_ReelFrame::isWinLinePlaying(std::int32_t line) const
 {
     return line >= 0 && line < kLines && lines_.anim && lines_.anim->isTrackPlaying(std::uint32_t(line));
+}
+
+bool ObjectMSC_ReelFrame::isCellRainbowShown(std::int32_t i) const
+{
+    return valid(i) && cells_[i].layers[Rainbow] && cells_[i].layers[Rainbow]->isVisible();
+}
+
+bool ObjectMSC_ReelFrame::isWinLineShown(std::int32_t line) const
+{
+    if (line < 0 || line >= kLines || !lines_.anim || !lines_.anim->isVisible())
+        return false;
+    const auto l = std::uint32_t(line);
+    return lines_.anim->isTrackPlaying(l) || lines_.anim->trackFrame(l) < lines_.anim->trackEndFrame(l);
 }
 
 std::uint32_t ObjectMSC_ReelFrame::cellFrameTrack() const { return frame_.current; }

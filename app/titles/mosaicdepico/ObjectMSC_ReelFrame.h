@@ -70,9 +70,12 @@ public:
     // What the screen shows, for the title's checks.
     std::int32_t cellBase(std::int32_t i) const { return valid(i) ? cells_[i].base : -1; }
     bool isCellLit(std::int32_t i) const { return valid(i) && cells_[i].lit != 0; }
+    bool isCellRainbowShown(std::int32_t i) const;
     bool isDarkening() const { return darkening_; }
     std::uint8_t darkeningAlpha() const { return alpha_; }
     bool isWinLinePlaying(std::int32_t line) const;
+    // Drawn: a stopped line rests on its last frame, where it hides.
+    bool isWinLineShown(std::int32_t line) const;
     std::uint32_t cellFrameTrack() const;
     std::uint32_t doubleUpFrameTrack() const;
 

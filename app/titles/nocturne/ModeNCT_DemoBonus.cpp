@@ -40,6 +40,7 @@ bool ModeNCT_DemoBonus::load()
 
 void ModeNCT_DemoBonus::onStart()
 {
+    startSceneObjects();
     title().refreshObjects();
     title().showMessage(row().msgDemonstration);
     cab().hideBottomDisplay(2);

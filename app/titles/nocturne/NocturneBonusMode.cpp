@@ -44,6 +44,7 @@ bool NocturneBonusMode::load()
 
 void NocturneBonusMode::onStart()
 {
+    startSceneObjects();
     title().refreshObjects();
     // The last win stands on the bottom panel while the bonus plays.
     cab().setBottomPanelOpen(cab().lastWin() != 0);

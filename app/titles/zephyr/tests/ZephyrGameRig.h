@@ -1,4 +1,4 @@
-// The program's Zephyr game on screen 0 for a mode test: the factories, the screen's managers, a key panel, a live backup and the title core.
+// A title's game on screen 0 for a mode test (the program's Zephyr, or another title): the factories, the screen's managers, a key panel, a live backup and the title core.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,14 +20,20 @@
 
 namespace zephyr_test {
 
-struct GameRig {
+// The title is chosen by its game number and its core's hooks.
+struct TitleRig {
     struct Context final : app::GameLogicContext {
-        std::uint8_t selectedGame() const override { return app::kGameZephyr; }
+        explicit Context(std::uint8_t g) : game(g) {}
+        std::uint8_t selectedGame() const override { return game; }
         std::uint32_t coinBonusSlotSetting() const override { return 0; }
         std::int64_t currentTime() const override { return 77; }
+        std::uint8_t game;
     };
 
-    explicit GameRig(const char* backupPrefix) : backup(backupPrefix) {}
+    TitleRig(const char* backupPrefix, std::uint8_t game, app::TitleLogicHooks hooks)
+        : backup(backupPrefix), context(game), hooks_(hooks)
+    {
+    }
 
     // Call with ASSERT_NO_FATAL_FAILURE.
     void start()
@@ -40,12 +46,12 @@ struct GameRig {
         app::setModeCabinet(&panel);
         ASSERT_TRUE(backup.open());
         catalog = app::standInTitleCatalog();
-        catalog.titles[app::kGameZephyr] = app::zephyrLogicHooks();
+        catalog.titles[context.game] = hooks_;
         holder = std::make_unique<app::GameLogicHolder>(context, catalog);
         holder->screen = 0;
         ASSERT_TRUE(holder->build());
-        core = static_cast<app::GameLogicZPR*>(holder->getTitleCore());
-        ASSERT_NE(core, nullptr);
+        titleCore = holder->getTitleCore();
+        ASSERT_NE(titleCore, nullptr);
     }
     void stop()
     {
@@ -65,6 +71,19 @@ struct GameRig {
     Context context;
     app::TitleLogicCatalog catalog;
     std::unique_ptr<app::GameLogicHolder> holder;
+    app::TitleGameCore* titleCore = nullptr;
+
+private:
+    app::TitleLogicHooks hooks_;
+};
+
+struct GameRig : TitleRig {
+    explicit GameRig(const char* backupPrefix) : TitleRig(backupPrefix, app::kGameZephyr, app::zephyrLogicHooks()) {}
+    void start()
+    {
+        ASSERT_NO_FATAL_FAILURE(TitleRig::start());
+        core = static_cast<app::GameLogicZPR*>(titleCore);
+    }
     app::GameLogicZPR* core = nullptr;
 };
 
