@@ -9,6 +9,7 @@
 #include "cabinet/BackupFolderLock.h"
 #include "cabinet/SystemContext.h"
 #include "com/Singleton.h"
+#include "com/StopSignals.h"
 #include "framework/SystemFlags.h"
 #include "shm/IpcScope.h"
 #include "win32/Socket.h"
@@ -58,6 +59,9 @@ SystemConfig systemConfigFromSettings(const glb::Settings& settings)
 bool startProcessServices(const char* configScript, std::string* reason)
 {
     gSettings = new glb::Settings;
+    glb::Settings::Bounds bounds;
+    bounds.stopRequested = mb::isStopSignalled; // a stop ends the start-up even inside the script
+    gSettings->setBounds(bounds);
     if (!gSettings->createState() || !gSettings->load(configScript)) {
         // Starting without the configuration would run with every key absent
         // (PC backup in a folder named "dummy"): refuse instead.
