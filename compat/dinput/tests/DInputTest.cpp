@@ -248,7 +248,9 @@ TEST(DInput, SdlBackendKeepsEveryPressForOneRead)
     // The mouse's left button is the touch of the PC cabinet.
     IDirectInputDevice8A* mouse = acquired(di.input, GUID_SysMouse, sizeof(DIMOUSESTATE));
     ASSERT_NE(mouse, nullptr);
-    for (const auto& [button, index] : {std::pair{SDL_BUTTON_LEFT, 0}, std::pair{SDL_BUTTON_RIGHT, 1}}) {
+    for (const auto& pair : {std::pair{SDL_BUTTON_LEFT, 0}, std::pair{SDL_BUTTON_RIGHT, 1}}) {
+        const int button = pair.first;
+        const int index = pair.second;
         DIMOUSESTATE state;
         auto read = [&] {
             EXPECT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
