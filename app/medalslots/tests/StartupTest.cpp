@@ -206,6 +206,34 @@ TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first program did not end cleanly";
 }
 
+// A stop signal other than SIGTERM (a closed terminal's hang-up among them) ends the program
+// through its normal exit too, not by the signal's default death that leaves its blocks.
+TEST_F(StartupTest, EveryStopSignalEndsTheProgramCleanly)
+{
+    std::ofstream(dir / "Data" / "script" / "game_conf.lua") << configWithoutBoards();
+    fs::create_directories(dir / "Data" / "SaveData");
+    for (const int signal : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const pid_t pid = startIn(dir, dir / "signal.log");
+        ASSERT_GT(pid, 0);
+        bool held = false;
+        int status = 0;
+        for (int i = 0; i < 1200 && !held; ++i) {
+            held = holdsFolderLock(pid, dir / "Data" / "SaveData");
+            if (!held && ::waitpid(pid, &status, WNOHANG) == pid)
+                break;
+            if (!held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(pid, signal);
+        ::waitpid(pid, &status, 0);
+        std::ifstream in(dir / "signal.log");
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(held) << log;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << log;
+    }
+}
+
 // A serial port number no cabinet has opens no board without a word: the program names the
 // setting and the value, and runs without the board.
 TEST_F(StartupTest, AComPortOutsideItsRangeIsNamed)
