@@ -7,6 +7,7 @@
 #include "GameLib/Settings.h"
 #include "basalt/LoggerList.h"
 #include "cabinet/BackupFolderLock.h"
+#include "cabinet/FileAccess.h"
 #include "cabinet/SystemContext.h"
 #include "com/Singleton.h"
 #include "com/StopSignals.h"
@@ -38,7 +39,7 @@ SystemConfig systemConfigFromSettings(const glb::Settings& settings)
 {
     SystemConfig c;
     c.usePf = settings.getInt("UsePf");
-    c.saveFilePath = settings.getStringValue("SaveFilePath");
+    c.saveFilePath = FileAccess::asFolder(settings.getStringValue("SaveFilePath")); // names are joined to it
     c.gameId = settings.getStringValue("GameID");
     c.projectName = settings.getStringValue("ApplicationProjectName");
     c.date = settings.getStringValue("ApplicationDate");

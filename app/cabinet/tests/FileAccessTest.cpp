@@ -53,6 +53,25 @@ TEST(FileAccess, SavePathThatIsNotADirectoryFailsWithoutCreatingAnything)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "absent"));
 }
 
+// A save path is one folder however its end is spelt: a backup made through any of them lands in
+// its "save" folder, not in a sibling named after the path's last part.
+TEST(FileAccess, ASavePathWithoutItsLastSeparatorIsTheSameFolder)
+{
+    ScratchDir dir("fa-separator");
+    const std::string base = dir.path().string();
+    for (const std::string& spelt : {base, base + "/", base + "\\"}) {
+        SCOPED_TRACE(spelt);
+        app::FileAccess files(spelt);
+        EXPECT_EQ(files.folderOf("save\\"), base + "/save/");
+        ASSERT_TRUE(files.write("save\\", "a.bin", "x", 1));
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "save" / "a.bin"));
+        std::filesystem::remove(dir.path() / "save" / "a.bin");
+    }
+    EXPECT_EQ(app::FileAccess::asFolder(""), "");
+    EXPECT_EQ(app::FileAccess::asFolder("Data\\SaveData"), "Data/SaveData/");
+    EXPECT_FALSE(std::filesystem::exists(base + "save"));
+}
+
 int modeOf(const std::filesystem::path& path)
 {
     struct stat st{};
