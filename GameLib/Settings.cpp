@@ -3,6 +3,7 @@
 
 #include "talc/Object.h"
 #include "talc/State.h"
+#include "win32/RegularFile.h"
 
 #include <lua.hpp>
 
@@ -111,9 +112,10 @@ private:
 // so a damaged one can corrupt memory instead of failing.
 bool readSource(const char* fileName, std::size_t limit, std::string* source, std::string* error)
 {
-    std::FILE* file = std::fopen(fileName, "rb");
+    std::string refused;
+    std::FILE* file = win32::openRegularStream(fileName, &refused);
     if (!file) {
-        *error = std::string("cannot open ") + fileName + ": " + std::strerror(errno);
+        *error = !refused.empty() ? refused : std::string("cannot open ") + fileName + ": " + std::strerror(errno);
         return false;
     }
     char block[4096];

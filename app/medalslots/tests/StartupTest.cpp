@@ -81,6 +81,28 @@ TEST_F(StartupTest, MissingOrBrokenScriptStopsTheProgram)
     }
 }
 
+// A FIFO or a folder in the script's place stops the start at once with the file named, where
+// the program used to wait in open for a writer.
+TEST_F(StartupTest, AScriptThatIsNotAFileStopsTheProgram)
+{
+    const fs::path script = dir / "Data" / "script" / "game_conf.lua";
+    for (const char* kind : {"FIFO", "folder"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(script);
+        if (std::string(kind) == "FIFO")
+            ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
+        else
+            fs::create_directory(script);
+        ProgramRun run = runIn(dir);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string("./Data/script/game_conf.lua: is a ") + kind + ", not a regular file"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("not starting"), std::string::npos) << run.output;
+    }
+    fs::remove_all(script);
+}
+
 // Starts the program headless in workDir, its output into log; the child's pid.
 pid_t startIn(const fs::path& workDir, const fs::path& log)
 {
