@@ -36,7 +36,7 @@ def main():
         ("compat/dshow/dshow_tests", "DShowGraph.*", 2),
         ("src/shm/shm_tests", "ShmTest.*", 2),
         ("vaultlink/vaultlink_tests", "RelayProcessTest.StopSignalEndsTheRelayAndTakesTheBlockWithIt", 1),
-        ("app/medalbank/medalbank_tests", "ManagerEndToEndTest.PowerCutBetweenRequestAndAnswer", 1),
+        ("app/medalbank/medalbank_tests", "ConnectionTest.*:LinkEndToEndTest.DepositAndPayMoveCreditAndBankOnce", 1),
     ]
     scope = "twoatonce%d-" % os.getpid()
     bad = 0
