@@ -37,6 +37,8 @@ def main():
         ("src/shm/shm_tests", "ShmTest.*", 2),
         ("vaultlink/vaultlink_tests", "RelayProcessTest.StopSignalEndsTheRelayAndTakesTheBlockWithIt", 1),
         ("app/medalbank/medalbank_tests", "ConnectionTest.*:LinkEndToEndTest.DepositAndPayMoveCreditAndBankOnce", 1),
+        # Its first run in a fresh process: the game started again after the cut must link again.
+        ("app/medalbank/medalbank_tests", "ManagerEndToEndTest.PowerCutBetweenRequestAndAnswer", 1),
     ]
     scope = "twoatonce%d-" % os.getpid()
     bad = 0
