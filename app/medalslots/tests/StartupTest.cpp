@@ -138,6 +138,20 @@ bool holdsFolderLock(pid_t pid, const fs::path& folder)
     return false;
 }
 
+// Until the program holds its save folder, or has ended (its status then in *status). Bounded by
+// a condition, with room for a loaded machine.
+bool waitForFolderLock(pid_t pid, const fs::path& folder, int* status)
+{
+    for (int i = 0; i < 1200; ++i) {
+        if (holdsFolderLock(pid, folder))
+            return true;
+        if (::waitpid(pid, status, WNOHANG) == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // The project's configuration script with no serial device: the tests need the program
 // running, not talking to a board.
 std::string configWithoutBoards()
@@ -194,16 +208,8 @@ TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
 
     const pid_t first = startIn(dir, dir / "first.log");
     ASSERT_GT(first, 0);
-    // Bounded by a condition, with room for a loaded machine: the first program holds the folder.
-    bool held = false;
     int status = 0;
-    for (int i = 0; i < 1200 && !held; ++i) {
-        held = holdsFolderLock(first, dir / "Data" / "SaveData");
-        if (!held && ::waitpid(first, &status, WNOHANG) == first)
-            break;
-        if (!held)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool held = waitForFolderLock(first, dir / "Data" / "SaveData", &status);
     // PIN codes pass through the program: it writes no core file.
     std::string coreLimit;
     {
@@ -238,15 +244,8 @@ TEST_F(StartupTest, EveryStopSignalEndsTheProgramCleanly)
         SCOPED_TRACE(signal);
         const pid_t pid = startIn(dir, dir / "signal.log");
         ASSERT_GT(pid, 0);
-        bool held = false;
         int status = 0;
-        for (int i = 0; i < 1200 && !held; ++i) {
-            held = holdsFolderLock(pid, dir / "Data" / "SaveData");
-            if (!held && ::waitpid(pid, &status, WNOHANG) == pid)
-                break;
-            if (!held)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        const bool held = waitForFolderLock(pid, dir / "Data" / "SaveData", &status);
         ::kill(pid, signal);
         ::waitpid(pid, &status, 0);
         std::ifstream in(dir / "signal.log");
