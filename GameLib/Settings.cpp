@@ -3,15 +3,24 @@
 
 #include "talc/Object.h"
 #include "talc/State.h"
+#include "win32/RegularFile.h"
 
 #include <lua.hpp>
 
+#include <pthread.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace glb {
 
@@ -19,31 +28,94 @@ namespace {
 
 constexpr const char* kAbsentText = "dummy";
 
-// The project's configuration runs some thousand instructions in well under 1 MiB: these
-// bounds sit far above any real configuration and far below a hang or an exhausted machine.
-constexpr int kInstructionLimit = 10'000'000;
-constexpr std::size_t kMemoryLimit = std::size_t(32) << 20;
+constexpr const char* kInstructionKey = "glb.Settings.instructions";
 
 void stopLongScript(lua_State* L, lua_Debug*)
 {
-    // From here on every instruction raises again, so a script that catches the error (pcall,
-    // xpcall) is stopped at its next step instead of starting over.
+    // From here on every instruction raises again, so a script that catches the error (pcall)
+    // is stopped at its next step instead of starting over.
     lua_sethook(L, stopLongScript, LUA_MASKCOUNT, 1);
-    luaL_error(L, "the script ran past %d instructions without ending", kInstructionLimit);
+    lua_getfield(L, LUA_REGISTRYINDEX, kInstructionKey);
+    const lua_Integer limit = lua_tointeger(L, -1);
+    lua_pop(L, 1);
+    luaL_error(L, "the script ran past %d instructions without ending", int(limit));
 }
 
 // What the base library offers that a configuration needs none of: the calls that run another
-// chunk (source or compiled: a compiled one runs unverified), and coroutines, whose threads
-// would each keep their own instruction count past the bound.
-constexpr const char* kRemovedGlobals[] = {"dofile", "load", "loadfile", "loadstring", "coroutine"};
+// chunk (source or compiled: a compiled one runs unverified); coroutines, whose threads would
+// each keep their own instruction count past the bound; and what runs script code with the
+// count off (xpcall's handler, a proxy's __gc) or steers the collector that runs it.
+constexpr const char* kRemovedGlobals[] = {"dofile",   "load",           "loadfile", "loadstring", "coroutine",
+                                           "newproxy", "collectgarbage", "gcinfo",   "xpcall"};
+
+// Watches the thread that runs the script from outside the interpreter, on that thread's own
+// processor clock (time the machine gives other work does not count). Past the bound, or on a
+// stop request, the process ends at once: the script may be anywhere, even where no error can
+// be raised, so nothing is unwound.
+class RunWatch {
+public:
+    RunWatch(const std::string& fileName, const Settings::Bounds& bounds)
+        : _fileName(fileName), _bounds(bounds)
+    {
+        _haveClock = pthread_getcpuclockid(pthread_self(), &_clock) == 0;
+        _start = cpuSeconds();
+        _thread = std::thread([this] { watch(); });
+    }
+    ~RunWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _done = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+    RunWatch(const RunWatch&) = delete;
+    RunWatch& operator=(const RunWatch&) = delete;
+
+private:
+    double cpuSeconds() const
+    {
+        timespec t{};
+        if (!_haveClock || clock_gettime(_clock, &t) != 0)
+            return 0;
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        while (!_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return _done; })) {
+            if (_bounds.stopRequested && _bounds.stopRequested()) {
+                std::fprintf(stderr, "%s: stopped by a signal while the script ran; not starting\n", _fileName.c_str());
+                _exit(0);
+            }
+            if (cpuSeconds() - _start > _bounds.cpuSeconds) {
+                std::fprintf(stderr, "%s: the script ran past %g s of processor time without ending; not starting\n",
+                             _fileName.c_str(), _bounds.cpuSeconds);
+                _exit(1);
+            }
+        }
+    }
+
+    const std::string _fileName;
+    const Settings::Bounds _bounds;
+    clockid_t _clock{};
+    bool _haveClock = false;
+    double _start = 0;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _done = false;
+    std::thread _thread;
+};
 
 // The script as text. A precompiled chunk is refused: the interpreter runs one unverified,
 // so a damaged one can corrupt memory instead of failing.
-bool readSource(const char* fileName, std::string* source, std::string* error)
+bool readSource(const char* fileName, std::size_t limit, std::string* source, std::string* error)
 {
-    std::FILE* file = std::fopen(fileName, "rb");
+    std::string refused;
+    std::FILE* file = win32::openRegularStream(fileName, &refused);
     if (!file) {
-        *error = std::string("cannot open ") + fileName + ": " + std::strerror(errno);
+        *error = !refused.empty() ? refused : std::string("cannot open ") + fileName + ": " + std::strerror(errno);
         return false;
     }
     char block[4096];
@@ -51,7 +123,7 @@ bool readSource(const char* fileName, std::string* source, std::string* error)
     bool tooLarge = false;
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
         source->append(block, got);
-        if (source->size() > kMemoryLimit) {
+        if (source->size() > limit) {
             tooLarge = true;
             break;
         }
@@ -157,7 +229,7 @@ bool Settings::load(const char* fileName)
         return false;
     }
     std::string source;
-    if (!readSource(fileName, &source, &_lastError))
+    if (!readSource(fileName, _bounds.memory, &source, &_lastError))
         return false;
     lua_State* L = _state->_pLuaState;
     int top = lua_gettop(L);
@@ -170,16 +242,23 @@ bool Settings::load(const char* fileName)
     }
     // Bounded in steps and memory, so that a script that loops or grows for ever stops the
     // start-up with a reason instead of holding it without a word.
-    _state->setMemoryLimit(_state->memoryInUse() + kMemoryLimit);
-    lua_sethook(L, stopLongScript, LUA_MASKCOUNT, kInstructionLimit);
-    const int status = lua_pcall(L, 0, 0, 0);
+    _state->setMemoryLimit(_state->memoryInUse() + _bounds.memory);
+    lua_pushinteger(L, _bounds.instructions);
+    lua_setfield(L, LUA_REGISTRYINDEX, kInstructionKey);
+    if (_bounds.instructions > 0)
+        lua_sethook(L, stopLongScript, LUA_MASKCOUNT, _bounds.instructions);
+    int status = 0;
+    {
+        RunWatch watch(fileName, _bounds);
+        status = lua_pcall(L, 0, 0, 0);
+    }
     lua_sethook(L, nullptr, 0, 0);
     _state->setMemoryLimit(0); // reading the table must not fail outside a protected call
     if (status != 0) {
         const char* message = lua_tostring(L, -1);
         if (status == LUA_ERRMEM)
             _lastError = std::string(fileName) + ": the script needs more than " +
-                         std::to_string(kMemoryLimit >> 20) + " MiB of memory";
+                         std::to_string(_bounds.memory >> 20) + " MiB of memory";
         else
             _lastError = message ? message : "the script failed"; // the caller reports it, once
         lua_settop(L, top);

@@ -3,6 +3,7 @@
 
 #include "basalt/Platform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -27,6 +28,19 @@ public:
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
+    // What one run of the script may take. The instruction count stops an ordinary loop with a
+    // reason the caller reports. The processor time is watched by a thread outside the
+    // interpreter, which nothing the script runs (a handler or a collector call the count does
+    // not see) can reach: past it, or when stopRequested answers true, the process ends there,
+    // the file and the bound named on stderr.
+    struct Bounds {
+        std::int32_t instructions = 10'000'000; // 0: no count (the processor time alone)
+        std::size_t memory = std::size_t(32) << 20;
+        double cpuSeconds = 10;
+        bool (*stopRequested)() = nullptr;
+    };
+    void setBounds(const Bounds& bounds) { _bounds = bounds; }
+
     bool createState();
     bool destroyState();
     // Runs the script and reads its table; false when the script is missing
@@ -49,6 +63,7 @@ public:
 private:
     void rejectWrongType(const char* key, bool wantNumber) const;
 
+    Bounds _bounds;
     talc::State* _state = nullptr;
     std::string _fileName; // the script last loaded with success
     std::map<std::string, std::string, std::less<>> _strings;

@@ -72,9 +72,17 @@ PlumaKeys::Status PlumaKeys::load(const std::string& path, PlumaKeySet& out, std
         problem = "must be a file of this user that no one else can read or write (mode 0600)";
         return Status::Unsafe;
     }
+    // A few hundred bytes of keys: anything near the limit is not a key file, and read whole it
+    // could exhaust the memory before the parse said so.
+    constexpr off_t kLimit = 1 << 20;
+    if (st.st_size > kLimit) {
+        ::close(fd);
+        problem = "is " + std::to_string(st.st_size) + " bytes, more than the 1 MiB a key file may have";
+        return Status::Unsafe;
+    }
     std::string text;
     char chunk[4096];
-    for (;;) {
+    while (text.size() <= std::size_t(kLimit)) { // a file that grows while it is read stops at the limit
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n <= 0)
             break;

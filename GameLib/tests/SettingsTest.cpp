@@ -14,6 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,6 +183,11 @@ TEST_F(SettingsTest, NoCallOfTheScriptRunsAnotherChunk)
         "dofile('" + path + "')",
         "loadstring('Settings = {{\\'Fps\\', 1}}')()",
         "coroutine.wrap(function() Settings = {{'Fps', 1}} end)()",
+        // What runs script code with the count off, or steers the collector that runs it.
+        "xpcall(function() error('x') end, function() while true do end end)",
+        "local p = newproxy(true)\ngetmetatable(p).__gc = function() while true do end end\np = nil\ncollectgarbage()",
+        "collectgarbage('stop')",
+        "gcinfo()",
     };
     for (const std::string& script : cases) {
         SCOPED_TRACE(script.substr(0, 40));
@@ -208,8 +216,6 @@ TEST_F(SettingsTest, AScriptPastItsBoundsIsRefused)
         // Caught errors do not start the count over: past the bound the script ends.
         {"Settings = {{'Fps', 1}}\nwhile true do pcall(function() while true do end end) end",
          "the script ran past 10000000 instructions without ending"},
-        {"Settings = {{'Fps', 1}}\nwhile true do xpcall(function() while true do end end, function(e) return e end) end",
-         "the script ran past 10000000 instructions without ending"},
         {"Settings = {{'Fps', 1}}\nlocal n = 0\nwhile true do pcall(function() n = n + 1 end) end",
          "the script ran past 10000000 instructions without ending"},
     };
@@ -221,6 +227,92 @@ TEST_F(SettingsTest, AScriptPastItsBoundsIsRefused)
     ASSERT_TRUE(loadScript("local t = {}\nfor i = 1, 100000 do t[i] = i end\nSettings = {{'Count', #t}}"))
         << settings.lastError();
     EXPECT_EQ(settings.getInt("Count"), 100000);
+}
+
+// Every way found so far for a script to run past its bounds, and its neighbours: each ends the
+// load (refused with a reason, or the process ended by the watch with the file named) in
+// seconds. Each runs in a child of its own, so a script that ends the process ends only the
+// child, and one that is not stopped at all is ended by the child's alarm and fails.
+TEST_F(SettingsTest, HostileScriptsEndTheLoad)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* name;
+        const char* script;
+        const char* said; // in the reason or on stderr
+    } cases[] = {
+        {"handler of an error raised in the count hook", "xpcall(function() while true do end end, function() while true do end end)",
+         "a nil value"},
+        {"handler of a plain error", "xpcall(function() error('x') end, function() while true do end end)", "a nil value"},
+        {"proxy whose __gc loops",
+         "local p = newproxy(true)\ngetmetatable(p).__gc = function() while true do end end", "a nil value"},
+        {"collector stopped", "collectgarbage('stop')\nlocal t = {}\nwhile true do t[#t + 1] = {} end", "a nil value"},
+        {"coroutine resumed in a loop", "while true do coroutine.resume(coroutine.create(function() end)) end",
+         "a nil value"},
+        {"pcall around the bound", "while true do pcall(function() while true do end end) end", "instructions"},
+        {"error caught over and over", "while true do pcall(error, 'x') end", "instructions"},
+        {"__index that loops", "local t = setmetatable({}, {__index = function() while true do end end})\nlocal _ = t.x",
+         "instructions"},
+        {"__index that recurses", "local t\nt = setmetatable({}, {__index = function(_, k) return t[k] end})\nlocal _ = t.x",
+         "stack overflow"},
+        {"__add that loops", "local m = {__add = function() while true do end end}\nlocal _ = setmetatable({}, m) + 1",
+         "instructions"},
+        {"__tostring that loops", "tostring(setmetatable({}, {__tostring = function() while true do end end}))",
+         "instructions"},
+        {"__lt in a sort", "local m = {__lt = function() while true do end end}\n"
+                           "table.sort({setmetatable({}, m), setmetatable({}, m), setmetatable({}, m)})",
+         "instructions"},
+        {"sort comparator that loops", "table.sort({3, 2, 1}, function() while true do end end)", "instructions"},
+        {"endless tail call", "local function f() return f() end\nf()", "instructions"},
+        {"pattern that backtracks", "local s = ('a'):rep(40)\nlocal _ = s:find(('a*'):rep(40) .. 'b')", "a nil value"},
+        {"memory through concatenation", "local t = {}\nfor i = 1, 1e9 do t[i] = ('x'):rep(1000) end", "a nil value"},
+        {"memory through tables", "local t = {}\nfor i = 1, 1e9 do t[i] = {i, i, i} end", "MiB of memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / "hostile.lua").string();
+        std::ofstream(path) << c.script << "\nSettings = {{'Fps', 1}}\n";
+        EXPECT_EXIT(
+            {
+                ::alarm(60); // not stopped: the child dies by the alarm and the case fails
+                glb::Settings fresh;
+                glb::Settings::Bounds bounds;
+                bounds.cpuSeconds = 5;
+                fresh.setBounds(bounds);
+                if (!fresh.createState())
+                    ::_exit(2);
+                const bool loaded = fresh.load(path.c_str());
+                std::fprintf(stderr, "%s\n", fresh.lastError().c_str());
+                ::_exit(loaded ? 0 : 3);
+            },
+            [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 1); },
+            c.said);
+    }
+}
+
+// The watch outside the interpreter, with no instruction count at all: past its processor time
+// the process ends naming the file and the bound; a stop request ends it at once.
+TEST_F(SettingsTest, TheWatchEndsAScriptTheCountDoesNotSee)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the child runs the test again: its own folder
+    const std::string path = (dir / "endless.lua").string();
+    std::ofstream(path) << "while true do end\n";
+    const auto run = [&path](bool (*stop)()) {
+        ::alarm(60);
+        glb::Settings fresh;
+        glb::Settings::Bounds bounds;
+        bounds.instructions = 0;
+        bounds.cpuSeconds = 0.5;
+        bounds.stopRequested = stop;
+        fresh.setBounds(bounds);
+        if (fresh.createState())
+            fresh.load(path.c_str());
+        ::_exit(4);
+    };
+    EXPECT_EXIT(run(nullptr), testing::ExitedWithCode(1),
+                "endless\\.lua: the script ran past 0\\.5 s of processor time without ending; not starting");
+    EXPECT_EXIT(run([] { return true; }), testing::ExitedWithCode(0),
+                "endless\\.lua: stopped by a signal while the script ran; not starting");
 }
 
 // A numeric setting outside what a working cabinet can use is named with its range, and the

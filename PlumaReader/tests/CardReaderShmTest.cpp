@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "CardReaderShm.h"
+#include "testing/OwnIpcScope.h"
 
 using pluma::CardReaderShm;
 
@@ -21,8 +22,8 @@ class Shm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        scope = "plumatest" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
+        scope = ms_test::ownIpcScope("plumatest" + std::to_string(getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_");
         setenv("MB_IPC_SCOPE", scope.c_str(), 1);
         shm_unlink(CardReaderShm::name().c_str());
     }

@@ -96,6 +96,20 @@ TEST_F(KeyFile, AFifoIsRefusedWithoutWaiting)
     EXPECT_EQ(pluma::PlumaKeys::load(path, got, problem), pluma::PlumaKeys::Status::Unsafe);
 }
 
+// A key file far larger than any set of keys is refused by its size before it is read whole.
+TEST_F(KeyFile, AFileLargerThanAnyKeySetIsRefusedWithItsSize)
+{
+    const std::string path = dir + "/keys.ini";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(1) << 30), 0);
+    ::close(fd);
+    pluma::PlumaKeySet got;
+    std::string problem;
+    EXPECT_EQ(pluma::PlumaKeys::load(path, got, problem), pluma::PlumaKeys::Status::Unsafe);
+    EXPECT_EQ(problem, "is 1073741824 bytes, more than the 1 MiB a key file may have");
+}
+
 TEST_F(KeyFile, NamesAMissingKeyWithoutShowingValues)
 {
     const pluma::PlumaKeySet k = rig::generatedKeys();

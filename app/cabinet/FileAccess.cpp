@@ -21,8 +21,16 @@ std::string withSlashes(std::string s)
 } // namespace
 
 FileAccess::FileAccess(std::string savePath, FileIo* io)
-    : savePath_(withSlashes(std::move(savePath))), io_(io ? io : &FileIo::posix())
+    : savePath_(asFolder(std::move(savePath))), io_(io ? io : &FileIo::posix())
 {
+}
+
+std::string FileAccess::asFolder(std::string savePath)
+{
+    savePath = withSlashes(std::move(savePath));
+    if (!savePath.empty() && savePath.back() != '/')
+        savePath += '/';
+    return savePath;
 }
 
 bool FileAccess::savePathUsable() const { return savePath_.empty() || io_->directoryState(savePath_.c_str()) == 1; }

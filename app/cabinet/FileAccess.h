@@ -8,12 +8,17 @@ namespace app {
 
 class FileIo;
 
-// The folder of every operation is the save path followed by the sub-folder, both as given
-// (Windows-style backslashes are taken as separators). A non-empty save path that is not an
+// The folder of every operation is the save path followed by the sub-folder (Windows-style
+// backslashes are taken as separators, and the save path is a folder with or without its last one). A non-empty save path that is not an
 // existing directory makes every operation fail without creating anything.
 class FileAccess {
 public:
     explicit FileAccess(std::string savePath, FileIo* io = nullptr);
+
+    // The save path as a folder to join names to: '\' taken as '/', and a last separator added
+    // where it is missing, so "Data/SaveData" and "Data/SaveData/" are one folder. Empty stays
+    // empty: the working folder.
+    static std::string asFolder(std::string savePath);
     virtual ~FileAccess() = default;
 
     // Creates missing folders below the save path, then writes data at the end of the file.

@@ -1,6 +1,8 @@
 // POSIX implementation of the file-call seam.
 #include "cabinet/FileIo.h"
 
+#include "win32/RegularFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,11 +27,8 @@ int FileIo::open(const char* path, Open mode)
         flags = O_WRONLY | O_CREAT | O_TRUNC;
         break;
     }
-    int fd;
-    do
-        fd = ::open(path, flags | O_CLOEXEC, 0600);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    // A FIFO or a folder in a backup file's place is refused and named, never waited on.
+    return win32::openRegularFile(path, flags, 0600);
 }
 
 int FileIo::close(int fd) { return ::close(fd); }

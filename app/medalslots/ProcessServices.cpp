@@ -7,8 +7,10 @@
 #include "GameLib/Settings.h"
 #include "basalt/LoggerList.h"
 #include "cabinet/BackupFolderLock.h"
+#include "cabinet/FileAccess.h"
 #include "cabinet/SystemContext.h"
 #include "com/Singleton.h"
+#include "com/StopSignals.h"
 #include "framework/SystemFlags.h"
 #include "shm/IpcScope.h"
 #include "win32/Socket.h"
@@ -38,7 +40,7 @@ SystemConfig systemConfigFromSettings(const glb::Settings& settings)
 {
     SystemConfig c;
     c.usePf = settings.getInt("UsePf");
-    c.saveFilePath = settings.getStringValue("SaveFilePath");
+    c.saveFilePath = FileAccess::asFolder(settings.getStringValue("SaveFilePath")); // names are joined to it
     c.gameId = settings.getStringValue("GameID");
     c.projectName = settings.getStringValue("ApplicationProjectName");
     c.date = settings.getStringValue("ApplicationDate");
@@ -59,6 +61,9 @@ SystemConfig systemConfigFromSettings(const glb::Settings& settings)
 bool startProcessServices(const char* configScript, std::string* reason)
 {
     gSettings = new glb::Settings;
+    glb::Settings::Bounds bounds;
+    bounds.stopRequested = mb::isStopSignalled; // a stop ends the start-up even inside the script
+    gSettings->setBounds(bounds);
     if (!gSettings->createState() || !gSettings->load(configScript)) {
         // Starting without the configuration would run with every key absent
         // (PC backup in a folder named "dummy"): refuse instead.

@@ -66,6 +66,10 @@ int programMain(int argc, char** argv)
         std::fprintf(stderr, "medalslots: %s\nmedalslots: not starting.\n", reason.c_str());
         return 1;
     }
+    if (mb::isStopSignalled()) { // asked to stop while the services started: no window, no game
+        endProcessServices();
+        return 0;
+    }
     for (int i = 0; i < argc; ++i)
         if (std::strcmp(argv[i], "test") == 0)
             SystemFlags::getInstance()->setTestStart(true);

@@ -8,6 +8,7 @@
 #include "media/XaSlots.h"
 
 #include "win32/Com.h"
+#include "win32/RegularFile.h"
 #include "xact/BankFormat.h"
 #include "xact/Xact.h"
 
@@ -39,17 +40,17 @@ IXACT3Engine* engineOf()
 int openForReading(const char* path, std::uint64_t& size, const char** why = nullptr)
 {
     size = 0;
-    int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    int file = win32::openRegularFile(path, O_RDONLY);
     if (file < 0) {
         if (why)
-            *why = std::strerror(errno);
+            *why = errno == EFBIG ? "larger than a file of its kind may be" : std::strerror(errno);
         return -1;
     }
     struct stat info {};
-    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(file, &info) != 0) {
         ::close(file);
         if (why)
-            *why = "not a regular file";
+            *why = std::strerror(errno);
         return -1;
     }
     size = std::uint64_t(info.st_size);

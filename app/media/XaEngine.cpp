@@ -5,6 +5,7 @@
 
 #include "win32/Com.h"
 #include "win32/Handle.h"
+#include "win32/RegularFile.h"
 #include "win32/Sync.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
@@ -46,7 +47,7 @@ void reportSettingsProblem(const char* path, const char* why, const char* conseq
 void* readSettings(const char* path, std::uint32_t& size)
 {
     size = 0;
-    int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    int file = win32::openRegularFile(path, O_RDONLY);
     const char* why = nullptr;
     void* buffer = nullptr;
     struct stat info {};

@@ -1,5 +1,6 @@
 // Ini-file reader: sections, keys, comments and the Win32 trimming rules.
 #include "win32/Profile.h"
+#include "win32/RegularFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,16 +39,7 @@ std::string trim(const std::string& text)
 // file's place would hold the caller before its first line. Anything else reads as absent.
 std::FILE* openProfile(const char* fileName)
 {
-    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat st {};
-    std::FILE* file = nullptr;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        file = fdopen(fd, "rb");
-    if (!file)
-        ::close(fd);
-    return file;
+    return win32::openRegularStream(fileName);
 }
 
 bool findValue(const char* fileName, const char* section, const char* key, std::string& value)

@@ -27,16 +27,28 @@ public:
     std::vector<std::string> messages;
 };
 
-// Adds its logger to the engine's logger list for its lifetime.
+// Adds its logger to the engine's logger list for its lifetime. The list is attached for that
+// time whatever an earlier test left (an engine end detaches it), and left as it was found, so
+// what a test captures does not depend on the tests run before it.
 struct LogCapture {
-    LogCapture() { LoggerList::add(getLoggerList(), &logger, keep); }
-    ~LogCapture() { LoggerList::remove(getLoggerList(), &logger); }
+    LogCapture() : wasDetached(getLoggerList().getList() == nullptr)
+    {
+        getLoggerList().attach();
+        LoggerList::add(getLoggerList(), &logger, keep);
+    }
+    ~LogCapture()
+    {
+        LoggerList::remove(getLoggerList(), &logger);
+        if (wasDetached)
+            getLoggerList().detach();
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
     CapturingLogger logger;
 
 private:
     static void keep(ILogger*) {}
+    bool wasDetached;
 };
 
 } // namespace oreUtil

@@ -5,6 +5,7 @@
 #include "basalt/LoggerList.h"
 
 #include "win32/Debug.h"
+#include "win32/RegularFile.h"
 #include "win32/Sync.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
@@ -312,6 +313,8 @@ std::FILE* Platform::openFile(const char* path, const char* mode)
 {
     if (path == nullptr || mode == nullptr)
         return nullptr;
+    if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr)
+        return win32::openRegularStream(path); // a FIFO or a folder in its place is named, not waited on
     return std::fopen(path, mode);
 }
 

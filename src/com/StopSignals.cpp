@@ -1,4 +1,4 @@
-// The stop request that SIGINT and SIGTERM leave for the program's loop.
+// The stop request that SIGINT, SIGTERM and SIGHUP leave for the program's loop.
 #include "com/StopSignals.h"
 
 #include <csignal>
@@ -17,6 +17,9 @@ void installStopSignals()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a supervisor's hang-up: the same clean stop, not the default death
+    // that leaves the shared blocks behind.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool isStopSignalled()

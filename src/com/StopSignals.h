@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM as a request to end the program at the end of its current step.
+// SIGINT, SIGTERM and SIGHUP as a request to end the program at the end of its current step.
 #pragma once
 
 namespace mb {

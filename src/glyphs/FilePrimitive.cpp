@@ -2,6 +2,7 @@
 
 #include "basalt/Platform.h"
 #include "objects/PrimitiveOperator.h"
+#include "win32/RegularFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,7 +48,7 @@ void FilePrimitive::attach(std::uint8_t* block, std::uint32_t size)
 
 bool FilePrimitive::loadFromFile(const char* path)
 {
-    std::FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = win32::openRegularStream(path);
     if (f == nullptr)
         return false;
     bool ok = false;

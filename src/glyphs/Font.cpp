@@ -10,6 +10,7 @@
 #include "glyphs/fit/GlyphSource.h"
 #include "glyphs/fit/Runtime.h"
 #include "glyphs/fit/TrueTypeFace.h"
+#include "win32/RegularFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,7 +22,7 @@ Font::~Font() { close(); }
 bool Font::loadFile(const char* path, std::int32_t faceIndex, int keep)
 {
     close();
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = win32::openRegularStream(path);
     if (!file)
         return false;
     long size = -1;

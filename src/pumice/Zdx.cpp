@@ -6,6 +6,7 @@
 #include "flint/CriticalSection.h"
 #include "flint/Event.h"
 #include "flint/Thread.h"
+#include "win32/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -161,7 +162,7 @@ int zdxOpen(const char* path)
         Slot& slot = gReader->slots[i];
         if (slot.type.load() != 0)
             continue;
-        int fd = ::open(host, O_RDONLY | O_CLOEXEC);
+        int fd = win32::openRegularFile(host, O_RDONLY);
         struct stat info;
         if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             if (fd >= 0)

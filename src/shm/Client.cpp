@@ -79,6 +79,11 @@ void Client::processQueues()
 
 bool Client::update()
 {
+    // A request's counter is the server's echo plus one. Before the first read the echo is not
+    // known: a program started again on a block the server still holds would post the counter
+    // the server echoed last, and its first command (the link's CmdSys_Init) would be lost.
+    if (m_readCount == 0)
+        readServerData();
     processQueues();
     const View::ClientPart& s = m_sharedView.clients[m_clientId];
     const View::ClientPart& p = m_privateView.clients[m_clientId];

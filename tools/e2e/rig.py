@@ -135,6 +135,12 @@ def default_ipc_scope(save_folder):
     return "u%d-%016x-" % (os.geteuid(), h)
 
 
+def own_ipc_scope(part):
+    """A run's own scope beneath the one its caller gives (MB_IPC_SCOPE), if any: runs started
+    under one given scope never meet each other's shared memories."""
+    return os.environ.get("MB_IPC_SCOPE", "") + part
+
+
 def remove_shared_memory(scope):
     """Removes the shared memories left under a run's own scope. A program that ends cleanly
     removes its own when it holds them last; one that was killed (a power cut) cannot."""
@@ -303,6 +309,9 @@ class Cabinet:
                         MS_TEST_FRAME_SPEED=str(frame_speed),
                         MS_D3D9_SKIP_UNSEEN="1" if (skip_unseen_default() if skip_unseen is None else skip_unseen) else "0")
         self.env.update(env or {})
+        if os.environ.get("MB_IPC_SCOPE") and not (env or {}).get("MB_IPC_SCOPE"):
+            # Under a scope the caller gives, the programs would otherwise all share that one.
+            self.env["MB_IPC_SCOPE"] = own_ipc_scope(os.path.basename(self.work) + "-")
         self.force_folder = None
         self.touch_map = TouchMap()
         if forced:

@@ -5,6 +5,7 @@
 #include "mbsim/MedalBankServer.h"
 #include "shm/MedalBankShm.h"
 #include "shm/Shm.h"
+#include "testing/OwnIpcScope.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -21,7 +22,7 @@ struct Scope {
     {
         static int counter = 0;
         ++counter;
-        name = "vltest" + std::to_string(getpid()) + "_" + std::to_string(counter) + "_";
+        name = ms_test::ownIpcScope("vltest" + std::to_string(getpid()) + "_" + std::to_string(counter) + "_");
         setenv("MB_IPC_SCOPE", name.c_str(), 1);
         const uint32_t pid = static_cast<uint32_t>(getpid());
         address = (127u << 24) | ((100u + ((pid >> 8) & 0x3F)) << 16) | ((pid & 0xFF) << 8) | (uint32_t(counter) & 0xFF);

@@ -323,7 +323,7 @@ std::string limitLine(int pid, const std::string& name)
 
 TEST_F(RelayProcessTest, StopSignalEndsTheRelayAndTakesTheBlockWithIt)
 {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         server = std::make_unique<MedalBankServer>(scope.address);
         game = std::make_unique<GameSide>();

@@ -121,7 +121,8 @@ class Rig:
     def __init__(self, args):
         self.args = args
         self.dir = tempfile.mkdtemp(prefix="pluma_service_")
-        self.scope = "plumatest%d_%d_" % (os.getpid(), random.randrange(1 << 30))
+        # Beneath the scope the caller gives, if any: runs under one given scope never meet.
+        self.scope = os.environ.get("MB_IPC_SCOPE", "") + "plumatest%d_%d_" % (os.getpid(), random.randrange(1 << 30))
         server_key = secrets.token_hex(16)
         keys = ["[PlumaKeys]", "SectorKeyA=" + secrets.token_hex(6), "SectorKeyB=" + KEY_B,
                 "LiteMasterKey=" + secrets.token_hex(24), "ServerKey=" + server_key,

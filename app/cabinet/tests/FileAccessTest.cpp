@@ -53,6 +53,50 @@ TEST(FileAccess, SavePathThatIsNotADirectoryFailsWithoutCreatingAnything)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "absent"));
 }
 
+// A save path is one folder however its end is spelt: a backup made through any of them lands in
+// its "save" folder, not in a sibling named after the path's last part.
+TEST(FileAccess, ASavePathWithoutItsLastSeparatorIsTheSameFolder)
+{
+    ScratchDir dir("fa-separator");
+    const std::string base = dir.path().string();
+    for (const std::string& spelt : {base, base + "/", base + "\\"}) {
+        SCOPED_TRACE(spelt);
+        app::FileAccess files(spelt);
+        EXPECT_EQ(files.folderOf("save\\"), base + "/save/");
+        ASSERT_TRUE(files.write("save\\", "a.bin", "x", 1));
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "save" / "a.bin"));
+        std::filesystem::remove(dir.path() / "save" / "a.bin");
+    }
+    EXPECT_EQ(app::FileAccess::asFolder(""), "");
+    EXPECT_EQ(app::FileAccess::asFolder("Data\\SaveData"), "Data/SaveData/");
+    EXPECT_FALSE(std::filesystem::exists(base + "save"));
+}
+
+// A backup copy or the journal replaced by a FIFO or a folder is refused at once and named: the
+// reader never waits in open for a writer that does not come, and the refusal says which file.
+TEST(FileAccess, AFifoOrAFolderInABackupFilesPlaceIsRefusedAndNamed)
+{
+    ScratchDir dir("fa-hostile");
+    app::FileAccess files(dir.savePath());
+    ASSERT_TRUE(files.ensureFolder("save\\"));
+    const auto fifo = dir.path() / "save" / "block.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "save" / "writeback.jnl");
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {{"block.bin", "is a FIFO"}, {"writeback.jnl", "is a folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buffer[4];
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(files.read("save\\", c.name, buffer, sizeof buffer));
+        EXPECT_FALSE(files.append("save\\", c.name, "x", 1));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find((dir.path() / "save" / c.name).string() + ": " + c.said), std::string::npos) << said;
+    }
+}
+
 int modeOf(const std::filesystem::path& path)
 {
     struct stat st{};

@@ -10,6 +10,7 @@
 #include "cabinet/BackupCommon.h"
 #include "cabinet/NamedMemory.h"
 #include "cabinet/PlumaManager.h"
+#include "testing/OwnIpcScope.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class PlumaManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        scope = "plumatest" + std::to_string(::getpid()) + "_";
+        scope = ms_test::ownIpcScope("plumatest" + std::to_string(::getpid()) + "_");
         ::setenv("MB_IPC_SCOPE", scope.c_str(), 1);
         identity.gameId[0] = 'M';
         std::memcpy(identity.gameId, "MRLW01", 6);

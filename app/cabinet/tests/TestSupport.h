@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cabinet/FileIo.h"
+#include "testing/Scratch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,7 +43,7 @@ private:
         std::error_code ec;
         if (inMemory && std::filesystem::is_directory("/dev/shm", ec))
             return std::filesystem::path("/dev/shm") / ("cabinet-tests-" + std::to_string(::getpid()));
-        return std::filesystem::path(MS_BINARY_DIR) / "test-scratch" / "cabinet";
+        return ms_test::scratchFolder(); // two runs of the tests at once write apart
     }
 
     std::filesystem::path path_;

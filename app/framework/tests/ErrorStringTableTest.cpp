@@ -5,6 +5,7 @@
 #include "ErrorStringCsv.h"
 
 #include "basalt/Platform.h"
+#include "testing/Scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 std::string writeTemp(const std::string& name, const std::string& bytes)
 {
-    const auto dir = std::filesystem::path(MS_BINARY_DIR) / "test-scratch" / "framework";
+    const auto dir = ms_test::scratchFolder() / "framework";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -5,6 +5,7 @@
 #include "shm/MedalBankShm.h"
 #include "shm/Server.h"
 #include "shm/Shm.h"
+#include "testing/OwnIpcScope.h"
 
 #include <gtest/gtest.h>
 
@@ -139,9 +140,16 @@ private:
 inline void privateScope()
 {
     static const bool done = [] {
-        const std::string scope = "mbgametest" + std::to_string(getpid()) + "_";
-        if (setenv("MB_IPC_SCOPE", scope.c_str(), 0) == 0 && std::getenv("MB_E2E_DIR") == nullptr)
-            ::testing::AddGlobalTestEnvironment(new ScopeCleanup(getpid()));  // a child keeps its parent's
+        // A test process started by another (a power cut's child) keeps the scope its parent
+        // made, to meet the parent's relay; any other makes its own beneath the one it is given,
+        // so that two test processes under one given scope never share a block.
+        const char* made = std::getenv("MB_TEST_OWN_SCOPE");
+        if (made != nullptr && ms_test::givenIpcScope() == made)
+            return true;
+        const std::string scope = ms_test::ownIpcScope("mbgametest" + std::to_string(getpid()) + "_");
+        setenv("MB_IPC_SCOPE", scope.c_str(), 1);
+        setenv("MB_TEST_OWN_SCOPE", scope.c_str(), 1);
+        ::testing::AddGlobalTestEnvironment(new ScopeCleanup(getpid()));
         return true;
     }();
     (void)done;

@@ -17,6 +17,7 @@
 #include "framework/screen/ObjectMedalBank.h"
 #include "medalbank/FrontEnd.h"
 #include "medalbank/MbWindow.h"
+#include "testing/OwnIpcScope.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -294,7 +295,7 @@ TEST_F(MbWindowTest, WarningReportsAPendingTransfer)
 // session starts with the reader's card.
 TEST_F(MbWindowTest, ACardReadIsLoggedMaskedAndStartsASession)
 {
-    const std::string scope = "mbwindow" + std::to_string(::getpid()) + "_";
+    const std::string scope = ms_test::ownIpcScope("mbwindow" + std::to_string(::getpid()) + "_");
     // The process's own scope comes back afterwards: the test run removes its blocks by it.
     const char* processScope = std::getenv("MB_IPC_SCOPE");
     const std::string saved = processScope != nullptr ? processScope : "";

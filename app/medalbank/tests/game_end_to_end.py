@@ -116,7 +116,7 @@ class Bank(e2e.Cabinet):
     """The cabinet with the medal bank's side: the server, the relay and the card-reader service."""
 
     def __init__(self, args):
-        self.scope = "mbe2e%d-" % os.getpid()
+        self.scope = e2e.own_ipc_scope("mbe2e%d-" % os.getpid())
         self.args = args
         self.card = None
         boards = {"io": args.ioboard, "cp": args.panelboard, "tp": args.touchpanel}

@@ -81,6 +81,28 @@ TEST_F(StartupTest, MissingOrBrokenScriptStopsTheProgram)
     }
 }
 
+// A FIFO or a folder in the script's place stops the start at once with the file named, where
+// the program used to wait in open for a writer.
+TEST_F(StartupTest, AScriptThatIsNotAFileStopsTheProgram)
+{
+    const fs::path script = dir / "Data" / "script" / "game_conf.lua";
+    for (const char* kind : {"FIFO", "folder"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(script);
+        if (std::string(kind) == "FIFO")
+            ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
+        else
+            fs::create_directory(script);
+        ProgramRun run = runIn(dir);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string("./Data/script/game_conf.lua: is a ") + kind + ", not a regular file"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("not starting"), std::string::npos) << run.output;
+    }
+    fs::remove_all(script);
+}
+
 // Starts the program headless in workDir, its output into log; the child's pid.
 pid_t startIn(const fs::path& workDir, const fs::path& log)
 {
@@ -113,6 +135,20 @@ bool holdsFolderLock(pid_t pid, const fs::path& folder)
         if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos &&
             line.find(inode) != std::string::npos)
             return true;
+    return false;
+}
+
+// Until the program holds its save folder, or has ended (its status then in *status). Bounded by
+// a condition, with room for a loaded machine.
+bool waitForFolderLock(pid_t pid, const fs::path& folder, int* status)
+{
+    for (int i = 0; i < 1200; ++i) {
+        if (holdsFolderLock(pid, folder))
+            return true;
+        if (::waitpid(pid, status, WNOHANG) == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return false;
 }
 
@@ -172,16 +208,8 @@ TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
 
     const pid_t first = startIn(dir, dir / "first.log");
     ASSERT_GT(first, 0);
-    // Bounded by a condition, with room for a loaded machine: the first program holds the folder.
-    bool held = false;
     int status = 0;
-    for (int i = 0; i < 1200 && !held; ++i) {
-        held = holdsFolderLock(first, dir / "Data" / "SaveData");
-        if (!held && ::waitpid(first, &status, WNOHANG) == first)
-            break;
-        if (!held)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool held = waitForFolderLock(first, dir / "Data" / "SaveData", &status);
     // PIN codes pass through the program: it writes no core file.
     std::string coreLimit;
     {
@@ -204,6 +232,27 @@ TEST_F(StartupTest, ASecondProgramOnTheSameSaveFolderStopsAndNamesIt)
     EXPECT_TRUE(firstStillRuns);
     EXPECT_EQ(coreLimit, "Max core file size        0                    0                    bytes     ");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first program did not end cleanly";
+}
+
+// A stop signal other than SIGTERM (a closed terminal's hang-up among them) ends the program
+// through its normal exit too, not by the signal's default death that leaves its blocks.
+TEST_F(StartupTest, EveryStopSignalEndsTheProgramCleanly)
+{
+    std::ofstream(dir / "Data" / "script" / "game_conf.lua") << configWithoutBoards();
+    fs::create_directories(dir / "Data" / "SaveData");
+    for (const int signal : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const pid_t pid = startIn(dir, dir / "signal.log");
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        const bool held = waitForFolderLock(pid, dir / "Data" / "SaveData", &status);
+        ::kill(pid, signal);
+        ::waitpid(pid, &status, 0);
+        std::ifstream in(dir / "signal.log");
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(held) << log;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << log;
+    }
 }
 
 // A serial port number no cabinet has opens no board without a word: the program names the

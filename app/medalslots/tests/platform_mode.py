@@ -101,7 +101,7 @@ def main():
     args = ap.parse_args()
 
     space = "mspf%d" % os.getpid()
-    env = {"MS_IPC_NAMESPACE": space, "MB_IPC_SCOPE": space + "-"}
+    env = {"MS_IPC_NAMESPACE": space, "MB_IPC_SCOPE": e2e.own_ipc_scope(space + "-")}
     # No picture is looked at: the null graphics device. The data set is linked all the same: the
     # title opens the medal selector only once its screens have loaded.
     with e2e.Cabinet(args.game, args.data, "medalslots_pf_", {"io": args.ioboard}, conf={"UsePf": 1}, env=env,

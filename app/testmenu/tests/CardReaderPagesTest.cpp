@@ -16,6 +16,8 @@
 #include "cabinet/BackupCommon.h"
 #include "cabinet/NamedMemory.h"
 #include "cabinet/PlumaManager.h"
+#include "testing/OwnIpcScope.h"
+#include "testing/Scratch.h"
 #include "testmenu/OPM_Devices.h"
 #include "testmenu/OPM_MenuPlumaCardReaderTest.h"
 
@@ -48,7 +50,7 @@ struct ReaderCabinet : TestCabinet, app::OPM_Devices {
 
 // The reader block of the service's own mapping.
 struct Service {
-    std::string scope = "opmreader" + std::to_string(::getpid()) + "_";
+    std::string scope = ms_test::ownIpcScope("opmreader" + std::to_string(::getpid()) + "_");
     app::NamedMemory memory;
     std::uint8_t* reader = nullptr;
     explicit Service(app::PlumaManager& pluma)
@@ -182,8 +184,8 @@ TEST(CardReaderPages, ReadCheckEndings)
 class ServiceRig {
 public:
     explicit ServiceRig(const std::string& name)
-        : dir_(std::filesystem::path(MS_BINARY_DIR) / "test-scratch" / "testmenu" / name),
-          scope_("opmservice" + std::to_string(::getpid()) + "_")
+        : dir_(ms_test::scratchFolder() / "testmenu" / name),
+          scope_(ms_test::ownIpcScope("opmservice" + std::to_string(::getpid()) + "_"))
     {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "Data" / "firm");

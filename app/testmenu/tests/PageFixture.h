@@ -7,6 +7,7 @@
 #include "cabinet/ErrorBackupView.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/ErrorManager.h"
+#include "testing/Scratch.h"
 #include "testmenu/OPM_Cabinet.h"
 #include "testmenu/OPM_Draw.h"
 #include "testmenu/OPM_Host.h"
@@ -21,7 +22,7 @@
 class TestCabinet : public app::OPM_Cabinet {
 public:
     explicit TestCabinet(const std::string& name)
-        : dir_(std::filesystem::path(MS_BINARY_DIR) / "test-scratch" / "testmenu" / name)
+        : dir_(ms_test::scratchFolder() / "testmenu" / name)
     {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);

@@ -9,6 +9,7 @@
 #include "testing/Require.h"
 #include "d3d9/Backend.h"
 #include "d3d9/D3DX9.h"
+#include "testing/Scratch.h"
 #include "win32/Window.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST(D3DX, LoadsWhatImageMagickWritesAndWritesWhatItReads)
 {
     if (!haveImageMagick())
         MS_SKIP_UNLESS_REQUIRED("ImageMagick is not installed");
-    std::string dir = MS_BINARY_DIR;
+    std::string dir = ms_test::scratchFolder().string();
     std::string in = dir + "/d3dx_in.dds", out = dir + "/d3dx_out.dds";
     // 2x2: red, lime / blue, half-transparent white (so the file is A8R8G8B8).
     ASSERT_EQ(std::system(("convert \\( xc:red xc:lime +append \\) \\( xc:blue 'xc:rgba(255,255,255,0.5)' "

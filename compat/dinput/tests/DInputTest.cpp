@@ -223,7 +223,10 @@ TEST(DInput, SdlBackendKeepsEveryPressForOneRead)
     IDirectInputDevice8A* keyboard = acquired(di.input, keyboards[0].guidInstance, 256);
     ASSERT_NE(keyboard, nullptr);
     // TEST (Page Up) and START (S) of the cabinet's key map.
-    for (const auto& [scancode, dik] : {std::pair{SDL_SCANCODE_PAGEUP, 0xC9}, std::pair{SDL_SCANCODE_S, 0x1F}}) {
+    for (const auto& key : {std::pair{SDL_SCANCODE_PAGEUP, 0xC9}, std::pair{SDL_SCANCODE_S, 0x1F}}) {
+        // Plain names, not a structured binding: the lambdas below capture them.
+        const SDL_Scancode scancode = key.first;
+        const int dik = key.second;
         std::uint8_t keys[256];
         auto read = [&] {
             EXPECT_EQ(keyboard->GetDeviceState(256, keys), DI_OK);
@@ -245,7 +248,9 @@ TEST(DInput, SdlBackendKeepsEveryPressForOneRead)
     // The mouse's left button is the touch of the PC cabinet.
     IDirectInputDevice8A* mouse = acquired(di.input, GUID_SysMouse, sizeof(DIMOUSESTATE));
     ASSERT_NE(mouse, nullptr);
-    for (const auto& [button, index] : {std::pair{SDL_BUTTON_LEFT, 0}, std::pair{SDL_BUTTON_RIGHT, 1}}) {
+    for (const auto& pair : {std::pair{SDL_BUTTON_LEFT, 0}, std::pair{SDL_BUTTON_RIGHT, 1}}) {
+        const int button = pair.first;
+        const int index = pair.second;
         DIMOUSESTATE state;
         auto read = [&] {
             EXPECT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);

@@ -11,6 +11,7 @@
 #include "dshow/Clock.h"
 #include "dshow/DShow.h"
 #include "dshow/MessageWindow.h"
+#include "testing/Scratch.h"
 #include "win32/Handle.h"
 #include "win32/Sync.h"
 
@@ -113,7 +114,7 @@ namespace {
 TEST(DShowGraph, SystemAudioRendererPlaysToTheEndOfTheStream)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::string path = std::string(MS_BINARY_DIR) + "/compat/dshow/graph-fixture.mkv";
+    const std::string path = ms_test::scratchPath("graph-fixture.mkv").string();
     std::string error;
     moviefixture::Options o;
     o.frames = 4;

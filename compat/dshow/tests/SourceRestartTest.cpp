@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "MovieFixture.h"
 #include "dshow/DShow.h"
+#include "testing/Scratch.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(DShowSource, AMovieStartedAgainOpensNothing)
     if (!mica_test::allocationCountingAvailable())
         GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::string path = std::string(MS_BINARY_DIR) + "/compat/dshow/restart-fixture.wmv";
+    const std::string path = ms_test::scratchPath("restart-fixture.wmv").string();
     std::string error;
     moviefixture::Options o;
     o.frames = 6;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "testing/Scratch.h"
 #include "win32/Profile.h"
 
 #include <fcntl.h>
@@ -13,7 +14,7 @@
 
 TEST(Win32Profile, ReadsValuesSectionsAndDefaults)
 {
-    std::string path = std::string(MS_BINARY_DIR) + "/win32_profile_test.ini";
+    std::string path = ms_test::scratchPath("win32_profile_test.ini").string();
     {
         std::ofstream out(path);
         out << "; comment\n[System]\nboard-type = KESTREL_NEC ; first\n\n[Hardware]\r\n"
@@ -42,7 +43,7 @@ TEST(Win32Profile, ReadsValuesSectionsAndDefaults)
 // folder in its place reads as absent, even when a writer has put a matching line in the FIFO.
 TEST(Win32Profile, OnlyARegularFileIsRead)
 {
-    const std::string fifo = std::string(MS_BINARY_DIR) + "/win32_profile_test_fifo.ini";
+    const std::string fifo = ms_test::scratchPath("win32_profile_test_fifo.ini").string();
     std::remove(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
@@ -50,7 +51,7 @@ TEST(Win32Profile, OnlyARegularFileIsRead)
     const char text[] = "[System]\nx=1\n";
     ASSERT_EQ(::write(writer, text, sizeof text - 1), ssize_t(sizeof text - 1));
     char buf[16];
-    for (const std::string& path : {fifo, std::string(MS_BINARY_DIR)}) {
+    for (const std::string& path : {fifo, ms_test::scratchFolder().string()}) {
         GetPrivateProfileStringA("System", "x", "ERROR", buf, sizeof buf, path.c_str());
         EXPECT_STREQ(buf, "ERROR") << path;
         EXPECT_EQ(GetPrivateProfileIntA("System", "x", 7, path.c_str()), 7u) << path;

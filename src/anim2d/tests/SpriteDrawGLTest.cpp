@@ -18,6 +18,7 @@
 #include "jasper/scene/element/Shape.h"
 #include "modeldata/Database.h"
 #include "modeldata/Image.h"
+#include "testing/Scratch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -239,7 +240,7 @@ TEST_F(SpriteDrawGLTest, AFixtureSetDrawnOnOpenGL)
         drawScene.target.setClearState(true, true, false, ore::Color32(0x20, 0x30, 0x40, 0xFF), 1.0f, 0);
         manager->addScene(1, &drawScene);
 
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "anim2d_sprite_draw";
+        const std::filesystem::path dir = ms_test::scratchFolder() / "anim2d_sprite_draw";
         std::filesystem::create_directories(dir);
         const std::string frameFile = (dir / "frame").string();
         std::filesystem::remove(frameFile + ".dds");

@@ -1,5 +1,6 @@
 // Tests of the log dispatcher: priority order, the ten-receiver limit, removal, results.
 #include "basalt/CheckReport.h"
+#include "basalt/LogCapture.h"
 #include "basalt/LoggerList.h"
 
 #include <gtest/gtest.h>
@@ -186,4 +187,23 @@ TEST(LoggerListTest, ProcessListSendsAtTheThreeLevels)
     EXPECT_EQ(log[3].level, 0);
     EXPECT_EQ(log[3].message, "[oreGfx] not found scene.\n      >   EXP  : scene != NULL\n"
                               "      >   FILE : src/jasper/Scene : 9");
+}
+
+// A capture reads what is logged while it lives whatever an earlier test left: after an engine
+// end detached the list too, and the list is left as the capture found it.
+TEST(LogCaptureTest, CapturesWhateverStateTheListWasLeftIn)
+{
+    for (const bool detachedBefore : {false, true}) {
+        SCOPED_TRACE(detachedBefore);
+        if (detachedBefore)
+            oreUtil::getLoggerList().detach();
+        {
+            oreUtil::LogCapture log;
+            oreUtil::logError("[test] seen");
+            EXPECT_TRUE(log.logger.saw("[test] seen"));
+            EXPECT_EQ(log.logger.messages.size(), 1u);
+        }
+        EXPECT_EQ(oreUtil::getLoggerList().getList() == nullptr, detachedBefore);
+        oreUtil::getLoggerList().attach();
+    }
 }

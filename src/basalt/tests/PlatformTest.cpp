@@ -4,6 +4,7 @@
 #include "basalt/LoggerList.h"
 #include "basalt/Platform.h"
 
+#include "testing/Scratch.h"
 #include "win32/Debug.h"
 
 #include <gtest/gtest.h>
@@ -302,7 +303,7 @@ TEST(PlatformTest, GlobalLockIsRecursiveForItsOwner)
 
 TEST(PlatformTest, FileSizeAndOpen)
 {
-    const std::string path = std::string(MS_BINARY_DIR) + "/basalt_tests_size.bin";
+    const std::string path = ms_test::scratchPath("basalt_tests_size.bin").string();
     std::FILE* file = Platform::openFile(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     const std::vector<char> bytes(1234, 'z');

@@ -10,6 +10,7 @@
 #include "beryl/util/dds.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/D3DX9.h"
+#include "win32/RegularFile.h"
 
 namespace beryl::resource {
 
@@ -428,7 +429,7 @@ bool TextureCube::loadFromMemory(const void* data, std::uint32_t size, std::uint
 
 bool TextureCube::loadFromFile(const char* path, std::uint32_t usage, std::uint32_t pool)
 {
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = win32::openRegularStream(path);
     if (f == nullptr) {
         ore::logCheckWarning("oreGfxApi", "failed to create texture.", "SUCCEEDED(hr)", kSource, __LINE__);
         return false;

@@ -9,6 +9,7 @@
 
 #include "testing/Require.h"
 #include "beryl/util/dds.h"
+#include "testing/Scratch.h"
 
 using beryl::util::dds::DDSFileReader;
 using beryl::util::dds::DDSFileWriter;
@@ -124,7 +125,7 @@ TEST(DDSWriter, HeaderBytesAndFile)
         for (int i = 0; i < 4; ++i)
             want[offset + i] = std::uint8_t(value >> (8 * i));
     EXPECT_EQ(std::memcmp(w.getHeader(), want, 128), 0);
-    std::string path = std::string(MS_BINARY_DIR) + "/dds_writer.dds";
+    std::string path = ms_test::scratchPath("dds_writer.dds").string();
     ASSERT_TRUE(w.write(path.c_str()));
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

@@ -18,6 +18,7 @@
 #include "d3d9/Backend.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/Shader.h"
+#include "testing/Scratch.h"
 #include "win32/Window.h"
 
 using namespace beryl;
@@ -407,7 +408,7 @@ TEST(BerylFrameBuffers, TexturesSlotsSaveAndCopy)
 
     param.ColorTextures[1].pColor = &c;
     resource::TexturesFrameBuffer two(param);
-    std::string name = std::string(MS_BINARY_DIR) + "/beryl_shot";
+    std::string name = ms_test::scratchPath("beryl_shot").string();
     std::remove((name + "_0.dds").c_str());
     std::remove((name + "_1.dds").c_str());
     std::remove((name + "_2.dds").c_str());
@@ -455,7 +456,7 @@ TEST(BerylGL, ClearResolveAndSaveTheFrame)
     delete resolved;
 
     // The primary frame buffer saves a DDS that ImageMagick reads.
-    std::string name = std::string(MS_BINARY_DIR) + "/beryl_frame";
+    std::string name = ms_test::scratchPath("beryl_frame").string();
     resource::PrimaryFrameBuffer::get(0)->save(name.c_str());
     if (std::system("convert -version >/dev/null 2>&1") != 0)
         MS_SKIP_UNLESS_REQUIRED("ImageMagick is not installed");

@@ -7,6 +7,7 @@
 
 #include "basalt/CheckReport.h"
 #include "basalt/LoggerList.h"
+#include "win32/RegularFile.h"
 
 namespace beryl::util::dds {
 
@@ -83,7 +84,7 @@ bool detectFormat(const std::uint8_t* h, std::uint32_t* format, std::uint32_t* b
 
 bool readHeader(const char* path, std::uint8_t buffer[kHeaderSize])
 {
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = win32::openRegularStream(path);
     if (f == nullptr) {
         warn("failed to open file.", path ? path : "");
         return false;

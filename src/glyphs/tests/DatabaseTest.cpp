@@ -4,6 +4,7 @@
 #include "glyphs/Database.h"
 #include "objects/ObjectSystem.h"
 #include "objects/StreamWriter.h"
+#include "testing/Scratch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -127,7 +128,7 @@ TEST_F(GlyphDatabaseTest, CompressedFileByExtension)
     Database* db = Database::loadFromMemory(packed.data(), std::uint32_t(packed.size()));
     ASSERT_NE(db, nullptr);
     db->close();
-    const auto dir = std::filesystem::temp_directory_path();
+    const auto dir = ms_test::scratchFolder();
     const std::string gfz = (dir / "garnet_test.gfz").string(), gfo = (dir / "garnet_test.gfo").string();
     std::ofstream(gfz, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
     const auto plain = stream("GTFONTDB", 0, false);

@@ -25,6 +25,7 @@
 #include "jasper/scene/element/Mesh.h"
 #include "jasper/scene/element/SceneTree.h"
 #include "jasper/scene/element/Shape.h"
+#include "testing/Scratch.h"
 
 using jasper::scene::element::Material;
 using jasper::scene::element::Mesh;
@@ -163,7 +164,7 @@ TEST(AnimDraw, QuadMovesOnOpenGL)
         ASSERT_NE(tree, nullptr);
         for (std::uint32_t m = 0; m < tree->getMeshNumber(); ++m)
             tree->getMesh(m)->setup(nullptr);
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "jade_frames";
+        const std::filesystem::path dir = ms_test::scratchFolder() / "jade_frames";
         std::filesystem::create_directories(dir);
         const std::string first = (dir / "quadmove_0.ppm").string(), second = (dir / "quadmove_10.ppm").string();
         {

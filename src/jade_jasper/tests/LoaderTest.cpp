@@ -9,6 +9,7 @@
 #include "basalt/LogCapture.h"
 #include "jade_jasper/AnimationBridge.h"
 #include "jade_jasper/ChunkHeaderInfo.h"
+#include "testing/Scratch.h"
 
 using animfixture::AnimBuilder;
 using animfixture::Bytes;
@@ -190,7 +191,7 @@ TEST(AnimLoader, OccurrencesNamesAndQueries)
 TEST(AnimLoader, WriterMatchesTheIndependentReader)
 {
     jade_test::JadeRun jade;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "jade_fixtures";
+    const std::filesystem::path dir = ms_test::scratchFolder() / "jade_fixtures";
     std::filesystem::create_directories(dir);
     const std::string script = std::string(MS_SOURCE_DIR) + "/tools/animfixture/jdcdump.py";
     AnimBuilder move = animfixture::quadMove();

@@ -14,6 +14,7 @@
 #include "beryl/resource/Texture.h"
 #include "beryl/util/dds.h"
 #include "jasper/resource/ResourceManager.h"
+#include "win32/RegularFile.h"
 
 namespace jasper::resource {
 
@@ -269,7 +270,7 @@ bool Image::isOpaqueRegion(std::int32_t x0, std::int32_t y0, std::int32_t x1, st
 
 bool Image::createFromFile(const char* path)
 {
-    std::FILE* fp = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    std::FILE* fp = win32::openRegularStream(path);
     if (fp == nullptr) {
         ore::logFailedCheck("oreGfx", "couldn't open file.", "fp != NULL", kSourcePath, 487);
         return false;

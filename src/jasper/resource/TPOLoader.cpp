@@ -27,6 +27,7 @@
 #include "modeldata/State.h"
 #include "modeldata/VertexDeclaration.h"
 #include "objects/Serializer.h"
+#include "win32/RegularFile.h"
 
 namespace jasper::resource {
 
@@ -394,7 +395,7 @@ bool TPOLoader::createFromMemory(const void* image, std::uint32_t size, bool cop
 bool TPOLoader::loadFromFile(const char* path)
 {
     releaseResources();
-    std::FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = win32::openRegularStream(path);
     if (f == nullptr) {
         oreUtil::logError("[oreGfx] couldn't open file.");
         return false;

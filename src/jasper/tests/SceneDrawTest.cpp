@@ -30,6 +30,7 @@
 #include "jasper/scene/element/Lights.h"
 #include "jasper/scene/element/Material.h"
 #include "jasper/scene/parameters/SceneParameters.h"
+#include "testing/Scratch.h"
 
 using jasper::scene::element::Material;
 
@@ -242,7 +243,7 @@ TEST(JasperSceneDraw, ALitTexturedTriangleOnOpenGL)
     ASSERT_TRUE(scene.drawn);
     EXPECT_EQ(background->getFrameBufferWidth(), 64u);
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "jasper_scene_draw";
+    const std::filesystem::path dir = ms_test::scratchFolder() / "jasper_scene_draw";
     std::filesystem::create_directories(dir);
     const std::string base = (dir / "frame").string();
     std::filesystem::remove(base + ".dds");

@@ -29,6 +29,7 @@
 #include "jasper/resource/Texture.h"
 #include "jasper/resource/VertexDeclaration.h"
 #include "jasper/sync/DelayDeleteObject.h"
+#include "testing/Scratch.h"
 #include "win32/Shell.h"
 #include "win32/Window.h"
 
@@ -318,7 +319,7 @@ TEST(JasperSystem, ATexturedQuadOnOpenGL)
     jasper_test::LogCapture log;
     beryl::Device* device = beryl::Device::getInstance();
     Quad q;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "jasper_quad";
+    const std::filesystem::path dir = ms_test::scratchFolder() / "jasper_quad";
     std::filesystem::create_directories(dir);
     q.savePath = (dir / "frame").string();
     std::filesystem::remove(q.savePath + ".dds");

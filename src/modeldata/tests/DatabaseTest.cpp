@@ -18,6 +18,7 @@
 #include "modeldata/State.h"
 #include "modeldata/Tree.h"
 #include "modeldata/VertexDeclaration.h"
+#include "testing/Scratch.h"
 
 using modelfixture::Bytes;
 
@@ -106,7 +107,7 @@ TEST_F(TopazDatabase, FixturesRestoreWholeAndBindTheirChunks)
 // the stream's class table, and each chunk where the C++ reader finds it.
 TEST_F(TopazDatabase, IndependentReaderAgreesWithTheFixtures)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "topaz_fixtures";
+    const std::filesystem::path dir = ms_test::scratchFolder() / "topaz_fixtures";
     std::filesystem::create_directories(dir);
     const std::string script = std::string(MS_SOURCE_DIR) + "/tools/modelfixture/tpodump.py";
     const std::pair<const char*, Bytes> files[] = {{"quad", modelfixture::texturedQuad()},

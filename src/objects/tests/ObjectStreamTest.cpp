@@ -7,6 +7,7 @@
 #include "objects/Serializer.h"
 #include "objects/Stream.h"
 #include "objects/StreamWriter.h"
+#include "testing/Scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -586,7 +587,7 @@ TEST_F(ObjectStreamTest, SerializerHandlersByExtension)
 {
     StreamWriter w;
     w.create<demo::Other>()->_id = 31;
-    const std::string base = std::string(MS_BINARY_DIR) + "/objects_stream_test";
+    const std::string base = ms_test::scratchPath("objects_stream_test").string();
     for (const char* ext : {".obo", ".obl", ".obb", ".obz"}) {
         SCOPED_TRACE(ext);
         const std::string path = base + ext;
@@ -674,7 +675,7 @@ TEST_F(ObjectStreamTest, IndependentCheckerReadsWhatStoreWrites)
     leaf->_links.resize(1);
     leaf->_links.set(0, stray);
 
-    const std::string dir = std::string(MS_BINARY_DIR) + "/";
+    const std::string dir = ms_test::scratchFolder().string() + "/";
     const std::string script = "python3 " + std::string(MS_SOURCE_DIR) + "/tools/obstream/obsdump.py ";
     const std::string le = dir + "checker_fixture.obl", be = dir + "checker_fixture.obb",
                       z = dir + "checker_fixture.obz";

@@ -3,6 +3,7 @@
 #include "objects/PrimitiveOperatorBinary.h"
 #include "objects/Stream.h"
 #include "objects/StreamWriter.h"
+#include "testing/Scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ Bytes written(const PrimitiveOperator& op)
     return Bytes(out.data(), out.data() + out.getCount());
 }
 
-std::string tempPath(const char* name) { return std::string(MS_BINARY_DIR) + "/" + name; }
+std::string tempPath(const char* name) { return ms_test::scratchPath(name).string(); }
 
 } // namespace
 

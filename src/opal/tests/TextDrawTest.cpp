@@ -32,6 +32,7 @@
 #include "opal/addins/FontResourceFiT.h"
 #include "testing/Require.h"
 #include "basalt/LogCapture.h"
+#include "testing/Scratch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,7 +128,7 @@ TEST(TextDraw, JapaneseAndLatinMarkedUpTextOnOpenGL)
         scene->setLights(&lights);
         manager->addScene(0, scene);
 
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "opal_text_draw";
+        const std::filesystem::path dir = ms_test::scratchFolder() / "opal_text_draw";
         std::filesystem::create_directories(dir);
         const std::string base = (dir / ("frame_" + std::to_string(::getpid()))).string();
         std::filesystem::remove(base + ".dds");

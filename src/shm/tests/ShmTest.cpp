@@ -5,6 +5,7 @@
 #include "shm/MedalBankShm.h"
 #include "shm/Server.h"
 #include "shm/Shm.h"
+#include "testing/OwnIpcScope.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
     ShmTest()
     {
         static int counter = 0;
-        scope = "shmtest" + std::to_string(getpid()) + "_" + std::to_string(++counter) + "_";
+        scope = ms_test::ownIpcScope("shmtest" + std::to_string(getpid()) + "_" + std::to_string(++counter) + "_");
         setenv("MB_IPC_SCOPE", scope.c_str(), 1);
     }
     ~ShmTest() override { mb::Shm::unlink(bank::Key); }

@@ -11,6 +11,7 @@
 #include "objects/Schema.h"
 #include "objects/Serializer.h"
 #include "objects/StreamWriter.h"
+#include "testing/Scratch.h"
 #include "zircon/GlobalEnv.h"
 #include "zircon/GlobalEnvData.h"
 
@@ -119,7 +120,7 @@ TEST(GlobalEnvData, TheCheckerReadsTheStreamInRegistrationOrder)
 {
     std::vector<obsidian::u8> bytes = streamWithLights(2, 3.0f);
     ASSERT_FALSE(bytes.empty());
-    const std::string path = std::string(MS_BINARY_DIR) + "/zircon_env_fixture.geo";
+    const std::string path = ms_test::scratchPath("zircon_env_fixture.geo").string();
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);

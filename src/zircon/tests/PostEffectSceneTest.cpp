@@ -26,6 +26,7 @@
 #include "jasper/resource/Texture.h"
 #include "jasper/scene/SceneManager.h"
 #include "jasper/util/PostEffectHelper.h"
+#include "testing/Scratch.h"
 #include "zircon/Manager.h"
 #include "zircon/ShaderEnvironment.h"
 #include "zircon/UnitScale.h"
@@ -531,7 +532,7 @@ TEST(PostEffectScene, GlareBloomsABrightSpotInASavedFrame)
     slots.colorTextures[0].texture = spot;
     source->initialize(slots);
     jasper::resource::FrameBuffer* primary = jasper::resource::getPrimaryFrameBuffer(0);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zircon_frames";
+    const std::filesystem::path dir = ms_test::scratchFolder() / "zircon_frames";
     std::filesystem::create_directories(dir);
     const std::string plainPath = (dir / "posteffect_plain.ppm").string();
     const std::string glarePath = (dir / "posteffect_glare.ppm").string();

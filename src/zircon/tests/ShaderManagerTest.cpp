@@ -16,6 +16,7 @@
 #include "jasper/resource/State.h"
 #include "jasper/scene/element/Material.h"
 #include "jasper/sync/DelayDeleteObject.h"
+#include "testing/Scratch.h"
 #include "zircon/ShaderEnvironment.h"
 #include "zircon/cjasper/FrameworkElements.h"
 #include "zircon/resource/ShaderLogger.h"
@@ -85,7 +86,7 @@ struct Provider : UserShaderProvider {
 
 struct TempDir {
     std::filesystem::path path;
-    explicit TempDir(const char* name) : path(std::filesystem::temp_directory_path() / name)
+    explicit TempDir(const char* name) : path(ms_test::scratchFolder() / name)
     {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);

@@ -62,7 +62,7 @@ def main():
     for name in ("game", "ioboard", "relay", "data"):
         ap.add_argument("--" + name, required=True)
     args = ap.parse_args()
-    base = "e2e-stale-%d-" % os.getpid()
+    base = e2e.own_ipc_scope("e2e-stale-%d-" % os.getpid())
     try:
         scope = base + "relay-"
         env = dict(os.environ, MB_IPC_SCOPE=scope)

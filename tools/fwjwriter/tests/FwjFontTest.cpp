@@ -13,6 +13,7 @@
 #include "glyphs/fit/GlyphScaler.h"
 #include "glyphs/fit/HintData.h"
 #include "glyphs/fit/StemHinter.h"
+#include "testing/Scratch.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -354,7 +355,7 @@ TEST(FwjFont, HintedStemsAreEvenAndPicturesAreSaved)
         for (Rasterizer* r : {&picturePlain, &pictureHinted, &aaPlain, &aaHinted})
             ASSERT_TRUE(r->renderChar('H', false, -1));
         if (ppem == 12 || ppem == 16 || ppem == 24)
-            savePgm(std::string(MS_BINARY_DIR) + "/fwj_hinting_" + std::to_string(ppem) + "px.pgm",
+            savePgm(ms_test::scratchFolder().string() + "/fwj_hinting_" + std::to_string(ppem) + "px.pgm",
                     {&picturePlain, &pictureHinted, &aaPlain, &aaHinted});
     }
     EXPECT_EQ(uneven, 0);
@@ -459,7 +460,7 @@ TEST(FwjFont, RasterizerGeometryAndEdgeCases)
     tall.contours[0].segments[1].end.y = 1400;
     data.glyphs.push_back(tall);
     const auto bytes = fwj::writeFont(data, fwj::Flavour::Fwj1);
-    const std::string path = std::string(MS_BINARY_DIR) + "/geometry.ttf"; // the name does not decide the kind
+    const std::string path = ms_test::scratchPath("geometry.ttf").string(); // the name does not decide the kind
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -14,6 +14,7 @@
 #include "FramePeriods.h"
 #include "d3d9/Backend.h"
 #include "objects/ObjectSystem.h"
+#include "testing/Scratch.h"
 #include "win32/Window.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(ZirconDemo, HeadlessOnGlCountsFramesAndSavesALitFrame)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     d3d9::setBackend(d3d9::Backend::GL);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zircon_demo_test";
+    const std::filesystem::path dir = ms_test::scratchFolder() / "zircon_demo_test";
     std::filesystem::create_directories(dir);
     const std::string base = (dir / "frame").string();
     std::filesystem::remove(base + ".dds");
