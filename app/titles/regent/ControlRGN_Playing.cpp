@@ -298,6 +298,8 @@ void ControlRGN_Playing::played(std::uint32_t seat) { stage_.showCardsLeft(seat,
 void ControlRGN_Playing::passed(std::uint32_t seat)
 {
     refreshMarks_ = true;
+    if (logMoves_)
+        core_.logPass();
     stage_.showPass(seat);
     cue(cue::Pass);
 }
