@@ -132,6 +132,32 @@ void ControlRGN_Playing::resumeRound(std::uint32_t level, std::uint32_t jokers, 
     nextMove();
 }
 
+void ControlRGN_Playing::resumeDecided(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, bool logMoves)
+{
+    level_ = level;
+    jokers_ = jokers;
+    startSeat_ = startSeat;
+    logMoves_ = logMoves;
+    exchangeSelect_ = warned_ = false;
+    jokerAwarded_ = storedJokerWon();
+    jokerShown_ = level != 0 && jokers != 0;
+    clearSelection();
+    RegentTable& t = core_.table();
+    t.rebuildHands();
+    hinted_ = false;
+    stage_.resetMarks();
+    stage_.refreshTable();
+    stage_.resumed();
+    for (std::uint32_t seat = 0; seat < RegentTable::kSeats; ++seat)
+        if (t.handCount(seat) == 1)
+            stage_.showCardsLeft(seat, 1);
+    stage_.showPlayerPose(t.playState().lastPlayer == 0 ? 9 : 6, level != 0);
+    stage_.lowerMusic();
+    finished_ = true;
+    enter(0);
+    entered_ = false;
+}
+
 void ControlRGN_Playing::update()
 {
     for (std::uint32_t t = 0; t < kTicksPerFrame; ++t)

@@ -76,6 +76,8 @@ public:
     virtual void playerTurn() {}
     // A game resumed from the backup: the deal's backs go, the table's displays stand as they are.
     virtual void resumed() {}
+    // The play button is put away: a new round, or a game that is decided.
+    virtual void hideButton() {}
 };
 
 class ControlRGN_Playing {
@@ -93,6 +95,8 @@ public:
     void startRound(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, bool logMoves);
     void resumeRound(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, std::uint8_t given,
                      std::uint8_t received, bool logMoves);
+    // A game restored after a seat went out: the table as the last play left it, the game decided.
+    void resumeDecided(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, bool logMoves);
     // One cabinet frame.
     void update();
 

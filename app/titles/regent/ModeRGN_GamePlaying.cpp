@@ -284,6 +284,10 @@ void ModeRGN_GamePlaying::update()
             setStep(ctl.finished() ? 8 : ctl.exchangeSelect() ? 4 : 5);
         break;
     case 7:
+        // A game restored after its last play: the table as it was left, then its end as it came.
+        ctl.resumeDecided(level_, jokers_, c[rgn_common::StartSeat], true);
+        gameEnd();
+        break;
     case 8:
         gameEnd();
         break;

@@ -54,6 +54,8 @@ bool ObjectRGN_Card::isReady()
     return fx_.ready() && table_.ready() && joker_.ready();
 }
 
+bool ObjectRGN_Card::tableSlotShown(std::uint32_t k) const { return k < kSlots && table_[k].isVisible(); }
+
 void ObjectRGN_Card::onStart()
 {
     for (std::size_t i = 1; i <= 5; ++i)

@@ -39,6 +39,8 @@ public:
     // A card that cannot be chosen rests on its still bank.
     void setCardStill(std::uint32_t slot, bool still);
     bool marked(std::uint32_t slot) const { return slot < kHand && marked_[slot] != 0; }
+    // Whether table slot k (a card of the current trick) is drawn.
+    bool tableSlotShown(std::uint32_t k) const;
     // The player's selection, given every frame: a selected card of the hand is drawn lifted
     // (its raise animation played as the selection takes it), every other card sits down.
     void showLifts(const bool* selected, std::uint32_t count);

@@ -105,6 +105,8 @@ void RegentLiveStage::resetMarks()
         info->hideArrow();
         info->hideWarning();
     }
+    // The button is offered at the player's turn (and in the exchange once a card is chosen).
+    hideButton();
     // The last game's banners, cut-ins, win display and panels all go with the new round.
     if (ObjectRGN_PlayMessage* m = objects_.playMessage()) {
         m->closeChanceMessages();
@@ -316,6 +318,14 @@ void RegentLiveStage::playerTurn()
         bg->showButtonIdle();
     if (ObjectRGN_PlayInfo* info = objects_.playInfo())
         info->showButtonIdle();
+}
+
+void RegentLiveStage::hideButton()
+{
+    if (ObjectRGN_Background* bg = objects_.background())
+        bg->hideButton();
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->hideButtonCaption();
 }
 
 void RegentLiveStage::resumed()

@@ -53,6 +53,7 @@ public:
     void lowerMusic() override;
     void resumed() override;
     void playerTurn() override;
+    void hideButton() override;
     // The REGAL level of the game on the backgrounds, the joker's streak in the commentary's mood.
     void showLevel(std::uint32_t level, std::uint32_t jokers);
 

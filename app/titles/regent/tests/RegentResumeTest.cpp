@@ -2,13 +2,18 @@
 #include "RegentModeFixture.h"
 #include "RegentTableLayout.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "cabinet/BackupCommon.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "framework/GameObjectManager.h"
 #include "regent/ControlRGN_Playing.h"
+#include "regent/ObjectRGN_Background.h"
+#include "regent/ObjectRGN_Card.h"
+#include "regent/ObjectRGN_PlayInfo.h"
 #include "regent/RegentRecords.h"
 
 namespace {
@@ -218,6 +223,93 @@ TEST_F(RegentResumeTest, AGameThatDoesNotReplayIsDealtAgainNotWon)
     for (int f = 0; f < 600; ++f)
         frame({app::slot_input::Start});
     EXPECT_EQ(titleBlock()[rc::Level], 0) << "the streak opened over a game the player did not win";
+}
+
+// What the table shows, read off the title's own objects.
+class RegentResumeShowsTest : public RegentResumeTest {
+protected:
+    void SetUp() override
+    {
+        RegentResumeTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* set : {"main", "card", "message", "player_chara"})
+            useRegentSet(set);
+        cards = live<app::ObjectRGN_Card>("ObjectRGN_Card");
+        bg = live<app::ObjectRGN_Background>("ObjectRGN_Background");
+        info = live<app::ObjectRGN_PlayInfo>("ObjectRGN_PlayInfo");
+        ASSERT_TRUE(cards && bg && info);
+    }
+    template <class T> T* live(const char* name)
+    {
+        auto* object = dynamic_cast<T*>(app::objectManager()->getOrCreate(name));
+        if (object != nullptr)
+            start(*object);
+        return object;
+    }
+    // The program started again: its objects start afresh too.
+    void restartShown()
+    {
+        restart();
+        for (app::GameObject* o : {static_cast<app::GameObject*>(cards), static_cast<app::GameObject*>(bg),
+                                   static_cast<app::GameObject*>(info)})
+            o->onStart();
+    }
+    void shownFrame(std::vector<std::int32_t> press = {})
+    {
+        frame(press);
+        cards->update();
+        bg->update();
+        info->update();
+    }
+    std::vector<bool> tableShown() const
+    {
+        std::vector<bool> v;
+        for (std::uint32_t k = 0; k < app::ObjectRGN_Card::kSlots; ++k)
+            v.push_back(cards->tableSlotShown(k));
+        return v;
+    }
+    app::ObjectRGN_Card* cards = nullptr;
+    app::ObjectRGN_Background* bg = nullptr;
+    app::ObjectRGN_PlayInfo* info = nullptr;
+};
+
+// The player goes out with a run of nine and the won game's display waits for START; the cut comes
+// then. After the restart the display is back over the same table (the run where it was played,
+// the play button put away), and START plays the streak's next game, whose exchange offers no
+// button before a card is chosen.
+TEST_F(RegentResumeShowsTest, AWonGameCutAtItsPressStartComesBackAsItWasLeft)
+{
+    startBet();
+    std::vector<std::uint8_t> run;
+    for (std::uint32_t s = 5; s <= 13; ++s)
+        run.push_back(regentCode(0, s));
+    regent_test::lay(*core, run, 0);
+    core->beginScenario();
+    begin();
+    for (int f = 0; f < 2000 && core->table().handCount(0) != 0; ++f)
+        shownFrame({f % 2 == 0 ? 181 : 191});
+    ASSERT_EQ(core->table().handCount(0), 0u);
+    for (int f = 0; f < 300; ++f)
+        shownFrame();
+    const std::vector<bool> table = tableShown();
+    ASSERT_EQ(std::count(table.begin(), table.end(), true), 9);
+    ASSERT_FALSE(bg->buttonShown());
+
+    restartShown();
+    for (int f = 0; f < 300; ++f)
+        shownFrame();
+    EXPECT_EQ(tableShown(), table) << "the won game's table";
+    EXPECT_FALSE(bg->buttonShown()) << "the play button over a decided game";
+    EXPECT_FALSE(info->buttonCaptionShown());
+    EXPECT_EQ(titleBlock()[rc::Level], 0);
+
+    for (int f = 0; f < 400 && !(game->playing() && game->playing()->exchangeSelect()); ++f)
+        shownFrame(f == 0 ? std::vector<std::int32_t>{app::slot_input::Start} : std::vector<std::int32_t>{});
+    ASSERT_EQ(titleBlock()[rc::Level], 1) << "START plays the streak's next game";
+    ASSERT_TRUE(game->playing() && game->playing()->exchangeSelect());
+    EXPECT_FALSE(bg->buttonShown()) << "PASS offered over the exchange";
+    EXPECT_FALSE(info->buttonCaptionShown());
 }
 
 } // namespace
