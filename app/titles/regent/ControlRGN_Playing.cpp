@@ -423,6 +423,7 @@ void ControlRGN_Playing::nextMove()
 {
     RegentTable& t = core_.table();
     t.rebuildHands();
+    stage_.handSettled();
     specialDelay_ = eightDelay_ = jokerDelay_ = 0;
     if (t.isAnyPlayerOut()) {
         const std::uint32_t winner = t.playState().lastPlayer;
@@ -721,6 +722,11 @@ void ControlRGN_Playing::afterPlayerPlay(std::uint32_t cardCount)
 
 void ControlRGN_Playing::playSelection()
 {
+    if (state_ == 14) {
+        // PLAY again while the dead-card warning is up: refused; a try after it plays.
+        cue(cue::Refused);
+        return;
+    }
     if (state_ != 0 || finished_ || exchangeSelect_)
         return;
     const int r = checkSelection();
@@ -741,6 +747,7 @@ void ControlRGN_Playing::playSelection()
         cue(cue::Refused);
         return;
     }
+    stage_.playOutCards(selected_, kCards);
     stage_.playerPlayed(true);
     afterPlayerPlay(n);
 }
@@ -782,6 +789,11 @@ void ControlRGN_Playing::autoPlay()
         enter(kPlayerPass);
         return;
     }
+    bool out[kCards] = {};
+    for (std::uint32_t k = 0; k < n; ++k)
+        if (const std::int32_t slot = slotOf(cards[k]); slot >= 0)
+            out[slot] = true;
+    stage_.playOutCards(out, kCards);
     stage_.playerPlayed(false);
     afterPlayerPlay(n);
 }

@@ -280,6 +280,8 @@ void ModeRGN_GamePlaying::update()
     case 6:
         if ((hit(slot_input::Start) || hit(kAutoPlay)) && ctl.skippable())
             ctl.skipAnimation();
+        if (hit(kPlay) && ctl.state() == ControlRGN_Playing::kWarningState)
+            ctl.playSelection();
         if (ctl.idle())
             setStep(ctl.finished() ? 8 : ctl.exchangeSelect() ? 4 : 5);
         break;
