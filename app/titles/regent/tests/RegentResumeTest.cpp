@@ -3,7 +3,7 @@
 #include "RegentTableLayout.h"
 
 #include <algorithm>
-#include <map>
+#include <ostream>
 #include <optional>
 #include <vector>
 
