@@ -65,13 +65,7 @@ def turn_cut(p, play, turn):
     cut = restart(p, play, "at the player's turn %d" % turn)
     if cut is None:
         return False
-    # The stored turn is the player's: the seats after the last play passed up to seat 0, or all three passed
-    # and the player, who played last, leads.
-    moves = cut["record"]["moves"]
-    if moves:
-        last, passes = moves[-1][0], cut["passes"]
-        assert (last == 0) if passes == 3 else (last + 1 + passes) % 4 == 0, \
-            "the stored game's turn is not the player's: seat %d played last, %d passes since" % (last, passes)
+    assert players_turn(cut), "the stored game's turn is not the player's: %s" % cut
     p.wait("the player's turn again", lambda: play.start_lamp())
     p.cp.polls(20)  # a computer seat that took the turn would have moved by now
     now = same_game(play, cut, "the player's turn %d" % turn)
@@ -79,6 +73,16 @@ def turn_cut(p, play, turn):
         "the player's turn %d came back with moves made for it: %s against %s" % (turn, now, cut)
     assert play.start_lamp(), "the player's turn %d did not come back" % turn
     return True
+
+
+def players_turn(game):
+    """Whether the stored game is at the player's turn: the seats after the last play passed up to seat 0, or
+    all three passed and the player, who played last, leads."""
+    moves = game["record"]["moves"]
+    if not moves:
+        return game["record"]["first"] == 0
+    last, passes = moves[-1][0], game["passes"]
+    return last == 0 if passes == 3 else (last + 1 + passes) % 4 == 0
 
 
 def can_answer(game):
@@ -125,7 +129,7 @@ def main():
             # The backup holds what the game shows once a store has followed: a turn that lasts through one is the
             # player's turn the cut finds.
             now = stored(play)
-            if cuts < 3 and p.mode() == PLAY and play.start_lamp() and can_answer(now):
+            if cuts < 3 and p.mode() == PLAY and play.start_lamp() and players_turn(now) and can_answer(now):
                 p.stored_now()
                 if stored(play) == now and play.start_lamp():
                     cuts += turn_cut(p, play, cuts + 1)
