@@ -172,6 +172,7 @@ REGENT = Profile(
     },
     common={
         "level": (1, "B"), "joker_count": (2, "B"), "start_seat": (3, "B"), "joker_chance": (12, "B"),
+        "joker_won": (13, "B"), "passes": (14, "B"),  # the passes since the last logged play
         "rank_levels": (21, "B", 10), "scenario": (77, "B", 90),
     },
     # The game in progress, then ten game entries of 308 bytes, newest first; the hand-pay list after them.

@@ -132,6 +132,32 @@ void ControlRGN_Playing::resumeRound(std::uint32_t level, std::uint32_t jokers, 
     nextMove();
 }
 
+void ControlRGN_Playing::resumeDecided(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, bool logMoves)
+{
+    level_ = level;
+    jokers_ = jokers;
+    startSeat_ = startSeat;
+    logMoves_ = logMoves;
+    exchangeSelect_ = warned_ = false;
+    jokerAwarded_ = storedJokerWon();
+    jokerShown_ = level != 0 && jokers != 0;
+    clearSelection();
+    RegentTable& t = core_.table();
+    t.rebuildHands();
+    hinted_ = false;
+    stage_.resetMarks();
+    stage_.refreshTable();
+    stage_.resumed();
+    for (std::uint32_t seat = 0; seat < RegentTable::kSeats; ++seat)
+        if (t.handCount(seat) == 1)
+            stage_.showCardsLeft(seat, 1);
+    stage_.showPlayerPose(t.playState().lastPlayer == 0 ? 9 : 6, level != 0);
+    stage_.lowerMusic();
+    finished_ = true;
+    enter(0);
+    entered_ = false;
+}
+
 void ControlRGN_Playing::update()
 {
     for (std::uint32_t t = 0; t < kTicksPerFrame; ++t)
@@ -298,6 +324,8 @@ void ControlRGN_Playing::played(std::uint32_t seat) { stage_.showCardsLeft(seat,
 void ControlRGN_Playing::passed(std::uint32_t seat)
 {
     refreshMarks_ = true;
+    if (logMoves_)
+        core_.logPass();
     stage_.showPass(seat);
     cue(cue::Pass);
 }
@@ -395,6 +423,7 @@ void ControlRGN_Playing::nextMove()
 {
     RegentTable& t = core_.table();
     t.rebuildHands();
+    stage_.handSettled();
     specialDelay_ = eightDelay_ = jokerDelay_ = 0;
     if (t.isAnyPlayerOut()) {
         const std::uint32_t winner = t.playState().lastPlayer;
@@ -693,6 +722,11 @@ void ControlRGN_Playing::afterPlayerPlay(std::uint32_t cardCount)
 
 void ControlRGN_Playing::playSelection()
 {
+    if (state_ == 14) {
+        // PLAY again while the dead-card warning is up: refused; a try after it plays.
+        cue(cue::Refused);
+        return;
+    }
     if (state_ != 0 || finished_ || exchangeSelect_)
         return;
     const int r = checkSelection();
@@ -713,6 +747,7 @@ void ControlRGN_Playing::playSelection()
         cue(cue::Refused);
         return;
     }
+    stage_.playOutCards(selected_, kCards);
     stage_.playerPlayed(true);
     afterPlayerPlay(n);
 }
@@ -754,6 +789,11 @@ void ControlRGN_Playing::autoPlay()
         enter(kPlayerPass);
         return;
     }
+    bool out[kCards] = {};
+    for (std::uint32_t k = 0; k < n; ++k)
+        if (const std::int32_t slot = slotOf(cards[k]); slot >= 0)
+            out[slot] = true;
+    stage_.playOutCards(out, kCards);
     stage_.playerPlayed(false);
     afterPlayerPlay(n);
 }

@@ -76,6 +76,12 @@ public:
     virtual void playerTurn() {}
     // A game resumed from the backup: the deal's backs go, the table's displays stand as they are.
     virtual void resumed() {}
+    // The play button is put away: a new round, or a game that is decided.
+    virtual void hideButton() {}
+    // The player's played cards (slots of the hand before the play) leave the hand; the hand
+    // closes up once the play's display is over.
+    virtual void playOutCards(const bool* slots, std::uint32_t count) { (void)slots, (void)count; }
+    virtual void handSettled() {}
 };
 
 class ControlRGN_Playing {
@@ -83,6 +89,8 @@ public:
     // Frame counts are 60ths of a second; the cabinet's frame is two of them (update runs two).
     static constexpr std::uint32_t kTicksPerFrame = kRegentTicksPerFrame;
     static constexpr std::uint32_t kCards = 10;
+    // The state of the dead-card warning.
+    static constexpr std::uint32_t kWarningState = 14;
 
     // speedChoice: the common block's play speed 0..2.
     ControlRGN_Playing(GameLogicRGN& core, std::uint32_t speedChoice, RegentStage* stage = nullptr);
@@ -93,6 +101,8 @@ public:
     void startRound(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, bool logMoves);
     void resumeRound(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, std::uint8_t given,
                      std::uint8_t received, bool logMoves);
+    // A game restored after a seat went out: the table as the last play left it, the game decided.
+    void resumeDecided(std::uint32_t level, std::uint32_t jokers, std::uint32_t startSeat, bool logMoves);
     // One cabinet frame.
     void update();
 

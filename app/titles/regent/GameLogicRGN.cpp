@@ -13,6 +13,8 @@
 namespace app {
 
 namespace {
+// The common block's byte after the joker-won flag: passes since the last logged play (0..3).
+constexpr uint32_t kPassesSincePlay = rgn_common::Reserved14;
 constexpr float kPercents[9] = {80, 85, 88, 90, 92, 96, 100, 105, 110};
 constexpr uint8_t kDemo[2][4][9] = {
     {{7, 9, 22, 35, 48, 23, 24, 37, 39}, {18, 10, 49, 13, 19, 21, 8, 14, 34},
@@ -192,10 +194,22 @@ void GameLogicRGN::dealDemonstration(uint32_t layout)
 
 void GameLogicRGN::beginScenario()
 {
+    blocks_.common->data()[kPassesSincePlay] = 0;
     scenario_->beginScenario(*table_, blocks_.common->data()[rgn_common::Level], blocks_.common->scenario());
 }
 
-bool GameLogicRGN::logMove() { return scenario_->logMove(*table_, blocks_.common->scenario()); }
+bool GameLogicRGN::logMove()
+{
+    blocks_.common->data()[kPassesSincePlay] = 0;
+    return scenario_->logMove(*table_, blocks_.common->scenario());
+}
+
+void GameLogicRGN::logPass()
+{
+    uint8_t& passes = blocks_.common->data()[kPassesSincePlay];
+    if (passes < RegentTable::kSeats - 1)
+        ++passes;
+}
 
 bool GameLogicRGN::restoreScenario()
 {
@@ -203,7 +217,16 @@ bool GameLogicRGN::restoreScenario()
         dealRegentRound();
         return true;
     }
-    return scenario_->replay(*table_, blocks_.common->scenario());
+    if (!scenario_->replay(*table_, blocks_.common->scenario()))
+        return false;
+    // The turn the cut found: the seats that passed since the last play (or the leader who passed
+    // an empty table) pass again. A trick they closed is closed by the game as it goes on.
+    const uint8_t passes = blocks_.common->data()[kPassesSincePlay];
+    for (uint32_t i = 0; i < passes && i + 1 < RegentTable::kSeats; ++i)
+        if (!table_->pass())
+            break;
+    table_->rebuildHands();
+    return true;
 }
 
 TitleLogicHooks regentLogicHooks()

@@ -69,9 +69,12 @@ public:
     bool jokerChanceAward(uint32_t situation);
     void dealDemonstration(uint32_t layout);
 
-    // Starts the scenario record of the game just dealt; logs the table's last play.
+    // Starts the scenario record of the game just dealt; logs the table's last play, or a pass.
+    // The record keeps plays only: the passes since the last play are counted in the common
+    // block beside it, so a resumed game's turn is the one the cut found.
     void beginScenario();
     bool logMove();
+    void logPass();
     // The resume: a new deal when no game is in progress (bet 0 in the current last-game
     // record), else the replay of the stored scenario.
     bool restoreScenario();

@@ -280,10 +280,16 @@ void ModeRGN_GamePlaying::update()
     case 6:
         if ((hit(slot_input::Start) || hit(kAutoPlay)) && ctl.skippable())
             ctl.skipAnimation();
+        if (hit(kPlay) && ctl.state() == ControlRGN_Playing::kWarningState)
+            ctl.playSelection();
         if (ctl.idle())
             setStep(ctl.finished() ? 8 : ctl.exchangeSelect() ? 4 : 5);
         break;
     case 7:
+        // A game restored after its last play: the table as it was left, then its end as it came.
+        ctl.resumeDecided(level_, jokers_, c[rgn_common::StartSeat], true);
+        gameEnd();
+        break;
     case 8:
         gameEnd();
         break;

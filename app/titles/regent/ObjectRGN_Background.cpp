@@ -29,6 +29,8 @@ bool ObjectRGN_Background::load()
 
 bool ObjectRGN_Background::isReady() { return h_.ready(); }
 
+bool ObjectRGN_Background::buttonShown() const { return h_[7].isVisible(); }
+
 void ObjectRGN_Background::onStart()
 {
     h_.showStopped(kBg, 0);

@@ -45,6 +45,9 @@ public:
     void pressButtonA() { h_.playThenHide(7, 5); }
     void pressButtonB() { h_.playThenHide(7, 6); }
     void pressButtonC() { h_.playThenHide(7, 7); }
+    // Between the player's turns the button is not offered.
+    void hideButton() { h_.hide(7); }
+    bool buttonShown() const;
     // The base picture's bank: the state of the game it shows.
     std::uint32_t baseBank() const { return h_.bank(0); }
 

@@ -54,6 +54,8 @@ bool ObjectRGN_Card::isReady()
     return fx_.ready() && table_.ready() && joker_.ready();
 }
 
+bool ObjectRGN_Card::tableSlotShown(std::uint32_t k) const { return k < kSlots && table_[k].isVisible(); }
+
 void ObjectRGN_Card::onStart()
 {
     for (std::size_t i = 1; i <= 5; ++i)
@@ -258,9 +260,19 @@ void ObjectRGN_Card::setDebugView(bool on)
         visible_[g] = debug_;
 }
 
+void ObjectRGN_Card::playOutCards(const bool* slots, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count && i < held_; ++i)
+        if (slots[i]) {
+            raised_[i] = 0;
+            playOutCard(i);
+        }
+    handHeld_ = 1;
+}
+
 bool ObjectRGN_Card::refreshFromTable(const RegentTable& table)
 {
-    for (std::uint32_t s = 0; s < kSeats; ++s) {
+    for (std::uint32_t s = handHeld_ ? 1 : 0; s < kSeats; ++s) {
         const RegentHand& hand = table.hand(s);
         if (s == 0)
             held_ = std::min<std::uint32_t>(hand.count(), kHand);

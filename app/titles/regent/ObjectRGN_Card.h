@@ -34,11 +34,18 @@ public:
     void enableCard(std::uint32_t slot) { playSlot(slot, 7); }
     void markCard(std::uint32_t slot);
     void playOutCard(std::uint32_t slot) { playSlot(slot, slot < kHand && marked_[slot] ? 15 : 8); }
+    // The player's played cards leave the hand where they lay; the hand keeps its places (the
+    // table's relayouts leave it) until settleHand, when the rest closes up.
+    void playOutCards(const bool* slots, std::uint32_t count);
+    void settleHand() { handHeld_ = 0; }
+    bool handHeld() const { return handHeld_ != 0; }
     // The card received in the exchange.
     void flashCard(std::uint32_t slot);
     // A card that cannot be chosen rests on its still bank.
     void setCardStill(std::uint32_t slot, bool still);
     bool marked(std::uint32_t slot) const { return slot < kHand && marked_[slot] != 0; }
+    // Whether table slot k (a card of the current trick) is drawn.
+    bool tableSlotShown(std::uint32_t k) const;
     // The player's selection, given every frame: a selected card of the hand is drawn lifted
     // (its raise animation played as the selection takes it), every other card sits down.
     void showLifts(const bool* selected, std::uint32_t count);
@@ -67,7 +74,7 @@ private:
     std::uint8_t visible_[kSeats] = {1, 0, 0, 0};
     float hold_[12] = {};
     std::uint8_t holdAlpha_ = 255; // the latest play's fade, from the hold-position cast
-    std::uint8_t shown_ = 1, debug_ = 0;
+    std::uint8_t shown_ = 1, debug_ = 0, handHeld_ = 0;
     std::uint32_t held_ = kHand; // the player's cards the table holds: the slots past them stay hidden
 };
 

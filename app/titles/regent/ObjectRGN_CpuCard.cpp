@@ -1,6 +1,7 @@
 // Regent's computer players' card backs, fanned about each seat's pivot by the number of cards held.
 #include "regent/ObjectRGN_CpuCard.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "GameLib/MicaHandle.h"
@@ -48,6 +49,13 @@ void ObjectRGN_CpuCard::update()
 {
     for (RegentHandles& g : groups_)
         g.update();
+    // A played card goes once its play-out has run.
+    for (std::uint32_t g = 0; g < 3; ++g)
+        for (std::uint32_t i = shown_[g]; i < kCards; ++i) {
+            glb::MicaHandle& h = groups_[g][i];
+            if (h.isVisible() && h.getAnime() == kPlayOut && h.isEnd())
+                h.setVisible(false);
+        }
 }
 
 void ObjectRGN_CpuCard::draw(glb::SceneHandle* scene)
@@ -97,7 +105,7 @@ void ObjectRGN_CpuCard::playOutCard(std::uint32_t group, std::uint32_t card)
     if (group >= 3 || card >= kCards)
         return;
     glb::MicaHandle& h = groups_[group][card];
-    h.setAnime(2);
+    h.setAnime(kPlayOut);
     h.setFrame(0.0f);
     h.play();
 }
@@ -105,9 +113,17 @@ void ObjectRGN_CpuCard::playOutCard(std::uint32_t group, std::uint32_t card)
 bool ObjectRGN_CpuCard::refreshFromTable(const RegentTable& table)
 {
     for (std::uint32_t g = 0; g < 3; ++g) {
-        shown_[g] = table.hand(g + 1).count();
-        for (std::uint32_t i = 0; i < kCards; ++i)
-            groups_[g][i].setVisible(i < shown_[g]);
+        const std::uint32_t before = shown_[g];
+        shown_[g] = std::min<std::uint32_t>(table.hand(g + 1).count(), kCards);
+        for (std::uint32_t i = 0; i < kCards; ++i) {
+            glb::MicaHandle& h = groups_[g][i];
+            const bool leaving = i < before || (h.isVisible() && h.getAnime() == kPlayOut && !h.isEnd());
+            h.setVisible(i < shown_[g] || leaving);
+        }
+        // The cards a play took leave from the top of the fan.
+        if (shown_[g] < before)
+            for (std::uint32_t i = shown_[g]; i < before; ++i)
+                playOutCard(g, i);
     }
     return true;
 }

@@ -28,6 +28,7 @@ public:
     bool refreshFromTable(const RegentTable& table);
 
 private:
+    static constexpr std::int32_t kPlayOut = 2; // the fan card's bank that plays it out
     RegentHandles groups_[3];
     std::uint32_t shown_[3] = {};
 };

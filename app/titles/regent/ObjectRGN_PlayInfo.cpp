@@ -176,6 +176,9 @@ void ObjectRGN_PlayInfo::hideWarning()
     warning_ = 0;
 }
 
+void ObjectRGN_PlayInfo::hideButtonCaption() { h_.hide(kCaption); }
+bool ObjectRGN_PlayInfo::buttonCaptionShown() const { return h_[kCaption].isVisible(); }
+
 bool ObjectRGN_PlayInfo::playMarkShown() const { return h_[kSecondButton].isVisible(); }
 
 std::int32_t ObjectRGN_PlayInfo::arrowSeat() const

@@ -44,6 +44,8 @@ public:
     void pressSecondButtonA() { h_.playThen(kSecondButton, 5, 0); }
     void pressSecondButtonB() { h_.playThen(kSecondButton, 6, 0); }
     bool playMarkShown() const;
+    void hideButtonCaption();
+    bool buttonCaptionShown() const;
     // The seat the arrow points at (its looping bank seat + 4), -1 while it points nowhere.
     std::int32_t arrowSeat() const;
     // The bubble of computer opponent 0..2 says line 0..13 for a second.

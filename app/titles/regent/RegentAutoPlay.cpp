@@ -34,6 +34,8 @@ RegentGameResult playRegentGame(GameLogicRGN& core, bool log)
         uint8_t selection[10];
         if (core.cpu().cpuTurn(table, core.random(), 10, selection) == 0) {
             ++r.passes;
+            if (log)
+                core.logPass();
             continue;
         }
         ++r.plays;

@@ -105,6 +105,10 @@ void RegentLiveStage::resetMarks()
         info->hideArrow();
         info->hideWarning();
     }
+    // The button is offered at the player's turn (and in the exchange once a card is chosen).
+    hideButton();
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->settleHand();
     // The last game's banners, cut-ins, win display and panels all go with the new round.
     if (ObjectRGN_PlayMessage* m = objects_.playMessage()) {
         m->closeChanceMessages();
@@ -318,6 +322,29 @@ void RegentLiveStage::playerTurn()
         info->showButtonIdle();
 }
 
+void RegentLiveStage::playOutCards(const bool* slots, std::uint32_t count)
+{
+    if (ObjectRGN_Card* cards = objects_.card())
+        cards->playOutCards(slots, count);
+}
+
+void RegentLiveStage::handSettled()
+{
+    ObjectRGN_Card* cards = objects_.card();
+    if (cards == nullptr || !cards->handHeld())
+        return;
+    cards->settleHand();
+    refreshTable();
+}
+
+void RegentLiveStage::hideButton()
+{
+    if (ObjectRGN_Background* bg = objects_.background())
+        bg->hideButton();
+    if (ObjectRGN_PlayInfo* info = objects_.playInfo())
+        info->hideButtonCaption();
+}
+
 void RegentLiveStage::resumed()
 {
     if (ObjectRGN_Card* cards = objects_.card())
@@ -331,7 +358,10 @@ void RegentLiveStage::refreshTable()
 {
     if (table_ == nullptr)
         return;
-    if (ObjectRGN_Card* cards = objects_.card()) {
+    if (ObjectRGN_Card* cards = objects_.card(); cards && cards->handHeld()) {
+        // The played cards are still leaving: the hand is laid out again once they are gone.
+        cards->refreshFromTable(*table_);
+    } else if (cards) {
         cards->refreshFromTable(*table_);
         // The player's cards rest again when the hand changed (a play, the exchange: the places
         // hold other cards); else they keep what they show.

@@ -53,6 +53,9 @@ public:
     void lowerMusic() override;
     void resumed() override;
     void playerTurn() override;
+    void hideButton() override;
+    void playOutCards(const bool* slots, std::uint32_t count) override;
+    void handSettled() override;
     // The REGAL level of the game on the backgrounds, the joker's streak in the commentary's mood.
     void showLevel(std::uint32_t level, std::uint32_t jokers);
 

@@ -147,8 +147,13 @@ void RegentTitle::setupDemoPresets()
 
 void RegentTitle::restoreLastGame()
 {
-    if (GameLogicRGN* c = core())
-        c->restoreScenario();
+    GameLogicRGN* c = core();
+    if (c == nullptr || c->restoreScenario())
+        return;
+    // A record that does not replay would leave a half-dealt table that reads as a game someone
+    // won: the game in progress is dealt again, at its level and on its bet.
+    deal();
+    c->beginScenario();
 }
 
 void RegentTitle::deal()

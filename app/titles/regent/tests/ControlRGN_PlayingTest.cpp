@@ -501,3 +501,59 @@ TEST(ControlRGNPlaying, AForcedDealTextReadsAsAStreamReadsIt)
 }
 
 } // namespace
+
+namespace {
+
+// What the card display is asked to play out.
+class OutLog : public CueLog {
+public:
+    void playOutCards(const bool* slots, std::uint32_t count) override
+    {
+        std::vector<std::uint32_t> out;
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (slots[i])
+                out.push_back(i);
+        played.push_back(out);
+    }
+    void handSettled() override { ++settled; }
+    std::vector<std::vector<std::uint32_t>> played;
+    int settled = 0;
+};
+
+// A play that leaves only dead cards: the warning shows; PLAY while it shows is refused with cue
+// 26 and plays nothing; PLAY after it plays the cards, which leave the hand from their own slots.
+TEST(ControlRGNPlaying, PlayDuringTheDeadCardWarningIsRefusedAndTheCardsLeaveFromTheirSlots)
+{
+    app::GameLogicRGN core(5, 3);
+    // Two 6s, an 8 and a 2: the pair of 6s leaves only cards no game can end on.
+    lay(core, {regentCode(0, 5), regentCode(1, 5), regentCode(2, 7), regentCode(3, 14)}, 0);
+    OutLog stage;
+    ControlRGN_Playing c(core, 2, &stage);
+    c.resumeRound(0, 0, 0, 0, 0, false);
+    ASSERT_TRUE(c.idle());
+    c.toggleCard(0);
+    if (!c.selected(1))
+        c.toggleCard(1);
+    ASSERT_TRUE(c.selected(0) && c.selected(1) && !c.selected(2) && !c.selected(3));
+    ASSERT_EQ(c.checkSelection(), app::kSelectDeadCards);
+    c.playSelection();
+    ASSERT_EQ(c.state(), ControlRGN_Playing::kWarningState);
+    stage.cues.clear();
+    c.playSelection();
+    EXPECT_EQ(stage.cues, std::vector<std::uint32_t>{26}) << "PLAY during the warning";
+    EXPECT_EQ(core.table().handCount(0), 4u);
+    EXPECT_TRUE(stage.played.empty());
+    for (int f = 0; f < 60 && !c.idle(); ++f)
+        c.update();
+    ASSERT_TRUE(c.idle());
+    c.playSelection();
+    EXPECT_EQ(core.table().handCount(0), 2u);
+    ASSERT_EQ(stage.played.size(), 1u);
+    EXPECT_EQ(stage.played[0], (std::vector<std::uint32_t>{0, 1}));
+    const int settled = stage.settled;
+    for (int f = 0; f < 200 && stage.settled == settled; ++f)
+        c.update();
+    EXPECT_GT(stage.settled, settled) << "the hand closes up after the play's display";
+}
+
+} // namespace
