@@ -22,7 +22,7 @@ namespace glb {
 using obsidian::s32;
 
 namespace {
-zirconMica::SpriteShaders gSpriteShaders; // named registry: set once by the start-up
+zirconMica::SpriteShaders gSpriteShaders; // named registry: set by a caller without the framework's shaders
 }
 
 void setSpriteShaders(const zirconMica::SpriteShaders& shaders) { gSpriteShaders = shaders; }

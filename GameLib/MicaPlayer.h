@@ -21,8 +21,9 @@ class MicaSprite;
 class SceneHandle;
 class TextureContainer;
 
-// The shader pairs the 2D players draw with; the handle layer's start-up
-// registers them. Without them the sprite draws nothing.
+// Shader pairs for the 2D players in place of the framework's own, for a
+// caller without the framework's shader manager (tests, tools); none set:
+// each sprite selects the framework's (Sprite.h).
 void setSpriteShaders(const zirconMica::SpriteShaders& shaders);
 const zirconMica::SpriteShaders& spriteShaders();
 

@@ -9,6 +9,7 @@
 #include "GameLib/Resource.h"
 #include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
+#include "GameLib/UserShaderTable.h"
 #include "jade_jasper/AnimationBridge.h"
 #include "jade_jasper/SimpleAnim.h"
 #include "jasper/resource/ModelLoader.h"
@@ -64,12 +65,19 @@ bool ModelHandle::load(const char* fileName, std::uint32_t trackCount)
 
 void ModelHandle::chooseShaders(jasper::scene::element::Mesh* mesh, bool reselect)
 {
-    // No user shader is ever registered in this system, so every mesh takes
-    // the shader manager's selection.
-    if (reselect)
+    // A mesh whose material names a registered user shader draws with it; the others take the shader
+    // manager's selection.
+    const UserShaderTable* table = userShaderTable();
+    const UserShader* user = table != nullptr ? table->findForMesh(mesh) : nullptr;
+    if (user != nullptr) {
+        applyUserShader(*user, mesh, reselect ? UserShaderUse::Draw : UserShaderUse::Build, sceneParameters());
+        if (!reselect)
+            mesh->initialize();
+    } else if (reselect) {
         mesh->reselectShaders(sceneParameters());
-    else
+    } else {
         mesh->setup(sceneParameters());
+    }
 }
 
 void ModelHandle::onLoaded(Resource* resource)

@@ -6,6 +6,7 @@
 #include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/TextureHandle.h"
+#include "GameLib/UserShaderTable.h"
 #include "jasper/resource/Batch.h"
 #include "jasper/resource/Buffer.h"
 #include "jasper/resource/State.h"
@@ -39,7 +40,8 @@ std::uint32_t verticesOf(std::uint32_t type)
 }
 } // namespace
 
-PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool textured, bool screenSpace)
+PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool textured, bool screenSpace,
+                                 const UserShader* userShader)
     : _textured(textured ? 1 : 0), _screenSpace(screenSpace ? 1 : 0), _type(type > kQuads ? kQuads : type),
       _count(count), _perPrimitive(verticesOf(_type))
 {
@@ -50,7 +52,12 @@ PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool t
         _declaration->addElement(kUsageTexCoord, kTypeFloat2, 0);
     _declaration->addElement(kUsageColour, kTypeUByte4N, 0);
     _declaration->commit();
-    const zirconMica::SpriteShaders& shaders = spriteShaders();
+    // With the framework's shader manager the mesh's selector chooses the shaders, and the materials take the
+    // parameter layouts of what it chose (2D for a screen-space mesh, 3D for a world-space one). Without one,
+    // the shaders set for sprites. A user shader brings its own.
+    const bool selected = userShader == nullptr && zircon::resource::ShaderManager::getInstance() != nullptr;
+    const zirconMica::SpriteShaders shaders =
+        userShader != nullptr || selected ? zirconMica::SpriteShaders{} : spriteShaders();
     if (count > 0) {
         _vertexBuffer = jasper::resource::VertexBuffer::create();
         if (_vertexBuffer != nullptr &&
@@ -87,6 +94,8 @@ PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool t
             state->setDepthTestEnable(false);
             state->setDepthWriteEnable(false);
         }
+        if (userShader != nullptr)
+            state->addStaticUserParameterS32("tsUserShader", 1);
         jasper::scene::element::Material* material = shape->getMaterial();
         material->setState(state);
         if (shaders.vertexFormat != nullptr)
@@ -94,25 +103,32 @@ PrimitiveHandle::PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool t
         if (shaders.pixelFormat != nullptr)
             material->setPixelShaderFormat(shaders.pixelFormat);
         material->prepareCommands();
-        material->setVertexShader(_textured ? shaders.texturedVertex : shaders.colouredVertex, 0);
-        material->setPixelShader(_textured ? shaders.texturedPixel : shaders.colouredPixel, 0);
+        if (!selected && userShader == nullptr) {
+            material->setVertexShader(_textured ? shaders.texturedVertex : shaders.colouredVertex, 0);
+            material->setPixelShader(_textured ? shaders.texturedPixel : shaders.colouredPixel, 0);
+        }
         _mesh->addShape(shape);
         _batches[i] = batch;
         _shapes[i] = shape;
         _states[i] = state;
     }
     if (_screenSpace != 0) {
-        // The registered pairs are the framework's 2D set: the mesh keeps to that set whenever a scene unit
-        // has its shaders chosen again.
-        _mesh->setAlternateShaderSet(1);
-        return;
-    }
-    // A world-space mesh draws with the effects of its screen's post-effect set-up (its depth output for depth
-    // of field) and the framework's 3D shaders for them.
-    if (const PostEffectManager* effects = getPostEffectManager(currentScreen()))
+        // The framework's 2D set, kept whenever a scene unit has the mesh's shaders chosen again.
+        if (userShader == nullptr)
+            _mesh->setAlternateShaderSet(1);
+    } else if (const PostEffectManager* effects = getPostEffectManager(currentScreen())) {
+        // A world-space mesh draws with the effects of its screen's post-effect set-up (its depth output for
+        // depth of field) and the framework's 3D shaders for them.
         _mesh->setRenderFlags(effects->getFlags(), 0);
-    if (zircon::resource::ShaderManager::getInstance() != nullptr)
-        _mesh->reselectShaders(nullptr);
+    }
+    if (userShader != nullptr) {
+        applyUserShader(*userShader, _mesh, UserShaderUse::Build);
+    } else if (selected) {
+        // A material's layout is set once: the first choice sets it.
+        _mesh->selectShaders(nullptr, true);
+        for (jasper::scene::element::GeometryShape* shape : _shapes)
+            shape->getMaterial()->prepareCommands();
+    }
 }
 
 PrimitiveHandle::~PrimitiveHandle()

@@ -24,6 +24,7 @@ namespace glb {
 
 class SceneHandle;
 class TextureHandle;
+struct UserShader;
 
 class PrimitiveHandle {
 public:
@@ -41,10 +42,12 @@ public:
     };
 
     // Room for count primitives and count batches between two flushes.
-    // Screen-space primitives are in 1280 x 1024 screen units and drawn with
-    // the registered 2D shader pairs; world-space ones go through the handle's
-    // matrix and the framework's 3D shaders.
-    PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool textured, bool screenSpace);
+    // Screen-space primitives are in the pixels of their scene's viewport
+    // and drawn with the framework's 2D shaders; world-space ones go through
+    // the handle's matrix and the framework's 3D shaders. A user shader (not
+    // owned) replaces either selection.
+    PrimitiveHandle(std::uint32_t type, std::uint32_t count, bool textured, bool screenSpace,
+                    const UserShader* userShader = nullptr);
     virtual ~PrimitiveHandle();
     PrimitiveHandle(const PrimitiveHandle&) = delete;
     PrimitiveHandle& operator=(const PrimitiveHandle&) = delete;
@@ -134,7 +137,10 @@ private:
 // The quad form for 2D sprites and rectangles.
 class SpriteHandle : public PrimitiveHandle {
 public:
-    SpriteHandle(bool textured, std::uint32_t count) : PrimitiveHandle(kQuads, count, textured, true) {}
+    SpriteHandle(bool textured, std::uint32_t count, const UserShader* userShader = nullptr)
+        : PrimitiveHandle(kQuads, count, textured, true, userShader)
+    {
+    }
     void setUseMatrix(bool on) { _useMatrix = on ? 1 : 0; }
     // One quad; with use-matrix its corners go through the handle's matrix.
     void putRect(float x, float y, float width, float height, ore::Color32 colour, float left = 0.0f,

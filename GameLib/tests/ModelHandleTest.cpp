@@ -13,8 +13,17 @@
 #include "GameLib/AnimeTrackTable.h"
 #include "GameLib/ResourceLoader.h"
 #include "GameLib/SceneHandle.h"
+#include "GameLib/UserShaderTable.h"
 #include "HandleTestSupport.h"
 #include "ModelFixture.h"
+#include "SpriteTestShaders.h"
+#include "jasper/resource/ShaderLoder.h"
+#include "jasper/scene/element/Material.h"
+#include "jasper/scene/element/Shape.h"
+#include "modeldata/Enums.h"
+#include "modeldata/Resource.h"
+#include "modeldata/State.h"
+#include "modeldata/Tree.h"
 #include "ReportCollector.h"
 #include "jade_jasper/JadeSystem.h"
 #include "jade_jasper/Libjade.h"
@@ -260,6 +269,65 @@ TEST_F(ModelHandleTest, DrawTakesTheScenesKeyIntoItsMeshesOnce)
     scene.setBaseMask(0x27);
     model.draw(&scene);
     EXPECT_EQ(mesh->_environmentKey, 0x25u);
+    frame();
+}
+
+// A quad whose material carries the integer user parameter "tsUserShaderId" = id.
+modelfixture::Bytes markedQuad(std::int32_t id)
+{
+    modelfixture::ModelBuilder b("marked");
+    topaz::State* state = b.addState("marked/state", "modelfixture", {});
+    state->createUserParameters(1);
+    topaz::Parameter* p = state->getUserParameter(0);
+    auto* v = static_cast<topaz::Variant*>(topaz::Variant::ensureClass()->create());
+    p->_name = "tsUserShaderId";
+    v->_variantType = 1;
+    v->_valueS32 = id;
+    p->_value = v;
+    b.keep(p);
+    b.keep(v);
+    topaz::VertexDeclaration* layout = b.addDeclaration("marked/layout", {{topaz::kVIS_POSITION, topaz::kVET_FLOAT3, 0}});
+    const float vertices[12] = {-0.5f, 0.5f, 0, 0.5f, 0.5f, 0, -0.5f, -0.5f, 0, 0.5f, -0.5f, 0};
+    topaz::VertexBuffer* vb = b.addVertexBuffer("marked/vertices", layout, vertices, sizeof vertices, 12);
+    topaz::IndexBuffer* ib = b.addIndexBuffer("marked/indices", {0, 1, 2, 2, 1, 3});
+    topaz::Mesh* mesh = b.addMesh("marked/mesh");
+    b.addShape(mesh, "marked/shape", state, b.addBatch("marked/batch", vb, ib, 0, 6, 0, 3));
+    b.addNode(b.addTree("marked/tree"), "marked/root", nullptr, mesh);
+    return b.file();
+}
+
+TEST_F(ModelHandleTest, AMeshWhoseMaterialNamesAUserShaderDrawsWithIt)
+{
+    glb::UserShaderTable table;
+    table.setMarkerName("tsUserShaderId");
+    auto* pair = glb_test::colouredUserShader("userModel");
+    ASSERT_EQ(table.add(pair), 0u);
+    glb::setUserShaderTable(&table);
+    struct Case {
+        std::int32_t id;
+        bool user;
+    } cases[] = {{0, true}, {3, false}}; // an id without an entry keeps the selection
+    for (const Case& c : cases) {
+        glb::ModelHandle model;
+        const std::string name = "marked" + std::to_string(c.id) + ".tpo";
+        ASSERT_TRUE(model.load(name.c_str(), 0));
+        loader.update();
+        arrive(name.c_str(), markedQuad(c.id));
+        ASSERT_TRUE(model.isLoaded()) << c.id;
+        jasper::scene::element::Mesh* mesh = model.getSceneTree()->getMesh(0);
+        ASSERT_NE(mesh, nullptr);
+        jasper::scene::element::Material* material = mesh->getShape(0)->getMaterial();
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(material->getVertexShader() == pair->vertex->getShader(), c.user) << c.id << " pass " << pass;
+            EXPECT_EQ(material->getPixelShader() == pair->pixel->getShader(), c.user) << c.id << " pass " << pass;
+            // A draw under a new key chooses the shaders again: the user shader still.
+            glb::SceneHandle scene(4, 8, 4, 4);
+            scene.setBaseMask(0x24);
+            model.draw(&scene);
+            frame();
+        }
+    }
+    glb::setUserShaderTable(nullptr);
     frame();
 }
 

@@ -8,12 +8,23 @@
 #include "GameLib/ScreenContext.h"
 #include "GameLib/TextureHandle.h"
 #include "jasper/scene/element/Shape.h"
+#include "GameLib/UserShaderTable.h"
+#include "basalt/LogCapture.h"
 #include "HandleTestSupport.h"
+#include "SpriteTestShaders.h"
+#include "jasper/resource/ShaderLoder.h"
 #include "jasper/resource/State.h"
 #include "jasper/resource/Texture.h"
 #include "jasper/scene/element/Material.h"
 #include "math/Matrix34.h"
+#include "anim2d/Sprite.h"
+#include "jasper/resource/Shader.h"
 #include "zircon/cjasper/FrameworkElements.h"
+#include "zircon/resource/ShaderFlagSet.h"
+#include "zircon/resource/ShaderManager.h"
+#include "zircon/resource/ShaderSelector.h"
+#include "zircon/resource/format/PS2D.h"
+#include "zircon/resource/format/VS2D.h"
 
 #include <cstring>
 
@@ -183,6 +194,7 @@ class FrameworkPrimitiveTest : public glb_test::FrameworkShaderTest {};
 
 TEST_F(FrameworkPrimitiveTest, ScreenShapesUseThe2DSetAndWorldShapesTheirMatrixAndTheScreensEffects)
 {
+    oreUtil::LogCapture log;
     glb::PostEffectManager effects(0);
     glb::PostEffectManager::Config config;
     config.depthOfField = 1; // flag bit 1: the depth output depth of field reads
@@ -222,6 +234,168 @@ TEST_F(FrameworkPrimitiveTest, ScreenShapesUseThe2DSetAndWorldShapesTheirMatrixA
     glb::setPostEffectManager(0, nullptr);
     effects.release();
     frame();
+    for (const std::string& m : log.logger.messages)
+        ADD_FAILURE() << m;
+}
+
+TEST_F(FrameworkPrimitiveTest, SpritesAndScreenHandlesTakeTheFrameworks2DShadersAndTheirMeshesReselect)
+{
+    oreUtil::LogCapture log;
+    using namespace zircon::resource;
+    ShaderManager* shaders = ShaderManager::getInstance();
+    ASSERT_NE(shaders, nullptr);
+    auto flags = [](std::initializer_list<std::uint32_t> bits) {
+        ShaderFlagSet set;
+        for (std::uint32_t bit : bits)
+            set.set(bit);
+        return set;
+    };
+    // The sprite's pairs by flag number: colour 4, one texture coordinate 20, texture 0 with its coordinates 53,
+    // one texture 52.
+    const zirconMica::SpriteShaders pairs = zirconMica::frameworkSpriteShaders();
+    EXPECT_EQ(pairs.texturedVertex, shaders->getVertexShader2D(flags({4, 20})));
+    EXPECT_EQ(pairs.texturedPixel, shaders->getPixelShader2D(flags({4, 53, 52})));
+    EXPECT_EQ(pairs.colouredVertex, shaders->getVertexShader2D(flags({4})));
+    EXPECT_EQ(pairs.colouredPixel, shaders->getPixelShader2D(flags({4})));
+    EXPECT_NE(pairs.texturedPixel, shaders->getPixelShader2D(flags({4, 20, 52})));
+    for (jasper::resource::Shader* shader :
+         {pairs.texturedVertex, pairs.texturedPixel, pairs.colouredVertex, pairs.colouredPixel})
+        ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(pairs.vertexFormat, format::VS2D::getInstance());
+    EXPECT_EQ(pairs.pixelFormat, format::PS2D::getInstance());
+
+    // Made without shaders of their own, both meshes are on the 2D set and chose their shaders through it.
+    ShaderSelector2D* selector = shaders->getSelector2D();
+    ASSERT_NE(selector, nullptr);
+    zirconMica::Sprite sprite(2, {});
+    glb::SpriteHandle textured(true, 2);
+    glb::SpriteHandle coloured(false, 2);
+    frame();
+    struct Mesh {
+        zircon::cjasper::Mesh* mesh;
+        const char* what;
+    } meshes[] = {{sprite.getMesh(), "sprite"}, {textured.getMesh(), "textured"}, {coloured.getMesh(), "coloured"}};
+    for (const Mesh& m : meshes) {
+        ASSERT_NE(m.mesh, nullptr) << m.what;
+        EXPECT_TRUE(m.mesh->usesAlternateShaderSet()) << m.what;
+        for (std::uint32_t i = 0; i < m.mesh->getShapeNumber(); ++i) {
+            jasper::scene::element::Shape* shape = m.mesh->getShape(i);
+            jasper::scene::element::Material* material = shape->getMaterial();
+            jasper::resource::State* state = material->getState();
+            ASSERT_NE(material->getVertexShader(), nullptr) << m.what << i;
+            ASSERT_NE(material->getPixelShader(), nullptr) << m.what << i;
+            EXPECT_EQ(material->getVertexShader(), selector->selectVertexShader(state, shape, material)) << m.what << i;
+            EXPECT_EQ(material->getPixelShader(), selector->selectPixelShader(state, shape, material)) << m.what << i;
+        }
+    }
+    EXPECT_EQ(textured.getMesh()->getShape(0)->getMaterial()->getVertexShader(), pairs.texturedVertex);
+    EXPECT_EQ(coloured.getMesh()->getShape(0)->getMaterial()->getPixelShader(), pairs.colouredPixel);
+
+    // A closed batch of the sprite draws with the pair of its kind.
+    const float corners[8] = {0, 0, 8, 0, 0, 8, 8, 8};
+    const std::uint8_t colours[16] = {};
+    sprite.addColouredQuad(corners, colours, nullptr, nullptr);
+    sprite.closeBatch();
+    frame();
+    EXPECT_EQ(sprite.getShape(0)->getMaterial()->getVertexShader(), pairs.colouredVertex);
+    EXPECT_EQ(sprite.getShape(0)->getMaterial()->getPixelShader(), pairs.colouredPixel);
+    sprite.resetFrame();
+    frame();
+    for (const std::string& m : log.logger.messages)
+        ADD_FAILURE() << m; // no layout clash, no shader left unselected
+}
+
+// Chooses one pair for everything and counts its calls.
+struct FixedSelector : jasper::resource::ShaderSelector {
+    jasper::resource::Shader* selectVertexShader(jasper::resource::State*, jasper::scene::element::Shape*,
+                                                 jasper::scene::element::Material*) override
+    {
+        ++calls;
+        return vertex;
+    }
+    jasper::resource::Shader* selectPixelShader(jasper::resource::State*, jasper::scene::element::Shape*,
+                                                jasper::scene::element::Material*) override
+    {
+        ++calls;
+        return pixel;
+    }
+    jasper::resource::Shader* vertex = nullptr;
+    jasper::resource::Shader* pixel = nullptr;
+    int calls = 0;
+};
+
+TEST_F(FrameworkPrimitiveTest, AUserShaderReplacesTheSelectionOfAHandlesMesh)
+{
+    oreUtil::LogCapture log;
+    using zircon::resource::ShaderManager;
+    glb::UserShaderTable table;
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_GE(table.capacity(), 16u);
+    // Entry 0: a pair in layouts of its own; entry 1: a selector.
+    auto* pair = glb_test::colouredUserShader("userCol");
+    ASSERT_NE(pair->vertex->getShader(), nullptr);
+    ASSERT_NE(pair->pixel->getShader(), nullptr);
+    EXPECT_EQ(table.add(pair), 0u);
+    const zirconMica::SpriteShaders framework = zirconMica::frameworkSpriteShaders();
+    FixedSelector selector;
+    selector.vertex = framework.colouredVertex;
+    selector.pixel = framework.colouredPixel;
+    auto* chosen = new glb::UserShader;
+    chosen->selector = &selector;
+    EXPECT_EQ(table.add(chosen), 1u);
+    EXPECT_EQ(table.find(1), chosen);
+    EXPECT_EQ(table.find(2), nullptr);
+    EXPECT_EQ(table.find(-1), nullptr);
+
+    struct Case {
+        const glb::UserShader* user;
+        jasper::resource::Shader *vertex, *pixel;
+        const char* what;
+    } cases[] = {{pair, pair->vertex->getShader(), pair->pixel->getShader(), "pair"},
+                 {chosen, framework.colouredVertex, framework.colouredPixel, "selector"}};
+    for (const Case& c : cases) {
+        selector.calls = 0;
+        glb::SpriteHandle sprite(false, 2, c.user);
+        frame();
+        ASSERT_NE(sprite.getMesh(), nullptr);
+        EXPECT_FALSE(sprite.getMesh()->usesAlternateShaderSet()) << c.what;
+        EXPECT_EQ(ShaderManager::getInstance()->getOverrideSelector(), nullptr) << c.what;
+        EXPECT_EQ(selector.calls, c.user == chosen ? 4 : 0) << c.what; // two shapes, two stages
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            jasper::scene::element::Material* material = sprite.getShape(i)->getMaterial();
+            const jasper::resource::StaticUserParameter* marker =
+                material->getState()->getStaticUserParameter("tsUserShader");
+            ASSERT_NE(marker, nullptr) << c.what;
+            EXPECT_EQ(marker->getS32(), 1) << c.what;
+            EXPECT_EQ(material->getVertexShader(), c.vertex) << c.what << i;
+            EXPECT_EQ(material->getPixelShader(), c.pixel) << c.what << i;
+            EXPECT_EQ(material->getVertexShaderCommand().getFormat(), c.vertex->getFormat()) << c.what << i;
+            EXPECT_EQ(material->getPixelShaderCommand().getFormat(), c.pixel->getFormat()) << c.what << i;
+        }
+    }
+    glb::SpriteHandle plain(false, 1);
+    EXPECT_EQ(plain.getShape(0)->getMaterial()->getState()->getStaticUserParameter("tsUserShader"), nullptr);
+    frame();
+
+    // A mesh names its entry through the marker parameter of its first material that has one.
+    glb::SpriteHandle named(false, 2);
+    EXPECT_EQ(table.findForMesh(named.getMesh()), nullptr);
+    auto mark = [&named](std::uint32_t shape, std::int32_t id) {
+        jasper::resource::State* state = named.getShape(shape)->getMaterial()->getState();
+        state->reserveUserParameters(1);
+        state->addUserParameterS32("tsUserShaderId", id);
+    };
+    mark(1, 1);
+    EXPECT_EQ(table.findForMesh(named.getMesh()), nullptr); // no marker name: no mesh names one
+    table.setMarkerName("tsUserShaderId");
+    EXPECT_EQ(table.findForMesh(named.getMesh()), chosen);
+    mark(0, 5);
+    EXPECT_EQ(table.findForMesh(named.getMesh()), nullptr); // the first one names no entry
+    table.clear();
+    EXPECT_EQ(table.size(), 0u);
+    frame();
+    for (const std::string& m : log.logger.messages)
+        ADD_FAILURE() << m;
 }
 
 } // namespace

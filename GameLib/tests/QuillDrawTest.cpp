@@ -53,11 +53,10 @@ class QuillDrawTest : public glb_test::FrameworkShaderTest {
 protected:
     explicit QuillDrawTest(d3d9::Backend backend = d3d9::Backend::Null) : FrameworkShaderTest(backend) {}
 
-    // One frame: a debug rectangle over pixels 16 .. 32 x 12 .. 24 of the 64 x 48 target.
+    // One frame: a debug rectangle over pixels 16 .. 32 x 12 .. 24 of the 64 x 48 target, drawn by the
+    // framework's 2D shaders, which place a screen-space primitive in the pixels of its scene's viewport.
     void drawFrames(jasper::CopyBuffer* buffer)
     {
-        glb_test::SpriteTestShaders shaders;
-        glb::setSpriteShaders(shaders.shaders);
         glb::RenderTargetManager targets(0);
         ASSERT_TRUE(targets.initialize({142, 1}));
         ASSERT_TRUE(targets.createTarget(0, 0, 2, 64, 48, 0, false, 0));
@@ -69,11 +68,10 @@ protected:
             scene.registerScene(10);
             glb::PrimitiveHandle triangles(glb::PrimitiveHandle::kTriangles, 8, false, true);
             ScriptGraphics graphics;
-            const float ux = 1280.0f / 64, uy = 1024.0f / 48;
             for (int i = 0; i < 4; ++i) {
                 graphics.primitives.resetFrame();
                 // Red, green, blue, alpha in memory order: red.
-                EXPECT_EQ(quill::drawDebugRect(16 * ux, 12 * uy, 16 * ux, 12 * uy, 0xFF0000FFu, nullptr), 1);
+                EXPECT_EQ(quill::drawDebugRect(16, 12, 16, 12, 0xFF0000FFu, nullptr), 1);
                 EXPECT_EQ(glb::drawQuillFrame(graphics.context, graphics.primitives, triangles, &scene), 2u);
                 if (i == 3 && buffer)
                     scene.getScene()->requestCopyToBuffer(buffer);
@@ -82,7 +80,6 @@ protected:
         }
         glb::setRenderTargetManager(0, nullptr);
         targets.release();
-        glb::setSpriteShaders({});
         frame();
     }
 };

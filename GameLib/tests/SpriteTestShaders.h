@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "GameLib/UserShaderTable.h"
 #include "anim2d/Sprite.h"
+#include "jasper/resource/ShaderLoder.h"
 #include "jasper/resource/ResourceManager.h"
 #include "jasper/resource/Shader.h"
 #include "jasper/resource/ShaderFormat.h"
@@ -85,5 +87,19 @@ struct SpriteTestShaders {
     SpriteTestShaders& operator=(const SpriteTestShaders&) = delete;
     zirconMica::SpriteShaders shaders;
 };
+
+// A user-shader entry holding the coloured pair under the name given, for a table to take.
+inline glb::UserShader* colouredUserShader(const char* name)
+{
+    auto* entry = new glb::UserShader;
+    entry->vertex = new jasper::resource::ShaderLoder;
+    entry->pixel = new jasper::resource::ShaderLoder;
+    auto length = [](const char* s) { return std::uint32_t(std::strlen(s) + 1); };
+    entry->vertex->createFromSource(kColouredVertex, length(kColouredVertex), name, NoParameters::getInstance(),
+                                    nullptr, {});
+    entry->pixel->createFromSource(kColouredPixel, length(kColouredPixel), name, DiffusePixel::getInstance(), nullptr,
+                                   {});
+    return entry;
+}
 
 } // namespace glb_test

@@ -473,6 +473,7 @@ void GameApp::updateFrame()
             compositeScreen(*p.composite, p.layout);
     }
     setCurrentScreen(isScreenEnabled(0) ? 0 : 1);
+    p.handles.endOfFrame(); // the fonts' page uploads, before the sound driver and the backup write-back
     if (p.sound)
         p.sound->update();
     p.system->update();
@@ -483,7 +484,6 @@ void GameApp::updateFrame()
         p.cardReader->setGameState(2);
         p.cardNetworkAnnounced = true;
     }
-    p.handles.endOfFrame();
     setCurrentScreen(0);
 }
 

@@ -1,18 +1,13 @@
-// The game handle layer's services for the program: resource loader, fonts, text parser, sprite shaders, voice pools.
+// The game handle layer's services for the program: resource loader, fonts, text parser, user shaders, voice pools.
 #include "HandleLayer.h"
 
 #include "GameLib/FontRegistry.h"
 #include "GameLib/FontStringParser.h"
-#include "GameLib/MicaPlayer.h"
 #include "GameLib/ResourceLoader.h"
+#include "GameLib/UserShaderTable.h"
 #include "GameLib/VoicePool.h"
-#include "anim2d/Sprite.h"
 
 #include <iterator>
-#include "zircon/resource/ShaderFlagSet.h"
-#include "zircon/resource/ShaderManager.h"
-#include "zircon/resource/format/PS2D.h"
-#include "zircon/resource/format/VS2D.h"
 
 namespace app {
 
@@ -20,35 +15,10 @@ struct HandleLayer::Parts {
     std::unique_ptr<glb::ResourceLoader> loader;
     std::unique_ptr<glb::FontRegistry> fonts;
     std::unique_ptr<glb::FontStringParser> parser;
+    std::unique_ptr<glb::UserShaderTable> userShaders;
     std::unique_ptr<glb::VoicePool> voices[glb::kScreenCount];
     bool started = false;
 };
-
-namespace {
-
-// The framework's 2D shaders in the sprite handles' two vertex layouts.
-zirconMica::SpriteShaders frameworkSpriteShaders()
-{
-    using namespace zircon::resource;
-    zirconMica::SpriteShaders shaders;
-    ShaderManager* manager = ShaderManager::getInstance();
-    if (manager == nullptr)
-        return shaders;
-    ShaderFlagSet coloured;
-    coloured.set(DSF_Use_Color);
-    ShaderFlagSet textured = coloured;
-    textured.set(DSF_TexCoord_Num1);
-    textured.set(DSF_Use_Texture_1);
-    shaders.texturedVertex = manager->getVertexShader2D(textured);
-    shaders.texturedPixel = manager->getPixelShader2D(textured);
-    shaders.colouredVertex = manager->getVertexShader2D(coloured);
-    shaders.colouredPixel = manager->getPixelShader2D(coloured);
-    shaders.vertexFormat = format::VS2D::getInstance();
-    shaders.pixelFormat = format::PS2D::getInstance();
-    return shaders;
-}
-
-} // namespace
 
 HandleLayer::HandleLayer() : p_(std::make_unique<Parts>()) {}
 
@@ -75,7 +45,9 @@ void HandleLayer::start()
     p_->loader = std::make_unique<glb::ResourceLoader>();
     p_->loader->init({5, 8192});
     glb::setResourceLoader(p_->loader.get());
-    glb::setSpriteShaders(frameworkSpriteShaders());
+    // Empty: nothing in the program registers a user shader, but every handle asks the table.
+    p_->userShaders = std::make_unique<glb::UserShaderTable>();
+    glb::setUserShaderTable(p_->userShaders.get());
 }
 
 void HandleLayer::startVoicePools(glb::VoiceChannels* channels, const bool (&enabled)[glb::kScreenCount])
@@ -117,7 +89,11 @@ void HandleLayer::stop()
     if (!p_->started)
         return;
     p_->started = false;
-    glb::setSpriteShaders({});
+    if (p_->userShaders) {
+        p_->userShaders->clear();
+        glb::setUserShaderTable(nullptr);
+        p_->userShaders.reset();
+    }
     if (p_->loader) {
         p_->loader->shutdown();
         glb::setResourceLoader(nullptr);

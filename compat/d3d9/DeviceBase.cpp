@@ -45,6 +45,7 @@ DeviceBase::DeviceBase(const D3DPRESENT_PARAMETERS* parameters, UINT chainCount,
     renderStates[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;
     renderStates[D3DRS_STENCILMASK] = 0xFFFFFFFFu;
     renderStates[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
+    renderStates[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
     renderStates[D3DRS_COLORWRITEENABLE] = 0xF;
     renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
     renderStates[D3DRS_BLENDFACTOR] = 0xFFFFFFFFu;

@@ -1037,6 +1037,10 @@ private:
                           fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
         }
 
+        // Only a multisampled target has samples to resolve; the state is harmless on the others.
+        if (changed({D3DRS_MULTISAMPLEANTIALIAS}))
+            enable(GL_MULTISAMPLE, rs[D3DRS_MULTISAMPLEANTIALIAS] != 0);
+
         if (scissorChanged || changed({D3DRS_SCISSORTESTENABLE})) {
             enable(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != 0);
             glScissor(scissor.left, scissor.top, std::max(0L, long(scissor.right - scissor.left)),

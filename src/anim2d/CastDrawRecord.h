@@ -20,6 +20,12 @@ struct CastDrawRecord {
     const mica::Face* face = nullptr;
     obsidian::u32 attributes = 0; // low byte blend mode, 0x400 / 0x800 swap u / v, sampling bits
     obsidian::s32 patternOverride = -1; // -1: the animated pattern
+    // The override's own crop, kept apart from u0..v1 so that a mirror, which
+    // every evaluation applies to the drawn coordinates, never reaches it.
+    // Without one (no override, or one naming no crop) the frozen animated crop is drawn.
+    bool overrideCropped = false;
+    obsidian::s32 overrideSheet = 0;
+    float overrideCrop[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     // The owning cast, so a record of any family names its own cast.
     obsidian::s32 familyIndex = -1;
     obsidian::s32 castIndex = -1;

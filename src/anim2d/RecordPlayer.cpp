@@ -306,19 +306,24 @@ bool RecordPlayer::evaluateCast(mica::Family* family, s32 c, bool force)
         eval(motion->_user0, s.user[0], kSlotUser0);
         eval(motion->_user1, s.user[1], kSlotUser1);
         eval(motion->_user2, s.user[2], kSlotUser2);
-        if (face->_casttype == mica::CastType::CAST_IMAGE && r.patternOverride < 0) {
-            const bool patterned = ((keyed >> kSlotPattern) & 1u) != 0 && motion->_pattern.getKeyCount() > 0;
-            s32 value = 0;
-            if (patterned && motion->_pattern.getValue(_frame, value, next) &&
-                (value < 0 || value >= face->_pat.getCount()))
-                fault(kFaultPattern, "a pattern index lies outside the face's pattern list", _castCursor, c);
-            if (patterned)
-                motion->_pattern.getPatternCrop(s.cropRect, s.texIndex, _texCrops, face->_pat, _frame, next);
-            r.cropSheet = s.texIndex;
-            r.u0 = s.cropRect[0];
-            r.v0 = s.cropRect[1];
-            r.u1 = s.cropRect[2];
-            r.v1 = s.cropRect[3];
+        if (face->_casttype == mica::CastType::CAST_IMAGE) {
+            // While overridden the pattern track is not read, so the cast state keeps the last animated crop.
+            if (r.patternOverride < 0) {
+                const bool patterned = ((keyed >> kSlotPattern) & 1u) != 0 && motion->_pattern.getKeyCount() > 0;
+                s32 value = 0;
+                if (patterned && motion->_pattern.getValue(_frame, value, next) &&
+                    (value < 0 || value >= face->_pat.getCount()))
+                    fault(kFaultPattern, "a pattern index lies outside the face's pattern list", _castCursor, c);
+                if (patterned)
+                    motion->_pattern.getPatternCrop(s.cropRect, s.texIndex, _texCrops, face->_pat, _frame, next);
+            }
+            const bool own = r.patternOverride >= 0 && r.overrideCropped;
+            const float* crop = own ? r.overrideCrop : s.cropRect;
+            r.cropSheet = own ? r.overrideSheet : s.texIndex;
+            r.u0 = crop[0];
+            r.v0 = crop[1];
+            r.u1 = crop[2];
+            r.v1 = crop[3];
         }
     }
 
@@ -427,7 +432,11 @@ void RecordPlayer::setCastPattern(s32 familyIndex, s32 castIndex, s32 pattern)
     if (r == nullptr || face == nullptr)
         return;
     r->patternOverride = pattern;
-    if (pattern < 0 || pattern >= face->_pat.getCount())
+    if (pattern < 0) {
+        r->overrideCropped = false;
+        return;
+    }
+    if (pattern >= face->_pat.getCount())
         return;
     const mica::Pattern& p = face->_pat[pattern];
     const s32 sheet = _texCrops->findCropListIndex(p.textureId);
@@ -435,11 +444,16 @@ void RecordPlayer::setCastPattern(s32 familyIndex, s32 castIndex, s32 pattern)
     const float* rect = list != nullptr ? list->findCropRect(p.cropId) : nullptr;
     if (rect == nullptr)
         return;
+    r->overrideCropped = true;
+    r->overrideSheet = sheet;
+    for (int i = 0; i < 4; ++i)
+        r->overrideCrop[i] = rect[i];
+    // Drawn at once as the next evaluation would draw it, mirror included.
     r->cropSheet = sheet;
-    r->u0 = rect[0];
-    r->v0 = rect[1];
-    r->u1 = rect[2];
-    r->v1 = rect[3];
+    r->u0 = rect[(r->attributes & 0x400) != 0 ? 2 : 0];
+    r->v0 = rect[(r->attributes & 0x800) != 0 ? 3 : 1];
+    r->u1 = rect[(r->attributes & 0x400) != 0 ? 0 : 2];
+    r->v1 = rect[(r->attributes & 0x800) != 0 ? 1 : 3];
 }
 
 namespace {

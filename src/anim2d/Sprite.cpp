@@ -10,6 +10,10 @@
 #include "jasper/scene/element/Material.h"
 #include "jasper/scene/element/Shape.h"
 #include "zircon/cjasper/FrameworkElements.h"
+#include "zircon/resource/ShaderFlagSet.h"
+#include "zircon/resource/ShaderManager.h"
+#include "zircon/resource/format/PS2D.h"
+#include "zircon/resource/format/VS2D.h"
 
 #include <cstring>
 
@@ -41,9 +45,39 @@ void putFloat(std::uint8_t*& out, float v)
     out += 4;
 }
 
+bool anyShader(const SpriteShaders& s)
+{
+    return s.texturedVertex != nullptr || s.texturedPixel != nullptr || s.colouredVertex != nullptr ||
+           s.colouredPixel != nullptr;
+}
+
 } // namespace
 
-Sprite::Sprite(std::uint32_t capacity, const SpriteShaders& shaders) : _shaders(shaders)
+SpriteShaders frameworkSpriteShaders()
+{
+    using namespace zircon::resource;
+    SpriteShaders shaders;
+    ShaderManager* manager = ShaderManager::getInstance();
+    if (manager == nullptr)
+        return shaders;
+    ShaderFlagSet coloured;
+    coloured.set(DSF_Use_Color);
+    ShaderFlagSet texturedVertex = coloured;
+    texturedVertex.set(DSF_TexCoord_Num1);
+    ShaderFlagSet texturedPixel = coloured;
+    texturedPixel.set(DSF_Use_Tex0_With_UV1);
+    texturedPixel.set(DSF_Use_Texture_1);
+    shaders.texturedVertex = manager->getVertexShader2D(texturedVertex);
+    shaders.texturedPixel = manager->getPixelShader2D(texturedPixel);
+    shaders.colouredVertex = manager->getVertexShader2D(coloured);
+    shaders.colouredPixel = manager->getPixelShader2D(coloured);
+    shaders.vertexFormat = format::VS2D::getInstance();
+    shaders.pixelFormat = format::PS2D::getInstance();
+    return shaders;
+}
+
+Sprite::Sprite(std::uint32_t capacity, const SpriteShaders& shaders)
+    : _shaders(anyShader(shaders) ? shaders : frameworkSpriteShaders())
 {
     _texturedDecl = jasper::resource::VertexDeclaration::create();
     _texturedDecl->setElementNumber(3);
@@ -102,9 +136,11 @@ Sprite::Sprite(std::uint32_t capacity, const SpriteShaders& shaders) : _shaders(
         _states[i] = state;
     }
     _capacity = capacity;
-    // The pairs given are the framework's 2D set: the mesh keeps to that set (and to bit 0 of a scene unit's
-    // flags) whenever its shaders are chosen again.
+    // The mesh keeps to the framework's 2D set (and to bit 0 of a scene unit's flags) whenever its shaders are
+    // chosen again; each closed batch then takes the pair of its vertex kind.
     _mesh->setAlternateShaderSet(1);
+    if (zircon::resource::ShaderManager::getInstance() != nullptr)
+        _mesh->reselectShaders(nullptr);
 }
 
 Sprite::~Sprite()

@@ -21,12 +21,12 @@ class Mesh;
 
 namespace zirconMica {
 
-// The shader pairs of the two vertex kinds; the framework's shader manager
-// selects them (textured: flag sets {4, 20} and {4, 53, 52}; coloured: {4}
-// and {4}). A material keeps the parameter layouts it was given first, so
-// both pairs share one vertex and one pixel layout (the pixel layout binds
-// texture slot 0, which the coloured pair does not read). Any may be null:
-// nothing draws then.
+// The shader pairs of the two vertex kinds. A material keeps the parameter
+// layouts it was given first, so both pairs share one vertex and one pixel
+// layout (the pixel layout binds texture slot 0, which the coloured pair does
+// not read). A set without any of the four shaders stands for the framework's
+// own, selected when a sprite is made (frameworkSpriteShaders); in a set given
+// otherwise any may be null: nothing draws then.
 struct SpriteShaders {
     jasper::resource::Shader* texturedVertex = nullptr;
     jasper::resource::Shader* texturedPixel = nullptr;
@@ -35,6 +35,10 @@ struct SpriteShaders {
     jasper::resource::ShaderFormat* vertexFormat = nullptr;
     jasper::resource::ShaderFormat* pixelFormat = nullptr;
 };
+
+// The framework shader manager's 2D shaders for the sprite's vertex kinds: textured by the flag sets
+// {4, 20} and {4, 53, 52}, coloured by {4} and {4}; an empty set without a shader manager.
+SpriteShaders frameworkSpriteShaders();
 
 class Sprite {
 public:

@@ -45,6 +45,9 @@ public:
     bool getFullScreen() const { return _fullScreen; }
     void setWindowFrame(bool on) { _windowFrame = on; }
     bool getWindowFrame() const { return _windowFrame; }
+    // The framework's graphics option, kept as given: nothing in the device start reads it.
+    void setOption(std::uint32_t option) { _option = option; }
+    std::uint32_t getOption() const { return _option; }
     std::uint32_t getScreenCount() const { return _screenCount; }
     void setSize(std::uint32_t screen, std::uint32_t width, std::uint32_t height)
     {
@@ -68,6 +71,7 @@ private:
     const char* _title = "oreGfx DirectX Release";
     bool _fullScreen = false;
     bool _windowFrame = true;
+    std::uint32_t _option = 1;
     std::uint32_t _screenCount;
     std::vector<Size> _sizes;
     std::uint32_t _presentInterval = 1;

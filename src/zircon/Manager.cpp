@@ -121,6 +121,7 @@ Manager::Manager(const InitParam& param) : _impl(std::make_unique<Impl>())
         parameters.setTitle(param.getTitle());
     parameters.setFullScreen(param.getFullScreen());
     parameters.setWindowFrame(param.getWindowFrame());
+    parameters.setOption(param.getGraphicsOption());
     parameters.setCreateWindow(param.getCreateWindow());
     parameters.setWindow(param.getParentWindow());
     parameters.setInstance(param.getInstance());

@@ -1,6 +1,7 @@
-// The handle layer's voice pools: one voice per enabled screen, its channel the sound driver's.
+// The handle layer's services: its user-shader table, and one voice per enabled screen, its channel the sound driver's.
 #include <gtest/gtest.h>
 
+#include "GameLib/UserShaderTable.h"
 #include "GameLib/VoicePool.h"
 #include "HandleLayer.h"
 #include "media/XactDriver.h"
@@ -33,6 +34,22 @@ TEST(HandleLayer, EachEnabledScreenHasOneVoiceFromTheSoundDriversBudget)
             EXPECT_EQ(driver.reservedVoiceChannels(), 0u);
             EXPECT_EQ(handles.voicePool(0), nullptr);
         }
+    }
+}
+
+TEST(HandleLayer, StartMakesAnEmptyUserShaderTableAndStopTakesItAway)
+{
+    EXPECT_EQ(glb::userShaderTable(), nullptr);
+    {
+        app::HandleLayer handles;
+        handles.start();
+        const glb::UserShaderTable* table = glb::userShaderTable();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->size(), 0u);
+        EXPECT_GE(table->capacity(), glb::UserShaderTable::kReserved);
+        EXPECT_TRUE(table->getMarkerName().empty());
+        handles.stop();
+        EXPECT_EQ(glb::userShaderTable(), nullptr);
     }
 }
 

@@ -208,6 +208,44 @@ TEST_F(RecordPlayerTest, PatternTrackAndOverride)
     EXPECT_TRUE(mica_test::sawReport("pattern index lies outside"));
 }
 
+TEST_F(RecordPlayerTest, MirroredCropOfAnOverriddenPatternHoldsOverFrames)
+{
+    struct Case {
+        s32 attr;
+        float u0, v0, u1, v1;
+    } cases[] = {{0, 0.5f, 0.0f, 1.0f, 0.25f},
+                 {0x400, 1.0f, 0.0f, 0.5f, 0.25f},
+                 {0x800, 0.5f, 0.25f, 1.0f, 0.0f},
+                 {0xC00, 1.0f, 0.25f, 0.5f, 0.0f}};
+    for (const Case& k : cases) {
+        for (s32 frozen = 0; frozen < 2; ++frozen) {
+            TearDown();
+            SetUp();
+            Motion* m = add(0, -1);
+            face(0)->_attr = k.attr;
+            face(0)->_pat.resize(3);
+            face(0)->_pat[0] = {3, 0};
+            face(0)->_pat[1] = {3, 1};
+            face(0)->_pat[2] = {3, 9}; // no such crop: the animated crop stays
+            setKeys(m->_pattern, {ikey(0, 1, CompType::COMP_CONSTANT), ikey(10, 0, CompType::COMP_CONSTANT)});
+            play(2.0f);
+            player->setCastPattern(0, 0, frozen != 0 ? 2 : 1);
+            for (int frame = 0; frame < 4; ++frame) {
+                if (frame > 0) {
+                    player->setFrame(float(10 + frame)); // the track alone would now give crop 0
+                    player->update(0.0f, false);
+                }
+                const CastDrawRecord& r = record(0);
+                EXPECT_EQ(r.u0, k.u0) << k.attr << " frozen " << frozen << " frame " << frame;
+                EXPECT_EQ(r.v0, k.v0) << k.attr << " frozen " << frozen << " frame " << frame;
+                EXPECT_EQ(r.u1, k.u1) << k.attr << " frozen " << frozen << " frame " << frame;
+                EXPECT_EQ(r.v1, k.v1) << k.attr << " frozen " << frozen << " frame " << frame;
+                EXPECT_EQ(r.cropSheet, 0);
+            }
+        }
+    }
+}
+
 TEST_F(RecordPlayerTest, CastMatrixComposesUpThroughTheParents)
 {
     Motion* root = add(0, -1);

@@ -3,6 +3,7 @@
 
 #include "beryl/Device.h"
 #include "beryl/resource/RenderState.h"
+#include "d3d9/D3D9.h"
 
 namespace jasper::command {
 
@@ -68,6 +69,11 @@ void ScissorStateCommand::apply() const
 }
 
 void FillStateCommand::apply() const { requested().fillMode = _mode; }
+
+void MultiSampleStateCommand::apply() const
+{
+    beryl::Device::getInstance()->getDevice()->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, _enable != 0 ? TRUE : FALSE);
+}
 
 void applyRenderState()
 {

@@ -151,9 +151,8 @@ class MultiSampleStateCommand : public RenderStateCommand {
 public:
     void setMultiSampleEnable(bool on) { _enable = on ? 1 : 0; }
     bool getMultiSampleEnable() const { return _enable != 0; }
-    // The requested block has no multisample field: the device layer decides
-    // multisampling from the bound frame buffer, so this writes nothing.
-    void apply() const {}
+    // The requested block has no multisample field, so this one goes to the device itself.
+    void apply() const;
 
 private:
     std::uint8_t _enable = 0;

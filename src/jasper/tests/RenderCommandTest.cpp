@@ -18,6 +18,7 @@
 #include "beryl/resource/Texture.h"
 #include "d3d9/Backend.h"
 #include "jasper/command/CopyBuffer.h"
+#include "jasper/command/RenderStateCommand.h"
 #include "jasper/command/RenderTargetCommand.h"
 #include "jasper/command/ShaderCommand.h"
 #include "jasper/resource/FrameBuffer.h"
@@ -681,4 +682,24 @@ TEST(JasperRenderTarget, APassOpensWithItsCopiesAfterItsClear)
     }
     colour->release();
     recorded.lists->frame();
+}
+
+TEST(JasperRenderState, MultiSampleCommandSetsTheDeviceStateItself)
+{
+    RecordedDevice recorded;
+    ASSERT_EQ(recorded.device->status, 0u);
+    IDirect3DDevice9* d3d = beryl::Device::getInstance()->getDevice();
+    DWORD v = 0;
+    d3d->GetRenderState(D3DRS_MULTISAMPLEANTIALIAS, &v);
+    EXPECT_EQ(v, DWORD(TRUE)); // the device's own default
+    jasper::command::MultiSampleStateCommand command;
+    EXPECT_FALSE(command.getMultiSampleEnable());
+    for (bool on : {false, true, false}) {
+        command.setMultiSampleEnable(on);
+        d3d9::clearRecordedCalls();
+        command.apply();
+        EXPECT_EQ(d3d9::countRecordedCalls(on ? "SetRenderState 161 1" : "SetRenderState 161 0"), 1) << on;
+        d3d->GetRenderState(D3DRS_MULTISAMPLEANTIALIAS, &v);
+        EXPECT_EQ(v, DWORD(on ? TRUE : FALSE)) << on;
+    }
 }

@@ -4,6 +4,7 @@
 #include "jasper/resource/State.h"
 #include "jasper/scene/element/Material.h"
 #include "zircon/Manager.h"
+#include "zircon/ShaderEnvironment.h"
 #include "zircon/cjasper/FrameworkElements.h"
 
 namespace zircon::cjasper {
@@ -41,6 +42,17 @@ std::uint32_t ModelLoader::localOverrideFlags(const jasper::scene::element::Shap
 {
     const jasper::scene::element::Material* material = shape != nullptr ? shape->getMaterial() : nullptr;
     return lightingTerms(material != nullptr ? material->getState() : nullptr, forceDiffuse);
+}
+
+void ModelLoader::prepareDatabase()
+{
+    const ShaderEnvironment* environment = ShaderEnvironment::getInstance();
+    runPreparation(environment != nullptr && environment->getTransparentShadowCasters());
+}
+
+bool ModelLoader::load(jasper::resource::SeparateReader::ReadFunction read, void* file, bool loadData)
+{
+    return loadKeepingShadowData(read, file, loadData);
 }
 
 void ModelLoader::createShape(topaz::Shape* record, jasper::scene::element::Shape** out,

@@ -22,6 +22,10 @@ public:
     ModelLoader();
     ~ModelLoader() override;
 
+    // Transparent shapes cast shadows when the shader environment says so, not by the loader's own switch.
+    void prepareDatabase() override;
+    // Keeps the data in memory only as the caller asks (or as shadow copies need).
+    bool load(jasper::resource::SeparateReader::ReadFunction read, void* file, bool loadData) override;
     // Only the framework's three shape classes get local-override flags.
     void createShape(topaz::Shape* record, jasper::scene::element::Shape** out,
                      jasper::scene::element::BBSharedBuffers* buffers) override;

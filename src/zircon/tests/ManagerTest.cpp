@@ -10,6 +10,7 @@
 #include "basalt/LogCapture.h"
 #include "d3d9/Backend.h"
 #include "jade_jasper/JadeSystem.h"
+#include "jasper/System.h"
 #include "jasper/resource/ResourceManager.h"
 #include "jasper/resource/Shader.h"
 #include "jasper/scene/BasicScene.h"
@@ -116,6 +117,20 @@ TEST(Manager, MeterSwitchesAndFramesWithEveryoneOff)
     EXPECT_EQ(manager->setUserValue(7), 7u);
     EXPECT_EQ(manager->getUserValue(), 7u);
     zircon::Manager::destroy();
+}
+
+TEST(Manager, GraphicsOptionReachesTheGraphicsSystem)
+{
+    for (std::uint32_t option : {0u, 1u, 0x80000005u}) {
+        zircon::Manager::InitParam param = nullWindow();
+        param.setGraphicsOption(option);
+        zircon::Manager::create(param);
+        zircon::Manager* manager = zircon::Manager::getInstance();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(manager->getSystem(), nullptr);
+        EXPECT_EQ(manager->getSystem()->getParameters().getOption(), option);
+        zircon::Manager::destroy();
+    }
 }
 
 TEST(Manager, RegistriesAndFactoryLookups)

@@ -13,7 +13,6 @@
 #include "GameLib/SceneHandle.h"
 #include "GameLib/ScreenContext.h"
 #include "GameLib/Settings.h"
-#include "SpriteTestShaders.h"
 #include "zircon/ShaderEnvironment.h"
 #include "beryl/resource/PixelFormat.h"
 #include "d3d9/Backend.h"
@@ -133,8 +132,7 @@ int main(int argc, char** argv)
         glb::setSettingsObject(&settings);
         glb::setCurrentScreen(0);
         {
-            glb_test::SpriteTestShaders shaders;
-            glb::setSpriteShaders(shaders.shaders);
+            // Sprites and primitives take the shader manager's 2D shaders, as in the program.
             DiskSource files;
             glb::ResourceLoader loader(&files);
             // As many handles as the program allows: the objects hold hundreds at once.
@@ -198,7 +196,6 @@ int main(int argc, char** argv)
             targets.release();
             loader.shutdown();
             glb::setResourceLoader(nullptr);
-            glb::setSpriteShaders({});
             system.frame();
         }
         glb::setSettingsObject(nullptr);
