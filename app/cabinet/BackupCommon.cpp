@@ -107,7 +107,7 @@ std::uint32_t BackupCommon::getMaxTotalBet() const
 void BackupCommon::addExchangeCoins(std::uint32_t n)
 {
     const std::uint32_t sum = getExchangeCoinCount() + n;
-    setExchangeCoinCount(sum > 255 || sum < n ? 255 : sum);
+    setExchangeCoinCount(sum > kMaxExchangeCoins || sum < n ? kMaxExchangeCoins : sum);
 }
 
 void BackupCommon::subtractExchangeCoins(std::uint32_t n)

@@ -69,6 +69,7 @@ public:
     void setBetMode(std::uint32_t mode) { betMode_ = mode; }
     std::uint32_t getMaxTotalBet() const;
 
+    static constexpr std::uint32_t kMaxExchangeCoins = 255; // the waiting count's stored byte
     std::uint32_t getExchangeCoinCount() const { return work_[common_offset::ExchangeCoins]; }
     void setExchangeCoinCount(std::uint32_t n) { work_[common_offset::ExchangeCoins] = std::uint8_t(n); }
     void addExchangeCoins(std::uint32_t n);

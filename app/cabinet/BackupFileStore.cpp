@@ -2,19 +2,26 @@
 #include "cabinet/BackupFileStore_c.h"
 
 #include "cabinet/FileIo.h"
+#include "cabinet/LittleEndian.h"
+#include "platform/PfCommon.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace app {
 
 namespace {
 constexpr const char* kSaveFolder = "save\\";
-}
+constexpr std::uint8_t kSumsMagic[4] = {'M', 'S', 'C', 'K'};
+constexpr std::uint32_t kSumsVersion = 1, kSumsHead = 12;
+} // namespace
 
 BackupFileStore::BackupFileStore(const std::string& savePath, FileIo* io, std::uint32_t regionCount, bool durable)
-    : files_(savePath, io), io_(files_.io()), durable_(durable), fds_(regionCount, -1), lengths_(regionCount, -2)
+    : files_(savePath, io), io_(files_.io()), durable_(durable), fds_(regionCount + 2, -1),
+      lengths_(regionCount + 2, -2), regionCount_(regionCount)
 {
+    pfiCrcMakeTable(crcTable_);
 }
 
 BackupFileStore::~BackupFileStore() { closeAll(); }
@@ -24,6 +31,18 @@ std::string BackupFileStore::fileName(std::uint32_t region)
     char name[32];
     std::snprintf(name, sizeof name, "sram_%03u.bin", region);
     return name;
+}
+
+std::string BackupFileStore::sumsName(int copy)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "sram_copy%d.crc", copy);
+    return name;
+}
+
+std::string BackupFileStore::nameOf(std::uint32_t index) const
+{
+    return index < regionCount_ ? fileName(index) : sumsName(int(index - regionCount_));
 }
 
 void BackupFileStore::closeAll()
@@ -48,7 +67,7 @@ int BackupFileStore::openFor(std::uint32_t region, bool create)
         if (folder_.empty())
             return -1;
     }
-    const std::string path = folder_ + fileName(region);
+    const std::string path = folder_ + nameOf(region);
     int fd = io_.open(path.c_str(), FileIo::Open::ReadWrite);
     if (fd < 0 && create) {
         fd = io_.open(path.c_str(), FileIo::Open::ReadWriteCreate);
@@ -149,6 +168,38 @@ bool BackupFileStore::barrier()
     }
     pending_.clear();
     return ok;
+}
+
+int BackupFileStore::readSums(int copy, std::uint32_t* sums, std::uint32_t count)
+{
+    const std::uint32_t index = regionCount_ + std::uint32_t(copy);
+    const std::int64_t n = length(index);
+    if (n < 0)
+        return 0;
+    std::vector<std::uint8_t> bytes(kSumsHead + 4 * std::size_t(count) + 4);
+    if (n != std::int64_t(bytes.size()) || !readFully(io_, fds_[index], bytes.data(), bytes.size(), 0))
+        return -1;
+    const std::size_t body = bytes.size() - 4;
+    if (std::memcmp(bytes.data(), kSumsMagic, 4) != 0 || le::get32(&bytes[4]) != kSumsVersion ||
+        le::get32(&bytes[8]) != count || le::get32(&bytes[body]) != pfiCrcCalc(crcTable_, int(body), bytes.data(), 0))
+        return -1;
+    for (std::uint32_t i = 0; i < count; ++i)
+        sums[i] = le::get32(&bytes[kSumsHead + 4 * i]);
+    return 1;
+}
+
+bool BackupFileStore::writeSums(int copy, const std::uint32_t* sums, std::uint32_t count)
+{
+    std::vector<std::uint8_t> bytes(kSumsHead + 4 * std::size_t(count) + 4);
+    std::memcpy(bytes.data(), kSumsMagic, 4);
+    le::put32(&bytes[4], kSumsVersion);
+    le::put32(&bytes[8], count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        le::put32(&bytes[kSumsHead + 4 * i], sums[i]);
+    const std::size_t body = bytes.size() - 4;
+    le::put32(&bytes[body], pfiCrcCalc(crcTable_, int(body), bytes.data(), 0));
+    const std::uint32_t index = regionCount_ + std::uint32_t(copy);
+    return write(index, 0, bytes.data(), std::uint32_t(bytes.size())) && trim(index, std::uint32_t(bytes.size()));
 }
 
 } // namespace app

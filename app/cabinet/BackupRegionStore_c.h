@@ -26,6 +26,11 @@ public:
     virtual std::uint32_t unit() const { return 512; }
     // True when every write stores a whole checksummed record, so a torn one reads as incomplete.
     virtual bool checksummed() const { return false; }
+    // The CRC-32 of each region of one copy (0 or 1), kept beside the regions by a store whose
+    // regions carry no checksum of their own. readSums: 1 read, 0 none kept (a store written
+    // before they were kept), -1 kept but unreadable.
+    virtual int readSums(int /*copy*/, std::uint32_t* /*sums*/, std::uint32_t /*count*/) { return 0; }
+    virtual bool writeSums(int /*copy*/, const std::uint32_t* /*sums*/, std::uint32_t /*count*/) { return true; }
 };
 
 } // namespace app

@@ -10,6 +10,7 @@
 #include "cabinet/FileAccess.h"
 #include "cabinet/FileIo.h"
 #include "cabinet/TitleBackupBlocks.h"
+#include "platform/PfCommon.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -64,11 +65,20 @@ struct BackupUserAppli::CopyState {
     std::vector<std::vector<std::uint8_t>> image;
     std::vector<std::uint8_t> known;
     int tag = -1;
+    // Per block the CRC-32 of image (block 0 without its write tag), and the sums the store
+    // is known to keep for this copy (valid when sumsKept).
+    std::vector<std::uint32_t> sums;
+    std::vector<std::uint32_t> keptSums = std::vector<std::uint32_t>(kListSize, 0);
+    bool sumsKept = false;
+    // Found at the restore with a block that fails its kept CRC: not a copy a restore may
+    // take until it is written again.
+    bool damaged = false;
     // A barrier failed since this copy was last stored whole: what a read of it shows may
     // not be what the disk holds, so nothing it reports is trusted until it is rewritten.
     bool suspect = false;
 
-    explicit CopyState(const std::vector<BackupMemory*>& blocks) : image(blocks.size()), known(blocks.size(), 0)
+    explicit CopyState(const std::vector<BackupMemory*>& blocks)
+        : image(blocks.size()), known(blocks.size(), 0), sums(blocks.size(), 0)
     {
         for (std::size_t i = 0; i < blocks.size(); ++i)
             image[i].resize(blocks[i]->getSize());
@@ -117,7 +127,60 @@ struct BackupUserAppli::Writer {
     }
 };
 
-BackupUserAppli::BackupUserAppli(BackupConfig config) : config_(std::move(config)) {}
+BackupUserAppli::BackupUserAppli(BackupConfig config) : config_(std::move(config)) { pfiCrcMakeTable(crcTable_); }
+
+// The write tag is left out of block 0's sum: it alone chooses between two whole copies and
+// changes on its own, so a frame that stores nothing new rewrites no sums.
+std::uint32_t BackupUserAppli::blockSum(std::uint32_t block, const std::uint8_t* data) const
+{
+    const std::uint32_t skip = block == BackupBlockCommon ? 1 : 0;
+    return pfiCrcCalc(crcTable_, int(blocks_[block]->getSize() - skip), data + skip, 0);
+}
+
+// The copy's sums go to the store before the write that lets a restore take the copy, so a
+// copy a restore would take always has its sums stored.
+bool BackupUserAppli::storeSums(int c)
+{
+    if (store_->checksummed())
+        return true;
+    CopyState& copy = *copies_[c];
+    std::vector<std::uint32_t> sums(kListSize);
+    for (std::uint32_t pos = 0; pos < kListSize; ++pos)
+        sums[pos] = copy.sums[kRestoreList[pos]];
+    if (copy.sumsKept && sums == copy.keptSums)
+        return true;
+    copy.sumsKept = false;
+    if (!store_->writeSums(c, sums.data(), kListSize))
+        return false;
+    copy.keptSums = std::move(sums);
+    copy.sumsKept = true;
+    return true;
+}
+
+// A copy whose kept sums do not match what it holds is damaged (a store written before the
+// sums were kept has none and is read as before).
+bool BackupUserAppli::checkSums(int c)
+{
+    CopyState& copy = *copies_[c];
+    for (const std::uint32_t b : kRestoreList)
+        if (copy.known[b])
+            copy.sums[b] = blockSum(b, copy.image[b].data());
+    copy.sumsKept = false;
+    if (store_->checksummed())
+        return true;
+    std::vector<std::uint32_t> kept(kListSize);
+    const int found = store_->readSums(c, kept.data(), kListSize);
+    if (found == 0)
+        return true;
+    bool good = found > 0;
+    for (std::uint32_t pos = 0; good && pos < kListSize; ++pos)
+        good = !copy.known[kRestoreList[pos]] || copy.sums[kRestoreList[pos]] == kept[pos];
+    if (found > 0) {
+        copy.keptSums = std::move(kept);
+        copy.sumsKept = true;
+    }
+    return good;
+}
 
 BackupUserAppli::~BackupUserAppli() { finalize(); }
 
@@ -388,6 +451,13 @@ bool BackupUserAppli::restoreFromStore()
         }
         copy.tag = copy.known[BackupBlockCommon] ? copy.image[BackupBlockCommon][0] : -1;
         tags[c] = copy.tag;
+        copy.damaged = !checkSums(c) && complete[c];
+        if (copy.damaged) {
+            char line[96];
+            std::snprintf(line, sizeof line, "[BackupUserAppli] copy %d fails its CRC check: not used", c + 1);
+            log(1, line);
+            complete[c] = false;
+        }
     }
     int chosen;
     if (!bootCommit_.empty())
@@ -502,6 +572,8 @@ bool BackupUserAppli::commitAndSyncCopies()
 
 bool BackupUserAppli::copyComplete(int c)
 {
+    if (copies_[c]->damaged)
+        return false;
     for (const std::uint32_t b : kRestoreList)
         if (store_->length(regionOf(b, c)) != std::int64_t(blocks_[b]->getSize()))
             return false;
@@ -534,6 +606,7 @@ bool BackupUserAppli::barrier()
         std::fill(copy->known.begin(), copy->known.end(), 0);
         copy->tag = -1;
         copy->suspect = true;
+        copy->sumsKept = false;
     }
     return false;
 }
@@ -593,11 +666,13 @@ bool BackupUserAppli::writeCopy(int u)
         if (copy.matches(data, size, b) && store_->length(regionOf(b, u)) == std::int64_t(size))
             continue;
         const std::uint32_t region = regionOf(b, u);
+        copy.sums[b] = blockSum(b, data);
         if (!store_->write(region, 0, data, size) || !store_->trim(region, size))
             return fail(b);
         std::memcpy(copy.image[b].data(), data, size);
         copy.known[b] = 1;
     }
+    copy.sums[BackupBlockCommon] = blockSum(BackupBlockCommon, head);
 
     head[0] = finalTag;
     if (otherComplete) {
@@ -609,13 +684,13 @@ bool BackupUserAppli::writeCopy(int u)
                 return fail(BackupBlockCommon);
             std::memcpy(copy.image[BackupBlockCommon].data() + 1, head + 1, headSize - 1);
         }
-        if (!barrier())
+        if (!storeSums(u) || !barrier())
             return fail(BackupBlockCommon);
         copy.known[BackupBlockCommon] = 1;
         copy.image[BackupBlockCommon][0] = std::uint8_t(copy.tag); // the interim tag, until stamped
         if (!writeTag(finalTag))
             return false;
-        copy.suspect = false;
+        copy.suspect = copy.damaged = false;
         return true;
     }
     // The copy becomes complete with its block 0. A file becomes so with its last byte, so a
@@ -625,7 +700,7 @@ bool BackupUserAppli::writeCopy(int u)
     if (store_->checksummed())
         stored = barrier() && store_->write(headRegion, 0, head, headSize) && barrier();
     else
-        stored = barrier() && store_->write(headRegion, 0, head, headSize - 1) && barrier() &&
+        stored = storeSums(u) && barrier() && store_->write(headRegion, 0, head, headSize - 1) && barrier() &&
                  store_->write(headRegion, headSize - 1, head + headSize - 1, 1) &&
                  store_->trim(headRegion, headSize) && barrier();
     if (!stored)
@@ -633,7 +708,7 @@ bool BackupUserAppli::writeCopy(int u)
     std::memcpy(copy.image[BackupBlockCommon].data(), head, headSize);
     copy.known[BackupBlockCommon] = 1;
     copy.tag = finalTag;
-    copy.suspect = false;
+    copy.suspect = copy.damaged = false;
     return true;
 }
 

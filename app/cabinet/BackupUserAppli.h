@@ -148,6 +148,9 @@ private:
     bool barrier();
     int selectedCopy();
     bool copyComplete(int copy);
+    std::uint32_t blockSum(std::uint32_t block, const std::uint8_t* data) const;
+    bool storeSums(int copy);
+    bool checkSums(int copy);
     void log(int level, const char* text) const;
 
     BackupConfig config_;
@@ -182,6 +185,7 @@ private:
     std::vector<std::uint8_t> bootCommit_;       // a commit of an earlier boot, until the restore
     std::vector<std::uint8_t> setBuffer_;
     WriteBackTime writeBackTime_;
+    std::uint32_t crcTable_[256];
 };
 
 } // namespace app

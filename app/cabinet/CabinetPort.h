@@ -13,9 +13,10 @@ class CabinetPort {
 public:
     virtual ~CabinetPort() = default;
 
-    // I/O board: counts since the last take (taking clears them).
+    // I/O board: counts since the last take (taking clears them). At most `most` coins are
+    // taken; the rest stays counted at the board for a later take.
     virtual std::uint32_t takeMedalInCount() = 0;
-    virtual std::uint32_t takeCoinInCount() = 0;
+    virtual std::uint32_t takeCoinInCount(std::uint32_t most) = 0;
     virtual std::uint32_t takePaidOutCount() = 0;
     virtual void clearPaidCount() = 0;
     virtual bool isHopperRunning() const = 0;

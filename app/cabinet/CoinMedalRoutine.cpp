@@ -298,7 +298,10 @@ void CoinMedalRoutine::takeMoney(std::uint8_t* meter)
         p.clearPaidCount();
         add64(meter + title_meter::MedalIn, n);
     }
-    if (const std::uint32_t coins = p.takeCoinInCount()) {
+    // The waiting count is one stored byte: coins past it wait at the board (the coin
+    // selector is shut meanwhile) and are taken as exchanges make room.
+    const std::uint32_t room = BackupCommon::kMaxExchangeCoins - common.getExchangeCoinCount();
+    if (const std::uint32_t coins = room != 0 ? p.takeCoinInCount(room) : 0) {
         common.addExchangeCoins(coins);
         p.restartCue("SE_100YEN_IN");
         p.clearPaidCount();

@@ -146,15 +146,16 @@ void IOBoardManager::takeCounts()
     board.countersCleared = 0;
 }
 
-std::uint16_t IOBoardManager::takeCount(int i)
+std::uint16_t IOBoardManager::takeCount(int i, std::uint16_t most)
 {
     const std::uint16_t n = std::uint16_t(carried[i] + (reading[i] - counterBase[i]));
-    carried[i] = 0;
+    const std::uint16_t taken = std::min(n, most);
+    carried[i] = std::uint16_t(n - taken); // what is not taken now stays counted, stored with the base
     if (n != 0)
         baseMovedAt[i] = nextWriteBack();
     counterBase[i] = reading[i];
     saveResume(); // the base moves in the same write-back as the credit it books
-    return n;
+    return taken;
 }
 
 // Paid medals come from remaining counts the board reported for this payout: after
@@ -718,9 +719,9 @@ bool IOBoardManager::requestPayoutStop()
 
 std::uint16_t IOBoardManager::takeMedalInCount() { return takeCount(0); }
 
-std::uint16_t IOBoardManager::takeCoinInCount()
+std::uint16_t IOBoardManager::takeCoinInCount(std::uint16_t most)
 {
-    const std::uint16_t n = takeCount(1);
+    const std::uint16_t n = takeCount(1, most);
     coinTotal = std::uint16_t(coinTotal + n);
     saveResume();
     return n;

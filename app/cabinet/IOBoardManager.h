@@ -70,7 +70,8 @@ public:
     // Counts not taken stay on the board: the base a restart resumes from moves
     // only with a take, and the take is stored with the credit it books.
     std::uint16_t takeMedalInCount();
-    std::uint16_t takeCoinInCount();
+    // At most `most` coins; the rest stays counted (carried) for a later take.
+    std::uint16_t takeCoinInCount(std::uint16_t most = 0xFFFF);
     // Medals paid for the credit since the last take; counts of several updates add up.
     std::uint16_t takePaidOutCount();
     // Medals the hopper test paid since the last take (already in the test total).
@@ -104,7 +105,7 @@ private:
     void appendPollSet();
     void checkBoardInfo();
     void takeCounts();
-    std::uint16_t takeCount(int i);
+    std::uint16_t takeCount(int i, std::uint16_t most = 0xFFFF);
     void takeHopperReport();
     bool resolveUnconfirmedStart(std::uint16_t reported);
     bool beginPayout(std::uint16_t count, bool test);

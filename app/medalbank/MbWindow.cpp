@@ -863,6 +863,12 @@ void MbWindow::entryScreen(bool deposit)
             amount = maxDeposit;
             takeCredit();
             amount = std::min(amount, creditMedals());
+            // The transfer is the entry callback's amount: the number shown here alone would send
+            // OK with nothing entered, and the credit would stay for the next player.
+            auto* entry = frontEnd_ ? dynamic_cast<mbAppliBase::NumericInputCallback*>(frontEnd_->getModeCallback(6))
+                                    : nullptr;
+            if (entry)
+                entry->setAmount(static_cast<int32_t>(amount));
             continueFlag_ = 0;
             key(FrontEnd::KeyOk);
             step_ = 2;

@@ -34,7 +34,10 @@ template <class T> T* screenObject(const char* name)
 } // namespace
 
 std::uint32_t LiveCabinetPort::takeMedalInCount() { return board(p_) ? board(p_)->takeMedalInCount() : 0; }
-std::uint32_t LiveCabinetPort::takeCoinInCount() { return board(p_) ? board(p_)->takeCoinInCount() : 0; }
+std::uint32_t LiveCabinetPort::takeCoinInCount(std::uint32_t most)
+{
+    return board(p_) ? board(p_)->takeCoinInCount(std::uint16_t(std::min<std::uint32_t>(most, 0xFFFF))) : 0;
+}
 std::uint32_t LiveCabinetPort::takePaidOutCount() { return board(p_) ? board(p_)->takePaidOutCount() : 0; }
 void LiveCabinetPort::clearPaidCount()
 {

@@ -28,7 +28,7 @@ public:
     explicit LiveCabinetPort(const LiveCabinetParts& parts) : p_(parts) {}
 
     std::uint32_t takeMedalInCount() override;
-    std::uint32_t takeCoinInCount() override;
+    std::uint32_t takeCoinInCount(std::uint32_t most) override;
     std::uint32_t takePaidOutCount() override;
     void clearPaidCount() override;
     bool isHopperRunning() const override;

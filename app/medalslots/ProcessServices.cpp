@@ -12,6 +12,7 @@
 #include "framework/SystemFlags.h"
 #include "shm/IpcScope.h"
 #include "win32/Socket.h"
+#include "win32/SystemTime.h"
 
 namespace app {
 
@@ -90,6 +91,15 @@ bool startProcessServices(const char* configScript, std::string* reason)
         return false;
     }
     glb::setSettingsObject(gSettings);
+    // The simulated PC's battery clock lives beside the save data (not in "save\", which is
+    // removed to clear the backup): a date and time set in the test menu hold after a restart.
+    if (lock == BackupFolderLock::State::Held) {
+        const std::string& folder = gSaveFolderLock->folder();
+        const std::string battery = folder + (folder.back() == '/' ? "" : "/") + "clock.txt";
+        if (!win32::keepClockIn(battery))
+            std::fprintf(stderr, "medalslots: \"%s\" holds no clock offset; the clock runs as the host's\n",
+                         battery.c_str());
+    }
     // Before any shared memory is named: without MB_IPC_SCOPE the game meets only the relay and
     // the card-reader service of this user and this save folder, as they default the same way.
     mb::useDefaultIpcScope(gSettings->getStringValue("SaveFilePath"));

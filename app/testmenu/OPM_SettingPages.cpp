@@ -430,8 +430,11 @@ void OPM_DateTimeSetting::onEnter()
 
 void OPM_DateTimeSetting::showWorking()
 {
+    // The weekday of the date being set, not of the clock it was read from.
+    SYSTEMTIME shown = working_;
+    shown.wDayOfWeek = timeToSystemTime(systemTimeToTime(working_)).wDayOfWeek;
     char date[32], time[16], text[65];
-    formatDateOf(date, sizeof date, working_);
+    formatDateOf(date, sizeof date, shown);
     formatTimeOf(time, sizeof time, working_);
     std::snprintf(text, sizeof text, "%s  %s", date, time);
     static_cast<OpmStringItem*>(itemNamed("SETTING DATE & TIME"))->setValue(widen(text));

@@ -1,9 +1,15 @@
-// A virtual calendar clock: host UTC plus a settable offset, with a settable zone bias.
+// A virtual calendar clock: host UTC plus a settable offset (kept in a file when asked), with a settable zone bias.
 #include "win32/SystemTime.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +27,8 @@ LONG hostBias()
 struct ClockState {
     std::atomic<LONGLONG> offsetTicks{0}; // virtual minus host, in 100 ns
     std::atomic<LONG> bias{hostBias()};
+    std::mutex batteryMutex; // over battery and its file's writes
+    std::string battery;     // the file the offset is kept in ("" none)
     static ClockState& instance()
     {
         static ClockState state;
@@ -96,6 +104,55 @@ void fromTicks(LONGLONG ticks, SYSTEMTIME* st)
 
 LONGLONG biasTicks() { return LONGLONG(ClockState::instance().bias.load()) * 60 * kTicksPerSecond; }
 
+// The file holds the offset in 100 ns ticks as decimal text and a newline. It is replaced whole
+// (a new file renamed over it), so a restart reads the old offset or the new one.
+bool writeBattery(const std::string& path, LONGLONG offset)
+{
+    const std::string next = path + ".new";
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%lld\n", static_cast<long long>(offset));
+    const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text, std::size_t(n)) == n && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(next.c_str(), path.c_str()) != 0) {
+        ::unlink(next.c_str());
+        return false;
+    }
+    return true;
+}
+
+// 1 read, 0 no file, -1 a file without an offset.
+int readBattery(const std::string& path, LONGLONG* offset)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : -1;
+    char text[32] = {};
+    const long n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0 || text[n - 1] != '\n')
+        return -1;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\n')
+        return -1;
+    *offset = LONGLONG(v);
+    return 1;
+}
+
+// Every setting of the clock goes through here: the process's offset, and the battery's.
+void storeOffset(LONGLONG offset)
+{
+    ClockState& c = ClockState::instance();
+    std::lock_guard<std::mutex> lock(c.batteryMutex);
+    c.offsetTicks.store(offset);
+    if (!c.battery.empty() && !writeBattery(c.battery, offset))
+        std::fprintf(stderr, "win32: the clock could not be kept in \"%s\"\n", c.battery.c_str());
+}
+
 } // namespace
 
 void GetSystemTime(SYSTEMTIME* time)
@@ -117,7 +174,7 @@ BOOL SetSystemTime(const SYSTEMTIME* time)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    ClockState::instance().offsetTicks.store(ticks - hostTicks());
+    storeOffset(ticks - hostTicks());
     return TRUE;
 }
 
@@ -128,7 +185,7 @@ BOOL SetLocalTime(const SYSTEMTIME* time)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    ClockState::instance().offsetTicks.store(ticks + biasTicks() - hostTicks());
+    storeOffset(ticks + biasTicks() - hostTicks());
     return TRUE;
 }
 
@@ -173,6 +230,20 @@ namespace win32 {
 LONG timeZoneBias() { return ClockState::instance().bias.load(); }
 void setTimeZoneBias(LONG minutes) { ClockState::instance().bias.store(minutes); }
 LONGLONG clockOffsetSeconds() { return ClockState::instance().offsetTicks.load() / kTicksPerSecond; }
-void resetClock() { ClockState::instance().offsetTicks.store(0); }
+void resetClock() { storeOffset(0); }
+
+bool keepClockIn(const std::string& path)
+{
+    ClockState& c = ClockState::instance();
+    std::lock_guard<std::mutex> lock(c.batteryMutex);
+    c.battery = path;
+    if (path.empty())
+        return true;
+    LONGLONG offset = 0;
+    const int found = readBattery(path, &offset);
+    if (found > 0)
+        c.offsetTicks.store(offset);
+    return found >= 0;
+}
 
 } // namespace win32

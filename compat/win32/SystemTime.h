@@ -3,6 +3,8 @@
 
 #include "win32/Types.h"
 
+#include <string>
+
 struct SYSTEMTIME {
     WORD wYear;
     WORD wMonth;
@@ -39,4 +41,9 @@ void setTimeZoneBias(LONG minutes);
 // Seconds the clock runs ahead of the host (0 until the clock is set).
 LONGLONG clockOffsetSeconds();
 void resetClock(); // back to the host's time, offset 0
+// The battery behind the clock, as a PC's keeps its clock through a restart: from now on the
+// offset is read from the file at path (when it holds one) and every setting of the clock is
+// written there. An empty path keeps the clock in this process only again. False when the file
+// exists but holds no offset (the clock is then left as it was).
+bool keepClockIn(const std::string& path);
 } // namespace win32

@@ -1,12 +1,14 @@
 """The backup as the end-to-end tests read it: the block files, written by hand with struct.
 
 The program's code is never used to read them, so a fault in its own reader cannot hide one in
-its writer. Every read of a block goes through region() and every write through patch(): a
-change of how the backup is stored touches those two functions only.
+its writer. Every read of a block goes through region() and every write through patch() (or
+damage(), which leaves the CRC-32s as they were): a change of how the backup is stored touches
+those functions only.
 """
 import os
 import re
 import struct
+import zlib
 
 # Cabinet blocks; title t's family starts at block 4 + 5t (common, meter, last game, setting).
 COMMON, SETTING, SYSMETER = 0, 1, 2
@@ -48,12 +50,57 @@ def region(save, block, copy=0):
         return f.read()
 
 
+# Each copy's CRC-32s beside the block files, "sram_copy0.crc" and "sram_copy1.crc" (little-endian):
+# "MSCK", u32 version 1, u32 count 23, the zlib CRC-32 of each stored block's file in block order
+# (block 0 without its first byte, the write tag), then the CRC-32 of those 104 bytes.
+STORED_BLOCKS = (0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 22, 24, 25, 26, 27)
+
+
+def _sums_path(save, copy):
+    return os.path.join(save, "sram_copy%d.crc" % copy)
+
+
+def _sums_for(save, copy):
+    out = b"MSCK" + struct.pack("<II", 1, len(STORED_BLOCKS))
+    for block in STORED_BLOCKS:
+        try:
+            data = region(save, block, copy)
+        except OSError:
+            data = b""
+        out += struct.pack("<I", zlib.crc32(data[1:] if block == COMMON else data))
+    return out + struct.pack("<I", zlib.crc32(out))
+
+
+def sums_kept(save):
+    """Both copies' sums files hold the CRC-32s of what the block files hold now."""
+    for copy in (0, 1):
+        try:
+            with open(_sums_path(save, copy), "rb") as f:
+                if f.read() != _sums_for(save, copy):
+                    return False
+        except OSError:
+            return False
+    return True
+
+
 def patch(save, block, offset, data):
-    """Writes bytes into both copies of a block, as a setting page would have stored them."""
+    """Writes bytes into both copies of a block, as a setting page would have stored them (with
+    their CRC-32s; a folder written without them stays without)."""
     for copy in (0, 1):
         with open(_path(save, block, copy), "r+b") as f:
             f.seek(offset)
             f.write(data)
+        if os.path.exists(_sums_path(save, copy)):
+            with open(_sums_path(save, copy), "wb") as f:
+                f.write(_sums_for(save, copy))
+
+
+def damage(save, block, copy, offset, data):
+    """Writes bytes into one copy of a block behind the program's back, its CRC-32s left as they
+    were: what a fault of the disk would leave."""
+    with open(_path(save, block, copy), "r+b") as f:
+        f.seek(offset)
+        f.write(data)
 
 
 def exists(save):

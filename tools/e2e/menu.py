@@ -212,6 +212,10 @@ class TestMenu:
         self.cab.wait("the title stored in both copies", lambda: all(
             backup.region(self.cab.save, backup.SETTING, c)[SELECTED_TITLE] == title for c in (0, 1)))
 
+    def change_value(self, button):
+        """A press that changes the value on the cursor's row (a toggle's next choice)."""
+        self._press_value(button)
+
     def _press_value(self, button):
         """A press that changes the value on the cursor's row, not the cursor: checked on the value."""
         def value():

@@ -1,6 +1,6 @@
 """The money check every play makes after each step, in hundredths of a medal (the meters' h
 fields and the credit): credit + paid + hand pay = medals in + medals from coins - bets + wins, both backup copies
-alike, and the last-game record agreeing with the meters."""
+alike with the CRC-32s kept beside them, and the last-game record agreeing with the meters."""
 from . import backup
 
 
@@ -22,5 +22,6 @@ def check(cab, what):
     ok, left, right = conserved(s)
     assert ok, "%s: money not conserved: credit+paid+hand pay %d != in-bets+wins %d (%r)" % (what, left, right, s)
     blocks = cab.profile.blocks_checked()
-    cab.wait(what + ": both backup copies alike", lambda: backup.copies_equal(cab.save, blocks), 10.0)
+    cab.wait(what + ": both backup copies alike, their CRC-32s kept",
+             lambda: backup.copies_equal(cab.save, blocks) and backup.sums_kept(cab.save), 10.0)
     return s

@@ -189,6 +189,7 @@ TEST(BackupJournal, TheBlockFilesCountInTheirBootAndTheCommitAfterIt)
         if (c.edit) {
             for (unsigned copy = 0; copy < 2; ++copy)
                 std::fstream(region(dir, 2 * setting + copy), std::ios::in | std::ios::out | std::ios::binary).put(6);
+            cabinet_test::stampSums(dir.path() / "save");
             // The restart that takes the edit commits it.
             auto m = open(dir);
             ASSERT_TRUE(m->restoreAllFromFiles());
@@ -227,6 +228,7 @@ TEST(BackupJournal, AfterTakingTheCommitTheBlockFilesCountAgain)
     }
     for (unsigned copy = 0; copy < 2; ++copy)
         std::fstream(region(dir, 2 * setting + copy), std::ios::in | std::ios::out | std::ios::binary).put(6);
+    cabinet_test::stampSums(dir.path() / "save");
     auto m = open(dir, &next);
     ASSERT_TRUE(m->restoreAllFromFiles());
     EXPECT_EQ(m->getBlock(setting)->data()[0], 6);

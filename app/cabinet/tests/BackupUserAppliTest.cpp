@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <random>
 
 namespace {
 
@@ -40,9 +41,16 @@ std::filesystem::path region(const ScratchDir& dir, unsigned n)
     return dir.path() / "save" / name;
 }
 
-void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+void writeRaw(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A block file written by hand as a state the program could have stored: the sums follow it.
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    writeRaw(path, bytes);
+    cabinet_test::stampSums(path.parent_path());
 }
 
 TEST(BackupLayout, BlockSizesRegionsAndOffsetsMatchTheTable)
@@ -189,6 +197,79 @@ TEST(BackupFiles, OneBadFileMakesTheWholeSetTakeTheOtherCopy)
     EXPECT_EQ(m->getBlock(5)->data()[0], 0x22);
 }
 
+// Damage the program did not write: the copy whose sums fail is passed over (the write tags
+// alone would take copy 2), both failing is no restore at all, and a folder without sums files
+// is read as before.
+TEST(BackupFiles, ACopyFailingItsCrcIsPassedOver)
+{
+    enum Damage { None, InvertCredit, RandomFiles, SumsFile };
+    struct Case {
+        const char* name;
+        Damage copy1, copy2;
+        bool keepSums; // false: the sums files removed, as in a folder written before them
+        bool restored;
+        std::uint32_t credit; // hundredths after the restore
+    };
+    const Case cases[] = {
+        {"copy 2's credit inverted", None, InvertCredit, true, true, 500},
+        {"copy 1's credit inverted", InvertCredit, None, true, true, 500},
+        {"copy 2 all random bytes", None, RandomFiles, true, true, 500},
+        {"copy 2's sums file damaged", None, SumsFile, true, true, 500},
+        {"both copies' credit inverted", InvertCredit, InvertCredit, true, false, 0},
+        {"copy 1 random, copy 2 inverted", RandomFiles, InvertCredit, true, false, 0},
+        {"no sums files: copy 2 read as before", None, InvertCredit, false, true, ~500u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("crc");
+        const auto save = dir.path() / "save";
+        {
+            auto m = open(dir);
+            m->setDefaultAll();
+            m->common()->setCredits(100); // 500 hundredths at rate index 2
+            ASSERT_TRUE(m->writeBackAllToFiles());
+        }
+        ASSERT_EQ(readFile(save / "sram_copy0.crc"), cabinet_test::sumsFileFor(save, 0));
+        ASSERT_EQ(readFile(save / "sram_copy1.crc"), cabinet_test::sumsFileFor(save, 1));
+        std::mt19937 random(7);
+        for (unsigned copy = 0; copy < 2; ++copy) {
+            const Damage damage = copy == 0 ? c.copy1 : c.copy2;
+            const auto sumsPath = save / ("sram_copy" + std::to_string(copy) + ".crc");
+            auto b0 = readFile(region(dir, copy));
+            if (damage == InvertCredit) {
+                for (int i = 21; i < 25; ++i)
+                    b0[i] = std::uint8_t(~b0[i]);
+                writeRaw(region(dir, copy), b0);
+            } else if (damage == RandomFiles) {
+                for (const std::uint32_t b : app::BackupUserAppli::kRestoreList) {
+                    std::vector<std::uint8_t> bytes(readFile(region(dir, 2 * b + copy)).size());
+                    for (auto& x : bytes)
+                        x = std::uint8_t(random());
+                    writeRaw(region(dir, 2 * b + copy), bytes);
+                }
+            } else if (damage == SumsFile) {
+                auto sums = readFile(sumsPath);
+                sums[20] ^= 0x40;
+                writeRaw(sumsPath, sums);
+            }
+            if (!c.keepSums)
+                std::filesystem::remove(sumsPath);
+        }
+        {
+            auto m = open(dir);
+            ASSERT_EQ(m->restoreAllFromFiles(), c.restored);
+            if (!c.restored)
+                continue;
+            EXPECT_EQ(m->common()->getCreditHundredths(), c.credit);
+        }
+        // The damaged copy was written again from the good one, its sums with it.
+        for (const std::uint32_t b : app::BackupUserAppli::kRestoreList)
+            EXPECT_EQ(readFile(region(dir, 2 * b)), readFile(region(dir, 2 * b + 1))) << "block " << b;
+        EXPECT_EQ(readFile(save / "sram_copy0.crc"), cabinet_test::sumsFileFor(save, 0));
+        EXPECT_EQ(readFile(save / "sram_copy1.crc"), cabinet_test::sumsFileFor(save, 1));
+    }
+}
+
 TEST(BackupFiles, RestoreStoresTheChosenSetInBothCopiesAtOnce)
 {
     ScratchDir dir("heal");
@@ -251,12 +332,13 @@ TEST(BackupFiles, UnchangedBlocksAreNotRewritten)
     ASSERT_TRUE(m->writeBackAllToFiles());
     const auto before = io.writes();
     ASSERT_TRUE(m->writeBackAllToFiles());
-    // Only block 0 changes (its tag): its other bytes and tag, in both copies.
+    // Only block 0 changes (its tag, which no sum covers): its other bytes and tag, in both copies.
     EXPECT_LE(io.writes() - before, 4u);
     m->getBlock(16)->data()[0] = 1;
     const auto mid = io.writes();
     ASSERT_TRUE(m->writeBackAllToFiles());
-    EXPECT_LE(io.writes() - mid, 6u);
+    EXPECT_LE(io.writes() - mid, 8u); // and each copy's sums file
+
 }
 
 // The real file system, counting the calls that change a file or make it durable.

@@ -1,6 +1,7 @@
 // The coin, medal and credit routine over real backup blocks and a scripted cabinet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -45,7 +46,12 @@ struct FakePort final : app::CabinetPort {
     int cardReaderUpdates = 0, linkUpdates = 0;
 
     std::uint32_t takeMedalInCount() override { return std::exchange(medals, 0); }
-    std::uint32_t takeCoinInCount() override { return std::exchange(coins, 0); }
+    std::uint32_t takeCoinInCount(std::uint32_t most) override
+    {
+        const std::uint32_t n = std::min(coins, most);
+        coins -= n; // the rest stays counted at the board
+        return n;
+    }
     std::uint32_t takePaidOutCount() override { return std::exchange(paid, 0); }
     void clearPaidCount() override { ++paidClears; }
     bool isHopperRunning() const override { return hopperRunning; }
@@ -216,6 +222,34 @@ TEST_F(CoinMedalRoutineTest, CountsWaitAtTheBoardWhileTheSystemMenuIsRequested)
     port.systemMenuRequested = false;
     routine->process();
     EXPECT_EQ(credit(), 500u);
+}
+
+// 300 coins counted at the board while the program was down: the waiting count is one
+// stored byte, so what it cannot hold waits at the board, with the coin selector shut, and
+// comes in as exchanges make room. No coin is lost and COIN IN is always the coins
+// exchanged plus the coins waiting.
+TEST_F(CoinMedalRoutineTest, CoinsPastTheWaitingCountsByteWaitAtTheBoard)
+{
+    setting()[105] = 1; // one medal a coin
+    settle();
+    port.coins = 300;
+    std::uint32_t exchanged = 0;
+    for (int frame = 0; frame < 200 && (port.coins != 0 || backup->common()->getExchangeCoinCount() != 0); ++frame) {
+        routine->process();
+        const std::uint32_t waiting = backup->common()->getExchangeCoinCount();
+        ASSERT_EQ(meter32(tm_::CoinIn), exchanged + waiting) << "frame " << frame;
+        ASSERT_EQ(meter32(tm_::CoinIn) + port.coins, 300u) << "frame " << frame;
+        routine->updateSelectorLockouts(); // as the title's modes do each frame
+        if (port.coins != 0) {
+            EXPECT_EQ(waiting, 255u);
+            EXPECT_TRUE(port.inhibit[1]) << "the coin selector stays shut";
+        }
+        exchanged += routine->exchangeCoins();
+    }
+    EXPECT_EQ(exchanged, 300u);
+    EXPECT_EQ(meter32(tm_::CoinIn), 300u);
+    EXPECT_EQ(meter32(tm_::CoinToMedal), 300u);
+    EXPECT_EQ(credit(), 30000u);
 }
 
 TEST_F(CoinMedalRoutineTest, ExchangeTakesAtMostNineCoinsAndMultipliesByTheBonus)

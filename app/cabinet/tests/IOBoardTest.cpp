@@ -508,6 +508,26 @@ TEST(IOBoardCounts, CountsOnTheBoardSurviveARestartOfTheGame)
     EXPECT_EQ(r.manager->takeMedalInCount(), 6);
 }
 
+// Coins not taken now (the game's waiting count is full) stay counted through a restart.
+TEST(IOBoardCounts, ATakeOfFewerCoinsKeepsTheRestCounted)
+{
+    IORig r;
+    ASSERT_TRUE(r.connect());
+    r.manager.reset();
+    r.board.insertCoins(300);
+    r.restart();
+    ASSERT_TRUE(r.connect());
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeCoinInCount(255), 255);
+    r.restart();
+    ASSERT_TRUE(r.connect());
+    r.polls(2);
+    EXPECT_EQ(r.manager->takeCoinInCount(9), 9);
+    EXPECT_EQ(r.manager->takeCoinInCount(100), 36);
+    EXPECT_EQ(r.manager->takeCoinInCount(), 0);
+    EXPECT_EQ(r.records.view.loadResume().coinTotal, 300);
+}
+
 // The simulated board as the real one: an inhibited selector takes nothing, and a count
 // its 15-bit counter cannot hold (or a negative one) is refused, never wrapped.
 TEST(IOBoardCounts, TheBoardRefusesMedalsAtAnInhibitedSelector)

@@ -106,6 +106,40 @@ TEST(SystemContextStart, VersionChanges)
     EXPECT_EQ(cab.backup().settingVersion()->compareVersion(cab.context.getAppInfo()), 0);
 }
 
+// A copy damaged on the disk is passed over for the other with no error; with both damaged the
+// start finds no good copy: "Backup RAM Data Bad." and the defaults.
+TEST(SystemContextStart, ADamagedCopyIsPassedOverAndBothRaiseDataBad)
+{
+    ScratchDir dir("ctx-damaged");
+    {
+        Cabinet cab(dir);
+        cab.backup().common()->setCredits(5);
+        cab.errors.clearAll();
+        cab.context.update();
+    }
+    const auto invertCredit = [&](int copy) {
+        const auto path = dir.path() / "save" / (copy == 0 ? "sram_000.bin" : "sram_001.bin");
+        auto bytes = cabinet_test::readFile(path);
+        for (int i = 21; i < 25; ++i)
+            bytes[i] = std::uint8_t(~bytes[i]);
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    invertCredit(1);
+    {
+        Cabinet cab(dir);
+        EXPECT_FALSE(cab.errors.isActive(app::ErrorBackupDataBad));
+        EXPECT_EQ(cab.backup().common()->getCredits(), 5u);
+    }
+    invertCredit(0);
+    invertCredit(1);
+    Cabinet cab(dir);
+    EXPECT_TRUE(cab.errors.isActive(app::ErrorBackupDataBad));
+    EXPECT_EQ(cab.backup().common()->getCredits(), 0u);
+}
+
 TEST(SystemContextStart, GameSettingChangeResetsThePlayState)
 {
     ScratchDir dir("ctx-setting");

@@ -13,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace cabinet_test {
 
@@ -391,6 +392,45 @@ inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
         std::fclose(f);
     }
     return bytes;
+}
+
+// The copy's sums file as an outside tool writes it after changing block files by hand: "MSCK",
+// u32 1, u32 23, the zlib CRC-32 of each stored block's file (block 0 without its first byte, the
+// write tag) in block order, then the CRC-32 of those 104 bytes; little-endian. A block file that
+// is missing gets the CRC of nothing.
+inline std::vector<std::uint8_t> sumsFileFor(const std::filesystem::path& save, int copy)
+{
+    static const unsigned kStored[23] = {0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 22, 24, 25, 26, 27};
+    std::vector<std::uint8_t> out = {'M', 'S', 'C', 'K'};
+    auto put = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    put(1);
+    put(23);
+    for (const unsigned b : kStored) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sram_%03u.bin", 2 * b + unsigned(copy));
+        const std::vector<std::uint8_t> bytes = readFile(save / name);
+        const std::size_t skip = b == 0 && !bytes.empty() ? 1 : 0;
+        put(std::uint32_t(crc32(0, bytes.data() + skip, uInt(bytes.size() - skip))));
+    }
+    put(std::uint32_t(crc32(0, out.data(), uInt(out.size()))));
+    return out;
+}
+
+// Rewrites both copies' sums files to what the block files now hold (a hand edit "as a setting
+// page would store it", not damage).
+inline void stampSums(const std::filesystem::path& save)
+{
+    for (int copy = 0; copy < 2; ++copy) {
+        const std::vector<std::uint8_t> bytes = sumsFileFor(save, copy);
+        const std::string name = "sram_copy" + std::to_string(copy) + ".crc";
+        if (FILE* f = std::fopen((save / name).c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+    }
 }
 
 } // namespace cabinet_test

@@ -195,7 +195,8 @@ protected:
         backup->writeBackAllToFiles();
         const bool waiting =
             manager->frontEnd()->getConnection()->requestState == mbAppliBase::Connection::StateInProgress;
-        std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 33 : 1));
+        if (waiting || paced)
+            std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 33 : 1));
     }
     // Frames until done: by default bounded in real time, generously, as what is waited for (the relay, the
     // server, the card service) takes wall time however fast the frames run; a count of frames where the
@@ -297,6 +298,9 @@ protected:
         EXPECT_EQ(a.transfers + 2, b.transfers);
     }
 
+    // Off for the long waits with nobody at the cabinet: frames then run as fast as they go while no
+    // request is out.
+    bool paced = true;
     std::string dir;
     uint32_t address = 0;
     uint32_t network = 2;  // the card-reader service's network state
@@ -414,6 +418,48 @@ TEST_F(ManagerEndToEndTest, BettingWithAKeptCardHoldsOffTheEndOfUseCountdown)
         ASSERT_EQ(MbWindow::Idle, win().mode()) << "frame " << i;
     }
     EXPECT_TRUE(framesUntil([&] { return win().mode() == MbWindow::Countdown; }, MbWindow::kIdleFrames + 1));
+}
+
+// A card kept from a pay, with credit on the cabinet: the player walks away through the end-of-use
+// countdown, or chooses the in-use menu's deposit (choice 3). The kept card's session deposits the whole
+// credit on its own, once, and the books and the server's account say so; the card is released after it.
+TEST_F(ManagerEndToEndTest, AKeptCardsCreditIsDepositedOnceWhenThePlayerLeaves)
+{
+    for (const bool idle : {true, false}) {
+        SCOPED_TRACE(idle ? "idle through the countdown" : "the in-use menu's choice 3");
+        transfer(false, "10");
+        ASSERT_TRUE(backup->common()->isMedalBankInUse());  // the card is kept
+        const Money before = money();
+        ASSERT_GT(before.credit, 0u);
+        if (idle) {
+            paced = false;
+            ASSERT_TRUE(framesUntil([&] { return win().mode() == MbWindow::Countdown; }, MbWindow::kIdleFrames + 2));
+            ASSERT_TRUE(framesUntil([&] { return win().mode() == MbWindow::StoredCard; },
+                                    MbWindow::kCountdownFrames + 2));
+            paced = true;
+        } else {
+            ASSERT_TRUE(framesUntil([&] { return manager->isAvailable() && win().mode() == MbWindow::Idle &&
+                                                 win().step() == 1; }));
+            press(47);
+            ASSERT_TRUE(framesUntil([&] { return win().mode() == MbWindow::InUseMenu && win().step() == 2; }, 300));
+            press(70);
+            ASSERT_TRUE(framesUntil([&] { return win().mode() == MbWindow::InUseMenu && win().step() == 4; }, 300));
+            press(69);
+        }
+        ASSERT_TRUE(framesUntil([&] { return onScreen(12, 1) || frontEndMode() == 9 || frontEndMode() == 14; }))
+            << frontEndMode() << " code " << manager->frontEnd()->getCode();
+        ASSERT_EQ(12u, frontEndMode()) << "warning " << manager->frontEnd()->getCode();
+        ASSERT_TRUE(framesUntil([&] { return win().mode() == MbWindow::Idle && win().step() == 1; }));
+        const Money after = money();
+        EXPECT_EQ(0u, after.credit);
+        EXPECT_EQ(before.out + before.credit, after.out);
+        EXPECT_EQ(before.outTimes + 1, after.outTimes);
+        EXPECT_EQ(before.in, after.in);
+        EXPECT_EQ(before.bank + int64_t(before.credit), after.bank);
+        EXPECT_EQ(before.transfers + 1, after.transfers);
+        EXPECT_FALSE(backup->common()->isMedalBankInUse());  // the card released
+        backup->common()->addMedals(300);                     // the next player's credit
+    }
 }
 
 // The network going down takes the bank off at the next frame, with the network as the reason, and no

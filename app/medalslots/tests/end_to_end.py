@@ -11,6 +11,7 @@ screen and follows a coin put in.
 import argparse
 import os
 import signal
+import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
@@ -22,6 +23,7 @@ DEADLINE = 240.0  # bounds a fault only: on a heavily loaded machine one step ta
 
 Z = e2e.ZEPHYR
 ZEPHYR_METER, ZEPHYR_SETTING = Z.block(backup.TITLE_METER), Z.block(backup.TITLE_SETTING)
+COIN_CARRIED = 122  # block 0, u16: coins counted at the board and not yet taken into the waiting count
 
 
 def wait_for(what, test, deadline=DEADLINE):
@@ -174,11 +176,33 @@ def main():
         assert backup.region(save, ZEPHYR_SETTING)[0] == 6
         assert "medalslots: Zephyr core plays payout choice 6" in cab.output(), cab.output()
 
+        # Third run: copy 2's credit bytes damaged while the program was off (the write tags
+        # alone would take copy 2): copy 1 is restored, with no "Backup RAM Data Bad.". And 300
+        # coins counted at the board meanwhile: the waiting count (one byte) takes what it can
+        # hold, the rest stays counted at the board (block 0's carried coin count), none is lost,
+        # and COIN IN is the coins exchanged plus the coins waiting.
+        sim.put_in("coin", 300)
+        credit = backup.region(save, backup.COMMON, 1)[backup.CREDIT:backup.CREDIT + 4]
+        backup.damage(save, backup.COMMON, 1, backup.CREDIT, bytes(~x & 0xFF for x in credit))
+        data_bad = backup.error_counts(save)[3]
+        cab.start()
+        wait_for("the third start", lambda: state(save)["power_on_times"] == 3)
+        wait_for("the coins counted", lambda: state(save)["coin_in"] > 3)
+        cab.stop(signal.SIGTERM)
+        third = state(save)
+        assert third["credit"] == 800 and third["medal_in"] == 8, third
+        exchanged = Z.state(save).get("coin_to_medal", 0) // max(1, backup.region(save, backup.SETTING)[105])
+        carried = struct.unpack_from("<H", backup.region(save, backup.COMMON), COIN_CARRIED)[0]
+        assert third["coin_in"] == exchanged + third["exchange_coins"], (third, exchanged)
+        assert third["exchange_coins"] <= 255 and third["coin_in"] + carried == 303, (third, carried)
+        assert backup.error_counts(save)[3] == data_bad, "Backup RAM Data Bad. raised for one damaged copy"
+        assert both_copies_equal(save) and backup.sums_kept(save)
+
         # The control-panel board was polled while the money went in; the
         # touch panel's port stayed attached (the money path does not need it).
         if "cp" in cab.boards:
             assert cab.cp.requests() > 0, "control-panel board requests"
-    print("end to end: credit and meters kept across a restart" + (", the coin count on screen" if args.picture else ""))
+    print("end to end: credit and meters kept across a restart and a damaged copy" + (", the coin count on screen" if args.picture else ""))
     return 0
 
 

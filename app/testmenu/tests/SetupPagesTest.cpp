@@ -285,6 +285,32 @@ TEST(DateTimeSetting, ClampsDayRuleAndWritesTheCabinetClock)
     }
 }
 
+// The preview line names the weekday of the date being set, whatever day the clock was read on.
+TEST(DateTimeSetting, ThePreviewGivesTheWeekdayOfTheDateBeingSet)
+{
+    DeviceCabinet cab("clock-weekday");
+    Fx fx(cab);
+    cab.fake.clock = SYSTEMTIME{2026, 12, 2, 29, 10, 0, 0, 0}; // a Tuesday
+    app::OPM_DateTimeSetting page(cab);
+    page.setOwner(&fx.host.root());
+    page.onEnter();
+    const struct {
+        int year, month, day;
+        const wchar_t* shown;
+    } cases[] = {{2027, 12, 29, L"2027/12/29(WED)"}, {2028, 2, 29, L"2028/02/29(TUE)"}, {2099, 12, 31, L"2099/12/31(THU)"}};
+    for (const auto& c : cases) {
+        for (auto [name, value] : {std::pair{"YEAR", c.year}, std::pair{"MONTH", c.month}, std::pair{"DAY", c.day}}) {
+            auto* item = static_cast<app::OPM_ToggleValueItem*>(page.itemNamed(name));
+            ASSERT_TRUE(item->setValue(value)) << name;
+            item->setChanged(1);
+            page.onTick(0);
+        }
+        const std::wstring v =
+            static_cast<OpmStringItem*>(page.itemNamed("SETTING DATE & TIME"))->getDisplayText();
+        EXPECT_NE(v.find(c.shown), std::wstring::npos) << std::string(v.begin(), v.end());
+    }
+}
+
 TEST(SoundVolumeSetting, StepsWrapsClampsAndEmptyCueList)
 {
     DeviceCabinet cab("volume");

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "win32/SystemTime.h"
 
@@ -53,4 +57,45 @@ TEST(Win32SystemTime, SettingTheClockMovesOnlyTheVirtualClock)
     EXPECT_LT(std::time(nullptr) - before, 5); // the host clock is untouched
     win32::resetClock();
     EXPECT_EQ(win32::clockOffsetSeconds(), 0);
+}
+
+// What the clock is set to is kept in its battery file and read back by the next start, which
+// the test stands for by forgetting the offset and keeping the clock in the same file again.
+TEST(Win32SystemTime, TheBatteryKeepsTheClockThroughARestart)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("systemtime-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string battery = (folder / "clock.txt").string();
+    win32::setTimeZoneBias(0);
+    win32::resetClock();
+    ASSERT_TRUE(win32::keepClockIn(battery)); // no file yet: the clock as it is
+    EXPECT_EQ(win32::clockOffsetSeconds(), 0);
+    const SYSTEMTIME set = {2027, 12, 0, 29, 10, 0, 0, 0};
+    ASSERT_TRUE(SetLocalTime(&set));
+    const LONGLONG offset = win32::clockOffsetSeconds();
+
+    // The next start: the process's offset is gone, the battery's is not.
+    ASSERT_TRUE(win32::keepClockIn(""));
+    win32::resetClock();
+    ASSERT_EQ(win32::clockOffsetSeconds(), 0);
+    ASSERT_TRUE(win32::keepClockIn(battery));
+    EXPECT_EQ(win32::clockOffsetSeconds(), offset);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    EXPECT_EQ(now.wYear, 2027);
+    EXPECT_EQ(now.wMonth, 12);
+    EXPECT_EQ(now.wDayOfWeek, 3); // a Wednesday
+    // The file as another reader sees it: the offset in 100 ns ticks, in decimal.
+    std::string text;
+    std::getline(std::ifstream(battery), text);
+    EXPECT_NEAR(std::stoll(text) / 10000000.0, double(offset), 1.0);
+
+    // A file that holds no offset leaves the clock alone.
+    ASSERT_TRUE(win32::keepClockIn(""));
+    win32::resetClock();
+    std::ofstream(battery, std::ios::trunc) << "not a number";
+    EXPECT_FALSE(win32::keepClockIn(battery));
+    EXPECT_EQ(win32::clockOffsetSeconds(), 0);
+    ASSERT_TRUE(win32::keepClockIn(""));
+    std::filesystem::remove_all(folder);
 }

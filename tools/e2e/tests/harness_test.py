@@ -100,6 +100,33 @@ class MoneyCheck(unittest.TestCase):
         backup.patch(self.folder, backup.SETTING, 101, bytes([7]))
         self.assertEqual([backup.region(self.folder, 1, c)[101] for c in (0, 1)], [7, 7])
 
+    def test_patch_keeps_the_crcs_where_they_are_kept(self):
+        zephyr_save(self.folder).write()
+        backup.patch(self.folder, backup.SETTING, 101, bytes([7]))
+        self.assertFalse(backup.sums_kept(self.folder))  # a folder written without them stays so
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "sram_copy0.crc")))
+        # Every block file empty but block 0 (tag and b"123456789"): a known check value.
+        for name in os.listdir(self.folder):
+            os.remove(os.path.join(self.folder, name))
+        for block in backup.STORED_BLOCKS:
+            for copy in (0, 1):
+                with open(os.path.join(self.folder, "sram_%03d.bin" % (2 * block + copy)), "wb") as f:
+                    f.write(b"\x05123456789" if block == backup.COMMON else b"")
+        for copy in (0, 1):
+            with open(os.path.join(self.folder, "sram_copy%d.crc" % copy), "wb") as f:
+                f.write(b"")
+        backup.patch(self.folder, backup.COMMON, 0, b"\x06")
+        with open(os.path.join(self.folder, "sram_copy1.crc"), "rb") as f:
+            sums = f.read()
+        self.assertEqual(sums[:16], b"MSCK\x01\x00\x00\x00\x17\x00\x00\x00\x26\x39\xf4\xcb")
+        self.assertEqual(sums[16:20], b"\x00\x00\x00\x00")  # the CRC-32 of nothing
+        self.assertEqual(len(sums), 108)
+        self.assertTrue(backup.sums_kept(self.folder))
+        backup.patch(self.folder, backup.SETTING, 0, b"")
+        with open(os.path.join(self.folder, "sram_002.bin"), "r+b") as f:
+            f.write(b"x")
+        self.assertFalse(backup.sums_kept(self.folder))
+
 
 class Profiles(unittest.TestCase):
     def test_a_title_not_yet_played_refuses_instead_of_guessing(self):
