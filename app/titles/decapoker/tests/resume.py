@@ -11,6 +11,7 @@ uncut game's did. The stored holds come back as pressed, the game goes on from e
 and at its end the books (meters, credit, the double-up's meters and the last-game record) moved exactly as
 the uncut game moved them.
 """
+import collections
 import os
 import subprocess
 import sys
@@ -50,6 +51,11 @@ BACKDROP = [(0, 150, 60, 800), (1220, 150, 1280, 800)]
 # The cabinet's game frame lays its bet range and its balloon over the table from the bet on; they are the
 # cabinet's, not the game's, and a restart does not show them again: left out.
 GAME_FRAME = [(600, 620, 900, 770), (1090, 700, 1280, 800)]
+# The double-up panel's lit choice (HALF DOUBLE at the offer after a won try) pulses its brightness in a loop:
+# three pictures can all catch it a little apart and the restored one far off, so it is left out of the
+# table there and read on its own: lit in gold, its lettering the same.
+LIT_CHOICE = (384, 206, 896, 254)
+LIT_INSIDE = (386, 208, 894, 252)  # within its dark frame
 # A pixel differs when a channel moves by more than this; a box differs when more than this share of its
 # pixels that held still between the two pictures before the cut differ (the backdrop and a few marks
 # animate).
@@ -67,14 +73,14 @@ def moved(a, b):
     return max(abs(p - q) for p, q in zip(a, b)) > CHANNEL
 
 
-def differing(still, after, box, step=2):
+def differing(still, after, box, left_out=(), step=2):
     """The share of the box's pixels that stood still before the cut (the same in all the pictures taken
     then) and differ after it; every other pixel of every other row is looked at."""
     a, others = still[0], still[1:]
     looked = off = 0
     for y in range(box[1], box[3], step):
         for x in range(box[0], box[2], step):
-            if any(l <= x < r and t <= y < b for l, t, r, b in GAME_FRAME):
+            if any(l <= x < r and t <= y < b for l, t, r, b in GAME_FRAME + list(left_out)):
                 continue
             before = rgb(a, x, y)
             if any(moved(before, rgb(o, x, y)) for o in others):
@@ -82,6 +88,14 @@ def differing(still, after, box, step=2):
             looked += 1
             off += moved(before, rgb(after, x, y))
     return off / looked if looked else 0.0
+
+
+def lettering(picture, box):
+    """A banner of one flat colour with darker letters, whatever its brightness: its colour and where its
+    letters are (darker than half of it)."""
+    pixels = [rgb(picture, x, y) for y in range(box[1], box[3]) for x in range(box[0], box[2])]
+    ground = collections.Counter(pixels).most_common(1)[0][0]
+    return ground, [max(p) < max(ground) / 2 for p in pixels]
 
 
 def dark_share(picture, box, step=4):
@@ -116,15 +130,18 @@ class Screens:
             subprocess.run(["convert", self.base + "_0.dds", "-alpha", "off", "%s_%02d.png" % (self.base, self.taken)],
                            capture_output=True)
 
-    def same(self, where, before, after, boxes):
-        """The boxes of the restored picture against the pictures before the cut."""
+    def same(self, where, before, after, boxes, left_out=()):
+        """The boxes of the restored picture against the pictures before the cut (the pulsing lit choice
+        among left_out is read on its own)."""
         for name, box in boxes:
-            share = differing(before, after[0], box)
+            share = differing(before, after[0], box, left_out)
             print("deca poker resume: %s: %s differs in %.2f%%" % (where, name, 100 * share), flush=True)
             if share > SHARE:
                 keep_picture(self.base, where)
                 raise AssertionError("%s: %s %s differs from the picture before the cut in %.0f%% of its pixels" % (
                     where, name, box, 100 * share))
+        if LIT_CHOICE in left_out:
+            self.lit_alike(where, before[0], after[0])
         for box in BACKDROP:
             was, now = dark_share(before[0], box), dark_share(after[0], box)
             if now > was + 0.25:
@@ -132,10 +149,21 @@ class Screens:
                 raise AssertionError("%s: the backdrop %s is dark in %.0f%% (%.0f%% before the cut)" % (
                     where, box, 100 * now, 100 * was))
 
+    def lit_alike(self, where, before, after):
+        """The lit choice lit (gold, red well above blue) after the cut with the same letters as before."""
+        (r, _, b), was = lettering(before, LIT_INSIDE)
+        (r2, _, b2), now = lettering(after, LIT_INSIDE)
+        share = sum(p != q for p, q in zip(was, now)) / len(was)
+        print("deca poker resume: %s: the lit choice's letters differ in %.2f%%" % (where, 100 * share), flush=True)
+        if not (r - b > 30 and r2 - b2 > 30 and sum(was) > 0 and share <= SHARE):
+            keep_picture(self.base, where)
+            raise AssertionError("%s: the lit choice %s: lit %s before the cut, %s after, letters differ in %.0f%%" % (
+                where, LIT_INSIDE, r - b > 30, r2 - b2 > 30, 100 * share))
+
 
 TABLE_BOXES = [("the table", TABLE), ("hand 1", HAND_1)]
 # At the pick the panel stands still; at a later offer its values blink with the choice lit, and only
-# the dealer's face is looked at on its own.
+# the dealer's face is looked at on its own (the lit choice apart, see LIT_CHOICE).
 PICK_BOXES = TABLE_BOXES + [("the dealer's face", DEALER)] + [(name, box) for name, box in zip(
     ("STAKE", "DOUBLE", "WIN", "KEPT"), VALUES)]
 NEXT_OFFER_BOXES = TABLE_BOXES + [("the dealer's face", DEALER)]
@@ -270,18 +298,19 @@ class Resume:
 
         # The pick (the dealer's card face up, four down, the panel's figures as they were) and the
         # next offer (the won try's cards face up, the dealer's face, WIN).
-        def cut_at(where, row, resting, boxes):
+        def cut_at(where, row, resting, boxes, left_out=()):
             cab.cp.polls(20)
             shown = screens.take()
-            screens.same("the %s against the uncut game's" % where, uncut[where], shown, boxes)
+            screens.same("the %s against the uncut game's" % where, uncut[where], shown, boxes, left_out)
             stake = cab.s()["dup_stake"]
             assert self.restart(where) == row
             assert cab.s()["dup_stake"] == stake
             resting()
             cab.cp.polls(20)
-            screens.same("the " + where, shown, screens.take(), boxes)
+            screens.same("the " + where, shown, screens.take(), boxes, left_out)
         after = self.double_up_and_collect(lambda: cut_at("pick", DUP_PICK, self.at_pick, PICK_BOXES),
-                                           lambda: cut_at("next offer", DUP_SELECT, self.at_offer, NEXT_OFFER_BOXES))
+                                           lambda: cut_at("next offer", DUP_SELECT, self.at_offer, NEXT_OFFER_BOXES,
+                                                          [LIT_CHOICE]))
         return moved_books(books(before), books(after)), after
 
 
