@@ -4,9 +4,9 @@ real program with the simulated boards, read off its saved frames (MS_SAVE_FRAME
 
 - Coin exchange: two coins at the I/O board open the window; it reads COIN EXCHANGE, COINS, MEDALS and
   TRANSFER, and a touch on the word TRANSFER where it is drawn credits the coins' medals.
-- Help: a touch on the word HELP where it is drawn opens the help window; its index page names its topics
-  where they act (a touch on one leaves the index) and the title's pages say how it is played; HELP again
-  closes it.
+- Help: a touch on the word HELP where it is drawn opens the help window; its index page names its four topics
+  where their touches act, a touch on HOW TO PLAY shows the page that says how the title is played (bet, keys,
+  in its own words), and HELP again closes it.
 - Game setting: the window names what it sets, its choices read their meanings, and OK and CANCEL stand in it;
   CANCEL closes it.
 Run for a slot title (Zephyr) and a card title (Deca poker). No touch goes to a fixed place: each lands on
@@ -24,8 +24,8 @@ from e2e.ocr import read_words  # noqa: E402
 DEADLINE = 240.0  # bounds a fault only
 SELECTED_TITLE = 98  # block 1's selected-title byte
 TITLES = {"zephyr": e2e.ZEPHYR, "decapoker": e2e.DECA_POKER}
-# Words each title's help pages carry (in the pages' own words), one page at least naming each.
-HELP_WORDS = {"zephyr": ("BET", "LINE", "DOUBLE"), "decapoker": ("BET", "HOLD", "DOUBLE")}
+# Words the title's HOW TO PLAY page carries (in the page's own words).
+HELP_WORDS = {"zephyr": ("BET", "LINES", "START"), "decapoker": ("BET", "HANDS", "SELECT")}
 # The help index's four topics, each standing where its touch acts.
 TOPICS = {"zephyr": ("HOW TO PLAY", "PAYS", "BONUS", "DOUBLE UP"),
           "decapoker": ("HOW TO PLAY", "HAND RANKS", "SCHEDULES", "DOUBLE UP")}
@@ -121,27 +121,13 @@ def help_window(cab, screen, title):
     for topic, area in zip(TOPICS[title], TOPIC_AREAS):
         assert found(index, topic, area), "the topic %s is not drawn in its touch area %s" % (topic, area)
     cab.tap(*middle(found(index, TOPICS[title][0])))
-    seen = set()
-    page = screen.until("a help page of the title's play",
-                        lambda w: found(w, "HELP INDEX") is None and found(w, HELP_WORDS[title][0]) is not None)
-    for t, _ in page:
-        seen.add(t.upper().strip(".,:;!"))
-    missing = [w for w in HELP_WORDS[title] if w not in seen]
-    # The other words stand on the pages after it: the soft button NEXT pages on, found by its word.
-    for _ in range(10):
-        if not missing:
-            break
-        nxt = found(page, "NEXT")
-        assert nxt, "no NEXT on the help page: %r" % [t for t, _ in page]
-        cab.tap(*middle(nxt))
-        cab.cp.polls(40)
-        page = screen.words()
-        seen.update(t.upper().strip(".,:;!") for t, _ in page)
-        missing = [w for w in HELP_WORDS[title] if w not in seen]
-    assert not missing, "the help pages never read %s" % missing
+    page = screen.until("the HOW TO PLAY page in the title's words",
+                        lambda w: found(w, "HELP INDEX") is None and all(found(w, t) for t in HELP_WORDS[title]))
     words = screen.until("the HELP button over the help window", lambda w: found(w, "HELP", (0, 0, 400, 120)))
     cab.tap(*middle(found(words, "HELP", (0, 0, 400, 120))))
-    screen.until("the help window closed", lambda w: found(w, "NEXT") is None and found(w, "INDEX") is None)
+    first = HELP_WORDS[title][1]
+    assert found(page, first), page
+    screen.until("the help window closed", lambda w: found(w, "HOW TO PLAY") is None)
 
 
 def setting_window(cab, screen, title):

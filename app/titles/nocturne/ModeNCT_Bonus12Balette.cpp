@@ -22,6 +22,7 @@ ModeNCT_Bonus12Balette::ModeNCT_Bonus12Balette() : NocturneBonusMode(6) {}
 void ModeNCT_Bonus12Balette::onStart()
 {
     NocturneBonusMode::onStart();
+    heldPress_ = -1;
     showBonusView();
     hideGameDisplays();
     if (ObjectNCT_BonusSelect* doors = objects().bonusSelect())
@@ -72,7 +73,8 @@ void ModeNCT_Bonus12Balette::steps()
     }
     case 2:
         for (std::uint32_t t = 0; t < kTargets; ++t) {
-            if ((mask & (1u << t)) || !hit(nct_input::ZoneTarget0 + std::int32_t(t)))
+            const bool pressed = hit(nct_input::ZoneTarget0 + std::int32_t(t));
+            if ((mask & (1u << t)) || !(pressed || held(std::int32_t(t))))
                 continue;
             le::put16(c + nct_common::BaletteMask, std::uint16_t(mask | (1u << t))); // stored before the reveal
             target_ = t;
@@ -84,6 +86,10 @@ void ModeNCT_Bonus12Balette::steps()
         }
         break;
     case 3:
+        // A target still standing, touched while this shot plays out, is shot at the next aim.
+        for (std::uint32_t t = 0; t < kTargets; ++t)
+            if (!(mask & (1u << t)) && hit(nct_input::ZoneTarget0 + std::int32_t(t)))
+                holdPress(std::int32_t(t));
         if (frames() == kRevealAt && target_ < kTargets) {
             show(target_, true, false);
             title().playSound(nct_sound::Value);

@@ -25,6 +25,7 @@ ModeNCT_BonusMachinegun::ModeNCT_BonusMachinegun() : NocturneBonusMode(6) { text
 void ModeNCT_BonusMachinegun::onStart()
 {
     NocturneBonusMode::onStart();
+    heldPress_ = -1;
     showBonusView();
     hideGameDisplays();
     if (ObjectNCT_BonusSelect* doors = objects().bonusSelect())
@@ -102,7 +103,8 @@ void ModeNCT_BonusMachinegun::steps()
         cab().setLamp(3, mask & kTens ? 0 : 1);
         cab().setLamp(4, mask & kOnes ? 0 : 1);
         for (std::int32_t m = 0; m < 3; ++m) {
-            if ((mask & kBit[m]) || (m == 0 && !open) || !chose(m))
+            const bool pressed = chose(m); // a held press is handed over only where it acts
+            if ((mask & kBit[m]) || (m == 0 && !open) || !(pressed || held(m)))
                 continue;
             mask = std::uint8_t(mask | kBit[m]); // stored before it is revealed
             monitor_ = m;
@@ -116,6 +118,10 @@ void ModeNCT_BonusMachinegun::steps()
         break;
     }
     case 3:
+        // A monitor still to shoot, pressed while this shot plays out, is shot at the next aim.
+        for (std::int32_t m = 0; m < 3; ++m)
+            if (!(mask & kBit[m]) && (m != 0 || leftOpen()) && chose(m))
+                holdPress(m);
         if (frames() == kRevealAt) {
             showDigit(monitor_, false);
             title().playSound(nct_sound::Monitor);

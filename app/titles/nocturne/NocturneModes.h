@@ -89,6 +89,21 @@ protected:
     // asked for in one frame, so a power cut finds both or neither.
     void endShootingGame(void (*addTotal)(const NocturneBlocks&), std::uint32_t music);
     virtual void steps() = 0;
+    // A shooting game's press made while the last shot still plays out: kept (the first one) and taken at
+    // the next aim, so no press in the choosing step is lost. held() hands it over once.
+    void holdPress(std::int32_t choice)
+    {
+        if (heldPress_ < 0)
+            heldPress_ = choice;
+    }
+    bool held(std::int32_t choice)
+    {
+        if (heldPress_ != choice)
+            return false;
+        heldPress_ = -1;
+        return true;
+    }
+    std::int32_t heldPress_ = -1;
     // The button texts of SELECT 1 to 5 (null: the bet texts).
     const char* const* texts_ = nullptr;
     char blanked_[5][9] = {};

@@ -144,8 +144,10 @@ TEST_F(NocturneBonusDisplaysTest, MachinegunMonitorsKeepTheirRevealedDigits)
     start(gun);
     gun.setVisible(true);
     frames(gun);
+    // A waiting monitor names its place and the key that shoots it.
+    const char* const waiting[3] = {"HUNDREDS SELECT 2", "TENS SELECT 3", "ONES SELECT 4"};
     for (int m = 0; m < 3; ++m)
-        EXPECT_EQ(drawnLabel(*gun.monitor(m), "Bonus_02", 0), "MONITOR") << "monitor " << m << " waits";
+        EXPECT_EQ(drawnLabel(*gun.monitor(m), "Bonus_02", 0), waiting[m]) << "monitor " << m << " waits";
     // Shot, revealed, then long past the digit's own animation and the shot's loop: the digit stays.
     const std::uint32_t digits[3] = {2, 7, 5};
     for (int m : {2, 1, 0}) {
