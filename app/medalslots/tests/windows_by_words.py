@@ -19,7 +19,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import e2e  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
-from e2e.ocr import read_words  # noqa: E402
+from e2e.ocr import read_line, read_words  # noqa: E402
+from e2e.panels import payout_lamp, window_up  # noqa: E402
 
 DEADLINE = 240.0  # bounds a fault only
 SELECTED_TITLE = 98  # block 1's selected-title byte
@@ -74,7 +75,25 @@ class Screen:
         # The windows' captions are small print, read enlarged; the help pages' and buttons' larger print
         # reads best as it stands.
         frame = self.base + "_0.dds"
-        return read_words(frame, self.png) + read_words(frame, self.png, enlarge=100)
+        words = read_words(frame, self.png) + read_words(frame, self.png, enlarge=100)
+        return words + self.reread(frame, words)
+
+    def reread(self, frame, words):
+        """Two framed buttons side by side can come out of the sparse reading as one wide word of noise; such a
+        box is read again as one line, each word of it placed by its characters' share of the box."""
+        out = []
+        for text, (left, top, right, bottom) in words:
+            if right - left < 100 or right - left < 20 * len(text):
+                continue
+            line = read_line(frame, (left, top, right, bottom), self.png)
+            at = 0
+            for token in line.split():
+                start = line.index(token, at)
+                at = start + len(token)
+                x0 = left + (right - left) * start // max(1, len(line))
+                x1 = left + (right - left) * at // max(1, len(line))
+                out.append((token, (x0, top, x1, bottom)))
+        return out
 
     def until(self, what, test):
         seen = {}
@@ -101,22 +120,23 @@ def coin_exchange(cab, screen):
     screen.until("the coin exchange window closed", lambda w: found(w, "COIN EXCHANGE") is None)
 
 
-def open_by_word(cab, screen, word, area, what, opened):
-    """Touches the middle of word where it is read in area until the screen shows opened(words): a touch
-    the program takes on a frame that gives the window no turn (a closing window's last frames) is made again."""
-    for _ in range(4):
+def open_by_word(cab, screen, word, area, what):
+    """Touches the middle of word where it is read in area until the window is up (it takes the frame: the
+    panel's lamps stay dark), as a touch on a frame that gives the window no turn (a closing window's last
+    frames) opens nothing."""
+    for _ in range(6):
         words = screen.until("the %s button" % word, lambda w: found(w, word, area) is not None)
         cab.tap(*middle(found(words, word, area)))
-        cab.cp.polls(45)
-        words = screen.words()
-        if opened(words):
-            return words
-    return screen.until(what, opened)
+        cab.cp.polls(10)
+        if not payout_lamp(cab):
+            window_up(cab, what)
+            return
+        cab.cp.polls(30)
+    raise AssertionError("a touch on %s never opened %s" % (word, what))
 
 
 def help_window(cab, screen, title):
-    open_by_word(cab, screen, "HELP", (0, 0, 400, 120), "the help index",
-                 lambda w: found(w, "HELP INDEX") is not None or any(found(w, t) for t in TOPICS[title]))
+    open_by_word(cab, screen, "HELP", (0, 0, 400, 120), "the help window")
     index = screen.until("the help index's topics", lambda w: all(found(w, t) for t in TOPICS[title]))
     for topic, area in zip(TOPICS[title], TOPIC_AREAS):
         assert found(index, topic, area), "the topic %s is not drawn in its touch area %s" % (topic, area)
@@ -133,8 +153,7 @@ def help_window(cab, screen, title):
 def setting_window(cab, screen, title):
     caption, choices = OPTION[title]
     want = ("GAME SETTING", "CREDITS PER MEDAL", "CREDITS", caption, "OK", "CANCEL") + choices
-    open_by_word(cab, screen, "SETTING", (0, 860, 1280, 1024), "the game-setting window",
-                 lambda w: found(w, "GAME SETTING") is not None)
+    open_by_word(cab, screen, "SETTING", (0, 860, 1280, 1024), "the game-setting window")
     words = screen.until("the game-setting window's words", lambda w: all(found(w, p) for p in want))
     window_top = found(words, "GAME SETTING")[1]
     for button in ("OK", "CANCEL"):
