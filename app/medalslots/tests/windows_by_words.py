@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
 from e2e.ocr import read_line, read_words  # noqa: E402
-from e2e.panels import payout_lamp, window_up  # noqa: E402
+from e2e.panels import payout_lamp, window_gone, window_up  # noqa: E402
 
 DEADLINE = 240.0  # bounds a fault only
 SELECTED_TITLE = 98  # block 1's selected-title byte
@@ -70,8 +70,10 @@ class Screen:
         self.cab, self.game, self.base = cab, game, base
         self.png = os.path.join(cab.work, "words.png")
 
-    def words(self):
+    def words(self, quick=False):
         save_frame(self.game, self.base)
+        if quick:
+            return read_words(self.base + "_0.dds", self.png)
         # The windows' captions are small print, read enlarged; the help pages' and buttons' larger print
         # reads best as it stands.
         frame = self.base + "_0.dds"
@@ -95,11 +97,11 @@ class Screen:
                 out.append((token, (x0, top, x1, bottom)))
         return out
 
-    def until(self, what, test):
+    def until(self, what, test, quick=False):
         seen = {}
 
         def look():
-            seen["words"] = self.words()
+            seen["words"] = self.words(quick)
             return test(seen["words"])
         try:
             e2e.wait_for(what, look, DEADLINE)
@@ -124,6 +126,7 @@ def open_by_word(cab, screen, word, area, what):
     """Touches the middle of word where it is read in area until the window is up (it takes the frame: the
     panel's lamps stay dark), as a touch on a frame that gives the window no turn (a closing window's last
     frames) opens nothing."""
+    window_gone(cab, "the window before " + what)  # a window still closing keeps the panel dark
     for _ in range(6):
         words = screen.until("the %s button" % word, lambda w: found(w, word, area) is not None)
         cab.tap(*middle(found(words, word, area)))
@@ -154,7 +157,8 @@ def setting_window(cab, screen, title):
     caption, choices = OPTION[title]
     want = ("GAME SETTING", "CREDITS PER MEDAL", "CREDITS", caption, "OK", "CANCEL") + choices
     open_by_word(cab, screen, "SETTING", (0, 860, 1280, 1024), "the game-setting window")
-    words = screen.until("the game-setting window's words", lambda w: all(found(w, p) for p in want))
+    # One quick reading a frame: the window cancels itself after 900 frames untouched (7.5 s at the rig's pace).
+    words = screen.until("the game-setting window's words", lambda w: all(found(w, p) for p in want), quick=True)
     window_top = found(words, "GAME SETTING")[1]
     for button in ("OK", "CANCEL"):
         box = found(words, button)
