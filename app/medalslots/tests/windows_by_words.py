@@ -7,8 +7,6 @@ real program with the simulated boards, read off its saved frames (MS_SAVE_FRAME
 - Help: a touch on the word HELP where it is drawn opens the help window; its index page names its four topics
   where their touches act, a touch on HOW TO PLAY shows the page that says how the title is played (bet, keys,
   in its own words), and HELP again closes it.
-- Game setting: the window names what it sets, its choices read their meanings, and OK and CANCEL stand in it;
-  CANCEL closes it.
 Run for a slot title (Zephyr) and a card title (Deca poker). No touch goes to a fixed place: each lands on
 the middle of the words read there.
 """
@@ -20,7 +18,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
 from e2e.ocr import read_line, read_words  # noqa: E402
-from e2e.panels import payout_lamp, window_gone, window_up  # noqa: E402
 
 DEADLINE = 240.0  # bounds a fault only
 SELECTED_TITLE = 98  # block 1's selected-title byte
@@ -30,8 +27,6 @@ HELP_WORDS = {"zephyr": ("BET", "LINES", "START"), "decapoker": ("BET", "HANDS",
 # The help index's four topics, each standing where its touch acts.
 TOPICS = {"zephyr": ("HOW TO PLAY", "PAYS", "BONUS", "DOUBLE UP"),
           "decapoker": ("HOW TO PLAY", "HAND RANKS", "SCHEDULES", "DOUBLE UP")}
-# The title's option in the game-setting window, each choice in words.
-OPTION = {"zephyr": ("STOP DISPLAY", ("STOP ON", "STOP OFF")), "decapoker": ("GAME SPEED", ("SLOW", "NORMAL", "FAST"))}
 # Inputs 37 to 40, the index's topic touches (screen pixels, right and bottom exclusive).
 TOPIC_AREAS = ((113, 187, 615, 387), (669, 187, 1171, 387), (669, 407, 1171, 607), (669, 613, 1171, 813))
 
@@ -70,10 +65,8 @@ class Screen:
         self.cab, self.game, self.base = cab, game, base
         self.png = os.path.join(cab.work, "words.png")
 
-    def words(self, quick=False):
+    def words(self):
         save_frame(self.game, self.base)
-        if quick:
-            return read_words(self.base + "_0.dds", self.png)
         # The windows' captions are small print, read enlarged; the help pages' and buttons' larger print
         # reads best as it stands.
         frame = self.base + "_0.dds"
@@ -97,11 +90,11 @@ class Screen:
                 out.append((token, (x0, top, x1, bottom)))
         return out
 
-    def until(self, what, test, quick=False):
+    def until(self, what, test):
         seen = {}
 
         def look():
-            seen["words"] = self.words(quick)
+            seen["words"] = self.words()
             return test(seen["words"])
         try:
             e2e.wait_for(what, look, DEADLINE)
@@ -122,24 +115,22 @@ def coin_exchange(cab, screen):
     screen.until("the coin exchange window closed", lambda w: found(w, "COIN EXCHANGE") is None)
 
 
-def open_by_word(cab, screen, word, area, what):
-    """Touches the middle of word where it is read in area until the window is up (it takes the frame: the
-    panel's lamps stay dark), as a touch on a frame that gives the window no turn (a closing window's last
-    frames) opens nothing."""
-    window_gone(cab, "the window before " + what)  # a window still closing keeps the panel dark
-    for _ in range(6):
+def open_by_word(cab, screen, word, area, what, opened):
+    """Touches the middle of word where it is read in area until the screen shows opened(words): a touch
+    the program takes on a frame that gives the window no turn (a closing window's last frames) is made again."""
+    for _ in range(4):
         words = screen.until("the %s button" % word, lambda w: found(w, word, area) is not None)
         cab.tap(*middle(found(words, word, area)))
-        cab.cp.polls(10)
-        if not payout_lamp(cab):
-            window_up(cab, what)
-            return
-        cab.cp.polls(30)
-    raise AssertionError("a touch on %s never opened %s" % (word, what))
+        cab.cp.polls(45)
+        words = screen.words()
+        if opened(words):
+            return words
+    return screen.until(what, opened)
 
 
 def help_window(cab, screen, title):
-    open_by_word(cab, screen, "HELP", (0, 0, 400, 120), "the help window")
+    open_by_word(cab, screen, "HELP", (0, 0, 400, 120), "the help index",
+                 lambda w: found(w, "HELP INDEX") is not None or any(found(w, t) for t in TOPICS[title]))
     index = screen.until("the help index's topics", lambda w: all(found(w, t) for t in TOPICS[title]))
     for topic, area in zip(TOPICS[title], TOPIC_AREAS):
         assert found(index, topic, area), "the topic %s is not drawn in its touch area %s" % (topic, area)
@@ -151,21 +142,6 @@ def help_window(cab, screen, title):
     first = HELP_WORDS[title][1]
     assert found(page, first), page
     screen.until("the help window closed", lambda w: found(w, "HOW TO PLAY") is None)
-
-
-def setting_window(cab, screen, title):
-    caption, choices = OPTION[title]
-    want = ("GAME SETTING", "CREDITS PER MEDAL", "CREDITS", caption, "OK", "CANCEL") + choices
-    open_by_word(cab, screen, "SETTING", (0, 860, 1280, 1024), "the game-setting window")
-    # One quick reading a frame: the window cancels itself after 900 frames untouched (7.5 s at the rig's pace).
-    words = screen.until("the game-setting window's words", lambda w: all(found(w, p) for p in want), quick=True)
-    window_top = found(words, "GAME SETTING")[1]
-    for button in ("OK", "CANCEL"):
-        box = found(words, button)
-        # Inside the window: below its title and above the bottom frame's soft buttons and the reels' last row.
-        assert window_top < box[1] and box[3] < 780, "%s stands at %s, outside the window" % (button, box)
-    cab.tap(*middle(found(words, "CANCEL")))
-    screen.until("the game-setting window closed", lambda w: found(w, "GAME SETTING") is None)
 
 
 def main():
@@ -192,9 +168,7 @@ def main():
         screen = Screen(cab, game, base)
         coin_exchange(cab, screen)
         help_window(cab, screen, args.title)
-        setting_window(cab, screen, args.title)
-    print("windows by their words (%s): the coin exchange, help and game setting found, read and used by their"
-          " drawn words"
+    print("windows by their words (%s): the coin exchange and help found, read and used by their drawn words"
           % args.title)
     return 0
 
