@@ -186,6 +186,13 @@ void OPM_MenuSetup::beginConfirm(OPM_CommonData& d)
     bool clearsMeters = w.system[kFreePlay] != s.system[kFreePlay];
     for (std::uint32_t t = 0; t < TitleCount; ++t)
         clearsMeters = clearsMeters || w.game[t][kPayoutRatio] != s.game[t][kPayoutRatio];
+    if ((titleChange || clearsMeters) && creditsInTheMachine(cabinet())) {
+        // Such a write empties the credit (the meter clear now, the title's play state at the restart):
+        // the player's medals would go unbooked, so it waits until they are paid out.
+        setMessages({1311, 0, 0, 0, 0});
+        message(1)->setColor(opm_color::kRed);
+        return;
+    }
     state_ = SetupState::Confirm;
     if (titleChange || clearsMeters) {
         powerOff_ = 1;

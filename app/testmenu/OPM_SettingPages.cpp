@@ -171,19 +171,23 @@ OPM_WorkingCopyPage::OPM_WorkingCopyPage(OPM_Cabinet& cabinet, std::uint32_t tit
     }
 }
 
+bool creditsInTheMachine(OPM_Cabinet& cabinet)
+{
+    BackupUserAppli* b = cabinet.backup();
+    // Hundredths count: a part credit left after pay-outs is still money in the machine.
+    const bool credits = b && b->common() && b->common()->getCreditHundredths() != 0;
+    const bool freePlay = b && b->settingVersion() && b->settingVersion()->getFreePlayMode() != 0;
+    return credits && !freePlay;
+}
+
 std::uint32_t OPM_WorkingCopyPage::lockText()
 {
     if (lock_ == OPM_SettingLock::None)
         return 0;
     if (!cabinet().isOperationMode())
         return 1310;
-    if (lock_ == OPM_SettingLock::Credits) {
-        BackupUserAppli* b = cabinet().backup();
-        // Hundredths count: a part credit left after pay-outs is still money in the machine.
-        const bool credits = b && b->common() && b->common()->getCreditHundredths() != 0;
-        const bool freePlay = b && b->settingVersion() && b->settingVersion()->getFreePlayMode() != 0;
-        return credits && !freePlay ? 1311 : 0;
-    }
+    if (lock_ == OPM_SettingLock::Credits)
+        return creditsInTheMachine(cabinet()) ? 1311 : 0;
     if (lock_ == OPM_SettingLock::MedalBank)
         return cabinet().devices().isMedalBankBusy() ? 1312 : 0;
     return 0;

@@ -23,6 +23,10 @@ struct OPM_SettingBinding {
 // restart warning instead of a guide.
 enum class OPM_SettingLock : std::uint8_t { GameInPlay, Credits, MedalBank, None };
 
+// The player's own medals stand on the credit (any hundredths, FREE PLAY MODE off): a change that empties
+// the credit is refused while this holds.
+bool creditsInTheMachine(OPM_Cabinet& cabinet);
+
 // A page of the working copy: bound items, UNDO and DEFAULT over its part [from, from + size), cyan
 // marks, and the lock line that leaves only EXIT usable.
 class OPM_WorkingCopyPage : public OPM_Menu {

@@ -353,7 +353,8 @@ void FamilyModeLogo::update()
         step_.advance();
         return;
     }
-    title().idleWinPresentation(first_);
+    if (cab().lastWin() != 0)
+        title().idleWinPresentation(first_);
     title().playIdleSmoke();
     first_ = false;
     if (step() == 1 || step() == 2) {

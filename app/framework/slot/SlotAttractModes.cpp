@@ -42,7 +42,8 @@ void SlotModeAdvertiseWait::update()
     if (cab().advertiseServices())
         counter_ = 1;
     // Each winning line with its pay as the message, as in bet reception.
-    title().idleWinPresentationWithMessage(first_);
+    if (cab().lastWin() != 0)
+        title().idleWinPresentationWithMessage(first_);
     title().playIdleSmoke();
     first_ = false;
     if (step() == 1) {

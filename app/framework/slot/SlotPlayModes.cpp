@@ -123,7 +123,9 @@ void SlotModeBetStartRecept::leave(SlotMode next)
 void SlotModeBetStartRecept::update()
 {
     updateLockouts();
-    if (presenting_)
+    // The stored game's lines, and only when that game won: the reels a new cabinet or a lost double-up
+    // stands on may line up without anyone having won on them.
+    if (presenting_ && cab().lastWin() != 0)
         title().idleWinPresentationWithMessage(first_);
     first_ = false;
     title().playIdleSmoke();

@@ -2126,30 +2126,38 @@ TEST(SlotAdvertiseWaitMode, AServiceScreenKeepsTheDemonstrationAway)
 
 // The waiting modes name each winning line's pay in the message; the logo and the double-up's
 // first choice show the lines alone.
-TEST(SlotIdlePresentation, TheWaitingModesNameTheLinesPay)
+TEST(SlotIdlePresentation, TheWaitingModesNameTheLinesPayOfAGameThatWon)
 {
-    const auto frames = [](auto& run) {
-        run.money.creditH = 10000;
-        run.money.stake = 10;
-        run.begin();
-        run.until(3);
-        return std::pair{run.money.presentationFrames, run.money.messagePresentationFrames};
-    };
-    Driver<app::SlotModeAdvertiseWait> wait;
-    wait.money.creditH = 0;
-    wait.begin();
-    wait.until(3);
-    EXPECT_EQ(wait.money.messagePresentationFrames, 3u);
-    Driver<app::SlotModeBetStartRecept> bet;
-    EXPECT_EQ(frames(bet).second, 3u);
-    Driver<app::FamilyModeLogo> logo;
-    const auto shown = frames(logo);
-    EXPECT_GT(shown.first, 0u);
-    EXPECT_EQ(shown.second, 0u);
-    Driver<app::SlotModeDupSelect> choice;
-    const auto dup = frames(choice);
-    EXPECT_GT(dup.first, 0u);
-    EXPECT_EQ(dup.second, 0u);
+    // The stored game's lines only when it won: a new cabinet's reels or a lost double-up show none.
+    for (const std::uint32_t lastWin : {35u, 0u}) {
+        SCOPED_TRACE(lastWin);
+        const std::uint32_t won = lastWin != 0 ? 3u : 0u;
+        const auto frames = [lastWin](auto& run) {
+            run.money.creditH = 10000;
+            run.money.stake = 10;
+            run.money.lastWin = lastWin;
+            run.begin();
+            run.until(3);
+            return std::pair{run.money.presentationFrames, run.money.messagePresentationFrames};
+        };
+        Driver<app::SlotModeAdvertiseWait> wait;
+        wait.money.creditH = 0;
+        wait.money.lastWin = lastWin;
+        wait.begin();
+        wait.until(3);
+        EXPECT_EQ(wait.money.messagePresentationFrames, won);
+        Driver<app::SlotModeBetStartRecept> bet;
+        EXPECT_EQ(frames(bet).second, won);
+        Driver<app::FamilyModeLogo> logo;
+        const auto shown = frames(logo);
+        EXPECT_EQ(shown.first > 0, lastWin != 0);
+        EXPECT_EQ(shown.second, 0u);
+        // The double-up's choice presents the win being staked, whatever the last game booked.
+        Driver<app::SlotModeDupSelect> choice;
+        const auto dup = frames(choice);
+        EXPECT_GT(dup.first, 0u);
+        EXPECT_EQ(dup.second, 0u);
+    }
 }
 
 // The modes of a title that waits for bets mark it in the run flags when they load; loading

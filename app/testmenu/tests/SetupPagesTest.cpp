@@ -166,6 +166,55 @@ TEST(Setup, CommitWritesTheWorkingCopyToTheBackupBytes)
     }
 }
 
+TEST(Setup, AWriteThatEmptiesTheCreditWaitsForThePlayersMedals)
+{
+    // Each such write empties the credit (the meter clear, the play-state reset after the restart); with
+    // the player's medals on it the write is refused and nothing is stored. Free-play credit is no one's.
+    struct Case {
+        const char* name;
+        void (*edit)(app::SetupSettingRecord&);
+        bool freePlayStored, refused;
+    } const cases[] = {
+        {"free play on", [](app::SetupSettingRecord& r) { r.system[8] = 1; }, false, true},
+        {"payout ratio", [](app::SetupSettingRecord& r) { r.game[0][0] = std::uint8_t((r.game[0][0] + 1) % 9); }, false, true},
+        {"title by DEFAULT", [](app::SetupSettingRecord& r) { r.selectedTitle = 0; }, false, true},
+        {"max bet only", [](app::SetupSettingRecord& r) { r.game[0][1] = 2; }, false, false},
+        {"free play off", [](app::SetupSettingRecord& r) { r.system[8] = 0; }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCabinet cab(std::string("setup-credit-") + c.name[0] + c.name[5]);
+        if (std::string(c.name) == "title by DEFAULT")
+            cab.backup()->getBlock(1)->data()[98] = 2;
+        cab.backup()->getBlock(1)->data()[107] = c.freePlayStored ? 1 : 0;
+        cab.backup()->common()->setCredits(5);
+        const std::uint32_t credit = cab.backup()->common()->getCreditHundredths();
+        ASSERT_NE(credit, 0u);
+        Fx fx(cab);
+        OPM_MenuSetup& setup = enterSetup(fx);
+        fx.host.data().stored = app::loadSetupSettings(*cab.backup());
+        fx.host.data().working = fx.host.data().stored;
+        const auto before = snapshot(*cab.backup());
+        c.edit(fx.host.data().working);
+        fx.press(Fx::kPrevious); // EXIT -> WRITE BACKUP RAM
+        fx.press(Fx::kDecide);
+        if (c.refused) {
+            EXPECT_EQ(setup.state(), OPM_MenuSetup::SetupState::Idle);
+            EXPECT_EQ(label(setup, "MESSAGE-1"), L"SETTINGS CANNOT BE CHANGED WHILE CREDITS ARE IN THE MACHINE");
+            EXPECT_EQ(setup.itemNamed("MESSAGE-1")->getColor(), 0xFFFF0000u);
+            EXPECT_TRUE(setup.itemNamed(" YES")->isDisabled());
+            fx.press(Fx::kPrevious);
+            fx.press(Fx::kDecide);
+            fx.settle(200);
+            EXPECT_EQ(snapshot(*cab.backup()), before);
+            EXPECT_EQ(cab.backup()->common()->getCreditHundredths(), credit);
+            EXPECT_FALSE(cab.errors()->isActive(6));
+        } else {
+            EXPECT_EQ(setup.state(), OPM_MenuSetup::SetupState::Confirm);
+        }
+    }
+}
+
 TEST(Setup, NoAndCancelWriteNothingAndKeepTheEdits)
 {
     TestCabinet cab("setup-cancel");

@@ -154,7 +154,8 @@ void ZephyrSlotTitle::restoreMainDisplay()
         table->setPayTableShown(true);
         table->setPayTableValues(cabinet_.betPerLine());
     }
-    highlightHitRows();
+    if (cabinet_.lastWin() != 0) // the rows of a game that won, not of reels that only line up
+        highlightHitRows();
     if (ObjectZPR_BonusOdds* odds = objects_.bonusOdds())
         odds->hideAllOdds(false);
     if (ObjectZPR_BigBonusOdds* odds = objects_.bigBonusOdds())

@@ -266,3 +266,48 @@ TEST_F(NocturneBonusCuesTest, MachinegunPlaysItsMusicShotsMonitorsUnlockAndCardI
 }
 
 } // namespace
+
+// A press made while a shot still plays out (1.5 s after the last) is not lost: the monitor or target
+// it names is shot at the next aim, without a second press.
+TEST_F(NocturneBonusModesTest, APressDuringAShotIsTakenAtTheNextAim)
+{
+    std::uint8_t* t = common();
+    const std::uint8_t digits[3] = {3, 7, 5};
+    std::memcpy(t + c::MachinegunDigits, digits, 3);
+    for (int i = 0; i < 12; ++i)
+        t[c::BaletteEntries + i] = 7; // 100 each, no END among the first two
+    struct Case {
+        const char* name;
+        app::NocturneBonusMode* mode;
+        std::int32_t first, second;
+        std::uint32_t maskAt;
+        bool wide; // the mask is 16 bits
+        std::uint32_t both;
+    };
+    app::ModeNCT_BonusMachinegun gun;
+    app::ModeNCT_Bonus12Balette balette;
+    const Case cases[] = {
+        {"machinegun", &gun, app::slot_input::Select4, app::slot_input::Select3, c::MachinegunMask, false, 3},
+        {"12 balette", &balette, app::nct_input::ZoneTarget0 + 0, app::nct_input::ZoneTarget0 + 1, c::BaletteMask,
+         true, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto mask = [&] { return k.wide ? std::uint32_t(app::le::get16(t + k.maskAt)) : t[k.maskAt]; };
+        k.mode->load();
+        k.mode->onStart();
+        k.mode->update();
+        panel.triggered = {k.first};
+        k.mode->update();
+        panel.triggered.clear();
+        ASSERT_NE(mask(), 0u);
+        for (int f = 0; f < 45; ++f) // 1.5 s into the shot
+            k.mode->update();
+        panel.triggered = {k.second};
+        k.mode->update();
+        panel.triggered.clear();
+        for (int f = 0; f < 400 && mask() != k.both; ++f)
+            k.mode->update();
+        EXPECT_EQ(mask(), k.both) << "the second press was dropped";
+    }
+}
