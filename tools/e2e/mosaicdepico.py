@@ -1,10 +1,10 @@
-"""MosaicDePico's touch zones: the nine cells of the grid, zone z on the cell at place z of the spiral."""
+"""Playing MosaicDePico's own parts: the touch cells of its grid, its modes that end by themselves."""
 import time
 
-from .rig import START
 from .touch import TouchMap, tap
 
-# Touch inputs 184 to 192 as the panel binds them for the title (screen pixels).
+# Touch inputs 184 to 192 as the panel binds them for the title (screen pixels): zone z on the cell
+# at place z of the spiral.
 ZONES = [(111, 122, 347, 358), (347, 122, 583, 358), (583, 122, 819, 358), (583, 358, 819, 594),
          (583, 594, 819, 830), (347, 594, 583, 830), (111, 594, 347, 830), (111, 358, 347, 594),
          (347, 358, 583, 594)]
@@ -22,9 +22,10 @@ def touch_pose(cab, spin_row, polls):
         time.sleep(0.02)
 
 
-def hurry(cab, row, seconds=300.0):
-    """Presses START over and over while the mode of the row runs: each press ends a wait, stops
-    the reels or finishes a count-up, so the free spins play in a few frames each."""
-    end = time.monotonic() + seconds
-    while cab.mode() == row and time.monotonic() < end:
-        cab.press(START, polls=2)
+def play_out(cab, row, what):
+    """Waits, pressing nothing, until the mode of the row has ended: the main spin and the free
+    spins end by themselves. A START pressed to hurry them goes by the stored mode, and the backup
+    lags the game (see stored_now): a press made while the files still show the free spins can
+    reach the double-up choice, where START collects and starts the next game, or the bet
+    reception, which starts one; a few of them play games the script never meant to start."""
+    cab.wait(what, lambda: cab.mode() != row)

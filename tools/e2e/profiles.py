@@ -8,7 +8,7 @@ from dataclasses import dataclass, field
 from typing import Callable, Optional
 
 from . import backup
-from .rig import SEL2, SEL5, START
+from .rig import SEL2, SEL5
 
 # A field of a block: (offset, struct format) or (offset, struct format, count) for an array.
 Fields = dict
@@ -208,8 +208,10 @@ MOSAICDEPICO = Profile(
     modes={"attendant": 49, "advertise": 50, "bet": 51, "spin": 52, "result": 53, "free_spins": 54,
            "dup_select": 55, "dup_pick": 56, "dup_reveal": 57},
     resting=("advertise", "bet"),
-    # The double-up choice is collected (SELECT 5), a pick takes LEFT (SELECT 2), the free spins are hurried.
-    settle_presses={"dup_select": SEL5, "dup_pick": SEL2, "free_spins": START},
+    # The double-up choice is collected (SELECT 5), a pick takes LEFT (SELECT 2). The free spins end
+    # by themselves: a START sent on their stored row, which lags the game, can reach the choice
+    # after them (START collects and starts the next game) or the bet reception.
+    settle_presses={"dup_select": SEL5, "dup_pick": SEL2},
     max_bet=80,
     total_bet=lambda s: s["rate"] * s["bet"],  # bet mode 1: the bet is the total
     forced_files={"main": "main", "dup": "dup"},

@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 import e2e  # noqa: E402
-from e2e import SEL1, SEL2, START, nocturne, sets, wait_for  # noqa: E402
+from e2e import SEL1, SEL2, nocturne, sets, wait_for  # noqa: E402
 from e2e import mosaicdepico as msc  # noqa: E402
 from e2e.frames import keep_picture, save_frame  # noqa: E402
 
@@ -151,13 +151,12 @@ def double_up_cut_twice(cab, play, resume, name):
 def mosaicdepico_free_spins(cab, play, resume):
     free = M.row("free_spins")
     before = play.spin("feature")
-    msc.hurry(cab, M.row("spin"))
+    msc.play_out(cab, M.row("spin"), "the main spin's end")
     cab.wait_mode(free, "the free spins")
     # Two spins played and stored, the window standing.
-    wait_for("two free spins", lambda: cab.mode() != free or cab.s()["free_spins"] >= 2 or cab.press(START) or False,
-             DEADLINE)
+    wait_for("two free spins", lambda: cab.mode() != free or cab.s()["free_spins"] >= 2, DEADLINE)
     resume.cut("mosaicdepico", "free_spins", free, settle=10)
-    msc.hurry(cab, free)
+    msc.play_out(cab, free, "the resumed free spins' end")
     s = play.settle()
     assert s["played"] == before["played"] + 1
     assert s["total_win"] - before["total_win"] == s["rate"] * s["last_game"]["win"], s

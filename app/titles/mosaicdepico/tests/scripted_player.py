@@ -96,7 +96,7 @@ def main():
             if kind == "pose":
                 msc.touch_pose(p, SPIN, polls)
             else:
-                msc.hurry(p, SPIN)  # the main spin's reach, stopped at once
+                msc.play_out(p, SPIN, "the main spin's end")
                 p.wait_mode(FREE_SPINS, "the free spins")
                 p.cp.polls(polls)
             p.kill()
@@ -105,7 +105,7 @@ def main():
             p.wait("the resumed title", lambda: p.mode() != 0)
             if kind == "plus":
                 p.wait("the panel lit again", p.panel_up)
-                msc.hurry(p, FREE_SPINS)
+                msc.play_out(p, FREE_SPINS, "the resumed free spins' end")
             s = play.settle(after_cut=True)
             assert s["played"] == before["played"] + 1, ("the started game is booked once", before["played"], s["played"], s["mode"])
             if kind == "plus":
