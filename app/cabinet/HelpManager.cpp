@@ -9,6 +9,7 @@
 #include "cabinet/ServiceScreen_c.h"
 #include "cabinet/TitleBackupBlocks.h"
 #include "framework/screen/ObjectButtomFrame.h"
+#include "framework/screen/ObjectDemoModeMenu.h"
 #include "framework/screen/ObjectGameFrame.h"
 #include "framework/screen/ObjectHelpFrame.h"
 
@@ -94,12 +95,17 @@ void HelpManager::update()
 
     switch (state_) {
     case 0: {
+        // Free play's demo caption holds the top left corner, where the HELP button stands: while it
+        // is shown the button is not drawn over it and its touch does not open help.
+        const ObjectDemoModeMenu* demo = find<ObjectDemoModeMenu>("ObjectDemoModeMenu");
+        const bool cornerTaken = demo != nullptr && demo->isShown();
         bottom->setButtonVisible(0, true);
+        bottom->setHelpButtonDrawn(!cornerTaken);
         const CoinExchangeManager* exchange = CoinExchangeManager::instance();
         const bool othersOpen = (exchange != nullptr && exchange->getState() != 0) ||
                                 (gameSetting_ != nullptr && gameSetting_->isOpen()) || game->isLookUpMarkShown();
         idleBalloons(othersOpen);
-        if (!isTriggered(kOpen))
+        if (cornerTaken || !isTriggered(kOpen))
             return;
         frame->openHelp(true);
         enablePageButtons(*game, false);

@@ -231,7 +231,8 @@ void ObjectButtomFrame::draw(glb::SceneHandle* scene)
     for (auto& d : _displays)
         d->draw(scene);
     _winPanel->draw(scene);
-    _squareButton->draw(scene);
+    if (_squareButtonDrawn != 0)
+        _squareButton->draw(scene);
     if (_bankButton->getFrame() != 6.0f)
         _bankButton->draw(scene);
     bool printed = false;

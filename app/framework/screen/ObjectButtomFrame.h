@@ -54,6 +54,8 @@ public:
     void hideMessageThisFrame() { _messageHidden = true; }
     void flashSquareButton(std::uint32_t i);
     void setButtonVisible(std::uint32_t i, bool on);
+    // The HELP button left out of the picture altogether (free play's demo caption holds its corner).
+    void setHelpButtonDrawn(bool on) { _squareButtonDrawn = on ? 1 : 0; }
     void showLookUpMark();
     void hideLookUpMark();
     void pressBankButton() { _bankPressFrames = 1; }
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<MicaAnimeControl> _winControl;
     std::uint32_t _squarePressFrames = 0;
     std::uint8_t _squareButtonOn = 0;
+    std::uint8_t _squareButtonDrawn = 1;
     std::uint8_t _holdFlags[kDisplays] = {};
     std::uint32_t _holdValues[kDisplays] = {};
     std::uint8_t _titleId = 0;
