@@ -116,8 +116,11 @@ class Screens:
         self.cab, self.base, self.keep, self.taken = cab, base, keep, 0
 
     def take(self):
+        # Five pictures over 23 polls: a blink or a pulse on the table (the values at a later offer,
+        # the marks) moves within them whatever its phase, even when a loaded machine draws the polls
+        # far apart, and is left out of the comparison as a pixel that moves.
         pictures = []
-        for polls in (0, 5, 6):
+        for polls in (0, 5, 6, 6, 6):
             self.cab.cp.polls(polls)
             pictures.append(save_frame(self.cab.game, self.base))
             self._kept()
